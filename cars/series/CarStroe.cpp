@@ -1,0 +1,172 @@
+#include "cars/series/CarStroe.h"
+
+#include "cars/series/CarStroeDeleget.h"
+#include "net/PortalHosts.h"
+#include "net/Vorn5APIClient.h"
+#include "platform/ui/View.h"
+
+namespace vorn {
+namespace {
+
+// Fields of the "GetBrands.php" answer.
+constexpr char kLettersKey[] = "letters";
+constexpr char kLetterKey[] = "letter";
+constexpr char kBrandsKey[] = "brands";
+constexpr char kIdKey[] = "id";
+constexpr char kNameKey[] = "name";
+constexpr char kIconKey[] = "icon";
+constexpr char kPriceKey[] = "price";
+constexpr char kSubBrandsKey[] = "subBrands";
+constexpr char kSubBrandIdKey[] = "subBrandId";
+constexpr char kSeriesKey[] = "series";
+constexpr char kYearKey[] = "year";
+constexpr char kTypeYearKey[] = "typeyear";
+
+// The portal may send a field as null or leave it out; either way the record
+// built from it lacks the field.
+bool isPresent(const platform::Value& entry, std::string_view key) {
+  return platform::hasKey(entry, key) && !platform::isNull(platform::valueFor(entry, key));
+}
+
+void copyIfPresent(const platform::Value& from, std::string_view fromKey, platform::Value& to, const char* toKey) {
+  if (isPresent(from, fromKey)) to[toKey] = platform::valueFor(from, fromKey);
+}
+
+// The dictionaries of an array field; anything else in it is passed over.
+template <class Visit>
+void forEachDictionary(const platform::Value& entry, std::string_view key, Visit visit) {
+  const platform::Value& list = platform::valueFor(entry, key);
+  if (!platform::isArray(list)) return;
+  for (const auto& element : list) {
+    if (platform::isDictionary(element)) visit(element);
+  }
+}
+
+platform::Value seriesRecord(const platform::Value& series) {
+  platform::Value record = platform::dictionary();
+  copyIfPresent(series, kIdKey, record, kSeriesIDKey);
+  copyIfPresent(series, kNameKey, record, kSeriesNameKey);
+  // Stored records keep "" for a missing price or picture, never "(null)".
+  record[kSeriesPriceKey] = platform::plainTextOf(series, kPriceKey);
+  record[kSeriesIconKey] = platform::plainTextOf(series, kIconKey);
+  platform::Value years = platform::array();
+  forEachDictionary(series, kYearKey, [&](const platform::Value& year) {
+    platform::Value yearRecord = platform::dictionary();
+    copyIfPresent(year, kNameKey, yearRecord, kYearNameKey);
+    copyIfPresent(year, kTypeYearKey, yearRecord, kYearTypeKey);
+    years.push_back(std::move(yearRecord));
+  });
+  record[kYearListKey] = std::move(years);
+  return record;
+}
+
+platform::Value subBrandRecord(const platform::Value& subBrand) {
+  platform::Value record = platform::dictionary();
+  copyIfPresent(subBrand, kSubBrandIdKey, record, kSubBrandIDKey);
+  copyIfPresent(subBrand, kSubBrandNameKey, record, kSubBrandNameKey);
+  platform::Value seriesList = platform::array();
+  forEachDictionary(subBrand, kSeriesKey, [&](const platform::Value& series) { seriesList.push_back(seriesRecord(series)); });
+  record[kSeriesListKey] = std::move(seriesList);
+  return record;
+}
+
+platform::Value brandAttributes(const platform::Value& brand) {
+  platform::Value attributes = platform::dictionary();
+  copyIfPresent(brand, kIdKey, attributes, kBrandIDKey);
+  copyIfPresent(brand, kNameKey, attributes, kBrandNameKey);
+  copyIfPresent(brand, kIconKey, attributes, kBrandIconKey);
+  copyIfPresent(brand, kPriceKey, attributes, kBrandPriceKey);
+  platform::Value subBrands = platform::array();
+  forEachDictionary(brand, kSubBrandsKey, [&](const platform::Value& subBrand) { subBrands.push_back(subBrandRecord(subBrand)); });
+  attributes[kSubBrandListKey] = std::move(subBrands);
+  return attributes;
+}
+
+}  // namespace
+
+std::shared_ptr<CarStroe> CarStroe::initWithAttributes(const platform::Value& attributes) {
+  auto record = std::make_shared<CarStroe>();
+  if (!platform::isDictionary(attributes)) return record;
+  record->carID_ = static_cast<std::uint32_t>(platform::intValueOf(attributes, kBrandIDKey));
+  record->carStroeName_ = platform::plainTextOf(attributes, kBrandNameKey);
+  const platform::Value& icon = platform::valueFor(attributes, kBrandIconKey);
+  if (platform::isText(icon)) record->carImageURL_ = icon.get<std::string>();
+  record->setCarSubBrandList(platform::valueFor(attributes, kSubBrandListKey));
+  if (isPresent(attributes, kBrandPriceKey)) record->carPriceStr_ = platform::plainTextOf(attributes, kBrandPriceKey);
+  return record;
+}
+
+void CarStroe::setCarSubBrandList(platform::Value list) {
+  carSubBrandList_ = platform::isArray(list) ? std::move(list) : platform::array();
+}
+
+void CarStroe::getBrandData(bool loadCache) {
+  BrandInfo = CarCatalogue();
+  // The answer of the request in flight fills the list just emptied.
+  if (isLoding_) return;
+  isLoding_ = true;
+  Vorn5APIClient::fetch(PortalHosts::url(PortalHost::CarData, kGetBrandsPath), platform::Value(),
+                        {.loadCache = loadCache, .saveCache = true, .needAlert = true},
+                        platform::weakCallback(this, [](CarStroe& self, const platform::Value& answer, const auto&) {
+                          self.answerArrived(answer);
+                        }));
+}
+
+void CarStroe::answerArrived(const platform::Value& answer) {
+  // A stored answer counts like a fresh one; the error is not looked at.
+  isLoding_ = false;
+  if (auto parsed = parsedAnswer(answer)) BrandInfo = brandGroupsFromAnswer(*parsed);
+  // Hold ourselves: the delegate may let its loader go while it takes the groups.
+  auto protector = shared_from_this();
+  if (auto delegate = carStroeDelegate_.lock()) delegate->getBrandArray(BrandInfo);
+}
+
+CarCatalogue CarStroe::brandGroupsFromAnswer(const platform::Value& answer) {
+  CarCatalogue groups;
+  forEachDictionary(answer, kLettersKey, [&](const platform::Value& letter) {
+    auto group = std::make_shared<CarLetterGroup>();
+    group->Letter = platform::plainTextOf(letter, kLetterKey);
+    forEachDictionary(letter, kBrandsKey, [&](const platform::Value& brand) {
+      group->BrandList.push_back(initWithAttributes(brandAttributes(brand)));
+    });
+    groups.push_back(std::move(group));
+  });
+  return groups;
+}
+
+CarCatalogue CarStroe::deepCopy(const CarCatalogue& groups) {
+  CarCatalogue copy;
+  copy.reserve(groups.size());
+  for (const auto& group : groups) {
+    if (!group) continue;
+    auto groupCopy = std::make_shared<CarLetterGroup>();
+    groupCopy->Letter = group->Letter;
+    for (const auto& brand : group->BrandList) {
+      if (!brand) continue;
+      auto brandCopy = std::make_shared<CarStroe>();
+      brandCopy->carID_ = brand->carID_;
+      brandCopy->carStroeName_ = brand->carStroeName_;
+      brandCopy->carImageURL_ = brand->carImageURL_;
+      brandCopy->carSubBrandList_ = brand->carSubBrandList_;
+      brandCopy->carPriceStr_ = brand->carPriceStr_;
+      groupCopy->BrandList.push_back(std::move(brandCopy));
+    }
+    copy.push_back(std::move(groupCopy));
+  }
+  return copy;
+}
+
+bool CarStroe::holdsSeries(const CarCatalogue& groups) {
+  for (const auto& group : groups) {
+    if (!group) continue;
+    for (const auto& brand : group->BrandList) {
+      if (!brand) continue;
+      for (const auto& subBrand : brand->carSubBrandList_) {
+        if (platform::countOf(platform::valueFor(subBrand, kSeriesListKey)) > 0) return true;
+      }
+    }
+  }
+  return false;
+}
+
+}  // namespace vorn
