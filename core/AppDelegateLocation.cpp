@@ -38,14 +38,10 @@ void AppDelegate::doGetLocationInfo(const platform::Notification& notification) 
   }
 
   // The first run: take the located city over only when the position is real
-  // and the portal named a city; an answer without a city id leaves the
-  // chooser up, so the person chooses instead of keeping an empty city.
-  const bool located = record && platform::textOf(info, kLocationNotAllow) != kYes &&
-                       platform::textOf(info, kLocationEnable) == kYes &&
-                       platform::textOf(info, kLocationNotNet) != kYes &&
-                       platform::doubleValueOf(info, kLocationLatitude) != 0;
-  const std::string cityId = platform::plainTextOf(info, kLocationCityId);
-  if (located && !cityId.empty()) {
+  // and the portal named a city; an answer without a city id (or with id "0")
+  // leaves the chooser up, so the person chooses instead of keeping no city.
+  if (PhoneData::namesCity(record)) {
+    const std::string cityId = platform::plainTextOf(info, kLocationCityId);
     defaults.setString(kChosenCityIDKey, cityId);
     defaults.setString(kChosenCityNameKey, platform::plainTextOf(info, kLocationCityName));
     defaults.synchronize();

@@ -61,6 +61,13 @@ void post(const char* name, std::optional<platform::Value> object) {
 
 }  // namespace
 
+bool PhoneData::namesCity(const platform::Value* record) {
+  if (!record || !platform::isDictionary(*record)) return false;
+  return platform::textOf(*record, kLocationNotAllow) != kYes && platform::textOf(*record, kLocationEnable) == kYes &&
+         platform::textOf(*record, kLocationNotNet) == kNo && platform::doubleValueOf(*record, kLocationLatitude) != 0 &&
+         platform::intValueOf(*record, kLocationCityId) != 0;
+}
+
 std::shared_ptr<PhoneData> PhoneData::openData() {
   std::shared_ptr<PhoneData> made;
   {

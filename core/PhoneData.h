@@ -58,6 +58,12 @@ class PhoneData : public platform::services::LocationManagerDelegate,
   // Drops the shared instance; the next openData makes a new one and locates again.
   static void closeData();
 
+  // Whether a "GetLocationInfo" record names a located city: location allowed
+  // and on, a fix whose look-up did not fail for want of a connection, and a
+  // city id whose number is not zero ("0", "" and a missing id name none). The
+  // city choosers and the first run's take-over all go by it.
+  static bool namesCity(const platform::Value* record);
+
   // Locates again (a fresh location manager each time; only its first fix counts).
   void askLocationInfo();
   // The city look-up for a location record with a fix.

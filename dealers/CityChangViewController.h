@@ -1,16 +1,69 @@
 #pragma once
-// The city picker screen. Its opener presents it modally and keeps it as the
-// application delegate's cityChangController while it is on screen.
+// The city picker: a modal screen on which the person chooses the app-wide
+// selected city, from the located city or from the provinces of the catalogue.
+// It tells its delegate first, then stores the choice as the selected city and
+// closes itself; the close button only tells the delegate. Every screen that
+// offers a city opens it with openCityPicker, which keeps it as the application
+// delegate's cityChangController while it is up (one picker at a time).
+//
+// It also owns the selected city ("selectCityID"/"selectCityName" in the user
+// defaults): the readers give the stored values as "%@" text ("(null)" when
+// nothing is stored; they add no default of their own), and building a picker
+// or the first-run chooser first fills in "475"/"北京" for a key that is absent
+// or empty.
+#include <memory>
 #include <string>
 
 #include "core/PreferStatusBarViewController.h"
+#include "dealers/CityChangViewControllerDelegate.h"
+#include "dealers/CityChoicePanel.h"
 
 namespace vorn {
 
-class CityChangViewController : public PreferStatusBarViewController {
+// Whether an opener keeps the picker as the application delegate's
+// cityChangController (and so opens none while one is up). The profile screen
+// opens its picker for the member's region without it.
+enum class CityPickerHolding { AppDelegate, None };
+
+class CityChangViewController : public PreferStatusBarViewController, public CityChoicePanelOwner {
  public:
-  CityChangViewController() = default;
-  std::string className() const override { return "CityChangViewController"; }
+  PLATFORM_CLASS_NAME(CityChangViewController)
+
+  // The selected city.
+  static std::string getCityID();
+  static std::string getCityName();
+  static void setCityId(const std::string& cityId, const std::string& cityName);
+  // Writes "475" / "北京" into each key that is absent or holds "".
+  static void fillDefaultCity();
+
+  // Opens a picker over `host` for `delegate`, locating at once; null when a
+  // picker held by the application delegate is already up.
+  static std::shared_ptr<CityChangViewController> openCityPicker(
+      platform::ViewController& host, std::weak_ptr<CityChangViewControllerDelegate> delegate,
+      CityPickerHolding holding = CityPickerHolding::AppDelegate);
+
+  // Builds the screen: the default city where none is stored, the catalogue
+  // with every province closed, and the views.
+  CityChangViewController();
+
+  void setDelegate(std::weak_ptr<CityChangViewControllerDelegate> delegate) { delegate_ = std::move(delegate); }
+  std::shared_ptr<CityChangViewControllerDelegate> delegate() const { return delegate_.lock(); }
+
+  // Shows "正在定位城市" and asks the location service again.
+  void AgainSatellitePositioning();
+  const std::shared_ptr<CityChoicePanel>& panel() const { return panel_; }
+
+  void viewDidLoad() override;
+
+  // The panel's events.
+  void cityChosen(const CityChoice& choice) override;
+  void closeTapped() override;
+
+ private:
+  void close();
+
+  std::shared_ptr<CityChoicePanel> panel_;
+  std::weak_ptr<CityChangViewControllerDelegate> delegate_;
 };
 
 }  // namespace vorn

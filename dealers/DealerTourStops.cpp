@@ -21,15 +21,13 @@ void addDealerTourStops(TourStops& stops) {
                    tour::kSwipeBack, {}});
   stops.push_back({"city-change", "CityChangViewController", "",
                    [] {
-                     auto delegate = AppDelegate::sharedAppDelegate();
-                     auto picker = std::make_shared<CityChangViewController>();
-                     delegate->modalContainers().setCityChangController(picker);
-                     if (auto home = delegate->homePageNavigationController()) home->presentViewController(picker, true);
+                     if (auto home = AppDelegate::sharedAppDelegate()->homePageNavigationController())
+                       CityChangViewController::openCityPicker(*home, {});
                    },
                    "",
                    [] {
-                     tour::dismissModal();
-                     AppDelegate::sharedAppDelegate()->modalContainers().setCityChangController(nullptr);
+                     auto open = AppDelegate::sharedAppDelegate()->modalContainers().cityChangController();
+                     if (auto picker = std::dynamic_pointer_cast<CityChangViewController>(open)) picker->closeTapped();
                    }});
 }
 

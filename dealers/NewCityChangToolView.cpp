@@ -1,69 +1,91 @@
 #include "dealers/NewCityChangToolView.h"
 
+#include "core/PhoneData.h"
+#include "dealers/CityChangViewController.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Color.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
 
 namespace vorn {
 namespace {
-using platform::Color;
-constexpr char kBackImage[] = "News_Details_Btn_Back.png";
-constexpr char kSelectedPrefix[] = "当前选择：";
+
+constexpr char kFirstRunDone[] = "1";
+
+platform::UserDefaults& defaults() { return platform::UserDefaults::standardUserDefaults(); }
+
+double screenHeight() { return platform::Screen::mainScreen().hasTallMode() ? 568 : 480; }
+
 }  // namespace
 
-NewCityChangToolView::NewCityChangToolView(const platform::Rect& frame) : platform::View(frame) {}
+NewCityChangToolView::NewCityChangToolView(const platform::Rect& frame)
+    : CityChoicePanel(frame, CityPanelLook::FirstRun) {}
 
 std::shared_ptr<NewCityChangToolView> NewCityChangToolView::initWithFrame(const platform::Rect& frame) {
   auto view = std::make_shared<NewCityChangToolView>(frame);
   view->build();
+  view->setOwner(std::weak_ptr<CityChoicePanelOwner>(view));
   return view;
 }
 
-void NewCityChangToolView::build() {
-  setBackgroundColor(Color::rgb255(236, 236, 236));
-  auto bar = platform::View::create({0, 0, bounds().width(), 50});
-  bar->setBackgroundColor(Color::rgb255(53, 160, 217));
-  addSubview(bar);
-  backButton_ = platform::Button::create({0, 0, 50, 50});
-  backButton_->setImage(platform::Image::imageNamed(kBackImage), platform::ControlState::Normal);
-  bar->addSubview(backButton_);
-  titleLabel_ = platform::Label::create({63, 0, 200, 50});
-  titleLabel_->setFont(platform::Font::systemFont(20));
-  titleLabel_->setTextColor(Color::rgb255(250, 250, 250));
-  titleLabel_->setBackgroundColor(Color::clear());
-  titleLabel_->setText(kChooseCityTitle);
-  bar->addSubview(titleLabel_);
+std::string NewCityChangToolView::getCityID() { return CityChangViewController::getCityID(); }
 
-  locationLabel_ = platform::Label::create({15, 65, 240, 30});
-  locationLabel_->setBackgroundColor(Color::clear());
-  addSubview(locationLabel_);
-  spinner_ = platform::ActivityIndicatorView::initWithActivityIndicatorStyle(platform::ActivityIndicatorViewStyle::Gray);
-  spinner_->setCenter({280, 80});
-  addSubview(spinner_);
-
-  auto& defaults = platform::UserDefaults::standardUserDefaults();
-  const auto name = defaults.stringForKey(kSelectCityName);
-  selectedLabel_ = platform::Label::create({15, 105, 290, 30});
-  selectedLabel_->setBackgroundColor(Color::clear());
-  selectedLabel_->setText(std::string(kSelectedPrefix) + (name && !name->empty() ? *name : kDefaultCityName));
-  addSubview(selectedLabel_);
-}
+std::string NewCityChangToolView::getCityName() { return CityChangViewController::getCityName(); }
 
 void NewCityChangToolView::setViewType(int type) {
-  viewType_ = type;
-  backButton_->setHidden(type == kCityViewTypeFirstRun);
-  if (type == kCityViewTypeFirstRun) titleLabel_->setFrame({15, 0, 200, 50});
+  ViewType_ = type;
+  backBtn()->setHidden(type == kCityViewTypeFirstRun);
+  if (type == kCityViewTypeFirstRun) titleLal()->setFrame({15, 0, 200, 50});
 }
 
-void NewCityChangToolView::AgainSatellitePositioning() {
-  locationLabel_->setText(kLocatingCityText);
-  spinner_->startAnimating();
-  located_ = false;
-  // The locator is asked here once it is part of the application.
+void NewCityChangToolView::locationNamedCity(const platform::Value& record) {
+  if (ViewType_ != kCityViewTypeFirstRun) return;
+  defaults().setString(kChosenCityIDKey, platform::plainTextOf(record, kLocationCityId));
+  defaults().setString(kChosenCityNameKey, platform::plainTextOf(record, kLocationCityName));
+  defaults().synchronize();
+  defaults().setString(kChosenCityFlagKey, kFirstRunDone);
+  defaults().synchronize();
+}
+
+void NewCityChangToolView::cityChosen(const CityChoice& choice) {
+  auto protector = shared_from_this();
+  slideAway();
+  if (choice.source == CityChoiceSource::LocatedRow) {
+    tellDelegate(choice);
+    if (ViewType_ == kCityViewTypeFirstRun) endFirstRun(choice);
+  } else {
+    if (ViewType_ == kCityViewTypeFirstRun) endFirstRun(choice);
+    tellDelegate(choice);
+  }
+  CityChangViewController::setCityId(choice.cityId, choice.cityName);
+}
+
+void NewCityChangToolView::closeTapped() {
+  if (auto delegate = delegate_.lock()) delegate->finishCityPicker();
+}
+
+void NewCityChangToolView::slideAway() {
+  platform::View::animate(
+      kCityChooserLeaveSeconds, [this] { setFrame({0, screenHeight(), 320, 480}); },
+      platform::weakCallback(this, [](NewCityChangToolView& self, bool) { self.removeFromSuperview(); }));
+}
+
+// The choice ends the first run: it becomes the located city as well.
+void NewCityChangToolView::endFirstRun(const CityChoice& choice) {
+  auto locator = phoneRequest() ? phoneRequest() : PhoneData::openData();
+  locator->setCityID(choice.cityId);
+  locator->setCityName(choice.cityName);
+  defaults().setString(kCurrentCityIDKey, choice.cityId);
+  defaults().setString(kCurrentCityNameKey, choice.cityName);
+  defaults().synchronize();
+  defaults().setString(kChosenCityFlagKey, kFirstRunDone);
+  defaults().synchronize();
+  ViewType_ = 0;
+}
+
+// A choice from the chooser comes without a province.
+void NewCityChangToolView::tellDelegate(const CityChoice& choice) {
+  if (auto delegate = delegate_.lock()) delegate->SelectedCityId(choice.cityId, choice.cityName, std::nullopt, std::nullopt);
 }
 
 }  // namespace vorn

@@ -1,57 +1,53 @@
 #pragma once
-// The city chooser as a view: a title bar "选择城市" (with a back button except
-// in the first-run mode), the located city and the stored selected city
-// ("selectCityID"/"selectCityName", "475"/"北京" when none is stored). The launch
-// puts it over the window on a first run; the location take-over removes it.
+// The city chooser as a view, laid over the whole window at the first launch
+// (view type 1) before any city is known. It lists the located city and the
+// provinces as the city picker does. In its first-run type a located city is
+// taken over without a tap (the selected city and "flag" "1"), and a choice
+// also becomes the located city ("currentCityID"/"currentCityName") and ends
+// the first run; the chooser then slides off the bottom of the screen in 0.2 s
+// and removes itself, and from then on, as type 0, stores nothing on later
+// location answers. It paints the theme once, when it is made.
 #include <memory>
 #include <string>
 
-#include "platform/ui/View.h"
-
-namespace platform {
-class ActivityIndicatorView;
-class Button;
-class Label;
-}  // namespace platform
+#include "dealers/CityChangViewControllerDelegate.h"
+#include "dealers/CityChoicePanel.h"
 
 namespace vorn {
 
-inline constexpr char kChooseCityTitle[] = "选择城市";
-inline constexpr char kLocatingCityText[] = "正在定位城市";
-inline constexpr char kSelectCityID[] = "selectCityID";
-inline constexpr char kSelectCityName[] = "selectCityName";
-inline constexpr char kDefaultCityID[] = "475";
-inline constexpr char kDefaultCityName[] = "北京";
 // The view type of the launch's first-run chooser.
 inline constexpr int kCityViewTypeFirstRun = 1;
+// Seconds the chooser takes to slide away after a choice.
+inline constexpr double kCityChooserLeaveSeconds = 0.2;
 
-class NewCityChangToolView : public platform::View {
+class NewCityChangToolView : public CityChoicePanel, public CityChoicePanelOwner {
  public:
-  explicit NewCityChangToolView(const platform::Rect& frame);
   static std::shared_ptr<NewCityChangToolView> initWithFrame(const platform::Rect& frame);
+  explicit NewCityChangToolView(const platform::Rect& frame);
   std::string className() const override { return "NewCityChangToolView"; }
 
-  int viewType() const { return viewType_; }
-  // Type 1 (first run) hides the back button and widens the title; others show it.
-  void setViewType(int type);
-  // Shows "正在定位城市", starts the spinner, clears the located flags and asks
-  // the locator for the position.
-  void AgainSatellitePositioning();
+  // The selected city, as CityChangViewController reads it.
+  static std::string getCityID();
+  static std::string getCityName();
 
-  const std::shared_ptr<platform::Label>& titleLabel() const { return titleLabel_; }
-  const std::shared_ptr<platform::Label>& locationLabel() const { return locationLabel_; }
-  const std::shared_ptr<platform::Button>& backButton() const { return backButton_; }
+  int viewType() const { return ViewType_; }
+  // Type 1 hides the close button and moves the title to the left edge; any
+  // other type shows the close button.
+  void setViewType(int type);
+  void setDelegate(std::weak_ptr<CityChangViewDelegate> delegate) { delegate_ = std::move(delegate); }
+
+  // The panel's events.
+  void cityChosen(const CityChoice& choice) override;
+  void closeTapped() override;
+  void locationNamedCity(const platform::Value& record) override;
 
  private:
-  void build();
+  void slideAway();
+  void endFirstRun(const CityChoice& choice);
+  void tellDelegate(const CityChoice& choice);
 
-  int viewType_ = 0;
-  bool located_ = false;
-  std::shared_ptr<platform::Label> titleLabel_;
-  std::shared_ptr<platform::Button> backButton_;
-  std::shared_ptr<platform::Label> locationLabel_;
-  std::shared_ptr<platform::Label> selectedLabel_;
-  std::shared_ptr<platform::ActivityIndicatorView> spinner_;
+  int ViewType_ = 0;
+  std::weak_ptr<CityChangViewDelegate> delegate_;
 };
 
 }  // namespace vorn

@@ -178,6 +178,54 @@ static void button(const char *name, int w, int h, int r, int g, int b, int kind
   cairo_surface_destroy(s);
 }
 
+/* The city choosers' close cross, fold arrows and band picture. */
+static void city_close(const char *name) {
+  cairo_t *cr;
+  cairo_surface_t *s = surface(100, 100, &cr);
+  rgb(cr, 255, 255, 255);
+  cairo_set_line_width(cr, 6);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_move_to(cr, 34, 34); cairo_line_to(cr, 66, 66);
+  cairo_move_to(cr, 66, 34); cairo_line_to(cr, 34, 66);
+  cairo_stroke(cr);
+  save_png(s, name);
+  cairo_destroy(cr);
+  cairo_surface_destroy(s);
+}
+
+static void city_arrow(const char *name, int up, int r, int g, int b) {
+  cairo_t *cr;
+  cairo_surface_t *s = surface(32, 20, &cr);
+  rgb(cr, r, g, b);
+  if (up) {
+    cairo_move_to(cr, 2, 18); cairo_line_to(cr, 16, 2); cairo_line_to(cr, 30, 18);
+  } else {
+    cairo_move_to(cr, 2, 2); cairo_line_to(cr, 16, 18); cairo_line_to(cr, 30, 2);
+  }
+  cairo_close_path(cr);
+  cairo_fill(cr);
+  save_png(s, name);
+  cairo_destroy(cr);
+  cairo_surface_destroy(s);
+}
+
+static void city_band(const char *name) {
+  cairo_t *cr;
+  cairo_surface_t *s = surface(640, 42, &cr);
+  cairo_pattern_t *p = cairo_pattern_create_linear(0, 0, 0, 42);
+  cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, 0.35);
+  cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 0);
+  cairo_set_source(cr, p);
+  cairo_paint(cr);
+  cairo_pattern_destroy(p);
+  rgb(cr, 200, 200, 200);
+  cairo_rectangle(cr, 0, 40, 640, 2);
+  cairo_fill(cr);
+  save_png(s, name);
+  cairo_destroy(cr);
+  cairo_surface_destroy(s);
+}
+
 int main(int argc, char **argv) {
   dir = argc > 1 ? argv[1] : "resources/images";
   tile("share_xl@2x.png", 230, 22, 45, "微博");
@@ -214,5 +262,11 @@ int main(int argc, char **argv) {
   button("Register_Btn_Next@2x.png", 160, 100, 136, 136, 136, 1);
   button("Register_Btn_Fresh@2x.png", 160, 100, 136, 136, 136, 2);
   button("Register_Btn_More@2x.png", 160, 100, 136, 136, 136, 3);
+  city_close("5.0_City_Close@2x.png");
+  city_arrow("5.0_City_Btn_Up@2x.png", 1, 150, 150, 150);
+  city_arrow("5.0_City_Btn_Down@2x.png", 0, 150, 150, 150);
+  city_arrow("5.0_City_Btn_Up_night@2x.png", 1, 110, 119, 130);
+  city_arrow("5.0_City_Btn_Down_night@2x.png", 0, 110, 119, 130);
+  city_band("5.0_City_TitleBar@2x.png");
   return 0;
 }

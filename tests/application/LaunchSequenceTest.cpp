@@ -222,9 +222,9 @@ TEST_F(LaunchSequenceTest, FirstRunShowsTheCityChooserAndANewVersionTheGuideAndD
   ASSERT_TRUE(chooser);
   EXPECT_EQ(chooser->superview(), app.window());
   EXPECT_EQ(chooser->viewType(), kCityViewTypeFirstRun);
-  EXPECT_TRUE(chooser->backButton()->isHidden());
+  EXPECT_TRUE(chooser->backBtn()->isHidden());
   EXPECT_DOUBLE_EQ(chooser->frame().y(), 20);
-  EXPECT_EQ(chooser->locationLabel()->text(), kLocatingCityText);
+  EXPECT_EQ(chooser->LocationInfoLal()->text(), kLocatingCityText);
 
   EXPECT_TRUE(app.featuresShown());
   auto guide = std::dynamic_pointer_cast<NewFeaturesView>(app.newFeaturesImgView());

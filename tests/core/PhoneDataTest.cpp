@@ -83,29 +83,33 @@ TEST_F(PhoneDataTest, FirstRunTakesOverTheLocatedCity) {
   // The request layer sends the parameters in key order.
   EXPECT_EQ(sent[0].query, "latitude=31.230400&locationEnable=YES&longitude=121.473700&NotAllow=NO&NotNet=NO");
 
-  EXPECT_EQ(defaults().stringForKey(kChosenCityIDKey), "321");
+  EXPECT_EQ(defaults().stringForKey(kChosenCityIDKey), "542");
   EXPECT_EQ(defaults().stringForKey(kChosenCityNameKey), "上海");
   EXPECT_EQ(defaults().stringForKey(kChosenCityFlagKey), "1");
-  EXPECT_EQ(defaults().stringForKey(kCurrentCityIDKey), "321");
+  EXPECT_EQ(defaults().stringForKey(kCurrentCityIDKey), "542");
   EXPECT_EQ(defaults().stringForKey(kCurrentCityNameKey), "上海");
-  EXPECT_EQ(phone->cityID(), "321");
+  EXPECT_EQ(phone->cityID(), "542");
   // The chooser went away without a tap.
   EXPECT_EQ(delegate().CityView(), nullptr);
   EXPECT_EQ(chooser_->superview(), nullptr);
   EXPECT_TRUE(chooser_->isHidden());
 
   ASSERT_EQ(cityPosition_->size(), 1u);
-  EXPECT_EQ(cityPosition_->at(0), (platform::Value{{"cityId", "321"}, {"cityNam", "上海"}}));
+  EXPECT_EQ(cityPosition_->at(0), (platform::Value{{"cityId", "542"}, {"cityNam", "上海"}}));
   ASSERT_EQ(locationInfo_->size(), 1u);
   EXPECT_EQ(platform::textOf(*locationInfo_->at(0), "cityNam"), "上海");
 }
 
 TEST_F(PhoneDataTest, FirstRunKeepsTheChooserWhenTheLookupNamesNoCity) {
-  // Mended: an answer without a city id used to be taken over as an empty
-  // chosen city, with "flag" set and the chooser gone.
+  // Mended: an answer without a city id (or with id "0") used to be taken over
+  // as the chosen city, with "flag" set and the chooser gone.
   struct Case {
     const char* body;
-  } cases[] = {{R"({"cityName":"上海"})"}, {R"({"cityId":"","cityName":"上海"})"}, {"not json"}};
+  } cases[] = {{R"({"cityName":"上海"})"},
+               {R"({"cityId":"","cityName":"上海"})"},
+               {R"({"cityId":"0","cityName":"上海"})"},
+               {R"({"cityId":0,"cityName":"上海"})"},
+               {"not json"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.body);
     putUpChooser();

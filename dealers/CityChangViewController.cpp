@@ -1,0 +1,98 @@
+#include "dealers/CityChangViewController.h"
+
+#include "core/AppDelegate.h"
+#include "core/PhoneData.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Screen.h"
+
+namespace vorn {
+namespace {
+
+platform::UserDefaults& defaults() { return platform::UserDefaults::standardUserDefaults(); }
+
+// The "%@" text of a stored value: "(null)" when nothing is stored.
+std::string storedText(const char* key) {
+  return platform::textOf(defaults().dictionaryRepresentation(), key);
+}
+
+bool absentOrEmpty(const char* key) {
+  const platform::Value value = defaults().objectForKey(key);
+  return value.is_null() || (platform::isText(value) && platform::textOf(value).empty());
+}
+
+double screenHeight() { return platform::Screen::mainScreen().hasTallMode() ? 568 : 480; }
+
+}  // namespace
+
+std::string CityChangViewController::getCityID() { return storedText(kChosenCityIDKey); }
+
+std::string CityChangViewController::getCityName() { return storedText(kChosenCityNameKey); }
+
+void CityChangViewController::setCityId(const std::string& cityId, const std::string& cityName) {
+  defaults().setString(kChosenCityIDKey, cityId);
+  defaults().setString(kChosenCityNameKey, cityName);
+  defaults().synchronize();
+}
+
+void CityChangViewController::fillDefaultCity() {
+  bool filled = false;
+  if (absentOrEmpty(kChosenCityIDKey)) {
+    defaults().setString(kChosenCityIDKey, kDefaultChosenCityID);
+    filled = true;
+  }
+  if (absentOrEmpty(kChosenCityNameKey)) {
+    defaults().setString(kChosenCityNameKey, kDefaultChosenCityName);
+    filled = true;
+  }
+  if (filled) defaults().synchronize();
+}
+
+std::shared_ptr<CityChangViewController> CityChangViewController::openCityPicker(
+    platform::ViewController& host, std::weak_ptr<CityChangViewControllerDelegate> delegate,
+    CityPickerHolding holding) {
+  auto app = AppDelegate::sharedAppDelegate();
+  const bool held = holding == CityPickerHolding::AppDelegate;
+  if (held && app->modalContainers().cityChangController()) return nullptr;
+  auto picker = std::make_shared<CityChangViewController>();
+  if (held) app->modalContainers().setCityChangController(picker);
+  picker->setDelegate(std::move(delegate));
+  picker->AgainSatellitePositioning();
+  host.presentViewController(picker, true);
+  return picker;
+}
+
+CityChangViewController::CityChangViewController()
+    : panel_(CityChoicePanel::create({0, 0, 320, screenHeight()}, CityPanelLook::Picker)) {}
+
+void CityChangViewController::AgainSatellitePositioning() { panel_->AgainSatellitePositioning(); }
+
+void CityChangViewController::viewDidLoad() {
+  PreferStatusBarViewController::viewDidLoad();
+  panel_->setOwner(platform::weakSelf(this));
+  view()->addSubview(panel_);
+}
+
+void CityChangViewController::cityChosen(const CityChoice& choice) {
+  auto protector = shared_from_this();
+  if (auto listener = delegate()) {
+    listener->SelectedCityId(choice.cityId, choice.cityName, choice.provinceId, choice.provinceName);
+  }
+  setCityId(choice.cityId, choice.cityName);
+  close();
+}
+
+void CityChangViewController::closeTapped() {
+  auto protector = shared_from_this();
+  if (auto listener = delegate()) listener->finishCityPicker();
+  close();
+}
+
+// The application delegate still holds the picker while its dismissal begins:
+// a host coming back on screen can see that its picker was up.
+void CityChangViewController::close() {
+  dismissViewController(true);
+  auto& containers = AppDelegate::sharedAppDelegate()->modalContainers();
+  if (containers.cityChangController().get() == this) containers.setCityChangController(nullptr);
+}
+
+}  // namespace vorn

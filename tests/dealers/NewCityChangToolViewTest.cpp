@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "application/VornAppDelegate.h"
+#include "core/PhoneData.h"
+#include "dealers/AppInfoData.h"
+#include "dealers/CityChangViewController.h"
+#include "dealers/NewCityChangToolView.h"
+#include "net/PortalTest.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/services/LocationManager.h"
+#include "platform/services/ServicesReset.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TestDriver.h"
+
+namespace vorn {
+namespace {
+
+using platform::TestDriver;
+using platform::services::LocationManager;
+
+platform::UserDefaults& defaults() { return platform::UserDefaults::standardUserDefaults(); }
+
+class NewCityChangToolViewTest : public test::PortalTest {
+ protected:
+  void SetUp() override {
+    PortalTest::SetUp();
+    platform::Application::sharedApplication().reset();
+    platform::services::resetAllServices();
+    PhoneData::closeData();
+    // This version's guide has been seen, so the chooser is in front.
+    defaults().setString(std::string("feature") + AppDelegate::getCurrentVersion(), "Done");
+  }
+  void TearDown() override {
+    PhoneData::closeData();
+    platform::services::resetAllServices();
+    platform::Application::sharedApplication().reset();
+    PortalTest::TearDown();
+  }
+  std::shared_ptr<NewCityChangToolView> launchFirstRun() {
+    auto& app = platform::Application::sharedApplication();
+    app.setDelegate(VornAppDelegate::shared());
+    EXPECT_TRUE(app.launch(platform::Value()));
+    return std::dynamic_pointer_cast<NewCityChangToolView>(VornAppDelegate::shared()->CityView());
+  }
+  static std::string stored(const char* key) { return defaults().stringForKey(key).value_or("(absent)"); }
+};
+
+TEST_F(NewCityChangToolViewTest, FirstRunWithoutLocationEndsWithTheChosenCity) {
+  struct Case {
+    const char* what;
+    std::function<void(platform::TableView&)> choose;
+    std::string id, name;
+  } cases[] = {
+      {"北京 by its header", [](platform::TableView& table) { TestDriver::tap(table.headerViewForSection(0)); },
+       "475", "北京"},
+      {"石家庄 by its row",
+       [](platform::TableView& table) {
+         TestDriver::tap(table.headerViewForSection(2));
+         platform::RunLoop::main().runFor(0.4);
+         TestDriver::tap(table.cellForRowAtIndexPath({2, 0}));
+       },
+       "477", "石家庄"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::Application::sharedApplication().reset();
+    AppDelegate::setSharedAppDelegate(std::make_shared<VornAppDelegate>());
+    defaults().removeObject(kChosenCityFlagKey);
+    PhoneData::closeData();
+    LocationManager::setAuthorizationStatus(platform::services::kLocationStatusDenied);
+
+    auto chooser = launchFirstRun();
+    ASSERT_TRUE(chooser);
+    EXPECT_EQ(chooser->viewType(), kCityViewTypeFirstRun);
+    EXPECT_TRUE(chooser->backBtn()->isHidden());
+    EXPECT_DOUBLE_EQ(chooser->titleLal()->frame().x(), 15);
+    // The default pair is in place from the start; the first run is not over.
+    EXPECT_EQ(stored(kChosenCityIDKey), "475");
+    EXPECT_EQ(stored(kChosenCityFlagKey), "(absent)");
+    // Past the launch picture, the refusal shows on the located row.
+    runFor(8);
+    EXPECT_EQ(chooser->LocationInfoLal()->text(), kLocatingFailedText);
+
+    c.choose(*chooser->myTableView());
+    EXPECT_EQ(stored(kChosenCityIDKey), c.id);
+    EXPECT_EQ(stored(kChosenCityNameKey), c.name);
+    EXPECT_EQ(stored(kCurrentCityIDKey), c.id);
+    EXPECT_EQ(stored(kCurrentCityNameKey), c.name);
+    EXPECT_EQ(stored(kChosenCityFlagKey), "1");
+    EXPECT_EQ(PhoneData::openData()->cityID(), c.id);
+    EXPECT_EQ(chooser->viewType(), 0);
+    runFor(0.19);
+    EXPECT_TRUE(chooser->superview());
+    runFor(0.02);
+    EXPECT_FALSE(chooser->superview());
+
+    // A later located city changes the current city only.
+    LocationManager::setAuthorizationStatus(platform::services::kLocationStatusAuthorizedWhenInUse);
+    LocationManager::setDevicePosition(31.2304, 121.4737);
+    PhoneData::openData()->askLocationInfo();
+    platform::RunLoop::main().settle();
+    EXPECT_EQ(stored(kCurrentCityIDKey), "542");
+    EXPECT_EQ(stored(kChosenCityIDKey), c.id);
+    EXPECT_EQ(stored(kChosenCityNameKey), c.name);
+    EXPECT_EQ(stored(kChosenCityFlagKey), "1");
+  }
+}
+
+TEST_F(NewCityChangToolViewTest, FirstRunTakesTheLocatedCityOverWithoutATap) {
+  LocationManager::setDevicePosition(31.2304, 121.4737);
+  auto chooser = launchFirstRun();
+  ASSERT_TRUE(chooser);
+  ASSERT_TRUE(runUntil([&] { return !chooser->superview(); }));
+  EXPECT_EQ(VornAppDelegate::shared()->CityView(), nullptr);
+  EXPECT_EQ(stored(kChosenCityIDKey), "542");
+  EXPECT_EQ(stored(kChosenCityNameKey), "上海");
+  EXPECT_EQ(stored(kChosenCityFlagKey), "1");
+}
+
+TEST_F(NewCityChangToolViewTest, PlainChooserShowsItsCloseButtonAndStaysWhenClosed) {
+  auto chooser = NewCityChangToolView::initWithFrame({0, 20, 320, 568});
+  chooser->setViewType(0);
+  EXPECT_FALSE(chooser->backBtn()->isHidden());
+  CityChangViewController::setCityId("9", "某城");
+  chooser->clickOnCancelButton();
+  EXPECT_EQ(stored(kChosenCityIDKey), "9");
+  EXPECT_EQ(stored(kChosenCityFlagKey), "(absent)");
+}
+
+}  // namespace
+}  // namespace vorn
