@@ -16,11 +16,10 @@ bool isDay() { return AppDelegate::getCurrentMode() == kThemeModeNormal; }
 
 CityChangHeader::CityChangHeader(const platform::Rect& frame) : platform::View(frame) {}
 
-std::shared_ptr<CityChangHeader> CityChangHeader::initWithItem(const platform::Value& item, const std::string& title,
+std::shared_ptr<CityChangHeader> CityChangHeader::initWithItem(const platform::Value& item, const std::string&,
                                                                int section, bool opened,
                                                                std::weak_ptr<CityChangHeaderDelegate> delegate,
                                                                OneCityProvince isHiddenBtn) {
-  (void)title;
   auto header = std::make_shared<CityChangHeader>(platform::Rect{0, 0, 320, kCityHeaderHeight});
   header->myInfo_ = platform::isDictionary(item) ? item : platform::dictionary();
   header->setion_ = section;

@@ -73,6 +73,7 @@ void CityChangViewController::viewDidLoad() {
 }
 
 void CityChangViewController::cityChosen(const CityChoice& choice) {
+  if (closing_) return;
   auto protector = shared_from_this();
   if (auto listener = delegate()) {
     listener->SelectedCityId(choice.cityId, choice.cityName, choice.provinceId, choice.provinceName);
@@ -82,14 +83,17 @@ void CityChangViewController::cityChosen(const CityChoice& choice) {
 }
 
 void CityChangViewController::closeTapped() {
+  if (closing_) return;
   auto protector = shared_from_this();
   if (auto listener = delegate()) listener->finishCityPicker();
   close();
 }
 
 // The application delegate still holds the picker while its dismissal begins:
-// a host coming back on screen can see that its picker was up.
+// a host coming back on screen can see that its picker was up. Taps that reach
+// the picker while it slides away choose nothing more.
 void CityChangViewController::close() {
+  closing_ = true;
   dismissViewController(true);
   auto& containers = AppDelegate::sharedAppDelegate()->modalContainers();
   if (containers.cityChangController().get() == this) containers.setCityChangController(nullptr);

@@ -64,6 +64,7 @@ class CityChangViewController : public PreferStatusBarViewController, public Cit
 
   std::shared_ptr<CityChoicePanel> panel_;
   std::weak_ptr<CityChangViewControllerDelegate> delegate_;
+  bool closing_ = false;
 };
 
 }  // namespace vorn

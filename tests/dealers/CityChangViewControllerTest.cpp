@@ -207,6 +207,17 @@ TEST_F(CityChangViewControllerTest, ChoosingTellsTheHostFirstThenStoresAndCloses
   }
 }
 
+TEST_F(CityChangViewControllerTest, TapsWhileThePickerSlidesAwayChooseNothingMore) {
+  open();
+  TestDriver::tap(header(0));
+  header(0)->btn_cilked();
+  panel().clickOnCancelButton();
+  EXPECT_EQ(listener->choices.size(), 1u);
+  EXPECT_EQ(listener->closes, 0);
+  runFor(0.6);
+  EXPECT_EQ(home->presentedViewController(), nullptr);
+}
+
 TEST_F(CityChangViewControllerTest, CloseButtonKeepsTheCity) {
   open();
   TestDriver::tap(panel().backBtn());
