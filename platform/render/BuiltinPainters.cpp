@@ -8,11 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/HtmlCairoCanvas.h"
 #include "platform/render/TextPainter.h"
 #include "platform/ui/AnnotationView.h"
+#include "platform/ui/HtmlDocument.h"
 #include "platform/ui/HtmlScan.h"
 #include "platform/ui/MapView.h"
 #include "platform/ui/View.h"
+#include "platform/ui/WebDocumentView.h"
 #include "platform/ui/WebView.h"
 
 namespace platform::render {
@@ -115,11 +118,31 @@ std::vector<std::vector<TextRun>> pageParagraphs(const std::string& body) {
   return paragraphs;
 }
 
-// A web view: the page's text and links, plainly, scrolled with its scroll view.
+// A web view with a page: white under the laid-out page (which its document view draws).
 void paintWebView(PaintContext& context, const View& view, const Rect& bounds) {
   auto* webView = dynamic_cast<const WebView*>(&view);
   if (!webView || !webView->hasLoadedPage()) return;
-  auto& web = *webView;
+  fillRoundedRect(context, bounds, 0, Color::white());
+}
+
+// The laid-out page: only the part inside the current clip is drawn.
+void paintWebDocument(PaintContext& context, const View& view, const Rect& bounds) {
+  auto* documentView = dynamic_cast<const WebDocumentView*>(&view);
+  if (!documentView || !documentView->document()) return;
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  cairo_clip_extents(context.cr, &x1, &y1, &x2, &y2);
+  Rect visible = Rect(x1, y1, x2 - x1, y2 - y1).intersection(bounds);
+  if (visible.isEmpty()) return;
+  HtmlCairoCanvas canvas(context);
+  documentView->document()->draw(canvas, visible);
+}
+
+}  // namespace
+
+// The plain column pages were drawn in before the HTML engine: the title, then
+// each paragraph's text and links wrapped at the width. Benchmarks compare the
+// engine's drawing with it.
+void paintPlainPageColumn(PaintContext& context, const WebView& web, const Rect& bounds) {
   fillRoundedRect(context, bounds, 0, Color::white());
   double scrolled = web.scrollView() ? web.scrollView()->bounds().y() : 0;
   Font font = Font::systemFont(kPageTextSize);
@@ -136,6 +159,8 @@ void paintWebView(PaintContext& context, const View& view, const Rect& bounds) {
                       bounds.width() - 2 * kPageMargin) + kPageMargin / 2;
   }
 }
+
+namespace {
 
 // A map: a plain grid that moves with the region's centre; the pins are subviews.
 void paintMapView(PaintContext& context, const View& view, const Rect& bounds) {
@@ -190,6 +215,7 @@ void registerBuiltinPainters() {
     registerPainter("Keyboard", paintKeyboard);
     registerPainter("NoticeText", paintNoticeText);
     registerPainter("WebView", paintWebView);
+    registerPainter("WebDocumentView", paintWebDocument);
     registerPainter("MapView", paintMapView);
     registerPainter("PinAnnotationView", paintPin);
     registerControlPainters();

@@ -3,6 +3,10 @@
 // and the generic content of a view of a class without a painter.
 #include "platform/render/Renderer.h"
 
+namespace platform {
+class WebView;
+}  // namespace platform
+
 namespace platform::render {
 
 void registerBuiltinPainters();
@@ -12,5 +16,8 @@ void registerControlPainters();
 // A view of an unknown class shows its automation text (17 points, dark,
 // left-aligned, centred vertically).
 void paintGenericContent(PaintContext& context, const View& view, const Rect& bounds);
+// The plain text column web pages were drawn in before the HTML engine (title,
+// paragraphs and links wrapped at the width); the benchmarks' baseline.
+void paintPlainPageColumn(PaintContext& context, const WebView& web, const Rect& bounds);
 
 }  // namespace platform::render

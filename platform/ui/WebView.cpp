@@ -8,6 +8,11 @@
 #include "platform/net/HttpClientLayer.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/HtmlDocument.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageDownloadCache.h"
+#include "platform/ui/WebDocumentView.h"
 #include "platform/ui/Window.h"
 
 namespace platform {
@@ -31,14 +36,22 @@ WebView::WebView(ConstructionKey<WebView>, const Rect& frame) : View(frame) {}
 
 std::shared_ptr<WebView> WebView::create(const Rect& frame) {
   auto web = std::make_shared<WebView>(ConstructionKey<WebView>{}, frame);
-  web->scrollView_ = View::create(Rect(0, 0, frame.width(), frame.height()));
+  web->scrollView_ = ScrollView::create(Rect(0, 0, frame.width(), frame.height()));
   web->scrollView_->setBackgroundColor(Color::clear());
   web->addSubview(web->scrollView_);
+  web->documentView_ = WebDocumentView::create();
+  web->documentView_->setBackgroundColor(Color::clear());
+  web->scrollView_->addSubview(web->documentView_);
+  // Taps on links: the page's own view takes no touches, so the scroll view hears them.
+  auto tap = std::make_shared<TapGestureRecognizer>();
+  tap->addTarget(web, &WebView::pageTapped);
+  web->scrollView_->addGestureRecognizer(tap);
   return web;
 }
 
 WebView::~WebView() {
   if (operation_) operation_->cancel();
+  cancelPictures();
 }
 
 net::HttpClientLayer& WebView::client() {
@@ -50,6 +63,47 @@ net::HttpClientLayer& WebView::client() {
 void WebView::layoutSubviews() {
   View::layoutSubviews();
   scrollView_->setFrame(Rect(0, 0, bounds().width(), bounds().height()));
+  layoutDocument();
+}
+
+void WebView::layoutDocument() {
+  if (!document_) return;
+  document_->layout(bounds().width(), bounds().height());
+  Size size = document_->contentSize();
+  documentView_->setFrame(Rect(0, 0, size.width, size.height));
+  scrollView_->setContentSize(size);
+}
+
+void WebView::fetchPictures() {
+  if (!document_) return;
+  std::weak_ptr<WebView> weak = weakSelf(this);
+  std::weak_ptr<HtmlDocument> page = document_;
+  for (const std::string& address : document_->wantedImages()) {
+    auto arrived = [weak, page, address](std::shared_ptr<const Bytes> bytes, const std::string&, ImageCacheType,
+                                         bool) {
+      if (!bytes || bytes->empty()) return;  // the picture keeps its box
+      dispatchBackground([weak, page, address, bytes] {
+        std::shared_ptr<const Image> image =
+            Image::imageWithData(std::string(bytes->begin(), bytes->end()));
+        if (!image) return;
+        dispatchMain([weak, page, address, image] {
+          auto self = weak.lock();
+          auto document = page.lock();
+          if (!self || !document || self->document_ != document) return;  // another page since
+          document->setImage(address, image);
+          self->layoutDocument();
+          self->documentView_->setNeedsDisplay();
+        });
+      });
+    };
+    pictureFetches_.push_back(ImageDownloadCache::sharedManager().downloadWithURL(address, {}, arrived));
+  }
+}
+
+void WebView::cancelPictures() {
+  for (auto& fetch : pictureFetches_)
+    if (fetch) fetch->cancel();
+  pictureFetches_.clear();
 }
 
 void WebView::loadRequest(const UrlRequest& request) {
@@ -179,7 +233,13 @@ void WebView::finish(std::uint64_t generation, const std::string& html, const st
   pageUrl_ = url.empty() ? pending_.request.url : url;
   request_.url = pageUrl_;
   page_ = scanHtml(html_);
+  cancelPictures();
+  document_ = HtmlDocument::parse(html_, pageUrl_);
+  documentView_->setDocument(document_);
+  layoutDocument();
+  scrollView_->setContentOffset({0, 0});  // a new page shows its top
   pageLoaded_ = true;
+  fetchPictures();
   if (pendingHistoryIndex_ && *pendingHistoryIndex_ < history_.size()) {
     historyIndex_ = *pendingHistoryIndex_;
   } else {
@@ -212,32 +272,45 @@ std::string WebView::stringByEvaluatingJavaScriptFromString(const std::string& s
 }
 
 bool WebView::followLink(const std::string& text) {
-  if (!pageLoaded_) return false;
-  const HtmlLink* chosen = nullptr;
-  for (const auto& link : page_.links) {
-    if (link.text == text) {
+  if (!pageLoaded_ || !document_ || text.empty()) return false;
+  layoutDocument();
+  std::vector<HtmlDocument::Link> links = document_->links();
+  auto drawn = [](const HtmlDocument::Link& link) { return link.frame.width() > 0 && link.frame.height() > 0; };
+  const HtmlDocument::Link* chosen = nullptr;
+  for (const auto& link : links) {
+    if (drawn(link) && link.text == text) {
       chosen = &link;
       break;
     }
   }
   if (!chosen) {
-    for (const auto& link : page_.links) {
-      if (!text.empty() && contains(link.text, text)) {
+    for (const auto& link : links) {
+      if (drawn(link) && contains(link.text, text)) {
         chosen = &link;
         break;
       }
     }
   }
   if (!chosen) return false;
-  std::string href = trimWhitespaceAndNewlines(chosen->href);
-  if (hasPrefix(lowercase(href), "javascript:")) return true;  // scripts do not run here
-  std::string target = href;
-  if (auto base = parseUrl(pageUrl_)) {
-    if (auto resolved = resolveUrl(*base, href)) target = resolved->absoluteString();
-  }
-  navigate(HistoryEntry{UrlRequest::requestWithURL(target), std::nullopt}, WebViewNavigationType::LinkClicked,
+  // As a finger would: bring the link on screen, then touch the middle of it.
+  scrollView_->scrollRectToVisible(chosen->frame, false);
+  Point centre{chosen->frame.midX(), chosen->frame.midY()};
+  return openLinkAt(centre);
+}
+
+bool WebView::openLinkAt(Point pointInPage) {
+  if (!document_) return false;
+  std::optional<std::string> address = document_->linkAt(pointInPage);
+  if (!address) return false;
+  if (hasPrefix(lowercase(trimWhitespaceAndNewlines(*address)), "javascript:")) return true;  // scripts do not run here
+  navigate(HistoryEntry{UrlRequest::requestWithURL(*address), std::nullopt}, WebViewNavigationType::LinkClicked,
            std::nullopt);
   return true;
+}
+
+void WebView::pageTapped(GestureRecognizer& recognizer) {
+  if (recognizer.state() != kGestureRecognized) return;
+  openLinkAt(recognizer.locationInView(documentView_.get()));
 }
 
 std::shared_ptr<WebView> WebView::frontMostWebView() {

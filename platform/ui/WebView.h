@@ -2,8 +2,14 @@
 // A view that shows one web page. Pages come through the HTTP layer (only http
 // and https addresses are fetched; cookies follow the layer's cookie store, which
 // gives a cookie only to the host that set it) or from an HTML string with a base
-// address. The page's HTML is kept for the renderer; a small scan gives its
-// title, its body and its links.
+// address. A loaded page is laid out by the HTML engine (HtmlDocument) at the
+// web view's width, again when the width changes, and shown in the web view's
+// scroll view, whose content size is the laid-out page; a small scan of the
+// HTML answers the title and body scripts. The page's pictures (http and https
+// only) come through the shared picture downloader, which sends no cookie,
+// are decoded off the main thread, and lay the page out again as they arrive;
+// a picture that fails keeps the box its markup gives. None holds back the
+// finish report, which comes once the HTML is parsed and laid out.
 //
 // Every load first asks the delegate shouldStartLoadWithRequest; a refused load
 // sends nothing. Then, on later turns of the main loop: webViewDidStartLoad, and
@@ -26,6 +32,7 @@
 #include <vector>
 
 #include "platform/ui/HtmlScan.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/UrlRequest.h"
 #include "platform/ui/View.h"
 
@@ -37,6 +44,10 @@ class HttpOperation;
 namespace platform {
 
 class WebView;
+class GestureRecognizer;
+class HtmlDocument;
+class ImageDownloadHandle;
+class WebDocumentView;
 
 inline constexpr char kWebErrorDomain[] = "NSURLErrorDomain";
 inline constexpr int kWebErrorCancelled = -999;
@@ -94,17 +105,22 @@ class WebView : public View {
   std::string stringByEvaluatingJavaScriptFromString(const std::string& script);
   const std::vector<std::string>& evaluatedScripts() const { return scripts_; }
 
-  // The loaded page: its HTML as received (for the renderer), the address its
-  // relative links resolve against, and what the scan found in it.
+  // The loaded page: its HTML as received, the address its relative links
+  // resolve against, what the scan found in it, and the laid-out document
+  // (null before a page has loaded).
   const std::string& loadedHTML() const { return html_; }
   const std::string& baseURL() const { return pageUrl_; }
   const HtmlPage& page() const { return page_; }
   bool hasLoadedPage() const { return pageLoaded_; }
+  const std::shared_ptr<HtmlDocument>& document() const { return document_; }
 
-  // A finger on a link of the loaded page: the first link whose text equals
-  // `text`, else the first that contains it. Goes through
-  // shouldStartLoadWithRequest (navigation type LinkClicked), then loads.
-  // False when the page has no such link.
+  // A finger on a link of the loaded page: the first drawn link whose text
+  // equals `text`, else the first that contains it, scrolled into view and
+  // touched where it is drawn. A tap on a link (this, or a real one on the
+  // page) asks shouldStartLoadWithRequest with navigation type LinkClicked and
+  // the address resolved against the page's base (other schemes as written),
+  // then loads it; "javascript:" links do nothing. False when the page draws
+  // no such link.
   bool followLink(const std::string& text);
   // The front-most visible web view on screen (the driver's tap-link target).
   static std::shared_ptr<WebView> frontMostWebView();
@@ -112,8 +128,9 @@ class WebView : public View {
   // Settings the page display honours; recorded.
   bool scalesPageToFit() const { return scalesPageToFit_; }
   void setScalesPageToFit(bool on) { scalesPageToFit_ = on; }
-  // The view the page scrolls in.
-  std::shared_ptr<View> scrollView() const { return scrollView_; }
+  // The view the page scrolls in; its content is the laid-out page.
+  std::shared_ptr<ScrollView> scrollView() const { return scrollView_; }
+  std::shared_ptr<WebDocumentView> documentView() const { return documentView_; }
   void layoutSubviews() override;
 
   // The HTTP client every web view loads through; its reachability status says
@@ -129,9 +146,20 @@ class WebView : public View {
   void cancelCurrent();
   void finish(std::uint64_t generation, const std::string& html, const std::string& url);
   void fail(std::uint64_t generation, int code, const std::string& description);
+  // Follows the link drawn at a point of the page, if any.
+  bool openLinkAt(Point pointInPage);
+  void pageTapped(GestureRecognizer& recognizer);
+  // Lays the document out at the current width and sizes the scroll view's content to it.
+  void layoutDocument();
+  // Fetches the document's pictures; each that arrives lays the page out again.
+  void fetchPictures();
+  void cancelPictures();
 
   std::weak_ptr<WebViewDelegate> delegate_;
-  std::shared_ptr<View> scrollView_;
+  std::shared_ptr<ScrollView> scrollView_;
+  std::shared_ptr<WebDocumentView> documentView_;
+  std::shared_ptr<HtmlDocument> document_;
+  std::vector<std::shared_ptr<ImageDownloadHandle>> pictureFetches_;
   UrlRequest request_;
   bool loading_ = false;
   std::uint64_t generation_ = 0;

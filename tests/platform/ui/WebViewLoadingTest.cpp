@@ -10,6 +10,11 @@
 #include "platform/net/HttpClientLayer.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/HtmlCanvas.h"
+#include "platform/ui/HtmlDocument.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TestDriver.h"
+#include "platform/ui/WebDocumentView.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 #include "support/VornTest.h"
@@ -299,6 +304,139 @@ TEST_F(WebViewLoadingTest, FrontMostVisibleWebViewIsTheLinkTarget) {
   EXPECT_EQ(WebView::frontMostWebView(), back);
   back->removeFromSuperview();
   EXPECT_EQ(WebView::frontMostWebView(), nullptr);
+}
+
+TEST_F(WebViewLoadingTest, ThePageIsLaidOutAtTheViewsWidthAndScrollsThroughItsHeight) {
+  std::string longPage = "<html><body>";
+  for (int i = 0; i < 40; ++i) longPage += "<p>沃恩汽车的新车型在本周发布，试驾活动同时开始报名。</p>";
+  serveHtml("/long.html", longPage + "</body></html>");
+  load("/long.html");
+  ASSERT_TRUE(settle());
+  ASSERT_TRUE(web->document());
+  auto scroll = web->scrollView();
+  platform::Size content = scroll->contentSize();
+  EXPECT_DOUBLE_EQ(content.width, 320);
+  EXPECT_DOUBLE_EQ(content.height, web->document()->contentSize().height);
+  EXPECT_GT(content.height, 446);  // taller than the view: it scrolls
+  EXPECT_DOUBLE_EQ(web->documentView()->frame().height(), content.height);
+  scroll->setContentOffset({0, 500});
+
+  // A narrower view lays the page out again, longer.
+  web->setFrame({0, 51, 200, 446});
+  web->layoutIfNeeded();
+  EXPECT_DOUBLE_EQ(scroll->contentSize().width, 200);
+  EXPECT_GT(scroll->contentSize().height, content.height);
+  EXPECT_DOUBLE_EQ(scroll->frame().width(), 200);
+
+  // The next page starts at its top, sized by its own layout.
+  load("/article.html");
+  ASSERT_TRUE(settle());
+  EXPECT_DOUBLE_EQ(scroll->contentOffset().y, 0);
+  EXPECT_LT(scroll->contentSize().height, content.height);
+}
+
+TEST_F(WebViewLoadingTest, PicturesArriveAfterTheFinishLayThePageOutAgainAndGoWithoutCookies) {
+  portal().addHandler("/login.html", [](const vorn::portal::ReceivedRequest&) {
+    vorn::portal::PortalAnswer answer;
+    answer.body = "<html><body>signed in</body></html>";
+    answer.contentType = "text/html";
+    answer.headers.emplace("Set-Cookie", "sid=secret; Path=/");
+    return answer;
+  });
+  load("/login.html");
+  ASSERT_TRUE(settle());
+  serveHtml("/pictures.html",
+            "<html><body><p>前</p><img src=\"/pic/300x400/late.jpg\">"
+            "<img src=\"/broken.jpg\" width=\"120\" height=\"90\"><p>后</p></body></html>");
+  struct Heights : Recorder {
+    std::vector<double> atFinish;
+    void webViewDidFinishLoad(WebView& view) override {
+      Recorder::webViewDidFinishLoad(view);
+      atFinish.push_back(view.scrollView()->contentSize().height);
+    }
+  };
+  auto heights = std::make_shared<Heights>();
+  web->setDelegate(heights);
+  recorder = heights;
+  load("/pictures.html");
+  ASSERT_TRUE(settle());
+  ASSERT_EQ(heights->atFinish.size(), 1u);
+  // At the finish only the sized box takes room; the late picture lays the page out again.
+  EXPECT_LT(heights->atFinish[0], 400);
+  EXPECT_GE(heights->atFinish[0], 90);
+  ASSERT_TRUE(runUntil([&] { return web->scrollView()->contentSize().height >= 400 + 90; }));
+
+  struct Pictures : platform::HtmlCanvas {
+    std::vector<platform::Rect> drawn;
+    void fillRect(const platform::Rect&, const platform::Color&, double) override {}
+    void strokeLine(platform::Point, platform::Point, double, const platform::Color&, platform::HtmlBorderStyle) override {}
+    void drawText(const std::string&, const platform::HtmlFont&, const platform::Color&, platform::Point) override {}
+    void drawImage(const platform::Image&, const platform::Rect& rect) override { drawn.push_back(rect); }
+    void drawListMarker(platform::HtmlListMarker, const platform::Rect&, const platform::Color&) override {}
+    void pushClip(const platform::Rect&) override {}
+    void popClip() override {}
+  } canvas;
+  web->document()->draw(canvas, {0, 0, 320, 2000});
+  ASSERT_EQ(canvas.drawn.size(), 1u);  // the broken one leaves an empty box
+  EXPECT_DOUBLE_EQ(canvas.drawn[0].width(), 300);
+  ASSERT_EQ(portal().requestsTo("/pic/300x400/late.jpg").size(), 1u);
+  EXPECT_EQ(portal().requestsTo("/pic/300x400/late.jpg").back().header("Cookie"), "");
+  EXPECT_EQ(portal().requestsTo("/pictures.html").back().header("Cookie"), "sid=secret");
+  WebView::client().cookieStore()->removeAll();
+}
+
+// A page whose last link lies far below the fold: a finger taps each link where
+// it is drawn (the driver scrolls it into view first), and the delegate hears
+// the address resolved as a browser would.
+TEST_F(WebViewLoadingTest, TappedLinksAskWithTheirResolvedAddressAndRefusedOnesLoadNothing) {
+  auto window = platform::Window::create({0, 0, 320, 568});
+  window->makeKeyAndVisible();
+  window->addSubview(web);
+  std::string page = "<html><body><p><a href=\"next.html?from=a\">相对地址</a></p>"
+                     "<p><a href=\"http://other.test/x.html\">外站地址</a></p>";
+  for (int i = 0; i < 60; ++i) page += "<p>填充的段落文字。</p>";
+  page += "<p><a href=\"vorn://series?id=12\">车系链接</a></p></body></html>";
+  serveHtml("/dir/links.html", page);
+  serveHtml("/dir/next.html", "<html><head><title>Second</title></head><body>two</body></html>");
+  load("/dir/links.html");
+  ASSERT_TRUE(settle());
+  ASSERT_GT(web->scrollView()->contentSize().height, 446 * 2);
+
+  struct Case {
+    const char* text;
+    std::string address;
+  } cases[] = {
+      {"相对地址", url("/dir/next.html?from=a")},
+      {"外站地址", "http://other.test/x.html"},
+      {"车系链接", "vorn://series?id=12"},
+  };
+  recorder->allow = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::size_t asked = recorder->askedUrls.size();
+    ASSERT_TRUE(web->followLink(c.text));
+    ASSERT_EQ(recorder->askedUrls.size(), asked + 1);
+    EXPECT_EQ(recorder->askedUrls.back(), c.address);
+    EXPECT_EQ(recorder->askedTypes.back(), WebViewNavigationType::LinkClicked);
+  }
+  EXPECT_GT(web->scrollView()->contentOffset().y, 446) << "the last link was scrolled into view";
+  runFor(1);
+  EXPECT_FALSE(web->isLoading());
+  EXPECT_TRUE(portal().requestsTo("/dir/next.html").empty()) << "refused links load nothing";
+
+  // A real finger on the first link, and on plain text beside it.
+  web->scrollView()->setContentOffset({0, 0});
+  auto first = web->document()->links().front().frame;
+  std::size_t asked = recorder->askedUrls.size();
+  platform::TestDriver::tapAt(web->documentView()->convertPointToView({first.maxX() + 40, first.midY()}, nullptr));
+  EXPECT_EQ(recorder->askedUrls.size(), asked) << "a tap beside a link follows nothing";
+  recorder->allow = true;
+  platform::TestDriver::tapAt(web->documentView()->convertPointToView({first.midX(), first.midY()}, nullptr));
+  ASSERT_EQ(recorder->askedUrls.size(), asked + 1);
+  EXPECT_EQ(recorder->askedUrls.back(), url("/dir/next.html?from=a"));
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(portal().requestsTo("/dir/next.html").size(), 1u);
+  EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.title"), "Second");
 }
 
 }  // namespace

@@ -1,0 +1,105 @@
+#include "platform/render/HtmlCairoCanvas.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/ImagePainter.h"
+#include "platform/render/TextPainter.h"
+#include "platform/ui/TextMetrics.h"
+
+namespace platform::render {
+
+namespace {
+
+constexpr double kDecorationWidthRatio = 1.0 / 16;  // of the font size
+
+void setSource(cairo_t* cr, const Color& color) { cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha); }
+
+}  // namespace
+
+HtmlCairoCanvas::~HtmlCairoCanvas() {
+  while (clips_ > 0) popClip();  // a page that left clips open
+}
+
+void HtmlCairoCanvas::fillRect(const Rect& rect, const Color& color, double radius) {
+  if (rect.width() <= 0 || rect.height() <= 0 || color.alpha <= 0) return;
+  fillRoundedRect(context_, rect, std::max(0.0, radius), color);
+}
+
+void HtmlCairoCanvas::strokeLine(Point from, Point to, double width, const Color& color, HtmlBorderStyle style) {
+  cairo_t* cr = context_.cr;
+  cairo_save(cr);
+  setSource(cr, color);
+  cairo_set_line_width(cr, width);
+  if (style == HtmlBorderStyle::Dashed) {
+    double dash[] = {3 * width, 3 * width};
+    cairo_set_dash(cr, dash, 2, 0);
+  } else if (style == HtmlBorderStyle::Dotted) {
+    double dash[] = {width, width};
+    cairo_set_dash(cr, dash, 2, 0);
+  }
+  cairo_move_to(cr, from.x, from.y);
+  cairo_line_to(cr, to.x, to.y);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+}
+
+void HtmlCairoCanvas::drawText(const std::string& text, const HtmlFont& font, const Color& color, Point origin) {
+  drawTextLine(context_, text, font.font, color, origin);
+  if (!font.underline && !font.lineThrough && !font.overline) return;
+  double width = TextMetrics::lineWidth(text, font.font);
+  double thickness = std::max(1.0, font.font.pointSize * kDecorationWidthRatio);
+  double baseline = origin.y + font.font.ascender();
+  auto line = [&](double y) { strokeLine({origin.x, y}, {origin.x + width, y}, thickness, color, HtmlBorderStyle::Solid); };
+  if (font.underline) line(baseline + thickness * 1.5);
+  if (font.lineThrough) line(baseline - font.font.pointSize * 0.3);
+  if (font.overline) line(origin.y + thickness / 2);
+}
+
+void HtmlCairoCanvas::drawImage(const Image& image, const Rect& rect) {
+  if (rect.width() <= 0 || rect.height() <= 0) return;
+  render::drawImage(context_, image, rect);
+}
+
+void HtmlCairoCanvas::drawListMarker(HtmlListMarker marker, const Rect& rect, const Color& color) {
+  cairo_t* cr = context_.cr;
+  double side = std::min(rect.width(), rect.height());
+  if (side <= 0) return;
+  double cx = rect.midX(), cy = rect.midY();
+  cairo_save(cr);
+  setSource(cr, color);
+  switch (marker) {
+    case HtmlListMarker::Square:
+      cairo_rectangle(cr, cx - side / 2, cy - side / 2, side, side);
+      cairo_fill(cr);
+      break;
+    case HtmlListMarker::Circle:
+      cairo_set_line_width(cr, 1);
+      cairo_arc(cr, cx, cy, side / 2 - 0.5, 0, 2 * M_PI);
+      cairo_stroke(cr);
+      break;
+    case HtmlListMarker::Disc:
+      cairo_arc(cr, cx, cy, side / 2, 0, 2 * M_PI);
+      cairo_fill(cr);
+      break;
+  }
+  cairo_restore(cr);
+}
+
+void HtmlCairoCanvas::pushClip(const Rect& rect) {
+  cairo_t* cr = context_.cr;
+  cairo_save(cr);
+  cairo_rectangle(cr, rect.x(), rect.y(), std::max(0.0, rect.width()), std::max(0.0, rect.height()));
+  cairo_clip(cr);
+  ++clips_;
+}
+
+void HtmlCairoCanvas::popClip() {
+  if (clips_ == 0) return;  // an unmatched pop from the page leaves the painter's own state alone
+  cairo_restore(context_.cr);
+  --clips_;
+}
+
+}  // namespace platform::render

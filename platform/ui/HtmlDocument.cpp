@@ -1,0 +1,383 @@
+#include "platform/ui/HtmlDocument.h"
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+
+#include "platform/foundation/Text.h"
+#include "platform/ui/HtmlDocumentContainer.h"
+
+namespace platform {
+
+namespace {
+
+// Our master sheet: the display of each element, the spacing of blocks,
+// headings, lists and tables, link colours. The page's sheets go over it.
+constexpr char kMasterStyleSheet[] = R"css(
+html { display: block; position: relative; }
+head, meta, title, link, style, script, template, noscript, option { display: none; }
+body { display: block; margin: 8px; color: #222222; line-height: 1.5; }
+div, section, article, header, footer, nav, aside, main, figure, figcaption, address,
+form, fieldset, details, summary, center, hgroup { display: block; }
+center { text-align: center; }
+p { display: block; margin-top: 1em; margin-bottom: 1em; }
+h1, h2, h3, h4, h5, h6 { display: block; font-weight: bold; }
+h1 { font-size: 2em; margin-top: 0.67em; margin-bottom: 0.67em; }
+h2 { font-size: 1.5em; margin-top: 0.83em; margin-bottom: 0.83em; }
+h3 { font-size: 1.17em; margin-top: 1em; margin-bottom: 1em; }
+h4 { margin-top: 1.33em; margin-bottom: 1.33em; }
+h5 { font-size: 0.83em; margin-top: 1.67em; margin-bottom: 1.67em; }
+h6 { font-size: 0.67em; margin-top: 2.33em; margin-bottom: 2.33em; }
+b, strong, th { font-weight: bold; }
+i, em, cite, var, dfn { font-style: italic; }
+u, ins { text-decoration: underline; }
+s, strike, del { text-decoration: line-through; }
+small { font-size: 0.83em; }
+big { font-size: 1.17em; }
+span, a, label, abbr, code, tt, kbd, samp, sub, sup { display: inline; }
+a:link, a[href] { color: #1a56c4; text-decoration: underline; }
+img { display: inline-block; }
+img[align="left"] { float: left; }
+img[align="right"] { float: right; }
+br { display: inline-block; }
+br[clear="all"] { clear: both; }
+hr { display: block; margin: 0.5em auto; border-top: 1px solid #c8c8c8; }
+pre, xmp, listing, plaintext { display: block; white-space: pre; margin: 1em 0; }
+blockquote { display: block; margin: 1em 20px; }
+ul, menu, dir { display: block; list-style-type: disc; margin: 1em 0; padding-left: 30px; }
+ol { display: block; list-style-type: decimal; margin: 1em 0; padding-left: 30px; }
+ul ul, ol ul { list-style-type: circle; }
+ul ol, ol ol, ul ul, ol ul { margin-top: 0; margin-bottom: 0; }
+li { display: list-item; }
+dl { display: block; margin: 1em 0; }
+dt { display: block; }
+dd { display: block; margin-left: 30px; }
+table { display: table; border-collapse: separate; border-spacing: 2px; }
+thead, tbody, tfoot { display: table-row-group; vertical-align: middle; }
+tr { display: table-row; vertical-align: inherit; }
+td, th { display: table-cell; vertical-align: inherit; padding: 1px; }
+caption { display: table-caption; }
+table[border] td, table[border] th { border: 1px solid #999999; }
+table[border] { border: 1px solid #999999; }
+input, textarea, select, button { display: inline-block; }
+input[type="hidden"] { display: none; }
+)css";
+
+litehtml::context& sharedContext() {
+  static litehtml::context* context = [] {
+    auto* c = new litehtml::context();  // lives as long as the process: documents point at it
+    c->load_master_stylesheet(kMasterStyleSheet);
+    return c;
+  }();
+  return *context;
+}
+
+bool isVoidElement(const std::string& name) {
+  static const char* const kVoid[] = {"area", "base", "br", "col", "embed", "hr", "img", "input", "link",
+                                      "meta", "param", "source", "track", "wbr", "keygen", "basefont", "frame"};
+  for (const char* v : kVoid)
+    if (name == v) return true;
+  return false;
+}
+
+// Elements a new one of the same name closes (so a page of unclosed <p> and
+// <li> does not count as deep), up to the container that holds them.
+bool closesItsSibling(const std::string& name) {
+  return name == "p" || name == "li" || name == "dt" || name == "dd" || name == "tr" || name == "td" ||
+         name == "th" || name == "option";
+}
+bool isListOrTable(const std::string& name) {
+  return name == "ul" || name == "ol" || name == "dl" || name == "table" || name == "select";
+}
+
+std::string lowerName(const std::string& text, std::size_t from) {
+  std::string name;
+  for (std::size_t k = from; k < text.size(); ++k) {
+    unsigned char c = static_cast<unsigned char>(text[k]);
+    if (!std::isalnum(c) && c != '-' && c != ':') break;
+    name += char(std::tolower(c));
+  }
+  return name;
+}
+
+std::string collapseSpaces(const std::string& text) {
+  std::string out;
+  bool space = false;
+  for (char c : text) {
+    if (std::isspace(static_cast<unsigned char>(c))) {
+      space = !out.empty();
+    } else {
+      if (space) out += ' ';
+      space = false;
+      out += c;
+    }
+  }
+  return out;
+}
+
+// Floats, inline blocks, tables and their cells, and absolutely placed boxes
+// are laid out more than once (measured, then laid out at their width), so each
+// level of them nested multiplies the work of everything inside.
+bool laysOutMoreThanOnce(const litehtml::element::ptr& el) {
+  switch (el->get_display()) {
+    case litehtml::display_inline_block:
+    case litehtml::display_inline_table:
+    case litehtml::display_table:
+    case litehtml::display_table_cell: return true;
+    default: break;
+  }
+  if (el->get_float() != litehtml::float_none) return true;
+  auto position = el->get_element_position();
+  return position == litehtml::element_position_absolute || position == litehtml::element_position_fixed;
+}
+
+// Leaves out what lies deeper than `limit` such boxes, which only a hostile
+// page nests that far.
+void pruneRelayoutNesting(const litehtml::element::ptr& el, int depth, int limit) {
+  if (laysOutMoreThanOnce(el)) ++depth;
+  std::vector<litehtml::element::ptr> children;
+  for (std::size_t k = 0, n = el->get_children_count(); k < n; ++k) children.push_back(el->get_child(int(k)));
+  for (const auto& child : children) {
+    if (depth >= limit && laysOutMoreThanOnce(child)) el->removeChild(child);
+    else pruneRelayoutNesting(child, depth, limit);
+  }
+}
+
+}  // namespace
+
+std::string limitHtmlLength(const std::string& html, std::size_t maxBytes) {
+  if (html.size() <= maxBytes) return html;
+  std::size_t cut = maxBytes;
+  while (cut > 0 && (static_cast<unsigned char>(html[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
+  return html.substr(0, cut);
+}
+
+std::string limitHtmlNesting(const std::string& html, int maxDepth) {
+  struct Open {
+    std::string name;
+    bool dropped;
+  };
+  std::string out;
+  out.reserve(html.size());
+  std::vector<Open> stack;
+  int kept = 0;
+  std::size_t i = 0;
+  while (i < html.size()) {
+    char c = html[i];
+    if (c == '\0') {  // the engine reads up to the first NUL
+      out += "\xEF\xBF\xBD";
+      ++i;
+      continue;
+    }
+    if (c != '<' || i + 1 >= html.size()) {
+      out += c;
+      ++i;
+      continue;
+    }
+    if (html.compare(i, 4, "<!--") == 0) {
+      std::size_t end = html.find("-->", i + 4);
+      end = end == std::string::npos ? html.size() : end + 3;
+      out.append(html, i, end - i);
+      i = end;
+      continue;
+    }
+    bool closing = html[i + 1] == '/';
+    std::size_t nameStart = i + (closing ? 2 : 1);
+    if (nameStart >= html.size() || !std::isalpha(static_cast<unsigned char>(html[nameStart]))) {
+      out += c;
+      ++i;
+      continue;
+    }
+    std::size_t end = html.find('>', nameStart);
+    end = end == std::string::npos ? html.size() : end + 1;
+    std::string name = lowerName(html, nameStart);
+    bool selfClosed = end >= 2 && html[end - 2] == '/';
+    if (closing) {
+      auto it = std::find_if(stack.rbegin(), stack.rend(), [&](const Open& o) { return o.name == name; });
+      bool dropped = false;
+      if (it != stack.rend()) {
+        dropped = it->dropped;
+        std::size_t keep = stack.size() - (it - stack.rbegin()) - 1;
+        for (std::size_t k = keep; k < stack.size(); ++k) kept -= stack[k].dropped ? 0 : 1;
+        stack.resize(keep);
+      }
+      if (!dropped) out.append(html, i, end - i);
+      i = end;
+      continue;
+    }
+    // Raw text elements run to their closing tag untouched.
+    bool rawText = name == "script" || name == "style" || name == "textarea" || name == "title";
+    if (closesItsSibling(name)) {
+      for (auto it = stack.rbegin(); it != stack.rend() && !isListOrTable(it->name); ++it) {
+        if (it->name != name) continue;
+        std::size_t keep = stack.size() - (it - stack.rbegin()) - 1;
+        for (std::size_t k = keep; k < stack.size(); ++k) kept -= stack[k].dropped ? 0 : 1;
+        stack.resize(keep);
+        break;
+      }
+    }
+    bool opens = !isVoidElement(name) && !selfClosed && !rawText;
+    bool drop = opens && kept >= maxDepth;
+    if (!drop) out.append(html, i, end - i);
+    if (opens) {
+      stack.push_back({name, drop});
+      if (!drop) ++kept;
+    }
+    i = end;
+    if (rawText && !selfClosed) {
+      std::size_t close = i;
+      while (close < html.size()) {
+        close = html.find("</", close);
+        if (close == std::string::npos) break;
+        if (lowerName(html, close + 2) == name) break;
+        close += 2;
+      }
+      if (close == std::string::npos) close = html.size();
+      for (std::size_t k = i; k < close; ++k) out += html[k] == '\0' ? ' ' : html[k];
+      i = close;
+    }
+  }
+  return out;
+}
+
+struct HtmlDocument::Engine {
+  litehtml::document::ptr document;
+};
+
+HtmlDocument::HtmlDocument() : engine_(std::make_unique<Engine>()) {}
+
+HtmlDocument::~HtmlDocument() {
+  // The engine's elements refer to the container: they go first.
+  engine_.reset();
+}
+
+std::shared_ptr<HtmlDocument> HtmlDocument::parse(const std::string& html, const std::string& baseUrl,
+                                                  const std::map<std::string, std::string>& styleSheets) {
+  std::shared_ptr<HtmlDocument> page(new HtmlDocument());
+  page->container_ = std::make_unique<HtmlDocumentContainer>(baseUrl);
+  page->container_->styleSheets = styleSheets;
+  std::string markup = limitHtmlNesting(limitHtmlLength(html, kMaxPageBytes), kMaxNestingDepth);
+  try {
+    page->engine_->document = litehtml::document::createFromUTF8(markup.c_str(), page->container_.get(),
+                                                                 &sharedContext());
+  } catch (...) {
+    page->engine_->document.reset();
+  }
+  if (!page->engine_->document)
+    page->engine_->document = litehtml::document::createFromUTF8("", page->container_.get(), &sharedContext());
+  if (auto root = page->engine_->document->root()) pruneRelayoutNesting(root, 0, kMaxRelayoutDepth);
+  return page;
+}
+
+void HtmlDocument::layout(double width, double viewportHeight) {
+  width = std::max(0.0, width);
+  if (!dirty_ && width == layoutWidth_ && viewportHeight == viewportHeight_) return;
+  dirty_ = false;
+  layoutWidth_ = width;
+  viewportHeight_ = viewportHeight;
+  container_->viewportWidth = int(width);
+  container_->viewportHeight = int(viewportHeight);
+  if (engine_->document) engine_->document->render(int(width));
+}
+
+Size HtmlDocument::contentSize() const {
+  if (!engine_->document || layoutWidth_ < 0) return {};
+  return {std::max(double(engine_->document->width()), layoutWidth_), double(engine_->document->height())};
+}
+
+void HtmlDocument::draw(HtmlCanvas& canvas, const Rect& clip) const {
+  if (!engine_->document || layoutWidth_ < 0) return;
+  container_->drawing = &canvas;
+  litehtml::position area(int(std::floor(clip.x())), int(std::floor(clip.y())), int(std::ceil(clip.width())) + 1,
+                          int(std::ceil(clip.height())) + 1);
+  engine_->document->draw(0, 0, 0, &area);
+  container_->drawing = nullptr;
+}
+
+const std::string& HtmlDocument::title() const { return container_->title; }
+
+const std::string& HtmlDocument::baseUrl() const { return container_->baseUrl; }
+
+std::string HtmlDocument::resolve(const std::string& href) const { return container_->resolve(href); }
+
+std::vector<HtmlDocument::Link> HtmlDocument::links() const {
+  std::vector<Link> out;
+  if (!engine_->document || !engine_->document->root()) return out;
+  // The boxes of an element's drawn leaves (texts, spaces, pictures), in page coordinates.
+  std::function<void(const litehtml::element::ptr&, std::vector<Rect>&)> leaves =
+      [&](const litehtml::element::ptr& el, std::vector<Rect>& boxes) {
+        std::size_t n = el->get_children_count();
+        if (n == 0) {
+          litehtml::position p = el->get_placement();
+          if (p.width > 0 && p.height > 0) boxes.emplace_back(p.x, p.y, p.width, p.height);
+          return;
+        }
+        for (std::size_t k = 0; k < n; ++k) leaves(el->get_child(int(k)), boxes);
+      };
+  std::function<void(const litehtml::element::ptr&)> walk = [&](const litehtml::element::ptr& el) {
+    const char* tag = el->get_tagName();
+    const char* href = el->get_attr("href");
+    if (tag && std::string(tag) == "a" && href) {
+      Link link;
+      link.href = href;
+      link.address = resolve(href);
+      litehtml::tstring text;
+      el->get_text(text);
+      link.text = collapseSpaces(text);
+      std::vector<Rect> boxes;
+      leaves(el, boxes);
+      // The pieces on the line of the first (CJK text is laid out a character a piece).
+      for (const Rect& box : boxes) {
+        if (box.y() != boxes.front().y()) continue;
+        link.frame = link.frame.isEmpty() ? box : link.frame.unionWith(box);
+      }
+      out.push_back(std::move(link));
+      return;
+    }
+    std::size_t n = el->get_children_count();
+    for (std::size_t k = 0; k < n; ++k) walk(el->get_child(int(k)));
+  };
+  walk(engine_->document->root());
+  return out;
+}
+
+std::optional<std::string> HtmlDocument::linkAt(Point point) const {
+  if (!engine_->document || !engine_->document->root()) return std::nullopt;
+  std::optional<std::string> found;
+  std::function<bool(const litehtml::element::ptr&, const std::string*)> walk =
+      [&](const litehtml::element::ptr& el, const std::string* address) -> bool {
+    std::string own;
+    const char* tag = el->get_tagName();
+    const char* href = el->get_attr("href");
+    if (tag && std::string(tag) == "a" && href) {
+      own = resolve(href);
+      address = &own;
+    }
+    std::size_t n = el->get_children_count();
+    if (n == 0) {
+      if (!address) return false;
+      litehtml::position p = el->get_placement();
+      if (p.width > 0 && p.height > 0 && Rect(p.x, p.y, p.width, p.height).contains(point)) {
+        found = *address;
+        return true;
+      }
+      return false;
+    }
+    for (std::size_t k = 0; k < n; ++k)
+      if (walk(el->get_child(int(k)), address)) return true;
+    return false;
+  };
+  walk(engine_->document->root(), nullptr);
+  return found;
+}
+
+const std::set<std::string>& HtmlDocument::wantedImages() const { return container_->wantedImages; }
+
+const std::set<std::string>& HtmlDocument::wantedStyleSheets() const { return container_->wantedStyleSheets; }
+
+void HtmlDocument::setImage(const std::string& address, std::shared_ptr<const Image> image) {
+  container_->images[address] = std::move(image);
+  dirty_ = true;  // lay out again: a picture's size may change the page
+}
+
+}  // namespace platform

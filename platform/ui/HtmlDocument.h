@@ -1,0 +1,106 @@
+#pragma once
+// A web page laid out by the HTML engine (litehtml, parsing with gumbo): the
+// page's markup, its own <style> sheets, inline styles and linked sheets over a
+// small master sheet of ours, laid out at a width with the platform's
+// deterministic text metrics, so a page measures the same on every machine and
+// draws where it measured. Drawing goes through an HtmlCanvas.
+//
+// Any bytes are a page: broken markup is repaired by the parser, nesting deeper
+// than kMaxNestingDepth is flattened before parsing (the engine recurses once
+// per level), boxes the engine lays out more than once (floats, inline blocks,
+// tables) nested deeper than kMaxRelayoutDepth are left out (each level
+// multiplies the work inside it), invalid UTF-8 reads as replacement
+// characters, and only the first kMaxPageBytes of a longer page are laid out
+// (the engine's work grows with every word). Scripts are not run.
+//
+// Pictures and linked style sheets are not fetched here: the document lists the
+// addresses it wants (resolved against the page's base, http and https only)
+// and takes what arrives with setImage / setStyleSheet; a picture without a size
+// in its markup lays out at zero size until it arrives, one that never arrives
+// keeps the box its markup gives.
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/ui/Geometry.h"
+
+namespace platform {
+
+class HtmlCanvas;
+class HtmlDocumentContainer;
+class Image;
+
+class HtmlDocument {
+ public:
+  static constexpr int kMaxNestingDepth = 256;
+  static constexpr int kMaxRelayoutDepth = 10;
+  static constexpr std::size_t kMaxPageBytes = 1 << 20;
+  // The page's text size where its styles give none, in points.
+  static constexpr int kDefaultFontSize = 16;
+
+  struct Link {
+    std::string href;     // as written
+    std::string address;  // resolved against the page's base
+    std::string text;     // visible text, spaces collapsed
+    Rect frame;           // where its first drawn line is; empty when nothing is drawn
+  };
+
+  // `styleSheets`: linked sheets already fetched, by resolved address.
+  static std::shared_ptr<HtmlDocument> parse(const std::string& html, const std::string& baseUrl,
+                                             const std::map<std::string, std::string>& styleSheets = {});
+  ~HtmlDocument();
+  HtmlDocument(const HtmlDocument&) = delete;
+  HtmlDocument& operator=(const HtmlDocument&) = delete;
+
+  // Lays the page out `width` points wide (again only when the width or the
+  // pictures changed). The viewport height answers media queries.
+  void layout(double width, double viewportHeight = 568);
+  double layoutWidth() const { return layoutWidth_; }
+  // A picture arrived since the last layout.
+  bool needsLayout() const { return dirty_; }
+  // The laid-out document's size: at least the layout width wide.
+  Size contentSize() const;
+
+  // Draws the part of the page inside `clip` (page coordinates).
+  void draw(HtmlCanvas& canvas, const Rect& clip) const;
+
+  // The page's <title>, and the address relative links resolve against (the
+  // page's own, or its <base href>).
+  const std::string& title() const;
+  const std::string& baseUrl() const;
+
+  // Links in document order, with where they are drawn after the last layout.
+  std::vector<Link> links() const;
+  // The resolved address of the link drawn at `point`, if any.
+  std::optional<std::string> linkAt(Point point) const;
+
+  // Pictures: the resolved http(s) addresses of <img> and CSS backgrounds the
+  // page wants; giving one lays the page out again at the next layout().
+  const std::set<std::string>& wantedImages() const;
+  void setImage(const std::string& address, std::shared_ptr<const Image> image);
+  // Linked style sheets the page wants (resolved http(s) addresses).
+  const std::set<std::string>& wantedStyleSheets() const;
+
+  // Resolves an address against the page's base: custom schemes and absolute
+  // addresses as written, relative ones against the base.
+  std::string resolve(const std::string& href) const;
+
+ private:
+  HtmlDocument();
+  std::unique_ptr<HtmlDocumentContainer> container_;
+  struct Engine;
+  std::unique_ptr<Engine> engine_;
+  double layoutWidth_ = -1;
+  double viewportHeight_ = 0;
+  bool dirty_ = false;
+};
+
+// The page with tags nested deeper than `maxDepth` dropped (their text stays).
+std::string limitHtmlNesting(const std::string& html, int maxDepth);
+// The page's first `maxBytes` at most, not cut inside a UTF-8 character.
+std::string limitHtmlLength(const std::string& html, std::size_t maxBytes);
+
+}  // namespace platform

@@ -1,0 +1,198 @@
+// Pages laid out by the HTML engine: the content size follows the layout and
+// its width, links are found with their resolved addresses and drawn places,
+// pictures change the layout when they arrive, and no bytes break the engine.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/ui/HtmlCanvas.h"
+#include "platform/ui/HtmlDocument.h"
+#include "platform/ui/Image.h"
+
+namespace platform::testing {
+namespace {
+
+// Counts what a page draws, and keeps the texts.
+struct RecordingCanvas : HtmlCanvas {
+  std::vector<std::string> texts;
+  std::vector<Rect> pictures;
+  int boxes = 0, lines = 0, markers = 0, depth = 0, maxDepth = 0;
+  void fillRect(const Rect&, const Color&, double) override { ++boxes; }
+  void strokeLine(Point, Point, double, const Color&, HtmlBorderStyle) override { ++lines; }
+  void drawText(const std::string& text, const HtmlFont&, const Color&, Point) override { texts.push_back(text); }
+  void drawImage(const Image&, const Rect& rect) override { pictures.push_back(rect); }
+  void drawListMarker(HtmlListMarker, const Rect&, const Color&) override { ++markers; }
+  void pushClip(const Rect&) override { maxDepth = std::max(maxDepth, ++depth); }
+  void popClip() override { --depth; }
+};
+
+constexpr char kBase[] = "http://portal.test/news/2026/article.html";
+
+std::string paragraphs(int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += "<p>沃恩汽车的新车型在本周发布，试驾活动同时开始报名。</p>";
+  return out;
+}
+
+TEST(HtmlDocumentTest, ContentHeightFollowsTheLayoutAndItsWidth) {
+  auto page = HtmlDocument::parse("<html><body>" + paragraphs(6) + "</body></html>", kBase);
+  page->layout(320);
+  Size wide = page->contentSize();
+  EXPECT_DOUBLE_EQ(wide.width, 320);
+  EXPECT_GT(wide.height, 6 * 20);
+  page->layout(160);
+  Size narrow = page->contentSize();
+  EXPECT_DOUBLE_EQ(narrow.width, 160);
+  EXPECT_GT(narrow.height, wide.height + 6 * 20);  // every paragraph takes another line
+  page->layout(320);
+  EXPECT_DOUBLE_EQ(page->contentSize().height, wide.height);
+  // A fixed-size block sets the height exactly: body margins 8 + 100.
+  auto box = HtmlDocument::parse("<body><div style=\"height:100px\"></div></body>", kBase);
+  box->layout(320);
+  EXPECT_DOUBLE_EQ(box->contentSize().height, 116);
+}
+
+TEST(HtmlDocumentTest, LinksResolveAgainstThePageOrItsBaseAndKnowWhereTheyAreDrawn) {
+  auto page = HtmlDocument::parse(
+      "<html><head><title>文章 &amp; 评论</title></head><body>"
+      "<p><a href=\"comments.html?id=7\">查看  评论</a></p>"
+      "<p><a href=\"/forum/thread-1.html\">论坛</a> <a href=\"https://other.test/x\">外站</a></p>"
+      "<p><a href=\"vorn://series?id=12\">车系</a> <a href=\"#top\">顶部</a></p>"
+      "</body></html>",
+      kBase);
+  page->layout(320);
+  EXPECT_EQ(page->title(), "文章 & 评论");
+  auto links = page->links();
+  ASSERT_EQ(links.size(), 5u);
+  EXPECT_EQ(links[0].text, "查看 评论");
+  EXPECT_EQ(links[0].address, "http://portal.test/news/2026/comments.html?id=7");
+  EXPECT_EQ(links[1].address, "http://portal.test/forum/thread-1.html");
+  EXPECT_EQ(links[2].address, "https://other.test/x");
+  EXPECT_EQ(links[3].address, "vorn://series?id=12");
+  EXPECT_EQ(links[4].address, "http://portal.test/news/2026/article.html#top");
+  for (const auto& link : links) {
+    SCOPED_TRACE(link.text);
+    ASSERT_GT(link.frame.width(), 0);
+    Point centre{link.frame.midX(), link.frame.midY()};
+    EXPECT_EQ(page->linkAt(centre), link.address);
+  }
+  EXPECT_GT(links[1].frame.y(), links[0].frame.y());
+  EXPECT_GT(links[2].frame.x(), links[1].frame.maxX() - 1);
+  EXPECT_FALSE(page->linkAt({300, 2}).has_value());
+
+  auto based = HtmlDocument::parse("<head><base href=\"http://cdn.test/m/\"></head><a href=\"p.html\">下一页</a>", kBase);
+  based->layout(320);
+  ASSERT_EQ(based->links().size(), 1u);
+  EXPECT_EQ(based->links()[0].address, "http://cdn.test/m/p.html");
+}
+
+TEST(HtmlDocumentTest, PicturesAreWantedByAddressAndResizeThePageWhenTheyArrive) {
+  auto page = HtmlDocument::parse(
+      "<body><img src=\"/pic/a.jpg\"><img src=\"b.png\" width=\"100\" height=\"50\">"
+      "<img src=\"data:image/png;base64,AAAA\"><img src=\"ftp://x.test/c.jpg\"></body>",
+      kBase);
+  page->layout(320);
+  EXPECT_EQ(page->wantedImages(), (std::set<std::string>{"http://portal.test/pic/a.jpg",
+                                                         "http://portal.test/news/2026/b.png"}));
+  double before = page->contentSize().height;
+  // The sized picture keeps its box while nothing has arrived.
+  RecordingCanvas empty;
+  page->draw(empty, {0, 0, 320, 1000});
+  EXPECT_TRUE(empty.pictures.empty());
+  EXPECT_GE(before, 50 + 16);
+
+  page->setImage("http://portal.test/pic/a.jpg", Image::create(300, 400));
+  EXPECT_TRUE(page->needsLayout());
+  page->layout(320);
+  double after = page->contentSize().height;
+  // The picture takes a line of its own (300 + 100 points do not fit in 304),
+  // as tall as the picture with the line's descent below it.
+  EXPECT_GE(after, before + 400);
+  EXPECT_LT(after, before + 400 + 24);
+  RecordingCanvas drawn;
+  page->draw(drawn, {0, 0, 320, 1000});
+  ASSERT_EQ(drawn.pictures.size(), 1u);
+  EXPECT_DOUBLE_EQ(drawn.pictures[0].width(), 300);
+}
+
+TEST(HtmlDocumentTest, StylesOfThePageApplyOverTheMasterSheet) {
+  const std::string html =
+      "<html><head><style>.wide { height: 300px } #box { display: none }</style>"
+      "<link rel=\"stylesheet\" href=\"/css/site.css\"></head>"
+      "<body><div class=\"wide\"></div><div id=\"box\" style=\"height:500px\"></div>"
+      "<div class=\"tall\"></div></body></html>";
+  auto page = HtmlDocument::parse(html, kBase);
+  page->layout(320);
+  EXPECT_DOUBLE_EQ(page->contentSize().height, 316);
+  EXPECT_EQ(page->wantedStyleSheets(), std::set<std::string>{"http://portal.test/css/site.css"});
+  auto styled = HtmlDocument::parse(html, kBase, {{"http://portal.test/css/site.css", ".tall { height: 40px }"}});
+  styled->layout(320);
+  EXPECT_DOUBLE_EQ(styled->contentSize().height, 356);
+}
+
+TEST(HtmlDocumentTest, DeepNestingIsFlattenedLongPagesCutAndUnclosedSiblingsAreNotDeep) {
+  auto nest = [](int depth, const std::string& inside) {
+    std::string s;
+    for (int i = 0; i < depth; ++i) s += "<div>";
+    s += inside;
+    for (int i = 0; i < depth; ++i) s += "</div>";
+    return s;
+  };
+  EXPECT_EQ(limitHtmlNesting(nest(1000, "底"), 10), nest(10, "底"));
+  EXPECT_EQ(limitHtmlNesting(nest(10, "底"), 10), nest(10, "底"));
+  std::string list = "<ul>";
+  for (int i = 0; i < 50; ++i) list += "<li>项";
+  list += "</ul>";
+  EXPECT_EQ(limitHtmlNesting(list, 10), list);
+  EXPECT_EQ(limitHtmlLength("ab" "\xE5\x8C\x97" "c", 4), "ab");  // not inside 北
+  EXPECT_EQ(limitHtmlNesting("<script>if (a<b) x = \"<div>\";</script><p>x", 1),
+            "<script>if (a<b) x = \"<div>\";</script><p>x");
+}
+
+TEST(HtmlDocumentTest, HostileBytesLayOutWithoutFailing) {
+  std::string nested;
+  for (int i = 0; i < 100000; ++i) nested += i % 2 ? "<span>" : "<div>";
+  std::string tables;
+  for (int i = 0; i < 20000; ++i) tables += "<table><tr><td>";
+  std::string formatting;
+  for (int i = 0; i < 20000; ++i) formatting += "<b><i>字";
+  std::string huge = "<div title=\"" + std::string(2 << 20, 'x') + "\">属性</div>";
+  std::string badUtf8 = "<p>\xff\xfe\xc3(\xe2\x82 \xf0\x9f\x98</p><p>\x80\x80</p>";
+  std::string big = "<html><body>";
+  while (big.size() < (5u << 20)) big += "<p>一段很长的文字，" + std::string(200, 'a') + " <a href=\"x\">链接</a></p>";
+  struct Case {
+    const char* name;
+    std::string html;
+  } cases[] = {
+      {"empty", ""},
+      {"lone bracket", "<"},
+      {"broken tags", "<p <a href=\"x\"<b>text</i></p></div></table><td>cell"},
+      {"nesting", nested},
+      {"tables", tables},
+      {"formatting", formatting},
+      {"huge attribute", huge},
+      {"bad utf-8", badUtf8},
+      {"nul bytes", std::string("<p>a\0b</p>\0<a href=\"\0\">c</a>", 29)},
+      {"odd css", "<style>@media (min-width:-1px){*{width:1e308px;font-size:-5px;margin:-99999px}}"
+                  "p{display:table-cell;float:left;position:absolute;border:1e9px solid}</style><p>x</p>"},
+      {"bad images", "<img src=\"\" width=\"-5\" height=\"99999999\"><img width=abc>"},
+      {"5 MB page", big},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto page = HtmlDocument::parse(c.html, kBase);
+    page->layout(320);
+    Size size = page->contentSize();
+    EXPECT_TRUE(std::isfinite(size.width) && std::isfinite(size.height));
+    RecordingCanvas canvas;
+    page->draw(canvas, {0, 0, 320, 568});
+    EXPECT_EQ(canvas.depth, 0);
+    (void)page->links();
+    (void)page->linkAt({10, 10});
+  }
+}
+
+}  // namespace
+}  // namespace platform::testing
