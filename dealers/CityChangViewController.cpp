@@ -58,6 +58,12 @@ std::shared_ptr<CityChangViewController> CityChangViewController::openCityPicker
   picker->setDelegate(std::move(delegate));
   picker->AgainSatellitePositioning();
   host.presentViewController(picker, true);
+  // A host that is not on screen presents nothing; holding the picker then
+  // would keep every later opener from opening one.
+  if (!picker->presentingViewController()) {
+    if (held) app->modalContainers().setCityChangController(nullptr);
+    return nullptr;
+  }
   return picker;
 }
 

@@ -37,7 +37,8 @@ class CityChangViewController : public PreferStatusBarViewController, public Cit
   static void fillDefaultCity();
 
   // Opens a picker over `host` for `delegate`, locating at once; null when a
-  // picker held by the application delegate is already up.
+  // picker held by the application delegate is already up, or when the host
+  // cannot present (it is not on screen, or presents something already).
   static std::shared_ptr<CityChangViewController> openCityPicker(
       platform::ViewController& host, std::weak_ptr<CityChangViewControllerDelegate> delegate,
       CityPickerHolding holding = CityPickerHolding::AppDelegate);

@@ -115,6 +115,14 @@ TEST_F(CityChangViewControllerTest, OpeningKeepsOnePickerUpAndLocates) {
   EXPECT_EQ(delegate->modalContainers().cityChangController(), picker);
 }
 
+TEST_F(CityChangViewControllerTest, AHostOffScreenOpensNothingAndHoldsNothing) {
+  auto offScreen = std::make_shared<platform::ViewController>();
+  EXPECT_EQ(CityChangViewController::openCityPicker(*offScreen, listener), nullptr);
+  EXPECT_EQ(delegate->modalContainers().cityChangController(), nullptr);
+  open();
+  EXPECT_TRUE(pickerUp());
+}
+
 TEST_F(CityChangViewControllerTest, ProvincesFoldOpenOneByOneAndCloseAgain) {
   open();
   ASSERT_EQ(table().numberOfSections(), 5);
