@@ -1,14 +1,41 @@
 #include "account/AccountTourStops.h"
 
 #include "account/UserLoginViewController.h"
-#include "core/ModalContainers.h"
+#include "core/AppDelegate.h"
+#include "core/LoginGate.h"
+#include "core/ParentViewController.h"
 
 namespace vorn {
 
+namespace {
+
+// The gate as a signed-out member meets it, over the home container.
+void openLoginGate() {
+  if (auto home = AppDelegate::sharedAppDelegate()->homePageNavigationController()) presentLoginGate(*home, {});
+}
+
+// The gate's close button, top left in its title bar.
+constexpr char kCloseLoginGate[] = "tap @25,25\n";
+
+}  // namespace
+
 void addAccountTourStops(TourStops& stops) {
-  stops.push_back(tour::modalStop("login", "UserLoginViewController",
-                                  [] { return std::make_shared<UserLoginViewController>(); },
-                                  &ModalContainers::setLoginNavController));
+  stops.push_back({"login", "UserLoginViewController", "", openLoginGate, kCloseLoginGate, {}});
+  stops.push_back({"login-night", "UserLoginViewController", "",
+                   [] {
+                     AppDelegate::switchThemeMode(kThemeModeBlack);
+                     openLoginGate();
+                   },
+                   "",
+                   [] {
+                     auto& modals = AppDelegate::sharedAppDelegate()->modalContainers();
+                     if (const auto& container = modals.loginNavController(); container &&
+                                                                              !container->childViewControllers().empty())
+                       if (auto gate = std::dynamic_pointer_cast<UserLoginViewController>(
+                               container->childViewControllers().front()))
+                         gate->doBack();
+                     AppDelegate::switchThemeMode(kThemeModeNormal);
+                   }});
 }
 
 }  // namespace vorn

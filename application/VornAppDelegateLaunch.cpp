@@ -118,6 +118,10 @@ void VornAppDelegate::readLaunchPayload(const platform::Value& options) {
   auto& weibo = services::WeiboConnect::shared();
   weibo.registerApp(kWeiboAppKey);
   weibo.enableDebugMode(false);
+  // Weibo answers by opening the application with an address of its own.
+  weibo.setHandBack([](const std::string& url, const std::string& sourceApplication) {
+    platform::Application::sharedApplication().receiveURL(url, sourceApplication);
+  });
   services::WeChatShare::shared().registerApp(kWeChatAppId);
   services::CrashReporter::shared().startWithApiKey(kCrashReporterApiKey);
   carSection().setTimeStampFlag(false);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/AppDelegate.h"
+#include "core/LoginGate.h"
 #include "core/ParentViewController.h"
 #include "core/ScreenOpeners.h"
 #include "core/UserData.h"
@@ -226,18 +227,7 @@ void PyxoPhotoBrowser::showCommentNotice(const std::string& text, const std::sha
 
 void PyxoPhotoBrowser::presentLoginGate() {
   view()->endEditing(true);
-  const auto& loginScreen = ScreenOpeners::shared().loginScreen;
-  if (!loginScreen) return;
-  auto login = loginScreen(std::static_pointer_cast<UserLoginViewControllerDelegate>(platform::weakSelf(this).lock()));
-  if (!login) return;
-  auto gate = std::make_shared<ParentViewController>();
-  auto app = AppDelegate::sharedAppDelegate();
-  app->modalContainers().setLoginNavController(gate);
-  gate->addChildViewController(login);
-  gate->view()->addSubview(login->view());
-  gate->refreshMarginValue(0);
-  login->view()->setFrame(platform::Screen::mainScreen().hasTallMode() ? Rect(0, 0, 320, 568) : Rect(0, 0, 320, 480));
-  presentViewController(gate, true);
+  vorn::presentLoginGate(*this, std::static_pointer_cast<UserLoginViewControllerDelegate>(platform::weakSelf(this).lock()));
 }
 
 void PyxoPhotoBrowser::sendComment() {

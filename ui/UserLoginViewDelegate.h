@@ -1,7 +1,9 @@
 #pragma once
-// Told by a web login (the in-app web page opened for the QQ login) that the
-// login record has been stored: the login screen and the community hub's login
-// tab resume what the login interrupted.
+// What the login form, the registration screen and the in-app web page's QQ
+// login tell their owner (the login gate, or the community hub that embeds a
+// form): a login has been accepted and its record stored, or the member asked
+// for the forgot-password page, the registration or the QQ web login. An owner
+// answers the ones it cares about.
 
 namespace vorn {
 
@@ -9,6 +11,9 @@ class UserLoginViewDelegate {
  public:
   virtual ~UserLoginViewDelegate() = default;
   virtual void loginViewSucBack() {}
+  virtual void doForgetPassword() {}
+  virtual void doRegist() {}
+  virtual void doQQLogin() {}
 };
 
 }  // namespace vorn

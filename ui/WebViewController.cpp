@@ -343,15 +343,7 @@ void WebViewController::completeWebLogin(platform::WebView& webView) {
   doBack();
 }
 
-void WebViewController::setReceivedPushStatus() {
-  const auto received = platform::UserDefaults::standardUserDefaults().stringForKey(kReceivedPushOrNot);
-  platform::Value parameters = platform::dictionary();
-  parameters["type"] = std::to_string(received && *received == "NO" ? 0 : 1);
-  parameters["uid"] = std::to_string(platform::intValueOf(platform::Value(UserData::userDataInit().getUserID())));
-  auto& client = Vorn5APIClient::sharedClient();
-  client.postPath(PortalHosts::url(PortalHost::CarData, kPushStatusPath), parameters, false, false, client, false,
-                  [](const platform::Value&, const std::optional<ApiError>&) {});
-}
+void WebViewController::setReceivedPushStatus() { resendStoredPushSetting(); }
 
 // ---- Notices -------------------------------------------------------------------
 

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "core/PushSettingUpload.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/ProgressHud.h"
@@ -44,8 +45,6 @@ inline constexpr char kAndroidStoreMark[] = "type=androidSTORE";
 inline constexpr char kAppStoreMark[] = "type=appSTORE";
 inline constexpr char kWebLoginCallbackMark[] = "callback_app";
 inline constexpr char kWebLoginOpenIdMark[] = "openid";
-inline constexpr char kPushStatusPath[] = "/interface/vornapp/setPushStatus.php";
-inline constexpr char kReceivedPushOrNot[] = "ReceivedPushOrNot";
 inline constexpr char kRefreshICIcon[] = "refreshICIcon";
 
 // Texts.

@@ -1,5 +1,6 @@
 /* Draws the stand-in pictures of the application's resources (share tiles,
- * launch logo and default launch pictures, web page toolbar buttons, icon) into
+ * launch logo and default launch pictures, web page toolbar buttons, icon, the
+ * login form's clear buttons) into
  * resources/images. Run from the repository root:
  *   cc resources/tools/make_pictures.c $(pkg-config --cflags --libs pangocairo libjpeg) -lm -o /tmp/mkpics
  *   /tmp/mkpics resources/images
@@ -226,6 +227,23 @@ static void city_band(const char *name) {
   cairo_surface_destroy(s);
 }
 
+static void field_clear(const char *name, int r, int g, int b) {
+  cairo_t *cr;
+  cairo_surface_t *s = surface(32, 32, &cr);
+  cairo_arc(cr, 16, 16, 14, 0, 2 * M_PI);
+  rgb(cr, r, g, b);
+  cairo_fill(cr);
+  rgb(cr, 255, 255, 255);
+  cairo_set_line_width(cr, 3);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_move_to(cr, 11, 11); cairo_line_to(cr, 21, 21);
+  cairo_move_to(cr, 21, 11); cairo_line_to(cr, 11, 21);
+  cairo_stroke(cr);
+  save_png(s, name);
+  cairo_destroy(cr);
+  cairo_surface_destroy(s);
+}
+
 int main(int argc, char **argv) {
   dir = argc > 1 ? argv[1] : "resources/images";
   tile("share_xl@2x.png", 230, 22, 45, "微博");
@@ -268,5 +286,7 @@ int main(int argc, char **argv) {
   city_arrow("5.0_City_Btn_Up_night@2x.png", 1, 110, 119, 130);
   city_arrow("5.0_City_Btn_Down_night@2x.png", 0, 110, 119, 130);
   city_band("5.0_City_TitleBar@2x.png");
+  field_clear("Forum_Mine_Btn_Delete02@2x.png", 180, 180, 180);
+  field_clear("Forum_Mine_Btn_Delete02_night@2x.png", 85, 92, 102);
   return 0;
 }
