@@ -266,9 +266,13 @@ std::shared_ptr<platform::View> findTarget(const Target& t) {
   return nullptr;
 }
 
-// The screen in front: the controller of the front-most shown window that has
-// one (an alert's window over it holds no screen), through what it presents,
-// down to the top child of a container.
+bool screenShowsText(const std::string& text) {
+  for (const auto& v : platform::TestDriver::visibleViews())
+    if (platform::contains(v->automationText(), text)) return true;
+  return false;
+}
+}  // namespace
+
 std::shared_ptr<platform::ViewController> frontScreen() {
   std::shared_ptr<platform::ViewController> vc;
   auto windows = platform::Application::sharedApplication().windows();
@@ -287,13 +291,6 @@ std::shared_ptr<platform::ViewController> frontScreen() {
   }
   return vc;
 }
-
-bool screenShowsText(const std::string& text) {
-  for (const auto& v : platform::TestDriver::visibleViews())
-    if (platform::contains(v->automationText(), text)) return true;
-  return false;
-}
-}  // namespace
 
 int ScriptRunner::driveScreen(const Command& c) {
   using platform::TestDriver;

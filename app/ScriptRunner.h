@@ -3,13 +3,23 @@
 // the phone, and checks its expectations.
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <string>
 
 #include "app/Script.h"
 
+namespace platform {
+class ViewController;
+}
+
 namespace vorn::shell {
 
 class Session;
+
+// The screen in front: the controller of the front-most shown window that has
+// one (an alert's window over it holds no screen), through what it presents,
+// down to the top child of a container; null before launch.
+std::shared_ptr<platform::ViewController> frontScreen();
 
 // Exit statuses of a scripted run.
 inline constexpr int kScriptDone = 0;

@@ -15,6 +15,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Text.h"
+#include "platform/ui/ViewController.h"
 
 namespace vorn::shell {
 
@@ -46,6 +47,8 @@ std::string numbered(int n, const std::string& name) {
 
 // Waits out a push or presentation and what it loads.
 constexpr char kLetItArrive[] = "wait 0.6\nsettle\n";
+// Outlasts a progress notice that holds the screen's touches.
+constexpr char kNoticesGone[] = "wait 3\nsettle\n";
 
 }  // namespace
 
@@ -56,7 +59,7 @@ std::vector<std::string> tourPictures() {
   return names;
 }
 
-int runTour(Session& session, const std::string& folder, std::ostream& out, std::ostream& err) {
+int runTour(Session& session, const std::string& folder, std::ostream& out, std::ostream& err, TourRules rules) {
   if (!platform::createDirectory(folder)) {
     err << "cannot write the tour into " << folder << "\n";
     return kScriptUnreadable;
@@ -77,9 +80,19 @@ int runTour(Session& session, const std::string& folder, std::ostream& out, std:
     } else {
       stop.open();
     }
+    if (rules.screensMayStayShut) {
+      if (int status = run(picture, kLetItArrive); status != kScriptDone) return status;
+      if (auto front = frontScreen(); front && front->className() == kHomeScreen) {
+        out << "tour: " << picture << " stayed shut\n";
+        continue;
+      }
+    }
     std::string look = std::string(kLetItArrive) + "expect-screen " + stop.screen + "\nscreenshot \"" + picture + "\"\n";
     if (int status = run(picture, look); status != kScriptDone) return status;
 
+    if (rules.screensMayStayShut) {
+      if (int status = run(picture, kNoticesGone); status != kScriptDone) return status;
+    }
     if (stop.leave) {
       stop.leave();
     } else if (int status = run(picture, stop.leaveScript); status != kScriptDone) {

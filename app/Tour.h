@@ -8,10 +8,18 @@ namespace vorn::shell {
 
 class Session;
 
+// How the visitor takes a portal that answers badly: a screen whose opening
+// waits on an answer may stay shut (its opener shows the failure and home stays
+// in front), and the notices over a screen are waited out before leaving it.
+struct TourRules {
+  bool screensMayStayShut = false;
+};
+
 // Launches the client on the virtual clock, visits every screen that exists and
 // writes one PNG per screen into `folder`. Returns the process exit status.
 // Between two screens the visitor returns to the home screen.
-int runTour(Session& session, const std::string& folder, std::ostream& out, std::ostream& err);
+int runTour(Session& session, const std::string& folder, std::ostream& out, std::ostream& err,
+            TourRules rules = {});
 // The names of the pictures the tour writes, in order ("04-news-article.png").
 std::vector<std::string> tourPictures();
 

@@ -1,12 +1,18 @@
 // The client against a portal gone bad everywhere: every route (answers, pages,
 // pictures) answers with one bad kind from the table below. The launch runs to
-// the home screen and the screens an address opens still open, each taking its
-// failure path; nothing crashes and the sanitizers stay quiet.
+// the home screen, the screens an address opens still open, and the tour still
+// reaches every screen and comes back home, each screen taking its failure path;
+// nothing crashes and the sanitizers stay quiet.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 #include "VornRunFixture.h"
+#include "app/ScriptRunner.h"
+#include "app/Session.h"
+#include "app/ShellOptions.h"
+#include "app/Tour.h"
 #include "portal/DemoPortal.h"
 
 namespace vorn::test {
@@ -78,6 +84,30 @@ TEST_P(HostilePortalTest, LaunchAndScreensOpenedByAddressSurviveEveryBadAnswer) 
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err;
   EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << run.err;
+  EXPECT_GT(portal.requestCount(), 0u);
+}
+
+// Every screen the tour knows, including each added later: it opens and shows
+// its failure, or its opener shows the failure and home stays in front; either
+// way the visitor gets back home.
+TEST_P(HostilePortalTest, EveryScreenOfTheTourOpensOrStaysShutAndHomeComesBack) {
+  vorn::portal::DemoPortal portal;
+  ASSERT_TRUE(portal.start());
+  portal.overrideEveryRoute(GetParam().answer);
+
+  shell::ShellOptions options;
+  options.home = (dir() / "home").string();
+  options.portal = portal.baseUrl();
+  options.now = kRunAfternoon;
+  options.out = outDir().string();
+  options.mode = shell::RunMode::Tour;
+  std::filesystem::create_directories(outDir());
+  shell::Session session(options);
+  std::string error;
+  ASSERT_TRUE(session.prepare(&error)) << error;
+  std::ostringstream out, err;
+  const int status = shell::runTour(session, (dir() / "tour").string(), out, err, {.screensMayStayShut = true});
+  EXPECT_EQ(status, shell::kScriptDone) << out.str() << err.str();
   EXPECT_GT(portal.requestCount(), 0u);
 }
 
