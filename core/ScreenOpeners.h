@@ -38,6 +38,8 @@ class ScreenOpeners {
   std::function<Screen(std::weak_ptr<UserLoginViewControllerDelegate> delegate)> loginScreen;
   std::function<Screen(const CommentPageRequest&)> commentPage;
   std::function<Screen(const PriceInquiryRequest&)> priceInquiry;
+  // A member's personal centre in the forum, by member id.
+  std::function<Screen(const std::string& uid)> memberCentre;
 };
 
 }  // namespace vorn
