@@ -680,6 +680,16 @@ void PostContentViewController::viewWillAppear(bool animated) {
   if (hideKeyBoard_) hideKeyBoard_->setHidden(true);
 }
 
+void PostContentViewController::viewDidAppear(bool animated) {
+  ThemedScreen::viewDidAppear(animated);
+  // The page scrolls under the finger, but a swipe from the edge goes back.
+  if (edgeSwipeFirst_) return;
+  if (auto container = ParentViewController::containerOf(*this)) {
+    container->requireEdgeGesturesToFailForView(m_webView_);
+    edgeSwipeFirst_ = true;
+  }
+}
+
 // ---- Send-queue results ------------------------------------------------------------------
 
 void PostContentViewController::showBanner(const std::string& text, const platform::Value& data) {

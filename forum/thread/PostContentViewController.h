@@ -174,6 +174,7 @@ class PostContentViewController : public ThemedScreen,
   virtual void confirmCancelDigest();
 
   void viewWillAppear(bool animated) override;
+  void viewDidAppear(bool animated) override;
 
   // ---- Web view ----
   bool shouldStartLoadWithRequest(platform::WebView& webView, const platform::UrlRequest& request,
@@ -304,6 +305,7 @@ class PostContentViewController : public ThemedScreen,
   // Generations of the page-information requests and of the page fetches.
   std::uint64_t infoGeneration_ = 0;
   std::uint64_t pageGeneration_ = 0;
+  bool edgeSwipeFirst_ = false;
 
   // Views.
   std::shared_ptr<platform::View> BGView_;
