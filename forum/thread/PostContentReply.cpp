@@ -1,9 +1,9 @@
 // The thread page's reply button, its login gate and what a login resumes, the
 // page-number bar riding on the keyboard, and leaving the page.
 #include "core/AppDelegate.h"
+#include "core/LoginGate.h"
 #include "core/ModalContainers.h"
 #include "core/ParentViewController.h"
-#include "core/ScreenOpeners.h"
 #include "core/UserData.h"
 #include "forum/compose/ReplyPostViewController2.h"
 #include "forum/thread/ActivityToSignUpViewController.h"
@@ -48,25 +48,18 @@ void PostContentViewController::presentComposer(const std::string& link, const s
     composer->setAuthor(author);
   }
   composer->setReplyType(static_cast<unsigned>(replyType_));
-  presentModally(composer, true);
+  presentComposerContainer(composer);
 }
 
 void PostContentViewController::ThePopUpUserView() {
-  const auto& loginScreen = ScreenOpeners::shared().loginScreen;
-  if (!loginScreen) return;
-  auto login = loginScreen(
-      std::static_pointer_cast<UserLoginViewControllerDelegate>(platform::weakSelf(this).lock()));
-  if (login) presentModally(login, false);
+  presentLoginGate(*this, std::static_pointer_cast<UserLoginViewControllerDelegate>(platform::weakSelf(this).lock()));
 }
 
-void PostContentViewController::presentModally(const std::shared_ptr<platform::ViewController>& screen, bool reply) {
+void PostContentViewController::presentComposerContainer(const std::shared_ptr<platform::ViewController>& screen) {
   auto app = AppDelegate::sharedAppDelegate();
   if (!app) return;
   auto container = std::make_shared<ParentViewController>();
-  if (reply)
-    app->modalContainers().setReplyPostNavController(container);
-  else
-    app->modalContainers().setLoginNavController(container);
+  app->modalContainers().setReplyPostNavController(container);
   container->addChildViewController(screen);
   container->view()->addSubview(screen->view());
   container->refreshMarginValue(0);

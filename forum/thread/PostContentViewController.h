@@ -257,7 +257,7 @@ class PostContentViewController : public ThemedScreen,
   bool openOtherThread(const std::string& decoded);
   void openAdvert(const std::string& decoded);
   void openDigest();
-  void presentModally(const std::shared_ptr<platform::ViewController>& screen, bool reply);
+  void presentComposerContainer(const std::shared_ptr<platform::ViewController>& screen);
   void presentComposer(const std::string& link, const std::string& author);
   void pushScreen(const std::shared_ptr<platform::ViewController>& screen);
   void showNotice(const std::string& text);

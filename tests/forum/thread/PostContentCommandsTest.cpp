@@ -268,6 +268,7 @@ TEST_F(PostContentCommandsTest, VotesGoThroughTheirOwnLinkWithTheCookieOnlyForTh
   EXPECT_FALSE(follow(*thread, foreign));
   ASSERT_TRUE(runUntil([&] { return portal().requestsTo("/bbs/iphone5/poll_api.php").size() == 2; }));
   EXPECT_EQ(portal().requestsTo("/bbs/iphone5/poll_api.php")[1].header("Cookie"), "");
+  runFor(3.0);  // its answer, notice and reload come and go
 
   // A vote the portal refused in the link itself sends nothing and says why.
   EXPECT_FALSE(follow(*thread, at("/bbs/iphone5/poll_api.php?tid=2001&error=%E6%82%A8%E5%B7%B2%E6%8A%95%E7%A5%A8")));
