@@ -1,13 +1,467 @@
 #include "news/NewsCommentListViewController.h"
 
+#include "core/AppDelegate.h"
+#include "core/LoginGate.h"
 #include "core/ParentViewController.h"
+#include "core/UserData.h"
+#include "net/PortalHosts.h"
+#include "net/Vorn5APIClient.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Text.h"
+#include "platform/foundation/Url.h"
+#include "platform/services/UsageAnalytics.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/StatusBarNotice.h"
+#include "platform/ui/Window.h"
+#include "ui/PyxoPhoto.h"
+#include "ui/TrelixPullToRefreshView.h"
 
 namespace vorn {
 
-bool NewsCommentListViewController::checkTheDraft() { return false; }
+using platform::Color;
+using platform::Rect;
+
+namespace {
+
+constexpr char kBackImage[] = "News_Details_Btn_Back.png";
+constexpr char kNoCalloutScript[] = "document.documentElement.style.webkitTouchCallout='none';";
+constexpr char kCommentType[] = "2";
+constexpr double kNavBarHeight = 51;
+constexpr double kNightBackAlpha = 0.5;
+
+// The window notices go to: the last one, or the one under the status-bar notice's.
+std::shared_ptr<platform::Window> topmostWindow() {
+  auto windows = platform::Application::sharedApplication().windows();
+  if (windows.empty()) return nullptr;
+  auto last = windows.back();
+  if (windows.size() >= 2 && platform::StatusBarNotice::isNoticeWindow(last.get())) return windows[windows.size() - 2];
+  return last;
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+// Trimmed at both ends; then "\n\n" and "  " collapsed until none is left.
+std::string preparedContent(const std::string& text) {
+  std::size_t from = 0, to = text.size();
+  while (from < to && isBlank(text[from])) ++from;
+  while (to > from && isBlank(text[to - 1])) --to;
+  std::string content = text.substr(from, to - from);
+  for (const char* pair : {"\n\n", "  "}) {
+    const std::string twice(pair);
+    for (auto at = content.find(twice); at != std::string::npos; at = content.find(twice, at))
+      content.erase(at, 1);
+  }
+  return content;
+}
+
+std::string replaced(std::string format, const std::string& value) {
+  if (auto at = format.find("%@"); at != std::string::npos) format.replace(at, 2, value);
+  return format;
+}
+
+}  // namespace
+
+NewsCommentListViewController::~NewsCommentListViewController() {
+  platform::NotificationCenter::defaultCenter().removeObserver(static_cast<const void*>(this));
+  if (_webView) {
+    _webView->setDelegate({});
+    if (auto scroll = _webView->scrollView()) scroll->setDelegate({});
+  }
+}
+
+platform::Value NewsCommentListViewController::dictionaryFromQuery(const std::string& query) {
+  platform::Value result = platform::Value::object();
+  std::size_t at = 0;
+  while (at < query.size()) {
+    const auto end = query.find_first_of("&;", at);
+    const std::string token = query.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    at = end == std::string::npos ? query.size() : end + 1;
+    const auto eq = token.find('=');
+    if (eq == std::string::npos) continue;
+    const std::string key = token.substr(0, eq);
+    const std::string value = token.substr(eq + 1);
+    result[platform::percentUnescape(key).value_or(key)] = platform::percentUnescape(value).value_or(value);
+  }
+  return result;
+}
+
+// ---- Building ------------------------------------------------------------------
+
+void NewsCommentListViewController::setUpScreen() {
+  photos.clear();
+  initNavBar();
+  initMainView();
+  observeNotifications();
+  firstLoad();
+}
+
+void NewsCommentListViewController::viewWillAppear(bool animated) {
+  ThemedScreen::viewWillAppear(animated);
+  AppDelegate::sharedAppDelegate()->setShouldAutorate(false);
+}
+
+void NewsCommentListViewController::initNavBar() {
+  _navBar = platform::View::create({0, 0, 320, kNavBarHeight});
+  view()->addSubview(_navBar);
+  _btn_back = platform::Button::create({0, 0, 50, 50});
+  _btn_back->setExclusiveTouch(true);
+  _btn_back->setBackgroundColor(Color::clear());
+  _btn_back->setImage(platform::Image::imageNamed(kBackImage), platform::ControlState::Normal);
+  _btn_back->addTarget(std::static_pointer_cast<NewsCommentListViewController>(shared_from_this()),
+                       &NewsCommentListViewController::onlyDoBack, platform::ControlEvent::TouchUpInside);
+  _navBar->addSubview(_btn_back);
+}
+
+void NewsCommentListViewController::initMainView() {
+  auto self = std::static_pointer_cast<NewsCommentListViewController>(shared_from_this());
+  const double height = platform::Screen::mainScreen().hasTallMode() ? 446 : 358;
+  const double width = view()->bounds().width();
+
+  _webView = platform::WebView::create({0, kNavBarHeight, width, height});
+  _webView->setDelegate(std::static_pointer_cast<platform::WebViewDelegate>(self));
+  _webView->scrollView()->setDelegate(std::static_pointer_cast<platform::ScrollViewDelegate>(self));
+  _webView->scrollView()->setDecelerationRate(1.0);
+  _webView->scrollView()->setScrollsToTop(true);
+  _webView->setHidden(true);
+  _webView->setOpaque(false);
+  std::weak_ptr<NewsCommentListViewController> weak = self;
+  addPullToRefreshWithActionHandler(_webView->scrollView(), [weak] {
+    platform::dispatchMain([weak] {
+      if (auto page = weak.lock()) page->refreshTriggered();
+    });
+  });
+  view()->insertSubview(_webView, 0);
+
+  _netErrorView = VornNetErrorRefreshView::initWithFrame({0, kNavBarHeight, width, height});
+  _netErrorView->setDelegate(std::static_pointer_cast<VornNetErrorRefreshViewDelegate>(self));
+  _netErrorView->setHidden(true);
+  view()->addSubview(_netErrorView);
+
+  _loadView = platform::ActivityIndicatorView::initWithActivityIndicatorStyle(
+      AppDelegate::getCurrentMode() == kThemeModeNormal ? platform::ActivityIndicatorViewStyle::Gray
+                                                        : platform::ActivityIndicatorViewStyle::White);
+  _loadView->setCenter(view()->center());
+  _loadView->setHidesWhenStopped(true);
+  view()->addSubview(_loadView);
+  _loadView->startAnimating();
+
+  _bottomView = NewsCommentBottomBarView::create();
+  _bottomView->setDelegate(std::static_pointer_cast<NewsCommentBottomBarViewDelegate>(self));
+  _bottomView->showInView(view());
+}
+
+void NewsCommentListViewController::observeNotifications() {
+  auto& center = platform::NotificationCenter::defaultCenter();
+  std::weak_ptr<NewsCommentListViewController> weak =
+      std::static_pointer_cast<NewsCommentListViewController>(shared_from_this());
+  const void* owner = static_cast<const void*>(this);
+  center.addObserver(owner, kDisplayKeyboard, [weak](const platform::Notification&) {
+    if (auto page = weak.lock(); page && page->_bottomView) page->_bottomView->resignFirstResponder();
+  });
+  center.addObserver(owner, platform::kKeyboardWillHideNotification, [weak](const platform::Notification&) {
+    if (auto page = weak.lock(); page && page->_hidenKeyboardButton) page->_hidenKeyboardButton->setHidden(true);
+  });
+  center.addObserver(owner, kHiddenOrDisplyBGView, [weak](const platform::Notification& notification) {
+    if (auto page = weak.lock()) page->hidordispBGView(notification);
+  });
+}
+
+void NewsCommentListViewController::receivedThemeChangeNotify() {
+  ThemedScreen::receivedThemeChangeNotify();
+  const bool day = AppDelegate::getCurrentMode() == kThemeModeNormal;
+  if (_webView) _webView->setBackgroundColor(day ? Color::clear() : Color::rgb255(36, 37, 41));
+  if (_navBar) _navBar->setBackgroundColor(day ? Color::rgb255(53, 160, 217) : Color::rgb255(61, 132, 170));
+  if (_btn_back && !day) _btn_back->setAlpha(kNightBackAlpha);
+}
+
+// ---- Loading -------------------------------------------------------------------
+
+std::string NewsCommentListViewController::pageAddress() const {
+  return newsUrl_ + "&type=ios&ver=" + AppDelegate::getCurrentVersion() +
+         (AppDelegate::getCurrentMode() == kThemeModeNormal ? "&themeType=white" : "&themeType=black");
+}
+
+void NewsCommentListViewController::firstLoad() {
+  if (!_webView) return;
+  _webView->loadRequest(platform::UrlRequest::requestWithURL(
+      pageAddress(), platform::UrlRequestCachePolicy::ReloadIgnoringLocalCacheData, kCommentPageTimeout));
+}
+
+void NewsCommentListViewController::refreshTriggered() {
+  platform::dispatchAfter(kCommentPageRefreshDelay, [weak = platform::weakSelf(this)] {
+    if (auto page = weak.lock()) page->firstLoad();
+  });
+}
+
+void NewsCommentListViewController::webViewDidStartLoad(platform::WebView&) {
+  _netErrorView->setHidden(true);
+  _bottomView->setEnable(false);
+}
+
+void NewsCommentListViewController::webViewDidFinishLoad(platform::WebView& webView) {
+  webView.stringByEvaluatingJavaScriptFromString(kNoCalloutScript);
+  _loadView->stopAnimating();
+  _webView->setHidden(false);
+  _bottomView->setEnable(true);
+  if (auto refresh = pullToRefreshController(*_webView->scrollView())) refresh->didFinishRefresh();
+}
+
+void NewsCommentListViewController::didFailLoadWithError(platform::WebView&, const platform::WebViewError& error) {
+  _loadView->stopAnimating();
+  _netErrorView->setHidden(false);
+  _webView->setHidden(true);
+  if (auto refresh = pullToRefreshController(*_webView->scrollView())) refresh->didFinishRefresh();
+  if (error.code == kNotConnectedErrorCode) showNotice(kCommentPageNetworkNotice, view());
+}
+
+void NewsCommentListViewController::refreshButtonClicked(VornNetErrorRefreshView&, platform::Button&) { firstLoad(); }
+
+// ---- Link commands -------------------------------------------------------------
+
+bool NewsCommentListViewController::shouldStartLoadWithRequest(platform::WebView&, const platform::UrlRequest& request,
+                                                               platform::WebViewNavigationType) {
+  const auto url = platform::parseUrl(request.url);
+  if (!url || url->scheme != "http") return true;
+  const platform::Value query = dictionaryFromQuery(url->query.value_or(""));
+  const std::string type = platform::plainTextOf(query, "type");
+  if (type == kCommentLinkReply) {
+    // Only a reply link says whom the next send answers; the page's own loads
+    // and other links leave that as it was.
+    _replyParameters = query;
+    _replyComment = true;
+    _bottomView->setHolderStr(replaced(kReplyHolderFormat, platform::plainTextOf(_replyParameters, "anthor")));
+    _bottomView->becomeFirstResponder();
+    return false;
+  }
+  if (type == kCommentLinkPicture) {
+    openPicture(request.url);
+    return false;
+  }
+  if (type == "androidSTORE" || type == "appSTORE") {
+    auto& app = platform::Application::sharedApplication();
+    if (app.canOpenURL(request.url)) app.openURL(request.url);
+    return false;
+  }
+  return true;
+}
+
+void NewsCommentListViewController::openPicture(const std::string& link) {
+  const std::string address = link.substr(0, link.find('?'));
+  auto photo = PyxoPhoto::photoWithURL(address);
+  photo->setCaption(std::string());
+  photos.assign(3, photo);
+  const platform::Value* match = nullptr;
+  if (newsInfoArr_.is_array())
+    for (const auto& record : newsInfoArr_)
+      if (platform::textOf(record, "picURL") == address) {
+        match = &record;
+        break;
+      }
+  if (!match) return;
+  platform::Value records = platform::Value::array({*match, *match, *match});
+  if (!_bigBGView) {
+    _bigBGView = platform::View::create({-500, 0, 1500, 1500});
+    _bigBGView->setBackgroundColor(Color::black());
+  }
+  auto browser = PyxoPhotoBrowser::initWithDelegate(
+      std::static_pointer_cast<PyxoPhotoBrowserDelegate>(platform::weakSelf(this).lock()));
+  browser->setSuperController(shared_from_this());
+  browser->setIntputStr(_bottomView->commentStr());
+  browser->setDisplayActionButton(true);
+  browser->setDisplayNavArrows(false);
+  browser->setZoomPhotosToFill(true);
+  browser->setCurrentPhotoIndex(1);
+  browser->setCommentNums("");
+  browser->setUpCaptionTitle("");
+  browser->setDisplayCommentButton(false);
+  browser->setNewsID(newsId_);
+  browser->setCommentURL(newsUrl_);
+  browser->setEntryPhoneBrowserType(1);
+  browser->setWebLink(webLink_);
+  browser->setNewsPicArray(records);
+  if (auto container = ParentViewController::containerOf(*this)) container->pushChildViewController(browser);
+}
+
+unsigned NewsCommentListViewController::numberOfPhotosInPhotoBrowser(PyxoPhotoBrowser&) {
+  return static_cast<unsigned>(photos.size());
+}
+
+std::shared_ptr<PyxoPhotoProtocol> NewsCommentListViewController::photoAtIndex(PyxoPhotoBrowser&, unsigned index) {
+  return index < photos.size() ? photos[index] : nullptr;
+}
+
+void NewsCommentListViewController::hidordispBGView(const platform::Notification& notification) {
+  if (!_bigBGView) return;
+  const auto* info = std::any_cast<platform::Value>(&notification.object);
+  if (!info) return;
+  _bigBGView->setHidden(platform::textOf(*info, kBGViewFlagKey) == "hidden");
+  if (platform::textOf(*info, kBGViewAddViewKey) == "YES") view()->addSubview(_bigBGView);
+}
+
+// ---- Shade ---------------------------------------------------------------------
+
+void NewsCommentListViewController::newsCommentBottomBarViewFirstResponesderStateChanged(NewsCommentBottomBarView& bar) {
+  if (!_hidenKeyboardButton) {
+    const Rect bounds = view()->bounds();
+    _hidenKeyboardButton = platform::Button::create({0, -20, bounds.width(), bounds.height()});
+    _hidenKeyboardButton->setExclusiveTouch(true);
+    _hidenKeyboardButton->setBackgroundColor(Color::clear());
+    _hidenKeyboardButton->addTarget(std::static_pointer_cast<NewsCommentListViewController>(shared_from_this()),
+                                    &NewsCommentListViewController::hidenKeyboardButtonClicked,
+                                    platform::ControlEvent::TouchUpInside);
+    view()->insertSubviewBelow(_hidenKeyboardButton, _bottomView);
+  }
+  auto shade = _hidenKeyboardButton;
+  if (bar.isFirstResponder()) {
+    shade->setHidden(false);
+    platform::View::animate(kCommentShadeSeconds, [shade] { shade->setBackgroundColor(Color::rgba(0, 0, 0, 0.5)); });
+  } else {
+    platform::View::animate(kCommentShadeSeconds, [shade] { shade->setBackgroundColor(Color::clear()); },
+                            [shade](bool) { shade->setHidden(true); });
+  }
+}
+
+void NewsCommentListViewController::hidenKeyboardButtonClicked() {
+  _bottomView->resignFirstResponder();
+  _replyComment = false;
+}
+
+// ---- Leaving -------------------------------------------------------------------
+
+bool NewsCommentListViewController::checkTheDraft() { return _bottomView && !_bottomView->commentStr().empty(); }
 
 void NewsCommentListViewController::onlyDoBack() {
+  if (!checkTheDraft()) {
+    doBack();
+    return;
+  }
+  if (leaveAlert_) return;
+  leaveAlert_ = platform::AlertDialog::initWithTitle(
+      "", kLeaveWithDraftMessage, std::static_pointer_cast<platform::AlertDialogDelegate>(platform::weakSelf(this).lock()),
+      kLeaveWithDraftCancel, {kLeaveWithDraftLeave});
+  leaveAlert_->show();
+}
+
+void NewsCommentListViewController::didDismissWithButtonIndex(platform::AlertDialog& dialog, int buttonIndex) {
+  leaveAlert_ = nullptr;
+  if (buttonIndex == dialog.cancelButtonIndex()) {
+    _bottomView->becomeFirstResponder();
+  } else {
+    doBack();
+  }
+}
+
+void NewsCommentListViewController::doBack() {
+  if (_bottomView && _bottomView->isFirstResponder()) view()->endEditing(true);
   if (auto container = ParentViewController::containerOf(*this)) container->popChildViewController();
+}
+
+// ---- Sending -------------------------------------------------------------------
+
+void NewsCommentListViewController::sendButtonClicked(NewsCommentBottomBarView&, platform::Button&) { sendComment(); }
+
+void NewsCommentListViewController::loginSucBack() { sendComment(); }
+
+void NewsCommentListViewController::presentLoginGate() {
+  view()->endEditing(true);
+  vorn::presentLoginGate(*this, std::static_pointer_cast<UserLoginViewControllerDelegate>(
+                                    std::static_pointer_cast<NewsCommentListViewController>(shared_from_this())));
+}
+
+void NewsCommentListViewController::sendComment() {
+  if (isSending_ || !_bottomView) return;
+  platform::services::UsageAnalytics::shared().event(kEventSendComment);
+  auto& user = UserData::userDataInit();
+  if (!user.checkLogin()) {
+    presentLoginGate();
+    return;
+  }
+  const std::string text = _bottomView->commentStr();
+  const std::string content = preparedContent(text);
+  // Blanks and line breaks alone make no comment either.
+  if (content.empty()) {
+    showNotice(kEmptyCommentNotice, view());
+    return;
+  }
+  if (platform::utf16Length(text) > kMaxNewsCommentLength) {
+    std::shared_ptr<platform::View> window = topmostWindow();
+    showNotice(kLongCommentNotice, window ? window : view());
+    return;
+  }
+  // A reply answers the comment of the last link the page intercepted; a value
+  // its query lacks goes out as the empty text.
+  auto reply = [&](const char* key) { return _replyComment ? platform::plainTextOf(_replyParameters, key) : std::string(); };
+  platform::Value parameters = platform::Value::object();
+  parameters["newsid"] = cmsid_.empty() ? newsId_ : cmsid_;
+  parameters["uid"] = user.getUserID();
+  parameters["username"] = user.getUserName();
+  parameters["content"] = content;
+  parameters["type"] = kCommentType;
+  parameters["surl"] = webLink_;
+  parameters["action"] = _replyComment ? kCommentActionReply : kCommentActionNew;
+  parameters["cmid"] = reply("cmid");
+  parameters["parent_id"] = reply("quote_id");
+  parameters["parent_uid"] = reply("parent_uid");
+  parameters["parent_uname"] = reply("anthor");
+  parameters["orgi_comment"] = reply("orgi_comment");
+  parameters["bbs_auth"] = user.getbbs_auth();
+  parameters["ver"] = AppDelegate::getCurrentVersion();
+  _bottomView->startAnimation();
+  isSending_ = true;
+  Vorn5APIClient::fetch(PortalHosts::url(PortalHost::MobileWeb, kAddCommentNewPath), parameters,
+                        {.loadCache = false, .saveCache = false, .needAlert = true},
+                        platform::weakCallback(this, [](NewsCommentListViewController& page, const platform::Value& answer,
+                                                        const std::optional<ApiError>&) {
+                          page.handleCommentAnswer(answer);
+                        }));
+}
+
+void NewsCommentListViewController::handleCommentAnswer(const platform::Value& answer) {
+  isSending_ = false;
+  if (answer.is_null()) {
+    _bottomView->stopAnimationCompleteBlock({});
+    return;
+  }
+  const auto parsed = parsedAnswer(answer);
+  const bool dictionary = parsed && platform::isDictionary(*parsed);
+  const std::string message = dictionary ? platform::plainTextOf(*parsed, "msg") : std::string();
+  // The portal's words show once the bar's strip has run, accepted or not.
+  _bottomView->stopAnimationCompleteBlock([weak = platform::weakSelf(this), message] {
+    if (auto page = weak.lock(); page && !message.empty()) page->showNotice(message, page->view());
+  });
+  if (!dictionary || platform::textOf(*parsed, "status") != "1") return;
+  _bottomView->setCommentStr("");
+  _replyComment = false;
+  platform::NotificationCenter::defaultCenter().post(kCommentNumsAdd);
+  _webView->reload();
+  _webView->scrollView()->scrollRectToVisible({0, 0, 320, 10}, false);
+  AppDelegate::sharedAppDelegate()->forumFlow().setIsRefreshCurrentViewController(true);
+}
+
+// ---- Notices -------------------------------------------------------------------
+
+void NewsCommentListViewController::showNotice(const std::string& text, const std::shared_ptr<platform::View>& over) {
+  if (HUD_ || !over) return;
+  HUD_ = platform::ProgressHud::initWithView(over);
+  HUD_->setMode(platform::ProgressHudMode::Text);
+  HUD_->setLabelText(text);
+  HUD_->setDelegate(std::static_pointer_cast<platform::ProgressHudDelegate>(
+      std::static_pointer_cast<NewsCommentListViewController>(shared_from_this())));
+  over->addSubview(HUD_);
+  HUD_->show(true);
+  HUD_->hide(true, kCommentPageNoticeSeconds);
+}
+
+void NewsCommentListViewController::hudWasHidden(platform::ProgressHud& hud) {
+  if (HUD_.get() != &hud) return;
+  HUD_->removeFromSuperview();
+  HUD_.reset();
 }
 
 }  // namespace vorn
