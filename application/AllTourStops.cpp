@@ -1,5 +1,8 @@
 #include "application/AllTourStops.h"
 
+#include <string>
+#include <utility>
+
 #include "account/AccountTourStops.h"
 #include "application/VornAppDelegate.h"
 #include "cars/compare/CompareTourStops.h"
@@ -26,6 +29,18 @@ void addSharedComponentStops(TourStops& stops) {
                      tour::pushScreen(page);
                    },
                    tour::kOwnBackButton, {}});
+  // The portal's article and thread pages, laid out with their sheets and pictures.
+  for (const auto& [picture, path] : {std::pair<const char*, const char*>{"web-article", tour::kArticlePagePath},
+                                      {"web-thread", tour::kThreadPagePath}}) {
+    std::string address = PortalHosts::url(PortalHost::MobileWeb, path);
+    stops.push_back({picture, "WebViewController", "",
+                     [address] {
+                       auto page = std::make_shared<WebViewController>();
+                       page->setURL(address);
+                       tour::pushScreen(page);
+                     },
+                     tour::kOwnBackButton, {}});
+  }
   stops.push_back({"photo-browser", "PyxoPhotoBrowser", "",
                    [] { VornAppDelegate::shared()->getPICData(tour::kPictureSetId); }, tour::kOwnBackButton, {}});
 }

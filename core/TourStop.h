@@ -40,6 +40,9 @@ inline constexpr char kPostId[] = "2001";
 inline constexpr char kSeriesId[] = "3001";
 inline constexpr char kSeriesName[] = "沃恩轿跑";
 inline constexpr char kEventPagePath[] = "/event/spring-drive.html";
+// The article and thread pages themselves, as the in-app web page shows them by day.
+inline constexpr char kArticlePagePath[] = "/cms/interface/5.0/iPhone_news.php?type=ios&id=1001&typeid=0&themeType=white";
+inline constexpr char kThreadPagePath[] = "/bbs/bbs_iphone_5.php?tid=2001&p=1&type=0&deviceType=iphone&themeType=white";
 inline constexpr char kPictureSetId[] = "tour";
 
 // "vorn5://open?" + query: the product's own address.

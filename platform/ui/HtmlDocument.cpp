@@ -375,6 +375,11 @@ const std::set<std::string>& HtmlDocument::wantedImages() const { return contain
 
 const std::set<std::string>& HtmlDocument::wantedStyleSheets() const { return container_->wantedStyleSheets; }
 
+bool HtmlDocument::hasImage(const std::string& address) const {
+  auto it = container_->images.find(address);
+  return it != container_->images.end() && it->second != nullptr;
+}
+
 void HtmlDocument::setImage(const std::string& address, std::shared_ptr<const Image> image) {
   container_->images[address] = std::move(image);
   dirty_ = true;  // lay out again: a picture's size may change the page

@@ -81,6 +81,8 @@ class HtmlDocument {
   // page wants; giving one lays the page out again at the next layout().
   const std::set<std::string>& wantedImages() const;
   void setImage(const std::string& address, std::shared_ptr<const Image> image);
+  // Whether the picture at a resolved address has arrived.
+  bool hasImage(const std::string& address) const;
   // Linked style sheets the page wants (resolved http(s) addresses).
   const std::set<std::string>& wantedStyleSheets() const;
 

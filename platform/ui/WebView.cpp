@@ -51,7 +51,17 @@ std::shared_ptr<WebView> WebView::create(const Rect& frame) {
 
 WebView::~WebView() {
   if (operation_) operation_->cancel();
+  cancelStyleSheets();
   cancelPictures();
+}
+
+void WebView::cancelStyleSheets() {
+  auto fetches = std::move(sheetFetches_);
+  sheetFetches_.clear();
+  sheetsWaiting_ = 0;
+  styleSheets_.clear();
+  for (auto& fetch : fetches)
+    if (fetch) fetch->cancel();
 }
 
 net::HttpClientLayer& WebView::client() {
@@ -143,6 +153,7 @@ void WebView::cancelCurrent() {
   loading_ = false;
   if (operation_) operation_->cancel();
   operation_.reset();
+  cancelStyleSheets();
   std::weak_ptr<WebView> weak = weakSelf(this);
   std::string url = request_.url;
   dispatchMain([weak, url] {
@@ -226,15 +237,60 @@ void WebView::navigate(const HistoryEntry& entry, WebViewNavigationType type,
 
 void WebView::finish(std::uint64_t generation, const std::string& html, const std::string& url) {
   if (generation != generation_) return;
+  operation_.reset();
+  styleSheets_.clear();
+  sheetFetches_.clear();
+  sheetsWaiting_ = 0;
+  if (auto page = fetchStyleSheets(generation, html, url)) showPage(generation, html, url, page);
+}
+
+std::shared_ptr<HtmlDocument> WebView::fetchStyleSheets(std::uint64_t generation, const std::string& html,
+                                                        const std::string& url) {
+  std::string pageUrl = url.empty() ? pending_.request.url : url;
+  std::vector<std::string> missing;
+  auto probe = HtmlDocument::parse(html, pageUrl, styleSheets_);
+  for (const std::string& address : probe->wantedStyleSheets()) {
+    if (styleSheets_.size() + missing.size() >= kMaxLinkedStyleSheets) break;
+    if (!styleSheets_.count(address)) missing.push_back(address);
+  }
+  if (missing.empty()) return probe;
+  double timeout = pending_.request.timeoutInterval > 0 ? pending_.request.timeoutInterval : kUrlRequestDefaultTimeout;
+  sheetsWaiting_ = missing.size();
+  std::weak_ptr<WebView> weak = weakSelf(this);
+  for (const std::string& address : missing) {
+    styleSheets_[address];  // a sheet that fails stays empty
+    // Each answer (or failure) counts down; the last one fetches what the
+    // arrived sheets import, or shows the page.
+    auto arrived = [weak, generation, html, url, address](const std::string* sheet) {
+      auto self = weak.lock();
+      if (!self || self->generation_ != generation || self->sheetsWaiting_ == 0) return;
+      if (sheet) self->styleSheets_[address] = limitHtmlLength(*sheet, HtmlDocument::kMaxPageBytes);
+      if (--self->sheetsWaiting_ > 0) return;
+      self->sheetFetches_.clear();
+      if (auto page = self->fetchStyleSheets(generation, html, url)) self->showPage(generation, html, url, page);
+    };
+    net::HttpRequest request = client().requestForUrl("GET", address);
+    request.timeoutSeconds = timeout;
+    sheetFetches_.push_back(client().send(
+        std::move(request),
+        [arrived](net::HttpOperation& op, const Value&) { arrived(&op.response().body); },
+        [arrived](net::HttpOperation&, const net::HttpError&) { arrived(nullptr); }));
+  }
+  return nullptr;
+}
+
+void WebView::showPage(std::uint64_t generation, const std::string& html, const std::string& url,
+                       std::shared_ptr<HtmlDocument> document) {
+  if (generation != generation_) return;
   auto keep = shared_from_this();
   loading_ = false;
-  operation_.reset();
   html_ = html;
   pageUrl_ = url.empty() ? pending_.request.url : url;
   request_.url = pageUrl_;
   page_ = scanHtml(html_);
   cancelPictures();
-  document_ = HtmlDocument::parse(html_, pageUrl_);
+  document_ = std::move(document);
+  styleSheets_.clear();
   documentView_->setDocument(document_);
   layoutDocument();
   scrollView_->setContentOffset({0, 0});  // a new page shows its top

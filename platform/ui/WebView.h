@@ -5,7 +5,10 @@
 // address. A loaded page is laid out by the HTML engine (HtmlDocument) at the
 // web view's width, again when the width changes, and shown in the web view's
 // scroll view, whose content size is the laid-out page; a small scan of the
-// HTML answers the title and body scripts. The page's pictures (http and https
+// HTML answers the title and body scripts. The page's linked style sheets
+// (http and https only, at most kMaxLinkedStyleSheets, @import included) come
+// through the web view's HTTP client with the cookies it keeps for their host,
+// before the page is laid out; a sheet that fails or times out is left out. The page's pictures (http and https
 // only) come through the shared picture downloader, which sends no cookie,
 // are decoded off the main thread, and lay the page out again as they arrive;
 // a picture that fails keeps the box its markup gives. None holds back the
@@ -26,6 +29,7 @@
 // "document.body.innerHTML" and "document.title" from the loaded page, "" for
 // anything else or before a page has loaded.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -81,6 +85,9 @@ class WebViewDelegate {
 
 class WebView : public View {
  public:
+  // Linked style sheets fetched for one page, at most.
+  static constexpr std::size_t kMaxLinkedStyleSheets = 16;
+
   WebView(ConstructionKey<WebView>, const Rect& frame);
   ~WebView() override;
   static std::shared_ptr<WebView> create(const Rect& frame = {});
@@ -144,7 +151,14 @@ class WebView : public View {
   };
   void navigate(const HistoryEntry& entry, WebViewNavigationType type, std::optional<std::size_t> historyIndex);
   void cancelCurrent();
+  // The page's HTML arrived: its linked sheets are fetched, then it is shown.
   void finish(std::uint64_t generation, const std::string& html, const std::string& url);
+  // Fetches the sheets the page asks for that are not fetched yet; once none
+  // is left to fetch, the page parsed with every sheet that came (else null).
+  std::shared_ptr<HtmlDocument> fetchStyleSheets(std::uint64_t generation, const std::string& html,
+                                                 const std::string& url);
+  void showPage(std::uint64_t generation, const std::string& html, const std::string& url,
+                std::shared_ptr<HtmlDocument> document);
   void fail(std::uint64_t generation, int code, const std::string& description);
   // Follows the link drawn at a point of the page, if any.
   bool openLinkAt(Point pointInPage);
@@ -154,12 +168,17 @@ class WebView : public View {
   // Fetches the document's pictures; each that arrives lays the page out again.
   void fetchPictures();
   void cancelPictures();
+  void cancelStyleSheets();
 
   std::weak_ptr<WebViewDelegate> delegate_;
   std::shared_ptr<ScrollView> scrollView_;
   std::shared_ptr<WebDocumentView> documentView_;
   std::shared_ptr<HtmlDocument> document_;
   std::vector<std::shared_ptr<ImageDownloadHandle>> pictureFetches_;
+  // The linked sheets of the page being loaded: fetched (a failed one empty), in flight.
+  std::map<std::string, std::string> styleSheets_;
+  std::vector<std::shared_ptr<net::HttpOperation>> sheetFetches_;
+  std::size_t sheetsWaiting_ = 0;
   UrlRequest request_;
   bool loading_ = false;
   std::uint64_t generation_ = 0;

@@ -439,4 +439,97 @@ TEST_F(WebViewLoadingTest, TappedLinksAskWithTheirResolvedAddressAndRefusedOnesL
   EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.title"), "Second");
 }
 
+// Linked sheets come before the finish, with the cookies of their own host:
+// an imported sheet too, a failed one left out, another scheme never fetched;
+// a stalled sheet holds the page until its time-out, and a stop cancels it.
+TEST_F(WebViewLoadingTest, LinkedStyleSheetsApplyBeforeTheFinishAndAFailedOneIsLeftOut) {
+  portal().addHandler("/login.html", [](const vorn::portal::ReceivedRequest&) {
+    vorn::portal::PortalAnswer answer;
+    answer.body = "<html><body>signed in</body></html>";
+    answer.contentType = "text/html";
+    answer.headers.emplace("Set-Cookie", "sid=secret; Path=/");
+    return answer;
+  });
+  load("/login.html");
+  ASSERT_TRUE(settle());
+  auto serveCss = [&](const std::string& path, const std::string& css, int status = 200) {
+    portal().addHandler(path, [css, status](const vorn::portal::ReceivedRequest&) {
+      vorn::portal::PortalAnswer answer;
+      answer.status = status;
+      answer.body = css;
+      answer.contentType = "text/css";
+      return answer;
+    });
+  };
+  serveCss("/css/site.css", "@import url(\"parts/tall.css\"); .a { height: 100px }");
+  serveCss("/css/parts/tall.css", ".b { height: 200px }");
+  serveCss("/css/missing.css", ".c { height: 5000px }", 404);
+  // Body margins 8 + 8, then the three boxes the sheets size.
+  serveHtml("/styled.html",
+            "<html><head><link rel=\"stylesheet\" href=\"/css/site.css\">"
+            "<link rel=\"stylesheet\" href=\"/css/missing.css\">"
+            "<link rel=\"stylesheet\" href=\"ftp://127.0.0.1/x.css\">"
+            "<style>.d { height: 50px }</style></head>"
+            "<body><div class=\"a\"></div><div class=\"b\"></div><div class=\"c\"></div><div class=\"d\"></div>"
+            "</body></html>");
+  struct Heights : Recorder {
+    std::vector<double> atFinish;
+    void webViewDidFinishLoad(WebView& view) override {
+      Recorder::webViewDidFinishLoad(view);
+      atFinish.push_back(view.scrollView()->contentSize().height);
+    }
+  };
+  auto heights = std::make_shared<Heights>();
+  web->setDelegate(heights);
+  recorder = heights;
+  load("/styled.html");
+  ASSERT_TRUE(settle());
+  EXPECT_EQ(heights->calls, (std::vector<std::string>{"should", "start", "finish"}));
+  ASSERT_EQ(heights->atFinish.size(), 1u);
+  EXPECT_DOUBLE_EQ(heights->atFinish[0], 16 + 100 + 200 + 50);
+  for (const char* sheet : {"/css/site.css", "/css/parts/tall.css", "/css/missing.css"}) {
+    SCOPED_TRACE(sheet);
+    ASSERT_EQ(portal().requestsTo(sheet).size(), 1u);
+    EXPECT_EQ(portal().requestsTo(sheet).back().header("Cookie"), "sid=secret");
+  }
+  WebView::client().cookieStore()->removeAll();
+
+  // A sheet that never answers: the page waits for the load's time-out, then
+  // finishes without it.
+  vorn::portal::RouteOverride stall;
+  stall.delaySeconds = 30;
+  stall.body = ".a { height: 1px }";
+  portal().overrideRoute("/css/site.css", stall);
+  heights->calls.clear();
+  heights->atFinish.clear();
+  // The page and its two sheets asked for, then only the stalled one is awaited.
+  auto sheetsAsked = [&, before = portal().requestCount()] { return portal().requestCount() >= before + 3; };
+  load("/styled.html", 10);
+  ASSERT_TRUE(runUntil(sheetsAsked));
+  platform::RunLoop::main().setExternalGrace(kShortGrace);
+  runFor(9);
+  EXPECT_TRUE(web->isLoading());
+  EXPECT_EQ(heights->calls, (std::vector<std::string>{"should", "start"}));
+  runFor(2);
+  EXPECT_FALSE(web->isLoading());
+  EXPECT_EQ(heights->calls, (std::vector<std::string>{"should", "start", "finish"}));
+  ASSERT_EQ(heights->atFinish.size(), 1u);
+  EXPECT_DOUBLE_EQ(heights->atFinish[0], 16 + 50);
+
+  // Stopped while a sheet is awaited: cancelled, and nothing more.
+  heights->calls.clear();
+  heights->failures.clear();
+  platform::RunLoop::main().setExternalGrace(kUsualGrace);
+  auto askedAgain = [&, before = portal().requestCount()] { return portal().requestCount() >= before + 3; };
+  load("/styled.html", 10);
+  ASSERT_TRUE(runUntil(askedAgain));
+  platform::RunLoop::main().setExternalGrace(kShortGrace);
+  runFor(1);
+  EXPECT_TRUE(web->isLoading());
+  web->stopLoading();
+  runFor(15);
+  EXPECT_EQ(heights->calls, (std::vector<std::string>{"should", "start", "fail"}));
+  EXPECT_EQ(heights->failures, std::vector<int>{platform::kWebErrorCancelled});
+}
+
 }  // namespace

@@ -1,0 +1,153 @@
+// A 60 KB article laid out and painted by the HTML engine, its 20 pictures
+// already at hand (decoded, as the picture cache gives them): the layout time,
+// the first full paint of the screen it opens on, and the ratio of that paint
+// to the plain text column web pages were drawn in before the engine, painted
+// in the same run. Goals in a release build: layout under 15 ms, paint under 8 ms.
+#include <benchmark/benchmark.h>
+
+#include <cairo.h>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/render/BuiltinPainters.h"
+#include "platform/render/HtmlCairoCanvas.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/HtmlDocument.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/WebView.h"
+
+namespace {
+
+using namespace platform;
+
+constexpr double kWidth = 320;
+constexpr double kHeight = 568;
+constexpr double kScale = 2;
+constexpr int kPictures = 20;
+constexpr std::size_t kArticleBytes = 60 * 1024;
+constexpr char kBase[] = "http://portal.test/cms/interface/5.0/iPhone_news.php?type=ios&id=1001";
+
+std::string pictureAddress(int i) { return "http://portal.test/pic/296x180/bench-" + std::to_string(i) + ".jpg"; }
+
+// Headings, paragraphs, a list and a table between 20 pictures without sizes
+// in their markup (so each one counts in the layout), about 60 KB of markup.
+std::string article() {
+  std::string html =
+      "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>沃恩轿跑长测报告</title><style>"
+      "body{margin:0;padding:0 12px;font-size:16px;line-height:1.6;color:#333}"
+      "h2{font-size:17px;border-left:4px solid #35a0d9;padding-left:8px}"
+      ".pic{text-align:center;margin:12px 0}.caption{font-size:12px;color:#888}"
+      "table{width:100%;border-collapse:collapse}td,th{border:1px solid #ddd;padding:4px}"
+      "</style></head><body><h1>沃恩轿跑长测报告</h1>";
+  const std::string paragraph =
+      "<p>提车一年，表显里程两万公里。新车前脸采用贯穿式日间行车灯，进气格栅改为点阵式装饰，"
+      "车身侧面延续溜背造型，19英寸轮毂为本次改款的亮点。冬季冷启动顺畅，暖风来得快，"
+      "雪地模式下起步很稳，<a href=\"/cms/interface/5.0/iPhone_news.php?type=ios&amp;id=1002\">相关阅读</a>。</p>";
+  int section = 0;
+  while (html.size() < kArticleBytes) {
+    html += "<h2>第" + std::to_string(++section) + "部分</h2>";
+    for (int k = 0; k < 3 && html.size() < kArticleBytes; ++k) html += paragraph;
+    if (section <= kPictures) {
+      html += "<div class=\"pic\"><img src=\"" + pictureAddress(section - 1) +
+              "\"><p class=\"caption\">图" + std::to_string(section) + "</p></div>";
+    }
+    if (section % 4 == 0) html += "<ul><li>全系标配L2级驾驶辅助</li><li>前排座椅加热与通风</li><li>全景天窗</li></ul>";
+    if (section % 6 == 0)
+      html += "<table><tr><th>车型</th><th>指导价</th></tr><tr><td>时尚版</td><td>16.98</td></tr>"
+              "<tr><td>旗舰版</td><td>21.58</td></tr></table>";
+  }
+  for (; section < kPictures; ++section) html += "<img src=\"" + pictureAddress(section) + "\">";
+  return html + "</body></html>";
+}
+
+std::shared_ptr<Image> picture() {
+  std::vector<std::uint8_t> px;
+  for (int y = 0; y < 180; ++y)
+    for (int x = 0; x < 296; ++x)
+      px.insert(px.end(), {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), 160, 255});
+  return Image::create(296, 180, 1, std::move(px));
+}
+
+std::shared_ptr<HtmlDocument> pageWithPictures(const std::string& html) {
+  auto page = HtmlDocument::parse(html, kBase);
+  static const auto shown = picture();
+  for (const std::string& address : std::set<std::string>(page->wantedImages())) page->setImage(address, shown);
+  return page;
+}
+
+double millisecondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A screen-sized surface at the screen's scale, white.
+struct Surface {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(kWidth * kScale), int(kHeight * kScale));
+  cairo_t* cr = cairo_create(surface);
+  Surface() {
+    cairo_scale(cr, kScale, kScale);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+  }
+  ~Surface() {
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+  }
+  render::PaintContext context() { return render::PaintContext{cr, 0, kScale}; }
+};
+
+void BM_WebPageLayoutAndFirstPaint(benchmark::State& state) {
+  RunLoop::main().adoptCurrentThread();
+  RunLoop::main().useVirtualClock(1'765'373'400);
+  const std::string html = article();
+  if (html.size() < kArticleBytes) state.SkipWithError("the article is too short");
+  // The same page as today's plain column sees it (loaded into a web view).
+  auto web = WebView::create({0, 0, kWidth, kHeight});
+  web->loadHTMLString(html, kBase);
+  RunLoop::main().runUntil([&] { return web->hasLoadedPage(); });
+
+  double layoutMs = 0, paintMs = 0, plainMs = 0, height = 0;
+  for (auto _ : state) {
+    auto page = pageWithPictures(html);
+    auto start = std::chrono::steady_clock::now();
+    page->layout(kWidth, kHeight);
+    layoutMs += millisecondsSince(start);
+    height = page->contentSize().height;
+
+    Surface engine;
+    auto engineContext = engine.context();
+    start = std::chrono::steady_clock::now();
+    {
+      render::HtmlCairoCanvas canvas(engineContext);
+      page->draw(canvas, {0, 0, kWidth, kHeight});
+    }
+    cairo_surface_flush(engine.surface);
+    paintMs += millisecondsSince(start);
+
+    Surface plain;
+    auto plainContext = plain.context();
+    start = std::chrono::steady_clock::now();
+    render::paintPlainPageColumn(plainContext, *web, {0, 0, kWidth, kHeight});
+    cairo_surface_flush(plain.surface);
+    plainMs += millisecondsSince(start);
+  }
+  double n = static_cast<double>(state.iterations());
+  state.counters["article_kb"] = static_cast<double>(html.size()) / 1024;
+  state.counters["page_height_pt"] = height;
+  state.counters["layout_ms"] = layoutMs / n;
+  state.counters["first_paint_ms"] = paintMs / n;
+  state.counters["plain_column_paint_ms"] = plainMs / n;
+  state.counters["paint_ratio_to_plain"] = plainMs > 0 ? paintMs / plainMs : 0;
+  state.counters["layout_goal_left_ms"] = 15 - layoutMs / n;
+  state.counters["paint_goal_left_ms"] = 8 - paintMs / n;
+}
+BENCHMARK(BM_WebPageLayoutAndFirstPaint)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
