@@ -1,6 +1,8 @@
 #include "application/ApplicationHooks.h"
 
 #include "account/UserLoginViewController.h"
+#include "cars/compare/CarCompareHistoryHelper.h"
+#include "cars/series/CarCompareManager.h"
 #include "core/AppDelegate.h"
 #include "core/ScreenOpeners.h"
 #include "core/UserData.h"
@@ -16,6 +18,8 @@ void installApplicationHooks() {
   ZorbHTTPClient::setCookieProvider([] { return UserData::userDataInit().getUserCookie(); });
   setNightThemeTest([] { return AppDelegate::getCurrentMode() == kThemeModeBlack; });
   Vorn5APIClient::setFailureNotice([] { AppDelegate::sharedAppDelegate()->responseNetWork(); });
+
+  CarCompareManager::setHistoryRemoval(&CarCompareHistoryHelper::removeComparedCar);
 
   auto& openers = ScreenOpeners::shared();
   openers.loginScreen = [](std::weak_ptr<UserLoginViewControllerDelegate> delegate) {

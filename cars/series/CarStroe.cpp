@@ -1,8 +1,11 @@
 #include "cars/series/CarStroe.h"
 
 #include "cars/series/CarStroeDeleget.h"
+#include "cars/series/DatabaseQuery.h"
+#include "core/AppDelegate.h"
 #include "net/PortalHosts.h"
 #include "net/Vorn5APIClient.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/View.h"
 
 namespace vorn {
@@ -119,6 +122,39 @@ void CarStroe::answerArrived(const platform::Value& answer) {
   // Hold ourselves: the delegate may let its loader go while it takes the groups.
   auto protector = shared_from_this();
   if (auto delegate = carStroeDelegate_.lock()) delegate->getBrandArray(BrandInfo);
+  rebuildSearchTableWhenAsked();
+}
+
+void CarStroe::rebuildSearchTableWhenAsked() {
+  auto app = AppDelegate::sharedAppDelegate();
+  if (!app || !app->carSection().TimeStampFlag()) return;
+  // An answer without series would leave the search with nothing; the rebuild
+  // waits for one that has them.
+  if (!holdsSeries(BrandInfo)) return;
+  app->carSection().setTimeStampFlag(false);
+  saveDatabase();
+}
+
+void CarStroe::saveDatabase() {
+  auto app = AppDelegate::sharedAppDelegate();
+  if (!app) return;
+  // Raised here, before any file is touched, so the search turns to the
+  // prebuilt copy at once.
+  app->carSection().setDataConversionFlag(true);
+  // The main thread goes on changing these records (the brand list's own
+  // entries, taken into this copy since the delegate has already had them).
+  auto catalogue = std::make_shared<const CarCatalogue>(deepCopy(BrandInfo));
+  const std::string path = DatabaseQuery::workingCopyPath();
+  auto work = std::make_shared<platform::BackgroundWork>();
+  std::weak_ptr<AppDelegate> weakApp = app;
+  platform::dispatchBackground([catalogue = std::move(catalogue), path, work = std::move(work), weakApp]() mutable {
+    DatabaseQuery::rebuild(*catalogue, path);
+    catalogue.reset();
+    platform::dispatchMain([weakApp] {
+      if (auto owner = weakApp.lock()) owner->carSection().setDataConversionFlag(false);
+    });
+    work.reset();
+  });
 }
 
 CarCatalogue CarStroe::brandGroupsFromAnswer(const platform::Value& answer) {

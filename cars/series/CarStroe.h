@@ -53,6 +53,11 @@ class CarStroe : public std::enable_shared_from_this<CarStroe> {
   // Starts a catalogue request; the groups arrive through the delegate. While one
   // is in flight a call only empties the catalogue it will fill.
   void getBrandData(bool loadCache);
+  // Rebuilds the series search table from the current catalogue on a thread of
+  // its own, working on a copy taken now. The application delegate's
+  // dataConversionFlag is raised at once and lowered on the main loop when the
+  // rebuild has ended, whatever its outcome.
+  void saveDatabase();
 
   // The letter groups of a "GetBrands.php" answer (a parsed JSON value); none for
   // anything that is not an object with a "letters" array.
@@ -80,6 +85,7 @@ class CarStroe : public std::enable_shared_from_this<CarStroe> {
 
  private:
   void answerArrived(const platform::Value& answer);
+  void rebuildSearchTableWhenAsked();
 
   std::uint32_t carID_ = 0;
   std::string carStroeName_;

@@ -1,9 +1,15 @@
 #include "cars/series/CarViewController.h"
 
+#include "cars/series/CarStroe.h"
 #include "core/AppDelegate.h"
 #include "core/ParentViewController.h"
 
 namespace vorn {
+
+void CarViewController::setUpScreen() {
+  brandLoader_ = CarStroe::initWithAttributes(platform::Value());
+  brandLoader_->getBrandData(true);
+}
 
 void CarViewController::viewWillAppear(bool animated) {
   ThemedScreen::viewWillAppear(animated);

@@ -2,11 +2,14 @@
 // The car section's root screen. While it is on top of its container it keeps the
 // swipe margin by its mode: off while the brand list is hidden (choosing by
 // conditions), normal otherwise.
+#include <memory>
 #include <string>
 
 #include "core/ThemedScreen.h"
 
 namespace vorn {
+
+class CarStroe;
 
 class CarViewController : public ThemedScreen {
  public:
@@ -20,7 +23,12 @@ class CarViewController : public ThemedScreen {
   bool isBrandListHidden() const { return brandListHidden_; }
 
  protected:
+  // Asks for the brand catalogue (a stored answer may serve); its first answer
+  // after a change of the portal's cache stamp rebuilds the series search table.
+  void setUpScreen() override;
+
   bool brandListHidden_ = false;
+  std::shared_ptr<CarStroe> brandLoader_;
 };
 
 }  // namespace vorn

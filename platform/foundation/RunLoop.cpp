@@ -318,6 +318,39 @@ void dispatchMain(Task task) { RunLoop::main().post(std::move(task)); }
 TimerId dispatchAfter(double delay, Task task) { return RunLoop::main().schedule(delay, std::move(task)); }
 void cancelDispatch(TimerId id) { RunLoop::main().cancel(id); }
 void dispatchBackground(Task task) { std::thread(std::move(task)).detach(); }
+
+namespace {
+struct BackgroundCount {
+  std::mutex mutex;
+  std::condition_variable ended;
+  int held = 0;
+};
+BackgroundCount& backgroundCount() {
+  static BackgroundCount count;
+  return count;
+}
+}  // namespace
+
+BackgroundWork::BackgroundWork() : inFlight_(RunLoop::main()) {
+  auto& count = backgroundCount();
+  std::lock_guard lock(count.mutex);
+  ++count.held;
+}
+
+BackgroundWork::~BackgroundWork() {
+  auto& count = backgroundCount();
+  {
+    std::lock_guard lock(count.mutex);
+    --count.held;
+  }
+  count.ended.notify_all();
+}
+
+bool waitForBackgroundWork(double realTimeoutSeconds) {
+  auto& count = backgroundCount();
+  std::unique_lock lock(count.mutex);
+  return count.ended.wait_for(lock, std::chrono::duration<double>(realTimeoutSeconds), [&] { return count.held == 0; });
+}
 double currentTime() { return RunLoop::main().now(); }
 
 }  // namespace platform

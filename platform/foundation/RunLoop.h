@@ -125,6 +125,24 @@ TimerId dispatchAfter(double delay, Task task);
 void cancelDispatch(TimerId id);
 // Runs `task` on a background worker thread.
 void dispatchBackground(Task task);
+
+// Held by work on a thread the client started itself (not I/O answered through
+// the loop) that must end before the process exits, such as a table rebuilt in
+// the background: while one is held it counts as work in flight on the main
+// loop (settle waits for it), and waitForBackgroundWork waits for all of them.
+class BackgroundWork {
+ public:
+  BackgroundWork();
+  ~BackgroundWork();
+  BackgroundWork(const BackgroundWork&) = delete;
+  BackgroundWork& operator=(const BackgroundWork&) = delete;
+
+ private:
+  RunLoop::ExternalWork inFlight_;
+};
+// Blocks (without running the loop) until no BackgroundWork is held or
+// `realTimeoutSeconds` pass; true when none is left.
+bool waitForBackgroundWork(double realTimeoutSeconds = 60.0);
 // Seconds since 1970 on the main loop's clock.
 double currentTime();
 
