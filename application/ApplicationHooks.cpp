@@ -2,7 +2,13 @@
 
 #include "account/UserLoginViewController.h"
 #include "cars/compare/CarCompareHistoryHelper.h"
+#include "cars/compare/CarCompareViewController.h"
+#include "cars/compare/CompareButton.h"
+#include "cars/model/CarInfoDetailViewController.h"
+#include "cars/model/CarInfoImageMoreViewController.h"
+#include "cars/model/CarInfoViewController.h"
 #include "cars/series/CarCompareManager.h"
+#include "cars/series/CarSectionOpeners.h"
 #include "core/AppDelegate.h"
 #include "core/ScreenOpeners.h"
 #include "core/UserData.h"
@@ -11,6 +17,7 @@
 #include "net/ZorbHTTPClient.h"
 #include "net/ZorbNetworking.h"
 #include "news/NewsCommentListViewController.h"
+#include "platform/ui/Button.h"
 
 namespace vorn {
 
@@ -40,8 +47,43 @@ void installApplicationHooks() {
     inquiry->setCarName(request.seriesName);
     inquiry->setSeriesID(request.seriesId);
     inquiry->setCarID("0");
-    inquiry->setIsTitleReplacement(0);
+    inquiry->setIsTitleReplacement(request.isTitleReplacement);
     return std::static_pointer_cast<platform::ViewController>(inquiry);
+  };
+
+  auto& cars = CarSectionOpeners::shared();
+  cars.compareButton = [](const platform::Rect& frame, std::function<void()> tapped) {
+    auto button = CompareButton::initWithFrame(frame);
+    button->compareBtn()->addAction([tapped = std::move(tapped)](platform::Control&) { tapped(); },
+                                    platform::ControlEvent::TouchUpInside);
+    return std::static_pointer_cast<platform::View>(button);
+  };
+  cars.comparePage = [] {
+    auto page = std::make_shared<CarCompareViewController>();
+    AppDelegate::sharedAppDelegate()->carSection().setCarcompareVC(page);
+    return std::static_pointer_cast<platform::ViewController>(page);
+  };
+  cars.modelPage = [](int seriesId, int carId, const std::string& imgUrl, const std::string& carName) {
+    auto page = CarInfoViewController::initWithSeriesId(seriesId, carId);
+    page->setImgURL(imgUrl);
+    page->setCarName(carName);
+    page->getCarInforData();
+    return std::static_pointer_cast<platform::ViewController>(page);
+  };
+  cars.seriesGallery = [](int subSeriesId) {
+    auto gallery = CarInfoImageMoreViewController::initWithSeriesId(subSeriesId, 0);
+    gallery->setSubSeriesID(subSeriesId);
+    gallery->setSeriesOrCarType(0);
+    gallery->getImageData();
+    return std::static_pointer_cast<platform::ViewController>(gallery);
+  };
+  cars.parametersPage = [](int carId, int seriesId, const std::string& carName, const platform::Value& seriesArray) {
+    auto page = std::make_shared<CarInfoDetailViewController>();
+    page->setCarID(carId);
+    page->setSeriesID(seriesId);
+    page->setCarName(carName);
+    page->setSeriesArray(seriesArray);
+    return std::static_pointer_cast<platform::ViewController>(page);
   };
 }
 

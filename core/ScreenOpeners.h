@@ -26,6 +26,8 @@ struct CommentPageRequest {
 struct PriceInquiryRequest {
   std::string seriesId;
   std::string seriesName;
+  // 1: the form for a series not yet on sale ("上市通知我"); 0 the ordinary one.
+  int isTitleReplacement = 0;
 };
 
 class ScreenOpeners {

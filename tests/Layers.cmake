@@ -4,6 +4,7 @@
 # declared with vorn_screen_uses() in the top CMakeLists.txt (passed in EDGES as
 # "from>to" items). Run by CTest: cmake -DSOURCE=... -DEDGES=... -P Layers.cmake
 cmake_policy(SET CMP0057 NEW)
+cmake_policy(SET CMP0057 NEW)  # if(... IN_LIST ...) in script mode
 set(screens home news forum/thread forum/boards forum/compose cars/series cars/model cars/compare
     dealers account messages)
 

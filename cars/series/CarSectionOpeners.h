@@ -1,0 +1,41 @@
+#pragma once
+// What the car screens open of the comparison and model screens, which sit
+// above them (those folders use the car screens' rows, headers and the
+// comparison list). The application installs each at start; one that is not
+// installed opens nothing.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/foundation/Value.h"
+#include "platform/ui/Geometry.h"
+
+namespace platform {
+class View;
+class ViewController;
+}  // namespace platform
+
+namespace vorn {
+
+class CarSectionOpeners {
+ public:
+  using Screen = std::shared_ptr<platform::ViewController>;
+
+  static CarSectionOpeners& shared();
+
+  // The compare button with its count badge; `tapped` runs on a tap of its
+  // inner button.
+  std::function<std::shared_ptr<platform::View>(const platform::Rect& frame, std::function<void()> tapped)>
+      compareButton;
+  // The comparison page, already registered as the application's open one.
+  std::function<Screen()> comparePage;
+  // A model's page, its requests sent.
+  std::function<Screen(int seriesId, int carId, const std::string& imgUrl, const std::string& carName)> modelPage;
+  // The picture gallery of a series, its first request sent.
+  std::function<Screen(int subSeriesId)> seriesGallery;
+  // The parameters page of a model, with the series' sub-series for its switcher.
+  std::function<Screen(int carId, int seriesId, const std::string& carName, const platform::Value& seriesArray)>
+      parametersPage;
+};
+
+}  // namespace vorn
