@@ -1,18 +1,21 @@
 #include "app/DesktopWindow.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #if VORN_HAVE_SDL2
 #include <SDL.h>
 
 #include <algorithm>
-#include <cmath>
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 #include <string>
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/ScreenFrames.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Touch.h"
@@ -21,13 +24,34 @@
 
 namespace vorn {
 
+namespace {
+// Room the window's title bar and borders take on the display (pixels).
+constexpr double kFrameAllowanceWidth = 16;
+constexpr double kFrameAllowanceHeight = 48;
+constexpr double kPreferredScale = 2;
+constexpr double kSmallestScale = 0.5;
+}  // namespace
+
+double windowScaleFor(double displayWidth, double displayHeight, double screenWidth, double screenHeight) {
+  if (!(screenWidth > 0) || !(screenHeight > 0)) return kPreferredScale;
+  double room = std::min((displayWidth - kFrameAllowanceWidth) / screenWidth,
+                         (displayHeight - kFrameAllowanceHeight) / screenHeight);
+  if (!std::isfinite(room)) return kSmallestScale;
+  if (room < kPreferredScale) room = std::floor(room * 100 + 1e-9) / 100;
+  return std::clamp(room, kSmallestScale, kPreferredScale);
+}
+
 #if VORN_HAVE_SDL2
 namespace {
 
 using platform::Point;
 
 constexpr double kScreenWidth = 320;
-constexpr double kFrameInterval = 1.0 / 30;   // repaint rate
+constexpr double kMostPixelsAPoint = 2;
+constexpr double kFewestPixelsAPoint = 0.5;
+// The longest the window sleeps with nothing to wake it (a safety net: posted
+// work and timers wake it themselves).
+constexpr double kLongestWait = 1.0;
 constexpr double kWheelStep = 24;             // points a wheel notch drags
 constexpr double kWheelRelease = 0.15;        // the wheel's finger lifts after this quiet time
 constexpr double kSwipeStartX = 5;
@@ -136,14 +160,62 @@ bool startVideo(bool quiet) {
   return true;
 }
 
-void present(Sdl& sdl) {
-  auto picture = platform::render::renderScreen();
-  // Cairo's ARGB32 is SDL's ARGB8888 in native byte order (premultiplied over
-  // the opaque black of an empty screen, so it shows as is).
-  SDL_UpdateTexture(sdl.texture, nullptr, picture.data(), picture.stride());
-  SDL_RenderClear(sdl.renderer);
-  SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, nullptr);
-  SDL_RenderPresent(sdl.renderer);
+// The picture of the phone screen in the window: drawn at `scale` pixels a
+// point into a texture of that size, which SDL letterboxes into the window
+// (pointer positions come back in the texture's pixels).
+class ScreenTexture {
+ public:
+  explicit ScreenTexture(Sdl& sdl) : sdl_(sdl) {}
+
+  bool setScale(double scale) {
+    auto& screen = platform::Screen::mainScreen();
+    int w = static_cast<int>(std::lround(screen.bounds().width() * scale));
+    int h = static_cast<int>(std::lround(screen.bounds().height() * scale));
+    if (sdl_.texture && w == width_ && h == height_) return true;
+    if (sdl_.texture) SDL_DestroyTexture(sdl_.texture);
+    sdl_.texture = SDL_CreateTexture(sdl_.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (!sdl_.texture) return false;
+    SDL_RenderSetLogicalSize(sdl_.renderer, w, h);
+    scale_ = scale, width_ = w, height_ = h;
+    return true;
+  }
+  double scale() const { return scale_; }
+
+  // Fits the picture's scale to the window's size (at most 2 pixels a point;
+  // beyond that SDL enlarges the picture).
+  bool fitToWindow() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdl_.renderer, &w, &h);
+    auto bounds = platform::Screen::mainScreen().bounds();
+    double fit = std::min({kMostPixelsAPoint, w / bounds.width(), h / bounds.height()});
+    return setScale(std::max(kFewestPixelsAPoint, std::floor(fit * 100) / 100));
+  }
+
+  void upload(const platform::render::Bitmap& picture) {
+    // Cairo's ARGB32 is SDL's ARGB8888 in native byte order (premultiplied over
+    // the opaque black of an empty screen, so it shows as is).
+    if (picture.width() == width_ && picture.height() == height_)
+      SDL_UpdateTexture(sdl_.texture, nullptr, picture.data(), picture.stride());
+  }
+  void present() {
+    SDL_SetRenderDrawColor(sdl_.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(sdl_.renderer);
+    SDL_RenderCopy(sdl_.renderer, sdl_.texture, nullptr, nullptr);
+    SDL_RenderPresent(sdl_.renderer);
+  }
+
+ private:
+  Sdl& sdl_;
+  double scale_ = 2;
+  int width_ = 0;
+  int height_ = 0;
+};
+
+// The display's usable area around where the window opens.
+void usableDisplayArea(int& width, int& height) {
+  SDL_Rect area{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(0, &area) != 0 || area.w <= 0 || area.h <= 0) SDL_GetDisplayBounds(0, &area);
+  width = area.w, height = area.h;
 }
 
 }  // namespace
@@ -160,19 +232,23 @@ int runDesktopWindow(const WindowOptions& options) {
   Sdl sdl;
   auto& screen = platform::Screen::mainScreen();
   screen.setHeight(options.heightPoints == 480 ? 480 : 568);
-  double scale = screen.scale();
-  int pixelWidth = static_cast<int>(kScreenWidth * scale);
-  int pixelHeight = static_cast<int>(screen.bounds().height() * scale);
+  int displayWidth = 0, displayHeight = 0;
+  usableDisplayArea(displayWidth, displayHeight);
+  double scale = displayWidth > 0 && displayHeight > 0
+                     ? windowScaleFor(displayWidth, displayHeight, kScreenWidth, screen.bounds().height())
+                     : 2;
+  int pixelWidth = static_cast<int>(std::lround(kScreenWidth * scale));
+  int pixelHeight = static_cast<int>(std::lround(screen.bounds().height() * scale));
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   sdl.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, pixelWidth,
                                 pixelHeight, SDL_WINDOW_RESIZABLE);
-  if (sdl.window) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, 0);
-  if (sdl.renderer) {
-    // Pointer positions come back in the picture's pixels whatever the window's size.
-    SDL_RenderSetLogicalSize(sdl.renderer, pixelWidth, pixelHeight);
-    sdl.texture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pixelWidth,
-                                    pixelHeight);
+  if (sdl.window) {
+    SDL_SetWindowMinimumSize(sdl.window, static_cast<int>(kScreenWidth * kFewestPixelsAPoint),
+                             static_cast<int>(screen.bounds().height() * kFewestPixelsAPoint));
+    sdl.renderer = SDL_CreateRenderer(sdl.window, -1, 0);
   }
-  if (!sdl.texture) {
+  ScreenTexture texture(sdl);
+  if (!sdl.renderer || !texture.setScale(scale)) {
     std::fprintf(stderr, "vorn: cannot open a window (%s)\n", SDL_GetError());
     return 1;
   }
@@ -180,25 +256,52 @@ int runDesktopWindow(const WindowOptions& options) {
   auto& loop = platform::RunLoop::main();
   loop.adoptCurrentThread();
   if (loop.isVirtual()) loop.useSystemClock();
+  // Work posted from other threads (answers, pictures) wakes the window's
+  // wait; one wake event at a time is enough.
+  Uint32 wakeEvent = SDL_RegisterEvents(1);
+  // Shared with the handler, which a worker may still be running as the window closes.
+  auto wakePending = std::make_shared<std::atomic<bool>>(false);
+  if (wakeEvent != static_cast<Uint32>(-1)) {
+    loop.setWakeHandler([wakeEvent, wakePending] {
+      if (wakePending->exchange(true)) return;
+      SDL_Event wake{};
+      wake.type = wakeEvent;
+      SDL_PushEvent(&wake);
+    });
+  }
   if (options.onOpen) options.onOpen();
   SDL_StartTextInput();
 
+  platform::render::ScreenFrames frames;
   Finger finger;       // the mouse
   Finger wheelFinger;  // the wheel's drags
   double wheelLastMove = 0;
-  double nextFrame = 0;
-  auto toPoints = [scale](int x, int y) { return Point{x / scale, y / scale}; };
+  auto toPoints = [&texture](int x, int y) { return Point{x / texture.scale(), y / texture.scale()}; };
   bool running = true;
   while (running) {
-    SDL_Event e;
-    double wait = std::clamp(nextFrame - now(), 0.0, kFrameInterval);
+    *wakePending = false;
+    double wait = kLongestWait;
     double timer = loop.nextTimerDelay();
     if (timer >= 0) wait = std::min(wait, timer);
+    double frame = frames.delayUntilDue(now());
+    if (frame >= 0) wait = std::min(wait, frame);
+    if (wheelFinger.isDown()) wait = std::min(wait, std::max(0.0, wheelLastMove + kWheelRelease - now()));
+    if (loop.hasDueWork()) wait = 0;
+    SDL_Event e;
     bool got = SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(wait * 1000))) != 0;
+    bool uncovered = false;
     while (got) {
       switch (e.type) {
         case SDL_QUIT:
           running = false;
+          break;
+        case SDL_WINDOWEVENT:
+          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            if (!texture.fitToWindow()) running = false;
+            frames.invalidate();
+          } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            uncovered = true;
+          }
           break;
         case SDL_MOUSEBUTTONDOWN:
           if (e.button.button == SDL_BUTTON_LEFT) finger.press(toPoints(e.button.x, e.button.y), e.button.clicks);
@@ -219,8 +322,9 @@ int runDesktopWindow(const WindowOptions& options) {
             wheelFinger.press(toPoints(static_cast<int>(lx), static_cast<int>(ly)), 1);
           }
           Point at = wheelFinger.lastScreenPoint();
+          int flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
           // Wheel up shows what is above: the finger moves down.
-          wheelFinger.move({at.x - e.wheel.x * kWheelStep, at.y + e.wheel.y * kWheelStep});
+          wheelFinger.move({at.x - flip * e.wheel.x * kWheelStep, at.y + flip * e.wheel.y * kWheelStep});
           wheelLastMove = now();
           break;
         }
@@ -251,13 +355,18 @@ int runDesktopWindow(const WindowOptions& options) {
       }
       got = SDL_PollEvent(&e) != 0;
     }
-    if (wheelFinger.isDown() && now() - wheelLastMove > kWheelRelease) wheelFinger.lift(wheelFinger.lastScreenPoint());
+    if (wheelFinger.isDown() && now() - wheelLastMove >= kWheelRelease) wheelFinger.lift(wheelFinger.lastScreenPoint());
     loop.runUntilIdle();
-    if (now() >= nextFrame) {
-      present(sdl);
-      nextFrame = now() + kFrameInterval;
+    platform::render::RenderOptions render;
+    render.scale = texture.scale();
+    if (frames.drawIfDue(render)) {
+      texture.upload(frames.picture());
+      texture.present();
+    } else if (uncovered) {
+      texture.present();
     }
   }
+  loop.setWakeHandler({});
   SDL_StopTextInput();
   return 0;
 }

@@ -1,8 +1,12 @@
 #pragma once
 // The client in a desktop window (SDL2): the screen drawn by the renderer at
-// 2 pixels a point, the mouse as a finger, the wheel as a drag on what is under
-// the pointer, typing (with the desktop's input methods) into the first
-// responder, Escape as an edge swipe back. The main loop runs on real time.
+// 2 pixels a point where the display has room for it, else at the largest
+// scale that fits; the window resizes, with the phone screen letterboxed in
+// it. The mouse is a finger, the wheel a drag on what is under the pointer,
+// typing (with the desktop's input methods) goes into the first responder,
+// Escape is an edge swipe back. The main loop runs on real time, and the
+// window rests while nothing changes: it sleeps until input, posted work or
+// the next timer, and draws a frame only when the screen would look different.
 #include <functional>
 #include <string>
 
@@ -16,6 +20,13 @@ struct WindowOptions {
   // the application here).
   std::function<void()> onOpen;
 };
+
+// Window pixels a point for a phone screen of `screenWidth` x `screenHeight`
+// points on a display whose usable area is `displayWidth` x `displayHeight`
+// pixels, with room left for the window's frame: 2 where the screen fits at
+// 2, else the largest scale that fits (1, or a fraction, to a hundredth),
+// never below a half.
+double windowScaleFor(double displayWidth, double displayHeight, double screenWidth, double screenHeight);
 
 // Whether a display is there for a window (SDL's video can start).
 bool desktopDisplayAvailable();

@@ -1,5 +1,6 @@
 #include "platform/foundation/RunLoop.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
@@ -48,15 +49,47 @@ double RunLoop::now() const {
 }
 
 void RunLoop::post(Task task) {
+  std::shared_ptr<const std::function<void()>> handler;
   {
     std::lock_guard lock(mutex_);
     posted_.push_back(std::move(task));
+    handler = wakeHandler_;
   }
   wake_.notify_all();
+  wakeSleeper(handler);
+}
+
+void RunLoop::wakeSleeper(const std::shared_ptr<const std::function<void()>>& handler) {
+  if (handler && *handler) (*handler)();
+}
+
+void RunLoop::setWakeHandler(std::function<void()> handler) {
+  std::lock_guard lock(mutex_);
+  if (handler) wakeHandler_ = std::make_shared<const std::function<void()>>(std::move(handler));
+  else wakeHandler_.reset();
+}
+
+void RunLoop::setTaskTiming(bool on) {
+  timing_ = on;
+  if (on) statistics_ = {};
+}
+
+void RunLoop::runTask(const Task& task) {
+  if (!timing_) {
+    task();
+    return;
+  }
+  auto start = std::chrono::steady_clock::now();
+  task();
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ++statistics_.tasks;
+  statistics_.totalSeconds += seconds;
+  statistics_.longestSeconds = std::max(statistics_.longestSeconds, seconds);
 }
 
 TimerId RunLoop::schedule(double delay, Task task, double interval) {
   TimerId id;
+  std::shared_ptr<const std::function<void()>> handler;
   {
     std::lock_guard lock(mutex_);
     if (!(delay >= 0)) delay = 0;
@@ -65,8 +98,10 @@ TimerId RunLoop::schedule(double delay, Task task, double interval) {
     Timer t{id, base + delay, interval > 0 ? interval : 0.0, std::make_shared<Task>(std::move(task))};
     order_.emplace(t.due, id);
     timers_.emplace(id, std::move(t));
+    handler = wakeHandler_;
   }
   wake_.notify_all();
+  wakeSleeper(handler);
   return id;
 }
 
@@ -112,7 +147,7 @@ bool RunLoop::fireNextTimer(double upTo) {
       timers_.erase(it);
     }
   }
-  (*task)();
+  runTask(*task);
   return true;
 }
 
@@ -123,7 +158,7 @@ bool RunLoop::runOneTurn(double upTo) {
     batch.swap(posted_);
   }
   bool ran = !batch.empty();
-  for (auto& task : batch) task();
+  for (auto& task : batch) runTask(task);
   // Timers due now; one at a time so that tasks they post run before later timers.
   if (fireNextTimer(upTo)) ran = true;
   return ran;

@@ -70,6 +70,23 @@ class RunLoop {
   // Seconds until the next timer, or a negative number when none is scheduled.
   double nextTimerDelay() const;
 
+  // Thread-safe: `handler` runs, on the posting thread, whenever a task is
+  // posted or a timer scheduled, so a loop that sleeps somewhere else (a
+  // window waiting for input) wakes for it. An empty handler removes it.
+  void setWakeHandler(std::function<void()> handler);
+
+  // The frame budget: while timing is on, every task and timer is timed in
+  // real time, and the longest one is kept with its count and their total.
+  struct TaskStatistics {
+    long tasks = 0;
+    double longestSeconds = 0;
+    double totalSeconds = 0;
+  };
+  void setTaskTiming(bool on);
+  bool isTaskTiming() const { return timing_; }
+  TaskStatistics taskStatistics() const { return statistics_; }
+  void resetTaskStatistics() { statistics_ = {}; }
+
   bool isMainThread() const;
   // Makes the calling thread the loop's thread (the test or app thread).
   void adoptCurrentThread();
@@ -98,6 +115,8 @@ class RunLoop {
     double interval;
     std::shared_ptr<Task> task;
   };
+  void runTask(const Task& task);
+  void wakeSleeper(const std::shared_ptr<const std::function<void()>>& handler);
   bool runOneTurn(double upTo);  // runs posted tasks and timers due at or before upTo
   bool fireNextTimer(double upTo);
   void waitForExternal(std::unique_lock<std::mutex>& lock);
@@ -117,6 +136,9 @@ class RunLoop {
   std::uint64_t nextExternal_ = 1;
   double grace_ = 2.0;
   std::uint64_t epoch_ = 0;  // bumped when the loop is reset; stale timers are dropped
+  std::shared_ptr<const std::function<void()>> wakeHandler_;
+  bool timing_ = false;         // loop thread only
+  TaskStatistics statistics_;   // loop thread only
 };
 
 // Conveniences on the main loop.

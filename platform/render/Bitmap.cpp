@@ -13,6 +13,11 @@ Bitmap::Bitmap(int width, int height)
       stride_(cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, std::max(0, width))),
       data_(static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height_), 0) {}
 
+void Bitmap::resize(int width, int height) {
+  if (width == width_ && height == height_) return;
+  *this = Bitmap(width, height);
+}
+
 std::uint32_t Bitmap::pixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
   std::uint32_t p;

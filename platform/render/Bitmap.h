@@ -13,6 +13,10 @@ class Bitmap {
   Bitmap() = default;
   Bitmap(int width, int height);
 
+  // Makes the picture `width` x `height`, keeping its memory when it already
+  // is that size (the pixels are then left as they were).
+  void resize(int width, int height);
+
   int width() const { return width_; }
   int height() const { return height_; }
   bool isEmpty() const { return width_ == 0 || height_ == 0; }

@@ -339,6 +339,7 @@ void paintSwitch(PaintContext& context, const View& view, const Rect& bounds) {
   if (!control) return;
   double position = std::clamp(control->thumbPosition(context.time), 0.0, 1.0);
   if (!std::isfinite(position)) position = control->isOn() ? 1 : 0;
+  if (position != (control->isOn() ? 1 : 0)) context.redrawBy(context.time);  // still sliding
   cairo_t* cr = context.cr;
   bool faded = !control->isEnabled();
   if (faded) cairo_push_group(cr);

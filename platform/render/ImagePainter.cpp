@@ -53,6 +53,28 @@ Surface surfaceOf(const Image& upright) {
   return surface;
 }
 
+// The picture's surface, converted once and kept with the picture until its
+// pixels change.
+std::shared_ptr<cairo_surface_t> keptSurfaceOf(const Image& image) {
+  if (auto kept = image.drawingCache()) return std::static_pointer_cast<cairo_surface_t>(kept);
+  auto upright = image.normalized();
+  if (!upright) return nullptr;
+  Surface made = surfaceOf(*upright);
+  if (!made) return nullptr;
+  std::shared_ptr<cairo_surface_t> surface(made.release(), SurfaceDeleter());
+  image.setDrawingCache(surface);
+  return surface;
+}
+
+// The upright picture's pixel size (quarter turns swap the sides).
+void uprightPixelSize(const Image& image, double& width, double& height) {
+  bool turned = image.imageOrientation() == ImageOrientation::Left || image.imageOrientation() == ImageOrientation::Right ||
+                image.imageOrientation() == ImageOrientation::LeftMirrored ||
+                image.imageOrientation() == ImageOrientation::RightMirrored;
+  width = turned ? image.pixelHeight() : image.pixelWidth();
+  height = turned ? image.pixelWidth() : image.pixelHeight();
+}
+
 bool usable(const Rect& r) {
   return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) && std::isfinite(r.height()) &&
          r.width() > 0 && r.height() > 0;
@@ -137,12 +159,11 @@ Rect imageRectForContentMode(ContentMode mode, Size size, const Rect& b) {
 
 void drawImage(PaintContext& context, const Image& image, const Rect& rect, double alpha) {
   if (!usable(rect) || !(alpha > 0)) return;
-  auto upright = image.normalized();
-  if (!upright) return;
-  Surface surface = surfaceOf(*upright);
+  auto surface = keptSurfaceOf(image);
   if (!surface) return;
-  double pw = upright->pixelWidth(), ph = upright->pixelHeight();
-  double scale = upright->scale() > 0 ? upright->scale() : 1;
+  double pw = 0, ph = 0;
+  uprightPixelSize(image, pw, ph);
+  double scale = image.scale() > 0 ? image.scale() : 1;
   cairo_t* cr = context.cr;
   if (!image.isStretchable()) {
     paintPart(cr, surface.get(), 0, 0, pw, ph, rect, alpha);
@@ -178,15 +199,14 @@ void fillWithColor(PaintContext& context, const Rect& rect, double radius, const
     return;
   }
   if (!usable(rect)) return;
-  auto upright = color.pattern->normalized();
-  Surface surface = upright ? surfaceOf(*upright) : nullptr;
+  auto surface = keptSurfaceOf(*color.pattern);
   if (!surface) return;
   cairo_t* cr = context.cr;
   cairo_save(cr);
   cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface.get());
   cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
   // Tiles at the picture's size in points, from the view's origin.
-  double scale = upright->scale() > 0 ? upright->scale() : 1;
+  double scale = color.pattern->scale() > 0 ? color.pattern->scale() : 1;
   cairo_matrix_t m;
   cairo_matrix_init_scale(&m, scale, scale);
   cairo_pattern_set_matrix(pattern, &m);

@@ -106,6 +106,9 @@ class TreePainter {
   void paint(const View& view, int depth) {
     if (depth > kMaxDepth || view.isHidden()) return;
     double t = context_.time;
+    // What an animation in flight moves changes with every frame (also while
+    // it fades in from nothing).
+    if (!view.layer().animations().empty()) context_.redrawBy(t);
     double alpha = view.presentationAlpha(t);
     if (!(alpha >= 0.01)) return;
     Rect bounds = view.presentationBounds(t);
@@ -194,12 +197,17 @@ class TreePainter {
     }
   }
 
+ public:
+  double redrawAt() const { return context_.redrawAt; }
+
+ private:
   PaintContext context_;
 };
 
-void paintStatusBar(cairo_t* cr, double time, double scale) {
+// Draws the status bar; returns when its clock shows the next minute.
+double paintStatusBar(cairo_t* cr, double time, double scale) {
   auto& app = Application::sharedApplication();
-  if (app.isStatusBarHidden()) return;
+  if (app.isStatusBarHidden()) return std::numeric_limits<double>::infinity();
   PaintContext context{cr, time, scale};
   double width = Screen::mainScreen().bounds().width();
   Color ink = app.statusBarStyle() == StatusBarStyle::LightContent ? Color::white() : Color::black();
@@ -211,6 +219,7 @@ void paintStatusBar(cairo_t* cr, double time, double scale) {
   strokeRoundedRect(context, battery.insetBy(0.5, 0.5), 2, 1, ink);
   fillRoundedRect(context, battery.insetBy(2, 2), 0.5, ink);
   fillRoundedRect(context, {battery.maxX(), 8.5, 1.5, 4}, 0, ink);
+  return (std::floor(time / 60) + 1) * 60;
 }
 
 double resolveTime(const RenderOptions& options) {
@@ -287,9 +296,15 @@ void strokeRoundedRect(PaintContext& context, const Rect& rect, double radius, d
 }
 
 Bitmap renderScreen(const RenderOptions& options) {
+  Bitmap bitmap;
+  renderScreenInto(bitmap, options);
+  return bitmap;
+}
+
+double renderScreenInto(Bitmap& bitmap, const RenderOptions& options) {
   double scale = resolveScale(options), time = resolveTime(options);
   Rect screen = Screen::mainScreen().bounds();
-  Bitmap bitmap(static_cast<int>(std::lround(screen.width() * scale)),
+  bitmap.resize(static_cast<int>(std::lround(screen.width() * scale)),
                 static_cast<int>(std::lround(screen.height() * scale)));
   Canvas canvas(bitmap, scale);
   // An empty screen is black, as the device's is.
@@ -300,8 +315,9 @@ Bitmap renderScreen(const RenderOptions& options) {
     if (window) window->layoutIfNeeded();
   TreePainter painter(canvas.cr, time, scale);
   for (auto& window : windows) painter.paint(*window, 0);
-  if (options.statusBar) paintStatusBar(canvas.cr, time, scale);
-  return bitmap;
+  double redrawAt = painter.redrawAt();
+  if (options.statusBar) redrawAt = std::min(redrawAt, paintStatusBar(canvas.cr, time, scale));
+  return redrawAt;
 }
 
 Bitmap renderView(const View& view, const RenderOptions& options) {

@@ -47,6 +47,12 @@ struct RenderOptions {
 // The whole screen: every visible window in level order, the status bar and
 // the keyboard. The picture is the main screen's size times the scale.
 Bitmap renderScreen(const RenderOptions& options = {});
+// The whole screen drawn into `into`, which keeps its memory when it is
+// already the size (a window's frame buffer). Returns the main-loop time from
+// which the picture would look different although no view changed (an
+// animation in flight, the status bar's clock at the next minute); infinity
+// when it stays as drawn.
+double renderScreenInto(Bitmap& into, const RenderOptions& options = {});
 // One view and its subtree into a picture of its bounds' size.
 Bitmap renderView(const View& view, const RenderOptions& options = {});
 
@@ -56,6 +62,10 @@ struct PaintContext {
   cairo_t* cr = nullptr;
   double time = 0;
   double scale = 2;
+  // The earliest time at which what was painted looks different by itself;
+  // a painter whose drawing depends on the time lowers it (redrawBy).
+  double redrawAt = std::numeric_limits<double>::infinity();
+  void redrawBy(double time) { redrawAt = time < redrawAt ? time : redrawAt; }
 };
 
 // Draws a view's own content over its background, before its subviews.

@@ -12,6 +12,17 @@
 
 namespace platform {
 
+void Application::setStatusBarStyle(StatusBarStyle s, bool) {
+  statusBarStyle_ = s;
+  noteDisplayChange();
+}
+
+void Application::setStatusBarHidden(bool hidden, bool) {
+  statusBarHidden_ = hidden;
+  noteDisplayChange();
+}
+
+
 Application& Application::sharedApplication() {
   static Application* app = new Application();  // lives for the process
   return *app;

@@ -109,9 +109,9 @@ class Application : public Responder {
 
   // Status bar.
   StatusBarStyle statusBarStyle() const { return statusBarStyle_; }
-  void setStatusBarStyle(StatusBarStyle s, bool animated = false) { (void)animated; statusBarStyle_ = s; }
+  void setStatusBarStyle(StatusBarStyle s, bool animated = false);
   bool isStatusBarHidden() const { return statusBarHidden_; }
-  void setStatusBarHidden(bool hidden, bool animated = false) { (void)animated; statusBarHidden_ = hidden; }
+  void setStatusBarHidden(bool hidden, bool animated = false);
   InterfaceOrientation statusBarOrientation() const { return orientation_; }
   // Moves the status bar only; the screens keep the orientation they are laid
   // out for until the interface rotates.

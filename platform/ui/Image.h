@@ -49,7 +49,11 @@ class Image {
   int pixelWidth() const { return width_; }
   int pixelHeight() const { return height_; }
   const std::vector<std::uint8_t>& pixels() const { return rgba_; }
-  std::vector<std::uint8_t>& mutablePixels() { return rgba_; }
+  // Changing the pixels drops what a renderer kept for drawing them.
+  std::vector<std::uint8_t>& mutablePixels() {
+    drawingCache_.value.reset();
+    return rgba_;
+  }
   Color pixelAt(int x, int y) const;  // stored pixels, orientation not applied
   ImageOrientation imageOrientation() const { return orientation_; }
   const std::string& name() const { return name_; }
@@ -72,6 +76,11 @@ class Image {
   const EdgeInsets& capInsets() const { return capInsets_; }
   bool isStretchable() const { return stretchable_; }
 
+  // What a renderer keeps to draw this picture again without converting its
+  // pixels each frame (main thread only). Copies of the picture start without.
+  const std::shared_ptr<void>& drawingCache() const { return drawingCache_.value; }
+  void setDrawingCache(std::shared_ptr<void> cache) const { drawingCache_.value = std::move(cache); }
+
   // Encoded bytes of the upright picture; empty when encoding fails.
   std::string pngData() const;
   std::string jpegData(double quality) const;  // quality 0..1
@@ -85,6 +94,16 @@ class Image {
   EdgeInsets capInsets_;
   bool stretchable_ = false;
   std::string name_;
+  struct CacheSlot {
+    CacheSlot() = default;
+    CacheSlot(const CacheSlot&) {}
+    CacheSlot& operator=(const CacheSlot&) {
+      value.reset();
+      return *this;
+    }
+    std::shared_ptr<void> value;
+  };
+  mutable CacheSlot drawingCache_;
 };
 
 }  // namespace platform

@@ -22,6 +22,7 @@ void Layer::addAnimation(const std::shared_ptr<Animation>& animation, const std:
   std::uint64_t serial = nextSerial_++;
   animations_[key] = animation;
   serials_[key] = serial;
+  noteDisplayChange();
   if (animation->kind == Animation::Kind::Property) return;  // the block's group ends it
   double end = animation->endTime();
   Transaction::noteAnimationEnd(end);
@@ -50,6 +51,7 @@ void Layer::finish(const std::string& key, std::uint64_t serial) {
   if (animation->removedOnCompletion) {
     animations_.erase(it);
     serials_.erase(key);
+    noteDisplayChange();
   }
   if (auto d = animation->delegate.lock()) d->animationDidStop(*animation, true);
 }
@@ -80,6 +82,7 @@ void Layer::removeAnimationForKey(const std::string& key) {
   auto animation = it->second;
   animations_.erase(it);
   serials_.erase(key);
+  noteDisplayChange();
   bool done = animation->kind == Animation::Kind::Property
                   ? RunLoop::main().now() >= animation->endTime()
                   : false;

@@ -1,6 +1,7 @@
 #include "platform/ui/View.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -32,7 +33,12 @@ std::vector<std::shared_ptr<ViewController>> controllersIn(View* root) {
   return out;
 }
 
+std::atomic<std::uint64_t> displayChanges{0};
+
 }  // namespace
+
+std::uint64_t displayChangeCount() { return displayChanges.load(std::memory_order_relaxed); }
+void noteDisplayChange() { displayChanges.fetch_add(1, std::memory_order_relaxed); }
 
 void View::requireOwnership(const char* operation) const {
   if (!weak_from_this().expired()) return;
@@ -82,6 +88,7 @@ void View::setFrame(const Rect& f) {
 void View::setBounds(const Rect& b) {
   if (b == bounds_) return;
   recordChange("bounds", bounds_, b);
+  noteDisplayChange();
   Size old = bounds_.size;
   bounds_ = b;
   if (old != b.size) {
@@ -96,12 +103,14 @@ void View::setCenter(Point c) {
   if (c == center_) return;
   recordChange("position", center_, c);
   center_ = c;
+  noteDisplayChange();
 }
 
 void View::setTransform(const AffineTransform& t) {
   if (t == transform_) return;
   recordChange("transform", transform_, t);
   transform_ = t;
+  noteDisplayChange();
 }
 
 void View::setAlpha(double a) {
@@ -109,14 +118,32 @@ void View::setAlpha(double a) {
   if (a == alpha_) return;
   recordChange("opacity", alpha_, a);
   alpha_ = a;
+  noteDisplayChange();
 }
 
-void View::setHidden(bool hidden) { hidden_ = hidden; }
+void View::setHidden(bool hidden) {
+  if (hidden == hidden_) return;
+  hidden_ = hidden;
+  noteDisplayChange();
+}
+
+void View::setClipsToBounds(bool clips) {
+  if (clips == layer_.masksToBounds) return;
+  layer_.masksToBounds = clips;
+  noteDisplayChange();
+}
+
+void View::setContentMode(ContentMode mode) {
+  if (mode == contentMode_) return;
+  contentMode_ = mode;
+  noteDisplayChange();
+}
 
 void View::setBackgroundColor(const Color& color) {
   if (color == backgroundColor_) return;
   recordChange("backgroundColor", backgroundColor_, color);
   backgroundColor_ = color;
+  noteDisplayChange();
 }
 
 void View::resizeSubviews(Size old) {
@@ -217,6 +244,7 @@ void View::sendSubviewToBack(const std::shared_ptr<View>& view) {
 
 void View::exchangeSubviewAt(std::size_t a, std::size_t b) {
   if (a < subviews_.size() && b < subviews_.size()) std::swap(subviews_[a], subviews_[b]);
+  noteDisplayChange();
 }
 
 void View::moveSubviewTo(const std::shared_ptr<View>& view, std::size_t index) {
@@ -224,6 +252,7 @@ void View::moveSubviewTo(const std::shared_ptr<View>& view, std::size_t index) {
   if (it == subviews_.end()) return;
   subviews_.erase(it);
   subviews_.insert(subviews_.begin() + std::min(index, subviews_.size()), view);
+  noteDisplayChange();
 }
 
 void View::attach(const std::shared_ptr<View>& view, std::size_t index) {
@@ -261,6 +290,7 @@ void View::attach(const std::shared_ptr<View>& view, std::size_t index) {
   }
   subviews_.insert(subviews_.begin() + std::min(index, subviews_.size()), view);
   view->superview_ = weak_from_this();
+  noteDisplayChange();
   if (windowChanges)
     for (View* v : tree) v->didMoveToWindow();
   view->didMoveToSuperview();
@@ -300,6 +330,7 @@ void View::removeFromSuperview() {
   auto& subs = parent->subviews_;
   subs.erase(std::remove(subs.begin(), subs.end(), self), subs.end());
   superview_.reset();
+  noteDisplayChange();
   if (oldWindow)
     for (View* v : tree) v->didMoveToWindow();
   didMoveToSuperview();

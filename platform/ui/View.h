@@ -51,6 +51,16 @@ inline constexpr unsigned FlexibleHeight = 1 << 4;
 inline constexpr unsigned FlexibleBottomMargin = 1 << 5;
 }  // namespace Autoresizing
 
+// Changes that can alter what is drawn: a count that moves on with every
+// change of a view's geometry or look, the view tree, a view's layer
+// animations, a window's visibility, the status bar, and every setNeedsDisplay
+// (which views with content of their own call when it changes; a screen that
+// changes a layer property alone calls it too). A desktop window draws a frame
+// only when the count moved on since its last frame, or when what it drew
+// depends on time (animations in flight, the status bar's clock).
+std::uint64_t displayChangeCount();
+void noteDisplayChange();
+
 class View : public Responder, public std::enable_shared_from_this<View> {
  public:
   View();
@@ -78,11 +88,11 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   const Color& backgroundColor() const { return backgroundColor_; }
   virtual void setBackgroundColor(const Color& color);
   bool clipsToBounds() const { return layer_.masksToBounds; }
-  void setClipsToBounds(bool clips) { layer_.masksToBounds = clips; }
+  void setClipsToBounds(bool clips);
   bool isOpaque() const { return opaque_; }
   void setOpaque(bool opaque) { opaque_ = opaque; }
   ContentMode contentMode() const { return contentMode_; }
-  void setContentMode(ContentMode mode) { contentMode_ = mode; }
+  void setContentMode(ContentMode mode);
   Layer& layer() { return layer_; }
   const Layer& layer() const { return layer_; }
 
@@ -149,9 +159,10 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   bool autoresizesSubviews() const { return autoresizesSubviews_; }
   void setAutoresizesSubviews(bool on) { autoresizesSubviews_ = on; }
 
-  // Drawing: the renderer draws the tree; setNeedsDisplay counts requests.
-  void setNeedsDisplay() { ++displayRequests_; }
-  void setNeedsDisplayInRect(const Rect&) { ++displayRequests_; }
+  // Drawing: the renderer draws the tree; setNeedsDisplay counts requests
+  // and tells a window showing the tree that a frame is due.
+  void setNeedsDisplay() { ++displayRequests_; noteDisplayChange(); }
+  void setNeedsDisplayInRect(const Rect&) { setNeedsDisplay(); }
   int displayRequests() const { return displayRequests_; }
 
   // Gestures.

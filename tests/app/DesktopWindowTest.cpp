@@ -2,6 +2,7 @@
 // the tour run headless; the command line falls back on this answer).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -32,6 +33,29 @@ TEST_F(DesktopWindowTest, WithoutADisplayTheWindowReportsAnErrorAndOpensNothing)
   EXPECT_FALSE(desktopDisplayAvailable());
   EXPECT_EQ(runDesktopWindow(options), 1);
   EXPECT_FALSE(opened);
+}
+
+// The window opens at 2 pixels a point where the phone screen fits at 2 with
+// room for the window's frame, else at the largest scale that fits.
+TEST(WindowScaleTest, TheScreenOpensAtTwoWhereItFitsElseAtTheLargestScaleThatFits) {
+  struct Case {
+    double displayWidth, displayHeight, screenHeight, scale;
+  } cases[] = {
+      {2560, 1440, 568, 2},     // roomy: 640 x 1136 fits
+      {1920, 1200, 568, 2},     // 1136 + frame fits in 1200
+      {1920, 1080, 568, 1.81},  // (1080 - 48) / 568
+      {1280, 1024, 568, 1.71},  // the screen that cut the bottom off at 2
+      {1280, 1024, 480, 2},     // the shorter phone fits at 2
+      {1366, 768, 568, 1.26},
+      {800, 600, 568, 0.97},
+      {300, 200, 568, 0.5},     // never below a half
+  };
+  for (const auto& c : cases) {
+    double scale = windowScaleFor(c.displayWidth, c.displayHeight, 320, c.screenHeight);
+    EXPECT_NEAR(scale, c.scale, 1e-9) << c.displayWidth << "x" << c.displayHeight << " for " << c.screenHeight;
+    EXPECT_LE(320 * scale, std::max(c.displayWidth, 160.0));
+    if (scale > 0.5) EXPECT_LE(c.screenHeight * scale, c.displayHeight);
+  }
 }
 
 }  // namespace
