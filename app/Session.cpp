@@ -3,12 +3,14 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/DesktopServices.h"
 #include "application/VornAppDelegate.h"
 #include "net/PortalHosts.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/services/LocationManager.h"
 #include "platform/services/UsageAnalytics.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Device.h"
@@ -92,6 +94,13 @@ bool Session::prepare(std::string* error) {
     if (!options_.portal.empty()) PortalHosts::setAllBaseUrls(options_.portal);
     for (const auto& [name, url] : options_.roles)
       if (auto role = PortalHosts::roleNamed(name)) PortalHosts::setBaseUrl(*role, url);
+  }
+
+  if (options_.mode == RunMode::Window) {
+    useDesktopServices(options_.location.empty() ? kDemoPortalCity : *parsePlace(options_.location));
+  } else if (!options_.location.empty()) {
+    auto place = *parsePlace(options_.location);
+    platform::services::LocationManager::setDevicePosition(place.latitude, place.longitude);
   }
 
   std::string out = options_.out.empty() ? std::string(".") : options_.out;

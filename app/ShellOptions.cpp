@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "app/DesktopServices.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Text.h"
 
@@ -19,8 +20,11 @@ bool knownRole(std::string_view name) {
 
 const char* usage() {
   return "usage: vorn [--home DIR] [--portal URL | --portal-ROLE URL ...] [--device 480|568] [--os 8.4]\n"
-         "            [--model iPhone] [--now 2026-12-10T21:30:00+08:00] [--out DIR]\n"
+         "            [--model iPhone] [--now 2026-12-10T21:30:00+08:00] [--out DIR] [--location LAT,LNG]\n"
          "            (--script FILE | --tour DIR | --window)\n"
+         "--location: where the device is. The window answers as a phone with default settings:\n"
+         "  location allowed, with a fix there (default 31.2304,121.4737, the demo portal's city),\n"
+         "  the photo library holding demo pictures, no camera, speech recognition unavailable.\n"
          "roles: cardata mobileweb forum member comment newcar dealer\n"
          "script targets: \"TEXT\" #TAG .CLASS (the front-most visible view) or @X,Y (a point);\n"
          "  visible is what a person sees: not hidden or transparent, in a shown window, inside\n"
@@ -68,7 +72,7 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
     } else if (arg == "--window") {
       if (!setMode(RunMode::Window, false)) return parsed;
     } else if (arg == "--home" || arg == "--portal" || arg == "--device" || arg == "--os" ||
-               arg == "--model" || arg == "--now" || arg == "--out" || platform::hasPrefix(arg, "--portal-")) {
+               arg == "--model" || arg == "--now" || arg == "--out" || arg == "--location" || platform::hasPrefix(arg, "--portal-")) {
       auto v = value();
       if (!v) {
         parsed.error = arg + " needs a value";
@@ -79,6 +83,13 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
       else if (arg == "--os") o.os = *v;
       else if (arg == "--model") o.model = *v;
       else if (arg == "--out") o.out = *v;
+      else if (arg == "--location") {
+        if (!parsePlace(*v)) {
+          parsed.error = "--location: LAT,LNG in degrees: " + *v;
+          return parsed;
+        }
+        o.location = *v;
+      }
       else if (arg == "--now") {
         if (!platform::parseIso8601(*v)) {
           parsed.error = "--now: not a date and time: " + *v;

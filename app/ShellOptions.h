@@ -17,6 +17,7 @@ struct ShellOptions {
   std::string model = "iPhone";
   std::optional<std::string> now;              // ISO 8601 with offset
   std::string out = ".";
+  std::string location;                        // "LAT,LNG": the device's position ("" = none; the window: the demo city)
   RunMode mode = RunMode::Window;
   std::string target;                          // the script file or the tour folder
 };
