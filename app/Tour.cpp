@@ -1,7 +1,11 @@
 #include "app/Tour.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "app/DesktopWindow.h"
@@ -14,6 +18,7 @@
 #include "core/StartupPrompts.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Files.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/ViewController.h"
 
@@ -45,6 +50,15 @@ std::string numbered(int n, const std::string& name) {
   return (n < 10 ? "0" : "") + std::to_string(n) + "-" + name + ".png";
 }
 
+// The process's largest resident size so far (kB), 0 when unknown.
+long peakMemoryKilobytes() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  return 0;
+}
+
 // Waits out a push or presentation and what it loads.
 constexpr char kLetItArrive[] = "wait 0.6\nsettle\n";
 // Outlasts a progress notice that holds the screen's touches.
@@ -65,6 +79,9 @@ int runTour(Session& session, const std::string& folder, std::ostream& out, std:
     return kScriptUnreadable;
   }
   ScriptRunner runner(session, out, err, folder);
+  // The frame budget: the longest task the main loop ran on the way.
+  auto& loop = platform::RunLoop::main();
+  loop.setTaskTiming(true);
   auto run = [&](const std::string& where, const std::string& script) {
     int status = runner.run(parseScript(script));
     if (status != kScriptDone) err << "tour: stopped at " << where << "\n";
@@ -102,6 +119,13 @@ int runTour(Session& session, const std::string& folder, std::ostream& out, std:
     if (int status = run("the way back from " + picture, back); status != kScriptDone) return status;
   }
   out << "tour: " << n << " pictures in " << folder << "\n";
+  auto tasks = loop.taskStatistics();
+  loop.setTaskTiming(false);
+  char line[160];
+  std::snprintf(line, sizeof line, "tour: longest main-loop task %.2f ms of %ld tasks (%.1f ms in all)\n",
+                tasks.longestSeconds * 1000, tasks.tasks, tasks.totalSeconds * 1000);
+  out << line;
+  if (long peak = peakMemoryKilobytes(); peak > 0) out << "tour: peak memory " << peak / 1024 << " MB\n";
   return kScriptDone;
 }
 

@@ -109,6 +109,32 @@ void AppDelegate::handleCacheStampAnswer(const platform::Value& answer) {
   caches.saveCache(platform::withoutNulls(*parsed), kCacheStampRecord);
 }
 
+namespace {
+
+// The forum list with each board's initials and pinyin added, written as the
+// stored list into `folder`; false when nothing was written.
+bool storeForumList(const platform::Value& answer, const std::string& folder) {
+  const auto parsed = parsedAnswer(answer);
+  platform::Value list = parsed && platform::isDictionary(*parsed) ? *parsed : platform::dictionary();
+
+  platform::Value boards = platform::array();
+  for (const platform::Value& entry : platform::valueFor(list, kForumListArrayKey)) {
+    if (!platform::hasKey(entry, kForumNameKey)) continue;
+    platform::Value board = entry;
+    const std::string name = platform::plainTextOf(entry, kForumNameKey);
+    board[kForumCapKey] = ConversionData::to_Shouzimu(name);
+    board[kForumPinYinKey] = ConversionData::pinyinFromChiniseString(name).value_or("");
+    boards.push_back(std::move(board));
+  }
+  list[kForumListArrayKey] = std::move(boards);
+  if (!platform::createDirectory(folder)) return false;
+  // The list can be fetched again: the write does not wait for the disk.
+  return platform::writePlistFile(platform::joinPath(folder, kForumListFile), list, platform::PlistFormat::Binary,
+                                  platform::Durability::Cache);
+}
+
+}  // namespace
+
 // ---- Forum list ----------------------------------------------------------------
 
 void AppDelegate::requestForumListMd5() {
@@ -137,26 +163,19 @@ void AppDelegate::requestForumList(const platform::Value& checksumRecord) {
 
 void AppDelegate::handleForumListAnswer(const platform::Value& answer, const platform::Value& checksumRecord) {
   if (answer.is_null()) return;
-  const auto parsed = parsedAnswer(answer);
-  platform::Value list = parsed && platform::isDictionary(*parsed) ? *parsed : platform::dictionary();
-
-  platform::Value boards = platform::array();
-  for (const platform::Value& entry : platform::valueFor(list, kForumListArrayKey)) {
-    if (!platform::hasKey(entry, kForumNameKey)) continue;
-    platform::Value board = entry;
-    const std::string name = platform::plainTextOf(entry, kForumNameKey);
-    board[kForumCapKey] = ConversionData::to_Shouzimu(name);
-    board[kForumPinYinKey] = ConversionData::pinyinFromChiniseString(name).value_or("");
-    boards.push_back(std::move(board));
-  }
-  list[kForumListArrayKey] = std::move(boards);
-
+  // Reading a large list, spelling every board's name and writing the file
+  // take long: a worker does them, and the checksum is kept back on the main
+  // loop only once the list it describes is on disk, so a failed write fetches
+  // the list again at the next launch.
   const std::string folder = platform::joinPath(platform::documentsDirectory(), kForumListDir);
-  if (!platform::createDirectory(folder)) return;
-  // The checksum is kept only once the list it describes is safely on disk, so
-  // a failed write fetches the list again at the next launch.
-  if (!platform::writePlistFile(platform::joinPath(folder, kForumListFile), list)) return;
-  Vorn5CacheClient::sharedClient().savePermCache(checksumRecord, kForumListRecord);
+  std::weak_ptr<AppDelegate> weak = weak_from_this();
+  auto work = std::make_shared<platform::RunLoop::ExternalWork>(platform::RunLoop::main());
+  platform::dispatchBackground([answer, checksumRecord, folder, weak, work] {
+    const bool stored = storeForumList(answer, folder);
+    platform::dispatchMain([stored, checksumRecord, weak, work] {
+      if (stored && !weak.expired()) Vorn5CacheClient::sharedClient().savePermCache(checksumRecord, kForumListRecord);
+    });
+  });
 }
 
 // ---- Latest version and the rating count -------------------------------------

@@ -50,8 +50,10 @@ bool Vorn5CacheClient::saveInto(const std::string& folder, const platform::Value
   const auto name = platform::safeFileName(key);
   if (!name || !platform::createDirectory(folder)) return false;
   const std::string path = platform::joinPath(folder, *name);
-  if (platform::isData(object)) return platform::writeFileAtomically(path, platform::bytesOf(object));
-  return platform::writePlistFile(path, object);
+  // Everything kept here can be fetched again: the write does not wait for the disk.
+  if (platform::isData(object))
+    return platform::writeFileAtomically(path, platform::bytesOf(object), platform::Durability::Cache);
+  return platform::writePlistFile(path, object, platform::PlistFormat::Binary, platform::Durability::Cache);
 }
 
 std::optional<platform::Bytes> Vorn5CacheClient::loadFrom(const std::string& folder,

@@ -244,7 +244,8 @@ bool saveImageToCacheDir(const std::string& folderPath, const platform::Image& i
   }
   const auto path = imageFilePath(folderPath, imageName);
   if (encoded.empty() || !path) return false;
-  return platform::writeFileAtomically(*path, encoded);
+  // A cached picture can be fetched again: the write does not wait for the disk.
+  return platform::writeFileAtomically(*path, encoded, platform::Durability::Cache);
 }
 
 }  // namespace vorn

@@ -75,7 +75,8 @@ bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
   return true;
 }
 
-bool writeAtomically(const std::string& path, const std::uint8_t* data, std::size_t size) {
+bool writeAtomically(const std::string& path, const std::uint8_t* data, std::size_t size, Durability durability) {
+  const bool synced = durability == Durability::Synced;
   if (path.empty() || path.back() == '/') return false;
   const std::string folder = parentOf(path);
   const std::string base = baseNameOf(path);
@@ -87,13 +88,14 @@ bool writeAtomically(const std::string& path, const std::uint8_t* data, std::siz
   name.push_back('\0');
   int fd = ::mkostemp(name.data(), O_CLOEXEC);
   if (fd < 0) return false;
-  bool ok = ::fchmod(fd, 0644) == 0 && writeAll(fd, data, size) && ::fsync(fd) == 0;
+  bool ok = ::fchmod(fd, 0644) == 0 && writeAll(fd, data, size) && (!synced || ::fsync(fd) == 0);
   ok = (::close(fd) == 0) && ok;
   if (ok) ok = ::rename(name.data(), path.c_str()) == 0;
   if (!ok) {
     ::unlink(name.data());
     return false;
   }
+  if (!synced) return true;
   // Make the rename itself durable.
   int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
@@ -216,12 +218,12 @@ std::string joinPath(std::string_view folder, std::string_view name) {
   return out;
 }
 
-bool writeFileAtomically(const std::string& path, std::string_view bytes) {
-  return writeAtomically(path, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+bool writeFileAtomically(const std::string& path, std::string_view bytes, Durability durability) {
+  return writeAtomically(path, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), durability);
 }
 
-bool writeFileAtomically(const std::string& path, const Bytes& bytes) {
-  return writeAtomically(path, bytes.data(), bytes.size());
+bool writeFileAtomically(const std::string& path, const Bytes& bytes, Durability durability) {
+  return writeAtomically(path, bytes.data(), bytes.size(), durability);
 }
 
 std::optional<Bytes> readFile(const std::string& path) { return readWhole<Bytes>(path); }

@@ -40,11 +40,17 @@ std::string resourcePath(std::string_view name);
 // `folder` + "/" + `name` (no doubled "/").
 std::string joinPath(std::string_view folder, std::string_view name);
 
-// Writes the whole file or nothing: a temporary file in the same folder, fsync,
-// rename over the target. On failure the earlier file (if any) is untouched and
-// the result is false. The folder must exist.
-bool writeFileAtomically(const std::string& path, std::string_view bytes);
-bool writeFileAtomically(const std::string& path, const Bytes& bytes);
+// How far a write waits for the disk. Synced: the file and the rename are on
+// the disk before the write returns (files whose loss loses the user's data:
+// preferences, drafts). Cache: the system writes them back when it likes
+// (files that can be fetched again); they are still whole or absent.
+enum class Durability { Synced, Cache };
+
+// Writes the whole file or nothing: a temporary file in the same folder, fsync
+// (when synced), rename over the target. On failure the earlier file (if any)
+// is untouched and the result is false. The folder must exist.
+bool writeFileAtomically(const std::string& path, std::string_view bytes, Durability durability = Durability::Synced);
+bool writeFileAtomically(const std::string& path, const Bytes& bytes, Durability durability = Durability::Synced);
 
 // The temporary files of atomic writes are named "." + target + kAtomicWriteMarker
 // + six characters. A write cut short by a kill leaves one behind; at launch,

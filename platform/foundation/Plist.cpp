@@ -375,9 +375,9 @@ std::optional<Value> readPlistFile(const std::string& path) {
   return parsePlist(*bytes);
 }
 
-bool writePlistFile(const std::string& path, const Value& value, PlistFormat format) {
+bool writePlistFile(const std::string& path, const Value& value, PlistFormat format, Durability durability) {
   auto bytes = serializePlist(value, format);
-  return bytes && writeFileAtomically(path, *bytes);
+  return bytes && writeFileAtomically(path, *bytes, durability);
 }
 
 }  // namespace platform

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/foundation/Files.h"
 #include "platform/foundation/Value.h"
 
 namespace platform {
@@ -36,6 +37,6 @@ std::optional<Value> readPlistFile(const std::string& path);
 // Writes a property-list file whole and atomically; false (and the earlier file
 // kept) when the value cannot be written or the write fails.
 bool writePlistFile(const std::string& path, const Value& value,
-                    PlistFormat format = PlistFormat::Binary);
+                    PlistFormat format = PlistFormat::Binary, Durability durability = Durability::Synced);
 
 }  // namespace platform

@@ -124,7 +124,7 @@ void ImageDownloadCache::startDownload(const std::string& url) {
           return;
         }
         std::string path = cachePathForKey(url);
-        if (!path.empty() && createDirectory(diskCachePath())) writeFileAtomically(path, *picture);
+        if (!path.empty() && createDirectory(diskCachePath())) writeFileAtomically(path, *picture, Durability::Cache);
         remember(url, picture);
         finishTransfer(url, picture, "", expected);
       },

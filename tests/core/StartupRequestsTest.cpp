@@ -118,6 +118,29 @@ TEST_F(StartupRequestsTest, ChangedChecksumFetchesTheBoardListWithInitialsAndPin
   EXPECT_TRUE(portal().requestsTo(kForumListPath).empty());
 }
 
+// A list of a thousand boards is read, spelled and written away from the main
+// loop: the stored file holds every board in the answer's order, and the
+// checksum is kept only with the file in place.
+TEST_F(StartupRequestsTest, ALargeBoardListIsStoredWholeAndInOrder) {
+  constexpr int kBoards = 1000;
+  std::string list;
+  for (int i = 0; i < kBoards; ++i)
+    list += (i ? "," : "") + std::string(R"({"fid":")") + std::to_string(i) + R"(","fname":"奥迪论坛)" +
+            std::to_string(i) + R"("})";
+  answer(kForumListPath, R"({"status":"1","forumlist":[)" + list + "]}");
+  launch();
+  const auto stored = platform::readPlistFile(forumListFile());
+  ASSERT_TRUE(stored);
+  const platform::Value& boards = platform::valueFor(*stored, "forumlist");
+  ASSERT_EQ(platform::countOf(boards), static_cast<std::size_t>(kBoards));
+  for (int i : {0, 1, 499, kBoards - 1}) {
+    EXPECT_EQ(platform::textOf(boards[i], "fid"), std::to_string(i));
+    EXPECT_EQ(platform::textOf(boards[i], "fCap"), "adlt" + std::to_string(i));
+    EXPECT_EQ(platform::textOf(boards[i], "fPinYin"), "AODILUNTAN" + std::to_string(i));
+  }
+  EXPECT_FALSE(api().shouldUpdateForumListTimeStampWithType(1, "b34837008e41242a1a3d554d11f006bc"));
+}
+
 TEST_F(StartupRequestsTest, BoardListWithoutListOrThatCannotBeStored) {
   answer(kForumListPath, R"({"status":"1"})");
   launch();
