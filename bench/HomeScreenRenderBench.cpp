@@ -1,9 +1,15 @@
 // One full frame of the home screen as the tour reaches it (a returning visitor's
 // launch against the demo portal, run on the virtual clock until the launch
 // picture has gone and nothing is in flight), and what is left of the 60 Hz
-// frame budget after drawing it.
+// frame budget after drawing it. Then the window resting on that screen: a
+// minute on the virtual clock driven the way the desktop window drives it
+// (sleeping until the next timer or the next frame due, drawing only frames
+// that are due), as a share of a core.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +27,7 @@
 #include "platform/foundation/Text.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/ScreenFrames.h"
 #include "platform/services/ServicesReset.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
@@ -85,6 +92,65 @@ void HomeScreenFullFrame(benchmark::State& state) {
   std::filesystem::remove_all(home);
 }
 BENCHMARK(HomeScreenFullFrame)->Unit(benchmark::kMillisecond)->Iterations(100);
+
+double processCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+void IdleWindowOnHomeScreen(benchmark::State& state) {
+  constexpr double kIdleSeconds = 60;
+  constexpr double kGoalPercent = 1;
+  const std::string home = vorn::bench::temporaryHome();
+  auto& loop = platform::RunLoop::main();
+  loop.adoptCurrentThread();
+  loop.useVirtualClock(kAfternoon);
+  platform::setHomeDirectory(home);
+  platform::Screen::mainScreen().setHeight(568);
+  vorn::portal::DemoPortal portal;
+  if (!vorn::bench::useDemoPortal(portal, state)) return;
+  platform::Application::sharedApplication().reset();
+  platform::services::resetAllServices();
+  platform::NotificationCenter::defaultCenter().reset();
+  returningVisitor();
+  auto delegate = std::make_shared<vorn::VornAppDelegate>();
+  vorn::AppDelegate::setSharedAppDelegate(delegate);
+  platform::Application::sharedApplication().launch();
+  vorn::bench::runUntilLaunchPictureGone(*delegate);
+  loop.settle(30.0);
+
+  platform::render::ScreenFrames frames;
+  frames.drawIfDue();
+  double cpu = 0;
+  long framesBefore = frames.framesDrawn();
+  for (auto _ : state) {
+    double start = processCpuSeconds();
+    double end = loop.now() + kIdleSeconds;
+    while (loop.now() < end) {
+      double wait = end - loop.now();
+      if (double timer = loop.nextTimerDelay(); timer >= 0) wait = std::min(wait, timer);
+      if (double frame = frames.delayUntilDue(loop.now()); frame >= 0) wait = std::min(wait, frame);
+      loop.runFor(std::max(wait, 1e-3));
+      frames.drawIfDue();
+    }
+    cpu += processCpuSeconds() - start;
+  }
+  double percent = cpu / (kIdleSeconds * static_cast<double>(state.iterations())) * 100;
+  double framesPerMinute = static_cast<double>(frames.framesDrawn() - framesBefore) /
+                           static_cast<double>(state.iterations());
+  state.counters["cpu_percent"] = percent;
+  state.counters["frames_a_minute"] = framesPerMinute;
+  std::printf("idle window on the home screen: %.3f %% of a core, %.0f frames a minute (goal: under %.0f %%)\n",
+              percent, framesPerMinute, kGoalPercent);
+
+  vorn::AppDelegate::setSharedAppDelegate(nullptr);
+  delegate.reset();
+  platform::Application::sharedApplication().reset();
+  portal.stop();
+  std::filesystem::remove_all(home);
+}
+BENCHMARK(IdleWindowOnHomeScreen)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -1,12 +1,15 @@
 // A loopback GET to the demo portal through the HTTP client layer, against the
-// same GET made with a bare libcurl easy handle, in the same run. Prints how
-// much the layer adds (the aim: under 20%).
+// same GET made with a bare libcurl easy handle, in the same run: each side on
+// its own first, then the two interleaved, whose median ratio and added time
+// are printed beside the goal.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
-#include <map>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/HttpClientLayer.h"
@@ -15,6 +18,10 @@
 namespace {
 
 constexpr char kBenchPath[] = "/interface/vorn/bench.php";
+
+constexpr int kRounds = 41;
+constexpr int kRequestsPerRound = 50;
+constexpr double kGoalRatio = 1.15;
 
 vorn::portal::DemoPortal* gPortal = nullptr;
 
@@ -70,22 +77,74 @@ void BM_LayerGet(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_BareCurlGet)->UseRealTime()->MinTime(1.0);
-BENCHMARK(BM_LayerGet)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_BareCurlGet)->UseRealTime()->MinTime(0.5);
+BENCHMARK(BM_LayerGet)->UseRealTime()->MinTime(0.5);
 
-// Keeps each benchmark's real time per iteration for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const auto& run : runs) {
-      if (run.iterations <= 0 || run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-      std::string name = run.benchmark_name();
-      perIteration[name.substr(0, name.find('/'))] = run.GetAdjustedRealTime();
-    }
-  }
-  std::map<std::string, double> perIteration;
+// The two sides interleaved in one run: rounds of a few requests of each,
+// the side that goes first alternating, so that what the machine does
+// meanwhile weighs on both alike. Per round, the layer's time over the bare
+// one's; the median round is what is reported.
+struct Interleaved {
+  double medianRatio = 0;
+  double addedMicroseconds = 0;
+  double bareMicroseconds = 0;
 };
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+Interleaved interleave(int rounds, int perRound) {
+  CURL* easy = curl_easy_init();
+  std::string url = benchUrl();
+  std::string body;
+  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(easy, CURLOPT_NOPROXY, "*");
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, +[](char* d, size_t s, size_t n, void* out) {
+    static_cast<std::string*>(out)->append(d, s * n);
+    return s * n;
+  });
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &discard);
+  platform::net::HttpClientLayer client(gPortal->baseUrl());
+  auto bare = [&] {
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < perRound; ++i) {
+      body.clear();
+      curl_easy_perform(easy);
+    }
+    return secondsSince(start) / perRound;
+  };
+  auto layer = [&] {
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < perRound; ++i) {
+      bool done = false;
+      client.get(
+          url, [&](platform::net::HttpOperation&, const platform::Value&) { done = true; },
+          [&](platform::net::HttpOperation&, const platform::net::HttpError&) { done = true; });
+      platform::RunLoop::main().runUntil([&] { return done; }, 10.0);
+    }
+    return secondsSince(start) / perRound;
+  };
+  bare();  // connections open, caches warm
+  layer();
+  std::vector<double> ratios, added, bares;
+  for (int r = 0; r < rounds; ++r) {
+    double b, l;
+    if (r % 2 == 0) b = bare(), l = layer();
+    else l = layer(), b = bare();
+    ratios.push_back(l / b);
+    added.push_back((l - b) * 1e6);
+    bares.push_back(b * 1e6);
+  }
+  curl_easy_cleanup(easy);
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+  };
+  return {median(ratios), median(added), median(bares)};
+}
 
 }  // namespace
 
@@ -107,17 +166,13 @@ int main(int argc, char** argv) {
   gPortal = &portal;
 
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
 
-  auto bare = reporter.perIteration.find("BM_BareCurlGet");
-  auto layer = reporter.perIteration.find("BM_LayerGet");
-  if (bare != reporter.perIteration.end() && layer != reporter.perIteration.end() && bare->second > 0) {
-    double ratio = layer->second / bare->second;
-    std::printf("layer / bare libcurl GET: %.3f (the layer adds %.1f%%; aim: under 20%%)\n", ratio,
-                (ratio - 1.0) * 100.0);
-  }
+  auto figures = interleave(kRounds, kRequestsPerRound);
+  std::printf("layer / bare libcurl GET, median of %d interleaved rounds: %.3f (goal: at most %.2f); "
+              "the layer adds %.1f us to %.1f us\n",
+              kRounds, figures.medianRatio, kGoalRatio, figures.addedMicroseconds, figures.bareMicroseconds);
   portal.stop();
   return 0;
 }

@@ -16,6 +16,8 @@ void initCurlOnce() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+constexpr std::size_t kIdleHandles = 8;
+
 bool startsWithNoCase(const std::string& s, const char* prefix) {
   std::size_t n = std::char_traits<char>::length(prefix);
   return s.size() >= n && HttpHeaders::sameName(std::string_view(s).substr(0, n), prefix);
@@ -139,12 +141,21 @@ void CurlWorker::run() {
   CURLM* multi = static_cast<CURLM*>(multi_);
   std::map<std::uint64_t, std::unique_ptr<Transfer>> transfers;
   std::map<CURL*, std::uint64_t> byHandle;
+  // Finished transfers' handles, reset and kept for the next ones (making a
+  // handle and setting it up anew costs more than the loopback request itself).
+  std::vector<CURL*> idle;
 
   auto drop = [&](std::uint64_t id) {
     auto it = transfers.find(id);
     if (it == transfers.end()) return;
-    curl_multi_remove_handle(multi, it->second->easy);
-    byHandle.erase(it->second->easy);
+    CURL* easy = it->second->easy;
+    curl_multi_remove_handle(multi, easy);
+    byHandle.erase(easy);
+    if (idle.size() < kIdleHandles) {
+      curl_easy_reset(easy);
+      idle.push_back(easy);
+      it->second->easy = nullptr;
+    }
     transfers.erase(it);
   };
 
@@ -152,7 +163,12 @@ void CurlWorker::run() {
     auto t = std::make_unique<Transfer>();
     t->id = c.id;
     t->request = c.request;
-    t->easy = curl_easy_init();
+    if (!idle.empty()) {
+      t->easy = idle.back();
+      idle.pop_back();
+    } else {
+      t->easy = curl_easy_init();
+    }
     if (!t->easy) {
       TransferResult r;
       r.id = c.id;
@@ -264,6 +280,7 @@ void CurlWorker::run() {
 
   for (auto& [id, t] : transfers) curl_multi_remove_handle(multi, t->easy);
   transfers.clear();
+  for (CURL* easy : idle) curl_easy_cleanup(easy);
 }
 
 }  // namespace platform::net
