@@ -54,7 +54,9 @@ TEST(WindowScaleTest, TheScreenOpensAtTwoWhereItFitsElseAtTheLargestScaleThatFit
     double scale = windowScaleFor(c.displayWidth, c.displayHeight, 320, c.screenHeight);
     EXPECT_NEAR(scale, c.scale, 1e-9) << c.displayWidth << "x" << c.displayHeight << " for " << c.screenHeight;
     EXPECT_LE(320 * scale, std::max(c.displayWidth, 160.0));
-    if (scale > 0.5) EXPECT_LE(c.screenHeight * scale, c.displayHeight);
+    if (scale > 0.5) {
+      EXPECT_LE(c.screenHeight * scale, c.displayHeight);
+    }
   }
 }
 
