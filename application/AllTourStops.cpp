@@ -11,6 +11,7 @@
 #include "dealers/DealerTourStops.h"
 #include "forum/compose/ComposeTourStops.h"
 #include "forum/thread/ThreadTourStops.h"
+#include "home/HomeTourStops.h"
 #include "messages/MessageTourStops.h"
 #include "net/PortalHosts.h"
 #include "news/NewsTourStops.h"
@@ -49,6 +50,7 @@ void addSharedComponentStops(TourStops& stops) {
 
 TourStops allTourStops() {
   TourStops stops;
+  addHomeTourStops(stops);
   addNewsTourStops(stops);
   addThreadTourStops(stops);
   addSeriesTourStops(stops);

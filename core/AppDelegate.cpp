@@ -116,4 +116,6 @@ void AppDelegate::hudWasHidden(platform::ProgressHud& hud) {
 void AppDelegate::responseNetWork() { showNotice(kNetworkNoticeText); }
 void AppDelegate::responseCompareFull() { showNotice(kCompareFullNoticeText); }
 
+std::shared_ptr<HomeScreen> homeScreen() { return AppDelegate::sharedAppDelegate()->homeScreen(); }
+
 }  // namespace vorn

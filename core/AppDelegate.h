@@ -17,6 +17,7 @@
 
 #include "core/CarSectionState.h"
 #include "core/ForumFlowState.h"
+#include "core/HomeScreen.h"
 #include "core/ModalContainers.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/ApplicationDelegate.h"
@@ -149,7 +150,6 @@ class AppDelegate : public platform::ApplicationDelegate,
  public:
 
   VORN_PROPERTY(std::shared_ptr<platform::Window>, window, setWindow, nullptr)
-  VORN_PROPERTY(std::shared_ptr<RootViewController>, viewController, setViewController, nullptr)
   VORN_PROPERTY(std::shared_ptr<ParentViewController>, homePageNavigationController, setHomePageNavigationController, nullptr)
   VORN_PROPERTY(bool, shouldAutorate, setShouldAutorate, false)
   VORN_PROPERTY(int, currentOrientation, setCurrentOrientation, 0)
@@ -168,6 +168,16 @@ class AppDelegate : public platform::ApplicationDelegate,
   VORN_PROPERTY(bool, whetherThePageRefreshForTheFirstTime, setWhetherThePageRefreshForTheFirstTime, false)
   VORN_PROPERTY(std::optional<std::string>, myOpenUDID, setMyOpenUDID, std::nullopt)
 #undef VORN_PROPERTY
+
+  // The home screen, made once at launch; other screens reach it as a
+  // HomeScreen (homeScreen()), the application as itself.
+  const std::shared_ptr<RootViewController>& viewController() const { return viewController_; }
+  template <class Home>
+  void setViewController(const std::shared_ptr<Home>& home) {
+    viewController_ = home;
+    homeScreen_ = home;
+  }
+  std::shared_ptr<HomeScreen> homeScreen() const { return homeScreen_; }
 
   // The flows' own state (each kept by the running application, fresh with it).
   ModalContainers& modalContainers() { return modalContainers_; }
@@ -226,6 +236,8 @@ class AppDelegate : public platform::ApplicationDelegate,
   void handleVersionAnswer(const platform::Value& answer);
   void countLaunch();
 
+  std::shared_ptr<RootViewController> viewController_;
+  std::shared_ptr<HomeScreen> homeScreen_;
   std::shared_ptr<platform::View> launchImgView_;
   std::shared_ptr<platform::View> newFeaturesImgView_;
   std::shared_ptr<platform::View> CityView_;

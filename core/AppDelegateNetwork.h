@@ -16,6 +16,12 @@ inline constexpr int kShortCutTypeBoards = 1;  // records of "forumId", "forumNa
 inline constexpr int kShortCutTypeSeries = 0;  // records of "seriesId", "seriesName"
 inline constexpr char kShortCutBoardsFile[] = "forumList.plist";
 inline constexpr char kShortCutSeriesFile[] = "carList.plist";
+inline constexpr char kShortCutForumIdKey[] = "forumId";
+inline constexpr char kShortCutForumNameKey[] = "forumName";
+inline constexpr char kShortCutSeriesIdKey[] = "seriesId";
+inline constexpr char kShortCutSeriesNameKey[] = "seriesName";
+// What the adding screens say once a shortcut is pinned.
+inline constexpr char kShortCutAddedText[] = "添加成功，长按可以删除";
 
 // Network status notices, by status: -1 unknown, 0 none, 1 mobile, 2 Wi-Fi.
 inline constexpr char kNetworkUnknownText[] = "当前网络未知";

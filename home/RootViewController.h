@@ -1,29 +1,189 @@
 #pragma once
-// The home screen. The launch makes it the root child of the home container and
-// the application delegate keeps it as viewController.
+// The home screen: the root child of the home container, which the application
+// delegate keeps as viewController. One vertically scrolling page under a fixed
+// title bar: the focus-picture carousel, the menu bands (news, search on the
+// tall screen, cars, forum, events) that open and close the sections, the
+// forum and car shortcut tiles with their add buttons, the head button with the
+// signed-in member's picture or the unread count, and the launch-cover panel
+// lying off screen to the left.
+//
+// Sections open through doExpandAnimationWithType and close through it again
+// (the section screens' back operations call it with currentType); expand says
+// whether a section screen lies above the home screen.
+#include <memory>
+#include <optional>
 #include <string>
 
+#include "core/HomeScreen.h"
 #include "core/ThemedScreen.h"
+#include "platform/foundation/Value.h"
+#include "platform/ui/Control.h"
+
+namespace platform {
+class Button;
+class ImageView;
+class Label;
+class ScrollView;
+class View;
+struct Notification;
+}  // namespace platform
 
 namespace vorn {
 
-class RootViewController : public ThemedScreen {
+class CarSearchView;
+class HomePageCellView;
+class ModalContainers;
+class ParentViewController;
+
+// Usage events of the title bar.
+inline constexpr char kHomeSettingsEvent[] = "shezhi";
+inline constexpr char kHomeSearchEvent[] = "souche";
+inline constexpr char kHomeHeadButtonEvent[] = "shouyegerenzhongxin";
+// Notifications the home screen follows.
+inline constexpr char kChangeRefreshICIcon[] = "changeRefreshICIcon";
+inline constexpr char kHiddenADView[] = "HiddenADView";
+// User defaults of the account strip.
+inline constexpr char kHomeEventRemoteKey[] = "HomePage_EventRemote";
+inline constexpr char kHomeEventLocalKey[] = "HomePage_EventLocal";
+inline constexpr char kNewsNumKey[] = "newsNum";
+// Portal services of the account strip.
+inline constexpr char kUserInfoPath[] = "/app/5/get_user_info.php";
+inline constexpr char kSignStatusPath[] = "/app/5/isdaka.php";
+inline constexpr char kEventIdsPath[] = "/cms/interface/5.0/getEvent_id.php";
+inline constexpr char kNewsCountPath[] = "/cms/interface/5.0/getNewsCount.php";
+// Pictures of the head area.
+inline constexpr char kDefaultHeadPicture[] = "Index_Head02.png";
+inline constexpr char kSignedTipPicture[] = "Index_Icon_Notsign02.png";
+inline constexpr char kNotSignedTipPicture[] = "Index_Icon_Notsign.png";
+// Tags of the shortcut tiles and dotted lines (forum band 501..503, car band 601..603).
+inline constexpr int kForumTileTagBase = 501;
+inline constexpr int kCarTileTagBase = 601;
+
+class RootViewController : public ThemedScreen, public HomeScreen, public platform::ActionHandler {
  public:
   RootViewController() = default;
+  ~RootViewController() override;
   PLATFORM_CLASS_NAME(RootViewController)
 
-  // Fetches the focus pictures of the home carousel and fills it.
-  virtual void getHotImageData();
-
-  // True while a home band opened with the expand animation is on top.
-  bool expand() const { return expand_; }
-  void setExpand(bool expand) { expand_ = expand; }
-
+  // ---- The screen (construction, theme, appearance) ------------------------
+  void receivedThemeChangeNotify() override;
+  void viewWillAppear(bool animated) override;
   // Coming back here by an edge swipe closes the opened band.
   void revealedBySwipeBack() override { setExpand(false); }
 
+  // ---- HomeScreen ------------------------------------------------------------
+  void getHotImageData() override;
+  void doExpandAnimationWithType(int type) override;
+  int currentType() const override { return currentType_; }
+  void setCurrentType(int type) { currentType_ = type; }
+  bool expand() const override { return expand_; }
+  void setExpand(bool expand) override { expand_ = expand; }
+  void reloadForumShortCutData() override;
+  void reloadCarShortCutData() override;
+  void callSearchView() override;
+  std::shared_ptr<platform::ScrollView> mainScrollView() const override { return mainScrollView_; }
+
+  // ---- Bands and title bar -----------------------------------------------------
+  int entryForumType() const { return entryForumType_; }
+  void setEntryForumType(int type) { entryForumType_ = type; }
+  void clickedSearchBtn();
+  void entryAudioSearch();
+  void clickedSettingsBtn();
+  void clickedICInfoBtn();
+  void clickedAddForumBtn();
+  void clickedAddCarBtn();
+  bool handleAction(const std::string& action, platform::Control& sender) override;
+
+  // ---- Account strip -----------------------------------------------------------
+  std::optional<std::string> getUserIconImageURL() const;
+  void getUserIconImage(const std::string& address);
+  void getICInfo();
+  void refreshICIcon();
+  void getMsgNumNotfication(const platform::Notification& notification);
+  void changeMsgNumNotfication(const platform::Notification& notification);
+  void setNumLabPos(const platform::Value& record);
+  void getUserSignStatus();
+  void getNewEventFlag();
+  bool checkEventInfo() const;
+  void updateEventInfo();
+  void draftListDidChangedNotification();
+
+  // ---- Views and state, for whoever looks at the screen ----------------------
+  const std::shared_ptr<HomePageCellView>& newsCellView() const { return newsCellView_; }
+  const std::shared_ptr<HomePageCellView>& searchCellView() const { return searchCellView_; }
+  const std::shared_ptr<HomePageCellView>& carCellView() const { return carCellView_; }
+  const std::shared_ptr<HomePageCellView>& forumCellView() const { return forumCellView_; }
+  const std::shared_ptr<HomePageCellView>& eventCellView() const { return eventCellView_; }
+  const std::shared_ptr<CarSearchView>& searchView() const { return searchView_; }
+  const std::shared_ptr<platform::Button>& addForumBtn() const { return addForumBtn_; }
+  const std::shared_ptr<platform::Button>& addCarBtn() const { return addCarBtn_; }
+  const std::shared_ptr<platform::Button>& settingsBtn() const { return settingsBtn_; }
+  const std::shared_ptr<platform::Button>& searchBtn() const { return searchBtn_; }
+  const std::shared_ptr<platform::Button>& btn_enterICInfor() const { return btn_enterICInfor_; }
+  const std::shared_ptr<platform::ImageView>& img_HeaderIcon() const { return img_HeaderIcon_; }
+  const std::shared_ptr<platform::ImageView>& img_HeaderMsgIcon() const { return img_HeaderMsgIcon_; }
+  const std::shared_ptr<platform::Label>& lab_noReadMsgNum() const { return lab_noReadMsgNum_; }
+  const std::shared_ptr<platform::ImageView>& newsNumImgView() const { return newsNumImgView_; }
+  const std::shared_ptr<platform::Label>& newsNumLbl() const { return newsNumLbl_; }
+  const std::shared_ptr<platform::ImageView>& img_newPostQueueFlag() const { return img_newPostQueueFlag_; }
+  const std::shared_ptr<platform::ImageView>& logoView() const { return logoView_; }
+  const std::shared_ptr<platform::Button>& btn_adBtn() const { return btn_adBtn_; }
+  const std::shared_ptr<platform::View>& adView() const { return adView_; }
+  const std::shared_ptr<platform::ScrollView>& headerScrollView() const { return headerScrollView_; }
+  int noReadMsgNums() const { return noReadMsgNums_; }
+  bool signFlag() const { return signFlag_; }
+
+ protected:
+  void setUpScreen() override;
+
  private:
+  void addObservers();
+  void buildPage();
+  void buildTitleBar();
+  void buildCarousel();
+  void buildBands();
+  void buildHeadArea();
+  void buildCoverPanel();
+  void layOutShortCuts(const std::shared_ptr<HomePageCellView>& band, int type, int tagBase,
+                       std::shared_ptr<platform::Button>& addButton, void (RootViewController::*add)());
+  std::shared_ptr<platform::Button> makeAddButton(void (RootViewController::*add)());
+  void openSearch(bool fromTitleBar, bool withVoice);
+  void checkNewsCount();
+  void showNewsCount(long long count);
+  void removeNewsCount();
+  void showUnreadCount(int total, double centreX);
+  void showHeadPicture();
+  void reloadHeadPicture();
+  void showNewEventMarkIfUnseen();
+  void showNewEventMark(bool shown);
+  void presentModal(const std::shared_ptr<platform::ViewController>& first,
+                    void (ModalContainers::*store)(const std::shared_ptr<ParentViewController>&));
+
   bool expand_ = false;
+  int currentType_ = 0;
+  int entryForumType_ = 0;
+  int noReadMsgNums_ = 0;
+  bool signFlag_ = false;
+  bool preFlag = false;
+  bool nextFlag = false;
+
+  std::shared_ptr<platform::ScrollView> mainScrollView_;
+  std::shared_ptr<platform::ImageView> imageTitleView_;
+  std::shared_ptr<platform::ImageView> imgTitleLogoView_;
+  std::shared_ptr<platform::ScrollView> headerScrollView_;
+  std::shared_ptr<platform::Label> lab_hotImageTitle_;
+  std::shared_ptr<HomePageCellView> newsCellView_, searchCellView_, carCellView_, forumCellView_, eventCellView_;
+  std::shared_ptr<CarSearchView> searchView_;
+  std::shared_ptr<platform::Button> addForumBtn_, addCarBtn_;
+  std::shared_ptr<platform::Button> settingsBtn_, searchBtn_, btn_enterICInfor_;
+  std::shared_ptr<platform::ImageView> img_HeaderIcon_, img_HeaderMsgIcon_;
+  std::shared_ptr<platform::Label> lab_noReadMsgNum_;
+  std::shared_ptr<platform::ImageView> newsNumImgView_;
+  std::shared_ptr<platform::Label> newsNumLbl_;
+  std::shared_ptr<platform::ImageView> img_newPostQueueFlag_;
+  std::shared_ptr<platform::ImageView> logoView_;
+  std::shared_ptr<platform::Button> btn_adBtn_;
+  std::shared_ptr<platform::View> adView_;
 };
 
 }  // namespace vorn

@@ -1,0 +1,26 @@
+#include "home/HomeTourStops.h"
+
+namespace vorn {
+namespace {
+
+// The back button of a section screen's title bar, and the home screen's
+// settings button, both in the top left corner.
+constexpr char kTopLeftButton[] = "tap @25,25\n";
+// The add buttons of the forum and car bands on the tall screen.
+constexpr char kForumAddButton[] = "tap @285,425\n";
+constexpr char kCarAddButton[] = "tap @285,374\n";
+
+}  // namespace
+
+void addHomeTourStops(TourStops& stops) {
+  stops.push_back({"home-news", "NewsViewController", "tap #100\n", {}, kTopLeftButton, {}});
+  stops.push_back({"home-search", "RootViewController", "tap #101\n", {}, "tap \"取消\"\n", {}});
+  stops.push_back({"home-cars", "CarViewController", "tap #102\n", {}, kTopLeftButton, {}});
+  stops.push_back({"home-forum", "ForumViewController", "tap #103\n", {}, kTopLeftButton, {}});
+  stops.push_back({"home-events", "EventViewController", "tap #104\n", {}, kTopLeftButton, {}});
+  stops.push_back({"home-settings", "SettingsViewController", kTopLeftButton, {}, kTopLeftButton, {}});
+  stops.push_back({"home-forum-shortcut-add", "ForumListViewController", kForumAddButton, {}, kTopLeftButton, {}});
+  stops.push_back({"home-car-shortcut-add", "CarViewController", kCarAddButton, {}, kTopLeftButton, {}});
+}
+
+}  // namespace vorn
