@@ -5,6 +5,7 @@
 # "from>to" items). Run by CTest: cmake -DSOURCE=... -DEDGES=... -P Layers.cmake
 cmake_policy(SET CMP0057 NEW)
 cmake_policy(SET CMP0057 NEW)  # if(... IN_LIST ...) in script mode
+cmake_minimum_required(VERSION 3.25)  # IN_LIST and the other policies of the build
 set(screens home news forum/thread forum/boards forum/compose cars/series cars/model cars/compare
     dealers account messages)
 
