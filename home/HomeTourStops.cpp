@@ -14,7 +14,6 @@ constexpr char kCarAddButton[] = "tap @285,374\n";
 
 void addHomeTourStops(TourStops& stops) {
   stops.push_back({"home-news", "NewsViewController", "tap #100\n", {}, kTopLeftButton, {}});
-  stops.push_back({"home-search", "RootViewController", "tap #101\n", {}, "tap \"取消\"\n", {}});
   stops.push_back({"home-cars", "CarViewController", "tap #102\n", {}, kTopLeftButton, {}});
   stops.push_back({"home-forum", "ForumViewController", "tap #103\n", {}, kTopLeftButton, {}});
   stops.push_back({"home-events", "EventViewController", "tap #104\n", {}, kTopLeftButton, {}});
