@@ -48,6 +48,8 @@ void NewCityChangToolView::locationNamedCity(const platform::Value& record) {
 }
 
 void NewCityChangToolView::cityChosen(const CityChoice& choice) {
+  if (leaving_) return;
+  leaving_ = true;
   auto protector = shared_from_this();
   slideAway();
   if (choice.source == CityChoiceSource::LocatedRow) {

@@ -48,6 +48,9 @@ class NewCityChangToolView : public CityChoicePanel, public CityChoicePanelOwner
 
   int ViewType_ = 0;
   std::weak_ptr<CityChangViewDelegate> delegate_;
+  // Set by the first choice: taps that reach the chooser while it slides away
+  // choose nothing more.
+  bool leaving_ = false;
 };
 
 }  // namespace vorn

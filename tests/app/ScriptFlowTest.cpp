@@ -11,6 +11,7 @@
 #include "core/LaunchKeys.h"
 #include "core/PhoneData.h"
 #include "core/StartupPrompts.h"
+#include "dealers/CityChoicePanel.h"
 #include "platform/foundation/Text.h"
 
 namespace vorn::test {
@@ -132,6 +133,31 @@ TEST_F(ScriptFlowTest, LocationAfterDenialAnswersTheWaitingRequest) {
     EXPECT_GT(r.value("t", 0.0), 7.5) << "no look-up while location was refused";
   }
   EXPECT_EQ(lookups, 1);
+}
+
+// A first visit with location refused: the city chooser lies over home, says
+// it could not locate, and a tap on 北京 ends the first run; the next launch
+// goes straight home.
+TEST_F(ScriptFlowTest, FirstVisitWithoutLocationChoosesACityOnce) {
+  const std::string guideSeen = "defaults-set " +
+                                platform::replaceAll(kFeatureKeyFormat, "%@", AppDelegate::getCurrentVersion()) +
+                                " \"" + kFeatureDone + "\"\n";
+  const std::string script = "location denied\n" + guideSeen +
+                             "launch\n"
+                             "wait 7\n"
+                             "settle\n"
+                             "expect-text \"" + kLocatingFailedText + "\"\n"
+                             "tap \"北京\"\n"
+                             "wait 0.3\n"
+                             "expect-no-text \"" + kChooseCityTitle + "\"\n"
+                             "expect-screen RootViewController\n"
+                             "defaults " + kChosenCityIDKey + "\n"
+                             "defaults " + kChosenCityNameKey + "\n"
+                             "defaults " + kCurrentCityIDKey + "\n"
+                             "defaults " + kChosenCityFlagKey + "\n";
+  auto run = runScript(script);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "\"475\"\n\"北京\"\n\"475\"\n\"1\"\n");
 }
 
 TEST_F(ScriptFlowTest, FailedExpectationExitsOneWithItsLineAndWhatWasOnScreen) {

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <vector>
 #include <string>
 
 #include "application/VornAppDelegate.h"
 #include "core/PhoneData.h"
 #include "dealers/AppInfoData.h"
+#include "dealers/CityChangHeader.h"
 #include "dealers/CityChangViewController.h"
 #include "dealers/NewCityChangToolView.h"
 #include "net/PortalTest.h"
@@ -131,6 +134,38 @@ TEST_F(NewCityChangToolViewTest, PlainChooserShowsItsCloseButtonAndStaysWhenClos
   chooser->clickOnCancelButton();
   EXPECT_EQ(stored(kChosenCityIDKey), "9");
   EXPECT_EQ(stored(kChosenCityFlagKey), "(absent)");
+}
+
+// A host told of the chooser's choices.
+class ChoiceCounter : public CityChangViewDelegate {
+ public:
+  void SelectedCityId(const std::string& id, const std::string&, const std::optional<std::string>&,
+                      const std::optional<std::string>&) override {
+    told.push_back(id);
+  }
+  std::vector<std::string> told;
+};
+
+TEST_F(NewCityChangToolViewTest, TapsWhileTheChooserSlidesAwayChooseNothingMore) {
+  auto holder = platform::View::create({0, 0, 320, 568});
+  auto chooser = NewCityChangToolView::initWithFrame({0, 20, 320, 568});
+  holder->addSubview(chooser);
+  auto counter = std::make_shared<ChoiceCounter>();
+  chooser->setDelegate(counter);
+  CityChangViewController::setCityId("9", "某城");
+  auto& table = *chooser->myTableView();
+  table.layoutIfNeeded();
+  auto beijing = std::dynamic_pointer_cast<CityChangHeader>(table.headerViewForSection(0));
+  auto tianjin = std::dynamic_pointer_cast<CityChangHeader>(table.headerViewForSection(1));
+  ASSERT_TRUE(beijing && tianjin);
+  beijing->btn_cilked();
+  runFor(0.1);
+  tianjin->btn_cilked();
+  beijing->btn_cilked();
+  EXPECT_EQ(counter->told, std::vector<std::string>{"475"});
+  EXPECT_EQ(stored(kChosenCityIDKey), "475");
+  runFor(0.11);
+  EXPECT_FALSE(chooser->superview());
 }
 
 }  // namespace
