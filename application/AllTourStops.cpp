@@ -9,6 +9,7 @@
 #include "cars/series/SeriesTourStops.h"
 #include "core/LaunchKeys.h"
 #include "dealers/DealerTourStops.h"
+#include "forum/boards/BoardTourStops.h"
 #include "forum/compose/ComposeTourStops.h"
 #include "forum/thread/ThreadTourStops.h"
 #include "home/HomeTourStops.h"
@@ -60,6 +61,7 @@ TourStops allTourStops() {
   addAccountTourStops(stops);
   addMessageTourStops(stops);
   addComposeTourStops(stops);
+  addBoardTourStops(stops);
   return stops;
 }
 

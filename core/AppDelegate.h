@@ -216,7 +216,8 @@ class AppDelegate : public platform::ApplicationDelegate,
   bool searchNewsIDHistory(const std::string& listFile, const platform::Value& newsID);
   // Home shortcuts: type 1 boards, 0 series; nullopt for an absent file or another type.
   static std::optional<platform::Value> loadShortCutArrWithType(int type);
-  static void saveShortCutArr(const platform::Value& array, int type);
+  // Whether the list was written.
+  static bool saveShortCutArr(const platform::Value& array, int type);
   // The HTTP layer's reachability change: stored, and announced from the second change on.
   void networkChanged(const platform::Notification& notification);
   int getCurrentNetworkStatus() const { return networkStatus(); }

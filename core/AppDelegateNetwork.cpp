@@ -104,12 +104,12 @@ std::optional<platform::Value> AppDelegate::loadShortCutArrWithType(int type) {
   return list;
 }
 
-void AppDelegate::saveShortCutArr(const platform::Value& array, int type) {
+bool AppDelegate::saveShortCutArr(const platform::Value& array, int type) {
   const auto file = shortcutFile(type);
-  if (!file) return;
+  if (!file) return false;
   const std::string folder = documentsFolder(kShortCutDir);
-  if (!platform::createDirectory(folder)) return;
-  platform::writePlistFile(platform::joinPath(folder, *file), array);
+  if (!platform::createDirectory(folder)) return false;
+  return platform::writePlistFile(platform::joinPath(folder, *file), array);
 }
 
 // ---- Network status --------------------------------------------------------------

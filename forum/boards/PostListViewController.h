@@ -13,6 +13,65 @@ class SectionTitleBar;
 class PostListViewController : public ThemedScreen {
  public:
   PostListViewController() = default;
+// The threads of one board, twenty to a page. Openers make it, set the board's
+// name and id and push it; its view loads page 1 of list type 1. Pages turn
+// with the two buttons of the bottom bar, the page picker behind the page
+// label, or by pulling past either end of the list (with a push transition);
+// page 1 refreshes with the shared pull-to-refresh; a row opens the thread page.
+//
+// Several loads may be in flight: an answer is applied only when it belongs to
+// the latest load and to the list type and page now on screen.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/ThemedScreen.h"
+#include "forum/thread/PostPageSelectView.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Value.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/ProgressHud.h"
+#include "platform/ui/TableView.h"
+
+namespace platform {
+class ActivityIndicatorView;
+class Button;
+class Control;
+class ImageView;
+class Label;
+}  // namespace platform
+
+namespace vorn {
+
+class NewsContentRefreshView;
+
+inline constexpr char kPostListPath[] = "/bbs/iphone5/bbsGetPostsByForumId.php";
+inline constexpr int kPostsPerPage = 20;
+inline constexpr int kPreviousPageTag = 501;
+inline constexpr int kNextPageTag = 502;
+inline constexpr char kOnlyOnePage[] = "只有一页哟";
+inline constexpr char kFirstPageNotice[] = "这是第一页呦";
+inline constexpr char kLastPageNotice[] = "已经是最后一页喽";
+inline constexpr char kReloadText[] = "点击重新加载";
+inline constexpr char kNoPostsText[] = "暂时没有帖子";
+inline constexpr char kClosedBoardText[] = "本论坛只有特定用户组可以访问。";
+inline constexpr char kPageLabelFormat[] = "%d/%d";
+// Seconds a page notice stays up.
+inline constexpr double kPageNoticeSeconds = 1.5;
+inline constexpr double kRefreshDelaySeconds = 0.5;
+// After a pull to the previous page the list stays busy a little longer.
+inline constexpr double kBackTurnSettleSeconds = 0.6;
+inline constexpr double kPageTurnSeconds = 0.7;
+
+class PostListViewController : public ThemedScreen,
+                               public platform::TableViewDataSource,
+                               public platform::TableViewDelegate,
+                               public PostPageSelectViewDelegate,
+                               public platform::ProgressHudDelegate,
+                               public platform::AnimationDelegate {
+ public:
+  PostListViewController() = default;
+  ~PostListViewController() override;
   PLATFORM_CLASS_NAME(PostListViewController)
 
   const std::string& forumName() const { return forumName_; }
@@ -29,6 +88,115 @@ class PostListViewController : public ThemedScreen {
   std::string forumName_;
   std::string forumId_;
   std::shared_ptr<SectionTitleBar> titleBar_;
+  // Loads.
+  void getPostListData();
+  void GetLastPostListInfo();
+  void getPostListDataWithAnimationTag(int tag);
+  void refreshTriggered();
+  void refreshWithDelay();
+  void stopLoading() { isLoading_ = false; }
+
+  // Turning pages.
+  void pageBtnClicked(platform::Control& sender);
+  void pageBtnClickedWithAnimationTag(int tag);
+  void pageTitleClicked();
+  void doBack();
+
+  void viewWillAppear(bool animated) override;
+
+  // State, for the pull indicators and for tests.
+  int listType() const { return listType_; }
+  int currentPage() const { return currentPage_; }
+  int totalPage() const { return totalPage_; }
+  bool isLoading() const { return isLoading_; }
+  bool isBackingPrevious() const { return isBackingPrevious_; }
+  const platform::Value& postListArr() const { return postListArr_; }
+  const std::shared_ptr<platform::TableView>& postListTableView() const { return postListTableView_; }
+  const std::shared_ptr<platform::Button>& previousBtn() const { return previousBtn_; }
+  const std::shared_ptr<platform::Button>& nextBtn() const { return nextBtn_; }
+  const std::shared_ptr<platform::Button>& btn_city() const { return btn_city_; }
+  const std::shared_ptr<platform::Label>& pageLbl() const { return pageLbl_; }
+  const std::shared_ptr<platform::Label>& lab_title() const { return lab_title_; }
+  const std::shared_ptr<platform::Label>& noPostNotifyLbl() const { return noPostNotifyLbl_; }
+  const std::shared_ptr<platform::Button>& refresh_btn() const { return refresh_btn_; }
+  const std::shared_ptr<platform::Label>& refreshLal() const { return refreshLal_; }
+  const std::shared_ptr<platform::ActivityIndicatorView>& postListLoadingView() const { return postListLoadingView_; }
+  const std::shared_ptr<NewsContentRefreshView>& topRefreshView() const { return topRefreshView_; }
+  const std::shared_ptr<NewsContentRefreshView>& bottomRefreshView() const { return bottomRefreshView_; }
+
+  // Table.
+  int numberOfRowsInSection(platform::TableView& tableView, int section) override;
+  std::shared_ptr<platform::TableViewCell> cellForRowAtIndexPath(platform::TableView& tableView,
+                                                                 const platform::IndexPath& indexPath) override;
+  double heightForRowAtIndexPath(platform::TableView& tableView, const platform::IndexPath& indexPath) override;
+  void didSelectRowAtIndexPath(platform::TableView& tableView, const platform::IndexPath& indexPath) override;
+  void scrollViewDidScroll(platform::ScrollView& scrollView) override;
+  void scrollViewWillBeginDragging(platform::ScrollView& scrollView) override;
+  void scrollViewDidEndDragging(platform::ScrollView& scrollView, bool willDecelerate) override;
+  void scrollViewWillBeginDecelerating(platform::ScrollView& scrollView) override;
+
+  // Page picker.
+  int numberOfRowsInComponent(PostPageSelectView& sheet, int component) override;
+  void dismissWithSelectPage(PostPageSelectView& sheet, int page) override;
+
+  void hudWasHidden(platform::ProgressHud& hud) override;
+  void animationDidStop(platform::Animation& animation, bool finished) override;
+
+ protected:
+  void setUpScreen() override;
+  void receivedThemeChangeNotify() override;
+
+ private:
+  enum class Load { First, Page, Refresh, Last, Turn };
+
+  void buildTable();
+  void buildTopBar();
+  void buildIndicators();
+  void buildPlaceholders();
+  void buildBottomBar();
+  void send(Load load, int turnTag = 0);
+  void answered(Load load, int tag, unsigned generation, int turnTag, const platform::Value& answer);
+  void applyClosedBoard();
+  // False when the page on screen lies beyond the last one and was sent for again.
+  bool applyThreadCount(Load load);
+  void showPage();
+  void startPageTurn(int turnTag);
+  void setUpperIndicatorForPage();
+  void setLowerIndicatorResting();
+  void showNotice(const std::string& text);
+  void updatePageLabel();
+  int requestTag() const;
+
+  std::string forumName_;
+  std::string forumId_;
+  int listType_ = 1;
+  int currentPage_ = 1;
+  int totalPage_ = 0;
+  bool isLoading_ = false;
+  bool isBackingPrevious_ = false;
+  unsigned generation_ = 0;
+  platform::Value postListDicInfo_ = platform::Value::object();
+  platform::Value postListArr_;
+  bool hasPostList_ = false;
+  platform::TimerId pendingRefresh_ = 0;
+
+  std::shared_ptr<platform::ImageView> topImg_;
+  std::shared_ptr<platform::TableView> postListTableView_;
+  std::shared_ptr<platform::ImageView> titlebgImage_;
+  std::shared_ptr<platform::Label> lab_title_;
+  std::shared_ptr<platform::Button> btn_back_;
+  std::shared_ptr<NewsContentRefreshView> topRefreshView_;
+  std::shared_ptr<NewsContentRefreshView> bottomRefreshView_;
+  std::shared_ptr<platform::ActivityIndicatorView> postListLoadingView_;
+  std::shared_ptr<platform::Button> refresh_btn_;
+  std::shared_ptr<platform::Label> refreshLal_;
+  std::shared_ptr<platform::Label> noPostNotifyLbl_;
+  std::shared_ptr<platform::ImageView> bottombgImage_;
+  std::shared_ptr<platform::Button> previousBtn_;
+  std::shared_ptr<platform::Button> nextBtn_;
+  std::shared_ptr<platform::Button> btn_city_;
+  std::shared_ptr<platform::Label> pageLbl_;
+  std::shared_ptr<platform::ProgressHud> HUD_;
 };
 
 }  // namespace vorn

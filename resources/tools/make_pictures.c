@@ -244,6 +244,64 @@ static void field_clear(const char *name, int r, int g, int b) {
   cairo_surface_destroy(s);
 }
 
+/* The forum screens' small marks: a picture mark, a round microphone, a box. */
+static void picture_mark(const char *name, int r, int g, int b) {
+  cairo_t *cr;
+  cairo_surface_t *s = surface(24, 20, &cr);
+  rgb(cr, r, g, b);
+  cairo_set_line_width(cr, 2);
+  cairo_rectangle(cr, 1, 1, 22, 18);
+  cairo_stroke(cr);
+  cairo_move_to(cr, 3, 17); cairo_line_to(cr, 9, 9); cairo_line_to(cr, 14, 14); cairo_line_to(cr, 17, 11);
+  cairo_line_to(cr, 21, 17); cairo_close_path(cr); cairo_fill(cr);
+  save_png(s, name);
+  cairo_destroy(cr);
+  cairo_surface_destroy(s);
+}
+
+static void microphone(const char *name, int size, int r, int g, int b, int disc) {
+  cairo_t *cr;
+  cairo_surface_t *s = surface(size, size, &cr);
+  double c = size / 2.0, u = size / 10.0;
+  if (disc) {
+    rgb(cr, r, g, b);
+    cairo_arc(cr, c, c, c - 1, 0, 2 * M_PI);
+    cairo_fill(cr);
+    rgb(cr, 255, 255, 255);
+  } else {
+    rgb(cr, r, g, b);
+  }
+  cairo_save(cr);
+  cairo_translate(cr, c - u, c - 3 * u);
+  rounded(cr, 2 * u, 4 * u, u);
+  cairo_fill(cr);
+  cairo_restore(cr);
+  cairo_new_path(cr);
+  cairo_set_line_width(cr, u / 2);
+  cairo_arc(cr, c, c - u, 2 * u, 0, M_PI);
+  cairo_stroke(cr);
+  cairo_move_to(cr, c, c + u); cairo_line_to(cr, c, c + 2.5 * u); cairo_stroke(cr);
+  save_png(s, name);
+  cairo_destroy(cr);
+  cairo_surface_destroy(s);
+}
+
+static void box(const char *name, int w, int h, double r, int cr_, int cg, int cb, double alpha, int stroke) {
+  cairo_t *cr;
+  cairo_surface_t *s = surface(w, h, &cr);
+  rounded(cr, w, h, r);
+  cairo_set_source_rgba(cr, cr_ / 255.0, cg / 255.0, cb / 255.0, alpha);
+  if (stroke) {
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+  } else {
+    cairo_fill(cr);
+  }
+  save_png(s, name);
+  cairo_destroy(cr);
+  cairo_surface_destroy(s);
+}
+
 int main(int argc, char **argv) {
   dir = argc > 1 ? argv[1] : "resources/images";
   tile("share_xl@2x.png", 230, 22, 45, "微博");
@@ -288,5 +346,21 @@ int main(int argc, char **argv) {
   city_band("5.0_City_TitleBar@2x.png");
   field_clear("Forum_Mine_Btn_Delete02@2x.png", 180, 180, 180);
   field_clear("Forum_Mine_Btn_Delete02_night@2x.png", 85, 92, 102);
+  picture_mark("Models_Car_Picture@2x.png", 166, 166, 166);
+  picture_mark("Models_Car_Picture_black@2x.png", 110, 119, 130);
+  city_arrow("Forum_Icon_Up@2x.png", 1, 148, 148, 148);
+  city_arrow("Forum_Icon_Down@2x.png", 0, 148, 148, 148);
+  button("Forum_List_Btn_Left@2x.png", 80, 80, 53, 160, 217, 0);
+  button("Forum_List_Btn_Right@2x.png", 80, 80, 53, 160, 217, 1);
+  box("Car_TransparentBox@2x.png", 126, 126, 16, 0, 0, 0, 0.6, 0);
+  box("5.0_Search_Input@2x.png", 480, 60, 30, 255, 255, 255, 0.25, 0);
+  box("5.0_Search_Input_black@2x.png", 480, 60, 30, 0, 0, 0, 0.25, 0);
+  city_close("5.0_Search_Btn_Close@2x.png");
+  city_close("5.0_Search_Btn_Close_black@2x.png");
+  city_close("Push_Btn_Close@2x.png");
+  city_close("Push_Btn_Close_black@2x.png");
+  microphone("5.0_Search_Voice@2x.png", 60, 255, 255, 255, 0);
+  microphone("huatong@2x.png", 150, 53, 160, 217, 1);
+  microphone("huatong_black@2x.png", 150, 61, 132, 170, 1);
   return 0;
 }

@@ -1,0 +1,34 @@
+#include "forum/boards/BoardTourStops.h"
+
+#include "core/AppDelegate.h"
+#include "core/ParentViewController.h"
+#include "forum/boards/ForumListViewController.h"
+#include "forum/boards/PostListViewController.h"
+
+namespace vorn {
+
+void addBoardTourStops(TourStops& stops) {
+  stops.push_back({"board-threads", "PostListViewController", "",
+                   [] {
+                     auto board = std::make_shared<PostListViewController>();
+                     board->setForumName(kTourBoardName);
+                     board->setForumId(kTourBoardId);
+                     tour::pushScreen(board);
+                   },
+                   tour::kSwipeBack, {}});
+  stops.push_back({"board-directory", "ForumListViewController", "",
+                   [] {
+                     if (auto home = AppDelegate::sharedAppDelegate()->homePageNavigationController())
+                       ForumListViewController::presentDirectory(*home, kDirectoryBrowse);
+                   },
+                   "",
+                   [] {
+                     auto container = AppDelegate::sharedAppDelegate()->modalContainers().forumListNavController();
+                     if (!container || container->childViewControllers().empty()) return;
+                     if (auto directory =
+                             std::dynamic_pointer_cast<ForumListViewController>(container->childViewControllers().front()))
+                       directory->doBack();
+                   }});
+}
+
+}  // namespace vorn

@@ -1,0 +1,171 @@
+#include "forum/boards/ForumHotPostCell.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "core/AppDelegate.h"
+#include "platform/foundation/Date.h"
+#include "platform/foundation/Text.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextMetrics.h"
+
+namespace vorn {
+namespace {
+
+using platform::Color;
+
+constexpr double kTitleWidth = 265;
+constexpr double kTitleMaxHeight = 36;
+constexpr double kAuthorMaxWidth = 100;
+constexpr double kLineY = 58;
+constexpr double kLineHeight = 14;
+constexpr double kTimeWidth = 100;
+
+bool isDay() { return AppDelegate::getCurrentMode() == kThemeModeNormal; }
+
+struct Badge {
+  const char* text;
+  Color day, night;
+};
+
+// The badge of a "postType": digest, activity, poll, or none.
+Badge badgeFor(long long type) {
+  switch (type) {
+    case 0: return {"精华", Color::rgb255(53, 160, 217), Color::rgb255(61, 132, 170)};
+    case 1: return {"活动", Color::rgb255(255, 136, 136), Color::rgb255(202, 117, 117)};
+    case 2: return {"投票", Color::rgb255(255, 198, 0), Color::rgb255(194, 157, 28)};
+    default: return {"", Color::clear(), Color::clear()};
+  }
+}
+
+std::shared_ptr<platform::Label> rowLabel(const platform::Rect& frame, double size, platform::TextAlignment align) {
+  auto label = platform::Label::create(frame);
+  label->setFont(platform::Font::systemFont(size));
+  label->setTextAlignment(align);
+  label->setBackgroundColor(Color::clear());
+  return label;
+}
+
+}  // namespace
+
+ForumHotPostCell::ForumHotPostCell(platform::TableViewCellStyle style, const std::string& reuseIdentifier)
+    : platform::TableViewCell(style, reuseIdentifier) {}
+
+std::shared_ptr<ForumHotPostCell> ForumHotPostCell::initWithStyle(platform::TableViewCellStyle style,
+                                                                  const std::string& reuseIdentifier) {
+  auto cell = std::make_shared<ForumHotPostCell>(style, reuseIdentifier);
+  cell->build();
+  return cell;
+}
+
+void ForumHotPostCell::build() {
+  auto content = contentView();
+  hotPostTitleLbl_ = rowLabel({15, 10, kTitleWidth, kTitleMaxHeight}, 15, platform::TextAlignment::Left);
+  hotPostTitleLbl_->setNumberOfLines(2);
+  hotPostTitleLbl_->setLineBreakMode(platform::LineBreakMode::TruncateTail);
+  content->addSubview(hotPostTitleLbl_);
+  forumNameLbl_ = rowLabel({15, kLineY, kAuthorMaxWidth, kLineHeight}, 12, platform::TextAlignment::Left);
+  content->addSubview(forumNameLbl_);
+  timeLbl_ = rowLabel({130, kLineY, kTimeWidth, kLineHeight}, 12, platform::TextAlignment::Left);
+  content->addSubview(timeLbl_);
+  replyLbl_ = rowLabel({240, kLineY, 65, kLineHeight}, 12, platform::TextAlignment::Right);
+  content->addSubview(replyLbl_);
+  lab_Elite_ = rowLabel({278, 10, 27, 15}, 11, platform::TextAlignment::Center);
+  lab_Elite_->setTextColor(Color::white());
+  lab_Elite_->layer().cornerRadius = 2;
+  content->addSubview(lab_Elite_);
+  img_pic_ = platform::ImageView::create({0, 60, 12, 10});
+  content->addSubview(img_pic_);
+  line_ = platform::View::create({0, 79.5, 320, 0.5});
+  content->addSubview(line_);
+  usingTheme();
+}
+
+void ForumHotPostCell::usingTheme() {
+  const bool day = isDay();
+  setBackgroundColor(day ? Color::rgb255(250, 250, 250, 0.1) : Color::rgb255(36, 37, 41, 0.3));
+  contentView()->setBackgroundColor(day ? Color::rgb255(250, 250, 250, 0.1) : Color::rgb255(55, 57, 62, 0.3));
+  auto selected = platform::View::create(bounds());
+  selected->setBackgroundColor(day ? Color::rgb255(214, 214, 214) : Color::rgb255(27, 33, 43));
+  setSelectedBackgroundView(selected);
+  hotPostTitleLbl_->setTextColor(day ? Color::rgb255(69, 69, 69) : Color::rgb255(165, 175, 187));
+  const Color small = day ? Color::rgb255(148, 148, 148) : Color::rgb255(110, 119, 130);
+  forumNameLbl_->setTextColor(small);
+  timeLbl_->setTextColor(small);
+  replyLbl_->setTextColor(small);
+  line_->setBackgroundColor(day ? Color::rgb255(221, 221, 221) : Color::rgb255(55, 57, 62));
+  img_pic_->setImage(platform::Image::imageNamed(day ? kPictureMark : kPictureMarkNight));
+}
+
+void ForumHotPostCell::setModel(const platform::Value& item) {
+  model_ = item;
+  showBadge();
+  showTitle();
+  showAuthorLine();
+  showReplies();
+  showReadColour();
+}
+
+void ForumHotPostCell::showBadge() {
+  if (!platform::hasKey(model_, kItemPostType)) return;
+  const long long type = platform::intValueOf(model_, kItemPostType);
+  const Badge badge = badgeFor(type);
+  const bool day = isDay();
+  lab_Elite_->setText(badge.text);
+  lab_Elite_->setBackgroundColor(day ? badge.day : badge.night);
+  const bool marked = type >= 0 && type <= 2;
+  lab_Elite_->setTextColor(!day && marked ? Color::rgb255(209, 216, 220) : Color::white());
+}
+
+void ForumHotPostCell::showTitle() {
+  if (!platform::hasKey(model_, kItemTitle)) return;
+  const std::string title = platform::plainTextOf(model_, kItemTitle);
+  const double height =
+      std::min(kTitleMaxHeight, platform::TextMetrics::sizeOfText(title, hotPostTitleLbl_->font(),
+                                                     {kTitleWidth, std::numeric_limits<double>::max()},
+                                                     platform::LineBreakMode::WordWrap)
+                                    .height);
+  hotPostTitleLbl_->setFrame({15, 8, kTitleWidth, height});
+  hotPostTitleLbl_->setText(title);
+}
+
+// The author, then the time 15 points after it, then the picture mark 5 points
+// after the time.
+void ForumHotPostCell::showAuthorLine() {
+  if (!platform::hasKey(model_, kItemAuthor)) return;
+  const std::string author = platform::plainTextOf(model_, kItemAuthor);
+  double width = platform::TextMetrics::sizeOfText(author, forumNameLbl_->font(), {kAuthorMaxWidth, kLineHeight},
+                                      platform::LineBreakMode::WordWrap)
+                     .width;
+  if (width == 0) width = kAuthorMaxWidth;
+  forumNameLbl_->setFrame({15, kLineY, width, kLineHeight});
+  forumNameLbl_->setText(author);
+
+  const char* timeKey = listType_ == kListTypeNewest || listType_ == kListTypePinned ? kItemCreateDate : kItemRelayDate;
+  if (!platform::hasKey(model_, timeKey)) return;
+  timeLbl_->setFrame({forumNameLbl_->frame().x() + width + 15, kLineY, kTimeWidth, kLineHeight});
+  timeLbl_->setText(platform::formatDate(static_cast<double>(platform::intValueOf(model_, timeKey)), kPostTimePattern));
+  img_pic_->setHidden(platform::intValueOf(model_, kItemHasImage) != 1 || !platform::hasKey(model_, kItemHasImage));
+  img_pic_->setFrame({timeLbl_->frame().x() + timeLbl_->frame().width() + 5, 60, 12, 10});
+}
+
+void ForumHotPostCell::showReplies() {
+  if (!platform::hasKey(model_, kItemReplyNum)) return;
+  replyLbl_->setText(platform::replaceAll(kReplyCountFormat, "%@", platform::textOf(model_, kItemReplyNum)));
+}
+
+void ForumHotPostCell::showReadColour() {
+  auto app = AppDelegate::sharedAppDelegate();
+  const bool read = app && app->searchNewsIDHistory(kPostIDHistoryList, platform::textOf(model_, kItemPostId));
+  const bool day = isDay();
+  if (read) {
+    hotPostTitleLbl_->setTextColor(day ? Color::rgb255(169, 169, 169) : Color::rgb255(110, 119, 130));
+  } else {
+    hotPostTitleLbl_->setTextColor(day ? Color::rgb255(69, 69, 69) : Color::rgb255(165, 175, 187));
+  }
+}
+
+}  // namespace vorn
