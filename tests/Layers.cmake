@@ -3,8 +3,6 @@
 # A screen folder may include another screen folder only along an edge
 # declared with vorn_screen_uses() in the top CMakeLists.txt (passed in EDGES as
 # "from>to" items). Run by CTest: cmake -DSOURCE=... -DEDGES=... -P Layers.cmake
-cmake_policy(SET CMP0057 NEW)
-cmake_policy(SET CMP0057 NEW)  # if(... IN_LIST ...) in script mode
 cmake_minimum_required(VERSION 3.25)  # IN_LIST and the other policies of the build
 set(screens home news forum/thread forum/boards forum/compose cars/series cars/model cars/compare
     dealers account messages)

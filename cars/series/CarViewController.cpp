@@ -29,12 +29,7 @@ void CarViewController::setUpScreen() {
   view()->addSubview(seriesList_->tableView());
   loader_ = CarStroe::initWithAttributes(platform::Value());
   loader_->setCarStroeDelegate(std::static_pointer_cast<CarViewController>(shared_from_this()));
-  loader_->getBrandData(false);
-}
-
-void CarViewController::setUpScreen() {
-  brandLoader_ = CarStroe::initWithAttributes(platform::Value());
-  brandLoader_->getBrandData(true);
+  loader_->getBrandData(true);  // a stored answer may serve
 }
 
 void CarViewController::viewWillAppear(bool animated) {

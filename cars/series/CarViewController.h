@@ -1,7 +1,4 @@
 #pragma once
-// The car section's root screen. While it is on top of its container it keeps the
-// swipe margin by its mode: off while the brand list is hidden (choosing by
-// conditions), normal otherwise.
 // The car section's root screen: the catalogue's series in a list. While it is
 // on top of its container it keeps the swipe margin by its mode: off while the
 // brand list is hidden (choosing by conditions), normal otherwise.
@@ -21,8 +18,6 @@
 namespace vorn {
 
 class CarStroe;
-
-class CarViewController : public ThemedScreen {
 class PlainChoiceList;
 class SectionTitleBar;
 
@@ -56,12 +51,6 @@ class CarViewController : public ThemedScreen, public CarStroeDeleget {
   const std::shared_ptr<PlainChoiceList>& seriesList() const { return seriesList_; }
 
  protected:
-  // Asks for the brand catalogue (a stored answer may serve); its first answer
-  // after a change of the portal's cache stamp rebuilds the series search table.
-  void setUpScreen() override;
-
-  bool brandListHidden_ = false;
-  std::shared_ptr<CarStroe> brandLoader_;
   void setUpScreen() override;
   bool brandListHidden_ = false;
 

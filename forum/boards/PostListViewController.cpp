@@ -1,15 +1,5 @@
 #include "forum/boards/PostListViewController.h"
 
-#include "core/ParentViewController.h"
-#include "ui/SectionTitleBar.h"
-
-namespace vorn {
-
-void PostListViewController::setUpScreen() {
-  titleBar_ = SectionTitleBar::create(forumName_, platform::weakCallback(this, [](PostListViewController& self) {
-                                        self.doBack();
-                                      }));
-  view()->addSubview(titleBar_);
 #include <algorithm>
 
 #include "core/AppDelegate.h"

@@ -1,18 +1,4 @@
 #pragma once
-// A board's thread list, opened with the board's name and id (a forum shortcut
-// tile of the home screen opens it).
-#include <memory>
-#include <string>
-
-#include "core/ThemedScreen.h"
-
-namespace vorn {
-
-class SectionTitleBar;
-
-class PostListViewController : public ThemedScreen {
- public:
-  PostListViewController() = default;
 // The threads of one board, twenty to a page. Openers make it, set the board's
 // name and id and push it; its view loads page 1 of list type 1. Pages turn
 // with the two buttons of the bottom bar, the page picker behind the page
@@ -79,15 +65,6 @@ class PostListViewController : public ThemedScreen,
   const std::string& forumId() const { return forumId_; }
   void setForumId(const std::string& id) { forumId_ = id; }
 
-  void doBack();
-
- protected:
-  void setUpScreen() override;
-
- private:
-  std::string forumName_;
-  std::string forumId_;
-  std::shared_ptr<SectionTitleBar> titleBar_;
   // Loads.
   void getPostListData();
   void GetLastPostListInfo();
