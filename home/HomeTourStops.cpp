@@ -1,5 +1,9 @@
 #include "home/HomeTourStops.h"
 
+#include <string>
+
+#include "forum/boards/ForumListViewController.h"
+
 namespace vorn {
 namespace {
 
@@ -18,7 +22,8 @@ void addHomeTourStops(TourStops& stops) {
   stops.push_back({"home-forum", "ForumViewController", "tap #103\n", {}, kTopLeftButton, {}});
   stops.push_back({"home-events", "EventViewController", "tap #104\n", {}, kTopLeftButton, {}});
   stops.push_back({"home-settings", "SettingsViewController", kTopLeftButton, {}, kTopLeftButton, {}});
-  stops.push_back({"home-forum-shortcut-add", "ForumListViewController", kForumAddButton, {}, kTopLeftButton, {}});
+  stops.push_back({"home-forum-shortcut-add", "ForumListViewController", kForumAddButton, {},
+                   std::string("tap \"") + kDirectoryCancel + "\"\n", {}});
   stops.push_back({"home-car-shortcut-add", "CarViewController", kCarAddButton, {}, kTopLeftButton, {}});
 }
 

@@ -19,7 +19,7 @@ void addNewsTourStops(TourStops& stops) {
                      page->setNewsId(tour::kNewsId);
                      tour::pushScreen(page);
                    },
-                   tour::kSwipeBack, {}});
+                   tour::kOwnBackButton, {}});
 }
 
 }  // namespace vorn

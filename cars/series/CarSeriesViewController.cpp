@@ -257,7 +257,7 @@ void CarSeriesViewController::build() {
 
   refreshLal_ = makeLabel({113, byScreen(253, 297), 100, 15}, 15, platform::TextAlignment::Center);
   refreshLal_->setTextColor(Color::rgb255(159, 159, 159));
-  refreshLal_->setText(kReloadText);
+  refreshLal_->setText(kRefreshViewText);
   refreshLal_->setHidden(true);
   root->addSubview(refreshLal_);
 

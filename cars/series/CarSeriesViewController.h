@@ -13,6 +13,7 @@
 #include "platform/foundation/Value.h"
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/TableView.h"
+#include "ui/RefreshView.h"
 
 namespace platform {
 class ActivityIndicatorView;
@@ -31,7 +32,6 @@ inline constexpr char kSearchReloadDataNotification[] = "searchReloadData";
 inline constexpr char kNotOnSalePrice[] = "未上市";
 inline constexpr char kNotOnSalePrompt[] = "此车暂未上市";
 inline constexpr char kNotifyOnSaleText[] = "上市通知我";
-inline constexpr char kReloadText[] = "点击重新加载";
 inline constexpr char kNoPicturesText[] = "暂无该车图片";
 inline constexpr char kPictureCountFormat[] = "%@张";
 // Tabs: button tags 201..204, label tags 211..214.

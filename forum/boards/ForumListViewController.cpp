@@ -208,7 +208,7 @@ void ForumListViewController::buildReload() {
                           &ForumListViewController::refreshCilked, platform::ControlEvent::TouchUpInside);
   refresh_btn_->setHidden(true);
   view()->addSubview(refresh_btn_);
-  refreshLal_ = plainLabel({0, tallOr(312, 268), 320, 17}, 15, kReloadText);
+  refreshLal_ = plainLabel({0, tallOr(312, 268), 320, 17}, 15, kRefreshViewText);
   refreshLal_->setHidden(true);
   view()->addSubview(refreshLal_);
 }

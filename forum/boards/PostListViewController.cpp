@@ -143,7 +143,7 @@ void PostListViewController::buildPlaceholders() {
                           &PostListViewController::getPostListData, platform::ControlEvent::TouchUpInside);
   refresh_btn_->setHidden(true);
   view()->addSubview(refresh_btn_);
-  refreshLal_ = plainLabel({0, tall() ? 287.0 : 243.0, 320, 17}, 15, kReloadText);
+  refreshLal_ = plainLabel({0, tall() ? 287.0 : 243.0, 320, 17}, 15, kRefreshViewText);
   refreshLal_->setHidden(true);
   view()->addSubview(refreshLal_);
 

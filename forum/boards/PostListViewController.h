@@ -18,6 +18,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/TableView.h"
+#include "ui/RefreshView.h"
 
 namespace platform {
 class ActivityIndicatorView;
@@ -38,7 +39,6 @@ inline constexpr int kNextPageTag = 502;
 inline constexpr char kOnlyOnePage[] = "只有一页哟";
 inline constexpr char kFirstPageNotice[] = "这是第一页呦";
 inline constexpr char kLastPageNotice[] = "已经是最后一页喽";
-inline constexpr char kReloadText[] = "点击重新加载";
 inline constexpr char kNoPostsText[] = "暂时没有帖子";
 inline constexpr char kClosedBoardText[] = "本论坛只有特定用户组可以访问。";
 inline constexpr char kPageLabelFormat[] = "%d/%d";

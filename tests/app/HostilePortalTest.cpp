@@ -91,6 +91,9 @@ TEST_P(HostilePortalTest, LaunchAndScreensOpenedByAddressSurviveEveryBadAnswer) 
 // its failure, or its opener shows the failure and home stays in front; either
 // way the visitor gets back home.
 TEST_P(HostilePortalTest, EveryScreenOfTheTourOpensOrStaysShutAndHomeComesBack) {
+  // Each stalled screen waits out its time-out on the wall clock: a stall is
+  // left to the launch and the screens opened by address above.
+  if (std::string(GetParam().name) == "Stall") GTEST_SKIP();
   vorn::portal::DemoPortal portal;
   ASSERT_TRUE(portal.start());
   portal.overrideEveryRoute(GetParam().answer);

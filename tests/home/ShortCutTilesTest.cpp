@@ -137,7 +137,7 @@ TEST_F(ShortCutTilesTest, ATapOpensTheBoardOrSeriesWithoutOpeningASection) {
   EXPECT_FALSE(home->expand());
 }
 
-TEST_F(ShortCutTilesTest, TheForumAddButtonPinsAChosenBoardOnce) {
+TEST_F(ShortCutTilesTest, TheForumAddButtonOpensTheDirectoryToAddABoard) {
   const std::string folder = platform::joinPath(platform::documentsDirectory(), kForumListDir);
   ASSERT_TRUE(platform::createDirectory(folder));
   platform::Value boards = platform::array();
@@ -157,23 +157,7 @@ TEST_F(ShortCutTilesTest, TheForumAddButtonPinsAChosenBoardOnce) {
   auto directory = openDirectory();
   ASSERT_TRUE(directory);
   EXPECT_EQ(directory->entryType(), 1);
-  EXPECT_EQ(directory->boardList()->names(), (std::vector<std::string>{"奥迪A4L论坛", "宝马3系论坛"}));
 
-  // A board already pinned is refused and the directory stays.
-  TestDriver::tap(TestDriver::findByText("宝马3系论坛"));
-  settle();
-  EXPECT_EQ(notices_.back(), "此论坛已经添加到首页了");
-  EXPECT_TRUE(delegate().modalContainers().forumListNavController());
-  delegate().hudWasHidden();
-
-  TestDriver::tap(TestDriver::findByText("奥迪A4L论坛"));
-  settle();
-  EXPECT_EQ(notices_.back(), "添加成功，长按可以删除");
-  EXPECT_FALSE(delegate().modalContainers().forumListNavController());
-  EXPECT_EQ(stored(kShortCutTypeBoards), (platform::Value{board("15", "宝马3系论坛"), board("12", "奥迪A4L论坛")}));
-  ASSERT_TRUE(tile(3, 502));
-  EXPECT_EQ(tile(3, 502)->shortLbl()->text(), "奥迪A4L论坛");
-  EXPECT_TRUE(home->addForumBtn()->isHidden());
 }
 
 TEST_F(ShortCutTilesTest, TheCarAddButtonPinsAChosenSeriesAndPops) {

@@ -228,7 +228,7 @@ TEST_F(PostListViewControllerTest, FailedLoadOffersAReload) {
   portal().overrideRoute(kPostListPath, RouteOverride{500, "down"});
   open();
   EXPECT_TRUE(TestDriver::isVisible(*board->refresh_btn()));
-  EXPECT_TRUE(TestDriver::findByText(kReloadText));
+  EXPECT_TRUE(TestDriver::findByText(kRefreshViewText));
   EXPECT_TRUE(board->postListTableView()->isHidden());
   portal().clearOverride(kPostListPath);
   // The network notice over the window goes first.

@@ -37,12 +37,12 @@ const PageCase kPages[] = {
     {"web-article-night", "/cms/interface/5.0/iPhone_news.php?type=ios&id=1001&typeid=0&themeType=black", "/cms/css/article-black.css",
      "沃恩轿跑冬季试驾：雪地里的操控表现",
      "/cms/interface/5.0/iPhone_news.php?type=ios&id=1002"},
-    {"web-thread-day", "/bbs/bbs_iphone_5.php?tid=2001&p=1&type=0&deviceType=iphone&themeType=white", "/bbs/css/thread-white.css",
+    {"web-thread-day", "/bbs/bbs_iphone_5.php?tid=2003&p=1&type=0&deviceType=iphone&themeType=white", "/bbs/css/thread-white.css",
      "下一页",
-     "/bbs/bbs_iphone_5.php?tid=2001&p=2"},
-    {"web-thread-night", "/bbs/bbs_iphone_5.php?tid=2001&p=1&type=0&deviceType=iphone&themeType=black", "/bbs/css/thread-black.css",
+     "/bbs/bbs_iphone_5.php?tid=2003&p=2"},
+    {"web-thread-night", "/bbs/bbs_iphone_5.php?tid=2003&p=1&type=0&deviceType=iphone&themeType=black", "/bbs/css/thread-black.css",
      "评分",
-     "/bbs/iphone5/rate_api.php?tid=2001&pid=90001"},
+     "/bbs/iphone5/rate_api.php?tid=2003&pid=90001"},
 };
 
 class WebPageGoldenTest : public vorn::test::VornTest, public ::testing::WithParamInterface<PageCase> {
