@@ -17,25 +17,25 @@ double RunLoop::realNow() const {
   return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
-void RunLoop::useVirtualClock(double epochSeconds) {
-  std::lock_guard lock(mutex_);
-  virtual_ = true;
-  virtualNow_ = epochSeconds;
-  posted_.clear();
-  order_.clear();
-  timers_.clear();
-  stopped_ = false;
-  ++epoch_;
-}
+void RunLoop::useVirtualClock(double epochSeconds) { restart(true, epochSeconds); }
 
-void RunLoop::useSystemClock() {
-  std::lock_guard lock(mutex_);
-  virtual_ = false;
-  posted_.clear();
-  order_.clear();
-  timers_.clear();
-  stopped_ = false;
-  ++epoch_;
+void RunLoop::useSystemClock() { restart(false, 0); }
+
+void RunLoop::restart(bool virtualClock, double epochSeconds) {
+  // The dropped work is destroyed after the lock is let go: what a task holds
+  // may reach back into the loop as it dies (an in-flight transfer's guard).
+  std::deque<Task> posted;
+  std::map<TimerId, Timer> timers;
+  {
+    std::lock_guard lock(mutex_);
+    virtual_ = virtualClock;
+    if (virtualClock) virtualNow_ = epochSeconds;
+    posted.swap(posted_);
+    timers.swap(timers_);
+    order_.clear();
+    stopped_ = false;
+    ++epoch_;
+  }
 }
 
 bool RunLoop::isVirtual() const {
@@ -106,9 +106,11 @@ TimerId RunLoop::schedule(double delay, Task task, double interval) {
 }
 
 void RunLoop::cancel(TimerId id) {
+  std::shared_ptr<Task> dropped;  // dies after the lock, as in restart()
   std::lock_guard lock(mutex_);
   auto it = timers_.find(id);
   if (it == timers_.end()) return;
+  dropped = it->second.task;
   auto range = order_.equal_range(it->second.due);
   for (auto o = range.first; o != range.second; ++o) {
     if (o->second == id) {

@@ -121,6 +121,7 @@ class RunLoop {
   bool fireNextTimer(double upTo);
   void waitForExternal(std::unique_lock<std::mutex>& lock);
   double realNow() const;
+  void restart(bool virtualClock, double epochSeconds);
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;

@@ -130,3 +130,21 @@ TEST_F(RunLoopTest, SettleWaitsForRealWorkButNeverMovesVirtualTime) {
   EXPECT_FALSE(timerFired);
   EXPECT_DOUBLE_EQ(loop.now(), before);
 }
+
+// Dropped work may hold the last guard of a transfer in flight; letting it go
+// reaches back into the loop, which must not still hold its own lock.
+TEST_F(RunLoopTest, WorkDroppedByARestartOrCancelMayReachBackIntoTheLoop) {
+  auto guardedTask = [this] {
+    auto guard = std::make_shared<RunLoop::ExternalWork>(loop);
+    return [guard] {};
+  };
+  loop.post(guardedTask());
+  TimerId timer = loop.schedule(5, guardedTask());
+  loop.schedule(6, guardedTask());
+  loop.cancel(timer);
+  loop.useVirtualClock(2'000'000.0);
+  loop.post(guardedTask());
+  loop.useSystemClock();
+  loop.useVirtualClock(1'000'000.0);
+  EXPECT_TRUE(loop.runUntil([] { return true; }, 1.0));
+}
