@@ -6,6 +6,8 @@
 // itself back, and the news list items read expand.
 #include <memory>
 
+#include "core/ForumShortcutsScreen.h"
+
 namespace platform {
 class ScrollView;
 }
@@ -22,7 +24,7 @@ enum HomeSection : int {
   kHomeSectionSettings = 5,
 };
 
-class HomeScreen {
+class HomeScreen : public ForumShortcutsScreen {
  public:
   virtual ~HomeScreen() = default;
 
@@ -33,8 +35,8 @@ class HomeScreen {
   // A band's section screen is open above the home screen.
   virtual bool expand() const = 0;
   virtual void setExpand(bool expand) = 0;
-  // Lays the forum or car band's shortcut tiles out again from the stored list.
-  virtual void reloadForumShortCutData() = 0;
+  // Lays the car band's shortcut tiles out again from the stored list (the
+  // forum band's: reloadForumShortCutData).
   virtual void reloadCarShortCutData() = 0;
   // The search overlay has closed.
   virtual void callSearchView() = 0;

@@ -525,9 +525,7 @@ void RootViewController::layOutShortCuts(const std::shared_ptr<HomePageCellView>
 
 void RootViewController::clickedAddForumBtn() {
   services::UsageAnalytics::shared().event(kShortCutAddEvent);
-  auto directory = std::make_shared<ForumListViewController>();
-  directory->setEntryType(kDirectoryShortcut);
-  presentModal(directory, &ModalContainers::setForumListNavController);
+  ForumListViewController::presentDirectory(*this, kDirectoryShortcut);
 }
 
 void RootViewController::clickedAddCarBtn() {

@@ -54,6 +54,8 @@ TEST_F(ShortCutTilesTest, TilesDottedLineAndAddButtonFollowTheStoredList) {
       {{}, {}, false, true},
       {{board("12", "奥迪A4L论坛")}, {182}, true, true},
       {{board("12", "奥迪A4L论坛"), board("15", "宝马3系论坛")}, {182, 251}, true, false},
+      // A longer list written elsewhere: its first two, nothing drawn past the band.
+      {{board("12", "奥迪A4L论坛"), board("15", "宝马3系论坛"), board("16", "奔驰C级论坛")}, {182, 251}, true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.records.size());
@@ -71,6 +73,9 @@ TEST_F(ShortCutTilesTest, TilesDottedLineAndAddButtonFollowTheStoredList) {
         EXPECT_FALSE(t);
       }
     }
+    int tiles = 0;
+    for (const auto& v : band(3).subviews()) tiles += std::dynamic_pointer_cast<ShortCutView>(v) != nullptr;
+    EXPECT_EQ(tiles, static_cast<int>(c.tileXs.size()));
     auto line = tagged(3, 503);
     EXPECT_EQ(static_cast<bool>(line), c.dottedLine);
     if (line) {
@@ -156,8 +161,25 @@ TEST_F(ShortCutTilesTest, TheForumAddButtonOpensTheDirectoryToAddABoard) {
   };
   auto directory = openDirectory();
   ASSERT_TRUE(directory);
-  EXPECT_EQ(directory->entryType(), 1);
+  EXPECT_EQ(directory->entryType(), kDirectoryShortcut);
+  ASSERT_TRUE(runUntil([&] { return !directory->forumLoadingView()->isAnimating(); }));
 
+  // The board taken from the directory joins the band at once and the directory closes.
+  auto& table = *directory->forumTableView();
+  table.layoutIfNeeded();
+  auto first = table.cellForRowAtIndexPath({0, 0});
+  ASSERT_TRUE(first);
+  auto slot = std::dynamic_pointer_cast<platform::Button>(first->contentView()->viewWithTag(kLeftSlotTag));
+  ASSERT_TRUE(slot);
+  ASSERT_EQ(slot->titleForState(platform::ControlState::Normal), "奥迪A4L论坛");
+  tap(slot);
+  runFor(0.6);
+  EXPECT_EQ(delegate().modalContainers().forumListNavController(), nullptr);
+  EXPECT_EQ(stored(kShortCutTypeBoards).size(), 2u);
+  auto added = tile(3, 502);
+  ASSERT_TRUE(added);
+  EXPECT_EQ(added->shortLbl()->text(), "奥迪A4L论坛");
+  EXPECT_TRUE(home->addForumBtn()->isHidden());
 }
 
 TEST_F(ShortCutTilesTest, TheCarAddButtonPinsAChosenSeriesAndPops) {
