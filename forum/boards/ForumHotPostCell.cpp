@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/AppDelegate.h"
+#include "core/AppDelegateNetwork.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/Font.h"
@@ -159,7 +160,7 @@ void ForumHotPostCell::showReplies() {
 
 void ForumHotPostCell::showReadColour() {
   auto app = AppDelegate::sharedAppDelegate();
-  const bool read = app && app->searchNewsIDHistory(kPostIDHistoryList, platform::textOf(model_, kItemPostId));
+  const bool read = app && app->searchNewsIDHistory(kPostIDHistoryFile, platform::textOf(model_, kItemPostId));
   const bool day = isDay();
   if (read) {
     hotPostTitleLbl_->setTextColor(day ? Color::rgb255(169, 169, 169) : Color::rgb255(110, 119, 130));

@@ -19,8 +19,6 @@ namespace vorn {
 
 inline constexpr char kPostListCellIdentifier[] = "postListCellIdentifier";
 inline constexpr double kPostListRowHeight = 80;
-// The read marks of threads (kept by the thread page).
-inline constexpr char kPostIDHistoryList[] = "postIDHistory.plist";
 inline constexpr char kReplyCountFormat[] = "%@ 回复";
 inline constexpr char kPostTimePattern[] = "yyyy-MM-dd HH:mm";
 inline constexpr char kPictureMark[] = "Models_Car_Picture.png";

@@ -3,6 +3,7 @@
 #include <random>
 
 #include "core/AppDelegate.h"
+#include "core/AppDelegateNetwork.h"
 #include "core/ForumFlowState.h"
 #include "core/ParentViewController.h"
 #include "core/UserData.h"
@@ -190,7 +191,7 @@ void PostContentViewController::setUpScreen() {
   root->addSubview(Refreshview_);
 
   // The theme is painted by the screen base right after this.
-  if (auto app = AppDelegate::sharedAppDelegate()) app->saveNewsIDHistory(kPostReadHistoryFile, platform::Value(post_Id_));
+  if (auto app = AppDelegate::sharedAppDelegate()) app->saveNewsIDHistory(kPostIDHistoryFile, platform::Value(post_Id_));
   addNotifications();
 }
 

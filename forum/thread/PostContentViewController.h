@@ -48,8 +48,6 @@ class PyxoPhoto;
 // The page-information service and the thread page's own address.
 inline constexpr char kPostsPageNumPath[] = "/bbs/iphone5/bbsGetPostsPageNum.php";
 inline constexpr char kThreadPagePathFormat[] = "/bbs/bbs_iphone_5.php?tid=%@";
-// The list of threads already opened (read marks).
-inline constexpr char kPostReadHistoryFile[] = "postIDHistory.plist";
 
 // Banners of the send queue's results.
 inline constexpr char kPostSentBannerText[] = "帖子发布成功! 点击查看";

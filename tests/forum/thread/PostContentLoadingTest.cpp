@@ -7,6 +7,7 @@
 
 #include "ThreadPageFixture.h"
 #include "core/AppDelegate.h"
+#include "core/AppDelegateNetwork.h"
 #include "forum/compose/DraftBoxController.h"
 #include "forum/compose/SendPostQueue.h"
 #include "forum/thread/PostContentRefreshView.h"
@@ -77,7 +78,7 @@ TEST_F(ThreadPageTest, OpeningAsksThePageInformationThenShowsThePortalsPage) {
   for (const auto& control : thread->pageControls()) EXPECT_TRUE(control->isEnabled());
   EXPECT_TRUE(thread->refreshPlaceholder()->isHidden());
   EXPECT_TRUE(reported(kThreadOpenedEvent));
-  EXPECT_TRUE(delegate().searchNewsIDHistory(kPostReadHistoryFile, platform::Value(kThreadId)));
+  EXPECT_TRUE(delegate().searchNewsIDHistory(kPostIDHistoryFile, platform::Value(kThreadId)));
 }
 
 TEST_F(ThreadPageTest, MissingTitleAndLinkReadEmptyAndAMissingCountKeepsTheCallersOne) {
