@@ -4,6 +4,7 @@
 #include "cars/compare/CarCompareHistoryHelper.h"
 #include "cars/compare/CarCompareViewController.h"
 #include "cars/compare/CompareButton.h"
+#include "cars/compare/CompareSeriesViewController.h"
 #include "cars/model/CarInfoDetailViewController.h"
 #include "cars/model/CarInfoImageMoreViewController.h"
 #include "cars/model/CarInfoViewController.h"
@@ -84,6 +85,13 @@ void installApplicationHooks() {
     page->setCarName(carName);
     page->setSeriesArray(seriesArray);
     return std::static_pointer_cast<platform::ViewController>(page);
+  };
+  cars.compareSeriesPage = [](const std::string& seriesName, int seriesId) {
+    auto picker = std::make_shared<CompareSeriesViewController>();
+    picker->setDelegate(AppDelegate::sharedAppDelegate()->carSection().carcompareVC());
+    picker->setSeriesName(seriesName);
+    picker->setSeriesID(seriesId);
+    return std::static_pointer_cast<platform::ViewController>(picker);
   };
 }
 

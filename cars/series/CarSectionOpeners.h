@@ -36,6 +36,9 @@ class CarSectionOpeners {
   // The parameters page of a model, with the series' sub-series for its switcher.
   std::function<Screen(int carId, int seriesId, const std::string& carName, const platform::Value& seriesArray)>
       parametersPage;
+  // The open comparison page's model picker for one series (the page is its
+  // delegate), titled with the series name.
+  std::function<Screen(const std::string& seriesName, int seriesId)> compareSeriesPage;
 };
 
 }  // namespace vorn

@@ -1,6 +1,7 @@
 #include "cars/series/CarViewController.h"
 
 #include "cars/series/CarSeriesViewController.h"
+#include "cars/series/CarShortCuts.h"
 #include "cars/series/CarStroe.h"
 #include "core/AppDelegate.h"
 #include "core/AppDelegateNetwork.h"
@@ -77,20 +78,8 @@ void CarViewController::chooseSeries(std::size_t index) {
 }
 
 void CarViewController::addShortCut(const Series& chosen) {
-  auto app = AppDelegate::sharedAppDelegate();
-  const long long id = platform::intValueOf(platform::Value(chosen.seriesId));
-  platform::Value list = AppDelegate::loadShortCutArrWithType(kShortCutTypeSeries).value_or(platform::array());
-  if (!platform::isArray(list)) list = platform::array();
-  for (const platform::Value& record : list) {
-    if (platform::intValueOf(record, kShortCutSeriesIdKey) == id) {
-      app->showNotice(kCarShortCutExistsText);
-      return;
-    }
-  }
-  list.push_back(platform::Value{{kShortCutSeriesNameKey, chosen.seriesName}, {kShortCutSeriesIdKey, std::to_string(id)}});
-  AppDelegate::saveShortCutArr(list, kShortCutTypeSeries);
-  app->showNotice(kShortCutAddedText);
-  if (auto home = homeScreen()) home->reloadCarShortCutData();
+  const std::string id = std::to_string(platform::intValueOf(platform::Value(chosen.seriesId)));
+  if (pinSeriesToHome(id, chosen.seriesName) == ShortCutOutcome::AlreadyPinned) return;
   carSection().setCurrentEntryBrandType(kCarEntryBrowse);
   if (auto container = ParentViewController::containerOf(*this)) container->popChildViewController();
 }

@@ -22,7 +22,6 @@ class PlainChoiceList;
 class SectionTitleBar;
 
 inline constexpr char kCarSectionTitle[] = "车型";
-inline constexpr char kCarShortCutExistsText[] = "此车已经添加到首页了";
 // How the section was entered (currentEntryBrandType).
 inline constexpr int kCarEntryBrowse = 0;
 inline constexpr int kCarEntryAddShortCut = 2;
