@@ -289,16 +289,4 @@ void PostContentViewController::pushScreen(const std::shared_ptr<platform::ViewC
   if (auto container = ParentViewController::containerOf(*this)) container->pushChildViewController(screen);
 }
 
-// ---- Entry operations that the moderator and rating tools complete ----------------------
-
-void PostContentViewController::getScore(const platform::Value& parameters) {
-  static constexpr char kRatePath[] = "/bbs/iphone5/rate_api.php";
-  Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Forum, kRatePath), parameters, {.needAlert = true},
-                        [](const platform::Value&, const std::optional<ApiError>&) {});
-}
-
-void PostContentViewController::showDeletionReasons() {}
-
-void PostContentViewController::confirmCancelDigest() {}
-
 }  // namespace vorn

@@ -70,7 +70,7 @@ void PostContentViewController::presentComposerContainer(const std::shared_ptr<p
 void PostContentViewController::loginSucBack() {
   switch (clickFavorateBtnFlag_) {
     case kResumeFavourite:
-      // Asking the favourite state again comes with the favourite button.
+      getFavoratePostInfo();
       break;
     case kResumeRating:
       getScore(scoreParam_);

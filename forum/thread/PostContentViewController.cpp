@@ -127,7 +127,9 @@ void PostContentViewController::setUpScreen() {
   center.addObserver(this, kDisplayKeyboard, [self](const platform::Notification&) {
     if (auto page = self.lock()) page->hideKeyBoardView();
   });
-  center.addObserver(this, kHiddenOrDisplyBGView, [](const platform::Notification&) {});
+  center.addObserver(this, kHiddenOrDisplyBGView, [self](const platform::Notification& n) {
+    if (auto page = self.lock()) page->hidordispBGView(n);
+  });
 
   auto root = view();
   BGView_ = platform::View::create(root->bounds());
@@ -211,7 +213,7 @@ void PostContentViewController::addTopBar() {
     return button;
   };
   btn_back_ = makeButton({0, 0, 50, 50}, kBackImage, &PostContentViewController::onlyDoBack);
-  Share_Btn_ = makeButton({270, 3, 40, 40}, kShareImage, nullptr);
+  Share_Btn_ = makeButton({270, 3, 40, 40}, kShareImage, &PostContentViewController::share_btn_cilked);
   ALL_Post_Btn_ = makeButton({90, 0, 60, 50}, nullptr, nullptr);
   Marrow_Post_Btn_ = makeButton({165, 0, 70, 50}, nullptr, nullptr);
 
@@ -249,7 +251,7 @@ void PostContentViewController::addBottomBar() {
     return button;
   };
   reply_Btn_ = makeButton(30, kReplyImage, &PostContentViewController::replyPost);
-  collection_Btn_ = makeButton(95, kNotFavouriteImage, nullptr);
+  collection_Btn_ = makeButton(95, kNotFavouriteImage, &PostContentViewController::collectionPost);
   PageBack_Btn_ = makeButton(145, kPageBackImage, nullptr);
   PageBack_Btn_->setTag(kPageBackTag);
   PageNext_Btn_ = makeButton(270, kPageNextImage, nullptr);

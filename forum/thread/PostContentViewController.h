@@ -16,7 +16,9 @@
 //
 // Each load carries a generation: an answer that a later load has superseded
 // is dropped, so the page shown is always the one last asked for.
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,15 +28,20 @@
 #include "forum/compose/PostQueueTipView.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Value.h"
+#include "platform/ui/AlertDialog.h"
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/WebView.h"
 #include "ui/PyxoPhotoBrowser.h"
 #include "ui/RefreshView.h"
+#include "ui/ShareActionView.h"
+#include "forum/thread/PostScoreView.h"
 
 namespace platform {
 class ActivityIndicatorView;
 class Button;
+class Control;
+class GestureRecognizer;
 class ImageView;
 class Label;
 class TextField;
@@ -103,7 +110,10 @@ class PostContentViewController : public ThemedScreen,
                                   public platform::ProgressHudDelegate,
                                   public PostQueueTipViewDelegate,
                                   public RefreshViewDelegate,
-                                  public PyxoPhotoBrowserDelegate {
+                                  public PyxoPhotoBrowserDelegate,
+                                  public ShareActionViewDelegate,
+                                  public platform::AlertDialogDelegate,
+                                  public PostScoreDelegate {
  public:
   PostContentViewController() = default;
   ~PostContentViewController() override;
@@ -124,6 +134,10 @@ class PostContentViewController : public ThemedScreen,
   void setReplyTypeFloor_PostID(const std::string& id) { ReplyTypeFloor_PostID_ = id; }
   unsigned enterType() const { return enterType_; }
   void setEnterType(unsigned type) { enterType_ = type; }
+  // The event's large picture, set by an event card: nullopt for pages not
+  // opened from an event, "" for an event without one.
+  const std::optional<std::string>& imgBigUrl() const { return imgBigUrl_; }
+  void setImgBigUrl(std::optional<std::string> address) { imgBigUrl_ = std::move(address); }
 
   // ---- What the page information told ----
   const std::string& tId() const { return tId_; }
@@ -186,6 +200,24 @@ class PostContentViewController : public ThemedScreen,
   void scrollViewDidEndDragging(platform::ScrollView& scrollView, bool willDecelerate) override;
   void scrollViewDidEndDecelerating(platform::ScrollView& scrollView) override;
 
+  // ---- Favourite, sharing, deletion ----
+  void collectionPost();
+  void AddorDeleteFavoratePost(const platform::Value& parameters);
+  void getFavoratePostInfo();
+  void share_btn_cilked();
+  void didDismissWithIconItemIndex(ShareActionView& sheet, int index) override;
+  void didDismissWithButtonIndex(ShareActionView& sheet, int index) override;
+  void delBtn_cilked(platform::Control& button);
+  void canledDelView();
+  void hidordispBGView(const platform::Notification& n);
+
+  // ---- Rating and moderator actions ----
+  void postScoreViewdidClickOkButton(PostScoreView& panel, const platform::Value& parameters) override;
+  void postScoreViewdidClickCancelButton(PostScoreView& panel) override;
+  void didDismissWithButtonIndex(platform::AlertDialog& dialog, int buttonIndex) override;
+  void handleDelView(platform::GestureRecognizer& recognizer);
+  void singleTapDelView(platform::GestureRecognizer& recognizer);
+
   // ---- Banners, notices, photo browser ----
   void postQueueTipViewWillShow(PostQueueTipView& view) override;
   void postQueueTipViewDidDismissed(PostQueueTipView& view) override;
@@ -207,6 +239,12 @@ class PostContentViewController : public ThemedScreen,
   const std::shared_ptr<platform::Button>& pageNextButton() const { return PageNext_Btn_; }
   const std::shared_ptr<platform::View>& keepOutView() const { return KeepOutView_; }
   const std::shared_ptr<PostQueueTipView>& banner() const { return banner_; }
+  const std::shared_ptr<platform::Button>& collectionButton() const { return collection_Btn_; }
+  const std::shared_ptr<platform::Button>& shareButton() const { return Share_Btn_; }
+  const std::shared_ptr<platform::View>& delView() const { return delView_; }
+  const std::shared_ptr<platform::View>& ToUndertakeDelView() const { return ToUndertakeDelView_; }
+  const std::shared_ptr<platform::View>& bigBGView() const { return bigBGView_; }
+  const std::shared_ptr<platform::ProgressHud>& HUD() const { return HUD_; }
   // The eight controls a load disables: share, reply, favourite, page back and
   // next, the page number and both tabs.
   std::vector<std::shared_ptr<platform::Button>> pageControls() const;
@@ -259,6 +297,16 @@ class PostContentViewController : public ThemedScreen,
   void presentComposer(const std::string& link, const std::string& author);
   void pushScreen(const std::shared_ptr<platform::ViewController>& screen);
   void showNotice(const std::string& text);
+  // A notice only while no other notice of the page is on screen.
+  void showNoticeIfFree(const std::string& text);
+
+  // Sharing.
+  void shareToWeibo();
+  void shareToWeChat(int scene);
+  void withEventPicture(std::function<void(const platform::Value& answer)> use);
+  void hideDelView();
+  void buildDelView();
+  void sendCancelDigest();
 
   // Keyboard.
   void keyboardWillShow(const platform::Notification& n);
@@ -272,6 +320,7 @@ class PostContentViewController : public ThemedScreen,
   std::string pid_;
   std::string ReplyTypeFloor_PostID_;
   unsigned enterType_ = 0;
+  std::optional<std::string> imgBigUrl_;
 
   // From the page information.
   std::string tId_;
@@ -304,6 +353,7 @@ class PostContentViewController : public ThemedScreen,
   std::uint64_t infoGeneration_ = 0;
   std::uint64_t pageGeneration_ = 0;
   bool edgeSwipeFirst_ = false;
+  bool favouriteInFlight_ = false;
 
   // Views.
   std::shared_ptr<platform::View> BGView_;
@@ -341,6 +391,8 @@ class PostContentViewController : public ThemedScreen,
   std::shared_ptr<PostQueueTipView> banner_;
   std::shared_ptr<platform::View> bigBGView_;
   std::shared_ptr<platform::ProgressHud> HUD_;
+  std::shared_ptr<platform::View> ToUndertakeDelView_;
+  std::shared_ptr<platform::View> delView_;
 };
 
 }  // namespace vorn
