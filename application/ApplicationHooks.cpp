@@ -14,10 +14,13 @@
 #include "core/ScreenOpeners.h"
 #include "core/UserData.h"
 #include "dealers/SmsPriceViewController.h"
+#include "forum/boards/PostListViewController.h"
+#include "forum/thread/PostContentViewController.h"
 #include "net/Vorn5APIClient.h"
 #include "net/ZorbHTTPClient.h"
 #include "net/ZorbNetworking.h"
 #include "news/NewsCommentListViewController.h"
+#include "news/NewsContentViewController.h"
 #include "platform/ui/Button.h"
 
 namespace vorn {
@@ -92,6 +95,27 @@ void installApplicationHooks() {
     picker->setSeriesName(seriesName);
     picker->setSeriesID(seriesId);
     return std::static_pointer_cast<platform::ViewController>(picker);
+  };
+  cars.articlePage = [](const std::string& newsUrl, const std::string& newsId, const std::string& newsType) {
+    auto page = std::make_shared<NewsContentViewController>();
+    page->setEntryType(0);
+    page->setNewsURL(newsUrl);
+    page->setNewsId(newsId);
+    page->setNewsType(newsType);
+    return std::static_pointer_cast<platform::ViewController>(page);
+  };
+  cars.threadPage = [](const std::string& postId, const std::string& postLink, int pageNumber) {
+    auto page = std::make_shared<PostContentViewController>();
+    page->setPost_Id(postId);
+    page->setPost_link(postLink);
+    page->setCurrent_page(pageNumber);
+    return std::static_pointer_cast<platform::ViewController>(page);
+  };
+  cars.boardThreadList = [](const std::string& forumName, const std::string& forumId) {
+    auto list = std::make_shared<PostListViewController>();
+    list->setForumName(forumName);
+    list->setForumId(forumId);
+    return std::static_pointer_cast<platform::ViewController>(list);
   };
 }
 

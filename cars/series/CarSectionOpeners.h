@@ -1,7 +1,8 @@
 #pragma once
 // What the car screens open of the comparison and model screens, which sit
 // above them (those folders use the car screens' rows, headers and the
-// comparison list). The application installs each at start; one that is not
+// comparison list), and of the article, thread and board screens, which open
+// series pages themselves. The application installs each at start; one that is not
 // installed opens nothing.
 #include <functional>
 #include <memory>
@@ -39,6 +40,13 @@ class CarSectionOpeners {
   // The open comparison page's model picker for one series (the page is its
   // delegate), titled with the series name.
   std::function<Screen(const std::string& seriesName, int seriesId)> compareSeriesPage;
+  // An article page: its address (before any "?"), id and type.
+  std::function<Screen(const std::string& newsUrl, const std::string& newsId, const std::string& newsType)>
+      articlePage;
+  // A thread page at a page number: the thread's id and address.
+  std::function<Screen(const std::string& postId, const std::string& postLink, int page)> threadPage;
+  // A forum board's thread list: the title shown and the board id.
+  std::function<Screen(const std::string& forumName, const std::string& forumId)> boardThreadList;
 };
 
 }  // namespace vorn

@@ -10,6 +10,8 @@
 #include "core/ParentViewController.h"
 #include "core/PhoneData.h"
 #include "core/ScreenOpeners.h"
+#include "dealers/CarSeriesDealerCell.h"
+#include "dealers/CityChangViewController.h"
 #include "net/PortalHosts.h"
 #include "net/Vorn5APIClient.h"
 #include "net/ZorbNetworking.h"
@@ -115,6 +117,8 @@ void report(const char* event) { platform::services::UsageAnalytics::shared().ev
 
 CarSeriesViewController::~CarSeriesViewController() {
   platform::NotificationCenter::defaultCenter().removeObserver(this);
+  // A dialog still on screen reports to nobody.
+  if (tsalert_) tsalert_->setDelegate({});
 }
 
 std::shared_ptr<CarSeriesViewController> CarSeriesViewController::initWithSeriesId(
@@ -137,6 +141,10 @@ void CarSeriesViewController::observe() {
   center.addObserver(this, kCompareRefreshNotification,
                      platform::weakCallback(this, [](CarSeriesViewController& self, const platform::Notification&) {
                        self.doRefreshCompare();
+                     }));
+  center.addObserver(this, kGetLocationInfo,
+                     platform::weakCallback(this, [](CarSeriesViewController& self, const platform::Notification& n) {
+                       self.doGetLocationInfo(n);
                      }));
 }
 
@@ -161,10 +169,13 @@ void CarSeriesViewController::build() {
   titleLbl_->setTextColor(Color::rgb255(69, 69, 69));
   titlebgImage_->addSubview(titleLbl_);
 
+  auto self = std::static_pointer_cast<CarSeriesViewController>(shared_from_this());
   btn_share_ = makeButton({264, 5, 40, 40});
+  btn_share_->addTarget(self, &CarSeriesViewController::doShare, platform::ControlEvent::TouchUpInside);
   titlebgImage_->addSubview(btn_share_);
 
   btn_city_ = makeButton({235, 10, 70, 30});
+  btn_city_->addTarget(self, &CarSeriesViewController::btnCityClick, platform::ControlEvent::TouchUpInside);
   btn_city_->setHidden(true);
   lab_btnCiytTip_ = makeLabel({5, 6, 50, 17}, 15, platform::TextAlignment::Left);
   lab_btnCiytTip_->setTextColor(Color::rgb255(166, 166, 166));
@@ -175,14 +186,14 @@ void CarSeriesViewController::build() {
   titlebgImage_->addSubview(btn_city_);
 
   PhoneData::openData();
-  lab_btnCiytTip_->setText(platform::textOf(platform::UserDefaults::standardUserDefaults().dictionaryRepresentation(),
-                                            kChosenCityNameKey));
+  lab_btnCiytTip_->setText(CityChangViewController::getCityName());
 
   btn_EnterForum_ = makeButton({247, 0, 60, 51});
   btn_EnterForum_->setTitle("进入论坛", platform::ControlState::Normal);
   btn_EnterForum_->setContentHorizontalAlignment(platform::ControlContentHorizontalAlignment::Right);
   btn_EnterForum_->titleLabel()->setFont(platform::Font::systemFont(14));
   btn_EnterForum_->setBackgroundColor(Color::clear());
+  btn_EnterForum_->addTarget(self, &CarSeriesViewController::doEnterForum, platform::ControlEvent::TouchUpInside);
   btn_EnterForum_->setHidden(true);
   root->addSubview(btn_EnterForum_);
 
@@ -190,7 +201,6 @@ void CarSeriesViewController::build() {
   img_btnImageBG_->setBackgroundColor(Color::rgb255(250, 250, 250));
   root->addSubview(img_btnImageBG_);
 
-  auto self = std::static_pointer_cast<CarSeriesViewController>(shared_from_this());
   const char* tabTexts[] = {"车型信息", "资讯行情", "经销商", "提车作业"};
   for (int k = 0; k < 4; ++k) {
     auto tab = makeButton({80.0 * k, 51, 80, 39});
@@ -272,6 +282,17 @@ void CarSeriesViewController::build() {
   promptlbl_->setText(kNotOnSalePrompt);
   promptlbl_->setHidden(true);
   tableview_->addSubview(promptlbl_);
+
+  carSeriesNewsView_ = CarSeriesNewsView::initWithFrame({0, 91, 320, byScreen(409, 497)});
+  carSeriesNewsView_->setBackgroundColor(Color::clear());
+  carSeriesNewsView_->setSeriesID(SeriesID);
+  carSeriesNewsView_->setHidden(true);
+  carSeriesNewsView_->setDelegate(std::static_pointer_cast<CarSeriesNewsViewDelegate>(self));
+  root->addSubview(carSeriesNewsView_);
+  carDealerHeaderView_ = CarSeriesDealerHeaderView::initWithFrame({0, 0, 320, kDealerHeaderHeight});
+  carDealerHeaderView_->setDelegate(std::static_pointer_cast<CarSeriesDealerHeaderViewDelegate>(self));
+  currentCityId_ = CityChangViewController::getCityID();
+  noJobTipView();
 
   doCarSeriesInfo();
 
@@ -567,16 +588,24 @@ std::shared_ptr<platform::View> CarSeriesViewController::headerSubviewWithTag(in
 void CarSeriesViewController::refreshCilked() {
   refresh_btn_->setHidden(true);
   refreshLal_->setHidden(true);
-  // Only the models tab loads anything yet; the other tabs stay empty.
-  if (displayInfoType_ == kModelsTab) getSeriesData();
+  switch (displayInfoType_) {
+    case kNewsTab: carSeriesNewsView_->getNewsBySeriesId(); break;
+    case kDealersTab: getDealerInfo(); break;
+    case kModelsTab: getSeriesData(); break;
+    default: GetCarJobList(); break;
+  }
 }
 
 void CarSeriesViewController::viewWillAppear(bool animated) {
   platform::ViewController::attemptRotationToDeviceOrientation();
   clickCellFlag_ = false;
-  const std::string city =
-      platform::textOf(platform::UserDefaults::standardUserDefaults().dictionaryRepresentation(), kChosenCityNameKey);
-  if (lab_btnCiytTip_->text() != city) lab_btnCiytTip_->setText(city);
+  const std::string city = CityChangViewController::getCityName();
+  if (lab_btnCiytTip_->text() != city) {
+    // Another screen chose another city: the list of that city comes in.
+    lab_btnCiytTip_->setText(city);
+    if (displayInfoType_ == kDealersTab) getDealerInfo();
+    if (displayInfoType_ == kNewsTab) carSeriesNewsView_->getNewsBySeriesId();
+  }
   ThemedScreen::viewWillAppear(animated);
 }
 
@@ -637,6 +666,8 @@ void CarSeriesViewController::whiteTheme() {
   img_carPicUpBGView_->setHidden(true);
   img_carPicBGView_->setHidden(true);
   img_typeBtnDownLine_->setHidden(false);
+  carDealerHeaderView_->whiteTheme();
+  paintNoJobTip();
 }
 
 void CarSeriesViewController::blackTheme() {
@@ -681,6 +712,8 @@ void CarSeriesViewController::blackTheme() {
   img_carPicUpBGView_->setHidden(false);
   img_carPicBGView_->setHidden(false);
   img_typeBtnDownLine_->setHidden(true);
+  carDealerHeaderView_->blackTheme();
+  paintNoJobTip();
 }
 
 // ---- Tabs ----------------------------------------------------------------------------
@@ -724,6 +757,7 @@ void CarSeriesViewController::typeBtnUp() {
 
 void CarSeriesViewController::typeBtnClick(platform::Control& sender) {
   const int tag = sender.tag();
+  carSeriesNewsView_->setHidden(true);
   tableview_->setHidden(false);
   btn_share_->setHidden(true);
   Rect title = titleLbl_->frame();
@@ -754,13 +788,13 @@ void CarSeriesViewController::typeBtnClick(platform::Control& sender) {
       break;
     case kDealersTab:
       displayInfoType_ = kDealersTab;
+      changeCity();
       doSeriesDealerInfo();
       break;
     default:
       Offset = 0;
       displayInfoType_ = kDeliveryTab;
-      tableview_->setTableHeaderView(nullptr);
-      tableview_->reloadData();
+      GetCarJobList();
       break;
   }
   hideTabTips();
@@ -776,7 +810,11 @@ void CarSeriesViewController::showTabControls(int tag) {
       btn_Compare_->setHidden(false);
       break;
     }
-    case kNewsTabTag: report(kNewsTabEvent); break;
+    case kNewsTabTag:
+      report(kNewsTabEvent);
+      carSeriesNewsView_->setHidden(false);
+      tableview_->setHidden(true);
+      break;
     case kDealersTabTag:
       report(kDealersTabEvent);
       btn_city_->setHidden(false);
@@ -790,6 +828,7 @@ void CarSeriesViewController::showTabControls(int tag) {
 
 void CarSeriesViewController::hideTabTips() {
   lab_TipNoProvinceInfo_->setHidden(true);
+  noJobTipView_->setHidden(true);
   refresh_btn_->setHidden(true);
   refreshLal_->setHidden(true);
 }
@@ -804,24 +843,26 @@ void CarSeriesViewController::doCarSeriesInfo() {
   getSeriesData();
 }
 
-// The dealers and news lists are not loaded yet: their tabs show an empty table.
 void CarSeriesViewController::doSeriesDealerInfo() {
   tableview_->setContentOffset({0, 0});
+  tableview_->setHidden(true);
   displayInfoType_ = kDealersTab;
-  tableview_->setTableHeaderView(nullptr);
+  tableview_->setTableHeaderView(carDealerHeaderView_);
   for (const auto& tip : {lab_TipNoProvinceInfo_, refreshLal_, promptlbl_}) tip->setHidden(true);
   refresh_btn_->setHidden(true);
-  tableview_->reloadData();
+  getDealerInfo();
 }
 
 void CarSeriesViewController::doSeriesNewsInfo() {
   tableview_->setContentOffset({0, 0});
+  tableview_->setHidden(true);
   Offset = 0;
   displayInfoType_ = kNewsTab;
   tableview_->setTableHeaderView(nullptr);
   for (const auto& tip : {lab_TipNoProvinceInfo_, refreshLal_, promptlbl_}) tip->setHidden(true);
   refresh_btn_->setHidden(true);
   tableview_->reloadData();
+  carSeriesNewsView_->getNewsBySeriesId();
 }
 
 const platform::Value& CarSeriesViewController::subSeries() const {
@@ -879,6 +920,8 @@ int CarSeriesViewController::numberOfSectionsInTableView(platform::TableView&) {
 }
 
 int CarSeriesViewController::numberOfRowsInSection(platform::TableView&, int section) {
+  if (displayInfoType_ == kDealersTab) return static_cast<int>(DealerTempInfoArray_.size()) + (dealerTipRowShown() ? 1 : 0);
+  if (displayInfoType_ == kDeliveryTab) return jobArray_.empty() ? 0 : static_cast<int>(jobArray_.size()) + 1;
   if (displayInfoType_ != kModelsTab) return 0;
   const platform::Value& groups = subSeries();
   if (!platform::isArray(groups) || section < 0 || static_cast<std::size_t>(section) >= groups.size()) return 0;
@@ -899,6 +942,8 @@ platform::Value CarSeriesViewController::modelAt(int section, int row) const {
 
 std::shared_ptr<platform::TableViewCell> CarSeriesViewController::cellForRowAtIndexPath(
     platform::TableView& tableView, const platform::IndexPath& indexPath) {
+  if (displayInfoType_ == kDealersTab) return dealerCell(tableView, indexPath.row);
+  if (displayInfoType_ == kDeliveryTab) return threadCell(tableView, indexPath.row);
   auto cell = std::dynamic_pointer_cast<CarSeriesCell>(tableView.dequeueReusableCellWithIdentifier(kSeriesCellIdentifier));
   if (!cell) cell = CarSeriesCell::initWithStyle(platform::TableViewCellStyle::Default, kSeriesCellIdentifier);
   const platform::Value model = modelAt(indexPath.section, indexPath.row);
@@ -931,10 +976,10 @@ std::shared_ptr<platform::TableViewCell> CarSeriesViewController::cellForRowAtIn
   return cell;
 }
 
-double CarSeriesViewController::heightForRowAtIndexPath(platform::TableView&, const platform::IndexPath&) {
+double CarSeriesViewController::heightForRowAtIndexPath(platform::TableView&, const platform::IndexPath& indexPath) {
   switch (displayInfoType_) {
     case kModelsTab: return kSeriesCellHeight;
-    case kDealersTab: return 123;
+    case kDealersTab: return indexPath.row == 0 && dealerTipRowShown() ? kTipRowHeight : kDealerRowHeight;
     case kNewsTab: return 60;
     default: return 80;
   }
@@ -953,6 +998,7 @@ std::shared_ptr<platform::View> CarSeriesViewController::viewForHeaderInSection(
 
 void CarSeriesViewController::didSelectRowAtIndexPath(platform::TableView& tableView,
                                                       const platform::IndexPath& indexPath) {
+  if (displayInfoType_ == kDeliveryTab && static_cast<int>(jobArray_.size()) != jobPostNums_) getCarJobMore();
   if (displayInfoType_ != kModelsTab) return;
   tableView.deselectRowAtIndexPath(indexPath, true);
   const auto& open = CarSectionOpeners::shared().modelPage;
@@ -971,8 +1017,12 @@ void CarSeriesViewController::didSelectRowAtIndexPath(platform::TableView& table
 
 // ---- Header actions ----------------------------------------------------------------------
 
-void CarSeriesViewController::showNotice(const std::string& text) {
-  if (HUD_) return;
+void CarSeriesViewController::showNotice(const std::string& text, bool evenOverAnother) {
+  if (HUD_ && !evenOverAnother) return;
+  if (HUD_) {
+    HUD_->setDelegate({});
+    HUD_->removeFromSuperview();
+  }
   HUD_ = platform::ProgressHud::initWithView(view());
   view()->addSubview(HUD_);
   HUD_->setMode(platform::ProgressHudMode::Text);

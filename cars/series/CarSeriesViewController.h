@@ -4,18 +4,32 @@
 // and the price-inquiry buttons, four tabs over one table, and the floating
 // compare button. The whole tree is built when the page is made, and the
 // series request leaves at once; its answer fills the header and the models
-// tab, where each model can be added to the comparison.
+// tab, where each model can be added to the comparison. The other tabs list
+// the series' articles (a view of its own), its dealers in the selected city
+// in three orders, and members' delivery threads; the share button offers
+// Weibo, WeChat and copying the series' address.
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "cars/series/CarSeriesNewsView.h"
+#include "cars/series/ForumPostListCell.h"
 #include "core/ThemedScreen.h"
+#include "dealers/CarPovinceInfoDelCell.h"
+#include "dealers/CarSeriesDealerHeaderView.h"
+#include "dealers/CityChangViewControllerDelegate.h"
+#include "platform/ui/AlertDialog.h"
+#include "ui/ShareActionView.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/TableView.h"
 #include "ui/RefreshView.h"
 
 namespace platform {
+struct Notification;
 class ActivityIndicatorView;
 class Button;
 class Control;
@@ -55,11 +69,46 @@ inline constexpr char kDealersTabEvent[] = "chexijingxiaoshang";
 inline constexpr char kDeliveryTabEvent[] = "chexitichezuoye";
 inline constexpr char kColorEvent[] = "chexiyansekantu";
 inline constexpr char kAskPriceEvent[] = "chexiwencuxiaojia";
+// Dealers.
+inline constexpr char kGetDealersPath[] = "/interface/vorn/GetDealersBySeriesId.php";
+inline constexpr char kNo4SDealerText[] = "您所在地区暂无4S店";
+inline constexpr char kNoGeneralDealerText[] = "您所在地区暂无综合店";
+inline constexpr char kNoCityChangeUnderDistance[] = "距离排序下无法切换其他城市";
+inline constexpr char kSwitchToLocatedCityFormat[] = "您当前所在城市是%@，是否切换到%@？";
+inline constexpr char kKeepBrowsingTitle[] = "继续浏览";
+inline constexpr char kSwitchNowTitle[] = "立即切换";
+inline constexpr char kLocationFailedTitle[] = "获取位置失败";
+inline constexpr char kLocationPermissionFormat[] = "请在“设置-定位服务”中开启%@的使用权限";
+inline constexpr char kNoPositionText[] = "暂时无法获取您的位置信息";
+inline constexpr char kDistanceInOtherCityFormat[] = "您所在的城市为%@，如需使用距离排序，请切换为%@。";
+inline constexpr char kCancelTitle[] = "取消";
+inline constexpr char kSwitchTitle[] = "切换";
+inline constexpr char kOkTitle[] = "确定";
+inline constexpr int kLocatedCityPromptTag = 100;
+inline constexpr int kOtherCityDistanceTag = 101;
+// Delivery threads.
+inline constexpr char kGetWorkOfNewCarPath[] = "/interface/vorn/GetWorkOfNewCar.php";
+inline constexpr char kNoDeliveryThreadsText[] = "论坛暂时没有此车的提车作业去论坛看看其他内容吧。";
+inline constexpr char kEnterForumText[] = "进入论坛";
+inline constexpr char kForumTitleFormat[] = "%@论坛";
+// Sharing.
+inline constexpr char kShareEvent[] = "fenxiang";
+inline constexpr char kShareWeiboEvent[] = "xinlangweibo";
+inline constexpr char kShareWeChatEvent[] = "weixinhaoyou";
+inline constexpr char kShareMomentsEvent[] = "weixinpengyouquan";
+inline constexpr char kShareCopyLinkEvent[] = "fuzhilianjiedizhi";
 
 class CarSeriesViewController : public ThemedScreen,
                                 public platform::TableViewDataSource,
                                 public platform::TableViewDelegate,
-                                public platform::ProgressHudDelegate {
+                                public platform::ProgressHudDelegate,
+                                public platform::AlertDialogDelegate,
+                                public ShareActionViewDelegate,
+                                public CarSeriesDealerHeaderViewDelegate,
+                                public CityChangViewControllerDelegate,
+                                public CarPovinceInfoDelCellDelegate,
+                                public CarSeriesNewsViewDelegate,
+                                public ForumPostListCellDelegate {
  public:
   CarSeriesViewController() = default;
   ~CarSeriesViewController() override;
@@ -70,7 +119,10 @@ class CarSeriesViewController : public ThemedScreen,
   static std::shared_ptr<CarSeriesViewController> initWithSeriesId(const std::vector<std::string>& series);
 
   const std::string& seriesID() const { return SeriesID; }
-  void setSeriesID(const std::string& id) { SeriesID = id; }
+  void setSeriesID(const std::string& id) {
+    SeriesID = id;
+    if (carSeriesNewsView_) carSeriesNewsView_->setSeriesID(id);
+  }
   const std::string& seriesName() const { return SeriesName; }
   void setSeriesName(const std::string& name) { SeriesName = name; }
   const std::string& imgURL() const { return ImgURL; }
@@ -123,7 +175,51 @@ class CarSeriesViewController : public ThemedScreen,
   std::shared_ptr<platform::View> viewForHeaderInSection(platform::TableView& tableView, int section) override;
   void didSelectRowAtIndexPath(platform::TableView& tableView, const platform::IndexPath& indexPath) override;
 
+  void scrollViewDidEndDragging(platform::ScrollView& scrollView, bool willDecelerate) override;
+
   void hudWasHidden(platform::ProgressHud& hud) override;
+
+  // Sharing.
+  void doShare();
+  void didDismissWithIconItemIndex(ShareActionView& sheet, int index) override;
+  void didDismissWithButtonIndex(ShareActionView& sheet, int index) override;
+  using platform::AlertDialogDelegate::didDismissWithButtonIndex;
+  // The series' address on the new-car host, and the texts of each share.
+  std::string seriesLink() const;
+  std::string weiboText() const;
+
+  // Dealers.
+  void getDealerInfo();
+  void sortByHot();
+  void sortByPrice();
+  void sortbyDistance();
+  void changeArray(platform::Value& array, const std::string& key, bool ascending);
+  static float getDistance(double longitude, double latitude, const platform::Value& dealer);
+  static float LantitudeLongitudeDist(float lon1, float lat1, float lon2, float lat2);
+  void setTipNoProvinceInfo();
+  void Allor4S(CarSeriesDealerHeaderView& header, bool fourS) override;
+  void SortType(CarSeriesDealerHeaderView& header, int type) override;
+  void btnCityClick();
+  void changeCity();
+  void SelectedCityId(const std::string& cityId, const std::string& cityName,
+                      const std::optional<std::string>& provinceId,
+                      const std::optional<std::string>& provinceName) override;
+  void finishCityPicker() override {}
+  void doGetLocationInfo(const platform::Notification& notification);
+  void willDismissWithButtonIndex(platform::AlertDialog& dialog, int buttonIndex) override;
+  void CarPovinceInfoDelCell(vorn::CarPovinceInfoDelCell& cell) override;
+
+  // News.
+  void ClickNewsType(int type) override;
+
+  // Delivery threads.
+  void GetCarJobList();
+  void getCarJobMore();
+  void noJobTipView();
+  void doEnterForum();
+  void doEnterForumDown();
+  void doEnterForumUp();
+  void clickCell(ForumPostListCell& cell, int index) override;
 
   // What tests and scripts look at.
   int displayInfoType() const { return displayInfoType_; }
@@ -147,6 +243,22 @@ class CarSeriesViewController : public ThemedScreen,
   const std::shared_ptr<platform::View>& btn_Compare() const { return btn_Compare_; }
   const std::shared_ptr<platform::Label>& lab_brandName() const { return lab_brandName_; }
   const std::shared_ptr<platform::ImageView>& img_brandNameBG() const { return img_brandNameBG_; }
+  const std::shared_ptr<platform::Button>& btn_share() const { return btn_share_; }
+  const std::shared_ptr<platform::Button>& btn_city() const { return btn_city_; }
+  const std::shared_ptr<platform::Label>& lab_btnCiytTip() const { return lab_btnCiytTip_; }
+  const std::shared_ptr<platform::Button>& btn_EnterForum() const { return btn_EnterForum_; }
+  const std::shared_ptr<CarSeriesNewsView>& carSeriesNewsView() const { return carSeriesNewsView_; }
+  const std::shared_ptr<CarSeriesDealerHeaderView>& carDealerHeaderView() const { return carDealerHeaderView_; }
+  const std::shared_ptr<platform::Label>& lab_TipNoProvinceInfo() const { return lab_TipNoProvinceInfo_; }
+  const std::shared_ptr<platform::View>& noJobTip() const { return noJobTipView_; }
+  const std::shared_ptr<platform::Button>& enterForumButton() const { return enterForumButton_; }
+  const platform::Value& DealerTempInfoArray() const { return DealerTempInfoArray_; }
+  int dealerType() const { return dealerType_; }
+  int dealerHeaderType() const { return dealerHeaderType_; }
+  bool dispCityConFlag() const { return dispCityConFlag_; }
+  const platform::Value& jobArray() const { return jobArray_; }
+  int jobPostNums() const { return jobPostNums_; }
+  int offset() const { return Offset; }
 
  protected:
   void setUpScreen() override;
@@ -164,7 +276,26 @@ class CarSeriesViewController : public ThemedScreen,
   void colorTabLabels(const platform::Color& others);
   void showTabControls(int tag);
   void hideTabTips();
-  void showNotice(const std::string& text);
+  void showNotice(const std::string& text, bool evenOverAnother = false);
+  void dealerAnswerArrived(const platform::Value& answer, int type, std::uint64_t generation);
+  platform::Value dealerItem(const platform::Value& dealer) const;
+  const platform::Value& dealersOf(const platform::Value& reply) const;
+  void showAlert(const std::string& title, const std::string& message, const std::string& cancel,
+                 const std::vector<std::string>& others, int tag);
+  void showLocationRefusedAlert();
+  void restoreEarlierOrder();
+  void switchToLocatedCity();
+  void reloadNewsFirstPage();
+  bool dealerTipRowShown() const;
+  std::shared_ptr<platform::TableViewCell> dealerCell(platform::TableView& tableView, int row);
+  std::shared_ptr<platform::TableViewCell> threadCell(platform::TableView& tableView, int row);
+  void sendJobPage(std::uint64_t generation, bool firstPage);
+  void jobFirstPageArrived(const platform::Value& answer, int type, std::uint64_t generation);
+  void jobNextPageArrived(const platform::Value& answer, int type, std::uint64_t generation);
+  void paintNoJobTip();
+  void withSharePicture(const char* key, std::function<void(const platform::Value& bytes)> use);
+  void shareToWeibo();
+  void shareToWeChat(int scene);
   platform::Value modelAt(int section, int row) const;
   const platform::Value& subSeries() const;
   std::shared_ptr<platform::View> tabLabel(int tag);
@@ -226,6 +357,34 @@ class CarSeriesViewController : public ThemedScreen,
   std::shared_ptr<platform::Label> promptlbl_;
   std::vector<std::shared_ptr<platform::View>> colorDots_;
   std::shared_ptr<platform::ProgressHud> HUD_;
+
+  // Dealers.
+  int dealerType_ = 1;
+  int dealerHeaderType_ = kDealerOrderHeat;
+  int dealerHeaderTypeTemp_ = kDealerOrderHeat;
+  platform::Value DealerInfo_;
+  platform::Value DealerInfoForDistance_;
+  platform::Value DealerTempInfoArray_ = platform::array();
+  std::vector<std::string> locationArray_;
+  bool dispCityConFlag_ = false;
+  bool backgroundFlag_ = true;
+  bool alterShowFlag_ = true;
+  std::string currentCityId_;
+  std::uint64_t dealerGeneration_ = 0;
+  std::shared_ptr<CarSeriesDealerHeaderView> carDealerHeaderView_;
+  std::shared_ptr<platform::AlertDialog> tsalert_;
+
+  // News.
+  std::shared_ptr<CarSeriesNewsView> carSeriesNewsView_;
+
+  // Delivery threads.
+  platform::Value jobArray_ = platform::array();
+  int jobPostNums_ = 0;
+  std::uint64_t jobGeneration_ = 0;
+  std::shared_ptr<platform::View> noJobTipView_;
+  std::shared_ptr<platform::Button> enterForumButton_;
+  std::shared_ptr<platform::Label> lab_EnterForum_;
+  std::weak_ptr<platform::ActivityIndicatorView> loadingIndiView_;
 };
 
 }  // namespace vorn

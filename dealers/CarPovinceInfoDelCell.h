@@ -1,0 +1,67 @@
+#pragma once
+// The tip row at the head of a dealer list, 320 x 76. With the item
+// {"cityFlag": "cityFlag"} it says that the chosen city has no dealer of the
+// car and that the dealers below are those of its province; with
+// {"numFlag": "numFlag"} it promotes telephone inquiries. Its close button
+// stores "AppStartNums" as "1" for the promotion (so it stays away for a
+// while) and tells the delegate, which takes the row away.
+#include <memory>
+#include <string>
+
+#include "platform/foundation/Value.h"
+#include "platform/ui/TableViewCell.h"
+
+namespace platform {
+class Button;
+class Label;
+}  // namespace platform
+
+namespace vorn {
+
+class CarPovinceInfoDelCell;
+
+inline constexpr char kCarPovinceInfoDelCellIdentifier[] = "CarPovinceInfoDelCell";
+inline constexpr char kCityFlagKey[] = "cityFlag";
+inline constexpr char kNumFlagKey[] = "numFlag";
+inline constexpr char kNoDealerInCityFormat[] = "%@没有此车的经销商";
+inline constexpr char kDealersOfProvinceFormat[] = "以下显示的是%@的经销商";
+inline constexpr char kPrizeTipText[] = "电话咨询将有机会赢取千元油卡";
+inline constexpr char kPrizeDrawText[] = "每周抽取10人，请保持电话畅通";
+inline constexpr double kTipRowHeight = 76;
+
+class CarPovinceInfoDelCellDelegate {
+ public:
+  virtual ~CarPovinceInfoDelCellDelegate() = default;
+  // The row's close button was tapped.
+  virtual void CarPovinceInfoDelCell(vorn::CarPovinceInfoDelCell& cell) { (void)cell; }
+};
+
+class CarPovinceInfoDelCell : public platform::TableViewCell {
+ public:
+  static std::shared_ptr<CarPovinceInfoDelCell> initWithItem(const platform::Value& item,
+                                                             const std::string& reuseIdentifier);
+  explicit CarPovinceInfoDelCell(const std::string& reuseIdentifier);
+  std::string className() const override { return "CarPovinceInfoDelCell"; }
+
+  void updateWithItem(const platform::Value& item);
+  void setDelegate(std::weak_ptr<CarPovinceInfoDelCellDelegate> delegate) { delegate_ = std::move(delegate); }
+  void closeTapped();
+
+  const std::shared_ptr<platform::Label>& upLbl() const { return upLbl_; }
+  const std::shared_ptr<platform::Label>& downLbl() const { return downLbl_; }
+  const std::shared_ptr<platform::Button>& closeBtn() const { return closeBtn_; }
+
+  // The name of the province that holds the city with this id, "" when none does.
+  static std::string provinceNameOfCity(const std::string& cityId);
+
+ private:
+  void build();
+
+  platform::Value item_;
+  std::weak_ptr<CarPovinceInfoDelCellDelegate> delegate_;
+  std::shared_ptr<platform::Label> upLbl_;
+  std::shared_ptr<platform::Label> downLbl_;
+  std::shared_ptr<platform::Button> closeBtn_;
+};
+
+}  // namespace vorn
