@@ -8,6 +8,8 @@
 namespace vorn {
 
 void addBoardTourStops(TourStops& stops) {
+  // The hub's hot tab: the forum band, then the second tab.
+  stops.push_back({"hub-hot", "ForumViewController", "tap #103\ntap @120,70\n", {}, "tap @25,25\n", {}});
   stops.push_back({"board-threads", "PostListViewController", "",
                    [] {
                      auto board = std::make_shared<PostListViewController>();
