@@ -16,31 +16,10 @@ scale ("name@2x.png"):
 Only the standard library is used. The output is deterministic.
 """
 import os
-import struct
-import zlib
+import sys
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "resources")
-SCALE = 2
-
-
-def write_png(name, width, height, paint):
-    w, h = width * SCALE, height * SCALE
-    raw = bytearray()
-    for y in range(h):
-        raw.append(0)
-        for x in range(w):
-            raw.extend(paint(x / SCALE, y / SCALE))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    data = b"\x89PNG\r\n\x1a\n"
-    data += chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 6, 0, 0, 0))
-    data += chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-    data += chunk(b"IEND", b"")
-    with open(os.path.join(ROOT, name + "@2x.png"), "wb") as f:
-        f.write(data)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "resources", "tools"))
+from painted_png import SCALE, write_png  # noqa: E402
 
 
 CLEAR = (0, 0, 0, 0)
