@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/ui/Responder.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+
 #if VORN_HAVE_SDL2
 #include <SDL.h>
 
@@ -39,6 +43,36 @@ double windowScaleFor(double displayWidth, double displayHeight, double screenWi
   if (!std::isfinite(room)) return kSmallestScale;
   if (room < kPreferredScale) room = std::floor(room * 100 + 1e-9) / 100;
   return std::clamp(room, kSmallestScale, kPreferredScale);
+}
+
+namespace {
+
+// UTF-16 units (as text ranges count) of the first `characters` characters of `text`.
+std::size_t utf16UnitsOf(const std::string& text, int characters) {
+  std::size_t units = 0;
+  int seen = 0;
+  for (std::size_t i = 0; i < text.size() && seen < characters; ++seen) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t bytes = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    units += bytes == 4 ? 2 : 1;
+    i += bytes;
+  }
+  return units;
+}
+
+}  // namespace
+
+void typeComposition(const std::string& composition, int cursor) {
+  auto* responder = platform::Responder::currentFirstResponder();
+  if (!responder || !responder->acceptsText()) return;
+  const platform::TextRange at{utf16UnitsOf(composition, std::max(cursor, 0)), 0};
+  if (auto* field = dynamic_cast<platform::TextField*>(responder)) field->setMarkedText(composition, at);
+  else if (auto* view = dynamic_cast<platform::TextView*>(responder)) view->setMarkedText(composition, at);
+}
+
+void typeText(const std::string& text) {
+  auto* responder = platform::Responder::currentFirstResponder();
+  if (responder && responder->acceptsText()) responder->insertText(text);
 }
 
 #if VORN_HAVE_SDL2
@@ -328,8 +362,11 @@ int runDesktopWindow(const WindowOptions& options) {
           wheelLastMove = now();
           break;
         }
+        case SDL_TEXTEDITING:
+          typeComposition(e.edit.text, e.edit.start);
+          break;
         case SDL_TEXTINPUT:
-          if (auto* r = platform::Responder::currentFirstResponder(); r && r->acceptsText()) r->insertText(e.text.text);
+          typeText(e.text.text);
           break;
         case SDL_KEYDOWN: {
           auto* r = platform::Responder::currentFirstResponder();

@@ -28,6 +28,13 @@ struct WindowOptions {
 // never below a half.
 double windowScaleFor(double displayWidth, double displayHeight, double screenWidth, double screenHeight);
 
+// Typing from the desktop's input method into the first responder, when it
+// takes text: the composition in progress (`cursor` counted in characters of
+// `composition`; an empty composition ends it), and committed text, which
+// takes the composition's place.
+void typeComposition(const std::string& composition, int cursor);
+void typeText(const std::string& text);
+
 // Whether a display is there for a window (SDL's video can start).
 bool desktopDisplayAvailable();
 

@@ -93,7 +93,11 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   void setOpaque(bool opaque) { opaque_ = opaque; }
   ContentMode contentMode() const { return contentMode_; }
   void setContentMode(ContentMode mode);
-  Layer& layer() { return layer_; }
+  // Changes go through the mutable layer: handing it out counts as a display change.
+  Layer& layer() {
+    noteDisplayChange();
+    return layer_;
+  }
   const Layer& layer() const { return layer_; }
 
   // Touch handling.

@@ -7,6 +7,9 @@
 #include <string>
 
 #include "app/DesktopWindow.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/Window.h"
 
 namespace vorn {
 namespace {
@@ -58,6 +61,43 @@ TEST(WindowScaleTest, TheScreenOpensAtTwoWhereItFitsElseAtTheLargestScaleThatFit
       EXPECT_LE(c.screenHeight * scale, c.displayHeight);
     }
   }
+}
+
+// Typing through the desktop's input method: the composition shows in the
+// field being edited, marked, with the cursor where the input method puts it;
+// the chosen text takes its place; an abandoned one leaves nothing behind.
+TEST(DesktopTypingTest, CompositionShowsMarkedInTheFirstResponderAndTheChosenTextTakesItsPlace) {
+  auto window = platform::Window::create({0, 0, 320, 568});
+  window->makeKeyAndVisible();
+  auto field = platform::TextField::create({20, 100, 200, 30});
+  auto notes = platform::TextView::create({20, 200, 200, 100});
+  window->addSubview(field);
+  window->addSubview(notes);
+
+  typeComposition("ni", 2);  // nobody is editing: nothing happens
+  EXPECT_EQ(field->text(), "");
+
+  ASSERT_TRUE(field->becomeFirstResponder());
+  typeText("我");
+  typeComposition("ni", 1);
+  EXPECT_EQ(field->text(), "我ni");
+  EXPECT_EQ(field->markedTextRange(), (platform::TextRange{1, 2}));
+  EXPECT_EQ(field->selectedRange(), (platform::TextRange{2, 0}));
+  typeText("你");
+  EXPECT_EQ(field->text(), "我你");
+  EXPECT_FALSE(field->markedTextRange());
+  typeComposition("hao", 3);
+  typeComposition("", 0);
+  EXPECT_EQ(field->text(), "我你");
+
+  // A character outside the basic plane counts two units before the cursor.
+  ASSERT_TRUE(notes->becomeFirstResponder());
+  typeComposition("😀a", 1);
+  EXPECT_EQ(notes->text(), "😀a");
+  EXPECT_EQ(notes->selectedRange(), (platform::TextRange{2, 0}));
+  typeText("😀");
+  EXPECT_EQ(notes->text(), "😀");
+  EXPECT_EQ(field->text(), "我你");
 }
 
 }  // namespace

@@ -52,6 +52,11 @@ TEST_F(ScreenFramesTest, NothingIsDrawnWhileNothingChangesAndAFrameWhenALabelCha
   // What was drawn is the new text.
   auto ink = inkBox(frames.picture(), {20, 100, 200, 30});
   EXPECT_TRUE(ink.has_value());
+
+  // A drawing property of the view's layer alone is a change too.
+  label->layer().borderWidth = 2;
+  EXPECT_EQ(framesOver(1), 1);
+  EXPECT_EQ(framesOver(5), 0);
 }
 
 TEST_F(ScreenFramesTest, AnAnimationIsDrawnEveryFrameUntilItEndsThenTheWindowRests) {
