@@ -255,7 +255,7 @@ TEST_F(CommentPageTest, SecondSendWhileOneIsOutDoesNothing) {
   page_->sendComment();
   runFor(0.5);
   page_->sendComment();
-  ASSERT_TRUE(runUntil([&] { return sent() >= 1; }));
+  ASSERT_TRUE(awaitWithoutTime([&] { return sent() >= 1; }));
   portal().releaseHeldBodies();
   ASSERT_TRUE(runUntil([&] { return !page_->isSending(); }));
   runFor(0.5);

@@ -1,5 +1,6 @@
 #include "support/VornTest.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <system_error>
 
@@ -64,6 +65,17 @@ void VornTest::runUntilIdle() { platform::RunLoop::main().runUntilIdle(); }
 
 bool VornTest::runUntil(const std::function<bool()>& done, double realTimeoutSeconds) {
   return platform::RunLoop::main().runUntil(done, realTimeoutSeconds);
+}
+
+bool VornTest::awaitWithoutTime(const std::function<bool()>& done, double realTimeoutSeconds) {
+  auto deadline = std::chrono::steady_clock::now() +
+                  std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                      std::chrono::duration<double>(realTimeoutSeconds));
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    platform::RunLoop::main().settle(0.01);  // runs what is due; sleeps on I/O
+  }
+  return true;
 }
 
 double VornTest::now() const { return platform::RunLoop::main().now(); }

@@ -43,6 +43,11 @@ class VornTest : public ::testing::Test {
   void runUntilIdle();
   // Runs until `done()` holds; false when `realTimeoutSeconds` of real time pass.
   bool runUntil(const std::function<bool()>& done, double realTimeoutSeconds = 10.0);
+  // Waits in real time for `done()` (a request reaching the portal, say)
+  // without moving the virtual clock: while a body is held, runUntil would
+  // fire timers once the loop's I/O grace passes, and on a slow machine that
+  // can be the request's own time-out. False after `realTimeoutSeconds`.
+  bool awaitWithoutTime(const std::function<bool()>& done, double realTimeoutSeconds = 30.0);
   double now() const;
 
   // Hooks for fixtures that add set-up of their own, run inside SetUp() in

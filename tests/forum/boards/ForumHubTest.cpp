@@ -363,7 +363,7 @@ TEST_F(ForumHubTest, FeaturedAnswerArrivingOnAnotherTabIsDroppedItsFlagCleared) 
   TestDriver::tap(band(3).cellBtn());
   hub = std::dynamic_pointer_cast<ForumViewController>(top());
   ASSERT_TRUE(hub);
-  ASSERT_TRUE(runUntil([&] { return sent("7").size() == 1; }));
+  ASSERT_TRUE(awaitWithoutTime([&] { return sent("7").size() == 1; }));
   EXPECT_TRUE(hub->hotPostIsLoading());
   TestDriver::tap(hub->tabButton(kMessageTabTag));
   portal().releaseHeldBodies();
@@ -379,11 +379,11 @@ TEST_F(ForumHubTest, RefreshAnswerOvertakenByANewFirstLoadIsDropped) {
   held.holdAfterBytes = 1;
   portal().overrideRoute(kHotListPath, held);
   hub->refreshWithDelay();
-  ASSERT_TRUE(runUntil([&] { return sent("7").size() == 2; }));
+  ASSERT_TRUE(awaitWithoutTime([&] { return sent("7").size() == 2; }));
   TestDriver::tap(hub->tabButton(kMemberTabTag));
   portal().clearOverride(kHotListPath);
   TestDriver::tap(hub->tabButton(kFeaturedTabTag));
-  ASSERT_TRUE(runUntil([&] { return !hub->hotPostIsLoading(); }));
+  ASSERT_TRUE(awaitWithoutTime([&] { return !hub->hotPostIsLoading(); }));
   portal().releaseHeldBodies();
   ASSERT_TRUE(runUntil([&] { return !hub->isLoading(); }));
   settle();

@@ -162,7 +162,7 @@ TEST_F(ForumListViewControllerTest, TabsLoadTheirListsAndLateAnswersAreDropped) 
   portal().overrideRoute(kForumListByTypePath, held);
   directory = ForumListViewController::presentDirectory(*home, kDirectoryBrowse);
   runFor(0.6);
-  ASSERT_TRUE(runUntil([&] { return portal().requestsTo(kForumListByTypePath).size() == 1u; }));
+  ASSERT_TRUE(awaitWithoutTime([&] { return portal().requestsTo(kForumListByTypePath).size() == 1u; }));
   tapTab(kAreaTabTag);
   EXPECT_EQ(directory->listType(), 1);
   EXPECT_FALSE(directory->forumLoadingView()->isAnimating());

@@ -151,10 +151,10 @@ TEST_F(PostListViewControllerTest, AnswerForAPageLeftBehindIsDropped) {
   held.holdAfterBytes = 4;
   portal().overrideRoute(kPostListPath, held);
   TestDriver::tap(board->nextBtn());
-  ASSERT_TRUE(runUntil([&] { return portal().requestsTo(kPostListPath).size() == 2u; }));
+  ASSERT_TRUE(awaitWithoutTime([&] { return portal().requestsTo(kPostListPath).size() == 2u; }));
   answerWith(page(300, 20, "三"));
   TestDriver::tap(board->nextBtn());
-  ASSERT_TRUE(runUntil([&] { return firstTitle() == "三0"; }));
+  ASSERT_TRUE(awaitWithoutTime([&] { return firstTitle() == "三0"; }));
   portal().releaseHeldBodies();
   runFor(1);
   EXPECT_EQ(firstTitle(), "三0");

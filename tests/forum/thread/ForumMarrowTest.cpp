@@ -140,7 +140,7 @@ TEST_F(ForumMarrowTest, AMarkingGoesOnceAndSuccessReturnsToAThreadReloadingPageO
   held.holdAfterBytes = 1;
   portal().overrideRoute(kDigestApiPath, held);
   tapText(kDigestSubmitText);
-  ASSERT_TRUE(runUntil([&] { return portal().requestsTo(kDigestApiPath).size() == 2; }));
+  ASSERT_TRUE(awaitWithoutTime([&] { return portal().requestsTo(kDigestApiPath).size() == 2; }));
   tapText(kDigestSubmitText);  // ignored while the first runs
   runFor(0.5);
   portal().releaseHeldBodies();

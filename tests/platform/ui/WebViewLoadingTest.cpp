@@ -95,17 +95,6 @@ class WebViewLoadingTest : public vorn::test::VornTest {
     web->loadRequest(UrlRequest::requestWithURL(url(path), platform::UrlRequestCachePolicy::ReloadIgnoringLocalCacheData,
                                                 timeout));
   }
-  // Waits in real time for the portal to see requests, never moving virtual
-  // time: a load's time-out must not fire just because the machine is slow.
-  bool awaitRequests(const std::function<bool()>& seen) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!seen()) {
-      if (std::chrono::steady_clock::now() >= deadline) return false;
-      platform::RunLoop::main().runFor(0);
-    }
-    return true;
-  }
-
   bool settle() {
     bool ok = runUntil([&] { return recorder->settled() && !web->isLoading(); });
     runUntilIdle();
@@ -518,7 +507,7 @@ TEST_F(WebViewLoadingTest, LinkedStyleSheetsApplyBeforeTheFinishAndAFailedOneIsL
   // The page and its two sheets asked for, then only the stalled one is awaited.
   auto sheetsAsked = [&, before = portal().requestCount()] { return portal().requestCount() >= before + 3; };
   load("/styled.html", 10);
-  ASSERT_TRUE(awaitRequests(sheetsAsked));
+  ASSERT_TRUE(awaitWithoutTime(sheetsAsked));
   platform::RunLoop::main().setExternalGrace(kShortGrace);
   runFor(9);
   EXPECT_TRUE(web->isLoading());
@@ -535,7 +524,7 @@ TEST_F(WebViewLoadingTest, LinkedStyleSheetsApplyBeforeTheFinishAndAFailedOneIsL
   platform::RunLoop::main().setExternalGrace(kUsualGrace);
   auto askedAgain = [&, before = portal().requestCount()] { return portal().requestCount() >= before + 3; };
   load("/styled.html", 10);
-  ASSERT_TRUE(awaitRequests(askedAgain));
+  ASSERT_TRUE(awaitWithoutTime(askedAgain));
   platform::RunLoop::main().setExternalGrace(kShortGrace);
   runFor(1);
   EXPECT_TRUE(web->isLoading());
