@@ -16,6 +16,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/ObjectFormat.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/AlertDialog.h"
@@ -47,16 +48,6 @@ class AlertAnswers : public platform::AlertDialogDelegate {
  private:
   std::weak_ptr<VornAppDelegate> owner_;
 };
-
-// The notice pattern with each "%@" filled in turn.
-std::string fillIn(std::string pattern, std::initializer_list<std::string> values) {
-  for (const std::string& value : values) {
-    const auto at = pattern.find("%@");
-    if (at == std::string::npos) break;
-    pattern.replace(at, 2, value);
-  }
-  return pattern;
-}
 
 bool isCancel(const platform::AlertDialog& alertView, int buttonIndex) {
   return buttonIndex == alertView.cancelButtonIndex();
@@ -213,7 +204,7 @@ void VornAppDelegate::reciveSendPostImageSuccessNotification(const platform::Not
     return;
   }
   platform::StatusBarNotice::shared().showWithStatus(
-      fillIn(kSendingPicturesNoticeFormat,
+      platform::fillObjects(kSendingPicturesNoticeFormat,
              {platform::plainTextOf(info, kSendCurrentIndexKey), platform::plainTextOf(info, kSendTotalCountKey)}),
       true);
 }

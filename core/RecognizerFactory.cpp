@@ -1,4 +1,5 @@
 #include "core/RecognizerFactory.h"
+#include "platform/foundation/ObjectFormat.h"
 
 #include <utility>
 
@@ -11,20 +12,9 @@ constexpr std::pair<const char*, const char*> kFixedParameters[] = {
     {"asr_ptt", "0"},         {"vad_bos", "5000"},   {"vad_eos", "1000"},
 };
 
-std::string fillFormat(std::string format, std::initializer_list<std::string> values) {
-  std::size_t from = 0;
-  for (const auto& value : values) {
-    const auto at = format.find("%@", from);
-    if (at == std::string::npos) break;
-    format.replace(at, 2, value);
-    from = at + value.size();
-  }
-  return format;
-}
-
 }  // namespace
 
-std::string RecognizerFactory::initString() { return fillFormat(kSpeechInitFormat, {kSpeechAppId, kSpeechTimeout}); }
+std::string RecognizerFactory::initString() { return platform::fillObjects(kSpeechInitFormat, {kSpeechAppId, kSpeechTimeout}); }
 
 std::shared_ptr<platform::services::SpeechRecognizer> RecognizerFactory::CreateRecognizer(
     std::weak_ptr<platform::services::SpeechRecognizerDelegate> delegate, const std::string& domain) {

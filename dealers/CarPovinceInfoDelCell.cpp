@@ -4,6 +4,7 @@
 #include "core/LaunchKeys.h"
 #include "dealers/AppInfoData.h"
 #include "dealers/CityChangViewController.h"
+#include "platform/foundation/ObjectFormat.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -14,12 +15,6 @@ namespace vorn {
 namespace {
 
 using platform::Color;
-
-std::string fill(const std::string& format, const std::string& value) {
-  std::string text = format;
-  if (const auto at = text.find("%@"); at != std::string::npos) text.replace(at, 2, value);
-  return text;
-}
 
 }  // namespace
 
@@ -75,8 +70,8 @@ void CarPovinceInfoDelCell::updateWithItem(const platform::Value& item) {
     const std::string city = platform::plainTextOf(platform::Value(CityChangViewController::getCityName()));
     std::string province = provinceNameOfCity(CityChangViewController::getCityID());
     if (province.empty()) province = city;
-    upLbl_->setText(fill(kNoDealerInCityFormat, city));
-    downLbl_->setText(fill(kDealersOfProvinceFormat, province));
+    upLbl_->setText(platform::fillObjects(kNoDealerInCityFormat, {city}));
+    downLbl_->setText(platform::fillObjects(kDealersOfProvinceFormat, {province}));
   } else {
     upLbl_->setText(kPrizeTipText);
     downLbl_->setText(kPrizeDrawText);

@@ -7,6 +7,7 @@
 #include "net/PortalHosts.h"
 #include "net/Vorn5APIClient.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/ObjectFormat.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/Url.h"
@@ -58,11 +59,6 @@ std::string preparedContent(const std::string& text) {
       content.erase(at, 1);
   }
   return content;
-}
-
-std::string replaced(std::string format, const std::string& value) {
-  if (auto at = format.find("%@"); at != std::string::npos) format.replace(at, 2, value);
-  return format;
 }
 
 }  // namespace
@@ -235,7 +231,7 @@ bool NewsCommentListViewController::shouldStartLoadWithRequest(platform::WebView
     // and other links leave that as it was.
     _replyParameters = query;
     _replyComment = true;
-    _bottomView->setHolderStr(replaced(kReplyHolderFormat, platform::plainTextOf(_replyParameters, "anthor")));
+    _bottomView->setHolderStr(platform::fillObjects(kReplyHolderFormat, {platform::plainTextOf(_replyParameters, "anthor")}));
     _bottomView->becomeFirstResponder();
     return false;
   }

@@ -12,6 +12,7 @@
 #include "news/NewsListView.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/ObjectFormat.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/UserDefaults.h"
@@ -469,7 +470,7 @@ void NewsViewController::askToSwitchCity() {
   if (located.empty() || phoneData_->cityID().empty()) return;
   if (located != CityChangViewController::getCityName()) {
     const std::string message =
-        platform::formatObjects(kCityPromptFormat, {located, located});
+        platform::fillObjects(kCityPromptFormat, {located, located});
     cityPrompt_ = platform::AlertDialog::initWithTitle(
         "", message, std::weak_ptr<platform::AlertDialogDelegate>(std::static_pointer_cast<NewsViewController>(shared_from_this())),
         kCityPromptStay, {kCityPromptSwitch});

@@ -7,6 +7,7 @@
 #include "core/EdgeSwipeGestureRecognizer.h"
 #include "core/ParentViewController.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/ObjectFormat.h"
 #include "platform/foundation/Text.h"
 #include "platform/services/PhotoLibrary.h"
 #include "platform/services/UsageAnalytics.h"
@@ -55,13 +56,6 @@ std::shared_ptr<platform::Label> makeLabel(const Rect& frame, platform::TextAlig
 }
 
 std::string formatCounter(int a, int b) { return platform::format(kPhotoCounterFormat, a, b); }
-
-// Fills the "%@" of a format with a text.
-std::string fillObject(const std::string& pattern, const std::string& text) {
-  std::string out = pattern;
-  if (auto at = out.find("%@"); at != std::string::npos) out.replace(at, 2, text);
-  return out;
-}
 
 }  // namespace
 
@@ -396,7 +390,7 @@ void PyxoPhotoBrowser::savePhoto() {
     view()->addSubview(_progressHUD);
   }
   _progressHUD->setMode(platform::ProgressHudMode::Indeterminate);
-  _progressHUD->setLabelText(fillObject(kSavingFormat, kSavingText));
+  _progressHUD->setLabelText(platform::fillObjects(kSavingFormat, {kSavingText}));
   view()->bringSubviewToFront(_progressHUD);
   _progressHUD->show(true);
   auto weak = platform::weakSelf(this);

@@ -10,6 +10,7 @@
 #include "net/PortalHosts.h"
 #include "net/Vorn5APIClient.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/ObjectFormat.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/Url.h"
 #include "platform/foundation/UserDefaults.h"
@@ -53,17 +54,6 @@ constexpr char kWebMoreImage[] = "Register_Btn_More.png";
 bool hasStatusBarStrip() {
   const std::string version = platform::Device::currentDevice().systemVersion();
   return !version.empty() && (version[0] == '7' || version[0] == '8');
-}
-
-std::string fillFormat(std::string format, std::initializer_list<std::string> values) {
-  std::size_t from = 0;
-  for (const auto& value : values) {
-    const auto at = format.find("%@", from);
-    if (at == std::string::npos) break;
-    format.replace(at, 2, value);
-    from = at + value.size();
-  }
-  return format;
 }
 
 bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
@@ -415,7 +405,7 @@ void WebViewController::shareToWeibo() {
     return;
   }
   services::WeiboMessage message;
-  message.text = fillFormat(kEventWeiboFormat, {platform::plainTextOf(eventShareInfo_, kEventTitleKey),
+  message.text = platform::fillObjects(kEventWeiboFormat, {platform::plainTextOf(eventShareInfo_, kEventTitleKey),
                                                 platform::plainTextOf(eventShareInfo_, kEventLinkKey)}) +
                  PortalHosts::url(PortalHost::MobileWeb, kDownloadPagePath) + " ";
   withSharePicture([message](std::shared_ptr<const platform::Image>, const platform::Value& answer) mutable {

@@ -6,6 +6,7 @@
 #include "core/ShareKeys.h"
 #include "net/PortalHosts.h"
 #include "net/Vorn5APIClient.h"
+#include "platform/foundation/ObjectFormat.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/Url.h"
 #include "platform/foundation/UserDefaults.h"
@@ -31,17 +32,6 @@ constexpr char kWeChatChatDescription[] = "厂商指导价：%@，点击查看�
 constexpr char kWeChatMomentsFormat[] = "%@，厂商指导价：%@，点击查看更多。";
 
 void report(const char* event) { platform::services::UsageAnalytics::shared().event(event); }
-
-std::string fill(std::string format, const std::vector<std::string>& values) {
-  std::size_t from = 0;
-  for (const auto& value : values) {
-    const auto at = format.find("%@", from);
-    if (at == std::string::npos) break;
-    format.replace(at, 2, value);
-    from = at + value.size();
-  }
-  return format;
-}
 
 // Share pictures come only from web addresses.
 bool isWebAddress(const std::string& url) {
@@ -120,8 +110,8 @@ void CarSeriesViewController::shareToWeChat(int scene) {
   const bool chat = scene == platform::services::kWeChatSceneSession;
   report(chat ? kShareWeChatEvent : kShareMomentsEvent);
   const std::string price = platform::plainTextOf(carInfoDic_, kPriceKey);
-  const std::string title = chat ? SeriesName : fill(kWeChatMomentsFormat, {SeriesName, price});
-  const std::string description = chat ? fill(kWeChatChatDescription, {price}) : title;
+  const std::string title = chat ? SeriesName : platform::fillObjects(kWeChatMomentsFormat, {SeriesName, price});
+  const std::string description = chat ? platform::fillObjects(kWeChatChatDescription, {price}) : title;
   const std::string link = seriesLink();
   withSharePicture(kWeChatPictureKey, [title, description, link, scene](const platform::Value& answer) {
     const std::string bytes = platform::bytesAsString(answer);

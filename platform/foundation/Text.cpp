@@ -460,19 +460,6 @@ std::optional<std::string> fromGB18030(std::string_view gb18030) {
 
 // ---- Formatting and digests -------------------------------------------------
 
-std::string formatObjects(std::string_view pattern, std::initializer_list<std::string> values) {
-  std::string out;
-  auto next = values.begin();
-  std::size_t from = 0;
-  for (std::size_t at = pattern.find("%@"); at != std::string_view::npos; at = pattern.find("%@", from)) {
-    out.append(pattern.substr(from, at - from));
-    if (next != values.end()) out += *next++;
-    from = at + 2;
-  }
-  out.append(pattern.substr(from));
-  return out;
-}
-
 std::string format(const char* pattern, ...) {
   va_list args;
   va_start(args, pattern);

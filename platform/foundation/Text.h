@@ -4,7 +4,6 @@
 // character is 1, an emoji outside the basic plane is 2.
 #include <cstddef>
 #include <cstdint>
-#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -87,9 +86,6 @@ std::optional<std::string> fromGB18030(std::string_view gb18030);
 // ---- Formatting and digests -----------------------------------------------
 // printf-style formatting: format("%.1fMB", 0.1) == "0.1MB".
 std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
-// Object formatting: each "%@" in turn takes the next value ("" when the values
-// run out); the values are taken as they are, never read as patterns.
-std::string formatObjects(std::string_view pattern, std::initializer_list<std::string> values);
 // SHA-1 of the bytes as 40 lower-case hex digits.
 std::string sha1Hex(std::string_view bytes);
 // Bytes as lower-case hex.

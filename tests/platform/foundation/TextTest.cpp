@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "platform/foundation/ObjectFormat.h"
 #include "platform/foundation/Text.h"
 
 using namespace platform;
@@ -135,4 +138,25 @@ TEST(TextTest, FormatAndDigest) {
             "84983e441c3bd26ebaae4aa1f95129e5e54670f1");
   EXPECT_EQ(sha1Hex(std::string(1000000, 'a')), "34aa973cd4c4daa4f61eeb2bdbad27316534016f");
   EXPECT_EQ(hexOf("\x01\xff"), "01ff");
+}
+
+TEST(TextTest, ObjectFillingTakesTextsInTurnAndNeverRefillsThem) {
+  struct Case { std::string format; std::vector<std::string> texts; std::string expected; } cases[] = {
+      {"您当前所在城市是%@，是否切换到%@？", {"上海", "上海"}, "您当前所在城市是上海，是否切换到上海？"},
+      {"%@%@", {"a", "b"}, "ab"},
+      {"%@ and %@", {"%@", "x"}, "%@ and x"},  // a text holding "%@" is pasted as it is
+      {"%@ and %@", {"one"}, "one and %@"},     // texts run out: the rest is kept
+      {"%@", {"a", "b"}, "a"},                  // texts left over are dropped
+      {"no marks", {"a"}, "no marks"},
+      {"", {}, ""},
+  };
+  for (auto& c : cases) {
+    std::string got;
+    switch (c.texts.size()) {
+      case 0: got = fillObjects(c.format, {}); break;
+      case 1: got = fillObjects(c.format, {c.texts[0]}); break;
+      default: got = fillObjects(c.format, {c.texts[0], c.texts[1]}); break;
+    }
+    EXPECT_EQ(got, c.expected) << c.format;
+  }
 }
