@@ -1,11 +1,21 @@
 #include "forum/thread/ThreadTourStops.h"
 
+#include "forum/thread/ForumMarrowViewController.h"
+#include "platform/ui/Screen.h"
+
 namespace vorn {
 
 void addThreadTourStops(TourStops& stops) {
-  stops.push_back({"post-content", "PostContentViewController",
-                   "open-url \"" + tour::productAddress(std::string("action=postdetail&postId=") + tour::kPostId + "&page=1") + "\"\n",
-                   {}, tour::kSwipeBack, {}});
+  const std::string openThread =
+      "open-url \"" + tour::productAddress(std::string("action=postdetail&postId=") + tour::kPostId + "&page=1") + "\"\n";
+  stops.push_back({"post-content", "PostContentViewController", openThread, {}, tour::kSwipeBack, {}});
+  // A moderator's digest marking, which the thread page's "加精华" link opens.
+  stops.push_back({"forum-marrow", "ForumMarrowViewController", "",
+                   [] {
+                     tour::pushScreen(
+                         ForumMarrowViewController::initWithFrame(platform::Screen::mainScreen().bounds(), tour::kPostId));
+                   },
+                   tour::kSwipeBack, {}});
 }
 
 }  // namespace vorn

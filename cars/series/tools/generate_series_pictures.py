@@ -32,7 +32,7 @@ def rgba(r, g, b, a=255):
 def back(x, y):
     # A chevron pointing left.
     cx, cy = 25, 25
-    dx, dy = x - cx, abs(y - cy)
+    dx, dy = cx - x, abs(y - cy)
     return rgba(255, 255, 255) if 0 <= dx + dy - 4 <= 2.5 and dy <= 9 and -6 <= dx <= 8 else CLEAR
 
 
