@@ -22,6 +22,8 @@ inline constexpr int kPushNotificationTypes = 7;
 inline constexpr char kFirstRunFlag[] = "ML_Flag";
 inline constexpr char kFullScreenKey[] = "KFullSrceen";
 inline constexpr char kFullScreenShots[] = "kCurrentControllerScreenShots";
+// Full-screen reading is on: pages hide their bars while the reader scrolls down.
+inline constexpr char kFullScreenOn[] = "kCurrentControllerFullSrceen";
 inline constexpr char kAppStartNums[] = "AppStartNums";
 inline constexpr char kCityChosenFlag[] = "flag";
 inline constexpr char kFeatureKeyFormat[] = "feature%@";

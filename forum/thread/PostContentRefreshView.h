@@ -1,46 +1,48 @@
 #pragma once
-// The pull indicator above and below a thread page's text. It keeps a picture
-// state (0 none, 1 arrow up, 2 arrow down, 3 spinner) and a label state that
-// say what a pull does; the thread page sets them as it loads and scrolls.
+// The pull indicator above and below a thread page's text. The thread page sets
+// its states as it loads and scrolls; when a drag ends it asks the upper
+// indicator toPreviousPage and the lower one toNextPage. An indicator in its
+// release state shows the spinner, keeps itself in view by the scroll view's
+// inset and has the page turn back or forward; on the last page a release
+// loads that page again for new replies. The page is held weakly, so a release
+// after the page has gone does nothing.
 #include <memory>
 #include <string>
 
-#include "platform/ui/View.h"
-
-namespace platform {
-class ViewController;
-}
+#include "forum/thread/PagePullIndicator.h"
 
 namespace vorn {
 
-inline constexpr int kRefreshPictureNone = 0;
-inline constexpr int kRefreshPictureUp = 1;
-inline constexpr int kRefreshPictureDown = 2;
-inline constexpr int kRefreshPictureSpinner = 3;
+class PostContentViewController;
 
-class PostContentRefreshView : public platform::View {
+// Label states.
+inline constexpr int kThreadPullNone = 0;
+inline constexpr int kThreadPullFirstPage = 1;
+inline constexpr int kThreadPullMoreReplies = 2;
+inline constexpr int kThreadPullReleaseMoreReplies = 3;
+inline constexpr int kThreadPullPrevious = 4;
+inline constexpr int kThreadPullReleasePrevious = 5;
+inline constexpr int kThreadPullNext = 6;
+inline constexpr int kThreadPullReleaseNext = 7;
+inline constexpr int kThreadPullLoading = 8;
+
+class PostContentRefreshView : public PagePullIndicator {
  public:
-  explicit PostContentRefreshView(const platform::Rect& frame) : View(frame) {}
-  static std::shared_ptr<PostContentRefreshView> initWithFrame(const platform::Rect& frame) {
-    return std::make_shared<PostContentRefreshView>(frame);
-  }
+  static std::shared_ptr<PostContentRefreshView> initWithFrame(const platform::Rect& frame);
+  explicit PostContentRefreshView(const platform::Rect& frame);
   std::string className() const override { return "PostContentRefreshView"; }
 
-  void setMySuperViewController(std::weak_ptr<platform::ViewController> controller) {
-    mySuperViewController_ = std::move(controller);
-  }
-  std::shared_ptr<platform::ViewController> mySuperViewController() const { return mySuperViewController_.lock(); }
+  void toPreviousPage();
+  void toNextPage();
 
-  int pictureType() const { return pictureType_; }
-  void setPictureType(int type) { pictureType_ = type; }
-  int labelType() const { return labelType_; }
-  void setLabelType(int type) { labelType_ = type; }
-  bool showsSpinner() const { return pictureType_ == kRefreshPictureSpinner; }
+  void setMySuperViewController(std::weak_ptr<PostContentViewController> page) { mySuperViewController_ = std::move(page); }
+  std::shared_ptr<PostContentViewController> mySuperViewController() const { return mySuperViewController_.lock(); }
+
+ protected:
+  LabelState labelState(int type) const override;
 
  private:
-  std::weak_ptr<platform::ViewController> mySuperViewController_;
-  int pictureType_ = kRefreshPictureNone;
-  int labelType_ = 0;
+  std::weak_ptr<PostContentViewController> mySuperViewController_;
 };
 
 }  // namespace vorn

@@ -22,6 +22,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextField.h"
 #include "ui/PyxoPhoto.h"
 
@@ -35,8 +36,6 @@ using platform::Rect;
 constexpr double kWebTop = 51;
 constexpr double kWebHeightShort = 372;
 constexpr double kWebHeightTall = 460;
-constexpr double kLoadedWebHeightShort = 358;
-constexpr double kLoadedWebHeightTall = 446;
 constexpr double kBottomBarShortY = 409;
 constexpr double kBottomBarTallY = 497;
 constexpr double kPageBarShortY = 460;
@@ -143,6 +142,12 @@ void PostContentViewController::setUpScreen() {
   m_webView_->setUserInteractionEnabled(true);
   m_webView_->setScalesPageToFit(false);
   m_webView_->setHidden(true);
+  auto tap = std::make_shared<platform::TapGestureRecognizer>();
+  tap->addTarget(std::static_pointer_cast<PostContentViewController>(self.lock()),
+                 &PostContentViewController::gestureRecognizerHandle);
+  tap->setDelegate(std::static_pointer_cast<platform::GestureRecognizerDelegate>(self.lock()));
+  tap->setCancelsTouchesInView(true);
+  m_webView_->addGestureRecognizer(tap);
   root->addSubview(m_webView_);
 
   KeepOutView_ = platform::View::create({0, -20, 320, 20});
@@ -153,13 +158,13 @@ void PostContentViewController::setUpScreen() {
   topRefreshView_ = PostContentRefreshView::initWithFrame({0, -50, 320, 50});
   bottomRefreshView_ = PostContentRefreshView::initWithFrame({0, -50, 320, 50});
   for (const auto& indicator : {topRefreshView_, bottomRefreshView_}) {
-    indicator->setMySuperViewController(self);
+    indicator->setMySuperViewController(std::static_pointer_cast<PostContentViewController>(self.lock()));
     m_webView_->scrollView()->addSubview(indicator);
   }
-  topRefreshView_->setPictureType(kRefreshPictureUp);
-  topRefreshView_->setLabelType(4);
-  bottomRefreshView_->setPictureType(kRefreshPictureDown);
-  bottomRefreshView_->setLabelType(6);
+  topRefreshView_->setRefreshImgType(kPullPictureUp);
+  topRefreshView_->setRefreshLblType(kThreadPullPrevious);
+  bottomRefreshView_->setRefreshImgType(kPullPictureDown);
+  bottomRefreshView_->setRefreshLblType(kThreadPullNext);
 
   addBottomBar();
 
@@ -214,8 +219,8 @@ void PostContentViewController::addTopBar() {
   };
   btn_back_ = makeButton({0, 0, 50, 50}, kBackImage, &PostContentViewController::onlyDoBack);
   Share_Btn_ = makeButton({270, 3, 40, 40}, kShareImage, &PostContentViewController::share_btn_cilked);
-  ALL_Post_Btn_ = makeButton({90, 0, 60, 50}, nullptr, nullptr);
-  Marrow_Post_Btn_ = makeButton({165, 0, 70, 50}, nullptr, nullptr);
+  ALL_Post_Btn_ = makeButton({90, 0, 60, 50}, nullptr, &PostContentViewController::ALL_Post_Btn_cilked);
+  Marrow_Post_Btn_ = makeButton({165, 0, 70, 50}, nullptr, &PostContentViewController::Marrow_Post_Btn_cilked);
 
   auto makeTabLabel = [&](const Rect& frame, platform::TextAlignment alignment, const char* text) {
     auto label = platform::Label::create(frame);
@@ -252,13 +257,14 @@ void PostContentViewController::addBottomBar() {
   };
   reply_Btn_ = makeButton(30, kReplyImage, &PostContentViewController::replyPost);
   collection_Btn_ = makeButton(95, kNotFavouriteImage, &PostContentViewController::collectionPost);
-  PageBack_Btn_ = makeButton(145, kPageBackImage, nullptr);
+  PageBack_Btn_ = makeButton(145, kPageBackImage, &PostContentViewController::pageBack);
   PageBack_Btn_->setTag(kPageBackTag);
-  PageNext_Btn_ = makeButton(270, kPageNextImage, nullptr);
+  PageNext_Btn_ = makeButton(270, kPageNextImage, &PostContentViewController::PageNext);
   PageNext_Btn_->setTag(kPageNextTag);
 
   pagePicker_ = platform::Button::create({193, 12, 70, 30});
   pagePicker_->setExclusiveTouch(true);
+  pagePicker_->addTarget(self, &PostContentViewController::PageChang, platform::ControlEvent::TouchUpInside);
   bottomBGImg_->addSubview(pagePicker_);
   pageTitle_ = platform::Label::create({0, 0, 70, 30});
   pageTitle_->setFont(platform::Font::systemFont(13));
@@ -323,6 +329,9 @@ void PostContentViewController::addPageSelection() {
   pageCancelButton_ = makeBarButton({15, 10, 43, 30}, "取消");
   pageCancelButton_->setContentHorizontalAlignment(platform::ControlContentHorizontalAlignment::Left);
   pageConfirmButton_ = makeBarButton({254, 0, 73, 50}, "确定");
+  pageCancelButton_->addTarget(self, &PostContentViewController::pageTitleCandel, platform::ControlEvent::TouchUpInside);
+  pageConfirmButton_->addTarget(self, &PostContentViewController::pageTitleConfirmed,
+                                platform::ControlEvent::TouchUpInside);
 }
 
 void PostContentViewController::addNotifications() {
@@ -352,33 +361,6 @@ void PostContentViewController::setPageControlsEnabled(bool enabled) {
 void PostContentViewController::receivedThemeChangeNotify() {
   ThemedScreen::receivedThemeChangeNotify();
   UIApply();
-}
-
-void PostContentViewController::UIApply() {
-  const bool day = AppDelegate::getCurrentMode() == kThemeModeNormal;
-  const Color background = day ? Color::rgb255(236, 236, 236) : Color::rgb255(36, 37, 41);
-  const Color bar = day ? Color::rgb255(53, 160, 217) : Color::rgb255(61, 132, 170);
-  const Color tabText = day ? Color::white() : Color::rgb255(209, 216, 220);
-  view()->setBackgroundColor(background);
-  BGView_->setBackgroundColor(background);
-  m_webView_->setBackgroundColor(background);
-  KeepOutView_->setBackgroundColor(bar);
-  titlebgImage_->setBackgroundColor(bar);
-  ALL_Post_Lab_->setTextColor(myPostTpye_ == 0 ? tabText : tabText.withAlpha(0.6));
-  Marrow_Post_lab_->setTextColor(myPostTpye_ == 1 ? tabText : tabText.withAlpha(0.6));
-  lineImg_->setBackgroundColor(tabText.withAlpha(0.5));
-  moveLineImg_->setBackgroundColor(tabText);
-  bottomBGImg_->setBackgroundColor(day ? Color::rgb255(250, 250, 250) : Color::rgb255(49, 50, 55));
-  pageTitle_->setTextColor(day ? Color::rgb255(69, 69, 69) : Color::rgb255(165, 175, 187));
-  for (const auto& button : {btn_back_, Share_Btn_, reply_Btn_, collection_Btn_, PageBack_Btn_, PageNext_Btn_})
-    button->setAlpha(day ? 1.0 : 0.5);
-  pageSelectionImgView_->setBackgroundColor(day ? Color::rgb255(244, 244, 244) : Color::rgb255(49, 50, 55));
-  pageSelectionPageShowLbl_->setTextColor(day ? Color::rgb255(148, 148, 148) : Color::rgb255(110, 119, 130));
-  for (const auto& button : {pageCancelButton_, pageConfirmButton_})
-    button->setTitleColor(day ? Color::rgb255(52, 161, 217) : Color::rgb255(61, 132, 170),
-                          platform::ControlState::Normal);
-  loadingView_->setActivityIndicatorViewStyle(day ? platform::ActivityIndicatorViewStyle::Gray
-                                                  : platform::ActivityIndicatorViewStyle::White);
 }
 
 // ---- Page information -------------------------------------------------------------
@@ -537,6 +519,7 @@ void PostContentViewController::TheEditorWebLinkAndRequstWithAnimationTag(int ta
         platform::kTransitionPush, tag == kPageBackTag ? platform::kTransitionFromBottom : platform::kTransitionFromTop);
     transition->duration = kPageTransitionSeconds;
     transition->timing = platform::TimingFunction::EaseInOut;
+    transition->delegate = std::static_pointer_cast<platform::AnimationDelegate>(platform::weakSelf(&self).lock());
     self.m_webView_->layer().addAnimation(transition, "animation");
     self.m_webView_->scrollView()->setContentInset({0, 0, 0, 0});
     self.showPage(*html, address);
@@ -557,19 +540,19 @@ void PostContentViewController::BrokenNetworkLoadaFailedForWebView() {
 void PostContentViewController::resetPullIndicators() {
   if (current_page_ == 1) {
     topRefreshView_->setHidden(true);
-    topRefreshView_->setPictureType(kRefreshPictureNone);
-    topRefreshView_->setLabelType(1);
+    topRefreshView_->setRefreshImgType(kPullPictureNone);
+    topRefreshView_->setRefreshLblType(kThreadPullFirstPage);
   } else {
     topRefreshView_->setHidden(false);
-    topRefreshView_->setPictureType(kRefreshPictureUp);
-    topRefreshView_->setLabelType(4);
+    topRefreshView_->setRefreshImgType(kPullPictureUp);
+    topRefreshView_->setRefreshLblType(kThreadPullPrevious);
   }
   if (m_page_ == 1) {
-    bottomRefreshView_->setPictureType(kRefreshPictureNone);
-    bottomRefreshView_->setLabelType(0);
+    bottomRefreshView_->setRefreshImgType(kPullPictureNone);
+    bottomRefreshView_->setRefreshLblType(kThreadPullNone);
   } else {
-    bottomRefreshView_->setPictureType(kRefreshPictureDown);
-    bottomRefreshView_->setLabelType(current_page_ == m_page_ ? 2 : 6);
+    bottomRefreshView_->setRefreshImgType(kPullPictureDown);
+    bottomRefreshView_->setRefreshLblType(current_page_ == m_page_ ? kThreadPullMoreReplies : kThreadPullNext);
   }
 }
 
@@ -606,25 +589,14 @@ void PostContentViewController::GetPollInfoRefresh(const std::string& address) {
 // ---- Web view ----------------------------------------------------------------------
 
 void PostContentViewController::webViewDidStartLoad(platform::WebView&) {
-  if (!topRefreshView_->showsSpinner() && !bottomRefreshView_->showsSpinner()) {
+  if (topRefreshView_->imgType() != kPullPictureLoading && bottomRefreshView_->imgType() != kPullPictureLoading) {
     loadingView_->startAnimating();
     m_webView_->setHidden(true);
   }
   Refreshview_->setHidden(true);
   setPageControlsEnabled(false);
-  const bool tall = isTall();
-  auto self = platform::weakSelf(this).lock();
-  platform::View::animate(kLayoutResetSeconds, [self, tall] {
-    auto& page = *self;
-    page.titlebgImage_->setFrame({0, 0, 320, 51});
-    for (const auto& part : std::initializer_list<std::shared_ptr<platform::View>>{
-             page.Share_Btn_, page.ALL_Post_Btn_, page.Marrow_Post_Btn_, page.ALL_Post_Lab_, page.Marrow_Post_lab_,
-             page.lineImg_, page.moveLineImg_})
-      part->setAlpha(1.0);
-    page.m_webView_->setFrame({0, kWebTop, 320, tall ? kLoadedWebHeightTall : kLoadedWebHeightShort});
-    page.btn_back_->setFrame({0, 0, 50, 50});
-    page.bottomBGImg_->setFrame({0, tall ? kBottomBarTallY : kBottomBarShortY, 320, 51});
-  });
+  // A new page starts with the bars of the normal layout.
+  platform::View::animate(kLayoutResetSeconds, [this] { setBarsLayout(false); });
 }
 
 void PostContentViewController::webViewDidFinishLoad(platform::WebView& webView) {
@@ -649,16 +621,6 @@ void PostContentViewController::didFailLoadWithError(platform::WebView&, const p
   loadingView_->stopAnimating();
   Refreshview_->setHidden(false);
 }
-
-// ---- Scrolling -------------------------------------------------------------------------
-
-void PostContentViewController::scrollViewWillBeginDragging(platform::ScrollView&) { isScrolling_ = true; }
-
-void PostContentViewController::scrollViewDidEndDragging(platform::ScrollView&, bool willDecelerate) {
-  if (!willDecelerate) isScrolling_ = false;
-}
-
-void PostContentViewController::scrollViewDidEndDecelerating(platform::ScrollView&) { isScrolling_ = false; }
 
 // ---- Reappearing -------------------------------------------------------------------------
 

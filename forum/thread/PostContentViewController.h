@@ -35,7 +35,10 @@
 #include "ui/PyxoPhotoBrowser.h"
 #include "ui/RefreshView.h"
 #include "ui/ShareActionView.h"
+#include "forum/thread/PostPageSelectView.h"
 #include "forum/thread/PostScoreView.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/GestureRecognizer.h"
 
 namespace platform {
 class ActivityIndicatorView;
@@ -66,6 +69,21 @@ inline constexpr char kAllPostsTabText[] = "全部内容";
 inline constexpr char kAuthorOnlyTabText[] = "只看楼主";
 inline constexpr char kPageBarPrefix[] = "当前页：";
 inline constexpr char kPageBarFirstText[] = "当前页：1/1";
+inline constexpr char kPageBarShowFormat[] = "当前页：%d/%d";
+
+// Paging notices.
+inline constexpr char kOnlyOnePageNotice[] = "本文只有一页喔";
+inline constexpr char kLastPageReachedNotice[] = "已经是最后一页喽";
+inline constexpr char kFirstPageReachedNotice[] = "当前是第一页呦";
+inline constexpr char kWrongPageNumberNotice[] = "请输入正确的页码";
+inline constexpr char kSamePageNoticeFormat[] = "您当前正在第%d页";
+
+// Full-screen reading (the settings' value under kFullScreenKey).
+inline constexpr char kFullScreenAnimation[] = "fullscreenAni";
+inline constexpr double kBarsSeconds = 0.1;
+inline constexpr double kTabUnderlineSeconds = 0.4;
+// A pull this far past either end arms a page turn.
+inline constexpr double kPullReleaseDistance = 50;
 
 // Tags.
 inline constexpr int kThreadTopBarTag = 100;
@@ -113,7 +131,10 @@ class PostContentViewController : public ThemedScreen,
                                   public PyxoPhotoBrowserDelegate,
                                   public ShareActionViewDelegate,
                                   public platform::AlertDialogDelegate,
-                                  public PostScoreDelegate {
+                                  public PostScoreDelegate,
+                                  public PostPageSelectViewDelegate,
+                                  public platform::AnimationDelegate,
+                                  public platform::GestureRecognizerDelegate {
  public:
   PostContentViewController() = default;
   ~PostContentViewController() override;
@@ -153,6 +174,8 @@ class PostContentViewController : public ThemedScreen,
   const platform::Value& scoreParam() const { return scoreParam_; }
   const std::string& ratelimittime() const { return ratelimittime_; }
   bool isScrolling() const { return isScrolling_; }
+  bool isOtherScrolling() const { return isOtherScrolling_; }
+  int SaveCurrentPage() const { return SaveCurrentPage_; }
 
   // ---- Loading ----
   void TheEditorWebLinkAndRequst();
@@ -188,6 +211,23 @@ class PostContentViewController : public ThemedScreen,
   void viewWillAppear(bool animated) override;
   void viewDidAppear(bool animated) override;
 
+  // ---- Paging, tabs, full screen ----
+  void PageNext();
+  void pageBack();
+  void pageNextWithAnimationTag(int tag);
+  void pageBackWithAnimationTag(int tag);
+  void PageChang();
+  int numberOfRowsInComponent(PostPageSelectView& picker, int component) override;
+  void dismissWithSelectPage(PostPageSelectView& picker, int page) override;
+  void pageTitleCandel();
+  void pageTitleConfirmed();
+  void ALL_Post_Btn_cilked();
+  void Marrow_Post_Btn_cilked();
+  void animationDidStop(platform::Animation& animation, bool finished) override;
+  void gestureRecognizerHandle(platform::GestureRecognizer& recognizer);
+  bool shouldRecognizeSimultaneouslyWithGestureRecognizer(platform::GestureRecognizer& recognizer,
+                                                          platform::GestureRecognizer& other) override;
+
   // ---- Web view ----
   bool shouldStartLoadWithRequest(platform::WebView& webView, const platform::UrlRequest& request,
                                   platform::WebViewNavigationType navigationType) override;
@@ -199,6 +239,9 @@ class PostContentViewController : public ThemedScreen,
   void scrollViewWillBeginDragging(platform::ScrollView& scrollView) override;
   void scrollViewDidEndDragging(platform::ScrollView& scrollView, bool willDecelerate) override;
   void scrollViewDidEndDecelerating(platform::ScrollView& scrollView) override;
+  void scrollViewDidScroll(platform::ScrollView& scrollView) override;
+  void scrollViewWillBeginZooming(platform::ScrollView& scrollView, platform::View* view) override;
+  void scrollViewDidEndZooming(platform::ScrollView& scrollView, platform::View* view, double scale) override;
 
   // ---- Favourite, sharing, deletion ----
   void collectionPost();
@@ -237,6 +280,17 @@ class PostContentViewController : public ThemedScreen,
   const std::shared_ptr<platform::Button>& hideKeyBoardButton() const { return hideKeyBoard_; }
   const std::shared_ptr<platform::Button>& replyButton() const { return reply_Btn_; }
   const std::shared_ptr<platform::Button>& pageNextButton() const { return PageNext_Btn_; }
+  const std::shared_ptr<platform::Button>& pageBackButton() const { return PageBack_Btn_; }
+  const std::shared_ptr<platform::Button>& pagePicker() const { return pagePicker_; }
+  const std::shared_ptr<platform::View>& titlebgImage() const { return titlebgImage_; }
+  const std::shared_ptr<platform::View>& bottomBGImg() const { return bottomBGImg_; }
+  const std::shared_ptr<platform::Button>& backButton() const { return btn_back_; }
+  const std::shared_ptr<platform::Label>& allPostsLabel() const { return ALL_Post_Lab_; }
+  const std::shared_ptr<platform::Label>& authorOnlyLabel() const { return Marrow_Post_lab_; }
+  const std::shared_ptr<platform::View>& moveLineImg() const { return moveLineImg_; }
+  const std::shared_ptr<platform::View>& lineImg() const { return lineImg_; }
+  const std::shared_ptr<PostContentRefreshView>& topRefreshView() const { return topRefreshView_; }
+  const std::shared_ptr<PostContentRefreshView>& bottomRefreshView() const { return bottomRefreshView_; }
   const std::shared_ptr<platform::View>& keepOutView() const { return KeepOutView_; }
   const std::shared_ptr<PostQueueTipView>& banner() const { return banner_; }
   const std::shared_ptr<platform::Button>& collectionButton() const { return collection_Btn_; }
@@ -277,6 +331,22 @@ class PostContentViewController : public ThemedScreen,
   void rewritePageTitle();
   void rewritePageBar();
   void resetPullIndicators();
+
+  // Paging, tabs, full screen.
+  // Refuses a step past either end with its notice; true when the step may be taken.
+  bool mayTurnForward();
+  bool mayTurnBack();
+  void switchTab(int type);
+  void paintTabLabels();
+  void setBarsLayout(bool fullScreen);
+  void startBarsAnimation(bool fullScreen);
+  // The end of a bar animation or of a page-turn transition.
+  void animationEnded(bool finished);
+  void placeIndicators(const platform::ScrollView& scrollView);
+  void setIndicatorStates(const platform::ScrollView& scrollView);
+  void showIndicatorsByPosition(const platform::ScrollView& scrollView);
+  // A notice of the page-number bar, centred above the bottom bar.
+  void showPageBarNotice(const std::string& text);
 
   // Send-queue results.
   void reciveSendPostSuccessNotification(const platform::Notification& n);
@@ -338,6 +408,9 @@ class PostContentViewController : public ThemedScreen,
   int SaveCurrentPage_ = 0;
   bool isSlidedTheBottom_ = false;
   bool isScrolling_ = false;
+  bool isOtherScrolling_ = false;
+  bool isZooming_ = false;
+  double offFloat_ = 0;
   int clickFavorateBtnFlag_ = kResumeNothing;
   int replyType_ = 1;
   int BtnCilkedType_ = 0;

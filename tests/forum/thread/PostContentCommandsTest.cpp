@@ -7,6 +7,7 @@
 #include "ThreadPageFixture.h"
 #include "account/UserLoginViewController.h"
 #include "core/AppDelegate.h"
+#include "core/LaunchKeys.h"
 #include "core/ModalContainers.h"
 #include "forum/compose/ReplyPostViewController2.h"
 #include "forum/compose/SendPostQueue.h"
@@ -130,12 +131,16 @@ TEST_F(PostContentCommandsTest, EachLinkRunsItsCommandLoadsOrLeavesInTheFixedOrd
 }
 
 TEST_F(PostContentCommandsTest, WhileTheReaderScrollsACommandLinkJustLoads) {
+  // With full-screen reading on, scrolling moves the bars; while they move the
+  // page is being scrolled.
+  platform::UserDefaults::standardUserDefaults().setObject(kFullScreenKey, platform::Value(kFullScreenOn));
   auto thread = openThread();
   auto scroll = thread->webView()->scrollView();
-  thread->scrollViewWillBeginDragging(*scroll);
+  scroll->setContentOffset({0, 10});
+  ASSERT_TRUE(thread->isScrolling());
   EXPECT_TRUE(follow(*thread, at("/bbs/x.php?quote_id=9&uname=a")));
   EXPECT_FALSE(container_->presentedViewController());
-  thread->scrollViewDidEndDragging(*scroll, false);
+  runFor(kBarsSeconds + 0.01);
   EXPECT_FALSE(follow(*thread, at("/bbs/x.php?quote_id=9&uname=a")));
 }
 
