@@ -1,8 +1,12 @@
 #pragma once
 // A member's personal centre: the signed-in member's own, or another member's.
-// Only what the community hub asks of it stands so far: it remembers the member
-// it shows and whether that is the signed-in member, sizes its list by entry
-// type, counts drafts on its draft-box entry and keeps the follow state.
+// So far it loads the shown member's profile (name, follow state), offers the
+// buttons of its layout (own page: favourites, drafts, edit profile; another
+// member's: private message and follow; both: the follow and fan counts) and
+// hands their taps with the profile record to its delegate, sizes its list by
+// entry type, counts drafts on its draft-box entry, keeps the follow state and
+// shows the background picture stored for the device. The member's thread
+// lists are not there yet.
 #include <memory>
 #include <string>
 
@@ -10,6 +14,7 @@
 #include "platform/ui/View.h"
 
 namespace platform {
+class Button;
 class Image;
 class ImageView;
 class Label;
@@ -19,6 +24,7 @@ namespace vorn {
 
 inline constexpr char kICInfoBackgroundFolder[] = "UserPICBG";
 inline constexpr char kICInfoBackgroundFile[] = "UserPICImgBG";
+inline constexpr char kICInfoProfilePath[] = "/app/5/get_user_info.php";
 
 class ICInfoView : public platform::View {
  public:
@@ -47,21 +53,48 @@ class ICInfoView : public platform::View {
 
   const std::string& shownUserId() const { return shownUserId_; }
   bool isOwnCentre() const { return ownCentre_; }
+  // ICInfoDic: the last profile answer with "refreshIcon"; null before one.
   const platform::Value& profile() const { return profile_; }
   const std::shared_ptr<platform::Label>& draftCountLbl() const { return draftCountLbl_; }
   const std::shared_ptr<platform::Label>& nameLbl() const { return nameLbl_; }
+  const std::shared_ptr<platform::ImageView>& backgroundImg() const { return backgroundImg_; }
+  const std::shared_ptr<platform::Button>& btn_favorite() const { return btn_favorite_; }
+  const std::shared_ptr<platform::Button>& btn_sendQueue() const { return btn_sendQueue_; }
+  const std::shared_ptr<platform::Button>& btn_modifyICPic() const { return btn_modifyICPic_; }
+  const std::shared_ptr<platform::Button>& btn_sendMsg() const { return btn_sendMsg_; }
+  const std::shared_ptr<platform::Button>& btn_attention() const { return btn_attention_; }
+  const std::shared_ptr<platform::Button>& btn_attentionNums() const { return btn_attentionNums_; }
+  const std::shared_ptr<platform::Button>& btn_fensiShu() const { return btn_fensiShu_; }
+
+  // The buttons' actions.
+  void doModfiyICInfo();
+  void doGetFavorite();
+  void doSendPicQueue();
+  void doAttentionNums();
+  void doClickFans();
+  void doSendMsg();
+  void doAttention();
 
  private:
   void build();
+  void applyLayout();
+  void profileAnswered(const std::string& userId, bool refreshIcon, const platform::Value& answer);
 
   std::weak_ptr<ICInfoViewDelegate> delegate_;
   int entryICViewType_ = 0;
   std::string shownUserId_;
   bool ownCentre_ = false;
-  platform::Value profile_ = platform::Value::object();
+  platform::Value profile_;
   std::shared_ptr<platform::ImageView> backgroundImg_;
   std::shared_ptr<platform::Label> nameLbl_;
   std::shared_ptr<platform::Label> draftCountLbl_;
+  std::shared_ptr<platform::Button> btn_favorite_;
+  std::shared_ptr<platform::Button> btn_sendQueue_;
+  std::shared_ptr<platform::Button> btn_modifyICPic_;
+  std::shared_ptr<platform::Button> btn_sendMsg_;
+  std::shared_ptr<platform::Button> btn_attention_;
+  std::shared_ptr<platform::Button> btn_attentionNums_;
+  std::shared_ptr<platform::Button> btn_fensiShu_;
 };
 
 }  // namespace vorn

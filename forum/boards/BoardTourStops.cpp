@@ -3,6 +3,7 @@
 #include "core/AppDelegate.h"
 #include "core/ParentViewController.h"
 #include "forum/boards/ForumListViewController.h"
+#include "forum/boards/ForumViewController.h"
 #include "forum/boards/PostListViewController.h"
 
 namespace vorn {
@@ -10,6 +11,17 @@ namespace vorn {
 void addBoardTourStops(TourStops& stops) {
   // The hub's hot tab: the forum band, then the second tab.
   stops.push_back({"hub-hot", "ForumViewController", "tap #103\ntap @120,70\n", {}, "tap @25,25\n", {}});
+  // The hub's member tab as a signed-out reader meets it: the login form.
+  stops.push_back({"hub-member", "ForumViewController", "tap #103\ntap @280,70\n", {}, "tap @25,25\n", {}});
+  // Another member's centre, as a member link of a thread opens it.
+  stops.push_back({"member-centre", "ForumViewController", "",
+                   [] {
+                     auto centre = std::make_shared<ForumViewController>();
+                     centre->setEntryForumType(1);
+                     centre->EnterICByRoot(kTourMemberId);
+                     tour::pushScreen(centre);
+                   },
+                   "tap @25,25\n", {}});
   stops.push_back({"board-threads", "PostListViewController", "",
                    [] {
                      auto board = std::make_shared<PostListViewController>();

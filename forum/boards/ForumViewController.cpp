@@ -148,6 +148,9 @@ void ForumViewController::buildTopBar() {
   view()->addSubview(btn_back_);
   btn_selectForumType_ = customButton({220, 10, 80, 30});
   btn_selectForumType_->setTag(kRightButtonTag);
+  btn_selectForumType_->addTarget(self, &ForumViewController::doRightBtnDown, platform::ControlEvent::TouchDown);
+  btn_selectForumType_->addTarget(self, &ForumViewController::doRightBtnUp, platform::ControlEvent::TouchDragExit);
+  btn_selectForumType_->addTarget(self, &ForumViewController::doRightBtnClick, platform::ControlEvent::TouchUpInside);
   view()->addSubview(btn_selectForumType_);
   lab_rightBtnTip_ = plainLabel({220, 16, 80, 17}, 15, kFindBoardText);
   view()->addSubview(lab_rightBtnTip_);
@@ -219,11 +222,20 @@ void ForumViewController::buildSignInHeader() {
   forumHeaderView_->setBackgroundColor(Color::clear());
   LoginTipsLbl_ = plainLabel({0, 20, 320, 16}, 14, kSignInPrompt);
   forumHeaderView_->addSubview(LoginTipsLbl_);
+  auto self = std::static_pointer_cast<ForumViewController>(shared_from_this());
+  constexpr unsigned kLetGo = platform::ControlEvent::TouchUpOutside | platform::ControlEvent::TouchDragOutside |
+                              platform::ControlEvent::TouchCancel;
   registBtn_ = customButton({15, 55, 90, 34});
+  registBtn_->addTarget(self, &ForumViewController::registBtnPressDown, platform::ControlEvent::TouchDown);
+  registBtn_->addTarget(self, &ForumViewController::registBtnReleaseUp, kLetGo);
+  registBtn_->addTarget(self, &ForumViewController::doRegist, platform::ControlEvent::TouchUpInside);
   forumHeaderView_->addSubview(registBtn_);
   registLbl_ = plainLabel(registBtn_->frame(), 15, kRegistText);
   forumHeaderView_->addSubview(registLbl_);
   LoginBtn_ = customButton({115, 55, 190, 34});
+  LoginBtn_->addTarget(self, &ForumViewController::LoginBtnPressDown, platform::ControlEvent::TouchDown);
+  LoginBtn_->addTarget(self, &ForumViewController::LoginBtnReleaseUp, kLetGo);
+  LoginBtn_->addTarget(self, &ForumViewController::doLogin, platform::ControlEvent::TouchUpInside);
   forumHeaderView_->addSubview(LoginBtn_);
   loginLbl_ = plainLabel(LoginBtn_->frame(), 15, kSignInText);
   forumHeaderView_->addSubview(loginLbl_);
@@ -407,7 +419,10 @@ void ForumViewController::EnterICByRoot(const std::string& userId) {
   const int previous = clickInfoType_;
   clickInfoType_ = 3;
   colourTabs();
-  if (previous == 3) return;
+  // Entering the current tab again changes nothing, unless it shows a centre
+  // of another member than the one asked for: the centre follows the id, so
+  // that its follow button never acts on a member other than the one shown.
+  if (previous == 3 && (userICInfoView_->isHidden() || userICInfoView_->shownUserId() == userId_)) return;
   if (signedIn()) {
     lab_rightBtnTip_->setText(kSignOutText);
     if (entryForumType_ != 1) btn_selectForumType_->setHidden(false);
@@ -590,9 +605,12 @@ void ForumViewController::favouritesAnswered(Load load, unsigned generation, con
     if (!hotPostIsLoading_) isLoading_ = false;
   }
   if (!hotPostIsLoading_) forumLoadingView_->stopAnimating();
-  if (generation != favouritesGeneration_ || answer.is_null() || clickInfoType_ != 1) return;
+  if (generation != favouritesGeneration_ || answer.is_null()) return;
+  if (clickInfoType_ != 1 && load != Load::AfterLogin) return;
   if (!takeFavourites(answer)) return;
-  if (hotPostIsLoading_) return;
+  // Boards fetched after a login are kept on any tab, but only the featured
+  // tab shows its table.
+  if (hotPostIsLoading_ || clickInfoType_ != 1) return;
   forumTableView_->setHidden(false);
   forumTableView_->reloadData();
   if (load == Load::First && cached) forumTableView_->setContentOffset({0, kCachedPageOffset}, false);

@@ -17,6 +17,9 @@
 #include "core/UserLoginViewControllerDelegate.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Value.h"
+#include "platform/ui/AlertDialog.h"
+#include "platform/ui/ImagePickerController.h"
+#include "platform/ui/ProgressHud.h"
 #include "platform/ui/TableView.h"
 #include "ui/UserLoginViewDelegate.h"
 
@@ -58,6 +61,25 @@ inline constexpr char kFavoritesPath[] = "/bbs/iphone5/favorites_api.php";
 inline constexpr char kFeaturedListType[] = "7";
 inline constexpr char kFerreshUserData[] = "ferreshUserData";
 inline constexpr char kDotPicture[] = "Index_Point_Forum.png";
+inline constexpr char kSignOutWithDraftsText[] = "草稿箱中还有内容，退出后会被清空";
+inline constexpr char kSignOutQuestion[] = "是否退出当前账号？";
+inline constexpr char kCancelTitle[] = "取消";
+inline constexpr char kSignOutButtonTitle[] = "退出";
+inline constexpr char kWriteMessageEvent[] = "fazhanneixin";
+inline constexpr char kHubRegistEvent[] = "zhuce";
+inline constexpr char kHubQQLoginEvent[] = "qqdenglu";
+inline constexpr char kDraftBoxEvent[] = "fabuduilie";
+inline constexpr char kUnfollowQuestion[] = "确定取消关注此人？";
+inline constexpr char kConfirmTitle[] = "确定";
+inline constexpr char kFollowWorkingText[] = "处理中...";
+inline constexpr char kSetFollowPath[] = "/app/5/setFollow.php";
+inline constexpr char kChangeAttentionStatus[] = "ChangeAttentionStatus";
+// Seconds the follow request's spinner stays after the answer, and a refusal's notice.
+inline constexpr double kFollowSpinnerHideDelay = 0.3;
+inline constexpr double kFollowRefusalSeconds = 1.5;
+// Tags of the hub's two questions.
+inline constexpr int kSignOutDialogTag = 101;
+inline constexpr int kUnfollowDialogTag = 102;
 
 // Tags of the tab buttons, the tab titles and the right button.
 inline constexpr int kFeaturedTabTag = 101;
@@ -98,7 +120,10 @@ class ForumViewController : public ThemedScreen,
                             public platform::TableViewDelegate,
                             public UserLoginViewDelegate,
                             public UserLoginViewControllerDelegate,
-                            public ICInfoViewDelegate {
+                            public ICInfoViewDelegate,
+                            public platform::AlertDialogDelegate,
+                            public platform::ProgressHudDelegate,
+                            public platform::ImagePickerControllerDelegate {
  public:
   // The tabs, by the numbers the hub keeps for them.
   enum class Tab { Home = 1, Messages = 2, PersonalCentre = 3, Hot = 4 };
@@ -119,6 +144,42 @@ class ForumViewController : public ThemedScreen,
   void switchBtnClicked(platform::Control& sender);
   void getMessageList();
   void doBack();
+
+  // The right button and the sign-in header's buttons.
+  void doRightBtnClick();
+  void doRightBtnDown();
+  void doRightBtnUp();
+  void doLogin();
+  void LoginBtnPressDown();
+  void LoginBtnReleaseUp();
+  void registBtnPressDown();
+  void registBtnReleaseUp();
+
+  // The embedded login form's (and the registration's and QQ page's) reports.
+  void loginViewSucBack() override;
+  void doForgetPassword() override;
+  void doRegist() override;
+  void doQQLogin() override;
+  // The login gate's report.
+  void loginSucBack() override;
+  // The sign-out and unfollow questions.
+  void willDismissWithButtonIndex(platform::AlertDialog& dialog, int buttonIndex) override;
+
+  // What the personal centre asks of the hub.
+  void clickICInfo(const platform::Value& record) override;
+  void clickFavorite(const platform::Value& record) override;
+  void clickSendMorePic(const platform::Value& record) override;
+  void clickSendMsg(const platform::Value& record) override;
+  void clickAddorCancleAttention(const platform::Value& record) override;
+  void clickPostCell(const platform::Value& row) override;
+  void clickAttentionList() override;
+  void clickFansList() override;
+  void clickChangeICBG() override;
+  void addOrCancleAttention(const platform::Value& record);
+  void didFinishPickingMediaWithInfo(platform::ImagePickerController& picker,
+                                     const platform::ImagePickerMediaInfo& info) override;
+  void imagePickerControllerDidCancel(platform::ImagePickerController& picker) override;
+  void hudWasHidden(platform::ProgressHud& hud) override;
 
   // The featured tab's loads.
   void refreshTriggered();
@@ -154,6 +215,13 @@ class ForumViewController : public ThemedScreen,
   const std::shared_ptr<ICInfoView>& userICInfoView() const { return userICInfoView_; }
   const std::shared_ptr<MessageViewController>& messageViewController() const { return messageViewController_; }
   const std::shared_ptr<HotPostView>& HotView() const { return HotView_; }
+  const std::shared_ptr<platform::Button>& LoginBtn() const { return LoginBtn_; }
+  const std::shared_ptr<platform::Label>& loginLbl() const { return loginLbl_; }
+  const std::shared_ptr<platform::Button>& registBtn() const { return registBtn_; }
+  const std::shared_ptr<platform::Label>& registLbl() const { return registLbl_; }
+  bool clickICInfoFlag() const { return clickICInfoFlag_; }
+  bool clickICInfoBtn() const { return clickICInfoBtn_; }
+  const std::shared_ptr<platform::ProgressHud>& HUD() const { return HUD_; }
   std::shared_ptr<platform::Button> tabButton(int tag) const;
   std::shared_ptr<platform::Label> tabTitle(int tag) const;
 
@@ -173,7 +241,8 @@ class ForumViewController : public ThemedScreen,
   void receivedThemeChangeNotify() override;
 
  private:
-  enum class Load { First, Refresh, More };
+  // AfterLogin: the favourite boards fetched afresh after a login, applied on any tab.
+  enum class Load { First, Refresh, More, AfterLogin };
 
   void observeNotifications();
   void buildTopBar();
@@ -190,6 +259,12 @@ class ForumViewController : public ThemedScreen,
   void showDraftDot();
   void statusUpdated();
   void ferreshUserData();
+  void signOut();
+  void reloadFavouriteBoards();
+  void presentMessageComposer(const std::string& recipient);
+  void pushOnOwnContainer(const std::shared_ptr<platform::ViewController>& screen);
+  void followAnswered(bool follow, const std::string& member, const platform::Value& answer);
+  void showFollowRefusal(const std::string& text);
 
   // Featured and favourite loads.
   void firstLoad();
@@ -218,6 +293,9 @@ class ForumViewController : public ThemedScreen,
   std::string userId_;
   bool clickICInfoFlag_ = false;
   bool clickICInfoBtn_ = false;
+  platform::Value userInfo_ = platform::Value::object();
+  std::shared_ptr<platform::ProgressHud> HUD_;
+  bool followInFlight_ = false;
 
   platform::Value hotPostArr_ = platform::Value::array();
   platform::Value hotPostDicInfo_ = platform::Value::object();

@@ -58,6 +58,13 @@ void SendPostQueue::saveDraft(const platform::Value& record) {
 
 bool SendPostQueue::hasNewSave() const { return defaults().boolForKey(kNewSaveFlagKey); }
 
+void SendPostQueue::clearDraftBox() {
+  auto& store = defaults();
+  store.removeObject(kDraftListKey);
+  store.synchronize();
+  platform::NotificationCenter::defaultCenter().post(kDraftListDidChangedNotification);
+}
+
 bool SendPostQueue::hasEditingDraft() const { return defaults().hasObjectForKey(kEditingDraftKey); }
 
 platform::Value SendPostQueue::getEditingDraft() const { return defaults().objectForKey(kEditingDraftKey); }

@@ -52,6 +52,8 @@ class SendPostQueue {
   // posts "DraftListDidChangedNotification".
   void saveDraft(const platform::Value& record);
   bool hasNewSave() const;
+  // Empties the draft box (at sign-out) and posts "DraftListDidChangedNotification".
+  void clearDraftBox();
 
   // The composer's autosaved record.
   bool hasEditingDraft() const;
