@@ -1,19 +1,69 @@
 #pragma once
-// The article page. Openers make it with make_shared, set the values below and
-// push it; the page reads them when it loads.
+// The article page. The article itself is an HTML page the mobile-web host
+// renders, loaded straight into a web view under the page's own top bar; the
+// page asks the portal separately for the article's information (sections,
+// comment count, favourite state, share address, pictures, title). Around the
+// web view: the comment-count button opening the comment page, the bottom bar
+// (write a comment, favourite, contents list), full-screen reading that folds
+// the bars away while the reader scrolls down, and a guard that asks before
+// leaving with unsent comment text.
+//
+// Openers make it with make_shared, set the values below and push it; the page
+// reads them when it loads.
+#include <cstddef>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/ThemedScreen.h"
 #include "core/UnsentDraftScreen.h"
+#include "news/NewsAbsView.h"
+#include "news/NewsBottomBarView.h"
+#include "platform/foundation/Value.h"
+#include "platform/ui/AlertDialog.h"
+#include "platform/ui/ProgressHud.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/WebView.h"
+#include "ui/VornNetErrorRefreshView.h"
+
+namespace platform {
+class ActivityIndicatorView;
+class Button;
+}  // namespace platform
 
 namespace vorn {
 
+class PyxoPhoto;
+
 // The news type of an article opened without one.
 inline constexpr char kNewsTypeNone[] = "0";
+inline constexpr char kArticlePagePathFormat[] = "/cms/interface/5.0/iPhone_news.php?type=ios&id=%@";
+inline constexpr char kNewsInfoPath[] = "/cms/interface/5.0/getNewsInfo.php";
+inline constexpr char kArticleCommentPagePathFormat[] = "/cms/interface/5.0/show_comment_reply.php?newsid=%@";
+inline constexpr char kEventArticlePage[] = "zixunxiangqing";
+inline constexpr char kToAnchorScript[] = "toanchor(%d)";
+inline constexpr double kArticlePageTimeout = 15;
+inline constexpr double kArticleNoticeSeconds = 1.5;
+inline constexpr double kArticleShadeSeconds = 0.25;
+inline constexpr double kArticleFoldSeconds = 0.1;
 
-class NewsContentViewController : public ThemedScreen, public UnsentDraftScreen {
+// The comment-count button's title for a count read from the portal.
+std::string commentCountTitle(long long count);
+// The title after one more comment on `count`.
+std::string commentCountTitleAfterOneMore(long long count);
+
+class NewsContentViewController : public ThemedScreen,
+                                  public UnsentDraftScreen,
+                                  public platform::WebViewDelegate,
+                                  public platform::ScrollViewDelegate,
+                                  public VornNetErrorRefreshViewDelegate,
+                                  public NewsBottomBarViewDelegate,
+                                  public NewsAbsViewDelegate,
+                                  public platform::AlertDialogDelegate,
+                                  public platform::ProgressHudDelegate {
  public:
   NewsContentViewController() = default;
+  ~NewsContentViewController() override;
   PLATFORM_CLASS_NAME(NewsContentViewController)
 
   // 1 for an article opened from a link, a focus picture or an advert.
@@ -28,17 +78,118 @@ class NewsContentViewController : public ThemedScreen, public UnsentDraftScreen 
   const std::string& newsType() const { return newsType_; }
   void setNewsType(const std::string& type) { newsType_ = type; }
 
+  // The article's address with the app's parameters.
+  std::string pageAddress() const;
+  void loadData();
+  // Asks the portal for the article's information (every load does).
+  void getPostInfo();
+  // Asks the portal again for the comment count only.
+  void RefreshTheComments();
+  void commentNumsAdd();
+  // Whether the article takes comments (news types "0" and "5").
+  bool hasComments() const;
+
   // Whether the comment bar holds unsent text.
   bool checkTheDraft() override;
   // Leaves the page, asking first when the comment bar holds text.
   void onlyDoBack() override;
+  void doBack();
+  void commentButtonClicked();
+
+  // What the page learned from the portal.
+  const std::string& cmsid() const { return _cmsid; }
+  const std::string& webLink() const { return _webLink; }
+  const std::string& commentURL() const { return _commentURL; }
+  const std::string& imgBigUrl() const { return _imgBigUrl; }
+  const std::string& newsTitle() const { return _newsTitle; }
+  bool isFavorateEnable() const { return _isFavorateEnable; }
+  const platform::Value& pics() const { return _pics; }
+  const std::vector<std::shared_ptr<PyxoPhoto>>& photos() const { return photos_; }
+  const std::vector<std::string>& pageCountContent() const { return _pageCountContentDic; }
+  std::size_t absViewCurrentSelectedIndex() const { return _absViewCurrentSelectedIndex; }
+  bool isFolded() const { return folded_; }
+
+  const std::shared_ptr<platform::View>& navBar() const { return _navBar; }
+  const std::shared_ptr<platform::Button>& backButton() const { return _btn_back; }
+  const std::shared_ptr<platform::Button>& shareButton() const { return _btn_share; }
+  const std::shared_ptr<platform::Button>& commentButton() const { return _btn_common; }
+  const std::shared_ptr<platform::WebView>& webView() const { return _webView; }
+  const std::shared_ptr<VornNetErrorRefreshView>& netErrorView() const { return _netErrorView; }
+  const std::shared_ptr<NewsBottomBarView>& bottomView() const { return _bottomView; }
+  const std::shared_ptr<platform::Button>& shade() const { return _hidenKeyBoardButton; }
+  const std::shared_ptr<platform::ProgressHud>& HUD() const { return HUD_; }
+
+  void viewWillAppear(bool animated) override;
+
+  // The web view's.
+  void webViewDidStartLoad(platform::WebView& webView) override;
+  void webViewDidFinishLoad(platform::WebView& webView) override;
+  void didFailLoadWithError(platform::WebView& webView, const platform::WebViewError& error) override;
+  void scrollViewDidScroll(platform::ScrollView& scrollView) override;
+  void scrollViewWillBeginDecelerating(platform::ScrollView& scrollView) override;
+  void refreshButtonClicked(VornNetErrorRefreshView& view, platform::Button& button) override;
+  // The bar's.
+  void absButtonClicked(NewsBottomBarView& bar, platform::Button& button) override;
+  void newsBottomBarViewBecomeFirstResponesderStateChanged(NewsBottomBarView& bar) override;
+  void hidenKeyBoardButtonClicked();
+  // The contents list's.
+  void didSelectIndex(NewsAbsView& view, std::size_t index) override;
+  void didDismissWithButtonIndex(platform::AlertDialog& dialog, int buttonIndex) override;
+  void hudWasHidden(platform::ProgressHud& hud) override;
+
+ protected:
+  void setUpScreen() override;
+  void receivedThemeChangeNotify() override;
+
+  // The page's one notice over its view; dropped while another shows.
+  void showNotice(const std::string& text);
 
  private:
+  void initNavBar();
+  void initMainView();
+  void addNoticications();
+  std::string typeId() const;
+  void handlePostInfo(const platform::Value& answer);
+  void handleRefreshedComments(const platform::Value& answer);
+  void setCommentCount(long long count);
+  void fold();
+  void unfold();
+  void foldingEnded();
+
   int entryType_ = 0;
   std::string newsURL_;
   std::string newsId_;
   int m_currentPage_ = 0;
   std::string newsType_;
+
+  std::shared_ptr<platform::View> _navBar;
+  std::shared_ptr<platform::Button> _btn_back;
+  std::shared_ptr<platform::Button> _btn_share;
+  std::shared_ptr<platform::Button> _btn_common;
+  std::shared_ptr<platform::WebView> _webView;
+  std::shared_ptr<VornNetErrorRefreshView> _netErrorView;
+  std::shared_ptr<platform::ActivityIndicatorView> _loadView;
+  std::shared_ptr<NewsBottomBarView> _bottomView;
+  std::shared_ptr<platform::Button> _hidenKeyBoardButton;
+  std::shared_ptr<platform::AlertDialog> leaveAlert_;
+  std::shared_ptr<platform::ProgressHud> HUD_;
+
+  std::string _cmsid;
+  std::string _commentURL;
+  std::string _webLink;
+  std::string _imgBigUrl;
+  std::string _newsTitle;
+  bool _isFavorateEnable = false;
+  platform::Value _pics = platform::Value::array();
+  std::vector<std::shared_ptr<PyxoPhoto>> photos_;
+  std::vector<std::string> _pageCountContentDic;
+  std::size_t _absViewCurrentSelectedIndex = 0;
+  // The comment count as a number, so one more never depends on how the title reads.
+  long long commentCount_ = 0;
+
+  double _lastPosition = 0;
+  bool isScrolling = false;
+  bool folded_ = false;
 };
 
 }  // namespace vorn

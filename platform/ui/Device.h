@@ -17,6 +17,11 @@ class Device {
 
   std::string systemName() const { return "iPhone OS"; }
   const std::string& systemVersion() const { return systemVersion_; }
+  // Whether the version's first character is one of `firsts` (layouts that
+  // differ by major version test only that character).
+  bool systemVersionStartsWithAnyOf(const std::string& firsts) const {
+    return !systemVersion_.empty() && firsts.find(systemVersion_[0]) != std::string::npos;
+  }
   // "iPhone", "iPod touch" or "iPad".
   const std::string& model() const { return model_; }
   std::string localizedModel() const { return model_; }
