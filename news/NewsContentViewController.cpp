@@ -186,6 +186,18 @@ void NewsContentViewController::viewWillAppear(bool animated) {
   }
 }
 
+void NewsContentViewController::viewDidAppear(bool animated) {
+  ThemedScreen::viewDidAppear(animated);
+  // An article wider than the screen (a wide table, a line that cannot wrap)
+  // scrolls sideways, and its scroll view would take every sideways drag: a
+  // swipe from the edge goes back first, the article scrolls once it has failed.
+  if (edgeSwipeFirst_) return;
+  if (auto container = ParentViewController::containerOf(*this)) {
+    container->requireEdgeGesturesToFailForView(_webView);
+    edgeSwipeFirst_ = true;
+  }
+}
+
 // ---- Loading -------------------------------------------------------------------
 
 std::string NewsContentViewController::typeId() const { return newsType_.empty() ? kNewsTypeNone : newsType_; }

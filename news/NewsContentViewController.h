@@ -120,6 +120,7 @@ class NewsContentViewController : public ThemedScreen,
   const std::shared_ptr<platform::ProgressHud>& HUD() const { return HUD_; }
 
   void viewWillAppear(bool animated) override;
+  void viewDidAppear(bool animated) override;
 
   // The web view's.
   void webViewDidStartLoad(platform::WebView& webView) override;
@@ -190,6 +191,8 @@ class NewsContentViewController : public ThemedScreen,
   double _lastPosition = 0;
   bool isScrolling = false;
   bool folded_ = false;
+  // The container's edge swipe has been put before the article's own scrolling.
+  bool edgeSwipeFirst_ = false;
 };
 
 }  // namespace vorn

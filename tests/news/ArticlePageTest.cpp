@@ -458,6 +458,39 @@ TEST_F(ArticlePageTest, WithoutTheFullScreenSettingScrollingNeverFolds) {
   EXPECT_FALSE(page_->isFolded());
 }
 
+// A page wider than the screen scrolls sideways; a swipe from the edge still
+// goes back, and a sideways drag further in still scrolls the article.
+TEST_F(ArticlePageTest, EdgeSwipeLeavesEvenAnArticleThatScrollsSideways) {
+  struct Case {
+    const char* name;
+    std::string body;
+  };
+  const Case cases[] = {
+      {"narrow", "<html><body><p>好车</p></body></html>"},
+      {"unbreakable line", "<html><body><p>" + std::string(400, '&') + "</p></body></html>"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    portal::RouteOverride page;
+    page.body = c.body;
+    page.contentType = "text/html; charset=utf-8";
+    portal().overrideRoute(kArticlePath, page);
+    open("1001");
+    runFor(0.5);
+    auto scroll = page_->webView()->scrollView();
+    if (c.body.size() > 100) {
+      ASSERT_GT(scroll->contentSize().width, scroll->bounds().width());
+      TestDriver::dragFrom({300, 300}, -120, 0, 0.3);
+      runFor(1);
+      EXPECT_GT(scroll->contentOffset().x, 0);
+      scroll->setContentOffset({0, 0});
+    }
+    TestDriver::edgeSwipe();
+    runFor(1);
+    EXPECT_NE(home_->childViewControllers().back().get(), page_.get());
+  }
+}
+
 TEST_F(ArticlePageTest, FailedPageOffersReloadAndOpeningMarksTheArticleRead) {
   portal::RouteOverride dropped;
   dropped.closeConnection = true;
