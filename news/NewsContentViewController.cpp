@@ -3,6 +3,7 @@
 #include "core/AppDelegate.h"
 #include "core/AppDelegateNetwork.h"
 #include "core/LaunchKeys.h"
+#include "core/LoginGate.h"
 #include "core/ParentViewController.h"
 #include "core/UserData.h"
 #include "net/PortalHosts.h"
@@ -379,6 +380,56 @@ void NewsContentViewController::didSelectIndex(NewsAbsView&, std::size_t index) 
   if (index == 0) return;
   _absViewCurrentSelectedIndex = index - 1;
   _webView->stringByEvaluatingJavaScriptFromString(platform::format(kToAnchorScript, static_cast<int>(index)));
+}
+
+// ---- Favourite -----------------------------------------------------------------
+
+void NewsContentViewController::favButtonClicked(NewsBottomBarView&, platform::Button&) {
+  platform::services::UsageAnalytics::shared().event(kEventFavoriteArticle);
+  favorite_news();
+}
+
+void NewsContentViewController::favorite_news() {
+  if (favoriteSending_) return;
+  auto& user = UserData::userDataInit();
+  if (!user.checkLogin()) {
+    _loginReason = 2;
+    presentLoginGate(*this, std::static_pointer_cast<UserLoginViewControllerDelegate>(
+                                std::static_pointer_cast<NewsContentViewController>(shared_from_this())));
+    return;
+  }
+  if (!_isFavorateEnable) {
+    showNotice(kFavoriteNotAllowed);
+    return;
+  }
+  const bool adding = !_bottomView->hasFav();
+  platform::Value parameters = platform::Value::object();
+  parameters["ver"] = AppDelegate::getCurrentVersion();
+  parameters["uid"] = user.getUserID();
+  parameters["unikey"] = kFavoriteNewsUnikey;
+  parameters["uname"] = user.getUserName();
+  parameters["type"] = adding ? "add" : "del";
+  parameters["newsid"] = newsId_;
+  favoriteSending_ = true;
+  // A change on the portal never takes a stored answer for its result.
+  Vorn5APIClient::fetch(PortalHosts::url(PortalHost::MobileWeb, kFavoriteNewsPath), parameters,
+                        {.loadCache = false, .saveCache = false, .needAlert = true},
+                        platform::weakCallback(this, [adding](NewsContentViewController& page,
+                                                              const platform::Value& answer,
+                                                              const std::optional<ApiError>&) {
+                          page.handleFavoriteAnswer(answer, adding);
+                        }));
+}
+
+void NewsContentViewController::handleFavoriteAnswer(const platform::Value& answer, bool added) {
+  favoriteSending_ = false;
+  if (answer.is_null()) return;
+  const auto parsed = parsedAnswer(answer);
+  const bool accepted = parsed && platform::isDictionary(*parsed) && platform::textOf(*parsed, "status") == "1";
+  // The bar follows what the portal accepted even when a notice already shows;
+  // only the notice is dropped then.
+  if (accepted) _bottomView->setHasFav(added);
+  showNotice(!accepted ? kFavoriteFailed : added ? kFavoriteAdded : kFavoriteRemoved);
 }
 
 // ---- Shade ---------------------------------------------------------------------

@@ -17,6 +17,7 @@
 
 #include "core/ThemedScreen.h"
 #include "core/UnsentDraftScreen.h"
+#include "core/UserLoginViewControllerDelegate.h"
 #include "news/NewsAbsView.h"
 #include "news/NewsBottomBarView.h"
 #include "platform/foundation/Value.h"
@@ -42,6 +43,13 @@ inline constexpr char kNewsInfoPath[] = "/cms/interface/5.0/getNewsInfo.php";
 inline constexpr char kArticleCommentPagePathFormat[] = "/cms/interface/5.0/show_comment_reply.php?newsid=%@";
 inline constexpr char kEventArticlePage[] = "zixunxiangqing";
 inline constexpr char kToAnchorScript[] = "toanchor(%d)";
+inline constexpr char kFavoriteNewsPath[] = "/cms/interface/5.0/favorite_news.php";
+inline constexpr char kFavoriteNewsUnikey[] = "a91c4f58e2d073b";
+inline constexpr char kEventFavoriteArticle[] = "shoucangzixun";
+inline constexpr char kFavoriteNotAllowed[] = "该文章无法收藏";
+inline constexpr char kFavoriteAdded[] = "收藏成功";
+inline constexpr char kFavoriteRemoved[] = "已取消收藏";
+inline constexpr char kFavoriteFailed[] = "收藏失败";
 inline constexpr double kArticlePageTimeout = 15;
 inline constexpr double kArticleNoticeSeconds = 1.5;
 inline constexpr double kArticleShadeSeconds = 0.25;
@@ -60,7 +68,8 @@ class NewsContentViewController : public ThemedScreen,
                                   public NewsBottomBarViewDelegate,
                                   public NewsAbsViewDelegate,
                                   public platform::AlertDialogDelegate,
-                                  public platform::ProgressHudDelegate {
+                                  public platform::ProgressHudDelegate,
+                                  public UserLoginViewControllerDelegate {
  public:
   NewsContentViewController() = default;
   ~NewsContentViewController() override;
@@ -95,6 +104,12 @@ class NewsContentViewController : public ThemedScreen,
   void onlyDoBack() override;
   void doBack();
   void commentButtonClicked();
+  // Adds the article to the member's favourites, or takes it away when the bar
+  // shows it as one; signs the member in first.
+  void favorite_news();
+  bool isFavoriteSending() const { return favoriteSending_; }
+  // 0 none, 1 a comment was to be sent, 2 a favourite was asked.
+  unsigned loginReason() const { return _loginReason; }
 
   // What the page learned from the portal.
   const std::string& cmsid() const { return _cmsid; }
@@ -132,6 +147,9 @@ class NewsContentViewController : public ThemedScreen,
   // The bar's.
   void absButtonClicked(NewsBottomBarView& bar, platform::Button& button) override;
   void newsBottomBarViewBecomeFirstResponesderStateChanged(NewsBottomBarView& bar) override;
+  void favButtonClicked(NewsBottomBarView& bar, platform::Button& button) override;
+  // After a sign-in the favourite waits for the next tap.
+  void loginSucBack() override {}
   void hidenKeyBoardButtonClicked();
   // The contents list's.
   void didSelectIndex(NewsAbsView& view, std::size_t index) override;
@@ -156,6 +174,7 @@ class NewsContentViewController : public ThemedScreen,
   void fold();
   void unfold();
   void foldingEnded();
+  void handleFavoriteAnswer(const platform::Value& answer, bool added);
 
   int entryType_ = 0;
   std::string newsURL_;
@@ -193,6 +212,9 @@ class NewsContentViewController : public ThemedScreen,
   bool folded_ = false;
   // The container's edge swipe has been put before the article's own scrolling.
   bool edgeSwipeFirst_ = false;
+  unsigned _loginReason = 0;
+  // A favourite request is out: further taps wait for its answer.
+  bool favoriteSending_ = false;
 };
 
 }  // namespace vorn

@@ -5,10 +5,12 @@
 #include <memory>
 #include <string>
 
+#include "account/UserLoginViewController.h"
 #include "application/VornAppDelegate.h"
 #include "core/AppDelegateNetwork.h"
 #include "core/LaunchKeys.h"
 #include "core/ParentViewController.h"
+#include "core/UserData.h"
 #include "net/Vorn5APIClient.h"
 #include "news/NewsAbsView.h"
 #include "news/NewsAbsViewCell.h"
@@ -505,6 +507,80 @@ TEST_F(ArticlePageTest, FailedPageOffersReloadAndOpeningMarksTheArticleRead) {
   EXPECT_TRUE(page_->netErrorView()->isHidden());
   EXPECT_EQ(page_->webView()->evaluatedScripts().front(),
             "document.documentElement.style.webkitTouchCallout='none';");
+}
+
+// The favourite button: signed out it opens the login gate and sends nothing;
+// an article the portal does not let keep says so; add, then remove; a refusal
+// or a lost answer keeps the state; taps wait while a request is out.
+TEST_F(ArticlePageTest, FavouriteAddsRemovesAndKeepsTheStateOnFailure) {
+  auto favourites = [&] { return portal().requestsTo(kFavoriteNewsPath); };
+  auto notice = [&] { return page_->HUD() ? page_->HUD()->labelText() : std::string(); };
+  open("1001");
+  page_->favorite_news();
+  EXPECT_EQ(page_->loginReason(), 2u);
+  auto gate = app_->modalContainers().loginNavController();
+  ASSERT_TRUE(gate);
+  EXPECT_TRUE(std::dynamic_pointer_cast<UserLoginViewController>(gate->childViewControllers().front()));
+  runFor(0.6);
+  EXPECT_TRUE(favourites().empty());
+
+  platform::Value record = platform::Value::object();
+  record["status"] = "1";
+  record["uid"] = "777";
+  record["uname"] = "车友甲";
+  record["CookieId"] = "abc";
+  platform::UserDefaults::standardUserDefaults().setObject(kUserLoginInfo, record);
+  page_->loginSucBack();
+  runFor(0.6);
+  EXPECT_TRUE(favourites().empty()) << "the favourite waits for the next tap";
+
+  struct Step {
+    const char* name;
+    int answer;  // 0 the portal's own, 1 refused, 2 no answer
+    std::string type;
+    std::string notice;
+    bool favouriteAfter;
+  };
+  const Step steps[] = {
+      {"add", 0, "add", kFavoriteAdded, true},
+      {"refused removal", 1, "del", kFavoriteFailed, true},
+      {"lost removal", 2, "del", "", true},
+      {"removal", 0, "del", kFavoriteRemoved, false},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    portal().clearLog();
+    portal::RouteOverride answer;
+    if (step.answer == 1) answer.body = R"({"status":"0","msg":"不行"})";
+    if (step.answer == 2) answer.closeConnection = true;
+    if (step.answer != 0) portal().overrideRoute(kFavoriteNewsPath, answer);
+    TestDriver::tap(page_->bottomView()->favButton());
+    page_->favorite_news();  // a second tap while the first is out
+    ASSERT_TRUE(runUntil([&] { return !page_->isFavoriteSending(); }));
+    // A dropped connection may be tried again by the network layer; a second tap never sends.
+    ASSERT_FALSE(favourites().empty());
+    if (step.answer != 2) {
+      EXPECT_EQ(favourites().size(), 1u);
+    }
+    const auto sent = favourites().front();
+    EXPECT_EQ(sent.param("type"), step.type);
+    EXPECT_EQ(sent.param("newsid"), "1001");
+    EXPECT_EQ(sent.param("uid"), "777");
+    EXPECT_EQ(sent.param("unikey"), kFavoriteNewsUnikey);
+    EXPECT_EQ(page_->bottomView()->hasFav(), step.favouriteAfter);
+    if (!step.notice.empty()) {
+      EXPECT_EQ(notice(), step.notice);
+    }
+    portal().clearOverride(kFavoriteNewsPath);
+    runFor(2);
+  }
+
+  open("1003");  // its information does not let it be kept
+  portal().clearLog();
+  page_->favorite_news();
+  EXPECT_EQ(notice(), kFavoriteNotAllowed);
+  runFor(0.5);
+  EXPECT_TRUE(favourites().empty());
 }
 
 }  // namespace
