@@ -183,7 +183,7 @@ TEST_F(LoginFormTest, SecondTapWhileSigningInSendsNothing) {
   form()->doSinaLogin();
   runFor(0.5);
   EXPECT_TRUE(form()->isSigningIn());
-  portal().releaseHeldBodies();
+  releaseHeldAnswers();
   ASSERT_TRUE(waitForAnswer());
   runFor(0.5);
   EXPECT_EQ(sent(kPasswordLoginPath), 1u);

@@ -256,7 +256,7 @@ TEST_F(CommentPageTest, SecondSendWhileOneIsOutDoesNothing) {
   runFor(0.5);
   page_->sendComment();
   ASSERT_TRUE(awaitWithoutTime([&] { return sent() >= 1; }));
-  portal().releaseHeldBodies();
+  releaseHeldAnswers();
   ASSERT_TRUE(runUntil([&] { return !page_->isSending(); }));
   runFor(0.5);
   EXPECT_EQ(sent(), 1u);

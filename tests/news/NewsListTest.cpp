@@ -94,7 +94,7 @@ TEST_F(NewsListTest, AStoredLatestPageShowsAtOnceArmsTheRefreshAndTheRefreshRepl
   EXPECT_LE(news->contentScrollView()->contentOffset().y, -100);
   ASSERT_EQ(portal().requestsTo(kListPath).size(), sentBefore + 1);  // only the refresh went out
 
-  portal().releaseHeldBodies();
+  releaseHeldAnswers();
   settle();
   EXPECT_EQ(titles(*news), (std::vector<std::string>{"刷新0", "刷新1"}));
 }
@@ -111,7 +111,7 @@ TEST_F(NewsListTest, AChannelLeftBeforeItsAnswerCameLeavesOnlyTheNewChannelsReco
   ASSERT_TRUE(runUntil([&] { return portal().requestsTo(kListPath).size() == before + 1; }));
   portal().clearOverride(kListPath);
   tapChannel(kChannelGuides);
-  portal().releaseHeldBodies();
+  releaseHeldAnswers();
   settle();
   const auto shown = titles(*news);
   ASSERT_FALSE(shown.empty());

@@ -78,6 +78,11 @@ bool VornTest::awaitWithoutTime(const std::function<bool()>& done, double realTi
   return true;
 }
 
+void VornTest::releaseHeldAnswers() {
+  portal_->releaseHeldBodies();
+  platform::RunLoop::main().settle(10.0);
+}
+
 double VornTest::now() const { return platform::RunLoop::main().now(); }
 
 }  // namespace vorn::test

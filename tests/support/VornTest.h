@@ -48,6 +48,9 @@ class VornTest : public ::testing::Test {
   // fire timers once the loop's I/O grace passes, and on a slow machine that
   // can be the request's own time-out. False after `realTimeoutSeconds`.
   bool awaitWithoutTime(const std::function<bool()>& done, double realTimeoutSeconds = 30.0);
+  // Lets the portal's held answers go and waits (real time, clock still) for
+  // what is in flight to arrive, so no time-out fires while they travel.
+  void releaseHeldAnswers();
   double now() const;
 
   // Hooks for fixtures that add set-up of their own, run inside SetUp() in

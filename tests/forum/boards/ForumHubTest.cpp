@@ -366,7 +366,7 @@ TEST_F(ForumHubTest, FeaturedAnswerArrivingOnAnotherTabIsDroppedItsFlagCleared) 
   ASSERT_TRUE(awaitWithoutTime([&] { return sent("7").size() == 1; }));
   EXPECT_TRUE(hub->hotPostIsLoading());
   TestDriver::tap(hub->tabButton(kMessageTabTag));
-  portal().releaseHeldBodies();
+  releaseHeldAnswers();
   ASSERT_TRUE(runUntil([&] { return !hub->hotPostIsLoading(); }));
   EXPECT_TRUE(hub->hotPostArr().empty());
   EXPECT_FALSE(hub->forumLoadingView()->isAnimating());
@@ -384,7 +384,7 @@ TEST_F(ForumHubTest, RefreshAnswerOvertakenByANewFirstLoadIsDropped) {
   portal().clearOverride(kHotListPath);
   TestDriver::tap(hub->tabButton(kFeaturedTabTag));
   ASSERT_TRUE(awaitWithoutTime([&] { return !hub->hotPostIsLoading(); }));
-  portal().releaseHeldBodies();
+  releaseHeldAnswers();
   ASSERT_TRUE(runUntil([&] { return !hub->isLoading(); }));
   settle();
   EXPECT_EQ(hub->hotPostArr().size(), 5u) << "the older refresh's two threads never replace the newer page";

@@ -170,7 +170,7 @@ TEST_F(ForumListViewControllerTest, TabsLoadTheirListsAndLateAnswersAreDropped) 
   EXPECT_FALSE(table.isHidden());
   EXPECT_EQ(table.numberOfSections(), 4);
   EXPECT_EQ(slot(table, 0, 0, kLeftSlotTag)->titleForState(platform::ControlState::Normal), "北京车友会");
-  portal().releaseHeldBodies();
+  releaseHeldAnswers();
   runFor(1);
   EXPECT_EQ(table.numberOfSections(), 4);
 

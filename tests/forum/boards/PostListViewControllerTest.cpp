@@ -155,7 +155,7 @@ TEST_F(PostListViewControllerTest, AnswerForAPageLeftBehindIsDropped) {
   answerWith(page(300, 20, "三"));
   TestDriver::tap(board->nextBtn());
   ASSERT_TRUE(awaitWithoutTime([&] { return firstTitle() == "三0"; }));
-  portal().releaseHeldBodies();
+  releaseHeldAnswers();
   runFor(1);
   EXPECT_EQ(firstTitle(), "三0");
   EXPECT_EQ(pageLabel(), "3/15");

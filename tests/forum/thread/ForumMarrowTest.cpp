@@ -143,7 +143,7 @@ TEST_F(ForumMarrowTest, AMarkingGoesOnceAndSuccessReturnsToAThreadReloadingPageO
   ASSERT_TRUE(awaitWithoutTime([&] { return portal().requestsTo(kDigestApiPath).size() == 2; }));
   tapText(kDigestSubmitText);  // ignored while the first runs
   runFor(0.5);
-  portal().releaseHeldBodies();
+  releaseHeldAnswers();
   ASSERT_TRUE(runUntil([&] { return !notices_.empty() && notices_.back() == kDigestFailedText; }));
   EXPECT_EQ(portal().requestsTo(kDigestApiPath).size(), 2u);
   EXPECT_EQ(topScreen(), screen);

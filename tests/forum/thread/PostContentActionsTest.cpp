@@ -242,6 +242,30 @@ TEST_F(PostContentActionsTest, TheCoinsLineReadsTheModeratorAndOwnCoins) {
   }
 }
 
+TEST_F(PostContentActionsTest, FavouriteTapsWhileOneIsOutSendNothing) {
+  signIn();
+  auto thread = openThread();
+  // The page's own requests end first: the held answer keeps the portal busy.
+  ASSERT_TRUE(platform::RunLoop::main().settle());
+  portal::RouteOverride held{200, R"({"status": "1", "msg": "收藏成功"})"};
+  held.holdAfterBytes = 1;
+  portal().overrideRoute(kFavouritesPath, held);
+  TestDriver::tap(thread->collectionButton());
+  ASSERT_TRUE(awaitWithoutTime([&] { return sent(kFavouritesPath) == 1; }));
+  TestDriver::tap(thread->collectionButton());
+  TestDriver::tap(thread->collectionButton());
+  runFor(0.5);
+  EXPECT_EQ(sent(kFavouritesPath), 1u);
+  releaseHeldAnswers();
+  ASSERT_TRUE(runUntil([&] { return thread->favorateFlag(); }));
+  portal().clearOverride(kFavouritesPath);
+  waitOutNotice();
+  // Once answered, the next tap goes out again (and takes the mark away).
+  TestDriver::tap(thread->collectionButton());
+  ASSERT_TRUE(waitSent(kFavouritesPath, 2));
+  EXPECT_EQ(portal().requestsTo(kFavouritesPath).back().param("action"), "delete");
+}
+
 TEST_F(PostContentActionsTest, ReasonsFollowTheScoreAndNeverPointPastTheirList) {
   signIn();
   auto thread = openThread();
