@@ -1,6 +1,7 @@
 #include "application/ApplicationHooks.h"
 
 #include "account/UserLoginViewController.h"
+#include "cars/compare/CarChoosingView.h"
 #include "cars/compare/CarCompareHistoryHelper.h"
 #include "cars/compare/CarCompareViewController.h"
 #include "cars/compare/CompareButton.h"
@@ -10,6 +11,7 @@
 #include "cars/model/CarInfoViewController.h"
 #include "cars/series/CarCompareManager.h"
 #include "cars/series/CarSectionOpeners.h"
+#include "cars/series/CarViewController.h"
 #include "core/AppDelegate.h"
 #include "core/ScreenOpeners.h"
 #include "core/UserData.h"
@@ -61,6 +63,12 @@ void installApplicationHooks() {
     button->compareBtn()->addAction([tapped = std::move(tapped)](platform::Control&) { tapped(); },
                                     platform::ControlEvent::TouchUpInside);
     return std::static_pointer_cast<platform::View>(button);
+  };
+  cars.choosingBoard = [](const platform::Rect& frame, const std::shared_ptr<CarViewController>& host) {
+    auto board = CarChoosingView::initWithFrame(frame);
+    board->setCarSuperController(host);
+    board->setDelegate(host);
+    return std::static_pointer_cast<CarChoosingBoard>(board);
   };
   cars.comparePage = [] {
     auto page = std::make_shared<CarCompareViewController>();

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/ForumShortcutsScreen.h"
+#include "core/SearchOverlayOwner.h"
 
 namespace platform {
 class ScrollView;
@@ -24,7 +25,7 @@ enum HomeSection : int {
   kHomeSectionSettings = 5,
 };
 
-class HomeScreen : public ForumShortcutsScreen {
+class HomeScreen : public ForumShortcutsScreen, public SearchOverlayOwner {
  public:
   virtual ~HomeScreen() = default;
 
@@ -38,8 +39,6 @@ class HomeScreen : public ForumShortcutsScreen {
   // Lays the car band's shortcut tiles out again from the stored list (the
   // forum band's: reloadForumShortCutData).
   virtual void reloadCarShortCutData() = 0;
-  // The search overlay has closed.
-  virtual void callSearchView() = 0;
   // The page's vertical scroll view (null before the screen is built).
   virtual std::shared_ptr<platform::ScrollView> mainScrollView() const = 0;
   // Fetches the focus pictures of the home carousel.

@@ -95,11 +95,11 @@ void CarSearchView::cancelSearch() {
   if (recognizer_) recognizer_->cancel();
   endEditing(true);
   auto owner = callback_.lock();
-  if (owner) {
-    if (auto page = owner->mainScrollView()) page->setContentOffset({0, 0}, true);
+  if (auto home = std::dynamic_pointer_cast<HomeScreen>(owner)) {
+    if (auto page = home->mainScrollView()) page->setContentOffset({0, 0}, true);
   }
-  if (!homepageClickFlag_ || !owner) return;
-  if (tallScreen()) {
+  if (!owner) return;
+  if (homepageClickFlag_ && tallScreen()) {
     handBack();
     return;
   }

@@ -18,7 +18,7 @@ class TextField;
 
 namespace vorn {
 
-class HomeScreen;
+class SearchOverlayOwner;
 
 inline constexpr char kCarSearchCancelTitle[] = "取消";
 inline constexpr char kCarSearchPlaceholder[] = "输入车系名称";
@@ -33,7 +33,7 @@ class CarSearchView : public platform::View, public platform::services::SpeechRe
   static constexpr double kAnimationDuration = 0.3;
 
   // The owner, held weakly.
-  void setCallback(std::weak_ptr<HomeScreen> owner) { callback_ = std::move(owner); }
+  void setCallback(std::weak_ptr<SearchOverlayOwner> owner) { callback_ = std::move(owner); }
   // Raises the keyboard on the search field.
   void displayKeyorad();
   // Shows the title band behind the field.
@@ -64,7 +64,7 @@ class CarSearchView : public platform::View, public platform::services::SpeechRe
   void build();
   void handBack();
 
-  std::weak_ptr<HomeScreen> callback_;
+  std::weak_ptr<SearchOverlayOwner> callback_;
   bool homepageClickFlag_ = false;
   bool entryWithAudioBtn_ = false;
   bool closing_ = false;

@@ -18,6 +18,9 @@ class ViewController;
 
 namespace vorn {
 
+class CarChoosingBoard;
+class CarViewController;
+
 class CarSectionOpeners {
  public:
   using Screen = std::shared_ptr<platform::ViewController>;
@@ -28,6 +31,11 @@ class CarSectionOpeners {
   // inner button.
   std::function<std::shared_ptr<platform::View>(const platform::Rect& frame, std::function<void()> tapped)>
       compareButton;
+  // The choose-by-conditions board of the car section root, the root as its
+  // host and delegate.
+  std::function<std::shared_ptr<CarChoosingBoard>(const platform::Rect& frame,
+                                                  const std::shared_ptr<CarViewController>& host)>
+      choosingBoard;
   // The comparison page, already registered as the application's open one.
   std::function<Screen()> comparePage;
   // A model's page, its requests sent.

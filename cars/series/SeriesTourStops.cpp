@@ -1,7 +1,5 @@
 #include "cars/series/SeriesTourStops.h"
 
-#include "cars/series/CarViewController.h"
-
 namespace vorn {
 
 void addSeriesTourStops(TourStops& stops) {
@@ -9,8 +7,8 @@ void addSeriesTourStops(TourStops& stops) {
                    "open-url \"" + tour::productAddress(std::string("action=carseries&seriesId=") + tour::kSeriesId +
                                                         "&seriesName=" + tour::kSeriesName) + "\"\n",
                    {}, tour::kSwipeBack, {}});
-  stops.push_back({"car", "CarViewController", "", [] { tour::pushScreen(std::make_shared<CarViewController>()); },
-                   tour::kSwipeBack, {}});
+  // The brand list, from the home screen's car band; its own back button closes it.
+  stops.push_back({"car", "CarViewController", "tap #102\n", {}, "tap @25,25\n", {}});
 }
 
 }  // namespace vorn
