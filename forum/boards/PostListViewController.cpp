@@ -8,6 +8,7 @@
 #include "forum/boards/ForumHotPostCell.h"
 #include "forum/boards/NewsContentRefreshView.h"
 #include "forum/thread/PostContentViewController.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "net/PortalHosts.h"
 #include "net/Vorn5APIClient.h"
 #include "platform/foundation/Text.h"
@@ -64,6 +65,7 @@ std::shared_ptr<platform::Button> customButton(const platform::Rect& frame) {
 }  // namespace
 
 PostListViewController::~PostListViewController() {
+  platform::NotificationCenter::defaultCenter().removeObserver(static_cast<const void*>(this));
   if (pendingRefresh_) platform::cancelDispatch(pendingRefresh_);
 }
 
@@ -75,6 +77,8 @@ void PostListViewController::setUpScreen() {
   buildIndicators();
   buildPlaceholders();
   buildBottomBar();
+  buildBoardButtons();
+  addNotifications();
   currentPage_ = 1;
   listType_ = 1;
   isLoading_ = true;
@@ -195,6 +199,7 @@ void PostListViewController::receivedThemeChangeNotify() {
   bottombgImage_->setBackgroundColor(day ? Color::rgb255(250, 250, 250) : Color::rgb255(49, 50, 55));
   previousBtn_->setAlpha(day ? 1.0 : 0.6);
   nextBtn_->setAlpha(day ? 1.0 : 0.6);
+  paintBoardButtons(day);
   const platform::Size size = btn_city_->frame().size;
   if (day) {
     setBtnNormal(*btn_city_, size, 236 / 255.f, 236 / 255.f, 236 / 255.f, 1);
@@ -314,6 +319,7 @@ void PostListViewController::answered(Load load, int tag, unsigned generation, i
     refreshLal_->setHidden(true);
   }
   postListDicInfo_ = parsed && parsed->is_object() ? *parsed : platform::Value::object();
+  if (load == Load::First) takeFavouriteState(postListDicInfo_);
 
   if (platform::intValueOf(postListDicInfo_, "noperm") == 1 && !turn) applyClosedBoard();
   if (platform::hasKey(postListDicInfo_, "threadNum") && !applyThreadCount(load)) return;

@@ -12,6 +12,8 @@
 #include <string>
 
 #include "core/ThemedScreen.h"
+#include "core/UserLoginViewControllerDelegate.h"
+#include "forum/compose/PostQueueTipView.h"
 #include "forum/thread/PostPageSelectView.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Value.h"
@@ -26,6 +28,7 @@ class Button;
 class Control;
 class ImageView;
 class Label;
+struct Notification;
 }  // namespace platform
 
 namespace vorn {
@@ -48,13 +51,26 @@ inline constexpr double kRefreshDelaySeconds = 0.5;
 // After a pull to the previous page the list stays busy a little longer.
 inline constexpr double kBackTurnSettleSeconds = 0.6;
 inline constexpr double kPageTurnSeconds = 0.7;
+// The board's own actions in the bottom bar.
+inline constexpr char kNewPostEvent[] = "fatie";
+inline constexpr char kFavouriteBoardEvent[] = "shoucangluntan";
+inline constexpr char kBoardFavouritePath[] = "/bbs/iphone5/favorites_api.php";
+inline constexpr char kFavouriteAddedText[] = "收藏成功";
+inline constexpr char kFavouriteRemovedText[] = "已取消收藏";
+inline constexpr char kFavouritePicture[] = "Forum_List_Btn_Fav";
+inline constexpr char kNotFavouritePicture[] = "Forum_List_Btn_Fav02";
+inline constexpr char kNewPostPicture[] = "Forum_List_Btn_Sent";
+inline constexpr int kBoardBannerSeconds = 8;
+inline constexpr double kBoardBannerHeight = 30;
 
 class PostListViewController : public ThemedScreen,
                                public platform::TableViewDataSource,
                                public platform::TableViewDelegate,
                                public PostPageSelectViewDelegate,
                                public platform::ProgressHudDelegate,
-                               public platform::AnimationDelegate {
+                               public platform::AnimationDelegate,
+                               public UserLoginViewControllerDelegate,
+                               public PostQueueTipViewDelegate {
  public:
   PostListViewController() = default;
   ~PostListViewController() override;
@@ -78,6 +94,20 @@ class PostListViewController : public ThemedScreen,
   void pageBtnClickedWithAnimationTag(int tag);
   void pageTitleClicked();
   void doBack();
+
+  // The board's actions and the send queue's results.
+  void newPostBtnClicked();
+  void favoriteBtnClicked();
+  void loginSucBack() override;
+  void addNotifications();
+  void reciveSendPostSuccessNotification(const platform::Notification& n);
+  void reciveSendPostFaildNotification(const platform::Notification& n);
+  void postQueueTipViewWillShow(PostQueueTipView& banner) override;
+  void postQueueTipViewDidDismissed(PostQueueTipView& banner) override;
+  void didClickedViewData(PostQueueTipView& banner, const platform::Value& data) override;
+  bool alreadyAddToFavorite() const { return alreadyAddToFavorite_; }
+  const std::shared_ptr<platform::Button>& favoriteBtn() const { return favoriteBtn_; }
+  const std::shared_ptr<platform::Button>& newPostBtn() const { return newPostBtn_; }
 
   void viewWillAppear(bool animated) override;
 
@@ -143,6 +173,14 @@ class PostListViewController : public ThemedScreen,
   void showNotice(const std::string& text);
   void updatePageLabel();
   int requestTag() const;
+  void buildBoardButtons();
+  void paintBoardButtons(bool day);
+  void takeFavouriteState(const platform::Value& answer);
+  void setFavourite(bool favourite);
+  void presentNewPostComposer();
+  void checkFavouriteState();
+  void favouriteAnswered(bool adding, const platform::Value& answer);
+  void showSendBanner(const std::string& text, const platform::Value& data);
 
   std::string forumName_;
   std::string forumId_;
@@ -174,6 +212,12 @@ class PostListViewController : public ThemedScreen,
   std::shared_ptr<platform::Button> btn_city_;
   std::shared_ptr<platform::Label> pageLbl_;
   std::shared_ptr<platform::ProgressHud> HUD_;
+  std::shared_ptr<platform::Button> newPostBtn_;
+  std::shared_ptr<platform::Button> favoriteBtn_;
+  bool alreadyAddToFavorite_ = false;
+  bool favouriteInFlight_ = false;
+  // Whether the login gate was opened by the new-thread button.
+  bool composeAfterLogin_ = false;
 };
 
 }  // namespace vorn

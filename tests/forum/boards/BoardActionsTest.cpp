@@ -1,0 +1,256 @@
+// A board's own actions in its thread list's bottom bar, as a member uses
+// them: a new thread and the favourite button behind the login gate, and the
+// send queue's banners under the top bar.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "account/UserLoginViewController.h"
+#include "core/ModalContainers.h"
+#include "forum/boards/PostListViewController.h"
+#include "forum/compose/DraftBoxController.h"
+#include "forum/compose/PostNewPostViewController2.h"
+#include "forum/compose/PostQueueTipView.h"
+#include "forum/compose/SendPostQueue.h"
+#include "forum/thread/PostContentViewController.h"
+#include "home/HomeFixture.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Text.h"
+#include "platform/ui/TableView.h"
+
+namespace vorn {
+namespace {
+
+using platform::TestDriver;
+using platform::Value;
+
+class BoardActionsTest : public test::HomeTest {
+ protected:
+  // Board 12 of the demo portal (not a favourite), pushed over home.
+  void openBoard() {
+    open();
+    board = std::make_shared<PostListViewController>();
+    board->setForumName("奥迪A4L论坛");
+    board->setForumId("12");
+    container->pushChildViewController(board);
+    settle();
+    ASSERT_TRUE(runUntil([&] { return !board->isLoading(); }));
+    settle();
+  }
+  template <typename Screen>
+  std::shared_ptr<Screen> modal(const ModalContainers::Container& (ModalContainers::*slot)() const) {
+    const auto& flow = (delegate().modalContainers().*slot)();
+    if (!flow || flow->childViewControllers().empty()) return nullptr;
+    return std::dynamic_pointer_cast<Screen>(flow->childViewControllers().front());
+  }
+  std::vector<std::string> favourites(const char* param) {
+    std::vector<std::string> values;
+    for (const auto& r : portal().requestsTo(kBoardFavouritePath)) values.push_back(r.param(param));
+    return values;
+  }
+  std::vector<std::string> checks() {
+    std::vector<std::string> values;
+    for (const auto& r : portal().requestsTo(kPostListPath))
+      if (r.param("limit") == "1") values.push_back(r.param("offset"));
+    return values;
+  }
+  // The gate the button opened, answered with a login.
+  void loginThroughGate() {
+    auto gate = modal<UserLoginViewController>(&ModalContainers::loginNavController);
+    ASSERT_TRUE(gate);
+    signIn("10002");
+    gate->loginViewSucBack();
+    settle();
+  }
+  std::shared_ptr<PostQueueTipView> banner() {
+    return std::dynamic_pointer_cast<PostQueueTipView>(TestDriver::findByClass("PostQueueTipView"));
+  }
+
+  std::shared_ptr<PostListViewController> board;
+};
+
+TEST_F(BoardActionsTest, EachButtonsLoginResumesOnlyWhatThatButtonAsked) {
+  struct Case {
+    bool newThread;
+    bool composerAfter;
+  };
+  for (const Case c : {Case{true, true}, Case{false, false}}) {
+    SCOPED_TRACE(c.newThread ? "new thread" : "favourite");
+    openBoard();
+    EXPECT_FALSE(board->alreadyAddToFavorite());
+    // The board is a favourite by the time the member has signed in.
+    portal().overrideRoute(kPostListPath, portal::RouteOverride{200, "{\"favorites\": 1, \"posts\": []}"});
+    tap(c.newThread ? board->newPostBtn() : board->favoriteBtn());
+    auto gate = modal<UserLoginViewController>(&ModalContainers::loginNavController);
+    ASSERT_TRUE(gate);
+    EXPECT_EQ(gate->myAnimate(), c.newThread ? 1 : 0) << "the composer follows the gate at once";
+    EXPECT_EQ(events().back(), c.newThread ? kNewPostEvent : kFavouriteBoardEvent);
+    loginThroughGate();
+    ASSERT_TRUE(runUntil([&] { return !checks().empty(); }));
+    settle();
+    EXPECT_EQ(checks(), (std::vector<std::string>{"0"}));
+    EXPECT_TRUE(board->alreadyAddToFavorite());
+    EXPECT_TRUE(portal().requestsTo(kBoardFavouritePath).empty()) << "the board is not added";
+    auto composer = modal<PostNewPostViewController2>(&ModalContainers::postNewPostNavController);
+    EXPECT_EQ(static_cast<bool>(composer), c.composerAfter);
+    if (composer) {
+      EXPECT_EQ(composer->forumId(), "12");
+    }
+    board.reset();
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(BoardActionsTest, SignedInNewThreadOpensTheComposerForTheBoard) {
+  signIn("10002");
+  openBoard();
+  tap(board->newPostBtn());
+  auto composer = modal<PostNewPostViewController2>(&ModalContainers::postNewPostNavController);
+  ASSERT_TRUE(composer);
+  EXPECT_EQ(composer->forumId(), "12");
+  EXPECT_FALSE(modal<UserLoginViewController>(&ModalContainers::loginNavController));
+}
+
+TEST_F(BoardActionsTest, FavouriteAddsThenRemovesTheBoard) {
+  signIn("10002");
+  openBoard();
+  tap(board->favoriteBtn());
+  ASSERT_TRUE(runUntil([&] { return board->alreadyAddToFavorite(); }));
+  EXPECT_EQ(notices_.back(), kFavouriteAddedText);
+  runFor(1.6);
+  tap(board->favoriteBtn());
+  ASSERT_TRUE(runUntil([&] { return !board->alreadyAddToFavorite(); }));
+  EXPECT_EQ(notices_.back(), kFavouriteRemovedText);
+  EXPECT_EQ(favourites("action"), (std::vector<std::string>{"add", "delete"}));
+  EXPECT_EQ(favourites("ftid_name"), (std::vector<std::string>{"fid", "fid"}));
+  EXPECT_EQ(favourites("ftid_value"), (std::vector<std::string>{"12", "12"}));
+  EXPECT_EQ(favourites("uid"), (std::vector<std::string>{"10002", "10002"}));
+}
+
+TEST_F(BoardActionsTest, OnlyAnAcceptedAnswerFlipsTheFavourite) {
+  struct Case {
+    std::string body;
+    bool drop;
+    std::string notice;  // "" : none of the screen's own
+  };
+  const Case cases[] = {
+      {"{\"status\": \"0\", \"msg\": \"收藏数已达上限\"}", false, "收藏数已达上限"},
+      {"not json", false, ""},
+      {"", true, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body);
+    signIn("10002");
+    openBoard();
+    // An accepted add first: its stored answer must not stand for the next.
+    tap(board->favoriteBtn());
+    ASSERT_TRUE(runUntil([&] { return board->alreadyAddToFavorite(); }));
+    runFor(1.6);
+    portal::RouteOverride o;
+    o.body = c.body;
+    o.closeConnection = c.drop;
+    portal().overrideRoute(kBoardFavouritePath, o);
+    const auto noticesBefore = notices_.size();
+    board->favoriteBtnClicked();
+    ASSERT_TRUE(runUntil([&] { return portal().requestsTo(kBoardFavouritePath).size() == 2u; }));
+    settle();
+    EXPECT_TRUE(board->alreadyAddToFavorite()) << "still a favourite";
+    std::vector<std::string> shown(notices_.begin() + static_cast<long>(noticesBefore), notices_.end());
+    for (const auto& text : shown) EXPECT_NE(text, kFavouriteRemovedText);
+    if (!c.notice.empty()) {
+      EXPECT_EQ(shown, (std::vector<std::string>{c.notice}));
+    }
+    board.reset();
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(BoardActionsTest, FavouriteTapsWhileTheRequestRunsSendNothingMore) {
+  signIn("10002");
+  openBoard();
+  // No answer can arrive before the run loop turns.
+  board->favoriteBtnClicked();
+  board->favoriteBtnClicked();
+  board->favoriteBtnClicked();
+  ASSERT_TRUE(runUntil([&] { return board->alreadyAddToFavorite(); }));
+  settle();
+  EXPECT_EQ(favourites("action"), (std::vector<std::string>{"add"}));
+}
+
+TEST_F(BoardActionsTest, FirstPagesFavouriteMarkMarksTheBoard) {
+  struct Case {
+    std::string favorites;
+    bool marked;
+  };
+  for (const Case& c : {Case{"1", true}, Case{"\"1\"", true}, Case{"0", false}, Case{"\"yes\"", false}}) {
+    SCOPED_TRACE(c.favorites);
+    portal().overrideRoute(kPostListPath,
+                           portal::RouteOverride{200, "{\"favorites\": " + c.favorites + ", \"posts\": []}"});
+    openBoard();
+    EXPECT_EQ(board->alreadyAddToFavorite(), c.marked);
+    board.reset();
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(BoardActionsTest, SendResultsShowTheirBannersWhichOpenTheirScreens) {
+  struct Case {
+    const char* notification;
+    Value record;
+    const char* banner;  // nullptr: none
+    const char* opens;
+  };
+  const Case cases[] = {
+      {kSendPostSuccessNotification, Value{{"type", "post"}, {"postid", "2001"}, {"fid", "12"}}, kPostSentBannerText,
+       "PostContentViewController"},
+      {kSendPostSuccessNotification, Value{{"type", "reply"}, {"tid", "2001"}, {"fid", "12"}}, nullptr, ""},
+      {kSendPostFaildNotification, Value{{"type", "sendFailed"}, {"reason", "网络错误"}}, kPostFailedBannerText,
+       "DraftBoxController"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(platform::toJson(c.record));
+    openBoard();
+    platform::NotificationCenter::defaultCenter().post(c.notification, c.record);
+    auto shown = banner();
+    if (!c.banner) {
+      EXPECT_FALSE(shown);
+    } else {
+      ASSERT_TRUE(shown);
+      EXPECT_EQ(shown->messageLabel()->text(), c.banner);
+      EXPECT_EQ(shown->frame().y(), 51);
+      EXPECT_EQ(shown->frame().height(), kBoardBannerHeight);
+      EXPECT_EQ(board->postListTableView()->contentInset().top, kBoardBannerHeight);
+      runFor(0.5);
+      tap(shown->messageLabel());
+      EXPECT_EQ(board->postListTableView()->contentInset().top, 0);
+      ASSERT_TRUE(top());
+      EXPECT_EQ(top()->className(), c.opens);
+      if (auto thread = std::dynamic_pointer_cast<PostContentViewController>(top())) {
+        EXPECT_EQ(thread->post_Id(), "2001");
+        EXPECT_EQ(thread->current_page(), 1);
+        EXPECT_TRUE(platform::contains(thread->post_link(), "/bbs/bbs_iphone_5.php?tid=2001"));
+      }
+    }
+    board.reset();
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(BoardActionsTest, UntouchedBannerLeavesAfterEightSecondsAndTheInsetReturns) {
+  openBoard();
+  platform::NotificationCenter::defaultCenter().post(kSendPostFaildNotification, Value{{"type", "sendFailed"}});
+  EXPECT_EQ(board->postListTableView()->contentInset().top, kBoardBannerHeight);
+  runFor(7.9);
+  EXPECT_EQ(board->postListTableView()->contentInset().top, kBoardBannerHeight);
+  runFor(0.5);
+  EXPECT_EQ(board->postListTableView()->contentInset().top, 0);
+  EXPECT_EQ(top(), board) << "nothing opened";
+}
+
+}  // namespace
+}  // namespace vorn
