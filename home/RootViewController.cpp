@@ -20,14 +20,17 @@
 #include "net/PortalHosts.h"
 #include "net/Vorn5APIClient.h"
 #include "net/ZorbNetworking.h"
+#include "news/NewsHotImageView.h"
 #include "news/NewsViewController.h"
 #include "platform/foundation/Date.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/PushService.h"
 #include "platform/services/UsageAnalytics.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -46,10 +49,8 @@ namespace services = platform::services;
 
 constexpr double kTitleBarHeight = 51;
 constexpr double kSearchScrollOffset = 51;
-constexpr int kFocusPictureCount = 7;
-constexpr int kFocusPictureTagBase = 301;
-constexpr int kPageDotCount = 5;
-constexpr int kPageDotTagBase = 401;
+constexpr int kFocusPictureCount = kFocusPictureLimit + 2;
+constexpr int kPageDotCount = kFocusPictureLimit;
 constexpr double kTileX = 182;
 constexpr double kTileWidth = 69;
 constexpr std::size_t kTilePlaces = 2;
@@ -116,8 +117,9 @@ void RootViewController::setUpScreen() {
   addPullToRefreshWithActionHandler(
       mainScrollView_,
       platform::weakCallback(this, [](RootViewController& self) {
-        self.getHotImageData();
-        if (auto header = pullToRefreshController(*self.mainScrollView_)) header->didFinishRefresh();
+        platform::RunLoop::main().post(platform::weakCallback(&self, [](RootViewController& home) {
+          home.refreshTriggered();
+        }));
       }),
       {0, -51, 320, 100});
   if (auto header = pullToRefreshController(*mainScrollView_)) header->setWaitingAnimation(0);
@@ -125,8 +127,6 @@ void RootViewController::setUpScreen() {
   checkNewsCount();
   buildHeadArea();
   buildCoverPanel();
-  preFlag = false;
-  nextFlag = false;
   signFlag_ = false;
   auto& center = platform::NotificationCenter::defaultCenter();
   center.addObserver(this, kDraftListDidChangedNotification,
@@ -172,22 +172,32 @@ void RootViewController::buildTitleBar() {
 }
 
 void RootViewController::buildCarousel() {
-  headerScrollView_ = platform::ScrollView::create({0, 51, 330, 196});
+  headerScrollView_ = platform::ScrollView::create({0, 51, kFocusPageWidth, 196});
+  headerScrollView_->setBackgroundColor(platform::Color::clear());
+  headerScrollView_->setDelegate(std::static_pointer_cast<platform::ScrollViewDelegate>(
+      std::static_pointer_cast<RootViewController>(shared_from_this())));
   headerScrollView_->setPagingEnabled(true);
   headerScrollView_->setShowsHorizontalScrollIndicator(false);
-  headerScrollView_->setContentSize({330.0 * kFocusPictureCount, 196});
+  headerScrollView_->setShowsVerticalScrollIndicator(false);
+  headerScrollView_->setContentSize({kFocusPageWidth * kFocusPictureCount, 160});
+  headerScrollView_->setClipsToBounds(true);
   for (int i = 0; i < kFocusPictureCount; ++i) {
-    auto picture = platform::ImageView::create({330.0 * i, 0, 320, 160});
-    picture->setTag(kFocusPictureTagBase + i);
-    headerScrollView_->addSubview(picture);
+    auto page = NewsHotImageView::init();
+    page->setTag(kFocusPageTagBase + i);
+    page->setFrame({kFocusPageWidth * i, 0, 320, 160});
+    headerScrollView_->addSubview(page);
   }
+  headerScrollView_->setContentOffset({kFocusPageWidth, 0});
   mainScrollView_->addSubview(headerScrollView_);
   lab_hotImageTitle_ = platform::Label::create({10, 211, 300, 36});
   lab_hotImageTitle_->setBackgroundColor(platform::Color::clear());
+  lab_hotImageTitle_->setFont(platform::Font::systemFont(16));
+  lab_hotImageTitle_->setTextAlignment(platform::TextAlignment::Center);
   mainScrollView_->addSubview(lab_hotImageTitle_);
   for (int i = 0; i < kPageDotCount; ++i) {
     auto dot = platform::ImageView::create({255.0 + 12 * i, 191, 7, 7});
-    dot->setTag(kPageDotTagBase + i);
+    dot->setTag(kFocusPageDotTagBase + i);
+    dot->setImage(platform::Image::imageNamed(i == 0 ? kCurrentDotPicture : kOtherDotPicture));
     mainScrollView_->addSubview(dot);
   }
 }
@@ -345,8 +355,6 @@ void RootViewController::viewWillAppear(bool animated) {
 }
 
 // ---- Sections ----------------------------------------------------------------------
-
-void RootViewController::getHotImageData() {}
 
 void RootViewController::doExpandAnimationWithType(int type) {
   auto protector = shared_from_this();

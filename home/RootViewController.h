@@ -18,6 +18,7 @@
 #include "core/ThemedScreen.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/ScrollView.h"
 
 namespace platform {
 class Button;
@@ -33,6 +34,7 @@ namespace vorn {
 class CarSearchView;
 class HomePageCellView;
 class ModalContainers;
+class NewsHotImageView;
 class ParentViewController;
 
 // Usage events of the title bar.
@@ -55,11 +57,24 @@ inline constexpr char kNewsCountPath[] = "/cms/interface/5.0/getNewsCount.php";
 inline constexpr char kDefaultHeadPicture[] = "Index_Head02.png";
 inline constexpr char kSignedTipPicture[] = "Index_Icon_Notsign02.png";
 inline constexpr char kNotSignedTipPicture[] = "Index_Icon_Notsign.png";
+// The focus-picture carousel: its service, the pages (tag 301 the copy of the
+// last picture, 302.. the pictures, then the copy of the first) and the dots.
+inline constexpr char kFocusPicturesPath[] = "/cms/interface/5.0/getFocusImg.php";
+inline constexpr char kFocusPicturesKey[] = "focusImgs";
+inline constexpr int kFocusPageTagBase = 301;
+inline constexpr int kFocusPageDotTagBase = 401;
+inline constexpr int kFocusPictureLimit = 5;
+inline constexpr double kFocusPageWidth = 330;
+inline constexpr char kCurrentDotPicture[] = "News_Pic_Number01.png";
+inline constexpr char kOtherDotPicture[] = "News_Pic_Number02.png";
 // Tags of the shortcut tiles and dotted lines (forum band 501..503, car band 601..603).
 inline constexpr int kForumTileTagBase = 501;
 inline constexpr int kCarTileTagBase = 601;
 
-class RootViewController : public ThemedScreen, public HomeScreen, public platform::ActionHandler {
+class RootViewController : public ThemedScreen,
+                           public HomeScreen,
+                           public platform::ActionHandler,
+                           public platform::ScrollViewDelegate {
  public:
   RootViewController() = default;
   ~RootViewController() override;
@@ -72,6 +87,8 @@ class RootViewController : public ThemedScreen, public HomeScreen, public platfo
   void revealedBySwipeBack() override { setExpand(false); }
 
   // ---- HomeScreen ------------------------------------------------------------
+  // Focus pictures from the stored answer when there is one (then a refresh as
+  // if the page had been pulled), else from the network.
   void getHotImageData() override;
   void doExpandAnimationWithType(int type) override;
   int currentType() const override { return currentType_; }
@@ -82,6 +99,19 @@ class RootViewController : public ThemedScreen, public HomeScreen, public platfo
   void reloadCarShortCutData() override;
   void callSearchView() override;
   std::shared_ptr<platform::ScrollView> mainScrollView() const override { return mainScrollView_; }
+
+  // ---- Focus-picture carousel -------------------------------------------------
+  // Fresh focus pictures; the carousel then stands on the first one.
+  void refreshWithDelay();
+  // refreshWithDelay half a second later (the page's pull-to-refresh).
+  void refreshTriggered();
+  // The wrap-around: a carousel coming to rest on a copy stands on the picture it shows.
+  void scrollViewDidEndDecelerating(platform::ScrollView& scrollView) override;
+  std::shared_ptr<NewsHotImageView> focusPage(int tag) const;
+  const std::shared_ptr<platform::Label>& lab_hotImageTitle() const { return lab_hotImageTitle_; }
+  const platform::Value& DataInfo() const { return DataInfo_; }
+  // How many focus pictures the carousel holds (0 before the first answer).
+  int focusCount() const { return focusCount_; }
 
   // ---- Bands and title bar -----------------------------------------------------
   int entryForumType() const { return entryForumType_; }
@@ -141,6 +171,8 @@ class RootViewController : public ThemedScreen, public HomeScreen, public platfo
   void buildPage();
   void buildTitleBar();
   void buildCarousel();
+  void fillCarousel(const platform::Value& answer, bool firstLoad, bool fromStore);
+  void showFocusPage(int page);
   void buildBands();
   void buildHeadArea();
   void buildCoverPanel();
@@ -164,8 +196,8 @@ class RootViewController : public ThemedScreen, public HomeScreen, public platfo
   int entryForumType_ = 0;
   int noReadMsgNums_ = 0;
   bool signFlag_ = false;
-  bool preFlag = false;
-  bool nextFlag = false;
+  int focusCount_ = 0;
+  platform::Value DataInfo_;
 
   std::shared_ptr<platform::ScrollView> mainScrollView_;
   std::shared_ptr<platform::ImageView> imageTitleView_;

@@ -1,5 +1,6 @@
 /* Draws the news list's small pictures (our own artwork) into resources at
- * twice their point size: the comment icons by day and by night (13x13). The
+ * twice their point size: the comment icons by day and by night (13x13) and
+ * the focus-picture carousel's page dots, current and other (7x7). The
  * card placeholder logo is the shared Logo_Mid picture. Run from the repository root:
  *   cc news/tools/make_news_pictures.c $(pkg-config --cflags --libs cairo) -lm -o /tmp/mknews
  *   /tmp/mknews resources
@@ -43,6 +44,18 @@ static void comment_icon(const char *name, int r, int g, int b) {
   cairo_surface_destroy(s);
 }
 
+/* A filled round page dot. */
+static void page_dot(const char *name, int r, int g, int b, double a) {
+  cairo_surface_t *s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 14, 14);
+  cairo_t *cr = cairo_create(s);
+  rgb(cr, r, g, b, a);
+  cairo_arc(cr, 7, 7, 6, 0, 2 * M_PI);
+  cairo_fill(cr);
+  cairo_destroy(cr);
+  save(s, name);
+  cairo_surface_destroy(s);
+}
+
 int main(int argc, char **argv) {
   if (argc != 2) {
     fprintf(stderr, "usage: %s OUTPUT_FOLDER\n", argv[0]);
@@ -51,5 +64,7 @@ int main(int argc, char **argv) {
   dir = argv[1];
   comment_icon("New_Icon_Comment@2x.png", 170, 170, 170);
   comment_icon("New_Icon_Commen_night@2x.png", 110, 119, 130);
+  page_dot("News_Pic_Number01@2x.png", 53, 160, 217, 1);
+  page_dot("News_Pic_Number02@2x.png", 255, 255, 255, 0.8);
   return 0;
 }
