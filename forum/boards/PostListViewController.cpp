@@ -79,6 +79,8 @@ void PostListViewController::setUpScreen() {
   buildBottomBar();
   buildBoardButtons();
   addNotifications();
+  buildTypeControls();
+  addTypeBtn();
   currentPage_ = 1;
   listType_ = 1;
   isLoading_ = true;
@@ -208,6 +210,7 @@ void PostListViewController::receivedThemeChangeNotify() {
     setBtnNormal(*btn_city_, size, 41 / 255.f, 44 / 255.f, 45 / 255.f, 1);
     setBtnHighlighted(*btn_city_, size, 36 / 255.f, 37 / 255.f, 41 / 255.f, 1);
   }
+  paintTypeControls();
 }
 
 // ---- Loads ------------------------------------------------------------------

@@ -26,6 +26,8 @@ namespace platform {
 class ActivityIndicatorView;
 class Button;
 class Control;
+class GestureRecognizer;
+class View;
 class ImageView;
 class Label;
 struct Notification;
@@ -62,6 +64,15 @@ inline constexpr char kNotFavouritePicture[] = "Forum_List_Btn_Fav02";
 inline constexpr char kNewPostPicture[] = "Forum_List_Btn_Sent";
 inline constexpr int kBoardBannerSeconds = 8;
 inline constexpr double kBoardBannerHeight = 30;
+
+// The list-type menu: the types' names in the order of their codes (1 to 6),
+// the rows' button and label tags counted from these bases plus the code.
+inline constexpr const char* kListTypeNames[] = {"最新回复", "最新发布", "置顶帖", "精华帖", "活动帖", "投票帖"};
+inline constexpr int kListTypeCount = 6;
+inline constexpr int kListTypeButtonTagBase = 500;
+inline constexpr int kListTypeLabelTagBase = 410;
+inline constexpr double kTypeMenuSeconds = 0.2;
+inline constexpr double kTypeMenuCloseDelay = 0.15;
 
 class PostListViewController : public ThemedScreen,
                                public platform::TableViewDataSource,
@@ -108,6 +119,17 @@ class PostListViewController : public ThemedScreen,
   bool alreadyAddToFavorite() const { return alreadyAddToFavorite_; }
   const std::shared_ptr<platform::Button>& favoriteBtn() const { return favoriteBtn_; }
   const std::shared_ptr<platform::Button>& newPostBtn() const { return newPostBtn_; }
+  // The list-type menu.
+  void selectTypeClick();
+  void clickMenuBgView(platform::GestureRecognizer& recognizer);
+  void clickBg();
+  void typeBtnClick(platform::Control& sender);
+  bool menuClickFlag() const { return menuClickFlag_; }
+  const std::shared_ptr<platform::View>& menuBgView() const { return menuBgView_; }
+  const std::shared_ptr<platform::View>& menuView() const { return menuView_; }
+  const std::shared_ptr<platform::Label>& lab_typeBtnTip() const { return lab_typeBtnTip_; }
+  const std::shared_ptr<platform::ImageView>& img_btnTip() const { return img_btnTip_; }
+  const std::shared_ptr<platform::Button>& btn_selectType() const { return btn_selectType_; }
 
   void viewWillAppear(bool animated) override;
 
@@ -161,6 +183,10 @@ class PostListViewController : public ThemedScreen,
   void buildIndicators();
   void buildPlaceholders();
   void buildBottomBar();
+  void buildTypeControls();
+  void addTypeBtn();
+  void paintTypeControls();
+  void closeTypeMenu();
   void send(Load load, int turnTag = 0);
   void answered(Load load, int tag, unsigned generation, int turnTag, const platform::Value& answer);
   void applyClosedBoard();
@@ -218,6 +244,15 @@ class PostListViewController : public ThemedScreen,
   bool favouriteInFlight_ = false;
   // Whether the login gate was opened by the new-thread button.
   bool composeAfterLogin_ = false;
+
+  // The list-type menu.
+  std::shared_ptr<platform::View> menuBgView_;
+  std::shared_ptr<platform::View> gestureView_;
+  std::shared_ptr<platform::View> menuView_;
+  bool menuClickFlag_ = false;
+  std::shared_ptr<platform::Label> lab_typeBtnTip_;
+  std::shared_ptr<platform::ImageView> img_btnTip_;
+  std::shared_ptr<platform::Button> btn_selectType_;
 };
 
 }  // namespace vorn

@@ -9,9 +9,12 @@
 #include "forum/boards/PostListViewController.h"
 #include "forum/thread/PostContentViewController.h"
 #include "forum/thread/PostPageSelectView.h"
+#include "platform/foundation/Date.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/TestDriver.h"
@@ -293,6 +296,132 @@ TEST_F(PostListViewControllerTest, ReturningAfterADeletedThreadReloadsThePage) {
   settleLoads();
   EXPECT_EQ(offsetsSent().size(), 2u);
   EXPECT_FALSE(delegate->forumFlow().shouRefreshPostList());
+}
+
+}  // namespace
+}  // namespace vorn
+
+namespace vorn {
+namespace {
+
+// The first row of the demo portal's one-page lists.
+constexpr double kFirstCreated = 1796788800;
+constexpr double kFirstReplied = 1796874600;
+
+class PostListTypeMenuTest : public PostListViewControllerTest {
+ protected:
+  std::shared_ptr<platform::Label> menuLabel(int code) {
+    return std::dynamic_pointer_cast<platform::Label>(board->menuView()->viewWithTag(kListTypeLabelTagBase + code));
+  }
+  void openMenu() {
+    TestDriver::tap(board->btn_selectType());
+    runFor(kTypeMenuSeconds + 0.05);
+  }
+  void choose(int code) {
+    TestDriver::tap(TestDriver::findByTag(kListTypeButtonTagBase + code));
+    runFor(kTypeMenuCloseDelay + kTypeMenuSeconds + 0.05);
+  }
+  std::string firstTime() {
+    auto cell = std::dynamic_pointer_cast<ForumHotPostCell>(board->postListTableView()->cellForRowAtIndexPath({0, 0}));
+    return cell ? cell->timeLbl()->text() : "";
+  }
+};
+
+TEST_F(PostListTypeMenuTest, ThePanelDropsUnderTheTypeWithTheTypeOnShowColouredAndFolds) {
+  open();
+  EXPECT_EQ(board->lab_typeBtnTip()->text(), "最新回复");
+  EXPECT_EQ(board->menuBgView()->frame().height(), 0);
+  openMenu();
+  EXPECT_TRUE(board->menuClickFlag());
+  EXPECT_EQ(board->menuBgView()->frame(), (platform::Rect{0, 51, 320, 497}));
+  EXPECT_EQ(board->menuView()->frame(), (platform::Rect{247, 0, 320, 246}));
+  EXPECT_EQ(board->img_btnTip()->image()->name(), "Posts_Btn_Up.png");
+  EXPECT_EQ(menuLabel(1)->textColor(), platform::Color::rgb255(53, 160, 217));
+  EXPECT_EQ(menuLabel(2)->textColor(), platform::Color::black());
+  for (int code = 1; code <= kListTypeCount; ++code) EXPECT_TRUE(TestDriver::findByText(kListTypeNames[code - 1]));
+
+  // A tap beside the panel folds it 0.15 s later and opens no thread.
+  const auto screens = home->childViewControllers().size();
+  TestDriver::tapAt({100, 300});
+  runFor(kTypeMenuCloseDelay - 0.05);
+  EXPECT_TRUE(board->menuClickFlag());
+  runFor(0.05 + kTypeMenuSeconds + 0.05);
+  EXPECT_FALSE(board->menuClickFlag());
+  EXPECT_EQ(board->menuBgView()->frame().height(), 0);
+  EXPECT_EQ(board->img_btnTip()->image()->name(), "News_Btn_Down_black.png");
+  EXPECT_EQ(home->childViewControllers().size(), screens);
+}
+
+TEST_F(PostListTypeMenuTest, TheTypeOnShowLoadsNothingAnotherLoadsItsFirstPage) {
+  open();
+  TestDriver::tap(board->nextBtn());
+  settleLoads();
+  ASSERT_EQ(pageLabel(), "2/3");
+  openMenu();
+  choose(1);
+  EXPECT_FALSE(board->menuClickFlag());
+  EXPECT_EQ(portal().requestsTo(kPostListPath).size(), 2u);
+
+  // Another type: its name at once, page 1 asked for, the page buttons off
+  // until it answers; the old page label stays until then.
+  answerWith(page(6, 6, "新"));
+  openMenu();
+  auto row = std::dynamic_pointer_cast<platform::Button>(TestDriver::findByTag(kListTypeButtonTagBase + 2));
+  ASSERT_TRUE(row);
+  board->typeBtnClick(*row);  // as the row's action runs, before any answer
+  EXPECT_EQ(board->lab_typeBtnTip()->text(), "最新发布");
+  EXPECT_EQ(board->listType(), 2);
+  EXPECT_EQ(board->currentPage(), 1);
+  EXPECT_FALSE(board->previousBtn()->isEnabled());
+  EXPECT_FALSE(board->nextBtn()->isEnabled());
+  EXPECT_FALSE(board->btn_city()->isEnabled());
+  EXPECT_EQ(pageLabel(), "2/3");
+  settleLoads();
+  runFor(kTypeMenuCloseDelay + kTypeMenuSeconds + 0.05);
+  EXPECT_FALSE(board->menuClickFlag());
+  const auto sent = portal().requestsTo(kPostListPath).back();
+  EXPECT_EQ(sent.param("type"), "2");
+  EXPECT_EQ(sent.param("offset"), "0");
+  EXPECT_EQ(firstTitle(), "新0");
+  EXPECT_EQ(pageLabel(), "1/1");
+  EXPECT_TRUE(board->nextBtn()->isEnabled());
+}
+
+TEST_F(PostListTypeMenuTest, ALateAnswerOfTheOldTypeIsDropped) {
+  open();
+  RouteOverride held{200, page(60, 20, "旧")};
+  held.holdAfterBytes = 4;
+  portal().overrideRoute(kPostListPath, held);
+  TestDriver::tap(board->nextBtn());  // page 2 of the newest replies, held back
+  ASSERT_TRUE(awaitWithoutTime([&] { return portal().requestsTo(kPostListPath).size() == 2u; }));
+  portal().clearOverrides();
+  openMenu();
+  choose(4);
+  ASSERT_TRUE(runUntil([&] { return portal().requestsTo(kPostListPath).size() == 3u && !board->isLoading(); }));
+  portal().releaseHeldBodies();
+  runFor(1);
+  EXPECT_NE(firstTitle().rfind("旧", 0), 0u);
+  EXPECT_EQ(pageLabel(), "1/1");
+}
+
+TEST_F(PostListTypeMenuTest, NewestAndPinnedListsShowWhenEachThreadWasStarted) {
+  open();
+  answerWith(platform::toJson(platform::Value{
+      {"threadNum", 1},
+      {"posts", platform::Value::array({platform::Value{{"postId", "1"}, {"title", "t"}, {"author", "甲"},
+                                                        {"createDate", kFirstCreated},
+                                                        {"relayDate", kFirstReplied}}})}}));
+  struct Case {
+    int code;
+    double shown;
+  } cases[] = {{2, kFirstCreated}, {3, kFirstCreated}, {4, kFirstReplied}, {1, kFirstReplied}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    openMenu();
+    choose(c.code);
+    settleLoads();
+    EXPECT_EQ(firstTime(), platform::formatDate(c.shown, kPostTimePattern));
+  }
 }
 
 }  // namespace
