@@ -30,6 +30,16 @@ void addBoardTourStops(TourStops& stops) {
                      tour::pushScreen(board);
                    },
                    tour::kSwipeBack, {}});
+  // The list-type menu dropped under the board's top bar.
+  stops.push_back({"board-list-types", "PostListViewController", "",
+                   [] {
+                     auto board = std::make_shared<PostListViewController>();
+                     board->setForumName(kTourBoardName);
+                     board->setForumId(kTourBoardId);
+                     tour::pushScreen(board);
+                     board->selectTypeClick();
+                   },
+                   "tap @100,300\nwait 0.5\n" + std::string(tour::kSwipeBack), {}});
   stops.push_back({"board-directory", "ForumListViewController", "",
                    [] {
                      if (auto home = AppDelegate::sharedAppDelegate()->homePageNavigationController())

@@ -1,6 +1,7 @@
 #include "forum/thread/ThreadTourStops.h"
 
 #include "forum/thread/ForumMarrowViewController.h"
+#include "forum/thread/PostContentViewController.h"
 #include "platform/ui/Screen.h"
 
 namespace vorn {
@@ -9,6 +10,10 @@ void addThreadTourStops(TourStops& stops) {
   const std::string openThread =
       "open-url \"" + tour::productAddress(std::string("action=postdetail&postId=") + tour::kPostId + "&page=1") + "\"\n";
   stops.push_back({"post-content", "PostContentViewController", openThread, {}, tour::kSwipeBack, {}});
+  // The author's posts only: the second tab underlined.
+  stops.push_back({"post-content-author", "PostContentViewController",
+                   openThread + "wait 0.6\nsettle\ntap \"" + kAuthorOnlyTabText + "\"\nwait 0.5\nsettle\n", {},
+                   tour::kSwipeBack, {}});
   // A moderator's digest marking, which the thread page's "加精华" link opens.
   stops.push_back({"forum-marrow", "ForumMarrowViewController", "",
                    [] {
