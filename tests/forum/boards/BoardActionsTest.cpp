@@ -154,7 +154,8 @@ TEST_F(BoardActionsTest, OnlyAnAcceptedAnswerFlipsTheFavourite) {
     portal().overrideRoute(kBoardFavouritePath, o);
     const auto noticesBefore = notices_.size();
     board->favoriteBtnClicked();
-    ASSERT_TRUE(runUntil([&] { return portal().requestsTo(kBoardFavouritePath).size() == 2u; }));
+    // A dropped connection may be tried once more by the HTTP layer.
+    ASSERT_TRUE(runUntil([&] { return portal().requestsTo(kBoardFavouritePath).size() >= 2u; }));
     settle();
     EXPECT_TRUE(board->alreadyAddToFavorite()) << "still a favourite";
     std::vector<std::string> shown(notices_.begin() + static_cast<long>(noticesBefore), notices_.end());

@@ -366,7 +366,7 @@ TEST_F(ForumHubTest, FeaturedAnswerArrivingOnAnotherTabIsDroppedItsFlagCleared) 
   ASSERT_TRUE(awaitWithoutTime([&] { return sent("7").size() == 1; }));
   EXPECT_TRUE(hub->hotPostIsLoading());
   TestDriver::tap(hub->tabButton(kMessageTabTag));
-  releaseHeldAnswers();
+  portal().releaseHeldBodies();
   ASSERT_TRUE(runUntil([&] { return !hub->hotPostIsLoading(); }));
   EXPECT_TRUE(hub->hotPostArr().empty());
   EXPECT_FALSE(hub->forumLoadingView()->isAnimating());

@@ -163,10 +163,11 @@ TEST_F(ForumMemberTest, LoginOnTheEmbeddedFormOpensTheCurrentTabsMemberFace) {
   EXPECT_TRUE(hub->userICInfoView()->isOwnCentre());
   EXPECT_EQ(hub->lab_rightBtnTip()->text(), kSignOutText);
   EXPECT_FALSE(hub->btn_selectForumType()->isHidden());
+  // A request sent before the login may reach the portal after this one.
   const auto profile = portal().requestsTo(kICInfoProfilePath);
-  ASSERT_FALSE(profile.empty());
-  EXPECT_EQ(profile.back().param("uid"), "10002");
-  EXPECT_EQ(profile.back().param("myuid"), "10002");
+  EXPECT_TRUE(std::any_of(profile.begin(), profile.end(), [](const portal::ReceivedRequest& r) {
+    return r.param("uid") == "10002" && r.param("myuid") == "10002";
+  }));
 }
 
 TEST_F(ForumMemberTest, LoginReportOnEachTab) {
