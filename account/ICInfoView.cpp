@@ -60,9 +60,9 @@ void ICInfoView::build() {
       {&btn_sendMsg_, {{41, 125.5, 100, 32.5}, &ICInfoView::doSendMsg}},
       {&btn_attention_, {{179, 125.5, 100, 32.5}, &ICInfoView::doAttention}},
   };
-  for (const auto& [field, spec] : buttons) {
-    *field = entryButton(spec.first);
-    (*field)->addTarget(self, spec.second, platform::ControlEvent::TouchUpInside);
+  for (const auto& [field, entry] : buttons) {
+    *field = entryButton(entry.first);
+    (*field)->addTarget(self, entry.second, platform::ControlEvent::TouchUpInside);
     addSubview(*field);
   }
 
