@@ -1,5 +1,6 @@
-# vorn_library(NAME FOLDER DEPS ...): a static library of every source in FOLDER
-# (not its subfolders). A folder without sources yet makes no target.
+# vorn_library(NAME FOLDER DEPS ...): a library of every source in FOLDER (not
+# its subfolders), shared when VORN_SHARED_LIBS is on, else static. A folder
+# without sources yet makes no target.
 function(vorn_library name folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
@@ -7,7 +8,7 @@ function(vorn_library name folder)
   if(NOT sources)
     return()
   endif()
-  add_library(${name} STATIC ${sources})
+  add_library(${name} ${VORN_LIBRARY_TYPE} ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   set(deps)
   foreach(dep IN LISTS ARG_DEPS)
