@@ -2,13 +2,14 @@
 // taking the digest mark away and deletion, against the demo portal.
 #include <gtest/gtest.h>
 
-
 #include "ThreadPageFixture.h"
 #include "account/UserLoginViewController.h"
 #include "core/AppDelegate.h"
 #include "core/ForumFlowState.h"
 #include "core/ShareKeys.h"
+#include "core/ThumbImage.h"
 #include "forum/thread/PostScoreView.h"
+#include "net/Vorn5APIClient.h"
 #include "platform/services/Pasteboard.h"
 #include "platform/services/WeChatShare.h"
 #include "platform/services/WeiboConnect.h"
@@ -61,6 +62,14 @@ class PostContentActionsTest : public ThreadPageTest {
     EXPECT_TRUE(waitSent(kRatePath, before + 2));  // the choices, then the panel's coins
     runFor(0.5);
     return scorePanel(thread);
+  }
+  // Opens the thread's share sheet and taps the entry titled `title`.
+  void chooseInSheet(PostContentViewController& thread, const std::string& title) {
+    TestDriver::tap(thread.shareButton());
+    runFor(0.5);
+    ASSERT_TRUE(TestDriver::find("\"" + title + "\"")) << title;
+    TestDriver::tap(TestDriver::find("\"" + title + "\""));
+    runFor(0.5);
   }
   void tapRow(const std::shared_ptr<platform::TableView>& table, int row) {
     auto cell = std::dynamic_pointer_cast<PostScoreViewCell>(table->cellForRowAtIndexPath({0, row}));
@@ -127,13 +136,7 @@ TEST_F(PostContentActionsTest, FavouriteAddsAndDeletesAndOnlyStatusOneFlipsTheBu
 
 TEST_F(PostContentActionsTest, SharingSendsToWeChatOrWeiboAndCopiesOnlyAnAddress) {
   auto thread = openThread();
-  auto chooseInSheet = [&](const std::string& title) {
-    TestDriver::tap(thread->shareButton());
-    runFor(0.5);
-    ASSERT_TRUE(TestDriver::find("\"" + title + "\"")) << title;
-    TestDriver::tap(TestDriver::find("\"" + title + "\""));
-    runFor(0.5);
-  };
+  auto chooseInSheet = [&](const std::string& title) { this->chooseInSheet(*thread, title); };
 
   services::WeiboConnect::shared().registerApp("2266778899");
   services::WeChatShare::shared().registerApp("wx0123456789");
@@ -163,6 +166,72 @@ TEST_F(PostContentActionsTest, SharingSendsToWeChatOrWeiboAndCopiesOnlyAnAddress
   ASSERT_FALSE(notices_.empty());
   EXPECT_EQ(notices_.back(), "已复制");
   EXPECT_TRUE(reported("fuzhilianjiedizhi"));
+}
+
+TEST_F(PostContentActionsTest, AnEventThreadSharesTheEventsLargePictureOrGoesWithoutOne) {
+  // The portal's event list names the event's thread and its large picture, as
+  // the event card hands them to the page.
+  platform::Value events;
+  auto& client = Vorn5APIClient::sharedClient();
+  client.postPath(PortalHosts::url(PortalHost::MobileWeb, "/cms/interface/5.0/getEvent.php"), platform::Value(), false,
+                  false, client, false,
+                  [&](const platform::Value& answer, const std::optional<ApiError>&) {
+                    events = platform::parseJson(platform::bytesAsString(answer)).value_or(platform::Value());
+                  });
+  ASSERT_TRUE(runUntil([&] { return events.is_array(); }));
+  const platform::Value& event = events[0];
+  ASSERT_EQ(platform::textOf(event, "event_cateid"), "2");
+  const std::string threadId = platform::textOf(event, "event_bbsid");
+
+  services::WeiboConnect::shared().registerApp("2266778899");
+  services::WeChatShare::shared().registerApp("wx0123456789");
+  platform::UserDefaults::standardUserDefaults().setObject(kSinaWeiboAuthData, platform::Value("token"));
+  struct Case {
+    std::string picture;
+    bool large;
+  };
+  for (const Case& c : {Case{platform::textOf(event, "event_bigimg"), true}, Case{"", false}}) {
+    SCOPED_TRACE(c.picture.empty() ? "no large picture" : c.picture);
+    auto thread = openThread(threadId);
+    thread->setEnterType(1);
+    thread->setImgBigUrl(c.picture);
+
+    const auto weiboBefore = services::WeiboConnect::shared().sentMessages().size();
+    chooseInSheet(*thread, "新浪微博");
+    ASSERT_TRUE(runUntil([&] { return services::WeiboConnect::shared().sentMessages().size() > weiboBefore; }));
+    const auto weibo = services::WeiboConnect::shared().sentMessages().back();
+    if (c.large) {
+      ASSERT_TRUE(weibo.picture && !weibo.picture->empty());
+      auto picture = platform::Image::imageWithData(std::string(weibo.picture->begin(), weibo.picture->end()));
+      ASSERT_TRUE(picture);
+      EXPECT_EQ(picture->size().width, 1600);
+      EXPECT_EQ(picture->size().height, 1000);
+    } else {
+      EXPECT_TRUE(!weibo.picture || weibo.picture->empty()) << "the status goes without a picture";
+    }
+
+    for (const char* title : {"微信好友", "微信朋友圈"}) {
+      const auto wechatBefore = services::WeChatShare::shared().sent().size();
+      chooseInSheet(*thread, title);
+      ASSERT_TRUE(runUntil([&] { return services::WeChatShare::shared().sent().size() > wechatBefore; })) << title;
+      const auto message = services::WeChatShare::shared().sent().back().request.message;
+      EXPECT_EQ(message.title, thread->postTitle());
+      EXPECT_EQ(message.webPageUrl, thread->postWebURL());
+      const std::string thumbnail(message.thumbnail.begin(), message.thumbnail.end());
+      auto fallback = platform::Image::imageNamed(kShareFallbackThumbnail);
+      ASSERT_TRUE(fallback);
+      if (c.large) {
+        EXPECT_EQ(thumbnail.rfind("\xFF\xD8", 0), 0u) << "the event's picture goes as a JPEG thumbnail";
+        auto picture = platform::Image::imageWithData(thumbnail);
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->size().width, kThumbImageSide);
+      } else {
+        EXPECT_EQ(thumbnail, fallback->pngData()) << "the app's own thumbnail";
+      }
+    }
+    container_->popChildViewController();
+    runFor(1.0);
+  }
 }
 
 TEST_F(PostContentActionsTest, CopyingWithoutAWebAddressCopiesNothingAndSaysNothing) {
