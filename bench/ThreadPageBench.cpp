@@ -2,15 +2,20 @@
 // to the page laid out and shown, for a 200 KB page of floors from the demo
 // portal on loopback. The time is the main thread's CPU time; the pictures of
 // the floors are left out (the page names none), so it is the page's own cost.
+// And the page's scroll handler, which runs on every scroll event, on a page
+// 20,000 points long with full-screen reading on.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <utility>
 
 #include <unistd.h>
 
 #include "application/VornAppDelegate.h"
+#include "core/LaunchKeys.h"
 #include "core/ParentViewController.h"
 #include "forum/thread/PostContentViewController.h"
 #include "net/PortalHosts.h"
@@ -38,59 +43,129 @@ std::string longThreadPage() {
   return html + "</body></html>";
 }
 
-void ThreadPageInfoToLoaded(benchmark::State& state) {
-  const auto home = std::filesystem::temp_directory_path() / ("vorn-thread-bench-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(home / "Library" / "Preferences");
-  platform::setHomeDirectory(home.string());
-  platform::UserDefaults::standardUserDefaults().load();
-  auto& loop = platform::RunLoop::main();
-  loop.adoptCurrentThread();
-  loop.useVirtualClock(1796875200.0);
-
-  vorn::portal::DemoPortal portal;
-  if (!portal.start()) {
-    state.SkipWithError("the demo portal did not start");
-    return;
+// A shown window over the demo portal, which serves `page` for every thread page.
+class ThreadBench {
+ public:
+  explicit ThreadBench(std::string page)
+      : home_(std::filesystem::temp_directory_path() / ("vorn-thread-bench-" + std::to_string(::getpid()))),
+        page_(std::move(page)) {
+    std::filesystem::create_directories(home_ / "Library" / "Preferences");
+    platform::setHomeDirectory(home_.string());
+    platform::UserDefaults::standardUserDefaults().load();
+    loop().adoptCurrentThread();
+    loop().useVirtualClock(1796875200.0);
+    if (!portal_.start()) return;
+    portal_.addHandler("/bbs/bbs_iphone_5.php", [this](const vorn::portal::ReceivedRequest&) {
+      vorn::portal::PortalAnswer answer;
+      answer.contentType = "text/html; charset=utf-8";
+      answer.body = page_;
+      return answer;
+    });
+    vorn::PortalHosts::setAllBaseUrls(portal_.baseUrl());
+    vorn::Vorn5APIClient::resetSharedClient();
+    vorn::AppDelegate::setSharedAppDelegate(std::make_shared<vorn::VornAppDelegate>());
+    window_ = platform::Window::create(platform::Screen::mainScreen().bounds());
+    container_ = std::make_shared<vorn::ParentViewController>();
+    window_->setRootViewController(container_);
+    window_->makeKeyAndVisible();
+    started_ = true;
   }
-  const std::string page = longThreadPage();
-  portal.addHandler("/bbs/bbs_iphone_5.php", [&page](const vorn::portal::ReceivedRequest&) {
-    vorn::portal::PortalAnswer answer;
-    answer.contentType = "text/html; charset=utf-8";
-    answer.body = page;
-    return answer;
-  });
-  vorn::PortalHosts::setAllBaseUrls(portal.baseUrl());
-  vorn::Vorn5APIClient::resetSharedClient();
-  vorn::AppDelegate::setSharedAppDelegate(std::make_shared<vorn::VornAppDelegate>());
-  auto window = platform::Window::create(platform::Screen::mainScreen().bounds());
-  auto container = std::make_shared<vorn::ParentViewController>();
-  window->setRootViewController(container);
-  window->makeKeyAndVisible();
+  ~ThreadBench() {
+    container_.reset();
+    window_.reset();
+    vorn::AppDelegate::setSharedAppDelegate(nullptr);
+    portal_.stop();
+    std::error_code ignored;
+    std::filesystem::remove_all(home_, ignored);
+  }
+  bool started() const { return started_; }
+  const std::string& page() const { return page_; }
+  static platform::RunLoop& loop() { return platform::RunLoop::main(); }
 
-  for (auto _ : state) {
+  // Opens thread 2001 and runs until its page is shown; nullptr when it is not.
+  std::shared_ptr<vorn::PostContentViewController> open() {
     auto thread = std::make_shared<vorn::PostContentViewController>();
     thread->setPost_Id("2001");
     thread->setPost_link(vorn::PortalHosts::urlWithId(vorn::PortalHost::MobileWeb, vorn::kThreadPagePathFormat, "2001"));
     thread->setCurrent_page(1);
-    container->addChildViewController(thread);
-    container->view()->addSubview(thread->view());
-    const bool shown = loop.runUntil([&] {
+    container_->addChildViewController(thread);
+    container_->view()->addSubview(thread->view());
+    const bool shown = loop().runUntil([&] {
       return thread->webView()->hasLoadedPage() && !thread->webView()->isLoading() &&
              !thread->loadingView()->isAnimating();
     });
     if (!shown) {
+      close(*thread);
+      return nullptr;
+    }
+    return thread;
+  }
+  static void close(vorn::PostContentViewController& thread) {
+    thread.view()->removeFromSuperview();
+    thread.removeFromParentViewController();
+  }
+
+ private:
+  std::filesystem::path home_;
+  std::string page_;
+  vorn::portal::DemoPortal portal_;
+  std::shared_ptr<platform::Window> window_;
+  std::shared_ptr<vorn::ParentViewController> container_;
+  bool started_ = false;
+};
+
+void ThreadPageInfoToLoaded(benchmark::State& state) {
+  ThreadBench bench(longThreadPage());
+  if (!bench.started()) {
+    state.SkipWithError("the demo portal did not start");
+    return;
+  }
+  for (auto _ : state) {
+    auto thread = bench.open();
+    if (!thread) {
       state.SkipWithError("the page did not show");
       break;
     }
-    thread->view()->removeFromSuperview();
-    thread->removeFromParentViewController();
+    ThreadBench::close(*thread);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * page.size()));
-  vorn::AppDelegate::setSharedAppDelegate(nullptr);
-  portal.stop();
-  std::filesystem::remove_all(home);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bench.page().size()));
 }
 BENCHMARK(ThreadPageInfoToLoaded)->Unit(benchmark::kMillisecond);
+
+// One scroll event while reading full screen: the bars' show-or-hide decision
+// and the pull indicators' places and states. The offset walks down the page
+// and back; between events the bars' animation is let finish (untimed), so
+// every event takes the whole path rather than the early return of a busy one.
+void ScrollEventFullScreen(benchmark::State& state) {
+  ThreadBench bench(longThreadPage());
+  if (!bench.started()) {
+    state.SkipWithError("the demo portal did not start");
+    return;
+  }
+  platform::UserDefaults::standardUserDefaults().setObject(vorn::kFullScreenKey, platform::Value(vorn::kFullScreenOn));
+  auto thread = bench.open();
+  if (!thread) {
+    state.SkipWithError("the page did not show");
+    return;
+  }
+  auto scroll = thread->webView()->scrollView();
+  scroll->setContentSize({scroll->contentSize().width, 20000});
+  double y = 0;
+  double step = 37;
+  for (auto _ : state) {
+    y += step;
+    if (y > 20000 - scroll->bounds().height() || y < 0) {
+      step = -step;
+      y += 2 * step;
+    }
+    scroll->setContentOffset({0, y});
+    state.PauseTiming();
+    ThreadBench::loop().runFor(0.5);
+    state.ResumeTiming();
+  }
+  ThreadBench::close(*thread);
+}
+BENCHMARK(ScrollEventFullScreen)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
