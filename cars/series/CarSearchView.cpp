@@ -1,119 +1,528 @@
 #include "cars/series/CarSearchView.h"
 
+#include "cars/series/CarSearchHistory.h"
+#include "cars/series/CarSeriesViewController.h"
+#include "cars/series/DatabaseQuery.h"
 #include "core/AppDelegate.h"
 #include "core/HomeScreen.h"
-#include "core/RecognizerFactory.h"
-#include "platform/foundation/RunLoop.h"
+#include "core/ParentViewController.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Plist.h"
+#include "platform/foundation/SqliteDatabase.h"
+#include "platform/foundation/Text.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
-#include "platform/ui/TextField.h"
+#include "platform/ui/TapGestureRecognizer.h"
 
 namespace vorn {
 namespace {
 
-constexpr double kBandHeight = 51;
+using platform::Color;
+using platform::Rect;
+
+// The typed text goes in as a bound value; "%" and "_" in it still act as
+// wildcards, and LIKE ignores the case of ASCII letters.
+constexpr char kMainStatement[] =
+    "SELECT SERIESNAME, SERIESID, QUANPIN, JIANPIN, BRANDNAME, PINPAINAME FROM BrandTable WHERE "
+    "SERIESNAME LIKE '%' || ?1 || '%' or QUANPIN LIKE '%' || ?1 || '%' or JIANPIN LIKE '%' || ?1 || '%' or "
+    "BRANDNAME LIKE '%' || ?1 || '%'";
+constexpr char kSeriesScan[] = "SELECT SERIESNAME, SERIESID, QUANPIN, JIANPIN, BRANDNAME FROM BrandTable ";
+constexpr char kBrandScan[] = "SELECT SERIESNAME, SERIESID, QUANPIN, JIANPIN, BRANDNAME, PINPAINAME FROM BrandTable ";
+constexpr char kBrandRows[] =
+    "SELECT SERIESNAME, SERIESID, QUANPIN, JIANPIN, BRANDNAME, PINPAINAME FROM BrandTable WHERE PINPAINAME = ?1";
+enum Column { kSeriesName = 0, kSeriesID = 1, kBrandName = 4, kPinpaiName = 5 };
+
+constexpr double kRowHeight = kCarSearchCellHeight;
+constexpr char kSearchBoxPicture[] = "5.0_Search_Input.png";
+constexpr char kSearchBoxPictureNight[] = "5.0_Search_Input_black.png";
+constexpr char kClearPicture[] = "5.0_Search_Btn_Close.png";
+constexpr char kClearPictureNight[] = "5.0_Search_Btn_Close_black.png";
+constexpr char kVoicePicture[] = "5.0_Search_Voice.png";
+constexpr double kNightVoiceAlpha = 0.6;
+constexpr double kBackdropAlpha = 0.6;
 
 bool tallScreen() { return platform::Screen::mainScreen().hasTallMode(); }
+double overlayHeight() { return tallScreen() ? 548 : 460; }
+double listHeight() { return tallScreen() ? 500 : 412; }
 
-platform::Color bandColor() {
-  return AppDelegate::getCurrentMode() == kThemeModeNormal ? platform::Color::rgb255(53, 160, 217)
-                                                           : platform::Color::rgb255(61, 132, 170);
+// The frames of the top bar's pieces in one state of the overlay.
+struct TopBarFrames {
+  Rect bar, box, field, audio, clear, cancel;
+};
+const TopBarFrames kBuiltFrames{{330, 0, 320, 51}, {330, 9, 240, 30}, {330, 15, 200, 17},
+                                    {330, 9, 30, 30},  {330, 9, 30, 30},  {330, 9, 43, 30}};
+const TopBarFrames kOpenFrames{{0, 0, 320, 51}, {15, 9, 240, 30}, {48, 15, 180, 17},
+                                   {223, 9, 30, 30}, {222, 9, 30, 30}, {272, 9, 43, 30}};
+const TopBarFrames kHomeOpenFrames{{0, 0, 320, 48}, {15, 9, 240, 30}, {48, 15, 180, 17},
+                                       {223, 9, 30, 30}, {222, 9, 30, 30}, {272, 9, 43, 30}};
+const TopBarFrames kClosedFrames{{330, 0, 320, 48}, {330, 9, 240, 30}, {330, 15, 180, 23},
+                                     {330, 9, 30, 30},  {330, 9, 30, 30},  {330, 9, 43, 30}};
+
+// Whether `needle` occurs in `text`; an empty needle occurs nowhere.
+bool occursIn(const std::string& text, const std::string& needle) {
+  return !needle.empty() && text.find(needle) != std::string::npos;
 }
+
+std::string databasePathForSearch() {
+  const std::string working = DatabaseQuery::workingCopyPath();
+  if (platform::fileExists(working) && !AppDelegate::sharedAppDelegate()->carSection().dataConversionFlag())
+    return working;
+  return DatabaseQuery::prebuiltCopyPath().value_or("");
+}
+
+platform::Value synonyms(const char* resource) {
+  auto path = platform::Bundle::mainBundle().pathForResource(resource, "plist");
+  if (!path) return platform::array();
+  auto list = platform::readPlistFile(*path);
+  return list && platform::isArray(*list) ? *list : platform::array();
+}
+
+platform::Value searchItem(const platform::SqliteStatement& row) {
+  return platform::Value{{kSearchItemSeriesNameKey, row.textColumn(kSeriesName)},
+                         {kSearchItemSeriesIDKey, row.textColumn(kSeriesID)},
+                         {kSearchItemBrandKey, row.textColumn(kBrandName)}};
+}
+
+bool isDay() { return AppDelegate::getCurrentMode() == kThemeModeNormal; }
 
 }  // namespace
 
 CarSearchView::CarSearchView(platform::ConstructionKey<CarSearchView>, const platform::Rect& frame)
     : platform::View(frame) {}
 
+CarSearchView::~CarSearchView() { platform::NotificationCenter::defaultCenter().removeObserver(this); }
+
 std::shared_ptr<CarSearchView> CarSearchView::initWithFrame(const platform::Rect& frame) {
   auto overlay = std::make_shared<CarSearchView>(platform::ConstructionKey<CarSearchView>{}, frame);
+  overlay->observeNotifications();
   overlay->build();
+  overlay->makeRecognizer();
+  overlay->applyCurrentTheme();
   return overlay;
 }
 
-void CarSearchView::build() {
-  const bool day = AppDelegate::getCurrentMode() == kThemeModeNormal;
-  setBackgroundColor(day ? platform::Color::rgb255(236, 236, 236) : platform::Color::rgb255(36, 37, 41));
-  titleBackground_ = platform::View::create({0, 0, bounds().width(), kBandHeight});
-  titleBackground_->setBackgroundColor(bandColor());
-  titleBackground_->setHidden(true);
-  addSubview(titleBackground_);
-
-  searchField_ = platform::TextField::create({10, 10, 240, 31});
-  searchField_->setPlaceholder(kCarSearchPlaceholder);
-  searchField_->setBackgroundColor(platform::Color::white());
-  addSubview(searchField_);
-
-  cancelButton_ = platform::Button::create({255, 0, 65, kBandHeight});
-  cancelButton_->setTitle(kCarSearchCancelTitle, platform::ControlState::Normal);
-  cancelButton_->setTitleColor(platform::Color::white(), platform::ControlState::Normal);
-  cancelButton_->setExclusiveTouch(true);
-  cancelButton_->addTarget(std::static_pointer_cast<CarSearchView>(shared_from_this()), &CarSearchView::cancelSearch,
-                           platform::ControlEvent::TouchUpInside);
-  addSubview(cancelButton_);
+void CarSearchView::observeNotifications() {
+  auto& center = platform::NotificationCenter::defaultCenter();
+  center.addObserver(this, kDisplayKeyboard, platform::weakCallback(this, [](CarSearchView& self, const auto&) {
+                       self.hidenKeyorad();
+                     }));
+  center.addObserver(this, kThemeChangeNotify, platform::weakCallback(this, [](CarSearchView& self, const auto&) {
+                       self.applyCurrentTheme();
+                     }));
+  center.addObserver(this, kSearchReloadDataNotification,
+                     platform::weakCallback(this, [](CarSearchView& self, const auto&) { self.doReloadData(); }));
 }
 
-void CarSearchView::displayKeyorad() { searchField_->becomeFirstResponder(); }
+void CarSearchView::build() {
+  auto self = std::static_pointer_cast<CarSearchView>(shared_from_this());
+  setBackgroundColor(Color::clear());
+  const double height = overlayHeight();
 
-void CarSearchView::dispTitlebg() { titleBackground_->setHidden(false); }
+  imgBgView_ = platform::ImageView::create({0, height, 320, height});
+  imgBgView_->setTag(kCarSearchBackdropTag);
+  imgBgView_->setBackgroundColor(Color::black());
+  imgBgView_->setAlpha(kBackdropAlpha);
+  imgBgView_->setUserInteractionEnabled(true);
+  imgBgView_->addGestureRecognizer(std::make_shared<platform::TapGestureRecognizer>(
+      platform::weakCallback(this, [](CarSearchView& overlay, platform::GestureRecognizer&) { overlay.Cancle_Click(); })));
+
+  tableview_ = platform::TableView::create({0, 51, 320, listHeight()}, platform::TableViewStyle::Plain);
+  tableview_->setDataSource(std::static_pointer_cast<platform::TableViewDataSource>(self));
+  tableview_->setDelegate(std::static_pointer_cast<platform::TableViewDelegate>(self));
+  tableview_->setSeparatorStyle(platform::TableViewCellSeparatorStyle::None);
+  tableview_->setTag(kCarSearchListTag);
+
+  titlebgImage_ = platform::ImageView::create(kBuiltFrames.bar);
+  titlebgImage_->setUserInteractionEnabled(true);
+  titlebgImage_->setTag(kCarSearchTopBarTag);
+
+  findImage_ = platform::ImageView::create(kBuiltFrames.box);
+  findImage_->setUserInteractionEnabled(true);
+  findImage_->setTag(kCarSearchBoxTag);
+
+  inputtextField_ = platform::TextField::create(kBuiltFrames.field);
+  inputtextField_->setBorderStyle(platform::TextBorderStyle::None);
+  inputtextField_->setTag(kCarSearchFieldTag);
+  inputtextField_->setPlaceholder(kCarSearchPlaceholder);
+  inputtextField_->setAutocorrectionType(platform::TextAutocorrectionType::No);
+  inputtextField_->setAutocapitalizationType(platform::TextAutocapitalizationType::None);
+  inputtextField_->setReturnKeyType(platform::ReturnKeyType::Search);
+  inputtextField_->setDelegate(std::static_pointer_cast<platform::TextFieldDelegate>(self));
+  inputtextField_->addTarget(self, &CarSearchView::doTextFieldValueChanged, platform::ControlEvent::EditingChanged);
+  inputtextField_->setFont(platform::Font::systemFont(14));
+
+  cancle_ = platform::Button::buttonWithType(platform::ButtonType::Custom);
+  cancle_->setFrame(kBuiltFrames.cancel);
+  cancle_->setExclusiveTouch(true);
+  cancle_->addTarget(self, &CarSearchView::Cancle_Click, platform::ControlEvent::TouchUpInside);
+  cancle_->setTag(kCarSearchCancelTag);
+  cancle_->setTitle(kCarSearchCancelTitle, platform::ControlState::Normal);
+  cancle_->setContentHorizontalAlignment(platform::ControlContentHorizontalAlignment::Left);
+  cancle_->titleLabel()->setFont(platform::Font::systemFont(15));
+  cancle_->setBackgroundColor(Color::clear());
+
+  del_ = platform::Button::buttonWithType(platform::ButtonType::Custom);
+  del_->setFrame(kBuiltFrames.clear);
+  del_->setExclusiveTouch(true);
+  del_->addTarget(self, &CarSearchView::Del_Click, platform::ControlEvent::TouchUpInside);
+  del_->setTag(kCarSearchClearTag);
+  del_->setHidden(true);
+
+  audioBtn_ = platform::Button::buttonWithType(platform::ButtonType::Custom);
+  audioBtn_->setFrame(kBuiltFrames.audio);
+  audioBtn_->setExclusiveTouch(true);
+  audioBtn_->addTarget(self, &CarSearchView::entryAudioSearch, platform::ControlEvent::TouchUpInside);
+
+  for (const auto& piece : std::initializer_list<std::shared_ptr<platform::View>>{
+           imgBgView_, tableview_, titlebgImage_, findImage_, inputtextField_, cancle_, del_, audioBtn_})
+    addSubview(piece);
+  // Nothing to list until the opener reads the history.
+  tableview_->setHidden(true);
+}
+
+// ---- Opening and closing ------------------------------------------------------
+
+void CarSearchView::displayKeyorad() { inputtextField_->becomeFirstResponder(); }
+
+void CarSearchView::hidenKeyorad() { inputtextField_->resignFirstResponder(); }
+
+void CarSearchView::hiddenKeyboard() { inputtextField_->resignFirstResponder(); }
+
+void CarSearchView::dispTitlebg() { titlebgImage_->setHidden(false); }
+
+void CarSearchView::otherPageAnimate() {
+  if (isAnimating_) return;
+  isAnimating_ = true;
+  imgBgView_->setFrame({0, 0, 320, overlayHeight()});
+  tableview_->setFrame({0, 48, 320, listHeight()});
+  imgBgView_->setAlpha(0);
+  tableview_->setAlpha(0);
+  auto self = std::static_pointer_cast<CarSearchView>(shared_from_this());
+  platform::View::animate(
+      kOtherPageAnimateDuration,
+      [self] {
+        self->imgBgView_->setAlpha(kBackdropAlpha);
+        self->tableview_->setAlpha(1);
+        self->titlebgImage_->setFrame(kOpenFrames.bar);
+        self->findImage_->setFrame(kOpenFrames.box);
+        self->inputtextField_->setFrame(kOpenFrames.field);
+        self->audioBtn_->setFrame(kOpenFrames.audio);
+        self->del_->setFrame(kOpenFrames.clear);
+        self->cancle_->setFrame(kOpenFrames.cancel);
+      },
+      [weak = weak_from_this()](bool) {
+        if (auto overlay = std::static_pointer_cast<CarSearchView>(weak.lock())) overlay->isAnimating_ = false;
+      });
+}
 
 void CarSearchView::homePageAnimate() {
   if (!tallScreen()) {
     otherPageAnimate();
     return;
   }
-  setAlpha(0);
-  platform::View::animate(kTallAnimationDuration, [self = shared_from_this()] { self->setAlpha(1); });
+  if (isAnimating_) return;
+  isAnimating_ = true;
+  titlebgImage_->setFrame(kHomeOpenFrames.bar);
+  findImage_->setFrame(kHomeOpenFrames.box);
+  audioBtn_->setFrame(kHomeOpenFrames.audio);
+  inputtextField_->setFrame(kHomeOpenFrames.field);
+  del_->setFrame(kHomeOpenFrames.clear);
+  cancle_->setFrame(kHomeOpenFrames.cancel);
+  imgBgView_->setFrame({0, 0, 320, 548});
+  tableview_->setFrame({0, 48, 320, 505});
+  const std::shared_ptr<platform::View> fading[] = {titlebgImage_, findImage_, audioBtn_, inputtextField_,
+                                                    del_,          cancle_,    imgBgView_, tableview_};
+  for (const auto& piece : fading) piece->setAlpha(0);
+  auto self = std::static_pointer_cast<CarSearchView>(shared_from_this());
+  platform::View::animate(
+      kHomePageAnimateDuration,
+      [self] {
+        self->imgBgView_->setAlpha(kBackdropAlpha);
+        const std::shared_ptr<platform::View> shown[] = {self->tableview_, self->titlebgImage_, self->findImage_,
+                                                         self->audioBtn_,  self->inputtextField_, self->del_,
+                                                         self->cancle_};
+        for (const auto& piece : shown) piece->setAlpha(1);
+      },
+      [weak = weak_from_this()](bool) {
+        if (auto overlay = std::static_pointer_cast<CarSearchView>(weak.lock())) overlay->isAnimating_ = false;
+      });
 }
 
-void CarSearchView::otherPageAnimate() {
-  const platform::Rect rest = frame();
-  setFrame({rest.x(), rest.y() - rest.height(), rest.width(), rest.height()});
-  platform::View::animate(kAnimationDuration, [self = shared_from_this(), rest] { self->setFrame(rest); });
-}
-
-void CarSearchView::entryAudioSearch() {
-  std::weak_ptr<platform::services::SpeechRecognizerDelegate> listener =
-      std::static_pointer_cast<CarSearchView>(shared_from_this());
-  recognizer_ = RecognizerFactory::CreateRecognizer(listener, kSpeechDomainDictation);
-  if (recognizer_) recognizer_->startListening();
-}
-
-void CarSearchView::onResults(const platform::Value& results, bool) {
-  std::string phrase;
-  for (const platform::Value& result : results)
-    if (platform::isDictionary(result))
-      for (auto it = result.begin(); it != result.end(); ++it) phrase += it.key();
-  if (!phrase.empty()) searchField_->setText(searchField_->text() + phrase);
-}
-
-void CarSearchView::cancelSearch() {
-  if (closing_) return;
-  closing_ = true;
-  auto protector = shared_from_this();
-  if (recognizer_) recognizer_->cancel();
-  endEditing(true);
-  auto owner = callback_.lock();
-  if (auto home = std::dynamic_pointer_cast<HomeScreen>(owner)) {
+void CarSearchView::Cancle_Click() {
+  hidenKeyorad();
+  if (isAnimating_) return;
+  isAnimating_ = true;
+  auto protector = std::static_pointer_cast<CarSearchView>(shared_from_this());
+  if (auto home = std::dynamic_pointer_cast<HomeScreen>(callback_.lock())) {
     if (auto page = home->mainScrollView()) page->setContentOffset({0, 0}, true);
   }
-  if (!owner) return;
-  if (homepageClickFlag_ && tallScreen()) {
-    handBack();
-    return;
-  }
-  const platform::Rect rest = frame();
+  const bool fadeOnHome = tallScreen() && HomepageClickFlag_;
+  if (fadeOnHome) handBack();
   platform::View::animate(
       kAnimationDuration,
-      [protector, rest] { protector->setFrame({rest.x(), rest.y() - rest.height(), rest.width(), rest.height()}); },
-      [weak = std::weak_ptr<platform::View>(protector)](bool) {
-        if (auto self = std::static_pointer_cast<CarSearchView>(weak.lock())) self->handBack();
+      [protector, fadeOnHome] {
+        if (!fadeOnHome) {
+          protector->changePositon();
+          return;
+        }
+        const std::shared_ptr<platform::View> fading[] = {
+            protector->imgBgView_, protector->titlebgImage_, protector->findImage_, protector->audioBtn_,
+            protector->inputtextField_, protector->cancle_, protector->del_, protector->tableview_};
+        for (const auto& piece : fading) piece->setAlpha(0);
+      },
+      [protector, fadeOnHome](bool) {
+        protector->isAnimating_ = false;
+        if (fadeOnHome) {
+          protector->changePositon();
+        } else {
+          protector->handBack();
+        }
       });
+}
+
+void CarSearchView::changePositon() {
+  imgBgView_->setAlpha(0);
+  tableview_->setAlpha(0);
+  titlebgImage_->setFrame(kClosedFrames.bar);
+  findImage_->setFrame(kClosedFrames.box);
+  inputtextField_->setFrame(kClosedFrames.field);
+  audioBtn_->setFrame(kClosedFrames.audio);
+  del_->setFrame(kClosedFrames.clear);
+  cancle_->setFrame(kClosedFrames.cancel);
 }
 
 void CarSearchView::handBack() {
   if (auto owner = callback_.lock()) owner->callSearchView();
+}
+
+// ---- The search -----------------------------------------------------------------
+
+void CarSearchView::doTextFieldValueChanged() {
+  if (inputtextField_->markedTextRange()) return;
+  readHistoryFlag_ = false;
+  const std::string path = databasePathForSearch();
+  const std::string text = inputtextField_->text();
+  if (text.empty()) {
+    del_->setHidden(true);
+    audioBtn_->setHidden(false);
+    readHistoryCache();
+    return;
+  }
+  del_->setHidden(false);
+  audioBtn_->setHidden(true);
+  BrandList_ = platform::array();
+  tablecolumn_ = 0;
+  tableview_->setContentOffset({0, 0});
+  auto db = path.empty() ? std::nullopt
+                         : platform::SqliteDatabase::open(path, platform::SqliteDatabase::Access::ReadOnly);
+  if (db) {
+    database_ = &*db;
+    // The fallbacks try only when the main statement ran and found nothing.
+    if (collectRows(*db, kMainStatement, text) && tablecolumn_ == 0) {
+      const std::string lowered = platform::lowercase(text);
+      if (!ChexiSouChe(lowered)) PinPaiSouChe(lowered);
+    }
+    database_ = nullptr;
+  }
+  reloadList();
+}
+
+bool CarSearchView::collectRows(platform::SqliteDatabase& db, const std::string& sql, const std::string& value) {
+  auto statement = db.prepare(sql);
+  if (!statement || !statement->bindText(1, value)) return false;
+  while (statement->step() == platform::SqliteStatement::Step::Row) {
+    if (occursIn(statement->textColumn(kPinpaiName), kHotBrandMark)) continue;
+    BrandList_.push_back(searchItem(*statement));
+    ++tablecolumn_;
+  }
+  return true;
+}
+
+std::optional<platform::SqliteDatabase> CarSearchView::openForFallback() const {
+  if (database_) return std::nullopt;
+  const std::string path = databasePathForSearch();
+  if (path.empty()) return std::nullopt;
+  return platform::SqliteDatabase::open(path, platform::SqliteDatabase::Access::ReadOnly);
+}
+
+bool CarSearchView::ChexiSouChe(const std::string& text) {
+  tablecolumn_ = 0;
+  BrandList_ = platform::array();
+  auto own = openForFallback();
+  platform::SqliteDatabase* db = database_ ? database_ : own ? &*own : nullptr;
+  if (!db) return false;
+  if (auto scan = db->prepare(kSeriesScan)) {
+    while (scan->step() == platform::SqliteStatement::Step::Row) {
+      const std::string name = scan->textColumn(kSeriesName);
+      if (!occursIn(text, platform::lowercase(name))) continue;
+      collectRows(*db, kMainStatement, name);
+      return true;
+    }
+  }
+  const platform::Value list = synonyms(kSeriesSynonymsResource);
+  for (const platform::Value& entry : list) {
+    if (!occursIn(text, platform::lowercase(platform::plainTextOf(entry, kSynonymShortFormKey)))) continue;
+    collectRows(*db, kMainStatement, platform::plainTextOf(entry, kSynonymNameKey));
+    return true;
+  }
+  return false;
+}
+
+void CarSearchView::PinPaiSouChe(const std::string& text) {
+  tablecolumn_ = 0;
+  BrandList_ = platform::array();
+  auto own = openForFallback();
+  platform::SqliteDatabase* db = database_ ? database_ : own ? &*own : nullptr;
+  if (!db) return;
+  std::string matchedBrands;
+  if (auto scan = db->prepare(kBrandScan)) {
+    while (scan->step() == platform::SqliteStatement::Step::Row) {
+      const std::string brand = scan->textColumn(kPinpaiName);
+      const std::string lowered = platform::lowercase(brand);
+      if (!occursIn(text, lowered)) continue;
+      matchedBrands += lowered;
+      if (occursIn(brand, kHotBrandMark)) continue;
+      BrandList_.push_back(searchItem(*scan));
+      ++tablecolumn_;
+    }
+  }
+  const platform::Value list = synonyms(kBrandSynonymsResource);
+  for (const platform::Value& entry : list) {
+    const std::string name = platform::plainTextOf(entry, kSynonymNameKey);
+    if (!occursIn(text, platform::lowercase(platform::plainTextOf(entry, kSynonymShortFormKey)))) continue;
+    if (occursIn(matchedBrands, name)) continue;
+    collectRows(*db, kBrandRows, name);
+  }
+}
+
+// ---- History ---------------------------------------------------------------------
+
+void CarSearchView::readHistoryCache() {
+  BrandList_ = platform::array();
+  for (const platform::Value& entry : loadCarSearchHistory()) {
+    if (!platform::isDictionary(entry)) continue;
+    platform::Value item = platform::dictionary();
+    item[kSearchItemSeriesNameKey] = platform::valueFor(entry, kHistorySeriesNameKey);
+    item[kSearchItemSeriesIDKey] = platform::valueFor(entry, kHistorySeriesIDKey);
+    item[kSearchItemBrandKey] = platform::valueFor(entry, kHistoryBrandNameKey);
+    BrandList_.push_back(std::move(item));
+  }
+  tablecolumn_ = static_cast<int>(BrandList_.size());
+  readHistoryFlag_ = tablecolumn_ > 0;
+  reloadList();
+}
+
+void CarSearchView::clearSearchHistory() {
+  clearCarSearchHistory();
+  readHistoryFlag_ = false;
+  reloadList();
+}
+
+void CarSearchView::clickCellClearSearchHistory() {
+  clearSearchHistory();
+  readHistoryCache();
+}
+
+void CarSearchView::Del_Click() {
+  inputtextField_->setText("");
+  audioBtn_->setHidden(false);
+  del_->setHidden(true);
+  tablecolumn_ = 0;
+  BrandList_ = platform::array();
+  readHistoryCache();
+}
+
+void CarSearchView::doReloadData() {
+  if (readHistoryFlag_) readHistoryCache();
+}
+
+// ---- List ------------------------------------------------------------------------
+
+void CarSearchView::reloadList() {
+  tableview_->setHidden(tablecolumn_ + (readHistoryFlag_ ? 1 : 0) == 0);
+  tableview_->reloadData();
+}
+
+int CarSearchView::numberOfRowsInSection(platform::TableView& tableView, int) {
+  const int rows = tablecolumn_ + (readHistoryFlag_ ? 1 : 0);
+  tableView.setHidden(rows == 0);
+  return rows;
+}
+
+std::shared_ptr<platform::TableViewCell> CarSearchView::cellForRowAtIndexPath(platform::TableView& tableView,
+                                                                              const platform::IndexPath& indexPath) {
+  const int row = indexPath.row;
+  const bool clearRow = readHistoryFlag_ && row == static_cast<int>(BrandList_.size());
+  const platform::Value item = clearRow ? platform::Value() : platform::valueAt(BrandList_, static_cast<std::size_t>(row));
+  auto cell = std::dynamic_pointer_cast<CarSearchViewCell>(
+      tableView.dequeueReusableCellWithIdentifier(kCarSearchViewCellIdentifier));
+  if (cell) {
+    cell->updateWithItem(item);
+  } else {
+    cell = CarSearchViewCell::initWithItem(item, kCarSearchViewCellIdentifier);
+  }
+  cell->setCallback(std::static_pointer_cast<CarSearchView>(shared_from_this()));
+  return cell;
+}
+
+double CarSearchView::heightForRowAtIndexPath(platform::TableView&, const platform::IndexPath&) { return kRowHeight; }
+
+double CarSearchView::heightForHeaderInSection(platform::TableView&, int) { return 0; }
+
+void CarSearchView::scrollViewWillBeginDragging(platform::ScrollView&) {
+  if (auto field = viewWithTag(kCarSearchFieldTag)) field->resignFirstResponder();
+}
+
+bool CarSearchView::textFieldShouldReturn(platform::TextField& field) {
+  field.resignFirstResponder();
+  return true;
+}
+
+// ---- Colours ---------------------------------------------------------------------
+
+void CarSearchView::applyCurrentTheme() {
+  if (isDay()) {
+    whiteTheme();
+  } else {
+    blackTheme();
+  }
+}
+
+void CarSearchView::whiteTheme() {
+  titlebgImage_->setBackgroundColor(Color::rgb255(53, 160, 217));
+  findImage_->setImage(platform::Image::imageNamed(kSearchBoxPicture));
+  inputtextField_->setTextColor(Color::rgb255(250, 250, 250));
+  inputtextField_->setPlaceholderColor(Color::rgb255(250, 250, 250));
+  cancle_->setTitleColor(Color::rgb255(250, 250, 250), platform::ControlState::Normal);
+  cancle_->setTitleColor(Color::rgb255(162, 218, 247), platform::ControlState::Highlighted);
+  del_->setImage(platform::Image::imageNamed(kClearPicture), platform::ControlState::Normal);
+  tableview_->setBackgroundColor(Color::rgb255(241, 241, 241));
+  audioBtn_->setImage(platform::Image::imageNamed(kVoicePicture), platform::ControlState::Normal);
+  audioBtn_->setAlpha(1.0);
+  if (platform::Device::currentDevice().systemVersionStartsWithAnyOf("78"))
+    inputtextField_->setKeyboardAppearance(platform::KeyboardAppearance::Default);
+}
+
+void CarSearchView::blackTheme() {
+  titlebgImage_->setBackgroundColor(Color::rgb255(61, 132, 170));
+  findImage_->setImage(platform::Image::imageNamed(kSearchBoxPictureNight));
+  inputtextField_->setTextColor(Color::rgb255(209, 216, 220));
+  inputtextField_->setPlaceholderColor(Color::rgb255(209, 216, 220));
+  cancle_->setTitleColor(Color::rgb255(209, 216, 220), platform::ControlState::Normal);
+  cancle_->setTitleColor(Color::rgb255(49, 50, 55), platform::ControlState::Highlighted);
+  del_->setImage(platform::Image::imageNamed(kClearPictureNight), platform::ControlState::Normal);
+  tableview_->setBackgroundColor(Color::rgb255(36, 37, 41));
+  audioBtn_->setImage(platform::Image::imageNamed(kVoicePicture), platform::ControlState::Normal);
+  audioBtn_->setAlpha(kNightVoiceAlpha);
+  if (platform::Device::currentDevice().systemVersionStartsWithAnyOf("78"))
+    inputtextField_->setKeyboardAppearance(platform::KeyboardAppearance::Dark);
 }
 
 }  // namespace vorn
