@@ -2,6 +2,7 @@
 
 #include "core/AppDelegate.h"
 #include "core/ParentViewController.h"
+#include "dealers/CarDealerViewController.h"
 #include "dealers/CityChangViewController.h"
 #include "dealers/SmsPriceViewController.h"
 
@@ -16,6 +17,22 @@ void addDealerTourStops(TourStops& stops) {
                      page->setCarID("0");
                      page->setCarName(tour::kSeriesName);
                      page->setIsTitleReplacement(0);
+                     tour::pushScreen(page);
+                   },
+                   tour::kSwipeBack, {}});
+  stops.push_back({"dealer", "CarDealerViewController", "",
+                   [] {
+                     auto page = std::make_shared<CarDealerViewController>();
+                     platform::Value record = platform::Value::object();
+                     record["name"] = "北京沃恩汽车4S店";
+                     record["address"] = "北京市朝阳区东四环中路88号";
+                     record["seriesID"] = tour::kSeriesId;
+                     page->setPassedInfo(record);
+                     page->setDealerTitle("北京沃恩汽车4S店");
+                     page->setSeriesName(tour::kSeriesName);
+                     page->setCarName(tour::kSeriesName);
+                     page->setSeriesId(std::stoi(tour::kSeriesId));
+                     page->setDealerId(501);
                      tour::pushScreen(page);
                    },
                    tour::kSwipeBack, {}});

@@ -1,6 +1,7 @@
 #include "news/NewsCommentListViewController.h"
 
 #include "core/AppDelegate.h"
+#include "core/LinkQuery.h"
 #include "core/LoginGate.h"
 #include "core/ParentViewController.h"
 #include "core/UserData.h"
@@ -72,19 +73,7 @@ NewsCommentListViewController::~NewsCommentListViewController() {
 }
 
 platform::Value NewsCommentListViewController::dictionaryFromQuery(const std::string& query) {
-  platform::Value result = platform::Value::object();
-  std::size_t at = 0;
-  while (at < query.size()) {
-    const auto end = query.find_first_of("&;", at);
-    const std::string token = query.substr(at, end == std::string::npos ? std::string::npos : end - at);
-    at = end == std::string::npos ? query.size() : end + 1;
-    const auto eq = token.find('=');
-    if (eq == std::string::npos) continue;
-    const std::string key = token.substr(0, eq);
-    const std::string value = token.substr(eq + 1);
-    result[platform::percentUnescape(key).value_or(key)] = platform::percentUnescape(value).value_or(value);
-  }
-  return result;
+  return vorn::dictionaryFromQuery(query);
 }
 
 // ---- Building ------------------------------------------------------------------

@@ -25,15 +25,18 @@
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/WebView.h"
+#include "ui/PyxoPhotoBrowser.h"
 #include "ui/VornNetErrorRefreshView.h"
 
 namespace platform {
 class ActivityIndicatorView;
 class Button;
+struct Notification;
 }  // namespace platform
 
 namespace vorn {
 
+class PictureSetPhotos;
 class PyxoPhoto;
 
 // The news type of an article opened without one.
@@ -54,6 +57,16 @@ inline constexpr double kArticlePageTimeout = 15;
 inline constexpr double kArticleNoticeSeconds = 1.5;
 inline constexpr double kArticleShadeSeconds = 0.25;
 inline constexpr double kArticleFoldSeconds = 0.1;
+// Links in the article carry a command in their "type".
+inline constexpr char kDealerInfoPath[] = "/interface/vorn/GetDealerInfo.php";
+inline constexpr char kNoPhoneNumberNotice[] = "当前无可拨打的电话号码";
+inline constexpr char kCannotDialFormat[] = "您使用的设备不能拨打电话，请用电话拨打%@";
+inline constexpr char kCannotDialButton[] = "确定";
+inline constexpr char kEventArticlePictures[] = "zixuntuce";
+inline constexpr char kEventArticleSeries[] = "zixunchexi";
+inline constexpr char kEventArticleDealer[] = "zixunjingxiaoshang";
+inline constexpr char kEventArticlePromotionFormat[] = "tuiguanglianjie%@";
+inline constexpr char kArticleEventPageTitle[] = "活动详情";
 
 // The comment-count button's title for a count read from the portal.
 std::string commentCountTitle(long long count);
@@ -69,7 +82,8 @@ class NewsContentViewController : public ThemedScreen,
                                   public NewsAbsViewDelegate,
                                   public platform::AlertDialogDelegate,
                                   public platform::ProgressHudDelegate,
-                                  public UserLoginViewControllerDelegate {
+                                  public UserLoginViewControllerDelegate,
+                                  public PyxoPhotoBrowserDelegate {
  public:
   NewsContentViewController() = default;
   ~NewsContentViewController() override;
@@ -156,6 +170,27 @@ class NewsContentViewController : public ThemedScreen,
   void didDismissWithButtonIndex(platform::AlertDialog& dialog, int buttonIndex) override;
   void hudWasHidden(platform::ProgressHud& hud) override;
 
+  // ---- Link commands ---------------------------------------------------------
+  // Whether the web view may load a request; the page acts itself on the
+  // commands its links carry and answers false for them.
+  bool shouldStartLoadWithRequest(platform::WebView& webView, const platform::UrlRequest& request,
+                                  platform::WebViewNavigationType navigationType) override;
+  // Opens the picture set with that id over the page.
+  void getPICData(const std::string& pictureSetId);
+  // Asks for the dealer of the last dealer link and opens its page.
+  void getDealerInfo();
+  // Dials the number of the last phone link.
+  void btn_dailClick();
+  // The black backdrop under the article's gallery follows the container.
+  void hidordispBGView(const platform::Notification& notification);
+  const std::shared_ptr<platform::View>& bigBGView() const { return _bigBGView; }
+  const std::string& phoneNumStr() const { return _phoneNumStr; }
+  // The article gallery's start for a picture address.
+  std::size_t galleryStartIndex(const std::string& pictureAddress) const;
+  // The article gallery reads the article's pictures from here.
+  unsigned numberOfPhotosInPhotoBrowser(PyxoPhotoBrowser& browser) override;
+  std::shared_ptr<PyxoPhotoProtocol> photoAtIndex(PyxoPhotoBrowser& browser, unsigned index) override;
+
  protected:
   void setUpScreen() override;
   void receivedThemeChangeNotify() override;
@@ -215,6 +250,29 @@ class NewsContentViewController : public ThemedScreen,
   unsigned _loginReason = 0;
   // A favourite request is out: further taps wait for its answer.
   bool favoriteSending_ = false;
+
+  // What the link commands keep between links.
+  std::string _seriesId;
+  std::string _seriesName;
+  std::string _phoneNumStr;
+  std::string _ext;
+  std::string _dealerId;
+  std::shared_ptr<platform::View> _bigBGView;
+  // A picture set's pictures, kept apart from the article's own so either
+  // gallery shows what it was opened for.
+  std::shared_ptr<PictureSetPhotos> pictureSetPhotos_;
+  std::shared_ptr<platform::AlertDialog> dialAlert_;
+
+  bool handleLinkCommand(const std::string& type, const platform::Value& query, const std::string& address);
+  void openArticleGallery(const std::string& address);
+  void openSeries(const platform::Value& query);
+  void openPriceInquiry(const platform::Value& query);
+  void openArticle(const platform::Value& query, const std::string& address);
+  void openThread(const platform::Value& query, const std::string& address);
+  void openAdvert(const platform::Value& query, const std::string& address);
+  void openEventPage(const std::string& address);
+  void handleDealerAnswer(const platform::Value& answer);
+  void pushOntoContainer(const std::shared_ptr<platform::ViewController>& screen);
 };
 
 }  // namespace vorn

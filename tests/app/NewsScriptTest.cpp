@@ -32,5 +32,31 @@ TEST_F(NewsScriptTest, TheNewsBandOpensTheChannelsAndACardOpensItsArticle) {
   ASSERT_EQ(run.status, 0) << run.err;
 }
 
+// An article's links: a picture set opens in the photo browser, a dealer link
+// opens the dealer's page, a phone link dials the dealer's extension.
+TEST_F(NewsScriptTest, ArticleLinksOpenAPictureSetADealerAndDial) {
+  const std::string script =
+      returningVisitor() + kLaunchToHome +
+      "tap #100\nwait 0.6\nsettle\n"
+      "tap \"比亚迪汉EV冬季续航实测\"\nwait 1\nsettle\n"
+      "expect-screen NewsContentViewController\n"
+      "tap-link \"冬季试驾图集\"\nwait 0.6\nsettle\nwait 0.6\n"
+      "expect-request /cms/interface/3.0/getHotPicListById.php {\"id\": \"9001\"}\n"
+      "expect-screen PyxoPhotoBrowser\n"
+      "swipe-back\nwait 0.6\n"
+      "expect-screen NewsContentViewController\n"
+      "tap-link \"北京沃恩4S店\"\nwait 0.6\nsettle\nwait 0.6\n"
+      "expect-screen CarDealerViewController\n"
+      "expect-text \"北京沃恩汽车4S店\"\n"
+      "swipe-back\nwait 0.6\n"
+      "tap-link \"拨打经销商电话\"\nwait 0.2\n";
+  auto run = runScript(script);
+  ASSERT_EQ(run.status, 0) << run.err;
+  bool dialled = false;
+  for (const auto& line : jsonLines("opened-urls.jsonl"))
+    dialled = dialled || platform::textOf(line, "url") == "tel://010-64321888,8001";
+  EXPECT_TRUE(dialled);
+}
+
 }  // namespace
 }  // namespace vorn::test
