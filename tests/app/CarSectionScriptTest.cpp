@@ -66,5 +66,35 @@ TEST_F(CarSectionScriptTest, TheSwitchBarShowsTheConditionBoardAndTheSearchButto
   EXPECT_TRUE(searched);
 }
 
+TEST_F(CarSectionScriptTest, ASeriesFoundBySearchOpensAndStandsInTheHistory) {
+  const std::string script = returningVisitor() + kLaunchToHome +
+                             "tap #102\n"
+                             "wait 0.6\n"
+                             "settle\n"
+                             "tap @284,25\n"
+                             "wait 0.5\n"
+                             "type \"pasate\"\n"
+                             "expect-text \"上汽大众\"\n"
+                             "tap \"帕萨特\"\n"
+                             "wait 0.6\n"
+                             "settle\n"
+                             "expect-screen CarSeriesViewController\n"
+                             "expect-request /interface/vorn/GetSeriesInfoByPSeriesNew.php {\"pseriesId\": \"1735\"}\n"
+                             "swipe-back\n"
+                             "wait 0.6\n"
+                             "expect-screen CarViewController\n"
+                             "expect-no-text \"清除历史记录\"\n"
+                             // The clear button empties the field and shows the history.
+                             "tap #103\n"
+                             "expect-text \"帕萨特\"\n"
+                             "expect-text \"清除历史记录\"\n"
+                             "tap \"取消\"\n"
+                             "wait 0.5\n"
+                             "expect-no-text \"清除历史记录\"\n"
+                             "expect-screen CarViewController\n";
+  auto run = runScript(script);
+  ASSERT_EQ(run.status, 0) << run.err;
+}
+
 }  // namespace
 }  // namespace vorn::test
