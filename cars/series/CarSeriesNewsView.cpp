@@ -286,28 +286,7 @@ std::shared_ptr<platform::TableViewCell> CarSeriesNewsView::cellForRowAtIndexPat
     });
     return cell;
   }
-  auto cell = tableView.dequeueReusableCellWithIdentifier(kFooterIdentifier);
-  if (!cell) {
-    cell = platform::TableViewCell::create(platform::TableViewCellStyle::Subtitle, kFooterIdentifier);
-    cell->contentView()->setBackgroundColor(day ? Color::rgb255(236, 236, 236) : Color::rgb255(36, 37, 41));
-    auto label = makeLabel({15, 14, 290, 32}, 14);
-    label->setNumberOfLines(0);
-    label->setTextColor(Color::rgb255(91, 94, 101));
-    label->setTag(kFooterLabelTag);
-    cell->contentView()->addSubview(label);
-    auto spinner = platform::ActivityIndicatorView::initWithActivityIndicatorStyle(
-        day ? platform::ActivityIndicatorViewStyle::Gray : platform::ActivityIndicatorViewStyle::White);
-    spinner->setHidesWhenStopped(true);
-    spinner->setCenter({60, 30});
-    cell->contentView()->addSubview(spinner);
-    loadingIndiView_ = spinner;
-    cell->setSelectionStyle(platform::TableViewCellSelectionStyle::None);
-  }
-  for (const auto& subview : cell->contentView()->subviews()) {
-    if (auto label = std::dynamic_pointer_cast<platform::Label>(subview); label && label->tag() == kFooterLabelTag)
-      label->setText(newsLast_ == "1" ? kNoMoreText : kLoadMoreText);
-  }
-  return cell;
+  return seriesFooterCell(tableView, {kFooterIdentifier, kFooterLabelTag, 14, 30}, day, newsLast_ == "1", loadingIndiView_);
 }
 
 double CarSeriesNewsView::heightForRowAtIndexPath(platform::TableView&, const platform::IndexPath&) { return kRowHeight; }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "cars/series/SeriesFooterCell.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
@@ -25,8 +26,6 @@ namespace vorn {
 
 inline constexpr char kSeriesNewsPath[] = "/cms/interface/5.0/GetNewsListBySeriesId.php";
 inline constexpr char kNoNewsOfKindText[] = "暂无该类别资讯";
-inline constexpr char kLoadMoreText[] = "上拉或点击加载更多...";
-inline constexpr char kNoMoreText[] = "没有更多内容了";
 inline constexpr int kNewsPageSize = 20;
 // Sub-tabs (newsInfoType): 评测, 导购, 资讯, 行情; buttons 501.., pictures 601.., labels 411...
 inline constexpr int kNewsReviews = 1;

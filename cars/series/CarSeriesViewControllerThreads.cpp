@@ -3,6 +3,7 @@
 // series' forum board when there are none.
 #include "cars/series/CarSectionOpeners.h"
 #include "cars/series/CarSeriesViewController.h"
+#include "cars/series/SeriesFooterCell.h"
 #include "core/AppDelegate.h"
 #include "core/ParentViewController.h"
 #include "net/PortalHosts.h"
@@ -131,32 +132,8 @@ std::shared_ptr<platform::TableViewCell> CarSeriesViewController::threadCell(pla
         std::static_pointer_cast<CarSeriesViewController>(shared_from_this())));
     return cell;
   }
-  auto cell = tableView.dequeueReusableCellWithIdentifier(kFooterIdentifier);
-  if (!cell) {
-    const bool day = isDay();
-    cell = platform::TableViewCell::create(platform::TableViewCellStyle::Subtitle, kFooterIdentifier);
-    cell->contentView()->setBackgroundColor(day ? Color::rgb255(236, 236, 236) : Color::rgb255(36, 37, 41));
-    auto label = platform::Label::create({15, 20, 290, 32});
-    label->setFont(platform::Font::systemFont(14));
-    label->setBackgroundColor(Color::clear());
-    label->setTextAlignment(platform::TextAlignment::Center);
-    label->setNumberOfLines(0);
-    label->setTextColor(Color::rgb255(91, 94, 101));
-    label->setTag(kFooterLabelTag);
-    cell->contentView()->addSubview(label);
-    auto spinner = platform::ActivityIndicatorView::initWithActivityIndicatorStyle(
-        day ? platform::ActivityIndicatorViewStyle::Gray : platform::ActivityIndicatorViewStyle::White);
-    spinner->setHidesWhenStopped(true);
-    spinner->setCenter({60, 36});
-    cell->contentView()->addSubview(spinner);
-    loadingIndiView_ = spinner;
-    cell->setSelectionStyle(platform::TableViewCellSelectionStyle::None);
-  }
-  for (const auto& subview : cell->contentView()->subviews()) {
-    if (auto label = std::dynamic_pointer_cast<platform::Label>(subview); label && label->tag() == kFooterLabelTag)
-      label->setText(static_cast<int>(jobArray_.size()) == jobPostNums_ ? kNoMoreText : kLoadMoreText);
-  }
-  return cell;
+  return seriesFooterCell(tableView, {kFooterIdentifier, kFooterLabelTag, 20, 36}, isDay(),
+                          static_cast<int>(jobArray_.size()) == jobPostNums_, loadingIndiView_);
 }
 
 void CarSeriesViewController::scrollViewDidEndDragging(platform::ScrollView& scrollView, bool) {
