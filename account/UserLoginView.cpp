@@ -557,14 +557,9 @@ void UserLoginView::doRegist() {
 
 void UserLoginView::showNotice(const std::string& text, const std::shared_ptr<platform::View>& over) {
   if (HUD_ || !over) return;
-  HUD_ = platform::ProgressHud::initWithView(over);
-  HUD_->setMode(platform::ProgressHudMode::Text);
-  HUD_->setLabelText(text);
-  HUD_->setRemoveFromSuperViewOnHide(true);
-  HUD_->setDelegate(std::static_pointer_cast<platform::ProgressHudDelegate>(platform::weakSelf(this).lock()));
-  over->addSubview(HUD_);
-  HUD_->show(true);
-  HUD_->hide(true, kLoginNoticeSeconds);
+  HUD_ = platform::ProgressHud::showTextNotice(
+      over, text, kLoginNoticeSeconds,
+      std::static_pointer_cast<platform::ProgressHudDelegate>(platform::weakSelf(this).lock()));
 }
 
 void UserLoginView::hudWasHidden(platform::ProgressHud& hud) {

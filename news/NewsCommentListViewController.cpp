@@ -433,14 +433,9 @@ void NewsCommentListViewController::handleCommentAnswer(const platform::Value& a
 
 void NewsCommentListViewController::showNotice(const std::string& text, const std::shared_ptr<platform::View>& over) {
   if (HUD_ || !over) return;
-  HUD_ = platform::ProgressHud::initWithView(over);
-  HUD_->setMode(platform::ProgressHudMode::Text);
-  HUD_->setLabelText(text);
-  HUD_->setDelegate(std::static_pointer_cast<platform::ProgressHudDelegate>(
-      std::static_pointer_cast<NewsCommentListViewController>(shared_from_this())));
-  over->addSubview(HUD_);
-  HUD_->show(true);
-  HUD_->hide(true, kCommentPageNoticeSeconds);
+  HUD_ = platform::ProgressHud::showTextNotice(
+      over, text, kCommentPageNoticeSeconds,
+      std::static_pointer_cast<NewsCommentListViewController>(shared_from_this()));
 }
 
 void NewsCommentListViewController::hudWasHidden(platform::ProgressHud& hud) {

@@ -566,14 +566,8 @@ void NewsContentViewController::foldingEnded() {
 
 void NewsContentViewController::showNotice(const std::string& text) {
   if (HUD_ || !view()) return;
-  HUD_ = platform::ProgressHud::initWithView(view());
-  HUD_->setMode(platform::ProgressHudMode::Text);
-  HUD_->setLabelText(text);
-  HUD_->setDelegate(std::static_pointer_cast<platform::ProgressHudDelegate>(
-      std::static_pointer_cast<NewsContentViewController>(shared_from_this())));
-  view()->addSubview(HUD_);
-  HUD_->show(true);
-  HUD_->hide(true, kArticleNoticeSeconds);
+  HUD_ = platform::ProgressHud::showTextNotice(view(), text, kArticleNoticeSeconds,
+                                               std::static_pointer_cast<NewsContentViewController>(shared_from_this()));
 }
 
 void NewsContentViewController::hudWasHidden(platform::ProgressHud& hud) {

@@ -216,13 +216,9 @@ void PyxoPhotoBrowser::loginSucBack() { sendComment(); }
 
 void PyxoPhotoBrowser::showCommentNotice(const std::string& text, const std::shared_ptr<platform::View>& over) {
   if (HUD_ || !over) return;
-  HUD_ = platform::ProgressHud::initWithView(over);
-  over->addSubview(HUD_);
-  HUD_->setMode(platform::ProgressHudMode::Text);
-  HUD_->setLabelText(text);
-  HUD_->setDelegate(std::static_pointer_cast<platform::ProgressHudDelegate>(platform::weakSelf(this).lock()));
-  HUD_->show(true);
-  HUD_->hide(true, kCommentNoticeSeconds);
+  HUD_ = platform::ProgressHud::showTextNotice(
+      over, text, kCommentNoticeSeconds,
+      std::static_pointer_cast<platform::ProgressHudDelegate>(platform::weakSelf(this).lock()));
 }
 
 void PyxoPhotoBrowser::presentLoginGate() {

@@ -339,15 +339,8 @@ void WebViewController::setReceivedPushStatus() { resendStoredPushSetting(); }
 
 void WebViewController::showNotice(const std::string& text, const std::shared_ptr<platform::View>& over) {
   if (HUD_ || !over) return;
-  HUD_ = platform::ProgressHud::initWithView(over);
-  HUD_->setMode(platform::ProgressHudMode::Text);
-  HUD_->setLabelText(text);
-  HUD_->setRemoveFromSuperViewOnHide(true);
-  HUD_->setDelegate(std::static_pointer_cast<platform::ProgressHudDelegate>(
-      std::static_pointer_cast<WebViewController>(shared_from_this())));
-  over->addSubview(HUD_);
-  HUD_->show(true);
-  HUD_->hide(true, kNoticeSeconds);
+  HUD_ = platform::ProgressHud::showTextNotice(over, text, kNoticeSeconds,
+                                               std::static_pointer_cast<WebViewController>(shared_from_this()));
 }
 
 void WebViewController::hudWasHidden(platform::ProgressHud& hud) {

@@ -1023,14 +1023,8 @@ void CarSeriesViewController::showNotice(const std::string& text, bool evenOverA
     HUD_->setDelegate({});
     HUD_->removeFromSuperview();
   }
-  HUD_ = platform::ProgressHud::initWithView(view());
-  view()->addSubview(HUD_);
-  HUD_->setMode(platform::ProgressHudMode::Text);
-  HUD_->setLabelText(text);
-  HUD_->setDelegate(std::static_pointer_cast<platform::ProgressHudDelegate>(
-      std::static_pointer_cast<CarSeriesViewController>(shared_from_this())));
-  HUD_->show(true);
-  HUD_->hide(true, kPageNoticeSeconds);
+  HUD_ = platform::ProgressHud::showTextNotice(view(), text, kPageNoticeSeconds,
+                                               std::static_pointer_cast<CarSeriesViewController>(shared_from_this()));
 }
 
 void CarSeriesViewController::hudWasHidden(platform::ProgressHud& hud) {

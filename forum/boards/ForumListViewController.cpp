@@ -567,13 +567,8 @@ void ForumListViewController::forumBtnClicked(platform::Control& sender) {
 
 void ForumListViewController::showNotice(const std::string& text, const std::shared_ptr<platform::View>& over) {
   if (HUD_ || !over) return;
-  HUD_ = platform::ProgressHud::initWithView(over);
-  over->addSubview(HUD_);
-  HUD_->setMode(platform::ProgressHudMode::Text);
-  HUD_->setLabelText(text);
-  HUD_->setDelegate(std::static_pointer_cast<ForumListViewController>(shared_from_this()));
-  HUD_->show(true);
-  HUD_->hide(true, kDirectoryNoticeSeconds);
+  HUD_ = platform::ProgressHud::showTextNotice(over, text, kDirectoryNoticeSeconds,
+                                               std::static_pointer_cast<ForumListViewController>(shared_from_this()));
 }
 
 void ForumListViewController::hudWasHidden(platform::ProgressHud&) {

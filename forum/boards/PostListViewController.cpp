@@ -445,39 +445,35 @@ void PostListViewController::updatePageLabel() {
   pageLbl_->setText(platform::format(kPageLabelFormat, currentPage_, totalPage_));
 }
 
-void PostListViewController::pageBtnClicked(platform::Control& sender) {
-  const int tag = static_cast<int>(sender.tag());
+bool PostListViewController::stepPage(int tag) {
   if (tag == kPreviousPageTag) {
-    if (currentPage_ == 1) return showNotice(totalPage_ == 1 ? kOnlyOnePage : kFirstPageNotice);
+    if (currentPage_ == 1) {
+      showNotice(totalPage_ == 1 ? kOnlyOnePage : kFirstPageNotice);
+      return false;
+    }
     --currentPage_;
     isBackingPrevious_ = true;
   } else if (tag == kNextPageTag) {
-    if (currentPage_ == totalPage_) return showNotice(totalPage_ == 1 ? kOnlyOnePage : kLastPageNotice);
+    if (currentPage_ == totalPage_) {
+      showNotice(totalPage_ == 1 ? kOnlyOnePage : kLastPageNotice);
+      return false;
+    }
     ++currentPage_;
     isBackingPrevious_ = false;
   } else {
-    return;
+    return false;
   }
   updatePageLabel();
   postListTableView_->setScrollEnabled(true);
-  getPostListData();
+  return true;
+}
+
+void PostListViewController::pageBtnClicked(platform::Control& sender) {
+  if (stepPage(static_cast<int>(sender.tag()))) getPostListData();
 }
 
 void PostListViewController::pageBtnClickedWithAnimationTag(int tag) {
-  if (tag == kPreviousPageTag) {
-    if (currentPage_ == 1) return showNotice(totalPage_ == 1 ? kOnlyOnePage : kFirstPageNotice);
-    --currentPage_;
-    isBackingPrevious_ = true;
-  } else if (tag == kNextPageTag) {
-    if (currentPage_ == totalPage_) return showNotice(totalPage_ == 1 ? kOnlyOnePage : kLastPageNotice);
-    ++currentPage_;
-    isBackingPrevious_ = false;
-  } else {
-    return;
-  }
-  updatePageLabel();
-  postListTableView_->setScrollEnabled(true);
-  getPostListDataWithAnimationTag(tag);
+  if (stepPage(tag)) getPostListDataWithAnimationTag(tag);
 }
 
 void PostListViewController::pageTitleClicked() {
@@ -501,13 +497,8 @@ void PostListViewController::dismissWithSelectPage(PostPageSelectView&, int page
 
 void PostListViewController::showNotice(const std::string& text) {
   if (HUD_) return;
-  HUD_ = platform::ProgressHud::initWithView(view());
-  view()->addSubview(HUD_);
-  HUD_->setMode(platform::ProgressHudMode::Text);
-  HUD_->setLabelText(text);
-  HUD_->setDelegate(std::static_pointer_cast<PostListViewController>(shared_from_this()));
-  HUD_->show(true);
-  HUD_->hide(true, kPageNoticeSeconds);
+  HUD_ = platform::ProgressHud::showTextNotice(view(), text, kPageNoticeSeconds,
+                                               std::static_pointer_cast<PostListViewController>(shared_from_this()));
 }
 
 void PostListViewController::hudWasHidden(platform::ProgressHud&) {

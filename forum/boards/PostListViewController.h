@@ -176,6 +176,9 @@ class PostListViewController : public ThemedScreen,
   void receivedThemeChangeNotify() override;
 
  private:
+  // One page back or on by a page button's tag, with its notice at either end;
+  // true when the page changed.
+  bool stepPage(int tag);
   enum class Load { First, Page, Refresh, Last, Turn };
 
   void buildTable();

@@ -469,14 +469,9 @@ void ActivityToSignUpViewController::doBack() {
 
 void ActivityToSignUpViewController::showNotice(const std::string& text) {
   if (HUD_) return;
-  HUD_ = platform::ProgressHud::initWithView(view());
-  HUD_->setMode(platform::ProgressHudMode::Text);
-  HUD_->setLabelText(text);
-  HUD_->setRemoveFromSuperViewOnHide(true);
-  HUD_->setDelegate(std::static_pointer_cast<platform::ProgressHudDelegate>(platform::weakSelf(this).lock()));
-  view()->addSubview(HUD_);
-  HUD_->show(true);
-  HUD_->hide(true, kNoticeSeconds);
+  HUD_ = platform::ProgressHud::showTextNotice(
+      view(), text, kNoticeSeconds,
+      std::static_pointer_cast<platform::ProgressHudDelegate>(platform::weakSelf(this).lock()));
 }
 
 void ActivityToSignUpViewController::hudWasHidden(platform::ProgressHud& hud) {

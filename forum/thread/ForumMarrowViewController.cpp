@@ -414,15 +414,10 @@ void ForumMarrowViewController::sendDigest(const platform::Value& parameters) {
 void ForumMarrowViewController::showNotice(const std::string& text) {
   // One notice at a time: while one shows, later ones are not shown.
   if (HUD_) return;
-  HUD_ = platform::ProgressHud::initWithView(view());
-  HUD_->setMode(platform::ProgressHudMode::Text);
-  HUD_->setLabelText(text);
-  HUD_->setRemoveFromSuperViewOnHide(true);
-  HUD_->setDelegate(std::static_pointer_cast<platform::ProgressHudDelegate>(
-      std::static_pointer_cast<ForumMarrowViewController>(platform::weakSelf(this).lock())));
-  view()->addSubview(HUD_);
-  HUD_->show(true);
-  HUD_->hide(true, kNoticeSeconds);
+  HUD_ = platform::ProgressHud::showTextNotice(
+      view(), text, kNoticeSeconds,
+      std::static_pointer_cast<platform::ProgressHudDelegate>(
+          std::static_pointer_cast<ForumMarrowViewController>(platform::weakSelf(this).lock())));
 }
 
 void ForumMarrowViewController::hudWasHidden(platform::ProgressHud& hud) {

@@ -149,13 +149,9 @@ void PostContentViewController::pageTitleConfirmed() {
 void PostContentViewController::showPageBarNotice(const std::string& text) {
   if (HUD_) return;
   // Over the area above the bottom bar, not over the whole page.
-  HUD_ = platform::ProgressHud::initWithView(cancelAlphaBtn_);
-  HUD_->setMode(platform::ProgressHudMode::Text);
-  HUD_->setLabelText(text);
-  HUD_->setDelegate(std::static_pointer_cast<platform::ProgressHudDelegate>(platform::weakSelf(this).lock()));
-  view()->addSubview(HUD_);
-  HUD_->show(true);
-  HUD_->hide(true, kNoticeSeconds);
+  HUD_ = platform::ProgressHud::showTextNotice(
+      cancelAlphaBtn_, text, kNoticeSeconds,
+      std::static_pointer_cast<platform::ProgressHudDelegate>(platform::weakSelf(this).lock()), view());
 }
 
 // ---- Tabs ----------------------------------------------------------------------------------

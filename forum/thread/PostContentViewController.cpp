@@ -724,14 +724,9 @@ void PostContentViewController::showNotice(const std::string& text) {
     HUD_->setDelegate({});
     HUD_->removeFromSuperview();
   }
-  HUD_ = platform::ProgressHud::initWithView(view());
-  HUD_->setMode(platform::ProgressHudMode::Text);
-  HUD_->setLabelText(text);
-  HUD_->setRemoveFromSuperViewOnHide(true);
-  HUD_->setDelegate(std::static_pointer_cast<platform::ProgressHudDelegate>(platform::weakSelf(this).lock()));
-  view()->addSubview(HUD_);
-  HUD_->show(true);
-  HUD_->hide(true, kNoticeSeconds);
+  HUD_ = platform::ProgressHud::showTextNotice(
+      view(), text, kNoticeSeconds,
+      std::static_pointer_cast<platform::ProgressHudDelegate>(platform::weakSelf(this).lock()));
 }
 
 void PostContentViewController::hudWasHidden(platform::ProgressHud& hud) {

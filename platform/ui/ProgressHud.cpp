@@ -64,6 +64,20 @@ std::shared_ptr<ProgressHud> ProgressHud::showHUDAddedTo(const std::shared_ptr<V
   return hud;
 }
 
+std::shared_ptr<ProgressHud> ProgressHud::showTextNotice(const std::shared_ptr<View>& over, const std::string& text,
+                                                         double seconds, std::weak_ptr<ProgressHudDelegate> delegate,
+                                                         const std::shared_ptr<View>& host) {
+  auto hud = initWithView(over);
+  hud->setMode(ProgressHudMode::Text);
+  hud->setLabelText(text);
+  hud->setRemoveFromSuperViewOnHide(true);
+  hud->setDelegate(std::move(delegate));
+  if (const auto& parent = host ? host : over) parent->addSubview(hud);
+  hud->show(true);
+  hud->hide(true, seconds);
+  return hud;
+}
+
 void ProgressHud::setMode(ProgressHudMode mode) {
   if (mode == mode_) return;
   mode_ = mode;

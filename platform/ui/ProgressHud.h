@@ -53,6 +53,12 @@ class ProgressHud : public View {
   static std::shared_ptr<ProgressHud> initWithWindow(const std::shared_ptr<Window>& window);
   // Makes a notice over the view, adds it and shows it.
   static std::shared_ptr<ProgressHud> showHUDAddedTo(const std::shared_ptr<View>& view, bool animated);
+  // A text notice the size of `over`, added to `host` (to `over` when null),
+  // shown at once and hidden after `seconds`; it leaves its superview when it
+  // hides, and then tells `delegate`.
+  static std::shared_ptr<ProgressHud> showTextNotice(const std::shared_ptr<View>& over, const std::string& text,
+                                                     double seconds, std::weak_ptr<ProgressHudDelegate> delegate,
+                                                     const std::shared_ptr<View>& host = nullptr);
   std::string className() const override { return "ProgressHud"; }
 
   ProgressHudMode mode() const { return mode_; }
