@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <system_error>
 
 #include <unistd.h>
 
+#include "BenchHome.h"
 #include "application/VornAppDelegate.h"
 #include "core/StartupKeys.h"
 #include "forum/boards/ForumHotPostCell.h"
@@ -22,28 +22,12 @@
 
 namespace {
 
-struct BenchHome {
-  std::filesystem::path path =
-      std::filesystem::temp_directory_path() / ("vorn-boards-bench-" + std::to_string(::getpid()));
-  ~BenchHome() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-};
-
 void setUpHome() {
   static bool done = false;
   if (done) return;
   done = true;
-  static BenchHome benchHome;
-  const auto& home = benchHome.path;
-  std::filesystem::create_directories(home / "Library" / "Preferences");
+  const auto& home = vorn::bench::enterBenchHome("boards");
   std::filesystem::create_directories(home / "Documents" / vorn::kForumListDir);
-  platform::setHomeDirectory(home.string());
-  platform::UserDefaults::standardUserDefaults().load();
-  auto& loop = platform::RunLoop::main();
-  loop.adoptCurrentThread();
-  loop.useVirtualClock(1796875200.0);
   vorn::AppDelegate::setSharedAppDelegate(std::make_shared<vorn::VornAppDelegate>());
 
   // 3,000 boards as the core keeps them: name, id, initials and pinyin.

@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <system_error>
 
 #include <unistd.h>
 
+#include "BenchHome.h"
 #include "application/VornAppDelegate.h"
 #include "cars/series/CarSearchView.h"
 #include "cars/series/DatabaseQuery.h"
@@ -24,30 +24,13 @@ namespace {
 
 constexpr int kSeries = 5000;
 
-struct BenchHome {
-  std::filesystem::path path =
-      std::filesystem::temp_directory_path() / ("vorn-car-search-bench-" + std::to_string(::getpid()));
-  ~BenchHome() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-};
-
 // The working copy of the table: 5,000 series under 100 brands, a few of them
 // hot-car copies, named like the portal's.
 void setUpHome() {
   static bool done = false;
   if (done) return;
   done = true;
-  static BenchHome benchHome;
-  const auto& home = benchHome.path;
-  std::filesystem::create_directories(home / "Library" / "Preferences");
-  std::filesystem::create_directories(home / "Documents");
-  platform::setHomeDirectory(home.string());
-  platform::UserDefaults::standardUserDefaults().load();
-  auto& loop = platform::RunLoop::main();
-  loop.adoptCurrentThread();
-  loop.useVirtualClock(1796875200.0);
+  vorn::bench::enterBenchHome("car-search");
   vorn::AppDelegate::setSharedAppDelegate(std::make_shared<vorn::VornAppDelegate>());
 
   const std::string path = vorn::DatabaseQuery::workingCopyPath();

@@ -7,10 +7,10 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <system_error>
 
 #include <unistd.h>
 
+#include "BenchHome.h"
 #include "application/VornAppDelegate.h"
 #include "dealers/AppInfoData.h"
 #include "dealers/CityChangHeader.h"
@@ -22,28 +22,11 @@
 
 namespace {
 
-// The benchmark's home folder, removed when the program ends.
-struct BenchHome {
-  std::filesystem::path path =
-      std::filesystem::temp_directory_path() / ("vorn-city-bench-" + std::to_string(::getpid()));
-  ~BenchHome() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-};
-
 void setUpHome() {
   static bool done = false;
   if (done) return;
   done = true;
-  static BenchHome benchHome;
-  const auto& home = benchHome.path;
-  std::filesystem::create_directories(home / "Library" / "Preferences");
-  platform::setHomeDirectory(home.string());
-  platform::UserDefaults::standardUserDefaults().load();
-  auto& loop = platform::RunLoop::main();
-  loop.adoptCurrentThread();
-  loop.useVirtualClock(1796875200.0);
+  vorn::bench::enterBenchHome("city");
   vorn::AppDelegate::setSharedAppDelegate(std::make_shared<vorn::VornAppDelegate>());
 }
 

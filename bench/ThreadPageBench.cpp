@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <system_error>
 #include <utility>
 
 #include <unistd.h>
 
+#include "BenchHome.h"
 #include "application/VornAppDelegate.h"
 #include "core/LaunchKeys.h"
 #include "core/ParentViewController.h"
@@ -47,13 +47,8 @@ std::string longThreadPage() {
 class ThreadBench {
  public:
   explicit ThreadBench(std::string page)
-      : home_(std::filesystem::temp_directory_path() / ("vorn-thread-bench-" + std::to_string(::getpid()))),
-        page_(std::move(page)) {
-    std::filesystem::create_directories(home_ / "Library" / "Preferences");
-    platform::setHomeDirectory(home_.string());
-    platform::UserDefaults::standardUserDefaults().load();
-    loop().adoptCurrentThread();
-    loop().useVirtualClock(1796875200.0);
+      : page_(std::move(page)) {
+    vorn::bench::enterBenchHome("thread");
     if (!portal_.start()) return;
     portal_.addHandler("/bbs/bbs_iphone_5.php", [this](const vorn::portal::ReceivedRequest&) {
       vorn::portal::PortalAnswer answer;
@@ -75,8 +70,6 @@ class ThreadBench {
     window_.reset();
     vorn::AppDelegate::setSharedAppDelegate(nullptr);
     portal_.stop();
-    std::error_code ignored;
-    std::filesystem::remove_all(home_, ignored);
   }
   bool started() const { return started_; }
   const std::string& page() const { return page_; }
@@ -106,7 +99,6 @@ class ThreadBench {
   }
 
  private:
-  std::filesystem::path home_;
   std::string page_;
   vorn::portal::DemoPortal portal_;
   std::shared_ptr<platform::Window> window_;
