@@ -13,8 +13,10 @@
 namespace vorn {
 
 class SectionTitleBar;
+class ThemeChangeBaseView;
 
 inline constexpr char kSettingsScreenTitle[] = "设置";
+inline constexpr char kSettingsAboutText[] = "关于";
 
 class SettingsViewController : public ThemedScreen, public UserLoginViewControllerDelegate {
  public:
@@ -22,13 +24,17 @@ class SettingsViewController : public ThemedScreen, public UserLoginViewControll
   PLATFORM_CLASS_NAME(SettingsViewController)
 
   void doBack();
+  // Pushes the about screen onto the settings' container.
+  void entryAboutUs();
   void loginSucBack() override {}
+  const std::shared_ptr<ThemeChangeBaseView>& aboutBtn() const { return aboutBtn_; }
 
  protected:
   void setUpScreen() override;
 
  private:
   std::shared_ptr<SectionTitleBar> titleBar_;
+  std::shared_ptr<ThemeChangeBaseView> aboutBtn_;
 };
 
 }  // namespace vorn

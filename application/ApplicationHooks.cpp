@@ -18,6 +18,7 @@
 #include "dealers/SmsPriceViewController.h"
 #include "forum/boards/PostListViewController.h"
 #include "forum/thread/PostContentViewController.h"
+#include "home/NewFeaturesView.h"
 #include "net/Vorn5APIClient.h"
 #include "net/ZorbHTTPClient.h"
 #include "net/ZorbNetworking.h"
@@ -55,6 +56,10 @@ void installApplicationHooks() {
     inquiry->setCarID("0");
     inquiry->setIsTitleReplacement(request.isTitleReplacement);
     return std::static_pointer_cast<platform::ViewController>(inquiry);
+  };
+
+  openers.featureGuide = [](const platform::Rect& frame) {
+    return std::static_pointer_cast<platform::View>(NewFeaturesView::initWithFrame(frame));
   };
 
   auto& cars = CarSectionOpeners::shared();

@@ -8,7 +8,9 @@
 #include <string>
 
 namespace platform {
+class View;
 class ViewController;
+struct Rect;
 }
 
 namespace vorn {
@@ -42,6 +44,8 @@ class ScreenOpeners {
   std::function<Screen(const PriceInquiryRequest&)> priceInquiry;
   // A member's personal centre in the forum, by member id.
   std::function<Screen(const std::string& uid)> memberCentre;
+  // The new-version guide, sized to the frame, for the caller to put on the window.
+  std::function<std::shared_ptr<platform::View>(const platform::Rect& frame)> featureGuide;
 };
 
 }  // namespace vorn

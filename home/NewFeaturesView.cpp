@@ -18,7 +18,7 @@ bool isSystemSevenOrEight() {
 }
 
 void setStatusBarHidden(bool hidden) {
-  platform::Application::sharedApplication().setStatusBarHidden(hidden);
+  platform::Application::sharedApplication().setStatusBarHidden(hidden, true);
   if (!isSystemSevenOrEight()) return;
   auto delegate = AppDelegate::sharedAppDelegate();
   delegate->setStatusBarIsHidden(hidden);
@@ -31,6 +31,7 @@ NewFeaturesView::NewFeaturesView(const platform::Rect& frame) : platform::View(f
 
 std::shared_ptr<NewFeaturesView> NewFeaturesView::initWithFrame(const platform::Rect& frame) {
   auto view = std::make_shared<NewFeaturesView>(frame);
+  setStatusBarHidden(true);
   view->build();
   return view;
 }
@@ -38,13 +39,19 @@ std::shared_ptr<NewFeaturesView> NewFeaturesView::initWithFrame(const platform::
 void NewFeaturesView::build() {
   setBackgroundColor(platform::Color::white());
   setUserInteractionEnabled(true);
-  picture_ = platform::ImageView::create(bounds());
-  picture_->setImage(platform::Image::imageNamed(platform::Screen::mainScreen().hasTallMode() ? kNewFeaturesTallImage : kNewFeaturesShortImage));
-  addSubview(picture_);
-  setStatusBarHidden(true);
+  // The short screen's frame is the short picture's size, but it shows the
+  // tall picture pinned to its bottom edge: the top of the picture reaches
+  // above the screen.
+  const auto sizing = platform::Image::imageNamed(platform::Screen::mainScreen().hasTallMode() ? kNewFeaturesTallImage
+                                                                                                : kNewFeaturesShortImage);
+  const platform::Size size = sizing ? sizing->size() : bounds().size;
+  img_background_ = platform::ImageView::create({0, 0, size.width, size.height});
+  img_background_->setContentMode(platform::ContentMode::Bottom);
+  img_background_->setImage(platform::Image::imageNamed(kNewFeaturesTallImage));
+  addSubview(img_background_);
 }
 
-void NewFeaturesView::touchesEnded(const platform::TouchSet&, const platform::Event&) { close(); }
+void NewFeaturesView::touchesBegan(const platform::TouchSet&, const platform::Event&) { close(); }
 
 void NewFeaturesView::close() {
   if (closing_) return;

@@ -1,7 +1,8 @@
 #pragma once
 // The new-version guide: a full-screen picture over everything on the first
-// run of a version. A touch fades it out and hands over to the home screen (its
-// focus pictures, the pending push card).
+// run of a version, and again whenever the about screen asks for it. The status
+// bar slides away while it is up. A touch fades it out and hands over to the
+// home screen (its focus pictures, the pending push card).
 #include <memory>
 #include <string>
 
@@ -23,13 +24,17 @@ class NewFeaturesView : public platform::View {
   static std::shared_ptr<NewFeaturesView> initWithFrame(const platform::Rect& frame);
   std::string className() const override { return "NewFeaturesView"; }
 
-  void touchesEnded(const platform::TouchSet& touches, const platform::Event& event) override;
+  // The first touch starts the fade; later ones find it fading and do nothing.
+  void touchesBegan(const platform::TouchSet& touches, const platform::Event& event) override;
+
+  const std::shared_ptr<platform::ImageView>& img_background() const { return img_background_; }
+  void setImg_background(const std::shared_ptr<platform::ImageView>& view) { img_background_ = view; }
 
  private:
   void build();
   void close();
 
-  std::shared_ptr<platform::ImageView> picture_;
+  std::shared_ptr<platform::ImageView> img_background_;
   bool closing_ = false;
 };
 
