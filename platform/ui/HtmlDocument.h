@@ -36,7 +36,7 @@ class Image;
 class HtmlDocument {
  public:
   static constexpr int kMaxNestingDepth = 256;
-  static constexpr int kMaxRelayoutDepth = 10;
+  static constexpr int kMaxRelayoutDepth = 8;
   static constexpr std::size_t kMaxPageBytes = 1 << 20;
   // The page's text size where its styles give none, in points.
   static constexpr int kDefaultFontSize = 16;

@@ -68,11 +68,14 @@ bool isBulleted(litehtml::list_style_type type) {
 HtmlDocumentContainer::HtmlDocumentContainer(std::string base) : baseUrl(std::move(base)) {}
 
 std::string HtmlDocumentContainer::resolve(const std::string& href, const std::string& base) const {
+  const std::string& against = base.empty() ? baseUrl : base;
+  auto [known, added] = resolved_.try_emplace({href, against});
+  if (!added) return known->second;
   std::string reference = trimWhitespaceAndNewlines(href);
-  auto baseParsed = parseUrl(base.empty() ? baseUrl : base);
-  if (!baseParsed) return reference;
-  if (auto resolved = resolveUrl(*baseParsed, reference)) return resolved->absoluteString();
-  return reference;
+  auto baseParsed = parseUrl(against);
+  auto resolved = baseParsed ? resolveUrl(*baseParsed, reference) : std::nullopt;
+  known->second = resolved ? resolved->absoluteString() : reference;
+  return known->second;
 }
 
 const HtmlFont& HtmlDocumentContainer::fontFor(litehtml::uint_ptr handle) const {

@@ -77,6 +77,9 @@ class HtmlDocumentContainer : public litehtml::document_container {
   // The picture for a resolved address, or null.
   const Image* imageFor(const std::string& address) const;
   std::vector<HtmlFont> fonts_;
+  // Addresses resolved so far, by (reference, base): the engine asks a
+  // picture's size each time it lays the picture out, many times a page.
+  mutable std::map<std::pair<std::string, std::string>, std::string> resolved_;
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 // pictures change the layout when they arrive, and no bytes break the engine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -149,6 +150,46 @@ TEST(HtmlDocumentTest, DeepNestingIsFlattenedLongPagesCutAndUnclosedSiblingsAreN
   EXPECT_EQ(limitHtmlLength("ab" "\xE5\x8C\x97" "c", 4), "ab");  // not inside 北
   EXPECT_EQ(limitHtmlNesting("<script>if (a<b) x = \"<div>\";</script><p>x", 1),
             "<script>if (a<b) x = \"<div>\";</script><p>x");
+}
+
+// Tables and floats are laid out several times each, so nesting multiplies the
+// work: content within the limit shows, what lies deeper is left out.
+TEST(HtmlDocumentTest, BoxesLaidOutMoreThanOnceNestOnlyToTheirLimit) {
+  const int tablesWithin = HtmlDocument::kMaxRelayoutDepth / 2;  // a table and its cell count one each
+  auto tables = [](int depth, const std::string& inside) {
+    std::string s;
+    for (int i = 0; i < depth; ++i) s += "<table><tr><td>";
+    return s + inside;
+  };
+  auto floats = [](int depth, const std::string& inside) {
+    std::string s;
+    for (int i = 0; i < depth; ++i) s += "<div style=\"float:left\">";
+    return s + inside;
+  };
+  struct Case {
+    const char* name;
+    std::string html;
+    bool shown;
+  } cases[] = {
+      {"tables within", tables(tablesWithin, "inner"), true},
+      {"tables beyond", tables(tablesWithin + 1, "inner"), false},
+      {"floats within", floats(HtmlDocument::kMaxRelayoutDepth, "inner"), true},
+      {"floats beyond", floats(HtmlDocument::kMaxRelayoutDepth + 1, "inner"), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto page = HtmlDocument::parse("<html><body><p>outer</p>" + c.html + "</body></html>", kBase);
+    page->layout(320);
+    RecordingCanvas canvas;
+    page->draw(canvas, {0, 0, 320, 10000});
+    auto drew = [&](const std::string& text) {
+      return std::find(canvas.texts.begin(), canvas.texts.end(), text) != canvas.texts.end();
+    };
+    std::string all;
+    for (const auto& t : canvas.texts) all += t + "|";
+    EXPECT_TRUE(drew("outer")) << all;
+    EXPECT_EQ(drew("inner"), c.shown) << all;
+  }
 }
 
 TEST(HtmlDocumentTest, HostileBytesLayOutWithoutFailing) {
