@@ -16,6 +16,7 @@
 #include "core/ScreenOpeners.h"
 #include "core/UserData.h"
 #include "dealers/SmsPriceViewController.h"
+#include "forum/boards/ForumViewController.h"
 #include "forum/boards/PostListViewController.h"
 #include "forum/thread/PostContentViewController.h"
 #include "home/NewFeaturesView.h"
@@ -56,6 +57,12 @@ void installApplicationHooks() {
     inquiry->setCarID("0");
     inquiry->setIsTitleReplacement(request.isTitleReplacement);
     return std::static_pointer_cast<platform::ViewController>(inquiry);
+  };
+  openers.memberCentre = [](const std::string& uid) {
+    auto hub = std::make_shared<ForumViewController>();
+    hub->setEntryForumType(1);
+    hub->EnterICByRoot(uid);
+    return std::static_pointer_cast<platform::ViewController>(hub);
   };
 
   openers.featureGuide = [](const platform::Rect& frame) {

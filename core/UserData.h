@@ -9,6 +9,8 @@ namespace vorn {
 
 inline constexpr char kUserLoginInfo[] = "UserLoginInfo";
 inline constexpr char kICIconURL[] = "ICIconURL";
+// Posted when the personal centre has shown a fresh head picture.
+inline constexpr char kChangeRefreshICIcon[] = "changeRefreshICIcon";
 inline constexpr char kUserAccountNameKey[] = "UserAccountNameKey";
 // Fields of the record.
 inline constexpr char kLoginStatus[] = "status";

@@ -42,7 +42,6 @@ inline constexpr char kHomeSettingsEvent[] = "shezhi";
 inline constexpr char kHomeSearchEvent[] = "souche";
 inline constexpr char kHomeHeadButtonEvent[] = "shouyegerenzhongxin";
 // Notifications the home screen follows.
-inline constexpr char kChangeRefreshICIcon[] = "changeRefreshICIcon";
 inline constexpr char kHiddenADView[] = "HiddenADView";
 // User defaults of the account strip.
 inline constexpr char kHomeEventRemoteKey[] = "HomePage_EventRemote";

@@ -472,10 +472,17 @@ TEST_F(ForumMemberTest, OwnCentreEntriesOpenTheirScreensAndSetTheReloadFlags) {
     if (auto fans = std::dynamic_pointer_cast<FansListViewController>(top())) {
       EXPECT_EQ(fans->userID(), "10002");
     }
-    const auto profiles = portal().requestsTo(kICInfoProfilePath).size();
+    // The centre's own profile requests (the home screen asks the same
+    // service, without "myuid", when the centre shows a new head picture).
+    auto centreProfiles = [&] {
+      std::size_t n = 0;
+      for (const auto& r : portal().requestsTo(kICInfoProfilePath)) n += r.params.count("myuid");
+      return n;
+    };
+    const auto profiles = centreProfiles();
     container->popChildViewController();
     settle();
-    ASSERT_TRUE(runUntil([&] { return portal().requestsTo(kICInfoProfilePath).size() == profiles + (c.flag ? 1 : 0); }))
+    ASSERT_TRUE(runUntil([&] { return centreProfiles() == profiles + (c.flag ? 1 : 0); }))
         << "returning reloads the centre only when the flag was set";
     EXPECT_FALSE(hub->clickICInfoFlag());
   }

@@ -9,6 +9,8 @@
 #include "core/AppDelegate.h"
 #include "core/LaunchKeys.h"
 #include "core/ModalContainers.h"
+#include "account/ICInfoView.h"
+#include "forum/boards/ForumViewController.h"
 #include "forum/compose/ReplyPostViewController2.h"
 #include "forum/compose/SendPostQueue.h"
 #include "forum/thread/ActivityToSignUpViewController.h"
@@ -330,6 +332,35 @@ TEST_F(PostContentCommandsTest, TheBackButtonLeavesAtOnceAndThePageStaysUpright)
   thread->onlyDoBack();
   runFor(0.6);
   EXPECT_EQ(topScreen(), home_);
+}
+
+TEST_F(PostContentCommandsTest, AMemberLinkOpensThatMembersCentreAfterUpToThreeDecodings) {
+  auto thread = openThread();
+  struct Case {
+    const char* link;
+    const char* member;
+  } cases[] = {
+      {"/bbs/member.php?type=sendMsg&uid=3005&uname=%E5%B7%9D", "3005"},
+      {"/bbs/member.php?type=sendMsg&uid%3D3006", "3006"},
+      {"/bbs/member.php?type=sendMsg%2526uid%253D3007", "3007"},
+      {"/bbs/member.php?type=sendMsg%252526uid%25253D3008", "3008"},
+      // A fourth escape is not undone: the pair does not read and no member is asked for.
+      {"/bbs/member.php?type=sendMsg%25252526uid%2525253D3009", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link);
+    platform::services::UsageAnalytics::shared().reset();
+    EXPECT_FALSE(follow(*thread, at(c.link)));
+    runFor(0.5);
+    auto centre = std::dynamic_pointer_cast<ForumViewController>(topScreen());
+    ASSERT_TRUE(centre);
+    EXPECT_EQ(centre->entryForumType(), 1);
+    EXPECT_EQ(centre->userICInfoView()->shownUserId(), c.member);
+    EXPECT_TRUE(reported(kThreadMemberEvent));
+    container_->popChildViewControllerWithAnimated(false);
+    runFor(0.5);
+    EXPECT_EQ(topScreen(), thread);
+  }
 }
 
 }  // namespace
