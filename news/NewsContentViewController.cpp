@@ -240,6 +240,7 @@ void NewsContentViewController::webViewDidFinishLoad(platform::WebView& webView)
   defaults.setBool(kWebKitDiskImageCache, false);
   defaults.setBool(kWebKitOfflineCache, false);
   defaults.synchronize();
+  showAdvertBadgeIfNew();
 }
 
 void NewsContentViewController::didFailLoadWithError(platform::WebView&, const platform::WebViewError&) {

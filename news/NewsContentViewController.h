@@ -20,6 +20,8 @@
 #include "core/UserLoginViewControllerDelegate.h"
 #include "news/NewsAbsView.h"
 #include "news/NewsBottomBarView.h"
+#include "news/VornAdAlertView.h"
+#include "news/VornAdCarView.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/AlertDialog.h"
 #include "platform/ui/ProgressHud.h"
@@ -83,7 +85,9 @@ class NewsContentViewController : public ThemedScreen,
                                   public platform::AlertDialogDelegate,
                                   public platform::ProgressHudDelegate,
                                   public UserLoginViewControllerDelegate,
-                                  public PyxoPhotoBrowserDelegate {
+                                  public PyxoPhotoBrowserDelegate,
+                                  public VornAdCarViewDelegate,
+                                  public VornAdAlertViewDelegate {
  public:
   NewsContentViewController() = default;
   ~NewsContentViewController() override;
@@ -191,6 +195,15 @@ class NewsContentViewController : public ThemedScreen,
   unsigned numberOfPhotosInPhotoBrowser(PyxoPhotoBrowser& browser) override;
   std::shared_ptr<PyxoPhotoProtocol> photoAtIndex(PyxoPhotoBrowser& browser, unsigned index) override;
 
+  // ---- Advert badge and layer ------------------------------------------------
+  // After a finished load, a waiting news advert puts its badge over the page (once).
+  void showAdvertBadgeIfNew();
+  const std::shared_ptr<VornAdCarView>& advertBadge() const { return car; }
+  void vornViewDidClicked(VornAdCarView& badge) override;
+  void vornViewDidFinishRunAnimation(VornAdCarView& badge) override;
+  void vornAdAlertViewDidClicked(VornAdAlertView& layer, const AdInfo& adInfo) override;
+  void vornAdAlertViewDidClickCloseButton(VornAdAlertView&) override {}
+
  protected:
   void setUpScreen() override;
   void receivedThemeChangeNotify() override;
@@ -262,6 +275,7 @@ class NewsContentViewController : public ThemedScreen,
   // gallery shows what it was opened for.
   std::shared_ptr<PictureSetPhotos> pictureSetPhotos_;
   std::shared_ptr<platform::AlertDialog> dialAlert_;
+  std::shared_ptr<VornAdCarView> car;
 
   bool handleLinkCommand(const std::string& type, const platform::Value& query, const std::string& address);
   void openArticleGallery(const std::string& address);

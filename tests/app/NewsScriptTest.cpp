@@ -58,5 +58,29 @@ TEST_F(NewsScriptTest, ArticleLinksOpenAPictureSetADealerAndDial) {
   EXPECT_TRUE(dialled);
 }
 
+// A new advert waits after the launch: the first article shows its badge; a tap
+// sends it off and brings up the advert layer, whose picture opens the event page.
+TEST_F(NewsScriptTest, AdvertBadgeOnTheFirstArticleLeadsToTheAdvertsEventPage) {
+  const std::string script =
+      returningVisitor() + kLaunchToHome +
+      "defaults KNewsAdvertHasNewkey\n"
+      "tap #100\nwait 0.6\nsettle\n"
+      "tap \"比亚迪汉EV冬季续航实测\"\nwait 1\nsettle\n"
+      "expect-screen NewsContentViewController\n"
+      "tap .VornAdCarView\nwait 1.2\n"
+      "tap .VornAdAlertView\nwait 0.3\nwait 0.6\nsettle\n"
+      "expect-screen WebViewController\n"
+      "expect-text \"活动详情\"\n"
+      "defaults KNewsAdvertHasNewkey\n";
+  auto run = runScript(script);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("true"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("false"), std::string::npos) << run.out;
+  bool asked = false;
+  for (const auto& line : jsonLines("requests.jsonl"))
+    asked = asked || platform::textOf(line, "url").find("/event/winter-fair.html") != std::string::npos;
+  EXPECT_TRUE(asked);
+}
+
 }  // namespace
 }  // namespace vorn::test
