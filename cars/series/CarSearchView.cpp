@@ -506,8 +506,10 @@ void CarSearchView::whiteTheme() {
   tableview_->setBackgroundColor(Color::rgb255(241, 241, 241));
   audioBtn_->setImage(platform::Image::imageNamed(kVoicePicture), platform::ControlState::Normal);
   audioBtn_->setAlpha(1.0);
-  if (platform::Device::currentDevice().systemVersionStartsWithAnyOf("78"))
+  if (platform::Device::currentDevice().systemVersionStartsWithAnyOf("78")) {
     inputtextField_->setKeyboardAppearance(platform::KeyboardAppearance::Default);
+    inputtextField_->setTintColor(Color::rgb255(182, 204, 216));
+  }
 }
 
 void CarSearchView::blackTheme() {
@@ -521,8 +523,10 @@ void CarSearchView::blackTheme() {
   tableview_->setBackgroundColor(Color::rgb255(36, 37, 41));
   audioBtn_->setImage(platform::Image::imageNamed(kVoicePicture), platform::ControlState::Normal);
   audioBtn_->setAlpha(kNightVoiceAlpha);
-  if (platform::Device::currentDevice().systemVersionStartsWithAnyOf("78"))
+  if (platform::Device::currentDevice().systemVersionStartsWithAnyOf("78")) {
     inputtextField_->setKeyboardAppearance(platform::KeyboardAppearance::Dark);
+    inputtextField_->setTintColor(Color::rgb255(61, 132, 170));
+  }
 }
 
 }  // namespace vorn

@@ -304,7 +304,7 @@ void paintTextField(PaintContext& context, const View& view, const Rect& bounds)
     drawTextLine(context, shown, font, field->textColor(), {x, r.y() + (r.height() - font.lineHeight()) / 2});
   }
   // The cursor while the field is first responder (steady: pictures must not depend on a blink).
-  if (field->isEditing()) fillRoundedRect(context, field->caretRect(), 0, Button::systemTintColor());
+  if (field->isEditing()) fillRoundedRect(context, field->caretRect(), 0, field->tintColor());
 }
 
 // ---- TextView ----

@@ -246,6 +246,8 @@ void TextField::setMarkedText(const std::string& marked, TextRange selectedInMar
   reportChange();
 }
 
+Color TextField::tintColor() const { return tintColor_.value_or(Button::systemTintColor()); }
+
 void TextField::unmarkText() {
   buffer_.unmark();
   setNeedsDisplay();

@@ -105,6 +105,9 @@ class TextField : public Control {
   void setReturnKeyType(ReturnKeyType type) { returnKeyType_ = type; }
   KeyboardAppearance keyboardAppearance() const { return appearance_; }
   void setKeyboardAppearance(KeyboardAppearance appearance) { appearance_ = appearance; }
+  // The cursor's colour: the platform's tint unless set.
+  Color tintColor() const;
+  void setTintColor(const Color& color) { tintColor_ = color; setNeedsDisplay(); }
   // When on, the return key does nothing while the field is empty.
   bool enablesReturnKeyAutomatically() const { return enablesReturnKeyAutomatically_; }
   void setEnablesReturnKeyAutomatically(bool on) { enablesReturnKeyAutomatically_ = on; }
@@ -192,6 +195,7 @@ class TextField : public Control {
   Color placeholderColor_ = defaultPlaceholderColor();
   Font font_ = Font::systemFont(17);
   Color textColor_ = Color::black();
+  std::optional<Color> tintColor_;
   TextAlignment alignment_ = TextAlignment::Left;
   TextBorderStyle borderStyle_ = TextBorderStyle::None;
   bool adjustsFontSize_ = false;

@@ -366,6 +366,8 @@ TEST_F(CarSearchViewTest, RowsRepaintWhenTheThemeChanges) {
   EXPECT_EQ(row->carBtn()->backgroundColor(), Color::rgb255(36, 37, 41));
   EXPECT_EQ(overlay->titleBackground()->backgroundColor(), Color::rgb255(61, 132, 170));
   EXPECT_DOUBLE_EQ(overlay->audioBtn()->alpha(), 0.6);
+  EXPECT_EQ(overlay->searchField()->tintColor(), Color::rgb255(61, 132, 170));
+  EXPECT_EQ(overlay->searchField()->keyboardAppearance(), platform::KeyboardAppearance::Dark);
   setThemeMode(kThemeModeNormal);
   EXPECT_EQ(row->titleLbl()->textColor(), Color::rgb255(69, 69, 69));
   EXPECT_EQ(clearRow->clearLbl()->textColor(), Color::rgb255(166, 166, 166));
