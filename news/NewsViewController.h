@@ -84,6 +84,8 @@ class NewsViewController : public ThemedScreen,
   // The list layout.
   void removeCurrentCell();
   void setShowRect();
+  // Places one page of records as cards under the cards already placed.
+  void placeCards(const platform::Value& records);
 
   // City picker and prompt.
   void SelectedCityId(const std::string& cityId, const std::string& cityName,
@@ -139,7 +141,6 @@ class NewsViewController : public ThemedScreen,
   platform::Value channelParameters(const std::string& offset);
   void send(Occasion occasion, const platform::Value& parameters, bool loadCache, int type);
   void handleAnswer(const Load& load, const platform::Value& answer, int type, const std::optional<ApiError>& error);
-  void placeCards(const platform::Value& records);
   void placeRows(const platform::Value& records);
   void askToSwitchCity();
   void showTeachingOnce();
