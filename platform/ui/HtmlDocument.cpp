@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <set>
 
 #include "platform/foundation/Text.h"
 #include "platform/ui/HtmlDocumentContainer.h"
@@ -369,6 +370,36 @@ std::optional<std::string> HtmlDocument::linkAt(Point point) const {
   };
   walk(engine_->document->root(), nullptr);
   return found;
+}
+
+std::vector<HtmlDocument::TextField> HtmlDocument::textFields() const {
+  static const std::set<std::string> kTextKinds = {"", "text", "search", "number", "tel", "email", "url", "password"};
+  std::vector<TextField> out;
+  if (!engine_->document || !engine_->document->root()) return out;
+  std::function<void(const litehtml::element::ptr&)> walk = [&](const litehtml::element::ptr& el) {
+    const char* tagName = el->get_tagName();
+    const std::string tag = tagName ? lowercase(tagName) : std::string();
+    if (tag == "input" || tag == "textarea") {
+      const char* type = el->get_attr("type");
+      const std::string kind = tag == "input" && type ? lowercase(trimWhitespaceAndNewlines(type)) : std::string();
+      if (tag == "textarea" || kTextKinds.count(kind)) {
+        const char* name = el->get_attr("name");
+        litehtml::position p = el->get_placement();
+        out.push_back({tag, kind, name ? name : "", Rect(p.x, p.y, p.width, p.height)});
+      }
+      return;
+    }
+    std::size_t n = el->get_children_count();
+    for (std::size_t k = 0; k < n; ++k) walk(el->get_child(int(k)));
+  };
+  walk(engine_->document->root());
+  return out;
+}
+
+std::optional<HtmlDocument::TextField> HtmlDocument::textFieldAt(Point point) const {
+  for (TextField& field : textFields())
+    if (field.frame.width() > 0 && field.frame.height() > 0 && field.frame.contains(point)) return std::move(field);
+  return std::nullopt;
 }
 
 const std::set<std::string>& HtmlDocument::wantedImages() const { return container_->wantedImages; }

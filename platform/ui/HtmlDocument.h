@@ -77,6 +77,19 @@ class HtmlDocument {
   // The resolved address of the link drawn at `point`, if any.
   std::optional<std::string> linkAt(Point point) const;
 
+  // Fields a reader types into: <textarea> and the <input> kinds that take
+  // text ("text", "search", "number", "tel", "email", "url", "password", or
+  // no type), in document order, with where they are drawn after the last layout.
+  struct TextField {
+    std::string tag;   // "input" or "textarea"
+    std::string type;  // the input's type, lower-cased ("" for a textarea)
+    std::string name;
+    Rect frame;
+  };
+  std::vector<TextField> textFields() const;
+  // The field drawn at `point`, if any.
+  std::optional<TextField> textFieldAt(Point point) const;
+
   // Pictures: the resolved http(s) addresses of <img> and CSS backgrounds the
   // page wants; giving one lays the page out again at the next layout().
   const std::set<std::string>& wantedImages() const;

@@ -289,6 +289,7 @@ void WebView::showPage(std::uint64_t generation, const std::string& html, const 
   request_.url = pageUrl_;
   page_ = scanHtml(html_);
   cancelPictures();
+  dropFieldFocus();  // the field that had the keyboard left with its page
   document_ = std::move(document);
   styleSheets_.clear();
   documentView_->setDocument(document_);
@@ -366,8 +367,54 @@ bool WebView::openLinkAt(Point pointInPage) {
 
 void WebView::pageTapped(GestureRecognizer& recognizer) {
   if (recognizer.state() != kGestureRecognized) return;
-  openLinkAt(recognizer.locationInView(documentView_.get()));
+  const Point point = recognizer.locationInView(documentView_.get());
+  if (openLinkAt(point) || focusFieldAt(point)) return;
+  dropFieldFocus();
 }
+
+bool WebView::focusFieldAt(Point pointInPage) {
+  if (!document_) return false;
+  auto field = document_->textFieldAt(pointInPage);
+  if (!field) return false;
+  const bool same = focusedField_ && focusedField_->frame == field->frame && isFirstResponder();
+  if (!same) focusedFieldText_.clear();
+  if (isFirstResponder()) forceResignFirstResponder();
+  focusedField_ = std::move(field);
+  if (!becomeFirstResponder()) focusedField_.reset();
+  return true;
+}
+
+void WebView::dropFieldFocus() {
+  if (isFirstResponder()) resignFirstResponder();
+  focusedField_.reset();
+}
+
+void WebView::didResignFirstResponder() { focusedField_.reset(); }
+
+KeyboardType WebView::keyboardType() const {
+  if (!focusedField_) return KeyboardType::Default;
+  const std::string& type = focusedField_->type;
+  if (type == "number") return KeyboardType::NumberPad;
+  if (type == "tel") return KeyboardType::PhonePad;
+  if (type == "email") return KeyboardType::EmailAddress;
+  if (type == "url") return KeyboardType::URL;
+  return KeyboardType::Default;
+}
+
+void WebView::insertText(const std::string& text) {
+  if (focusedField_) focusedFieldText_ += text;
+}
+
+void WebView::deleteBackward() {
+  if (!focusedField_ || focusedFieldText_.empty()) return;
+  // Drops the last character (a whole UTF-8 sequence).
+  std::size_t end = focusedFieldText_.size() - 1;
+  while (end > 0 && (static_cast<unsigned char>(focusedFieldText_[end]) & 0xC0) == 0x80) --end;
+  focusedFieldText_.erase(end);
+}
+
+// The page runs no scripts, so a field's return submits nothing: the keyboard goes.
+void WebView::pressReturn() { dropFieldFocus(); }
 
 std::shared_ptr<WebView> WebView::frontMostWebView() {
   auto windows = Application::sharedApplication().windows();

@@ -25,6 +25,12 @@
 // (-1002) for any scheme but http and https, and the layer's connection codes
 // (-1003, -1004, -1005) when the host cannot be reached.
 //
+// A tap on a field of the page that takes text (HtmlDocument::textFields) makes
+// the web view the first responder with the keyboard the field's type asks
+// for (a number pad for "number", a phone pad for "tel", ...); what is typed
+// is kept as the field's text, which the page does not draw. A tap elsewhere
+// on the page, or another page, lets the keyboard go.
+//
 // Scripts are not run: evaluating one records it and answers
 // "document.body.innerHTML" and "document.title" from the loaded page, "" for
 // anything else or before a page has loaded.
@@ -35,6 +41,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/HtmlDocument.h"
 #include "platform/ui/HtmlScan.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/UrlRequest.h"
@@ -129,6 +136,17 @@ class WebView : public View {
   // then loads it; "javascript:" links do nothing. False when the page draws
   // no such link.
   bool followLink(const std::string& text);
+  // The page's field that has the keyboard, and what was typed into it.
+  const std::optional<HtmlDocument::TextField>& focusedField() const { return focusedField_; }
+  const std::string& focusedFieldText() const { return focusedFieldText_; }
+
+  bool canBecomeFirstResponder() const override { return focusedField_.has_value(); }
+  bool acceptsText() const override { return focusedField_.has_value(); }
+  KeyboardType keyboardType() const override;
+  void insertText(const std::string& text) override;
+  void deleteBackward() override;
+  void pressReturn() override;
+
   // The front-most visible web view on screen (the driver's tap-link target).
   static std::shared_ptr<WebView> frontMostWebView();
 
@@ -163,6 +181,10 @@ class WebView : public View {
   // Follows the link drawn at a point of the page, if any.
   bool openLinkAt(Point pointInPage);
   void pageTapped(GestureRecognizer& recognizer);
+  // Gives the keyboard to the field drawn at a point of the page, if any.
+  bool focusFieldAt(Point pointInPage);
+  void dropFieldFocus();
+  void didResignFirstResponder() override;
   // Lays the document out at the current width and sizes the scroll view's content to it.
   void layoutDocument();
   // Fetches the document's pictures; each that arrives lays the page out again.
@@ -194,6 +216,8 @@ class WebView : public View {
   bool pageLoaded_ = false;
   std::vector<std::string> scripts_;
   bool scalesPageToFit_ = false;
+  std::optional<HtmlDocument::TextField> focusedField_;
+  std::string focusedFieldText_;
 };
 
 }  // namespace platform

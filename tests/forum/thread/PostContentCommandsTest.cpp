@@ -2,6 +2,7 @@
 // application; the login gate and what a login resumes; the reply composer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "ThreadPageFixture.h"
@@ -16,6 +17,11 @@
 #include "forum/thread/ActivityToSignUpViewController.h"
 #include "forum/thread/ForumMarrowViewController.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/HtmlDocument.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/WebDocumentView.h"
+#include "platform/ui/WebView.h"
 #include "platform/ui/TestDriver.h"
 #include "ui/PyxoPhotoBrowser.h"
 #include "ui/WebViewController.h"
@@ -361,6 +367,42 @@ TEST_F(PostContentCommandsTest, AMemberLinkOpensThatMembersCentreAfterUpToThreeD
     runFor(0.5);
     EXPECT_EQ(topScreen(), thread);
   }
+}
+
+TEST_F(PostContentCommandsTest, AFieldOfThePageBringsThePageNumberBarOntoTheKeyboardAndATypedPageLoads) {
+  auto thread = openThread();
+  auto web = thread->webView();
+  const auto fields = web->document()->textFields();
+  ASSERT_FALSE(fields.empty()) << "the thread's page carries a page-jump field";
+  const auto field = fields.front().frame;
+  web->scrollView()->setContentOffset(
+      {0, std::max(0.0, std::min(field.y() - 100, web->scrollView()->contentSize().height - web->frame().height()))});
+  runFor(0.3);
+  TestDriver::tapAt(web->documentView()->convertPointToView({field.midX(), field.midY()}, nullptr));
+  runFor(0.5);
+  ASSERT_TRUE(platform::Keyboard::shared().isVisible());
+  const double pageHeight = thread->view()->frame().height();
+  EXPECT_FALSE(thread->hideKeyBoardButton()->isHidden());
+  EXPECT_DOUBLE_EQ(thread->pageSelectionImgView()->frame().maxY(),
+                   pageHeight - platform::Keyboard::shared().frame().height());
+  ASSERT_TRUE(TestDriver::isVisible(*thread->inputTextField())) << "the bar's field shows above the keyboard";
+
+  TestDriver::tap(thread->inputTextField());
+  runFor(0.5);
+  ASSERT_TRUE(thread->inputTextField()->isFirstResponder());
+  EXPECT_EQ(platform::Keyboard::shared().type(), platform::KeyboardType::NumberPad);
+  EXPECT_DOUBLE_EQ(thread->pageSelectionImgView()->frame().maxY(),
+                   pageHeight - platform::Keyboard::shared().frame().height());
+  ASSERT_TRUE(TestDriver::typeText("2"));
+  portal().clearLog();
+  thread->pageTitleConfirmed();
+  EXPECT_TRUE(waitForPage(thread));
+  EXPECT_EQ(thread->current_page(), 2);
+  bool askedPage2 = false;
+  for (const auto& r : portal().requestsTo("/bbs/bbs_iphone_5.php")) askedPage2 |= r.param("p") == "2";
+  EXPECT_TRUE(askedPage2);
+  EXPECT_FALSE(platform::Keyboard::shared().isVisible());
+  EXPECT_DOUBLE_EQ(thread->pageSelectionImgView()->frame().y(), pageHeight) << "the bar went back down";
 }
 
 }  // namespace

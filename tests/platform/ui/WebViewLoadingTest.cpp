@@ -14,6 +14,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/HtmlCanvas.h"
 #include "platform/ui/HtmlDocument.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/WebDocumentView.h"
@@ -535,3 +536,67 @@ TEST_F(WebViewLoadingTest, LinkedStyleSheetsApplyBeforeTheFinishAndAFailedOneIsL
 }
 
 }  // namespace
+
+
+// A finger on a field of the page brings up the keyboard its type asks for
+// and takes the typing; a tap beside the fields, a return or another page
+// lets the keyboard go. Hidden inputs and buttons take no typing.
+TEST_F(WebViewLoadingTest, AFieldOfThePageTakesTheKeyboardItsTypeAsksFor) {
+  platform::Keyboard::shared().reset();
+  auto window = platform::Window::create({0, 0, 320, 568});
+  window->makeKeyAndVisible();
+  window->addSubview(web);
+  const std::string style = "<style>input, textarea { display: block; width: 120px; height: 24px; margin: 8px; }</style>";
+  serveHtml("/dir/form.html", "<html><head>" + style +
+                                  "</head><body><p>表单</p><input type=\"number\" name=\"page\">"
+                                  "<input name=\"who\"><input type=\"TEL\" name=\"phone\"><textarea name=\"say\"></textarea>"
+                                  "<input type=\"hidden\" name=\"h\"><input type=\"submit\" value=\"go\"></body></html>");
+  load("/dir/form.html");
+  ASSERT_TRUE(settle());
+  const auto fields = web->document()->textFields();
+  ASSERT_EQ(fields.size(), 4u) << "hidden and submit inputs take no text";
+  auto tapField = [&](const platform::HtmlDocument::TextField& field) {
+    platform::TestDriver::tapAt(
+        web->documentView()->convertPointToView({field.frame.midX(), field.frame.midY()}, nullptr));
+    runFor(0.3);
+  };
+  struct Case {
+    const char* name;
+    platform::KeyboardType keyboard;
+  } cases[] = {{"page", platform::KeyboardType::NumberPad},
+               {"who", platform::KeyboardType::Default},
+               {"phone", platform::KeyboardType::PhonePad},
+               {"say", platform::KeyboardType::Default}};
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    ASSERT_EQ(fields[i].name, cases[i].name);
+    tapField(fields[i]);
+    ASSERT_TRUE(web->focusedField());
+    EXPECT_EQ(web->focusedField()->name, cases[i].name);
+    EXPECT_TRUE(web->isFirstResponder());
+    EXPECT_TRUE(platform::Keyboard::shared().isVisible());
+    EXPECT_EQ(platform::Keyboard::shared().type(), cases[i].keyboard);
+  }
+  tapField(fields[0]);
+  ASSERT_TRUE(platform::TestDriver::typeText("12"));
+  ASSERT_TRUE(platform::TestDriver::backspace());
+  EXPECT_EQ(web->focusedFieldText(), "1");
+
+  const auto text = fields[0].frame;
+  platform::TestDriver::tapAt(web->documentView()->convertPointToView({text.maxX() + 60, text.midY()}, nullptr));
+  runFor(0.3);
+  EXPECT_FALSE(web->isFirstResponder()) << "a tap beside the fields lets the keyboard go";
+  EXPECT_FALSE(platform::Keyboard::shared().isVisible());
+
+  tapField(fields[1]);
+  ASSERT_TRUE(platform::TestDriver::pressReturn());
+  EXPECT_FALSE(platform::Keyboard::shared().isVisible()) << "the page runs no script: return only closes";
+
+  tapField(fields[1]);
+  load("/next.html");
+  ASSERT_TRUE(settle());
+  EXPECT_FALSE(web->focusedField());
+  EXPECT_FALSE(platform::Keyboard::shared().isVisible()) << "the field left with its page";
+  platform::Keyboard::shared().reset();
+}
+
