@@ -107,9 +107,6 @@ class VornAppDelegate : public AppDelegate {
   void onClickAD();
   // Opens a picture set in the photo browser.
   void getPICData(const std::string& pictureSetId);
-  // What the display step showed: "-1" the advert, "0"/"1" a default picture ("" before).
-  const std::string& getADImgIndex() const { return ADImgIndex_; }
-  void setADImgIndex(const std::string& index) { ADImgIndex_ = index; }
   // The launch picture and its parts while they exist (null once gone).
   const std::shared_ptr<platform::ImageView>& launchPicture() const { return launchPicture_; }
   const std::shared_ptr<platform::ImageView>& launchAdImgView() const { return launchAdImgView_; }
@@ -141,7 +138,6 @@ class VornAppDelegate : public AppDelegate {
   std::uint64_t launchTimer_ = 0;
   bool timeStopFlag_ = false;
   bool clickADFlag_ = false;
-  std::string ADImgIndex_;
   std::function<long()> launchRandom_;
 
  public:

@@ -236,7 +236,7 @@ void VornAppDelegate::displayAD() {
     // default picture, which cannot be tapped.
     if (auto bytes = Vorn5CacheClient::sharedClient().loadAdCacheWithKey(*advert)) {
       picture = platform::Image::imageWithData(std::string(bytes->begin(), bytes->end()));
-      if (picture) ADImgIndex_ = "-1";
+      if (picture) setADImgIndex("-1");
     }
   }
   if (!picture) {
@@ -249,7 +249,7 @@ void VornAppDelegate::displayAD() {
     }
     const bool first = std::to_string(number % 2) == "0";
     picture = platform::Image::imageNamed(first ? kDefaultBootImage1 : kDefaultBootImage2);
-    ADImgIndex_ = first ? "0" : "1";
+    setADImgIndex(first ? "0" : "1");
   }
   launchAdImgView_->setImage(picture);
   runLaunchSlides();
@@ -292,7 +292,7 @@ void VornAppDelegate::finishLaunchPicture() {
 
 void VornAppDelegate::onClickAD() {
   const platform::Value info = defaults().objectForKey(kAdInfo);
-  if (clickADFlag_ || platform::countOf(info) == 0 || ADImgIndex_ != "-1") return;
+  if (clickADFlag_ || platform::countOf(info) == 0 || getADImgIndex() != "-1") return;
   const std::string type = platform::plainTextOf(info, "type");
   if (type != "0" && launchPicture_) {
     auto picture = launchPicture_;

@@ -169,6 +169,11 @@ class AppDelegate : public platform::ApplicationDelegate,
   VORN_PROPERTY(std::optional<std::string>, myOpenUDID, setMyOpenUDID, std::nullopt)
 #undef VORN_PROPERTY
 
+  // Which launch picture the launch showed: "-1" the advert, "0"/"1" a default
+  // picture ("" before the choice). The launch-cover panel draws one when none was shown.
+  const std::string& getADImgIndex() const { return ADImgIndex_; }
+  void setADImgIndex(const std::string& index) { ADImgIndex_ = index; }
+
   // The home screen, made once at launch; other screens reach it as a
   // HomeScreen (homeScreen()), the application as itself.
   const std::shared_ptr<RootViewController>& viewController() const { return viewController_; }
@@ -238,6 +243,7 @@ class AppDelegate : public platform::ApplicationDelegate,
   void countLaunch();
 
   std::shared_ptr<RootViewController> viewController_;
+  std::string ADImgIndex_;
   std::shared_ptr<HomeScreen> homeScreen_;
   std::shared_ptr<platform::View> launchImgView_;
   std::shared_ptr<platform::View> newFeaturesImgView_;

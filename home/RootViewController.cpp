@@ -142,9 +142,10 @@ void RootViewController::addObservers() {
   });
   center.addObserver(this, kRefreshICIcon, refresh);
   center.addObserver(this, kChangeRefreshICIcon, refresh);
-  // The launch-cover panel slides away when a push card opens its target; the
-  // panel's slide comes with the panel itself.
-  center.addObserver(this, kHiddenADView, [](const platform::Notification&) {});
+  // The launch-cover panel slides away when a push card opens its target.
+  center.addObserver(this, kHiddenADView, platform::weakCallback(this, [](RootViewController& self, const platform::Notification&) {
+                       self.doHiddenADView();
+                     }));
   center.addObserver(this, kSysMsgNumHelperGetMsgNumNotification,
                      platform::weakCallback(this, [](RootViewController& self, const platform::Notification& n) {
                        self.getMsgNumNotfication(n);
@@ -294,16 +295,6 @@ void RootViewController::buildHeadArea() {
   }
 }
 
-void RootViewController::buildCoverPanel() {
-  // Off screen to the left but for its right-hand 20 points, which are clear
-  // and still take the touches on the screen's left edge.
-  adView_ = platform::View::create({-320, 50, 340, tallScreen() ? 452.0 : 364.0});
-  adView_->setBackgroundColor(platform::Color::clear());
-  auto cover = platform::ImageView::create({0, 0, 320, adView_->bounds().height()});
-  adView_->addSubview(cover);
-  view()->addSubview(adView_);
-}
-
 // ---- Theme and appearance ----------------------------------------------------------
 
 void RootViewController::receivedThemeChangeNotify() {
@@ -332,6 +323,7 @@ void RootViewController::receivedThemeChangeNotify() {
   setAlphaIf(img_newPostQueueFlag_, faint);
   if (eventCellView_) setAlphaIf(eventCellView_->img_SignTip(), day ? 1.0 : 0.8);
   setAlphaIf(btn_adBtn_, day ? 1.0 : 0.35);
+  setAlphaIf(btn_share_, day ? 1.0 : 0.5);
 }
 
 void RootViewController::viewWillAppear(bool animated) {

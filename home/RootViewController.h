@@ -10,6 +10,7 @@
 // Sections open through doExpandAnimationWithType and close through it again
 // (the section screens' back operations call it with currentType); expand says
 // whether a section screen lies above the home screen.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,10 +19,13 @@
 #include "core/ThemedScreen.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ScrollView.h"
+#include "ui/ShareActionView.h"
 
 namespace platform {
 class Button;
+class Image;
 class ImageView;
 class Label;
 class ScrollView;
@@ -36,6 +40,7 @@ class HomePageCellView;
 class ModalContainers;
 class NewsHotImageView;
 class ParentViewController;
+class PictureSetPhotos;
 
 // Usage events of the title bar.
 inline constexpr char kHomeSettingsEvent[] = "shezhi";
@@ -69,11 +74,31 @@ inline constexpr char kOtherDotPicture[] = "News_Pic_Number02.png";
 // Tags of the shortcut tiles and dotted lines (forum band 501..503, car band 601..603).
 inline constexpr int kForumTileTagBase = 501;
 inline constexpr int kCarTileTagBase = 601;
+// The launch-cover panel: its usage events, the texts it shares, its timings.
+inline constexpr char kCoverOpenEvent[] = "qidongtuchakan";
+inline constexpr char kCoverCloseEvent[] = "qidongtuguanbijiantou";
+inline constexpr char kCoverShareEvent[] = "qidongtufenxiang";
+inline constexpr char kCoverTapEvent[] = "qidongtudianji";
+inline constexpr char kCoverShareWeiboEvent[] = "xinlangweibo";
+inline constexpr char kCoverShareWeChatEvent[] = "weixinhaoyou";
+inline constexpr char kCoverShareMomentsEvent[] = "weixinpengyouquan";
+inline constexpr char kCoverWeiboText[] = "沃恩汽车启动封面//分享自@沃恩汽车 iPhone客户端，下载地址：";
+inline constexpr char kCoverTargetWeiboFormat[] = "%@ %@ //分享自@沃恩汽车 iPhone客户端，下载地址：";
+inline constexpr char kCoverTargetDescriptionFormat[] = "点击查看%@详情[分享自沃恩汽车iPhone客户端]";
+inline constexpr double kCoverPanelShut = -320;
+inline constexpr double kCoverPanelY = 50;
+inline constexpr double kCoverPanelWidth = 340;
+inline constexpr double kCoverButtonSlideSeconds = 0.3;
+inline constexpr double kCoverTapSlideSeconds = 0.7;
+inline constexpr double kCoverMoveSeconds = 0.1;
+inline constexpr double kCoverHoldSeconds = 0.1;
 
 class RootViewController : public ThemedScreen,
                            public HomeScreen,
                            public platform::ActionHandler,
-                           public platform::ScrollViewDelegate {
+                           public platform::ScrollViewDelegate,
+                           public platform::GestureRecognizerDelegate,
+                           public ShareActionViewDelegate {
  public:
   RootViewController() = default;
   ~RootViewController() override;
@@ -137,6 +162,41 @@ class RootViewController : public ThemedScreen,
   void updateEventInfo();
   void draftListDidChangedNotification();
 
+  // ---- Launch-cover panel -------------------------------------------------------
+  // The cover: the launch advert's picture when this launch accepted one, else
+  // the default launch picture the launch showed, else one drawn at random.
+  void addADImagView();
+  void replaceADImg();
+  void refrshAdBtnImg();
+  // The drag: every change of the pan moves the panel with the finger (within
+  // -320..0); the lift opens or shuts it by where it lies.
+  void gesturePanMoveEvent(platform::GestureRecognizer& recognizer);
+  void doPlayerCenterMove(platform::Point location);
+  void doPlayerCenterShow();
+  void doPlayerCenterHidden();
+  bool gestureRecognizerShouldBegin(platform::GestureRecognizer& recognizer) override;
+  bool shouldRecognizeSimultaneouslyWithGestureRecognizer(platform::GestureRecognizer&,
+                                                          platform::GestureRecognizer&) override {
+    return false;
+  }
+  void doClickDisplyAD();
+  void doHiddenADView();
+  // A tap on the cover opens the advert's target and slides the panel shut.
+  void onClickAD();
+  void getPICData(const std::string& pictureSetId);
+  void doShare();
+  void didDismissWithIconItemIndex(ShareActionView& sheet, int index) override;
+  void didDismissWithButtonIndex(ShareActionView&, int) override {}
+  // 0 open, 1 shut.
+  int ADState() const { return ADState_; }
+  // The number a cover is drawn by when the launch showed none (tests pin it);
+  // by default the platform's generator seeded with the current second.
+  void setCoverRandomSource(std::function<long()> source) { coverRandom_ = std::move(source); }
+  const std::shared_ptr<platform::ImageView>& launchAdImgView() const { return launchAdImgView_; }
+  const std::shared_ptr<platform::Button>& btn_hiddenADView() const { return btn_hiddenADView_; }
+  const std::shared_ptr<platform::Button>& btn_share() const { return btn_share_; }
+  const std::shared_ptr<PictureSetPhotos>& photos() const { return photos_; }
+
   // ---- Views and state, for whoever looks at the screen ----------------------
   const std::shared_ptr<HomePageCellView>& newsCellView() const { return newsCellView_; }
   const std::shared_ptr<HomePageCellView>& searchCellView() const { return searchCellView_; }
@@ -175,6 +235,12 @@ class RootViewController : public ThemedScreen,
   void buildBands();
   void buildHeadArea();
   void buildCoverPanel();
+  void slideCoverPanel(double x, double seconds, unsigned options, std::function<void()> done);
+  void setTopBarButtonsEnabled(bool enabled);
+  std::shared_ptr<const platform::Image> storedAdvertPicture(const char* urlKey, bool accepted) const;
+  void showDefaultCover(bool draw);
+  void shareCoverToWeibo(const platform::Value& record, bool hasTarget);
+  void shareCoverToWeChat(const platform::Value& record, bool hasTarget, int scene);
   void layOutShortCuts(const std::shared_ptr<HomePageCellView>& band, int type, int tagBase,
                        std::shared_ptr<platform::Button>& addButton, void (RootViewController::*add)());
   std::shared_ptr<platform::Button> makeAddButton(void (RootViewController::*add)());
@@ -215,6 +281,16 @@ class RootViewController : public ThemedScreen,
   std::shared_ptr<platform::ImageView> logoView_;
   std::shared_ptr<platform::Button> btn_adBtn_;
   std::shared_ptr<platform::View> adView_;
+  std::shared_ptr<platform::ImageView> ImgViewBG_;
+  std::shared_ptr<platform::ImageView> launchAdImgView_;
+  std::shared_ptr<const platform::Image> adImg_;
+  std::shared_ptr<const platform::Image> btnAdImg_;
+  std::shared_ptr<platform::Button> btn_hiddenADView_;
+  std::shared_ptr<platform::Button> btn_share_;
+  int ADState_ = 1;
+  platform::Point panCurPoint_;
+  std::shared_ptr<PictureSetPhotos> photos_;
+  std::function<long()> coverRandom_;
 };
 
 }  // namespace vorn

@@ -44,6 +44,8 @@ void RootViewController::getHotImageData() {
       {.loadCache = true, .saveCache = true, .needAlert = true},
       [self = std::static_pointer_cast<RootViewController>(shared_from_this())](
           const platform::Value& answer, const std::optional<ApiError>& error) {
+        // By now the launch has stored the advert's open-button picture, if any.
+        self->refrshAdBtnImg();
         self->fillCarousel(answer, true, Vorn5APIClient::isCacheMarker(error));
       });
 }

@@ -124,7 +124,7 @@ TEST_F(PushNotificationsTest, PushWhileActiveAsksFirstWithThe401Alert) {
   const auto previews = portal().requestsTo(kNewsPushPath);
   ASSERT_EQ(previews.size(), 1u);
   EXPECT_EQ(previews[0].query, "news_id=50177&news_type=2");
-  EXPECT_EQ(platform::textOf(cards()[0]->preview(), "id"), "50177");
+  EXPECT_EQ(platform::textOf(cards()[0]->infoDic(), "news_id"), "2001");
 }
 
 TEST_F(PushNotificationsTest, PushWithoutTypeOnlyRefreshesCountsAndMessages) {

@@ -1,0 +1,440 @@
+// The home screen's launch-cover panel: a panel lying to the left of the
+// screen with only a clear 20-point strip inside its left edge. A drag from the
+// strip (or, on the tall screen, the open button) brings in the launch cover:
+// the advert the launch showed, or the default launch picture. A tap on the
+// cover opens the advert's target, the share button shares the cover, and the
+// close button or a push card opening its target slides the panel back.
+#include <algorithm>
+#include <cstdlib>
+
+#include "core/AppDelegate.h"
+#include "core/CarSectionState.h"
+#include "core/LaunchKeys.h"
+#include "core/ParentViewController.h"
+#include "core/ShareKeys.h"
+#include "core/ThumbImage.h"
+#include "forum/thread/PostContentViewController.h"
+#include "home/RootViewController.h"
+#include "net/PortalHosts.h"
+#include "net/Vorn5CacheClient.h"
+#include "news/NewsContentViewController.h"
+#include "news/PictureSetBuilder.h"
+#include "platform/foundation/ObjectFormat.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/services/UsageAnalytics.h"
+#include "platform/services/WeChatShare.h"
+#include "platform/services/WeiboConnect.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "ui/ShareItem.h"
+#include "ui/WebViewController.h"
+
+namespace vorn {
+namespace {
+
+namespace services = platform::services;
+
+constexpr char kOpenButtonPicture[] = "Begin_Btn_Right.png";
+constexpr char kCloseButtonPicture[] = "Begin_Btn_Left.png";
+constexpr char kShareButtonPicture[] = "Begin_Btn_Share.png";
+constexpr char kWeiboScope[] = "all";
+// Where a drag's lift decides: an open panel pulled more than 30 points left
+// shuts, a shut one pulled more than 30 points right opens.
+constexpr double kOpenDecisionX = -30;
+constexpr double kShutDecisionX = -290;
+// Seconds for the whole width, and for the last stretch of an opening.
+constexpr double kWidthSlideSeconds = 0.2;
+constexpr double kShortOpenSeconds = 0.3;
+// JPEG qualities of the shared cover: the picture alone, and beside a link on Weibo.
+constexpr double kPictureQuality = 1.0;
+constexpr double kLinkedWeiboQuality = 0.0;
+// WeChat limits thumbnails to 32 KB: photos go as JPEG.
+constexpr double kThumbnailQuality = 0.8;
+// What a shared cover's target is called, by advert type "1".."4".
+constexpr const char* kTargetNames[] = {"文章", "帖子", "图片", "活动"};
+constexpr char kOtherTargetName[] = "内容";
+
+bool tallScreen() { return platform::Screen::mainScreen().hasTallMode(); }
+bool systemSevenOrEight() {
+  const std::string version = platform::Device::currentDevice().systemVersion();
+  return !version.empty() && (version[0] == '7' || version[0] == '8');
+}
+double panelHeight() { return tallScreen() ? 452 : 364; }
+platform::Color panelGrey() { return platform::Color::rgb255(236, 236, 236); }
+platform::Value advertRecord() { return platform::UserDefaults::standardUserDefaults().objectForKey(kAdInfo); }
+platform::Bytes bytesOf(const std::string& text) { return platform::Bytes(text.begin(), text.end()); }
+
+std::string targetName(const std::string& type) {
+  const long long index = platform::intValueOf(platform::Value(type));
+  if (type.size() == 1 && index >= 1 && index <= 4) return kTargetNames[index - 1];
+  return kOtherTargetName;
+}
+
+std::string downloadPage() { return PortalHosts::url(PortalHost::MobileWeb, kDownloadPagePath); }
+
+}  // namespace
+
+// ---- Building ------------------------------------------------------------------
+
+void RootViewController::buildCoverPanel() {
+  auto self = std::static_pointer_cast<RootViewController>(shared_from_this());
+  adView_ = platform::View::create({kCoverPanelShut, kCoverPanelY, kCoverPanelWidth, panelHeight()});
+  adView_->setBackgroundColor(platform::Color::clear());
+  adView_->setUserInteractionEnabled(true);
+
+  ImgViewBG_ = platform::ImageView::create({0, -70, 320, tallScreen() ? 568.0 : 480.0});
+  ImgViewBG_->setBackgroundColor(panelGrey());
+  adView_->addSubview(ImgViewBG_);
+
+  addADImagView();
+
+  auto logo = platform::ImageView::create({17, tallScreen() ? 424.0 : 336.0, 285, 40});
+  logo->setImage(platform::Image::imageNamed(kLaunchLogoImage));
+  adView_->addSubview(logo);
+
+  btn_hiddenADView_ = platform::Button::create({255, tallScreen() ? 138.0 : 94.0, 50, 50});
+  btn_hiddenADView_->setImage(platform::Image::imageNamed(kCloseButtonPicture), platform::ControlState::Normal);
+  btn_hiddenADView_->setExclusiveTouch(true);
+  btn_hiddenADView_->addTarget(self, &RootViewController::doHiddenADView, platform::ControlEvent::TouchUpInside);
+  adView_->addSubview(btn_hiddenADView_);
+
+  btn_share_ = platform::Button::create({268, tallScreen() ? 408.0 : 320.0, 40, 40});
+  btn_share_->setImage(platform::Image::imageNamed(kShareButtonPicture), platform::ControlState::Normal);
+  btn_share_->setExclusiveTouch(true);
+  btn_share_->addTarget(self, &RootViewController::doShare, platform::ControlEvent::TouchUpInside);
+  adView_->addSubview(btn_share_);
+
+  auto pan = std::make_shared<platform::PanGestureRecognizer>();
+  pan->addTarget(self, &RootViewController::gesturePanMoveEvent);
+  pan->setMinimumNumberOfTouches(1);
+  pan->setDelegate(std::static_pointer_cast<platform::GestureRecognizerDelegate>(self));
+  adView_->addGestureRecognizer(pan);
+  // Lies over everything the home screen shows, but for its top bar.
+  view()->addSubview(adView_);
+
+  if (btn_adBtn_) {
+    btn_adBtn_->setBackgroundColor(platform::Color::clear());
+    btn_adBtn_->setExclusiveTouch(true);
+    btn_adBtn_->addTarget(self, &RootViewController::doClickDisplyAD, platform::ControlEvent::TouchUpInside);
+    refrshAdBtnImg();
+  }
+}
+
+void RootViewController::addADImagView() {
+  if (!launchAdImgView_) {
+    launchAdImgView_ = platform::ImageView::create({0, tallScreen() ? -70.0 : -114.0, 320, 458});
+    launchAdImgView_->setUserInteractionEnabled(true);
+  }
+  const double height = tallScreen() ? 568 : 480;
+  auto band = platform::View::create(systemSevenOrEight() ? platform::Rect{0, height - 180, 320, 110}
+                                                          : platform::Rect{0, height - 160, 320, 160});
+  band->setBackgroundColor(panelGrey());
+  adView_->addSubview(launchAdImgView_);
+  adView_->addSubview(band);
+
+  if (auto advert = storedAdvertPicture(kAdPicUrl, AppDelegate::sharedAppDelegate()->ADDownSucFlag())) {
+    if (!adImg_) adImg_ = advert;
+    launchAdImgView_->setImage(adImg_);
+  } else {
+    showDefaultCover(false);
+  }
+  auto tap = std::make_shared<platform::TapGestureRecognizer>();
+  tap->addTarget([weak = platform::weakSelf(this)](platform::GestureRecognizer&) {
+    if (auto self = weak.lock()) self->onClickAD();
+  });
+  launchAdImgView_->addGestureRecognizer(tap);
+}
+
+std::shared_ptr<const platform::Image> RootViewController::storedAdvertPicture(const char* urlKey,
+                                                                             bool accepted) const {
+  const auto address = platform::UserDefaults::standardUserDefaults().stringForKey(urlKey);
+  if (!address || !accepted) return nullptr;
+  const auto bytes = Vorn5CacheClient::sharedClient().loadAdCacheWithKey(*address);
+  if (!bytes || bytes->empty()) return nullptr;
+  return platform::Image::imageWithData(std::string(bytes->begin(), bytes->end()));
+}
+
+void RootViewController::showDefaultCover(bool draw) {
+  auto app = AppDelegate::sharedAppDelegate();
+  std::string index = app->getADImgIndex();
+  if (index != "0" && index != "1") {
+    if (!draw) return;
+    long number = 0;
+    if (coverRandom_) {
+      number = coverRandom_();
+    } else {
+      srandom(static_cast<unsigned>(platform::RunLoop::main().now()));
+      number = random();
+    }
+    index = std::to_string(number % 2);
+    app->setADImgIndex(index);
+  }
+  adImg_ = platform::Image::imageNamed(index == "0" ? kDefaultBootImage1 : kDefaultBootImage2);
+  launchAdImgView_->setImage(adImg_);
+}
+
+void RootViewController::replaceADImg() {
+  if (auto advert = storedAdvertPicture(kAdPicUrl, AppDelegate::sharedAppDelegate()->ADDownSucFlag())) {
+    launchAdImgView_->setImage(advert);
+  } else {
+    showDefaultCover(true);
+  }
+}
+
+void RootViewController::refrshAdBtnImg() {
+  if (!btn_adBtn_) return;
+  if (!btnAdImg_) {
+    // The advert's button picture is drawn for whatever size the portal chose:
+    // it is shown no larger than the button.
+    if (auto picture = storedAdvertPicture(kAdBtnPicUrl, AppDelegate::sharedAppDelegate()->ADBtnDownSucFlag())) {
+      const platform::Size size = picture->size();
+      const platform::Size room = btn_adBtn_->bounds().size;
+      const double scale = std::max({1.0, size.width / room.width, size.height / room.height});
+      const auto address = platform::UserDefaults::standardUserDefaults().stringForKey(kAdBtnPicUrl);
+      const auto bytes = Vorn5CacheClient::sharedClient().loadAdCacheWithKey(*address);
+      btnAdImg_ = platform::Image::imageWithData(std::string(bytes->begin(), bytes->end()), scale);
+    }
+  }
+  btn_adBtn_->setImage(btnAdImg_ ? btnAdImg_ : platform::Image::imageNamed(kOpenButtonPicture),
+                       platform::ControlState::Normal);
+}
+
+// ---- Sliding ---------------------------------------------------------------------
+
+void RootViewController::slideCoverPanel(double x, double seconds, unsigned options, std::function<void()> done) {
+  auto panel = adView_;
+  const platform::Rect frame{x, kCoverPanelY, kCoverPanelWidth, panelHeight()};
+  platform::View::animate(seconds, 0, options, [panel, frame] { panel->setFrame(frame); },
+                          [done = std::move(done)](bool) {
+                            if (done) done();
+                          });
+}
+
+void RootViewController::setTopBarButtonsEnabled(bool enabled) {
+  for (const auto& button : {settingsBtn_, searchBtn_, btn_enterICInfor_})
+    if (button) button->setEnabled(enabled);
+}
+
+bool RootViewController::gestureRecognizerShouldBegin(platform::GestureRecognizer& recognizer) {
+  if (dynamic_cast<platform::PanGestureRecognizer*>(&recognizer)) panCurPoint_ = recognizer.locationInView(view().get());
+  return true;
+}
+
+void RootViewController::gesturePanMoveEvent(platform::GestureRecognizer& recognizer) {
+  replaceADImg();
+  if (recognizer.state() != platform::GestureRecognizerState::Ended) {
+    doPlayerCenterMove(recognizer.locationInView(view().get()));
+    return;
+  }
+  const double x = adView_->frame().x();
+  const bool open = ADState_ == 0 ? x >= kOpenDecisionX : x > kShutDecisionX;
+  if (open) {
+    doPlayerCenterShow();
+  } else {
+    doPlayerCenterHidden();
+  }
+}
+
+void RootViewController::doPlayerCenterMove(platform::Point location) {
+  const double x = std::clamp(adView_->frame().x() + (location.x - panCurPoint_.x), kCoverPanelShut, 0.0);
+  panCurPoint_ = location;
+  slideCoverPanel(x, kCoverMoveSeconds, platform::AnimationOption::CurveLinear, {});
+}
+
+void RootViewController::doPlayerCenterShow() {
+  const double x = adView_->frame().x();
+  const double seconds = x > kOpenDecisionX ? kShortOpenSeconds : (0 - x) * kWidthSlideSeconds / 320;
+  auto weak = platform::weakSelf(this);
+  slideCoverPanel(0, seconds, platform::AnimationOption::CurveLinear, [weak] {
+    auto self = weak.lock();
+    if (!self) return;
+    // The panel holds still a moment before it counts as open.
+    self->slideCoverPanel(0, kCoverHoldSeconds, platform::AnimationOption::CurveLinear, [weak] {
+      auto home = weak.lock();
+      if (!home) return;
+      services::UsageAnalytics::shared().event(kCoverOpenEvent);
+      home->ADState_ = 0;
+      home->setTopBarButtonsEnabled(false);
+    });
+  });
+}
+
+void RootViewController::doPlayerCenterHidden() {
+  const double x = adView_->frame().x();
+  auto weak = platform::weakSelf(this);
+  slideCoverPanel(kCoverPanelShut, (x + 320) * kWidthSlideSeconds / 320, platform::AnimationOption::CurveLinear, [weak] {
+    auto self = weak.lock();
+    if (!self) return;
+    self->slideCoverPanel(kCoverPanelShut, kCoverHoldSeconds, platform::AnimationOption::CurveLinear, [weak] {
+      auto home = weak.lock();
+      if (!home) return;
+      home->ADState_ = 1;
+      home->setTopBarButtonsEnabled(true);
+    });
+  });
+}
+
+void RootViewController::doClickDisplyAD() {
+  services::UsageAnalytics::shared().event(kCoverOpenEvent);
+  replaceADImg();
+  ADState_ = 0;
+  slideCoverPanel(0, kCoverButtonSlideSeconds, 0, platform::weakCallback(this, [](RootViewController& self) {
+                    self.setTopBarButtonsEnabled(false);
+                  }));
+}
+
+void RootViewController::doHiddenADView() {
+  services::UsageAnalytics::shared().event(kCoverCloseEvent);
+  ADState_ = 1;
+  slideCoverPanel(kCoverPanelShut, kCoverButtonSlideSeconds, 0,
+                  platform::weakCallback(this, [](RootViewController& self) { self.setTopBarButtonsEnabled(true); }));
+}
+
+// ---- The cover's target ------------------------------------------------------------
+
+void RootViewController::onClickAD() {
+  const platform::Value record = advertRecord();
+  if (!platform::isDictionary(record) || platform::countOf(record) == 0) return;
+  setTopBarButtonsEnabled(true);
+  auto app = AppDelegate::sharedAppDelegate();
+  if (!platform::hasKey(record, "type") || !app->ADDownSucFlag()) return;
+
+  const std::string type = platform::plainTextOf(record, "type");
+  const std::string id = platform::plainTextOf(record, "id");
+  if (type == "1" || type == "2" || type == "3" || type == "4") services::UsageAnalytics::shared().event(kCoverTapEvent);
+  if (type == "1") {
+    auto article = std::make_shared<NewsContentViewController>();
+    article->setEntryType(1);
+    article->setNewsURL(PortalHosts::urlWithId(PortalHost::MobileWeb, kAdvertArticlePathFormat, id));
+    article->setNewsId(id);
+    article->setM_currentPage(1);
+    article->setNewsType(platform::hasKey(record, "typeid") ? platform::plainTextOf(record, "typeid") : "0");
+    app->carSection().setCurrentEntryBrandType(0);
+    if (auto container = ParentViewController::containerOf(*this)) container->pushChildViewController(article);
+  } else if (type == "2") {
+    auto thread = std::make_shared<PostContentViewController>();
+    thread->setPost_Id(std::to_string(platform::intValueOf(record, "id")));
+    thread->setPost_link(PortalHosts::urlWithId(PortalHost::MobileWeb, kAdvertThreadPathFormat, id));
+    thread->setCurrent_page(1);
+    app->carSection().setCurrentEntryBrandType(0);
+    if (auto home = app->homePageNavigationController()) home->pushChildViewController(thread);
+  } else if (type == "3") {
+    getPICData(id);
+  } else if (type == "4") {
+    platform::Value share = platform::dictionary();
+    share[kEventBigImgKey] = platform::plainTextOf(record, "imgUrl");
+    share[kEventSmallImgKey] = platform::plainTextOf(record, "imgUrl");
+    share[kEventLinkKey] = platform::plainTextOf(record, "linkUrl");
+    share[kEventTitleKey] = platform::plainTextOf(record, "title");
+    auto page = std::make_shared<WebViewController>();
+    page->setTitleName(kAdvertEventTitle);
+    page->setURL(platform::plainTextOf(record, "linkUrl"));
+    page->setEntryTpye(1);
+    page->setEventShareInfo(share);
+    if (auto home = app->homePageNavigationController()) home->pushChildViewController(page);
+  }
+  if (type == "0") return;
+  ADState_ = 1;
+  slideCoverPanel(kCoverPanelShut, kCoverTapSlideSeconds, 0, {});
+}
+
+void RootViewController::getPICData(const std::string& pictureSetId) {
+  if (!photos_) photos_ = std::make_shared<PictureSetPhotos>();
+  PictureSetRequest request;
+  request.opener = PictureSetOpener::CoverPanel;
+  request.photos = photos_;
+  request.container = [weak = platform::weakSelf(this)]() -> std::shared_ptr<ParentViewController> {
+    auto self = weak.lock();
+    return self ? ParentViewController::containerOf(*self) : nullptr;
+  };
+  request.afterPush = platform::weakCallback(this, [](RootViewController& self) {
+    self.ADState_ = 1;
+    self.slideCoverPanel(kCoverPanelShut, kCoverTapSlideSeconds, 0, {});
+  });
+  openPictureSet(pictureSetId, std::move(request));
+}
+
+// ---- Sharing the cover -------------------------------------------------------------
+
+void RootViewController::doShare() {
+  services::UsageAnalytics::shared().event(kCoverShareEvent);
+  auto sheet = ShareActionView::initWithDelegate(
+      std::static_pointer_cast<ShareActionViewDelegate>(std::static_pointer_cast<RootViewController>(shared_from_this())),
+      {ShareItem::initWithTitle(kShareSinaWeiboTitle, kShareSinaWeiboImage),
+       ShareItem::initWithTitle(kShareWeChatTitle, kShareWeChatImage),
+       ShareItem::initWithTitle(kShareMomentsTitle, kShareMomentsImage)},
+      kShareCancelTitle, {});
+  sheet->show();
+}
+
+void RootViewController::didDismissWithIconItemIndex(ShareActionView&, int index) {
+  const platform::Value record = advertRecord();
+  const bool filled = platform::isDictionary(record) && platform::countOf(record) > 0;
+  const bool hasTarget = filled && platform::plainTextOf(record, "type") != "0" &&
+                         !platform::plainTextOf(record, "linkUrl").empty();
+  switch (index) {
+    case kShareIconSinaWeibo:
+      services::UsageAnalytics::shared().event(kCoverShareWeiboEvent);
+      return shareCoverToWeibo(record, hasTarget);
+    case kShareIconWeChat:
+      services::UsageAnalytics::shared().event(kCoverShareWeChatEvent);
+      return shareCoverToWeChat(record, hasTarget, services::kWeChatSceneSession);
+    case kShareIconMoments:
+      services::UsageAnalytics::shared().event(kCoverShareMomentsEvent);
+      return shareCoverToWeChat(record, hasTarget, services::kWeChatSceneTimeline);
+    default:
+      return;
+  }
+}
+
+void RootViewController::shareCoverToWeibo(const platform::Value& record, bool hasTarget) {
+  auto& weibo = services::WeiboConnect::shared();
+  if (platform::UserDefaults::standardUserDefaults().objectForKey(kSinaWeiboAuthData).is_null()) {
+    weibo.sendAuthorizeRequest(PortalHosts::url(PortalHost::Forum, "/"), kWeiboScope);
+    return;
+  }
+  const auto picture = launchAdImgView_->image();
+  services::WeiboMessage message;
+  if (hasTarget) {
+    message.text = platform::fillObjects(kCoverTargetWeiboFormat, {platform::plainTextOf(record, "title"),
+                                                                   platform::plainTextOf(record, "linkUrl")}) +
+                   downloadPage() + " ";
+    if (picture) message.picture = bytesOf(picture->jpegData(kLinkedWeiboQuality));
+  } else {
+    message.text = std::string(kCoverWeiboText) + downloadPage() + " ";
+    if (picture) message.picture = bytesOf(picture->jpegData(kPictureQuality));
+  }
+  weibo.sendMessage(message);
+}
+
+void RootViewController::shareCoverToWeChat(const platform::Value& record, bool hasTarget, int scene) {
+  const auto picture = launchAdImgView_->image();
+  if (hasTarget) {
+    const std::string description =
+        platform::fillObjects(kCoverTargetDescriptionFormat, {targetName(platform::plainTextOf(record, "type"))});
+    AppDelegate::sendAppContentWithTitle(platform::plainTextOf(record, "title"), description, picture,
+                                         {platform::plainTextOf(record, "linkUrl")}, scene);
+    return;
+  }
+  auto& wechat = services::WeChatShare::shared();
+  if (!wechat.isInstalled()) platform::Application::sharedApplication().openURL(wechat.installUrl());
+  services::WeChatSendRequest request;
+  request.scene = scene;
+  if (picture) {
+    request.message.picture = bytesOf(picture->jpegData(kPictureQuality));
+    request.message.thumbnail = bytesOf(thumbImage(*picture)->jpegData(kThumbnailQuality));
+  }
+  if (wechat.sendRequest(request)) return;
+  if (auto icon = platform::Image::imageNamed(kShareFallbackThumbnail)) request.message.thumbnail = bytesOf(icon->pngData());
+  wechat.sendRequest(request);
+}
+
+}  // namespace vorn
