@@ -4,6 +4,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/View.h"
@@ -176,6 +177,10 @@ std::shared_ptr<View> TestDriver::tapAt(Point p) {
 std::shared_ptr<View> TestDriver::tap(const std::shared_ptr<View>& view) {
   if (!view) return nullptr;
   return tapAt(touchPointOf(*view));
+}
+
+void TestDriver::press(const std::shared_ptr<Control>& control) {
+  if (control) control->sendActionsForControlEvents(ControlEvent::TouchUpInside);
 }
 
 std::shared_ptr<View> TestDriver::doubleTap(const std::shared_ptr<View>& view) {

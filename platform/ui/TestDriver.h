@@ -20,6 +20,7 @@
 
 namespace platform {
 
+class Control;
 class View;
 class Window;
 
@@ -45,7 +46,12 @@ class TestDriver {
 
   // Touches. Each answers the view that the first touch reached (null when
   // nothing took it).
+  // A tap settles the run loop when the finger lifts, so an answer can arrive
+  // inside it, and with an answer held the clock may reach a request's time-out.
   static std::shared_ptr<View> tap(const std::shared_ptr<View>& view);
+  // Sends a control's touch-up-inside actions as a tap would, without turning
+  // the run loop: for checks while a request is still out.
+  static void press(const std::shared_ptr<Control>& control);
   static std::shared_ptr<View> tapAt(Point screenPoint);
   static std::shared_ptr<View> doubleTap(const std::shared_ptr<View>& view);
   static std::shared_ptr<View> doubleTapAt(Point screenPoint);

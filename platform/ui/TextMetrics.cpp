@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/ui/TextMetricsTable.h"
 
@@ -259,8 +260,10 @@ TextLayout layoutText(const std::string& text, const Font& font, double width, L
 }
 
 Size sizeOfText(const std::string& text, const Font& font, Size constraint, LineBreakMode mode) {
+  // A height of more lines than an int counts (the largest double, say) sets no limit.
   int maxLines = 0;
-  if (constraint.height > 0) maxLines = std::max(1, int(std::floor(constraint.height / font.lineHeight() + 1e-9)));
+  const double lines = std::floor(constraint.height / font.lineHeight() + 1e-9);
+  if (constraint.height > 0 && lines < double(std::numeric_limits<int>::max())) maxLines = std::max(1, int(lines));
   return layoutText(text, font, constraint.width, mode, maxLines).size;
 }
 

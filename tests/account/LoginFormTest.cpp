@@ -178,7 +178,7 @@ TEST_F(LoginFormTest, SecondTapWhileSigningInSendsNothing) {
   portal().overrideRoute(kPasswordLoginPath, {.body = R"({"status":"0","msg":"用户名或密码错误"})", .holdAfterBytes = 1});
   login(kMemberMobile, kMemberPassword);
   form()->doLogin();
-  TestDriver::tap(form()->btn_userLogin());
+  TestDriver::press(form()->btn_userLogin());
   storeWeiboAuthorisation();
   form()->doSinaLogin();
   runFor(0.5);

@@ -365,8 +365,10 @@ TEST_F(ForumHubTest, FeaturedAnswerArrivingOnAnotherTabIsDroppedItsFlagCleared) 
   ASSERT_TRUE(hub);
   ASSERT_TRUE(awaitWithoutTime([&] { return sent("7").size() == 1; }));
   EXPECT_TRUE(hub->hotPostIsLoading());
-  TestDriver::tap(hub->tabButton(kMessageTabTag));
-  portal().releaseHeldBodies();
+  // Pressed, not tapped: with the body held, a tap's settling could reach the
+  // request's time-out, whose stored answer would then fill the list.
+  TestDriver::press(hub->tabButton(kMessageTabTag));
+  releaseHeldAnswers();
   ASSERT_TRUE(runUntil([&] { return !hub->hotPostIsLoading(); }));
   EXPECT_TRUE(hub->hotPostArr().empty());
   EXPECT_FALSE(hub->forumLoadingView()->isAnimating());
@@ -380,9 +382,9 @@ TEST_F(ForumHubTest, RefreshAnswerOvertakenByANewFirstLoadIsDropped) {
   portal().overrideRoute(kHotListPath, held);
   hub->refreshWithDelay();
   ASSERT_TRUE(awaitWithoutTime([&] { return sent("7").size() == 2; }));
-  TestDriver::tap(hub->tabButton(kMemberTabTag));
+  TestDriver::press(hub->tabButton(kMemberTabTag));
   portal().clearOverride(kHotListPath);
-  TestDriver::tap(hub->tabButton(kFeaturedTabTag));
+  TestDriver::press(hub->tabButton(kFeaturedTabTag));
   ASSERT_TRUE(awaitWithoutTime([&] { return !hub->hotPostIsLoading(); }));
   releaseHeldAnswers();
   ASSERT_TRUE(runUntil([&] { return !hub->isLoading(); }));

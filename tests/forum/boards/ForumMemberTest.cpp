@@ -372,9 +372,9 @@ TEST_F(ForumMemberTest, FollowAsksOnlyBeforeAnUnfollowAndAnnouncesSuccess) {
     openCentreOf(c.member);
     ASSERT_TRUE(runUntil([&] { return hub->userICInfoView()->profile().is_object(); }));
     const std::string before = platform::textOf(hub->userICInfoView()->profile(), "followStatus");
-    // Pressed without turning the run loop: a tap settles, and a quick
-    // answer could replace the spinner's text before it is read.
-    hub->userICInfoView()->btn_attention()->sendActionsForControlEvents(platform::ControlEvent::TouchUpInside);
+    // Pressed, not tapped: a tap settles, and a quick answer could replace
+    // the spinner's text before it is read.
+    TestDriver::press(hub->userICInfoView()->btn_attention());
     if (c.dialogButton < 0) {
       ASSERT_TRUE(hub->HUD()) << "the spinner goes up with the request";
       EXPECT_EQ(hub->HUD()->labelText(), kFollowWorkingText);
@@ -425,10 +425,10 @@ TEST_F(ForumMemberTest, FollowTapsWhileTheRequestRunsSendNothingMore) {
   signIn("10002");
   openCentreOf("20002");
   ASSERT_TRUE(runUntil([&] { return hub->userICInfoView()->profile().is_object(); }));
-  // No answer can arrive before the run loop turns (a TestDriver tap would
-  // settle): both later presses meet the request in flight.
+  // No answer can arrive before the run loop turns: both later presses meet
+  // the request in flight.
   const Value record = hub->userICInfoView()->profile();
-  hub->userICInfoView()->btn_attention()->sendActionsForControlEvents(platform::ControlEvent::TouchUpInside);
+  TestDriver::press(hub->userICInfoView()->btn_attention());
   hub->clickAddorCancleAttention(record);
   hub->addOrCancleAttention(record);
   ASSERT_TRUE(runUntil([&] { return platform::textOf(hub->userICInfoView()->profile(), "followStatus") == "2"; }));

@@ -153,10 +153,10 @@ TEST_F(PostListViewControllerTest, AnswerForAPageLeftBehindIsDropped) {
   RouteOverride held{200, page(300, 20, "二")};
   held.holdAfterBytes = 4;
   portal().overrideRoute(kPostListPath, held);
-  TestDriver::tap(board->nextBtn());
+  TestDriver::press(board->nextBtn());
   ASSERT_TRUE(awaitWithoutTime([&] { return portal().requestsTo(kPostListPath).size() == 2u; }));
   answerWith(page(300, 20, "三"));
-  TestDriver::tap(board->nextBtn());
+  TestDriver::press(board->nextBtn());
   ASSERT_TRUE(awaitWithoutTime([&] { return firstTitle() == "三0"; }));
   releaseHeldAnswers();
   runFor(1);
@@ -392,7 +392,7 @@ TEST_F(PostListTypeMenuTest, ALateAnswerOfTheOldTypeIsDropped) {
   RouteOverride held{200, page(60, 20, "旧")};
   held.holdAfterBytes = 4;
   portal().overrideRoute(kPostListPath, held);
-  TestDriver::tap(board->nextBtn());  // page 2 of the newest replies, held back
+  TestDriver::press(board->nextBtn());  // page 2 of the newest replies, held back
   ASSERT_TRUE(awaitWithoutTime([&] { return portal().requestsTo(kPostListPath).size() == 2u; }));
   portal().clearOverrides();
   openMenu();

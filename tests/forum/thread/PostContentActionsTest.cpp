@@ -319,10 +319,10 @@ TEST_F(PostContentActionsTest, FavouriteTapsWhileOneIsOutSendNothing) {
   portal::RouteOverride held{200, R"({"status": "1", "msg": "收藏成功"})"};
   held.holdAfterBytes = 1;
   portal().overrideRoute(kFavouritesPath, held);
-  TestDriver::tap(thread->collectionButton());
+  TestDriver::press(thread->collectionButton());
   ASSERT_TRUE(awaitWithoutTime([&] { return sent(kFavouritesPath) == 1; }));
-  TestDriver::tap(thread->collectionButton());
-  TestDriver::tap(thread->collectionButton());
+  TestDriver::press(thread->collectionButton());
+  TestDriver::press(thread->collectionButton());
   runFor(0.5);
   EXPECT_EQ(sent(kFavouritesPath), 1u);
   releaseHeldAnswers();

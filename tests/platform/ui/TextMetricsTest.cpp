@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/ui/TextMetrics.h"
 
 namespace platform {
@@ -61,6 +63,10 @@ TEST(TextMetricsTest, TruncationKeepsTheShownLinesAndMarksWhatIsLeftOut) {
   // A height for one line and a half shows one line.
   Size s = TextMetrics::sizeOfText("one\ntwo", f, {100, 25}, LineBreakMode::WordWrap);
   EXPECT_EQ(s.height, 17);
+  // A height beyond any count of lines limits nothing.
+  Size all = TextMetrics::sizeOfText("one\ntwo", f, {100, std::numeric_limits<double>::max()}, LineBreakMode::WordWrap);
+  EXPECT_EQ(all.height, TextMetrics::sizeOfText("one\ntwo", f, {100, 0}, LineBreakMode::WordWrap).height);
+  EXPECT_GT(all.height, s.height);
 }
 
 TEST(TextMetricsTest, BrokenUtf8MeasuresAsReplacementCharacters) {
