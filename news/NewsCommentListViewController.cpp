@@ -21,6 +21,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/StatusBarNotice.h"
 #include "platform/ui/Window.h"
+#include "ui/CommentText.h"
 #include "ui/PyxoPhoto.h"
 #include "ui/TrelixPullToRefreshView.h"
 
@@ -33,34 +34,8 @@ namespace {
 
 constexpr char kBackImage[] = "News_Details_Btn_Back.png";
 constexpr char kNoCalloutScript[] = "document.documentElement.style.webkitTouchCallout='none';";
-constexpr char kCommentType[] = "2";
 constexpr double kNavBarHeight = 51;
 constexpr double kNightBackAlpha = 0.5;
-
-// The window notices go to: the last one, or the one under the status-bar notice's.
-std::shared_ptr<platform::Window> topmostWindow() {
-  auto windows = platform::Application::sharedApplication().windows();
-  if (windows.empty()) return nullptr;
-  auto last = windows.back();
-  if (windows.size() >= 2 && platform::StatusBarNotice::isNoticeWindow(last.get())) return windows[windows.size() - 2];
-  return last;
-}
-
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
-// Trimmed at both ends; then "\n\n" and "  " collapsed until none is left.
-std::string preparedContent(const std::string& text) {
-  std::size_t from = 0, to = text.size();
-  while (from < to && isBlank(text[from])) ++from;
-  while (to > from && isBlank(text[to - 1])) --to;
-  std::string content = text.substr(from, to - from);
-  for (const char* pair : {"\n\n", "  "}) {
-    const std::string twice(pair);
-    for (auto at = content.find(twice); at != std::string::npos; at = content.find(twice, at))
-      content.erase(at, 1);
-  }
-  return content;
-}
 
 }  // namespace
 
@@ -362,65 +337,52 @@ void NewsCommentListViewController::presentLoginGate() {
 void NewsCommentListViewController::sendComment() {
   if (isSending_ || !_bottomView) return;
   platform::services::UsageAnalytics::shared().event(kEventSendComment);
-  auto& user = UserData::userDataInit();
-  if (!user.checkLogin()) {
+  if (!UserData::userDataInit().checkLogin()) {
     presentLoginGate();
     return;
   }
   const std::string text = _bottomView->commentStr();
-  const std::string content = preparedContent(text);
-  // Blanks and line breaks alone make no comment either.
-  if (content.empty()) {
-    showNotice(kEmptyCommentNotice, view());
-    return;
+  switch (checkCommentText(text)) {
+    case CommentTextCheck::Blank:
+      showNotice(kEmptyCommentNotice, view());
+      return;
+    case CommentTextCheck::TooLong: {
+      std::shared_ptr<platform::View> window = topmostNoticeWindow();
+      showNotice(kLongCommentNotice, window ? window : view());
+      return;
+    }
+    case CommentTextCheck::Ok:
+      break;
   }
-  if (platform::utf16Length(text) > kMaxNewsCommentLength) {
-    std::shared_ptr<platform::View> window = topmostWindow();
-    showNotice(kLongCommentNotice, window ? window : view());
-    return;
+  NewsComment comment;
+  comment.newsid = cmsid_.empty() ? newsId_ : cmsid_;
+  comment.surl = webLink_;
+  comment.content = preparedCommentContent(text);
+  // A reply answers the comment of the last reply link the page followed.
+  if (_replyComment) {
+    auto value = [&](const char* key) { return platform::plainTextOf(_replyParameters, key); };
+    comment.reply = NewsCommentReply{value("cmid"), value("quote_id"), value("parent_uid"), value("anthor"),
+                                     value("orgi_comment")};
   }
-  // A reply answers the comment of the last link the page intercepted; a value
-  // its query lacks goes out as the empty text.
-  auto reply = [&](const char* key) { return _replyComment ? platform::plainTextOf(_replyParameters, key) : std::string(); };
-  platform::Value parameters = platform::Value::object();
-  parameters["newsid"] = cmsid_.empty() ? newsId_ : cmsid_;
-  parameters["uid"] = user.getUserID();
-  parameters["username"] = user.getUserName();
-  parameters["content"] = content;
-  parameters["type"] = kCommentType;
-  parameters["surl"] = webLink_;
-  parameters["action"] = _replyComment ? kCommentActionReply : kCommentActionNew;
-  parameters["cmid"] = reply("cmid");
-  parameters["parent_id"] = reply("quote_id");
-  parameters["parent_uid"] = reply("parent_uid");
-  parameters["parent_uname"] = reply("anthor");
-  parameters["orgi_comment"] = reply("orgi_comment");
-  parameters["bbs_auth"] = user.getbbs_auth();
-  parameters["ver"] = AppDelegate::getCurrentVersion();
   _bottomView->startAnimation();
   isSending_ = true;
-  Vorn5APIClient::fetch(PortalHosts::url(PortalHost::MobileWeb, kAddCommentNewPath), parameters,
-                        {.loadCache = false, .saveCache = false, .needAlert = true},
-                        platform::weakCallback(this, [](NewsCommentListViewController& page, const platform::Value& answer,
-                                                        const std::optional<ApiError>&) {
-                          page.handleCommentAnswer(answer);
-                        }));
+  NewsCommentSender::send(comment, platform::weakCallback(this, [](NewsCommentListViewController& page,
+                                                                   const NewsCommentAnswer& answer) {
+                            page.handleCommentAnswer(answer);
+                          }));
 }
 
-void NewsCommentListViewController::handleCommentAnswer(const platform::Value& answer) {
+void NewsCommentListViewController::handleCommentAnswer(const NewsCommentAnswer& answer) {
   isSending_ = false;
-  if (answer.is_null()) {
+  if (!answer.arrived) {
     _bottomView->stopAnimationCompleteBlock({});
     return;
   }
-  const auto parsed = parsedAnswer(answer);
-  const bool dictionary = parsed && platform::isDictionary(*parsed);
-  const std::string message = dictionary ? platform::plainTextOf(*parsed, "msg") : std::string();
   // The portal's words show once the bar's strip has run, accepted or not.
-  _bottomView->stopAnimationCompleteBlock([weak = platform::weakSelf(this), message] {
+  _bottomView->stopAnimationCompleteBlock([weak = platform::weakSelf(this), message = answer.msg] {
     if (auto page = weak.lock(); page && !message.empty()) page->showNotice(message, page->view());
   });
-  if (!dictionary || platform::textOf(*parsed, "status") != "1") return;
+  if (!answer.accepted) return;
   _bottomView->setCommentStr("");
   _replyComment = false;
   platform::NotificationCenter::defaultCenter().post(kCommentNumsAdd);

@@ -17,6 +17,7 @@
 #include "core/ThemedScreen.h"
 #include "core/UnsentDraftScreen.h"
 #include "core/UserLoginViewControllerDelegate.h"
+#include "news/NewsCommentSender.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/AlertDialog.h"
 #include "platform/ui/ProgressHud.h"
@@ -36,17 +37,11 @@ namespace vorn {
 
 class PyxoPhoto;
 
-inline constexpr char kAddCommentNewPath[] = "/cms/interface/5.0/add_comment_new.php";
-inline constexpr char kCommentNumsAdd[] = "commentNumsAdd";
-inline constexpr char kEventSendComment[] = "fapinglun";
 inline constexpr char kReplyHolderFormat[] = "回复%@：";
 inline constexpr char kCommentPageNetworkNotice[] = "网络不稳定，请稍后再试";
-inline constexpr char kCommentActionNew[] = "comm";
-inline constexpr char kCommentActionReply[] = "recomm";
 inline constexpr char kCommentLinkReply[] = "reply";
 inline constexpr char kCommentLinkPicture[] = "pictureURL";
 inline constexpr int kNotConnectedErrorCode = -1009;
-inline constexpr int kMaxNewsCommentLength = 2000;
 inline constexpr double kCommentPageNoticeSeconds = 1.5;
 inline constexpr double kCommentPageRefreshDelay = 0.5;
 inline constexpr double kCommentPageTimeout = 15;
@@ -141,7 +136,7 @@ class NewsCommentListViewController : public ThemedScreen,
   void openPicture(const std::string& link);
   void hidordispBGView(const platform::Notification& notification);
   void presentLoginGate();
-  void handleCommentAnswer(const platform::Value& answer);
+  void handleCommentAnswer(const NewsCommentAnswer& answer);
   // The page's one notice, over `over`.
   void showNotice(const std::string& text, const std::shared_ptr<platform::View>& over);
 

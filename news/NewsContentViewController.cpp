@@ -19,6 +19,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+#include "ui/CommentText.h"
 #include "ui/PyxoPhoto.h"
 #include "ui/PyxoPhotoBrowser.h"
 
@@ -103,7 +105,7 @@ void NewsContentViewController::initNavBar() {
   _btn_back = makeButton({0, 0, 50, 50}, &NewsContentViewController::onlyDoBack);
   _btn_back->setImage(platform::Image::imageNamed(kBackImage), ControlState::Normal);
   _btn_back->setBackgroundColor(Color::clear());
-  _btn_share = makeButton({217, 5, 40, 40}, nullptr);
+  _btn_share = makeButton({217, 5, 40, 40}, &NewsContentViewController::doShare);
   _btn_share->setImage(platform::Image::imageNamed(kShareImage), ControlState::Normal);
   _btn_common = makeButton({264, 6, 40, 40}, &NewsContentViewController::commentButtonClicked);
   _btn_common->setBackgroundImage(platform::Image::imageNamed(kCommentImage), ControlState::Normal);
@@ -565,11 +567,14 @@ void NewsContentViewController::foldingEnded() {
 
 // ---- Notices -------------------------------------------------------------------
 
-void NewsContentViewController::showNotice(const std::string& text) {
-  if (HUD_ || !view()) return;
-  HUD_ = platform::ProgressHud::showTextNotice(view(), text, kArticleNoticeSeconds,
+void NewsContentViewController::showNotice(const std::string& text, std::shared_ptr<platform::View> over) {
+  if (!over) over = view();
+  if (HUD_ || !over) return;
+  HUD_ = platform::ProgressHud::showTextNotice(over, text, kArticleNoticeSeconds,
                                                std::static_pointer_cast<NewsContentViewController>(shared_from_this()));
 }
+
+void NewsContentViewController::showNoticeOnTopWindow(const std::string& text) { showNotice(text, topmostNoticeWindow()); }
 
 void NewsContentViewController::hudWasHidden(platform::ProgressHud& hud) {
   if (HUD_.get() != &hud) return;

@@ -11,6 +11,7 @@
 // Openers make it with make_shared, set the values below and push it; the page
 // reads them when it loads.
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "core/UserLoginViewControllerDelegate.h"
 #include "news/NewsAbsView.h"
 #include "news/NewsBottomBarView.h"
+#include "news/NewsCommentSender.h"
 #include "news/VornAdAlertView.h"
 #include "news/VornAdCarView.h"
 #include "platform/foundation/Value.h"
@@ -28,6 +30,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/WebView.h"
 #include "ui/PyxoPhotoBrowser.h"
+#include "ui/ShareActionView.h"
 #include "ui/VornNetErrorRefreshView.h"
 
 namespace platform {
@@ -55,6 +58,13 @@ inline constexpr char kFavoriteNotAllowed[] = "该文章无法收藏";
 inline constexpr char kFavoriteAdded[] = "收藏成功";
 inline constexpr char kFavoriteRemoved[] = "已取消收藏";
 inline constexpr char kFavoriteFailed[] = "收藏失败";
+inline constexpr char kEventArticleShare[] = "fenxiang";
+inline constexpr char kEventArticleWeibo[] = "xinlangweibo";
+inline constexpr char kEventArticleWeChat[] = "weixinhaoyou";
+inline constexpr char kEventArticleMoments[] = "weixinpengyouquan";
+inline constexpr char kEventArticleCopyLink[] = "fuzhilianjiedizhi";
+inline constexpr char kArticleShareDescription[] = "点击查看文章详情[分享自沃恩汽车iPhone客户端]";
+inline constexpr char kArticleWeiboFormat[] = "%@ %@ //分享自@沃恩汽车 iPhone客户端，下载地址：";
 inline constexpr double kArticlePageTimeout = 15;
 inline constexpr double kArticleNoticeSeconds = 1.5;
 inline constexpr double kArticleShadeSeconds = 0.25;
@@ -87,7 +97,8 @@ class NewsContentViewController : public ThemedScreen,
                                   public UserLoginViewControllerDelegate,
                                   public PyxoPhotoBrowserDelegate,
                                   public VornAdCarViewDelegate,
-                                  public VornAdAlertViewDelegate {
+                                  public VornAdAlertViewDelegate,
+                                  public ShareActionViewDelegate {
  public:
   NewsContentViewController() = default;
   ~NewsContentViewController() override;
@@ -126,6 +137,11 @@ class NewsContentViewController : public ThemedScreen,
   // shows it as one; signs the member in first.
   void favorite_news();
   bool isFavoriteSending() const { return favoriteSending_; }
+  // Sends the bottom bar's text as a comment on the article; signs the member in first.
+  void sendComment();
+  bool isSending() const { return isSending_; }
+  // Offers the article to Weibo, WeChat or the pasteboard.
+  void doShare();
   // 0 none, 1 a comment was to be sent, 2 a favourite was asked.
   unsigned loginReason() const { return _loginReason; }
 
@@ -166,13 +182,17 @@ class NewsContentViewController : public ThemedScreen,
   void absButtonClicked(NewsBottomBarView& bar, platform::Button& button) override;
   void newsBottomBarViewBecomeFirstResponesderStateChanged(NewsBottomBarView& bar) override;
   void favButtonClicked(NewsBottomBarView& bar, platform::Button& button) override;
-  // After a sign-in the favourite waits for the next tap.
-  void loginSucBack() override {}
+  void sendButtonClicked(NewsBottomBarView& bar, platform::Button& button) override;
+  // After a sign-in a comment goes out without another tap; a favourite waits for it.
+  void loginSucBack() override;
   void hidenKeyBoardButtonClicked();
   // The contents list's.
   void didSelectIndex(NewsAbsView& view, std::size_t index) override;
   void didDismissWithButtonIndex(platform::AlertDialog& dialog, int buttonIndex) override;
   void hudWasHidden(platform::ProgressHud& hud) override;
+  // The share sheet's.
+  void didDismissWithIconItemIndex(ShareActionView& sheet, int index) override;
+  void didDismissWithButtonIndex(ShareActionView& sheet, int index) override;
 
   // ---- Link commands ---------------------------------------------------------
   // Whether the web view may load a request; the page acts itself on the
@@ -208,8 +228,10 @@ class NewsContentViewController : public ThemedScreen,
   void setUpScreen() override;
   void receivedThemeChangeNotify() override;
 
-  // The page's one notice over its view; dropped while another shows.
-  void showNotice(const std::string& text);
+  // The page's one notice over its view (or over `over`); dropped while another shows.
+  void showNotice(const std::string& text, std::shared_ptr<platform::View> over = nullptr);
+  // Over the topmost window, for notices that must show above the keyboard.
+  void showNoticeOnTopWindow(const std::string& text);
 
  private:
   void initNavBar();
@@ -223,6 +245,11 @@ class NewsContentViewController : public ThemedScreen,
   void unfold();
   void foldingEnded();
   void handleFavoriteAnswer(const platform::Value& answer, bool added);
+  void handleCommentAnswer(const NewsCommentAnswer& answer);
+  void shareToWeibo();
+  void shareToWeChat(int scene);
+  // Fetches the share picture and hands over its bytes (none after a failure).
+  void withSharePicture(std::function<void(const std::string& bytes)> use) const;
 
   int entryType_ = 0;
   std::string newsURL_;
@@ -261,6 +288,8 @@ class NewsContentViewController : public ThemedScreen,
   // The container's edge swipe has been put before the article's own scrolling.
   bool edgeSwipeFirst_ = false;
   unsigned _loginReason = 0;
+  // A comment request is out: further sends do nothing until its answer.
+  bool isSending_ = false;
   // A favourite request is out: further taps wait for its answer.
   bool favoriteSending_ = false;
 

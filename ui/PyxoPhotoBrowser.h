@@ -27,6 +27,7 @@
 #include "platform/ui/ViewController.h"
 #include "core/ContainedScreen.h"
 #include "core/UserLoginViewControllerDelegate.h"
+#include "ui/CommentText.h"
 #include "ui/NewsCommentBottomBarView.h"
 #include "ui/PicCommentListViewController.h"
 
@@ -59,14 +60,11 @@ inline constexpr char kPicsPicId[] = "picId";
 inline constexpr char kPicsPicCommentLink[] = "picCommentLink";
 // Picture comments.
 inline constexpr char kPicCommentHolder[] = "评论图片";
-inline constexpr char kEmptyCommentNotice[] = "不能发布无字天书";
-inline constexpr char kLongCommentNotice[] = "简化一下评论 有助身心健康";
 inline constexpr char kAddCommentPath[] = "/interface/6.0/add_comment.php";
 inline constexpr char kCommentPagePathFormat[] = "/cms/interface/5.0/show_comment_reply.php?newsid=%@&themeType=white";
 inline constexpr char kLeaveWithDraftMessage[] = "您有写下的内容未发布，退出此页面将丢失。";
 inline constexpr char kLeaveWithDraftCancel[] = "继续编辑";
 inline constexpr char kLeaveWithDraftLeave[] = "退出此页";
-inline constexpr std::size_t kMaxCommentLength = 2000;  // UTF-16 units
 inline constexpr int kNewsPictureSet = 1;
 // Tags.
 inline constexpr std::int64_t kTopBarTag = 100;
@@ -163,7 +161,6 @@ class PyxoPhotoBrowser : public platform::ViewController,
   void loadPicComment(unsigned index);
   void doComment();
   // Texts cleaned as they are sent: trimmed, no double line breaks or double spaces.
-  static std::string cleanCommentText(const std::string& text);
 
   // ---- Parts, for tests and the driver ------------------------------------------------
   const std::shared_ptr<platform::ScrollView>& pagingScrollView() const { return _pagingScrollView; }

@@ -39,21 +39,6 @@ Rect expandedListFrame() { return platform::Screen::mainScreen().hasTallMode() ?
 Rect maskFrame() { return platform::Screen::mainScreen().hasTallMode() ? Rect(0, -20, 320, 548) : Rect(0, -20, 320, 460); }
 Rect commentBarFrame() { return platform::Screen::mainScreen().hasTallMode() ? Rect(0, 498, 320, 50) : Rect(0, 410, 320, 50); }
 
-std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
-  // Again and again until none is left: "\n\n\n" becomes "\n".
-  for (auto at = text.find(from); at != std::string::npos; at = text.find(from)) text.replace(at, from.size(), to);
-  return text;
-}
-
-// The window notices go over: the last one, unless that is the status-bar notice's.
-std::shared_ptr<platform::Window> topmostWindow() {
-  auto windows = platform::Application::sharedApplication().windows();
-  if (windows.empty()) return nullptr;
-  auto last = windows.back();
-  if (windows.size() >= 2 && platform::StatusBarNotice::isNoticeWindow(last.get())) return windows[windows.size() - 2];
-  return last;
-}
-
 }  // namespace
 
 const platform::Value& PyxoPhotoBrowser::picsRecordAt(unsigned index) const {
@@ -199,17 +184,6 @@ void PyxoPhotoBrowser::hidenKeyboardButtonClicked() {
 
 // ---- Sending ----------------------------------------------------------------------------------------------
 
-std::string PyxoPhotoBrowser::cleanCommentText(const std::string& text) {
-  auto isBlank = [](unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
-  std::size_t from = 0, to = text.size();
-  while (from < to && isBlank(static_cast<unsigned char>(text[from]))) ++from;
-  while (to > from && isBlank(static_cast<unsigned char>(text[to - 1]))) --to;
-  std::string cleaned = text.substr(from, to - from);
-  cleaned = replaceAll(cleaned, "\n\n", "\n");
-  cleaned = replaceAll(cleaned, "  ", " ");
-  return cleaned;
-}
-
 void PyxoPhotoBrowser::sendButtonClicked(NewsCommentBottomBarView&, platform::Button&) { sendComment(); }
 
 void PyxoPhotoBrowser::loginSucBack() { sendComment(); }
@@ -233,17 +207,19 @@ void PyxoPhotoBrowser::sendComment() {
     return;
   }
   const std::string text = _bottomView->commentStr();
-  // Judged on the cleaned text: blanks and line breaks alone make no comment.
-  std::string content = cleanCommentText(text);
-  if (content.empty()) {
-    showCommentNotice(kEmptyCommentNotice, view());
-    return;
+  switch (checkCommentText(text)) {
+    case CommentTextCheck::Blank:
+      showCommentNotice(kEmptyCommentNotice, view());
+      return;
+    case CommentTextCheck::TooLong: {
+      std::shared_ptr<platform::View> window = topmostNoticeWindow();
+      showCommentNotice(kLongCommentNotice, window ? window : view());
+      return;
+    }
+    case CommentTextCheck::Ok:
+      break;
   }
-  if (platform::utf16Length(text) > kMaxCommentLength) {
-    std::shared_ptr<platform::View> window = topmostWindow();
-    showCommentNotice(kLongCommentNotice, window ? window : view());
-    return;
-  }
+  const std::string content = preparedCommentContent(text);
   const platform::Value& record = picsRecordAt(_currentPageIndex);
   auto& user = UserData::userDataInit();
   platform::Value parameters = platform::Value::object();

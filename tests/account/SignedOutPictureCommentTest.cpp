@@ -24,6 +24,8 @@ TEST_F(SignedOutPictureCommentTest, CommentGoesOutOnceTheMemberHasSignedInAtTheG
   open(kNewsPictureSet, 0);
 
   browser_->commentBar()->setCommentStr("登录后再发");
+  TestDriver::tap(browser_->commentBar()->editButton());
+  runFor(0.5);
   TestDriver::tap(browser_->commentBar()->sendButton());
   runFor(1.0);  // the send waits 0.25 s, then the gate slides in
   auto container = app_->modalContainers().loginNavController();

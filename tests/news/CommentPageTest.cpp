@@ -328,8 +328,9 @@ TEST_F(CommentPageTest, LeavingWithTextAsksFirst) {
   EXPECT_EQ(home_->childViewControllers().back(), page_);
   EXPECT_TRUE(page_->bottomView()->isFirstResponder());
   // The shade over the page closes the keyboard first; the draft stays.
+  // (above the open bar, which stands over the shade's middle).
   ASSERT_TRUE(page_->shade());
-  TestDriver::tap(page_->shade());
+  EXPECT_EQ(TestDriver::tapAt({160, 60}), page_->shade());
   runFor(0.5);
   EXPECT_EQ(page_->bottomView()->commentStr(), "还没发");
   TestDriver::tap(page_->backButton());

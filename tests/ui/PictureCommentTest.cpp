@@ -41,10 +41,12 @@ class PictureCommentTest : public PhotoBrowserTest {
     record[kLoginCookieId] = "abc";
     platform::UserDefaults::standardUserDefaults().setObject(kUserLoginInfo, record);
   }
-  // Types into the comment bar and taps send, as a finger would.
+  // Opens the comment bar on a draft and taps send, as a finger would.
   void write(const std::string& text) {
     auto bar = browser_->commentBar();
     bar->setCommentStr(text);
+    TestDriver::tap(bar->editButton());
+    runFor(0.5);
     TestDriver::tap(bar->sendButton());
     runFor(0.3);
   }
