@@ -295,9 +295,12 @@ TEST_F(ArticleCommentShareTest, ShareSheetOffersThreeTilesAndTheAddress) {
   // The cancel button shares nothing.
   page_->doShare();
   runFor(0.5);
-  auto cancel = sheet();
+  ASSERT_TRUE(sheet());
+  auto cancel = TestDriver::findByText(kShareCancelTitle);
   ASSERT_TRUE(cancel);
-  page_->didDismissWithButtonIndex(*cancel, cancel->cancelButtonIndex());
+  TestDriver::tap(cancel);
+  runFor(0.5);
+  EXPECT_FALSE(sheet());
   EXPECT_EQ(events(kEventArticleCopyLink), 1);
 }
 
