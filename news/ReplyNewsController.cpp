@@ -287,14 +287,8 @@ void ReplyNewsController::cancelButtonClicked() {
 
 void ReplyNewsController::showNotice(const std::string& text, const std::shared_ptr<platform::View>& over) {
   if (HUD_ || !over) return;
-  HUD_ = platform::ProgressHud::initWithView(over);
-  HUD_->setMode(platform::ProgressHudMode::Text);
-  HUD_->setLabelText(text);
-  HUD_->setDelegate(std::static_pointer_cast<platform::ProgressHudDelegate>(
-      std::static_pointer_cast<ReplyNewsController>(shared_from_this())));
-  over->addSubview(HUD_);
-  HUD_->show(true);
-  HUD_->hide(true, kReplyNewsNoticeSeconds);
+  HUD_ = platform::ProgressHud::showTextNotice(over, text, kReplyNewsNoticeSeconds,
+                                               std::static_pointer_cast<ReplyNewsController>(shared_from_this()));
 }
 
 void ReplyNewsController::hudWasHidden(platform::ProgressHud& hud) {
