@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "news/HomeContainer.h"
 #include "account/UserLoginViewController.h"
 #include "application/VornAppDelegate.h"
 #include "core/ParentViewController.h"
@@ -49,15 +50,7 @@ class ArticleCommentShareTest : public VornTest {
     Vorn5APIClient::resetSharedClient();
     app_ = std::make_shared<VornAppDelegate>();
     AppDelegate::setSharedAppDelegate(app_);
-    window_ = platform::Window::create({0, 0, 320, 480});
-    app_->setWindow(window_);
-    home_ = std::make_shared<ParentViewController>();
-    window_->setRootViewController(home_);
-    window_->makeKeyAndVisible();
-    app_->setHomePageNavigationController(home_);
-    auto root = std::make_shared<platform::ViewController>();
-    home_->addChildViewController(root);
-    home_->view()->addSubview(root->view());
+    std::tie(window_, home_, std::ignore) = showHomeContainer(*app_, 480);
   }
   void TearDown() override {
     page_.reset();

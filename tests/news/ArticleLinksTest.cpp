@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "news/HomeContainer.h"
 #include "application/VornAppDelegate.h"
 #include "cars/series/CarSeriesViewController.h"
 #include "core/CarSectionState.h"
@@ -46,15 +47,7 @@ class ArticleLinksTest : public VornTest {
     Vorn5APIClient::resetSharedClient();
     app_ = std::make_shared<VornAppDelegate>();
     AppDelegate::setSharedAppDelegate(app_);
-    window_ = platform::Window::create({0, 0, 320, 480});
-    app_->setWindow(window_);
-    home_ = std::make_shared<ParentViewController>();
-    window_->setRootViewController(home_);
-    window_->makeKeyAndVisible();
-    app_->setHomePageNavigationController(home_);
-    auto root = std::make_shared<platform::ViewController>();
-    home_->addChildViewController(root);
-    home_->view()->addSubview(root->view());
+    std::tie(window_, home_, std::ignore) = showHomeContainer(*app_, 480);
   }
   void TearDown() override {
     page_.reset();

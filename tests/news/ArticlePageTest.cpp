@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "news/HomeContainer.h"
 #include "account/UserLoginViewController.h"
 #include "application/VornAppDelegate.h"
 #include "core/AppDelegateNetwork.h"
@@ -49,15 +50,7 @@ class ArticlePageTest : public VornTest {
     makeWindow();
   }
   void makeWindow() {
-    window_ = platform::Window::create({0, 0, 320, platform::Screen::mainScreen().bounds().height()});
-    app_->setWindow(window_);
-    home_ = std::make_shared<ParentViewController>();
-    window_->setRootViewController(home_);
-    window_->makeKeyAndVisible();
-    app_->setHomePageNavigationController(home_);
-    auto root = std::make_shared<platform::ViewController>();
-    home_->addChildViewController(root);
-    home_->view()->addSubview(root->view());
+    std::tie(window_, home_, std::ignore) = showHomeContainer(*app_, platform::Screen::mainScreen().bounds().height());
   }
   void TearDown() override {
     page_.reset();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "news/HomeContainer.h"
 #include "application/VornAppDelegate.h"
 #include "core/ModalFlow.h"
 #include "core/ParentViewController.h"
@@ -41,15 +42,7 @@ class ReplyNewsTest : public VornTest {
     Vorn5APIClient::resetSharedClient();
     app_ = std::make_shared<VornAppDelegate>();
     AppDelegate::setSharedAppDelegate(app_);
-    window_ = platform::Window::create({0, 0, 320, 480});
-    app_->setWindow(window_);
-    home_ = std::make_shared<ParentViewController>();
-    window_->setRootViewController(home_);
-    window_->makeKeyAndVisible();
-    app_->setHomePageNavigationController(home_);
-    root_ = std::make_shared<platform::ViewController>();
-    home_->addChildViewController(root_);
-    home_->view()->addSubview(root_->view());
+    std::tie(window_, home_, root_) = showHomeContainer(*app_, 480);
   }
   void TearDown() override {
     screen_.reset();
