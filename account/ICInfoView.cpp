@@ -465,30 +465,27 @@ void ICInfoView::getData() {
   sendList(ListLoad::FirstStored, posttype_);
 }
 
-void ICInfoView::getMyPost() {
+bool ICInfoView::beginFreshList() {
   if (isLoading_) {
     if (auto header = pullToRefreshController(*tableview_)) header->didFinishRefresh();
-    return;
+    return false;
   }
   postArray_ = platform::Value();
   tableview_->reloadData();
   isLoading_ = true;
   loadView_->startAnimating();
+  return true;
+}
+
+void ICInfoView::getMyPost() {
+  if (!beginFreshList()) return;
   getCurrentYear();
   postOffset_ = 0;
   sendList(ListLoad::First, kICInfoThreadsTab);
 }
 
 void ICInfoView::getMyReplyPost() {
-  if (isLoading_) {
-    if (auto header = pullToRefreshController(*tableview_)) header->didFinishRefresh();
-    return;
-  }
-  postArray_ = platform::Value();
-  tableview_->reloadData();
-  isLoading_ = true;
-  loadView_->startAnimating();
-  sendList(ListLoad::First, kICInfoRepliesTab);
+  if (beginFreshList()) sendList(ListLoad::First, kICInfoRepliesTab);
 }
 
 void ICInfoView::getMoreMyPost() {

@@ -172,6 +172,9 @@ class ICInfoView : public platform::View,
   void hudWasHidden(platform::ProgressHud& hud) override;
 
  private:
+  // Empties the list and starts the spinner for a fresh first page; false (the
+  // pull ended) while a load is out.
+  bool beginFreshList();
   enum class ListLoad { FirstStored, First, Next };
   void build();
   void buildHeader();
