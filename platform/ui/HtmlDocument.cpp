@@ -136,6 +136,7 @@ bool laysOutMoreThanOnce(const litehtml::element::ptr& el) {
 // page nests that far.
 void pruneRelayoutNesting(const litehtml::element::ptr& el, int depth, int limit) {
   if (laysOutMoreThanOnce(el)) ++depth;
+
   std::vector<litehtml::element::ptr> children;
   for (std::size_t k = 0, n = el->get_children_count(); k < n; ++k) children.push_back(el->get_child(int(k)));
   for (const auto& child : children) {
@@ -266,7 +267,12 @@ std::shared_ptr<HtmlDocument> HtmlDocument::parse(const std::string& html, const
   }
   if (!page->engine_->document)
     page->engine_->document = litehtml::document::createFromUTF8("", page->container_.get(), &sharedContext());
-  if (auto root = page->engine_->document->root()) pruneRelayoutNesting(root, 0, kMaxRelayoutDepth);
+  if (auto root = page->engine_->document->root()) {
+    pruneRelayoutNesting(root, 0, kMaxRelayoutDepth);
+    // A table lays out the cells of its grid, not its children: the grids are
+    // built again so that a cell left out is neither laid out nor drawn.
+    root->init();
+  }
   return page;
 }
 

@@ -166,15 +166,18 @@ TEST(HtmlDocumentTest, BoxesLaidOutMoreThanOnceNestOnlyToTheirLimit) {
     for (int i = 0; i < depth; ++i) s += "<div style=\"float:left\">";
     return s + inside;
   };
+  // What is left out is not laid out either: it neither shows nor makes the page taller.
+  const std::string kTall = "<div style=\"height:3000px\">inner</div>";
   struct Case {
     const char* name;
     std::string html;
     bool shown;
   } cases[] = {
-      {"tables within", tables(tablesWithin, "inner"), true},
-      {"tables beyond", tables(tablesWithin + 1, "inner"), false},
-      {"floats within", floats(HtmlDocument::kMaxRelayoutDepth, "inner"), true},
-      {"floats beyond", floats(HtmlDocument::kMaxRelayoutDepth + 1, "inner"), false},
+      {"tables within", tables(tablesWithin, kTall), true},
+      {"tables beyond", tables(tablesWithin + 1, kTall), false},
+      {"a cell beyond", floats(1, tables(tablesWithin, kTall)), false},  // the limit falls between table and cell
+      {"floats within", floats(HtmlDocument::kMaxRelayoutDepth, kTall), true},
+      {"floats beyond", floats(HtmlDocument::kMaxRelayoutDepth + 1, kTall), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -189,6 +192,7 @@ TEST(HtmlDocumentTest, BoxesLaidOutMoreThanOnceNestOnlyToTheirLimit) {
     for (const auto& t : canvas.texts) all += t + "|";
     EXPECT_TRUE(drew("outer")) << all;
     EXPECT_EQ(drew("inner"), c.shown) << all;
+    EXPECT_EQ(page->contentSize().height >= 3000, c.shown) << page->contentSize().height;
   }
 }
 
