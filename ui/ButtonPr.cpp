@@ -1,7 +1,10 @@
 #include "ui/ButtonPr.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <tuple>
 #include <vector>
 
 #include "platform/ui/Button.h"
@@ -29,11 +32,20 @@ std::shared_ptr<platform::Image> solidColorPicture(platform::Size size, float re
   const double scale = platform::Screen::mainScreen().scale();
   const int width = static_cast<int>(std::ceil(std::fmax(0.0, size.width) * scale));
   const int height = static_cast<int>(std::ceil(std::fmax(0.0, size.height) * scale));
-  const std::uint8_t pixel[4] = {channel(red), channel(green), channel(blue), channel(alpha)};
+  const std::array<std::uint8_t, 4> pixel = {channel(red), channel(green), channel(blue), channel(alpha)};
+  // Rows of like buttons ask for the same block many times: they share one
+  // picture (and what the renderer keeps to draw it) while any of them shows it.
+  using Key = std::tuple<int, int, double, std::array<std::uint8_t, 4>>;
+  static std::map<Key, std::weak_ptr<platform::Image>> shared;
+  const Key key{width, height, scale, pixel};
+  if (auto picture = shared[key].lock()) return picture;
   std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
   for (std::size_t i = 0; i < rgba.size(); i += 4)
     for (int c = 0; c < 4; ++c) rgba[i + c] = pixel[c];
-  return platform::Image::create(width, height, scale, std::move(rgba));
+  auto picture = platform::Image::create(width, height, scale, std::move(rgba));
+  std::erase_if(shared, [](const auto& entry) { return entry.second.expired(); });
+  shared[key] = picture;
+  return picture;
 }
 
 void setBtnHighlighted(platform::Button& button, platform::Size size, float red, float green, float blue) {

@@ -65,6 +65,35 @@ TEST_F(ButtonStateColoursTest, EachOperationFillsItsStateWithItsAlpha) {
   }
 }
 
+// Rows of like buttons share one block; any other size or colour is its own.
+TEST_F(ButtonStateColoursTest, LikeButtonsShareOneBlockAndOthersGetTheirOwn) {
+  auto first = Button::create({0, 0, 60, 30});
+  auto second = Button::create({0, 40, 60, 30});
+  setBtnHighlighted(*first, {60, 30}, 1, 0, 0);
+  setBtnHighlighted(*second, {60, 30}, 1, 0, 0);
+  EXPECT_EQ(first->imageForState(Highlighted), second->imageForState(Highlighted));
+  struct Case {
+    const char* name;
+    std::function<void(Button&)> call;
+    int red, alpha;
+    platform::Size size;
+  } others[] = {
+      {"another alpha", [](Button& b) { setBtnHighlighted(b, {60, 30}, 1, 0, 0, 0.5f); }, 255, 128, {60, 30}},
+      {"another colour", [](Button& b) { setBtnHighlighted(b, {60, 30}, 0, 0, 0); }, 0, 26, {60, 30}},
+      {"another size", [](Button& b) { setBtnHighlighted(b, {61, 30}, 1, 0, 0); }, 255, 26, {61, 30}},
+  };
+  for (const Case& c : others) {
+    SCOPED_TRACE(c.name);
+    auto button = Button::create({0, 80, 60, 30});
+    c.call(*button);
+    auto image = button->imageForState(Highlighted);
+    EXPECT_NE(image, first->imageForState(Highlighted));
+    EXPECT_EQ(image->size(), c.size);
+    expectFilled(*image, c.red, 0, 0, c.alpha);
+  }
+  expectFilled(*first->imageForState(Highlighted), 255, 0, 0, 26);
+}
+
 TEST_F(ButtonStateColoursTest, PercentFormTakesTheFrameSizeOnceAndTheAlphaFirst) {
   auto button = Button::create({10, 10, 100, 40});
   setBtnHighlightedWithPercent(*button, 0.5f, 53 / 255.f, 160 / 255.f, 217 / 255.f);
