@@ -281,6 +281,9 @@ void VornAppDelegate::runLaunchSlides() {
 void VornAppDelegate::finishLaunchPicture() {
   if (launchPicture_) launchPicture_->removeFromSuperview();
   setLaunchImgView(nullptr);
+  // Its parts go with it (the advert picture is as large as the screen).
+  launchAdImgView_.reset();
+  launchProgressView_.reset();
   if (!featuresShown()) {
     if (auto home = viewController()) home->getHotImageData();
     setCanPopPush(true);

@@ -174,6 +174,8 @@ TEST_F(LaunchSequenceTest, AdvertShowsAtOnceWhenBothPicturesAreCachedElseAfterTw
     EXPECT_TRUE(launchPictureOnScreen()) << "the slides are still running";
     runTo(shownAt + 1.0 + 2.0 + 1.5 + 0.1);
     EXPECT_FALSE(launchPictureOnScreen()) << "gone after the slides";
+    EXPECT_FALSE(delegate().launchAdImgView()) << "and its screen-sized picture with it";
+    EXPECT_FALSE(delegate().launchProgressView());
     EXPECT_TRUE(delegate().canPopPush());
   }
 }
