@@ -63,7 +63,8 @@ void jpegFail(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegError*>(inf
 void jpegQuiet(j_common_ptr, int) {}
 
 // libjpeg reports errors by longjmp; nothing with a destructor lives across it.
-bool decodeJpegInto(const std::string& bytes, std::vector<std::uint8_t>& rgb, unsigned& w, unsigned& h) {
+// The decoder writes RGBA rows (alpha 255) straight into `rgba`.
+bool decodeJpegInto(const std::string& bytes, std::vector<std::uint8_t>& rgba, unsigned& w, unsigned& h) {
   jpeg_decompress_struct info;
   JpegError err;
   info.err = jpeg_std_error(&err.mgr);
@@ -79,18 +80,21 @@ bool decodeJpegInto(const std::string& bytes, std::vector<std::uint8_t>& rgb, un
     jpeg_destroy_decompress(&info);
     return false;
   }
-  info.out_color_space = JCS_RGB;
+  info.out_color_space = JCS_EXT_RGBA;
   jpeg_start_decompress(&info);
   w = info.output_width;
   h = info.output_height;
-  if (w == 0 || h == 0 || w > 16384 || h > 16384 || info.output_components != 3) {
+  if (w == 0 || h == 0 || w > 16384 || h > 16384 || info.output_components != 4) {
     jpeg_destroy_decompress(&info);
     return false;
   }
-  rgb.resize(std::size_t(w) * h * 3);
+  rgba.resize(std::size_t(w) * h * 4);
   while (info.output_scanline < info.output_height) {
-    unsigned char* row = rgb.data() + std::size_t(info.output_scanline) * w * 3;
-    jpeg_read_scanlines(&info, &row, 1);
+    unsigned char* rows[4];
+    const unsigned first = info.output_scanline;
+    const unsigned count = std::min(4u, info.output_height - first);
+    for (unsigned i = 0; i < count; ++i) rows[i] = rgba.data() + std::size_t(first + i) * w * 4;
+    if (jpeg_read_scanlines(&info, rows, count) == 0) break;
   }
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
@@ -98,16 +102,9 @@ bool decodeJpegInto(const std::string& bytes, std::vector<std::uint8_t>& rgb, un
 }
 
 std::shared_ptr<Image> decodeJpeg(const std::string& bytes, double scale) {
-  std::vector<std::uint8_t> rgb;
+  std::vector<std::uint8_t> rgba;
   unsigned w = 0, h = 0;
-  if (!decodeJpegInto(bytes, rgb, w, h)) return nullptr;
-  std::vector<std::uint8_t> rgba(std::size_t(w) * h * 4);
-  for (std::size_t i = 0, n = std::size_t(w) * h; i < n; ++i) {
-    rgba[i * 4] = rgb[i * 3];
-    rgba[i * 4 + 1] = rgb[i * 3 + 1];
-    rgba[i * 4 + 2] = rgb[i * 3 + 2];
-    rgba[i * 4 + 3] = 255;
-  }
+  if (!decodeJpegInto(bytes, rgba, w, h)) return nullptr;
   return Image::create(int(w), int(h), scale, std::move(rgba));
 }
 
@@ -381,19 +378,30 @@ std::string Image::pngData() const {
 }
 
 std::string Image::jpegData(double quality) const {
-  auto src = normalized();
-  if (src->width_ == 0 || src->height_ == 0) return {};
-  std::vector<std::uint8_t> rgb(std::size_t(src->width_) * src->height_ * 3);
-  for (std::size_t i = 0, n = std::size_t(src->width_) * src->height_; i < n; ++i) {
+  // An upright picture is read in place; others are turned upright first.
+  std::shared_ptr<Image> upright;
+  if (orientation_ != ImageOrientation::Up) upright = normalized();
+  const Image& src = upright ? *upright : *this;
+  if (src.width_ == 0 || src.height_ == 0) return {};
+  std::vector<std::uint8_t> rgb(std::size_t(src.width_) * src.height_ * 3);
+  const std::uint8_t* in = src.rgba_.data();
+  std::uint8_t* to = rgb.data();
+  for (std::size_t i = 0, n = std::size_t(src.width_) * src.height_; i < n; ++i, in += 4, to += 3) {
     // Transparent parts come out on white, as a flattened picture would.
-    double a = src->rgba_[i * 4 + 3] / 255.0;
-    for (int c = 0; c < 3; ++c)
-      rgb[i * 3 + c] = std::uint8_t(std::lround(src->rgba_[i * 4 + c] * a + 255 * (1 - a)));
+    const std::uint8_t alpha = in[3];
+    if (alpha == 255) {
+      to[0] = in[0], to[1] = in[1], to[2] = in[2];
+    } else if (alpha == 0) {
+      to[0] = to[1] = to[2] = 255;
+    } else {
+      double a = alpha / 255.0;
+      for (int c = 0; c < 3; ++c) to[c] = std::uint8_t(std::lround(in[c] * a + 255 * (1 - a)));
+    }
   }
   unsigned char* buffer = nullptr;
   unsigned long size = 0;
   int q = std::clamp(int(std::lround(quality * 100)), 1, 100);
-  bool ok = encodeJpegInto(rgb, src->width_, src->height_, q, &buffer, &size);
+  bool ok = encodeJpegInto(rgb, src.width_, src.height_, q, &buffer, &size);
   std::string out;
   if (ok && buffer) out.assign(reinterpret_cast<char*>(buffer), size);
   free(buffer);

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 
@@ -57,6 +58,48 @@ TEST_F(ImageTest, PngRoundTripKeepsEveryPixelAndJpegStaysClose) {
   EXPECT_NEAR(c.green255(), 160, 3);
   EXPECT_NEAR(c.blue255(), 217, 3);
   EXPECT_LT(big->jpegData(0.1).size(), big->jpegData(1.0).size());
+}
+
+// Bands of colour a row each, seven rows high so that rows do not come in
+// whole groups, with one alpha per band: the encoder flattens each band on
+// white, and the decoder gives every row its own band back, opaque.
+TEST_F(ImageTest, JpegFlattensOnWhiteAndDecodesEveryRowOpaque) {
+  struct Band { int r, g, b, a; int flatR, flatG, flatB; };
+  const Band bands[] = {
+      {200, 40, 40, 255, 200, 40, 40},   {40, 200, 40, 255, 40, 200, 40}, {40, 40, 200, 255, 40, 40, 200},
+      {0, 0, 0, 0, 255, 255, 255},       {0, 0, 0, 128, 127, 127, 127},   {200, 200, 40, 255, 200, 200, 40},
+      {40, 200, 200, 255, 40, 200, 200},
+  };
+  const int width = 24, rowsPerBand = 8, height = 7 * rowsPerBand;
+  auto image = Image::create(width, height, 1);
+  auto& px = image->mutablePixels();
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const Band& band = bands[y / rowsPerBand];
+      std::uint8_t* p = &px[(std::size_t(y) * width + x) * 4];
+      p[0] = std::uint8_t(band.r), p[1] = std::uint8_t(band.g), p[2] = std::uint8_t(band.b), p[3] = std::uint8_t(band.a);
+    }
+  auto back = Image::imageWithData(image->jpegData(1.0));
+  ASSERT_NE(back, nullptr);
+  ASSERT_EQ(back->pixelWidth(), width);
+  ASSERT_EQ(back->pixelHeight(), height);
+  for (int i = 0; i < 7; ++i) {
+    SCOPED_TRACE(i);
+    const int y = i * rowsPerBand + rowsPerBand / 2;
+    const Color c = back->pixelAt(width / 2, y);
+    EXPECT_NEAR(c.red255(), bands[i].flatR, 4);
+    EXPECT_NEAR(c.green255(), bands[i].flatG, 4);
+    EXPECT_NEAR(c.blue255(), bands[i].flatB, 4);
+  }
+  for (std::size_t i = 3; i < back->pixels().size(); i += 4) ASSERT_EQ(back->pixels()[i], 255) << i;
+
+  // A turned picture is encoded upright: red (left half) comes out on top.
+  auto turned = Image::imageWithData(sample()->withOrientation(ImageOrientation::Right)->jpegData(1.0));
+  ASSERT_NE(turned, nullptr);
+  EXPECT_EQ(turned->pixelWidth(), 2);
+  EXPECT_EQ(turned->pixelHeight(), 4);
+  EXPECT_GT(turned->pixelAt(0, 0).red255(), 200);
+  EXPECT_GT(turned->pixelAt(1, 3).blue255(), 200);
 }
 
 TEST_F(ImageTest, BadBytesGiveNoPicture) {
