@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/foundation/Memory.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Device.h"
@@ -24,7 +25,10 @@ void Application::setStatusBarHidden(bool hidden, bool) {
 
 
 Application& Application::sharedApplication() {
-  static Application* app = new Application();  // lives for the process
+  static Application* app = [] {
+    keepFreedMemoryForReuse();
+    return new Application();  // lives for the process
+  }();
   return *app;
 }
 

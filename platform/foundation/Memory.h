@@ -1,0 +1,17 @@
+#pragma once
+// How the process's allocator treats memory it is given back.
+//
+// Pictures, answers and files come and go by the megabyte (a decoded picture of
+// the launch advert alone is over 2 MB). By default the allocator hands large
+// blocks back to the system as soon as they are freed and asks for fresh pages
+// for the next one, and every fresh page costs a page fault; on a virtual
+// machine that is tens of microseconds a page, more than decoding the picture.
+// Keeping freed memory for the next allocation makes the next picture reuse it.
+namespace platform {
+
+// Called once when the application object is made; later calls do nothing.
+// Freed memory up to a bound stays with the process, and no allocation below
+// that bound gets a mapping of its own.
+void keepFreedMemoryForReuse();
+
+}  // namespace platform
