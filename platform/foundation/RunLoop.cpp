@@ -1,16 +1,132 @@
 #include "platform/foundation/RunLoop.h"
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace platform {
 
-RunLoop::RunLoop() : thread_(std::this_thread::get_id()) {}
+RunLoop::RunLoop() : thread_(std::this_thread::get_id()) { ioWakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC); }
+
+struct RunLoop::Serving {
+  RunLoop& loop;
+  bool counted;
+  explicit Serving(RunLoop& l) : loop(l), counted(l.isMainThread()) {
+    if (counted) ++loop.servingDepth_;
+  }
+  ~Serving() {
+    if (!counted || --loop.servingDepth_ > 0) return;
+    std::vector<std::shared_ptr<IoSource>> sources;
+    {
+      std::lock_guard lock(loop.mutex_);
+      sources = loop.ioSources_;
+    }
+    for (auto& source : sources) source->loopStoppedServing();
+  }
+};
+
+void RunLoop::wakeLocked(bool& pollWake) {
+  ++wakes_;
+  pollWake = pollWake || servingWait_;
+}
+
+void RunLoop::wakeIoWait() {
+  std::uint64_t one = 1;
+  if (ioWakeFd_ >= 0) [[maybe_unused]] auto written = ::write(ioWakeFd_, &one, sizeof one);
+}
+
+void RunLoop::addIoSource(std::shared_ptr<IoSource> source) {
+  if (!source) return;
+  std::lock_guard lock(mutex_);
+  ioSources_.push_back(std::move(source));
+}
+
+void RunLoop::removeIoSource(const IoSource* source) {
+  std::shared_ptr<IoSource> removed;  // let go after the lock
+  std::lock_guard lock(mutex_);
+  auto it = std::find_if(ioSources_.begin(), ioSources_.end(), [&](const auto& s) { return s.get() == source; });
+  if (it == ioSources_.end()) return;
+  removed = std::move(*it);
+  ioSources_.erase(it);
+}
+
+void RunLoop::interruptIoWait() {
+  bool serving;
+  {
+    std::lock_guard lock(mutex_);
+    serving = servingWait_;
+  }
+  if (serving) wakeIoWait();
+}
+
+bool RunLoop::servesIoSources() const {
+  std::lock_guard lock(mutex_);
+  return std::this_thread::get_id() == thread_ && servingDepth_ > 0;
+}
+
+void RunLoop::block(std::unique_lock<std::mutex>& lock, std::chrono::steady_clock::time_point until) {
+  if (ioSources_.empty() || servingDepth_ == 0 || ioWakeFd_ < 0 || std::this_thread::get_id() != thread_) {
+    wake_.wait_until(lock, until);
+    return;
+  }
+  std::vector<std::shared_ptr<IoSource>> sources = ioSources_;
+  const std::uint64_t wakes = wakes_;
+  servingWait_ = true;  // from here on a wake also writes the eventfd
+  lock.unlock();
+
+  std::vector<pollfd> fds;
+  fds.reserve(8);
+  fds.push_back({ioWakeFd_, POLLIN, 0});
+  auto left = std::chrono::duration_cast<std::chrono::microseconds>(until - std::chrono::steady_clock::now()).count();
+  int timeoutMs = left <= 0 ? 0 : static_cast<int>(std::min<long long>(INT_MAX, (left + 999) / 1000));
+  const int ownTimeoutMs = timeoutMs;
+  std::vector<std::size_t> starts;
+  starts.reserve(sources.size() + 1);
+  for (auto& source : sources) {
+    starts.push_back(fds.size());
+    source->prepareWait(fds, timeoutMs);
+  }
+  starts.push_back(fds.size());
+
+  if (fds.size() == 1 && timeoutMs == ownTimeoutMs) {  // no source waits on anything: the plain wait
+    lock.lock();
+    servingWait_ = false;
+    if (wakes_ == wakes) wake_.wait_until(lock, until);
+    lock.unlock();
+    sources.clear();  // a source's last owner may be this copy
+    lock.lock();
+    return;
+  }
+  ::poll(fds.data(), fds.size(), timeoutMs);
+  lock.lock();
+  servingWait_ = false;
+  lock.unlock();
+  if (fds[0].revents & POLLIN) {
+    std::uint64_t count;
+    [[maybe_unused]] auto read = ::read(ioWakeFd_, &count, sizeof count);
+  }
+  for (std::size_t i = 0; i < sources.size(); ++i) {
+    sources[i]->finishWait(fds.data() + starts[i], starts[i + 1] - starts[i]);
+  }
+  sources.clear();
+  lock.lock();
+}
 
 RunLoop& RunLoop::main() {
   static RunLoop* loop = new RunLoop();  // lives for the process; workers may post late
   return *loop;
 }
+
+namespace {
+std::chrono::steady_clock::time_point steadyAfter(double seconds) {
+  return std::chrono::steady_clock::now() +
+         std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+}
+}  // namespace
 
 double RunLoop::realNow() const {
   using namespace std::chrono;
@@ -50,12 +166,15 @@ double RunLoop::now() const {
 
 void RunLoop::post(Task task) {
   std::shared_ptr<const std::function<void()>> handler;
+  bool pollWake = false;
   {
     std::lock_guard lock(mutex_);
     posted_.push_back(std::move(task));
     handler = wakeHandler_;
+    wakeLocked(pollWake);
   }
   wake_.notify_all();
+  if (pollWake) wakeIoWait();
   wakeSleeper(handler);
 }
 
@@ -90,6 +209,7 @@ void RunLoop::runTask(const Task& task) {
 TimerId RunLoop::schedule(double delay, Task task, double interval) {
   TimerId id;
   std::shared_ptr<const std::function<void()>> handler;
+  bool pollWake = false;
   {
     std::lock_guard lock(mutex_);
     if (!(delay >= 0)) delay = 0;
@@ -99,8 +219,10 @@ TimerId RunLoop::schedule(double delay, Task task, double interval) {
     order_.emplace(t.due, id);
     timers_.emplace(id, std::move(t));
     handler = wakeHandler_;
+    wakeLocked(pollWake);
   }
   wake_.notify_all();
+  if (pollWake) wakeIoWait();
   wakeSleeper(handler);
   return id;
 }
@@ -167,6 +289,7 @@ bool RunLoop::runOneTurn(double upTo) {
 }
 
 void RunLoop::runUntilIdle() {
+  Serving serving(*this);  // it never blocks, but a transfer started meanwhile is handed on when it ends
   for (int guard = 0; guard < 1000000; ++guard) {
     if (!runOneTurn(now())) return;
   }
@@ -180,11 +303,12 @@ void RunLoop::waitForExternal(std::unique_lock<std::mutex>& lock) {
     auto deadline = newest + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                  std::chrono::duration<double>(grace_));
     if (std::chrono::steady_clock::now() >= deadline) return;
-    wake_.wait_until(lock, deadline);
+    block(lock, deadline);
   }
 }
 
 void RunLoop::runFor(double seconds) {
+  Serving serving(*this);
   if (!isVirtual()) {
     double end = realNow() + seconds;
     while (realNow() < end) {
@@ -194,7 +318,7 @@ void RunLoop::runFor(double seconds) {
       double until = end;
       if (!order_.empty()) until = std::min(until, order_.begin()->first);
       double wait = until - realNow();
-      if (wait > 0) wake_.wait_for(lock, std::chrono::duration<double>(wait));
+      if (wait > 0) block(lock, steadyAfter(wait));
     }
     runOneTurn(realNow());
     return;
@@ -217,6 +341,7 @@ void RunLoop::runFor(double seconds) {
 }
 
 bool RunLoop::runUntil(const std::function<bool()>& done, double realTimeoutSeconds) {
+  Serving serving(*this);
   auto deadline = std::chrono::steady_clock::now() +
                   std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                       std::chrono::duration<double>(realTimeoutSeconds));
@@ -235,7 +360,7 @@ bool RunLoop::runUntil(const std::function<bool()>& done, double realTimeoutSeco
         continue;
       }
       // Nothing scheduled: only real I/O can still change things.
-      wake_.wait_until(lock, std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(50)));
+      block(lock, std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(50)));
     } else {
       auto until = std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(50));
       if (!order_.empty()) {
@@ -245,12 +370,13 @@ bool RunLoop::runUntil(const std::function<bool()>& done, double realTimeoutSeco
                                     std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                         std::chrono::duration<double>(wait)));
       }
-      wake_.wait_until(lock, until);
+      block(lock, until);
     }
   }
 }
 
 bool RunLoop::settle(double realTimeoutSeconds) {
+  Serving serving(*this);
   auto deadline = std::chrono::steady_clock::now() +
                   std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                       std::chrono::duration<double>(realTimeoutSeconds));
@@ -262,11 +388,12 @@ bool RunLoop::settle(double realTimeoutSeconds) {
     if (!due && external_.empty()) return true;
     if (due) continue;
     if (std::chrono::steady_clock::now() >= deadline) return false;
-    wake_.wait_until(lock, std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(50)));
+    block(lock, std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(50)));
   }
 }
 
 void RunLoop::run() {
+  Serving serving(*this);
   {
     std::lock_guard lock(mutex_);
     stopped_ = false;
@@ -278,7 +405,7 @@ void RunLoop::run() {
     if (!posted_.empty()) continue;
     if (virtual_) {
       if (order_.empty()) {
-        wake_.wait_for(lock, std::chrono::milliseconds(50));
+        block(lock, std::chrono::steady_clock::now() + std::chrono::milliseconds(50));
         continue;
       }
       double due = order_.begin()->first;
@@ -287,20 +414,23 @@ void RunLoop::run() {
       continue;
     }
     if (order_.empty()) {
-      wake_.wait_for(lock, std::chrono::milliseconds(100));
+      block(lock, std::chrono::steady_clock::now() + std::chrono::milliseconds(100));
     } else {
       double wait = order_.begin()->first - realNow();
-      if (wait > 0) wake_.wait_for(lock, std::chrono::duration<double>(wait));
+      if (wait > 0) block(lock, steadyAfter(wait));
     }
   }
 }
 
 void RunLoop::stop() {
+  bool pollWake = false;
   {
     std::lock_guard lock(mutex_);
     stopped_ = true;
+    wakeLocked(pollWake);
   }
   wake_.notify_all();
+  if (pollWake) wakeIoWait();
 }
 
 bool RunLoop::hasDueWork() const {
@@ -344,11 +474,14 @@ RunLoop::ExternalWork::ExternalWork(RunLoop& loop) : loop_(loop) {
 }
 
 RunLoop::ExternalWork::~ExternalWork() {
+  bool pollWake = false;
   {
     std::lock_guard lock(loop_.mutex_);
     loop_.external_.erase(id_);
+    loop_.wakeLocked(pollWake);
   }
   loop_.wake_.notify_all();
+  if (pollWake) loop_.wakeIoWait();
 }
 
 void dispatchMain(Task task) { RunLoop::main().post(std::move(task)); }

@@ -17,6 +17,9 @@
 #include <mutex>
 #include <deque>
 #include <thread>
+#include <vector>
+
+struct pollfd;
 
 namespace platform {
 
@@ -107,6 +110,37 @@ class RunLoop {
   // recently before it moves time on. Default 2 s.
   void setExternalGrace(double seconds);
 
+  // I/O that the loop's thread serves itself while it waits for work (the
+  // HTTP layer's sockets), so that an answer is read by the thread that waits
+  // for it instead of being handed over from another thread. The loop serves
+  // its sources only while it blocks inside runFor, runUntil, settle or run;
+  // elsewhere (a window sleeping on its own events) the source must serve
+  // itself: it is told when the loop's thread leaves its outermost driver
+  // (runUntilIdle included).
+  class IoSource {
+   public:
+    virtual ~IoSource() = default;
+    // Loop thread, about to block: appends the descriptors to watch and lowers
+    // `timeoutMs` (-1: no limit) to the source's own next deadline. Adding
+    // nothing leaves the source out of this wait.
+    virtual void prepareWait(std::vector<pollfd>& fds, int& timeoutMs) = 0;
+    // Loop thread, after every wait it was prepared for: the descriptors it
+    // added (maybe none), with their events.
+    virtual void finishWait(const pollfd* fds, std::size_t count) = 0;
+    // Loop thread: it left its outermost blocking driver, so it serves no more
+    // until it enters one again.
+    virtual void loopStoppedServing() {}
+  };
+  // Thread-safe. The loop keeps the source alive while a wait uses it.
+  void addIoSource(std::shared_ptr<IoSource> source);
+  void removeIoSource(const IoSource* source);
+  // Thread-safe: a wait serving the sources looks at them again (one changed
+  // what it waits for from another thread).
+  void interruptIoWait();
+  // Whether the calling thread is the loop's, inside a driver (work started
+  // now is served when the loop next blocks, or handed on when it leaves).
+  bool servesIoSources() const;
+
  private:
   RunLoop();
   struct Timer {
@@ -120,6 +154,12 @@ class RunLoop {
   bool runOneTurn(double upTo);  // runs posted tasks and timers due at or before upTo
   bool fireNextTimer(double upTo);
   void waitForExternal(std::unique_lock<std::mutex>& lock);
+  // Blocks the loop's thread until woken or `until`, serving the I/O sources
+  // meanwhile; may return early (callers check again). Holds `lock` on entry and exit.
+  void block(std::unique_lock<std::mutex>& lock, std::chrono::steady_clock::time_point until);
+  void wakeLocked(bool& pollWake);  // under mutex_: counts a wake; whether a serving wait must be woken
+  void wakeIoWait();
+  struct Serving;  // marks a blocking driver on the loop's thread
   double realNow() const;
   void restart(bool virtualClock, double epochSeconds);
 
@@ -138,6 +178,11 @@ class RunLoop {
   double grace_ = 2.0;
   std::uint64_t epoch_ = 0;  // bumped when the loop is reset; stale timers are dropped
   std::shared_ptr<const std::function<void()>> wakeHandler_;
+  std::vector<std::shared_ptr<IoSource>> ioSources_;
+  int ioWakeFd_ = -1;           // an eventfd that ends a serving wait
+  bool servingWait_ = false;    // the loop's thread is in a wait serving the sources
+  std::uint64_t wakes_ = 0;     // posts, timers, stops and I/O ends so far
+  int servingDepth_ = 0;        // blocking drivers the loop's thread is inside
   bool timing_ = false;         // loop thread only
   TaskStatistics statistics_;   // loop thread only
 };

@@ -1,9 +1,18 @@
 #include "platform/net/CurlWorker.h"
 
 #include <curl/curl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <climits>
 #include <map>
+#include <mutex>
+#include <variant>
+#include <vector>
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
 #include "platform/net/HttpUrl.h"
 #include "platform/net/RequestLog.h"
@@ -18,23 +27,117 @@ void initCurlOnce() {
 
 constexpr std::size_t kIdleHandles = 8;
 
-bool startsWithNoCase(const std::string& s, const char* prefix) {
+using Clock = std::chrono::steady_clock;
+
+bool startsWithNoCase(std::string_view s, const char* prefix) {
   std::size_t n = std::char_traits<char>::length(prefix);
-  return s.size() >= n && HttpHeaders::sameName(std::string_view(s).substr(0, n), prefix);
+  return s.size() >= n && HttpHeaders::sameName(s.substr(0, n), prefix);
+}
+
+short pollEventsFor(int what) {
+  short events = 0;
+  if (what == CURL_POLL_IN || what == CURL_POLL_INOUT) events |= POLLIN;
+  if (what == CURL_POLL_OUT || what == CURL_POLL_INOUT) events |= POLLOUT;
+  return events;
+}
+
+int curlEventsFor(short revents) {
+  int ev = 0;
+  if (revents & (POLLIN | POLLHUP)) ev |= CURL_CSELECT_IN;
+  if (revents & POLLOUT) ev |= CURL_CSELECT_OUT;
+  if (revents & (POLLERR | POLLNVAL)) ev |= CURL_CSELECT_ERR;
+  return ev;
+}
+
+int millisecondsUntil(Clock::time_point due) {
+  auto left = std::chrono::duration_cast<std::chrono::microseconds>(due - Clock::now()).count();
+  if (left <= 0) return 0;
+  return static_cast<int>(std::min<long long>(INT_MAX, (left + 999) / 1000));
 }
 
 }  // namespace
 
-struct CurlWorker::Transfer {
+// Everything one multi handle needs, shared by the worker thread and the main
+// loop (which holds it as an I/O source while it waits). `mutex` guards the
+// state and every call into curl; what the transfers report is collected under
+// it and handed on after it, in order, by one thread at a time.
+struct CurlWorker::Engine : RunLoop::IoSource {
+  struct Progress {
+    std::uint64_t id;
+    std::int64_t received, expected;
+  };
+  using Event = std::variant<TransferResult, SentRequest, Progress>;
+
+  struct Transfer;
+
+  Engine(std::function<void(TransferResult)> d, ProgressReport p) : done(std::move(d)), progress(std::move(p)) {}
+  ~Engine() override;
+
+  // IoSource: the main loop's side.
+  void prepareWait(std::vector<pollfd>& fds, int& timeoutMs) override;
+  void finishWait(const pollfd* fds, std::size_t count) override;
+  void loopStoppedServing() override;
+
+  void run();  // the worker thread
+  void start(std::uint64_t id, std::shared_ptr<const HttpRequest> request, double realTimeout, bool reportProgress);
+  void cancel(std::uint64_t id);
+  void stop();
+
+  // Under `mutex`.
+  bool begin(std::uint64_t id, std::shared_ptr<const HttpRequest> request, double realTimeout, bool reportProgress);
+  void drop(std::uint64_t id);
+  void serve(const pollfd* fds, std::size_t count);
+  void runTimerIfDue();
+  void collectFinished();
+  bool wantsWrite(std::uint64_t id) const;
+  void wakeWorkerIfStale();
+
+  void deliver();  // not under `mutex`
+
+  static int onSocket(CURL*, curl_socket_t s, int what, void* self, void*);
+  static int onTimer(CURLM*, long timeoutMs, void* self);
+
+  const std::function<void(TransferResult)> done;
+  const ProgressReport progress;
+
+  std::mutex deliverMutex;  // taken before `mutex`, never after
+  std::mutex mutex;
+  CURLM* multi = nullptr;
+  std::map<std::uint64_t, std::unique_ptr<Transfer>> transfers;
+  std::map<CURL*, std::uint64_t> byHandle;
+  // Finished transfers' handles, reset and kept for the next ones (making a
+  // handle and setting it up anew costs more than the loopback request itself).
+  std::vector<CURL*> idle;
+  std::map<curl_socket_t, int> sockets;  // what curl waits for on each socket
+  bool timerSet = false;
+  Clock::time_point timerDue;
+  std::uint64_t interest = 0;  // bumped whenever the sockets or the timer change
+  std::vector<Event> pending;
+
+  // Who serves the sockets: the loop's thread while `loopServes` (it waits in
+  // one of its drivers, or is about to), else the worker thread.
+  bool loopServes = false;
+  bool loopPolling = false;
+  std::uint64_t loopInterest = 0;
+  bool workerInPoll = false;
+  bool workerPollsSockets = false;
+  std::uint64_t workerInterest = 0;
+  bool workerWoken = false;
+  bool stopping = false;
+  int wakeFd = -1;
+};
+
+struct CurlWorker::Engine::Transfer {
+  Engine* engine = nullptr;
   std::uint64_t id = 0;
   CURL* easy = nullptr;
   curl_slist* headerList = nullptr;
-  std::shared_ptr<HttpRequest> request;  // owns the body curl reads from
+  std::shared_ptr<const HttpRequest> request;  // owns the body curl reads from
   HttpResponse response;
   char errorText[CURL_ERROR_SIZE] = {};
-  const CurlWorker::ProgressReport* progress = nullptr;  // set when the transfer reports progress
-  std::int64_t reported = 0;                               // received bytes of the last report
-  int headerBlocksSent = 0;                                // one per request line sent (redirects add more)
+  bool reportsProgress = false;
+  std::int64_t reported = 0;  // received bytes of the last report
+  int headerBlocksSent = 0;   // one per request line sent (redirects add more)
 
   ~Transfer() {
     if (easy) curl_easy_cleanup(easy);
@@ -52,13 +155,14 @@ struct CurlWorker::Transfer {
     bool whole = expected > 0 && received >= expected;
     if (!whole && received - t->reported < kProgressStepBytes) return 0;
     t->reported = received;
-    (*t->progress)(t->id, received, expected > 0 ? expected : -1);
+    t->engine->pending.emplace_back(Progress{t->id, received, expected > 0 ? expected : -1});
     return 0;
   }
 
-  // Every request curl sends passes here with its header block. The first is the
-  // request the client made (logged when it was queued); each later one follows
-  // a redirect and is logged as its own hop, with the headers that went out.
+  // Every request curl sends passes here with its header block (only while a
+  // request logger listens). The first is the request the client made (logged
+  // when it was queued); each later one follows a redirect and is logged as its
+  // own hop, with the headers that went out.
   static int onDebug(CURL* easy, curl_infotype type, char* data, size_t size, void* self) {
     if (type != CURLINFO_HEADER_OUT) return 0;
     auto* t = static_cast<Transfer*>(self);
@@ -78,209 +182,385 @@ struct CurlWorker::Transfer {
       hop.headers.add(lines[i].substr(0, colon), start == std::string::npos ? "" : lines[i].substr(start));
     }
     if (hop.method != "GET" && hop.method != "HEAD") hop.bodyBytes = t->request->body.size();
-    logSentRequest(std::move(hop));
+    t->engine->pending.emplace_back(std::move(hop));
     return 0;
   }
 
   static size_t onHeader(char* data, size_t size, size_t count, void* self) {
     auto* t = static_cast<Transfer*>(self);
-    std::string line(data, size * count);
-    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+    std::string_view line(data, size * count);
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
     if (startsWithNoCase(line, "HTTP/")) {
       // A new answer begins (after a redirect or "100 Continue"): keep only the last one's fields.
       t->response.headers = HttpHeaders();
       return size * count;
     }
     auto colon = line.find(':');
-    if (colon == std::string::npos || colon == 0) return size * count;
-    std::string name = line.substr(0, colon);
+    if (colon == std::string_view::npos || colon == 0) return size * count;
     auto start = line.find_first_not_of(" \t", colon + 1);
-    std::string value = start == std::string::npos ? std::string() : line.substr(start);
-    t->response.headers.add(name, value);
+    t->response.headers.add(line.substr(0, colon),
+                            start == std::string_view::npos ? std::string_view() : line.substr(start));
     return size * count;
   }
 };
 
-CurlWorker::CurlWorker(std::function<void(TransferResult)> done, ProgressReport progress)
-    : done_(std::move(done)), progress_(std::move(progress)) {
-  initCurlOnce();
-  multi_ = curl_multi_init();
-  thread_ = std::thread([this] { run(); });
+CurlWorker::Engine::~Engine() {
+  transfers.clear();
+  for (CURL* easy : idle) curl_easy_cleanup(easy);
+  if (multi) curl_multi_cleanup(multi);
+  if (wakeFd >= 0) ::close(wakeFd);
 }
 
-CurlWorker::~CurlWorker() {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
+int CurlWorker::Engine::onSocket(CURL*, curl_socket_t s, int what, void* self, void*) {
+  auto* engine = static_cast<Engine*>(self);
+  if (what == CURL_POLL_REMOVE) engine->sockets.erase(s);
+  else engine->sockets[s] = what;
+  ++engine->interest;
+  return 0;
+}
+
+int CurlWorker::Engine::onTimer(CURLM*, long timeoutMs, void* self) {
+  auto* engine = static_cast<Engine*>(self);
+  engine->timerSet = timeoutMs >= 0;
+  if (engine->timerSet) engine->timerDue = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  ++engine->interest;
+  return 0;
+}
+
+bool CurlWorker::Engine::begin(std::uint64_t id, std::shared_ptr<const HttpRequest> request, double realTimeout,
+                               bool reportProgress) {
+  auto t = std::make_unique<Transfer>();
+  t->engine = this;
+  t->id = id;
+  t->request = std::move(request);
+  if (!idle.empty()) {
+    t->easy = idle.back();
+    idle.pop_back();
+  } else {
+    t->easy = curl_easy_init();
   }
-  wake();
-  if (thread_.joinable()) thread_.join();
-  curl_multi_cleanup(static_cast<CURLM*>(multi_));
-}
-
-void CurlWorker::wake() { curl_multi_wakeup(static_cast<CURLM*>(multi_)); }
-
-void CurlWorker::start(std::uint64_t id, const HttpRequest& request, double realTimeoutSeconds,
-                       bool reportProgress) {
-  {
-    std::lock_guard lock(mutex_);
-    commands_.push_back({id, std::make_shared<HttpRequest>(request), realTimeoutSeconds, reportProgress});
+  if (!t->easy) {
+    TransferResult r;
+    r.id = id;
+    r.curlCode = CURLE_FAILED_INIT;
+    r.curlMessage = "cannot create a transfer";
+    pending.emplace_back(std::move(r));
+    return false;
   }
-  wake();
-}
-
-void CurlWorker::cancel(std::uint64_t id) {
-  {
-    std::lock_guard lock(mutex_);
-    commands_.push_back({id, nullptr, 0, false});
-  }
-  wake();
-}
-
-void CurlWorker::run() {
-  CURLM* multi = static_cast<CURLM*>(multi_);
-  std::map<std::uint64_t, std::unique_ptr<Transfer>> transfers;
-  std::map<CURL*, std::uint64_t> byHandle;
-  // Finished transfers' handles, reset and kept for the next ones (making a
-  // handle and setting it up anew costs more than the loopback request itself).
-  std::vector<CURL*> idle;
-
-  auto drop = [&](std::uint64_t id) {
-    auto it = transfers.find(id);
-    if (it == transfers.end()) return;
-    CURL* easy = it->second->easy;
-    curl_multi_remove_handle(multi, easy);
-    byHandle.erase(easy);
-    if (idle.size() < kIdleHandles) {
-      curl_easy_reset(easy);
-      idle.push_back(easy);
-      it->second->easy = nullptr;
-    }
-    transfers.erase(it);
-  };
-
-  auto begin = [&](const Command& c) {
-    auto t = std::make_unique<Transfer>();
-    t->id = c.id;
-    t->request = c.request;
-    if (!idle.empty()) {
-      t->easy = idle.back();
-      idle.pop_back();
-    } else {
-      t->easy = curl_easy_init();
-    }
-    if (!t->easy) {
-      TransferResult r;
-      r.id = c.id;
-      r.curlCode = CURLE_FAILED_INIT;
-      r.curlMessage = "cannot create a transfer";
-      done_(std::move(r));
-      return;
-    }
-    CURL* e = t->easy;
-    const HttpRequest& req = *t->request;
-    curl_easy_setopt(e, CURLOPT_URL, req.url.c_str());
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
-    curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+  CURL* e = t->easy;
+  const HttpRequest& req = *t->request;
+  curl_easy_setopt(e, CURLOPT_URL, req.url.c_str());
+  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
+  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
+  curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+  curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
+  curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+  if (hasRequestLogger()) {
     curl_easy_setopt(e, CURLOPT_DEBUGFUNCTION, &Transfer::onDebug);
     curl_easy_setopt(e, CURLOPT_DEBUGDATA, t.get());
     curl_easy_setopt(e, CURLOPT_VERBOSE, 1L);  // the debug function sees what went out; nothing is printed
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-    if (c.reportProgress && progress_) {
-      t->progress = &progress_;
-      curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Transfer::onProgress);
-      curl_easy_setopt(e, CURLOPT_XFERINFODATA, t.get());
-      curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-    }
-    if (c.realTimeout > 0) {
-      curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(c.realTimeout * 1000));
-    }
-    // The demo portal and any loopback address are reached directly, whatever proxy the environment names.
-    if (auto url = HttpUrl::parse(req.url); url && isLoopbackHost(url->host)) {
-      curl_easy_setopt(e, CURLOPT_NOPROXY, "*");
-    }
-
-    if (req.method == "GET") {
-      curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
-    } else if (req.method == "HEAD") {
-      curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
-    } else {
-      if (req.method == "POST" || !req.body.empty()) {
-        curl_easy_setopt(e, CURLOPT_POST, 1L);
-        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(req.body.size()));
-        curl_easy_setopt(e, CURLOPT_POSTFIELDS, req.body.data());
-      }
-      if (req.method != "POST") curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, req.method.c_str());
-    }
-
-    for (const auto& [name, value] : req.headers.fields()) {
-      // "Name;" is curl's way of sending a header with an empty value.
-      std::string line = value.empty() ? name + ";" : name + ": " + value;
-      t->headerList = curl_slist_append(t->headerList, line.c_str());
-    }
-    // curl would otherwise add its own: a form type the sender did not choose, and a
-    // "100-continue" round trip before larger bodies.
-    if (!req.headers.has("Content-Type")) t->headerList = curl_slist_append(t->headerList, "Content-Type:");
-    if (!req.headers.has("Expect")) t->headerList = curl_slist_append(t->headerList, "Expect:");
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headerList);
-
-    curl_multi_add_handle(multi, e);
-    byHandle[e] = c.id;
-    transfers[c.id] = std::move(t);
-  };
-
-  for (;;) {
-    std::vector<Command> commands;
-    {
-      std::lock_guard lock(mutex_);
-      if (stopping_) break;
-      commands.swap(commands_);
-    }
-    for (const auto& c : commands) {
-      if (c.request) {
-        begin(c);
-      } else {
-        drop(c.id);
-      }
-    }
-
-    int running = 0;
-    curl_multi_perform(multi, &running);
-    int queued = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
-      if (msg->msg != CURLMSG_DONE) continue;
-      auto h = byHandle.find(msg->easy_handle);
-      if (h == byHandle.end()) continue;
-      std::uint64_t id = h->second;
-      Transfer& t = *transfers[id];
-      TransferResult r;
-      r.id = id;
-      r.curlCode = msg->data.result;
-      r.curlMessage = t.errorText[0] ? t.errorText : curl_easy_strerror(msg->data.result);
-      long status = 0;
-      curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
-      char* effective = nullptr;
-      curl_easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &effective);
-      r.response = std::move(t.response);
-      r.response.status = static_cast<int>(status);
-      r.response.url = effective ? effective : t.request->url;
-      drop(id);
-      done_(std::move(r));
-    }
-    curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+  }
+  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+  if (reportProgress && progress) {
+    t->reportsProgress = true;
+    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Transfer::onProgress);
+    curl_easy_setopt(e, CURLOPT_XFERINFODATA, t.get());
+    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+  }
+  if (realTimeout > 0) {
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(realTimeout * 1000));
+  }
+  // The demo portal and any loopback address are reached directly, whatever proxy the environment names.
+  if (auto url = HttpUrl::parse(req.url); url && isLoopbackHost(url->host)) {
+    curl_easy_setopt(e, CURLOPT_NOPROXY, "*");
   }
 
-  for (auto& [id, t] : transfers) curl_multi_remove_handle(multi, t->easy);
-  transfers.clear();
-  for (CURL* easy : idle) curl_easy_cleanup(easy);
+  if (req.method == "GET") {
+    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+  } else if (req.method == "HEAD") {
+    curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+  } else {
+    if (req.method == "POST" || !req.body.empty()) {
+      curl_easy_setopt(e, CURLOPT_POST, 1L);
+      curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(req.body.size()));
+      curl_easy_setopt(e, CURLOPT_POSTFIELDS, req.body.data());
+    }
+    if (req.method != "POST") curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, req.method.c_str());
+  }
+
+  std::string line;
+  for (const auto& [name, value] : req.headers.fields()) {
+    // "Name;" is curl's way of sending a header with an empty value.
+    line.assign(name);
+    if (value.empty()) {
+      line += ';';
+    } else {
+      line += ": ";
+      line += value;
+    }
+    t->headerList = curl_slist_append(t->headerList, line.c_str());
+  }
+  // curl would otherwise add its own: a form type the sender did not choose, and a
+  // "100-continue" round trip before larger bodies.
+  if (!req.headers.has("Content-Type")) t->headerList = curl_slist_append(t->headerList, "Content-Type:");
+  if (!req.headers.has("Expect")) t->headerList = curl_slist_append(t->headerList, "Expect:");
+  curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headerList);
+
+  curl_multi_add_handle(multi, e);
+  byHandle[e] = id;
+  transfers[id] = std::move(t);
+  return true;
 }
+
+void CurlWorker::Engine::drop(std::uint64_t id) {
+  auto it = transfers.find(id);
+  if (it == transfers.end()) return;
+  CURL* easy = it->second->easy;
+  curl_multi_remove_handle(multi, easy);
+  byHandle.erase(easy);
+  if (idle.size() < kIdleHandles) {
+    curl_easy_reset(easy);
+    idle.push_back(easy);
+    it->second->easy = nullptr;
+  }
+  transfers.erase(it);
+}
+
+void CurlWorker::Engine::runTimerIfDue() {
+  if (!timerSet || Clock::now() < timerDue) return;
+  timerSet = false;
+  int running = 0;
+  curl_multi_socket_action(multi, CURL_SOCKET_TIMEOUT, 0, &running);
+}
+
+void CurlWorker::Engine::serve(const pollfd* fds, std::size_t count) {
+  int running = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!fds[i].revents || !sockets.count(fds[i].fd)) continue;  // quiet, or no longer curl's
+    curl_multi_socket_action(multi, fds[i].fd, curlEventsFor(fds[i].revents), &running);
+  }
+  runTimerIfDue();
+  collectFinished();
+}
+
+void CurlWorker::Engine::collectFinished() {
+  int queued = 0;
+  while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+    if (msg->msg != CURLMSG_DONE) continue;
+    auto h = byHandle.find(msg->easy_handle);
+    if (h == byHandle.end()) continue;
+    std::uint64_t id = h->second;
+    Transfer& t = *transfers[id];
+    TransferResult r;
+    r.id = id;
+    r.curlCode = msg->data.result;
+    r.curlMessage = t.errorText[0] ? t.errorText : curl_easy_strerror(msg->data.result);
+    long status = 0;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    char* effective = nullptr;
+    curl_easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &effective);
+    r.response = std::move(t.response);
+    r.response.status = static_cast<int>(status);
+    r.response.url = effective ? effective : t.request->url;
+    r.request = std::move(t.request);  // let go where the outcome is handled, not here under the lock
+    drop(id);  // `msg` is not read past this point
+    pending.emplace_back(std::move(r));
+  }
+}
+
+// Whether transfer `id` has not sent its request yet, or some transfer still has
+// bytes to write or a connection to make.
+bool CurlWorker::Engine::wantsWrite(std::uint64_t id) const {
+  auto it = transfers.find(id);
+  if (it != transfers.end()) {
+    long sent = 0;
+    curl_easy_getinfo(it->second->easy, CURLINFO_REQUEST_SIZE, &sent);
+    if (sent == 0) return true;  // resolving or connecting
+  }
+  for (const auto& [fd, what] : sockets) {
+    if (what == CURL_POLL_OUT || what == CURL_POLL_INOUT) return true;
+  }
+  return false;
+}
+
+void CurlWorker::Engine::wakeWorkerIfStale() {
+  if (!workerInPoll || workerWoken) return;
+  bool shouldPoll = !stopping && !loopServes && !transfers.empty();
+  bool stale = stopping || shouldPoll != workerPollsSockets || (workerPollsSockets && interest != workerInterest);
+  if (!stale) return;
+  workerWoken = true;
+  std::uint64_t one = 1;
+  [[maybe_unused]] auto written = ::write(wakeFd, &one, sizeof one);
+}
+
+void CurlWorker::Engine::deliver() {
+  std::lock_guard order(deliverMutex);
+  std::vector<Event> out;
+  {
+    std::lock_guard lock(mutex);
+    if (pending.empty()) return;
+    out.swap(pending);
+  }
+  for (auto& event : out) {
+    if (auto* result = std::get_if<TransferResult>(&event)) {
+      if (done) done(std::move(*result));
+    } else if (auto* hop = std::get_if<SentRequest>(&event)) {
+      logSentRequest(std::move(*hop));
+    } else if (auto* p = std::get_if<Progress>(&event)) {
+      if (progress) progress(p->id, p->received, p->expected);
+    }
+  }
+}
+
+void CurlWorker::Engine::start(std::uint64_t id, std::shared_ptr<const HttpRequest> request, double realTimeout,
+                               bool reportProgress) {
+  RunLoop& loop = RunLoop::main();
+  const bool loopThread = loop.isMainThread();
+  const bool loopWillServe = loopThread && loop.servesIoSources();
+  bool interruptLoop = false;
+  {
+    std::lock_guard lock(mutex);
+    if (stopping) return;
+    if (begin(id, std::move(request), realTimeout, reportProgress)) {
+      runTimerIfDue();  // a new transfer is due at once: its request goes out now
+      collectFinished();
+    }
+    if (loopThread) {
+      // Inside a driver the loop serves the transfer when it next waits. Outside
+      // one, the loop keeps it if it served the last ones (the caller is about to
+      // run the loop, and the worker takes over should it leave without waiting:
+      // loopStoppedServing), unless something is still to be written: then the
+      // worker takes it now, so the request reaches the server whatever the
+      // caller does next.
+      if (loopWillServe) loopServes = true;
+      else if (wantsWrite(id)) loopServes = false;
+    } else {
+      interruptLoop = loopPolling && interest != loopInterest;
+    }
+    wakeWorkerIfStale();
+  }
+  if (interruptLoop) loop.interruptIoWait();
+  deliver();
+}
+
+void CurlWorker::Engine::cancel(std::uint64_t id) {
+  std::lock_guard lock(mutex);
+  if (stopping) return;
+  drop(id);
+  wakeWorkerIfStale();
+}
+
+void CurlWorker::Engine::prepareWait(std::vector<pollfd>& fds, int& timeoutMs) {
+  std::lock_guard lock(mutex);
+  if (stopping || transfers.empty()) return;
+  loopServes = true;
+  loopPolling = true;
+  loopInterest = interest;
+  wakeWorkerIfStale();  // the worker stops watching the sockets
+  for (const auto& [fd, what] : sockets) fds.push_back({fd, pollEventsFor(what), 0});
+  if (timerSet) timeoutMs = timeoutMs < 0 ? millisecondsUntil(timerDue) : std::min(timeoutMs, millisecondsUntil(timerDue));
+}
+
+void CurlWorker::Engine::finishWait(const pollfd* fds, std::size_t count) {
+  {
+    std::lock_guard lock(mutex);
+    if (!loopPolling) return;
+    loopPolling = false;
+    if (stopping) return;
+    serve(fds, count);
+  }
+  deliver();
+}
+
+void CurlWorker::Engine::loopStoppedServing() {
+  std::lock_guard lock(mutex);
+  if (transfers.empty()) return;  // nothing to hand over; the loop keeps serving the next ones
+  loopServes = false;
+  wakeWorkerIfStale();  // transfers still in flight go on on the worker
+}
+
+void CurlWorker::Engine::run() {
+  std::unique_lock lock(mutex);
+  std::vector<pollfd> fds;
+  while (!stopping) {
+    const bool servesSockets = !loopServes && !transfers.empty();
+    fds.clear();
+    fds.push_back({wakeFd, POLLIN, 0});
+    int timeoutMs = -1;
+    if (servesSockets) {
+      for (const auto& [fd, what] : sockets) fds.push_back({fd, pollEventsFor(what), 0});
+      if (timerSet) timeoutMs = millisecondsUntil(timerDue);
+    }
+    workerPollsSockets = servesSockets;
+    workerInterest = interest;
+    workerInPoll = true;
+    lock.unlock();
+    ::poll(fds.data(), fds.size(), timeoutMs);
+    lock.lock();
+    workerInPoll = false;
+    workerPollsSockets = false;
+    if (workerWoken || (fds[0].revents & POLLIN)) {
+      std::uint64_t count;
+      [[maybe_unused]] auto read = ::read(wakeFd, &count, sizeof count);
+      workerWoken = false;
+    }
+    if (stopping) break;
+    if (!servesSockets || loopServes) continue;
+    serve(fds.data() + 1, fds.size() - 1);
+    if (pending.empty()) continue;
+    lock.unlock();
+    deliver();
+    lock.lock();
+  }
+}
+
+void CurlWorker::Engine::stop() {
+  std::lock_guard lock(mutex);
+  stopping = true;
+  wakeWorkerIfStale();
+}
+
+CurlWorker::CurlWorker(std::function<void(TransferResult)> done, ProgressReport progress)
+    : engine_(std::make_shared<Engine>(std::move(done), std::move(progress))) {
+  initCurlOnce();
+  engine_->wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  engine_->multi = curl_multi_init();
+  curl_multi_setopt(engine_->multi, CURLMOPT_SOCKETFUNCTION, &Engine::onSocket);
+  curl_multi_setopt(engine_->multi, CURLMOPT_SOCKETDATA, engine_.get());
+  curl_multi_setopt(engine_->multi, CURLMOPT_TIMERFUNCTION, &Engine::onTimer);
+  curl_multi_setopt(engine_->multi, CURLMOPT_TIMERDATA, engine_.get());
+  RunLoop::main().addIoSource(engine_);
+  thread_ = std::thread([engine = engine_.get()] { engine->run(); });
+}
+
+CurlWorker::~CurlWorker() {
+  RunLoop::main().removeIoSource(engine_.get());
+  engine_->stop();
+  if (thread_.joinable()) thread_.join();
+  // Every transfer still in flight is freed without a report, after the lock:
+  // what they hold may reach back here as it dies. The engine itself may outlive
+  // this, held by a wait of the main loop that has just ended.
+  std::map<std::uint64_t, std::unique_ptr<Engine::Transfer>> transfers;
+  std::vector<Engine::Event> pending;
+  {
+    std::lock_guard lock(engine_->mutex);
+    for (auto& [id, t] : engine_->transfers) curl_multi_remove_handle(engine_->multi, t->easy);
+    transfers.swap(engine_->transfers);
+    pending.swap(engine_->pending);
+    engine_->byHandle.clear();
+  }
+}
+
+void CurlWorker::start(std::uint64_t id, std::shared_ptr<const HttpRequest> request, double realTimeoutSeconds,
+                       bool reportProgress) {
+  engine_->start(id, std::move(request), realTimeoutSeconds, reportProgress);
+}
+
+void CurlWorker::cancel(std::uint64_t id) { engine_->cancel(id); }
 
 }  // namespace platform::net

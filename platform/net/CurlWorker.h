@@ -1,15 +1,18 @@
 #pragma once
-// The thread that runs every transfer of one operation queue through one
-// libcurl multi handle. Easy handles are made, driven and freed on this thread
-// only; other threads talk to it through start() and cancel().
-#include <condition_variable>
+// Runs every transfer of one operation queue through one libcurl multi handle.
+// The thread that waits for the answers reads them: while the main run loop
+// blocks inside one of its drivers it serves the transfers' sockets itself
+// (RunLoop::IoSource), so a loopback answer reaches it without a hand-off
+// between threads; whenever the loop does not serve them (its thread is busy
+// elsewhere, or sleeps outside the loop, as the desktop window does), the
+// worker's own thread does. A transfer is set up and its request written at
+// once on the thread that starts it. Other threads talk to it through start()
+// and cancel().
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "platform/net/HttpRequest.h"
 
@@ -20,48 +23,42 @@ struct TransferResult {
   int curlCode = 0;  // CURLcode; 0 when an answer arrived
   std::string curlMessage;
   HttpResponse response;
+  // The request answered (its owner stays alive until the outcome is handled).
+  std::shared_ptr<const HttpRequest> request;
 };
 
 class CurlWorker {
  public:
   // Bytes of an answer's body received so far and expected (-1 when the answer
-  // names no length); runs on the worker thread.
+  // names no length).
   using ProgressReport = std::function<void(std::uint64_t id, std::int64_t received, std::int64_t expected)>;
   // Received bytes are reported once at least this many more have arrived since
   // the last report, or once the whole expected body is in.
   static constexpr std::int64_t kProgressStepBytes = 8 * 1024;
 
-  // `done` runs on the worker thread once per transfer that was neither
-  // cancelled nor cut short by the worker's end; `progress` (optional) as the
-  // body of a transfer started with reportProgress arrives.
+  // `done` runs once per transfer that was neither cancelled nor cut short by
+  // the worker's end; `progress` (optional) as the body of a transfer started
+  // with reportProgress arrives. Both run on whichever thread served the
+  // transfer (the main loop's or the worker's), never under the worker's lock,
+  // in the order the transfers finished.
   explicit CurlWorker(std::function<void(TransferResult)> done, ProgressReport progress = {});
   // Stops the thread and frees every transfer still in flight without a report.
   ~CurlWorker();
   CurlWorker(const CurlWorker&) = delete;
   CurlWorker& operator=(const CurlWorker&) = delete;
 
-  // Thread-safe. `realTimeoutSeconds` bounds the transfer in real time (0: none).
-  void start(std::uint64_t id, const HttpRequest& request, double realTimeoutSeconds, bool reportProgress = false);
-  // Thread-safe; a transfer that already finished is not affected.
+  // Thread-safe. The request is read, not copied: it must stay unchanged and
+  // alive until the transfer is reported done or cancelled.
+  // `realTimeoutSeconds` bounds the transfer in real time (0: none).
+  void start(std::uint64_t id, std::shared_ptr<const HttpRequest> request, double realTimeoutSeconds,
+             bool reportProgress = false);
+  // Thread-safe; a transfer that already finished is not affected. Once it
+  // returns, the transfer no longer reads its request.
   void cancel(std::uint64_t id);
 
  private:
-  struct Transfer;
-  struct Command {
-    std::uint64_t id;
-    std::shared_ptr<HttpRequest> request;  // null: cancel
-    double realTimeout;
-    bool reportProgress = false;
-  };
-  void run();
-  void wake();
-
-  std::function<void(TransferResult)> done_;
-  ProgressReport progress_;
-  std::mutex mutex_;
-  std::vector<Command> commands_;
-  bool stopping_ = false;
-  void* multi_ = nullptr;  // CURLM*, owned by the thread's lifetime
+  struct Engine;
+  std::shared_ptr<Engine> engine_;
   std::thread thread_;
 };
 

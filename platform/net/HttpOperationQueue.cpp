@@ -8,12 +8,12 @@ namespace platform::net {
 HttpOperationQueue::HttpOperationQueue(std::shared_ptr<HttpCookieStore> cookies)
     : core_(std::make_shared<OperationQueueCore>(std::move(cookies))) {
   std::weak_ptr<OperationQueueCore> weak = core_;
-  // Runs on the worker thread: only hand the outcome to the main loop there.
+  // Runs on the thread that served the transfer (the main loop's while it
+  // waits, else the worker's): the outcome is handled on a later turn of the loop.
   core_->worker = std::make_unique<CurlWorker>(
       [weak](TransferResult result) {
-        auto shared = std::make_shared<TransferResult>(std::move(result));
-        RunLoop::main().post([weak, shared] {
-          if (auto core = weak.lock()) core->transferDone(std::move(*shared));
+        RunLoop::main().post([weak, result = std::move(result)]() mutable {
+          if (auto core = weak.lock()) core->transferDone(std::move(result));
         });
       },
       [weak](std::uint64_t id, std::int64_t received, std::int64_t expected) {

@@ -72,7 +72,7 @@ void OperationQueueCore::start(const std::shared_ptr<HttpOperation>& op) {
   }
   HttpRequest& request = op->request_;
   if (request.shouldHandleCookies && cookies) addStoredCookies(request, *cookies);
-  logSentRequest({request.method, request.url, request.headers, request.body.size()});
+  if (hasRequestLogger()) logSentRequest({request.method, request.url, request.headers, request.body.size()});
 
   std::uint64_t id;
   {
@@ -86,10 +86,18 @@ void OperationQueueCore::start(const std::shared_ptr<HttpOperation>& op) {
   op->timeoutTimer_ = RunLoop::main().schedule(timeout, [weak, id] {
     if (auto core = weak.lock()) core->timedOut(id);
   });
-  std::lock_guard lock(mutex);
-  if (!worker || op->state_ != HttpOperation::kExecuting) return;  // cancelled meanwhile, or shutting down
-  live[id] = op;
-  worker->start(id, request, timeout + kRealTimeoutMarginSeconds, static_cast<bool>(op->downloadProgress_));
+  CurlWorker* transfers;
+  {
+    std::lock_guard lock(mutex);
+    if (!worker || op->state_ != HttpOperation::kExecuting) return;  // cancelled meanwhile, or shutting down
+    live[id] = op;
+    transfers = worker.get();
+  }
+  // The transfer reads the operation's request in place (it is not changed once
+  // started) and keeps the operation alive until it ends. Started outside the
+  // lock: what it reports at once (progress, an immediate failure) takes it.
+  transfers->start(id, std::shared_ptr<const HttpRequest>(op, &op->request_), timeout + kRealTimeoutMarginSeconds,
+                   static_cast<bool>(op->downloadProgress_));
 }
 
 void OperationQueueCore::cancel(const std::shared_ptr<HttpOperation>& op) {

@@ -1,5 +1,6 @@
 #include "platform/net/RequestLog.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -18,6 +19,8 @@ std::shared_ptr<RequestLogger>& loggerSlot() {
   return slot;
 }
 
+std::atomic<bool> loggerSet{false};
+
 std::shared_ptr<RequestLogger> currentLogger() {
   std::lock_guard lock(loggerMutex());
   return loggerSlot();
@@ -28,7 +31,10 @@ std::shared_ptr<RequestLogger> currentLogger() {
 void setRequestLogger(RequestLogger logger) {
   std::lock_guard lock(loggerMutex());
   loggerSlot() = logger ? std::make_shared<RequestLogger>(std::move(logger)) : nullptr;
+  loggerSet = loggerSlot() != nullptr;
 }
+
+bool hasRequestLogger() { return loggerSet; }
 
 void logSentRequest(SentRequest request) {
   if (RunLoop::main().isMainThread()) {

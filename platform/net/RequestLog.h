@@ -25,6 +25,9 @@ using RequestLogger = std::function<void(const SentRequest&)>;
 // Called on the main thread, in the order the requests were sent. Empty: none.
 void setRequestLogger(RequestLogger logger);
 
+// Whether a listener is set: without one the layer builds no reports.
+bool hasRequestLogger();
+
 // For the layer: reports one request (on the main thread, later if needed).
 void logSentRequest(SentRequest request);
 
