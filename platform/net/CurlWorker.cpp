@@ -90,6 +90,7 @@ struct CurlWorker::Engine : RunLoop::IoSource {
   void runTimerIfDue();
   void collectFinished();
   bool wantsWrite(std::uint64_t id) const;
+  void writeWhatCanBeWritten(std::uint64_t id);
   void wakeWorkerIfStale();
 
   void deliver();  // not under `mutex`
@@ -388,6 +389,21 @@ bool CurlWorker::Engine::wantsWrite(std::uint64_t id) const {
   return false;
 }
 
+// A new connection to a loopback server is made within microseconds of
+// asking: its sockets are looked at without waiting, a few times, so the
+// request goes out now rather than on the next wait of whichever thread serves.
+void CurlWorker::Engine::writeWhatCanBeWritten(std::uint64_t id) {
+  std::vector<pollfd> fds;
+  for (int round = 0; round < 3 && wantsWrite(id); ++round) {
+    fds.clear();
+    for (const auto& [fd, what] : sockets) {
+      if (what == CURL_POLL_OUT || what == CURL_POLL_INOUT) fds.push_back({fd, POLLOUT, 0});
+    }
+    if (fds.empty() || ::poll(fds.data(), fds.size(), 0) <= 0) return;
+    serve(fds.data(), fds.size());
+  }
+}
+
 void CurlWorker::Engine::wakeWorkerIfStale() {
   if (!workerInPoll || workerWoken) return;
   bool shouldPoll = !stopping && !loopServes && !transfers.empty();
@@ -429,6 +445,7 @@ void CurlWorker::Engine::start(std::uint64_t id, std::shared_ptr<const HttpReque
     if (begin(id, std::move(request), realTimeout, reportProgress)) {
       runTimerIfDue();  // a new transfer is due at once: its request goes out now
       collectFinished();
+      writeWhatCanBeWritten(id);
     }
     if (loopThread) {
       // Inside a driver the loop serves the transfer when it next waits. Outside
