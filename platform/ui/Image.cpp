@@ -23,8 +23,16 @@ namespace {
 struct ResourceState {
   std::mutex mutex;
   std::string directory = sourceDirectory() + "/resources";
-  std::map<std::string, std::shared_ptr<Image>> cache;
+  // Small pictures (icons, bars) stay for the whole run; a large one (a
+  // background, a launch picture) only while something still holds it, and is
+  // read again when asked for after that.
+  struct Cached {
+    std::shared_ptr<Image> kept;
+    std::weak_ptr<Image> held;
+  };
+  std::map<std::string, Cached> cache;
 };
+constexpr std::size_t kKeptNamedPictureBytes = 256 * 1024;
 ResourceState& resources() {
   static ResourceState* state = new ResourceState();
   return *state;
@@ -176,7 +184,9 @@ std::shared_ptr<Image> Image::imageNamed(const std::string& name) {
   {
     std::lock_guard lock(resources().mutex);
     auto it = resources().cache.find(name);
-    if (it != resources().cache.end()) return it->second;
+    if (it != resources().cache.end()) {
+      if (auto image = it->second.kept ? it->second.kept : it->second.held.lock()) return image;
+    }
     dir = resources().directory;
   }
   std::string stem = name;
@@ -205,7 +215,9 @@ std::shared_ptr<Image> Image::imageNamed(const std::string& name) {
   if (!found) return nullptr;
   found->name_ = name;
   std::lock_guard lock(resources().mutex);
-  resources().cache[name] = found;
+  auto& cached = resources().cache[name];
+  if (found->rgba_.size() <= kKeptNamedPictureBytes) cached.kept = found;
+  cached.held = found;
   return found;
 }
 

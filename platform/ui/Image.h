@@ -29,7 +29,8 @@ class Image {
   static std::shared_ptr<Image> create(int pixelWidth, int pixelHeight, double scale = 1,
                                        std::vector<std::uint8_t> rgba = {});
 
-  // Named resources (cached, as the platform caches them); null when absent.
+  // Named resources, null when absent. Cached as the platform caches them:
+  // small pictures for the whole run, large ones while anything holds them.
   static std::shared_ptr<Image> imageNamed(const std::string& name);
   static void setResourceDirectory(const std::string& directory);
   static std::string resourceDirectory();

@@ -130,6 +130,23 @@ TEST_F(ImageTest, NamedResourcesPreferTheDoubleScaleFile) {
   EXPECT_EQ(Image::imageNamed("Logo"), Image::imageNamed("Logo"));  // cached
 }
 
+// Icons stay cached for the run; a large picture only while it is held, so a
+// background nobody shows any more gives its memory back.
+TEST_F(ImageTest, NamedPicturesStayCachedUnlessLargeAndUnheld) {
+  write("Icon.png", Image::create(20, 10, 1)->pngData());
+  write("Backdrop.png", Image::create(400, 200, 1)->pngData());
+  auto icon = Image::imageNamed("Icon");
+  auto backdrop = Image::imageNamed("Backdrop");
+  ASSERT_TRUE(icon && backdrop);
+  std::filesystem::remove(dir / "Icon.png");
+  std::filesystem::remove(dir / "Backdrop.png");
+  EXPECT_EQ(Image::imageNamed("Backdrop"), backdrop) << "shared while held";
+  backdrop.reset();
+  icon.reset();
+  EXPECT_EQ(Image::imageNamed("Backdrop"), nullptr) << "let go, and read again from its (removed) file";
+  EXPECT_NE(Image::imageNamed("Icon"), nullptr) << "small pictures stay cached";
+}
+
 TEST_F(ImageTest, OrientationTurnsCropsAndResizes) {
   auto image = sample();
   auto left = image->withOrientation(ImageOrientation::Right);
