@@ -97,14 +97,12 @@ void RunLoop::block(std::unique_lock<std::mutex>& lock, std::chrono::steady_cloc
     servingWait_ = false;
     if (wakes_ == wakes) wake_.wait_until(lock, until);
     lock.unlock();
-    sources.clear();  // a source's last owner may be this copy
+  } else {
+    ::poll(fds.data(), fds.size(), timeoutMs);
     lock.lock();
-    return;
+    servingWait_ = false;
+    lock.unlock();
   }
-  ::poll(fds.data(), fds.size(), timeoutMs);
-  lock.lock();
-  servingWait_ = false;
-  lock.unlock();
   if (fds[0].revents & POLLIN) {
     std::uint64_t count;
     [[maybe_unused]] auto read = ::read(ioWakeFd_, &count, sizeof count);
@@ -112,7 +110,7 @@ void RunLoop::block(std::unique_lock<std::mutex>& lock, std::chrono::steady_cloc
   for (std::size_t i = 0; i < sources.size(); ++i) {
     sources[i]->finishWait(fds.data() + starts[i], starts[i + 1] - starts[i]);
   }
-  sources.clear();
+  sources.clear();  // a source's last owner may be this copy
   lock.lock();
 }
 
