@@ -23,6 +23,7 @@
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/WebView.h"
+#include "ui/LeaveWithDraftPrompt.h"
 #include "ui/NewsCommentBottomBarView.h"
 #include "ui/PyxoPhotoBrowser.h"
 #include "ui/VornNetErrorRefreshView.h"
@@ -154,7 +155,7 @@ class NewsCommentListViewController : public ThemedScreen,
   std::shared_ptr<NewsCommentBottomBarView> _bottomView;
   std::shared_ptr<platform::Button> _hidenKeyboardButton;
   std::shared_ptr<platform::View> _bigBGView;
-  std::shared_ptr<platform::AlertDialog> leaveAlert_;
+  LeaveWithDraftPrompt leavePrompt_;
   std::shared_ptr<platform::ProgressHud> HUD_;
   std::vector<std::shared_ptr<PyxoPhoto>> photos;
   platform::Value _replyParameters = platform::Value::object();

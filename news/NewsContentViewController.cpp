@@ -470,20 +470,11 @@ void NewsContentViewController::onlyDoBack() {
     doBack();
     return;
   }
-  if (leaveAlert_) return;
-  leaveAlert_ = platform::AlertDialog::initWithTitle(
-      "", kLeaveWithDraftMessage, std::static_pointer_cast<platform::AlertDialogDelegate>(platform::weakSelf(this).lock()),
-      kLeaveWithDraftCancel, {kLeaveWithDraftLeave});
-  leaveAlert_->show();
+  leavePrompt_.ask(std::static_pointer_cast<platform::AlertDialogDelegate>(platform::weakSelf(this).lock()));
 }
 
 void NewsContentViewController::didDismissWithButtonIndex(platform::AlertDialog& dialog, int buttonIndex) {
-  leaveAlert_ = nullptr;
-  if (buttonIndex == dialog.cancelButtonIndex()) {
-    _bottomView->becomeFirstResponder();
-  } else {
-    doBack();
-  }
+  leavePrompt_.answered(dialog, buttonIndex, [this] { _bottomView->becomeFirstResponder(); }, [this] { doBack(); });
 }
 
 void NewsContentViewController::doBack() {

@@ -29,6 +29,7 @@
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/WebView.h"
+#include "ui/LeaveWithDraftPrompt.h"
 #include "ui/PyxoPhotoBrowser.h"
 #include "ui/ShareActionView.h"
 #include "ui/VornNetErrorRefreshView.h"
@@ -266,7 +267,7 @@ class NewsContentViewController : public ThemedScreen,
   std::shared_ptr<platform::ActivityIndicatorView> _loadView;
   std::shared_ptr<NewsBottomBarView> _bottomView;
   std::shared_ptr<platform::Button> _hidenKeyBoardButton;
-  std::shared_ptr<platform::AlertDialog> leaveAlert_;
+  LeaveWithDraftPrompt leavePrompt_;
   std::shared_ptr<platform::ProgressHud> HUD_;
 
   std::string _cmsid;

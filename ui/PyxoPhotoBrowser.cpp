@@ -512,10 +512,7 @@ void PyxoPhotoBrowser::viewWillDisappear(bool animated) {
 void PyxoPhotoBrowser::doBack() {
   if (isNewsSet()) {
     if (_bottomView && !_bottomView->commentStr().empty()) {
-      leaveAlert_ = platform::AlertDialog::initWithTitle("", kLeaveWithDraftMessage,
-                                                         platform::weakSelf(this).lock(), kLeaveWithDraftCancel,
-                                                         {kLeaveWithDraftLeave});
-      leaveAlert_->show();
+      leavePrompt_.ask(platform::weakSelf(this).lock());
       return;
     }
     leaveNow();
@@ -556,12 +553,8 @@ void PyxoPhotoBrowser::leaveNow() {
 }
 
 void PyxoPhotoBrowser::didDismissWithButtonIndex(platform::AlertDialog& dialog, int buttonIndex) {
-  if (buttonIndex == dialog.cancelButtonIndex()) {
-    if (_bottomView) _bottomView->becomeFirstResponder();
-  } else {
-    leaveNow();
-  }
-  leaveAlert_ = nullptr;
+  leavePrompt_.answered(
+      dialog, buttonIndex, [this] { if (_bottomView) _bottomView->becomeFirstResponder(); }, [this] { leaveNow(); });
 }
 
 void PyxoPhotoBrowser::hudWasHidden(platform::ProgressHud& hud) {

@@ -28,6 +28,7 @@
 #include "core/ContainedScreen.h"
 #include "core/UserLoginViewControllerDelegate.h"
 #include "ui/CommentText.h"
+#include "ui/LeaveWithDraftPrompt.h"
 #include "ui/NewsCommentBottomBarView.h"
 #include "ui/PicCommentListViewController.h"
 
@@ -62,9 +63,6 @@ inline constexpr char kPicsPicCommentLink[] = "picCommentLink";
 inline constexpr char kPicCommentHolder[] = "评论图片";
 inline constexpr char kAddCommentPath[] = "/interface/6.0/add_comment.php";
 inline constexpr char kCommentPagePathFormat[] = "/cms/interface/5.0/show_comment_reply.php?newsid=%@&themeType=white";
-inline constexpr char kLeaveWithDraftMessage[] = "您有写下的内容未发布，退出此页面将丢失。";
-inline constexpr char kLeaveWithDraftCancel[] = "继续编辑";
-inline constexpr char kLeaveWithDraftLeave[] = "退出此页";
 inline constexpr int kNewsPictureSet = 1;
 // Tags.
 inline constexpr std::int64_t kTopBarTag = 100;
@@ -303,7 +301,7 @@ class PyxoPhotoBrowser : public platform::ViewController,
   std::shared_ptr<platform::Button> _hidenKeyboardButton;
   std::shared_ptr<platform::ProgressHud> HUD_;
   bool isSending_ = false;
-  std::shared_ptr<platform::AlertDialog> leaveAlert_;
+  LeaveWithDraftPrompt leavePrompt_;
 };
 
 }  // namespace vorn

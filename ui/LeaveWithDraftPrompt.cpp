@@ -1,0 +1,21 @@
+#include "ui/LeaveWithDraftPrompt.h"
+
+#include "platform/ui/AlertDialog.h"
+
+namespace vorn {
+
+void LeaveWithDraftPrompt::ask(const std::shared_ptr<platform::AlertDialogDelegate>& page) {
+  if (alert_) return;
+  alert_ = platform::AlertDialog::initWithTitle("", kLeaveWithDraftMessage, page, kLeaveWithDraftCancel,
+                                                {kLeaveWithDraftLeave});
+  alert_->show();
+}
+
+void LeaveWithDraftPrompt::answered(platform::AlertDialog& dialog, int buttonIndex,
+                                    const std::function<void()>& resume, const std::function<void()>& leave) {
+  alert_ = nullptr;
+  if (buttonIndex == dialog.cancelButtonIndex()) resume();
+  else leave();
+}
+
+}  // namespace vorn
