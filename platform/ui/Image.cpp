@@ -13,6 +13,8 @@
 #include <map>
 #include <mutex>
 #include <sstream>
+#include <string_view>
+#include <tuple>
 
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
@@ -146,6 +148,66 @@ bool encodeJpegInto(const std::vector<std::uint8_t>& rgb, int w, int h, int qual
   return true;
 }
 
+std::shared_ptr<Image> decodePicture(const std::string& bytes, double scale) {
+  if (bytes.size() >= 8 && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n", 8) == 0) return decodePng(bytes, scale);
+  if (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+      static_cast<unsigned char>(bytes[1]) == 0xD8)
+    return decodeJpeg(bytes, scale);
+  return nullptr;
+}
+
+// Pictures decoded from bytes while a picture of the same bytes is still held
+// somewhere: a carousel shows its first and last pictures twice, and a list
+// that is shown from its stored answer and then from the fresh one decodes the
+// same files again. Such a decode gives the picture already held. Entries are
+// known by two independent digests of the bytes, their length and the scale,
+// and are dropped once nobody holds their picture.
+struct DecodedKey {
+  std::size_t length;
+  std::size_t digest;
+  std::uint64_t fnv;
+  double scale;
+  bool operator<(const DecodedKey& o) const {
+    return std::tie(length, digest, fnv, scale) < std::tie(o.length, o.digest, o.fnv, o.scale);
+  }
+};
+
+DecodedKey decodedKeyOf(const std::string& bytes, double scale) {
+  std::uint64_t fnv = 1469598103934665603ull;
+  for (unsigned char c : bytes) fnv = (fnv ^ c) * 1099511628211ull;
+  return {bytes.size(), std::hash<std::string_view>()(bytes), fnv, scale};
+}
+
+struct LivePictures {
+  std::mutex mutex;
+  std::map<DecodedKey, std::weak_ptr<Image>> pictures;
+};
+LivePictures& livePictures() {
+  static LivePictures* live = new LivePictures();  // lives for the process; workers may decode late
+  return *live;
+}
+
+template <typename Decode>
+std::shared_ptr<Image> liveDecodedPicture(const std::string& bytes, double scale, Decode decode) {
+  auto& live = livePictures();
+  const DecodedKey key = decodedKeyOf(bytes, scale);
+  {
+    std::lock_guard lock(live.mutex);
+    auto it = live.pictures.find(key);
+    if (it != live.pictures.end()) {
+      if (auto held = it->second.lock()) return held;
+    }
+  }
+  auto picture = decode();
+  if (!picture) return nullptr;
+  std::lock_guard lock(live.mutex);
+  std::erase_if(live.pictures, [](const auto& entry) { return entry.second.expired(); });
+  auto& slot = live.pictures[key];
+  if (auto held = slot.lock()) return held;  // decoded meanwhile on another thread
+  slot = picture;
+  return picture;
+}
+
 bool hasSuffix(const std::string& s, const std::string& suffix) {
   return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
@@ -204,7 +266,7 @@ std::shared_ptr<Image> Image::imageNamed(const std::string& name) {
       for (double scale : {2.0, 1.0}) {
         std::string file = dir + "/" + sub + stem + (scale == 2 ? "@2x" : "") + ext;
         if (auto bytes = readImageFile(file)) {
-          found = imageWithData(*bytes, scale);
+          found = decodePicture(*bytes, scale);
           if (found) break;
         }
       }
@@ -225,17 +287,13 @@ std::shared_ptr<Image> Image::imageWithContentsOfFile(const std::string& path) {
   auto bytes = readImageFile(path);
   if (!bytes) return nullptr;
   double scale = path.find("@2x.") != std::string::npos ? 2 : 1;
-  auto image = imageWithData(*bytes, scale);
+  auto image = decodePicture(*bytes, scale);
   if (image) image->name_ = std::filesystem::path(path).filename().string();
   return image;
 }
 
 std::shared_ptr<Image> Image::imageWithData(const std::string& bytes, double scale) {
-  if (bytes.size() >= 8 && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n", 8) == 0) return decodePng(bytes, scale);
-  if (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
-      static_cast<unsigned char>(bytes[1]) == 0xD8)
-    return decodeJpeg(bytes, scale);
-  return nullptr;
+  return liveDecodedPicture(bytes, scale, [&] { return decodePicture(bytes, scale); });
 }
 
 std::shared_ptr<Image> Image::imageWithColor(const Color& color, Size size) {

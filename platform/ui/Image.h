@@ -37,6 +37,8 @@ class Image {
   static void clearCache();
   // Files and bytes (PNG or JPEG); null when unreadable.
   static std::shared_ptr<Image> imageWithContentsOfFile(const std::string& path);
+  // Bytes decoded while a picture of the same bytes and scale is still held
+  // give that picture, so one decoded from bytes is never changed in place.
   static std::shared_ptr<Image> imageWithData(const std::string& bytes, double scale = 1);
   // A picture of one colour (one pixel unless a size is given, in points at scale 1).
   static std::shared_ptr<Image> imageWithColor(const Color& color, Size size = {1, 1});

@@ -102,6 +102,38 @@ TEST_F(ImageTest, JpegFlattensOnWhiteAndDecodesEveryRowOpaque) {
   EXPECT_GT(turned->pixelAt(1, 3).blue255(), 200);
 }
 
+TEST_F(ImageTest, BytesDecodedWhileTheirPictureIsHeldGiveThatPicture) {
+  const std::string png = sample()->pngData();
+  const std::string jpeg = sample()->jpegData(0.8);
+  auto first = Image::imageWithData(png);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(Image::imageWithData(png), first);
+  EXPECT_EQ(Image::imageWithData(std::string(png)), first);  // the same bytes elsewhere
+  struct Case { const char* name; std::string bytes; double scale; } others[] = {
+      {"other scale", png, 2}, {"other bytes", jpeg, 1}, {"one byte more", png + '\0', 1}};
+  for (const Case& c : others) {
+    SCOPED_TRACE(c.name);
+    auto other = Image::imageWithData(c.bytes, c.scale);
+    ASSERT_NE(other, nullptr);
+    EXPECT_NE(other, first);
+    EXPECT_EQ(other->scale(), c.scale);
+  }
+  const std::vector<std::uint8_t> pixels = first->pixels();
+  first.reset();
+  auto again = Image::imageWithData(png);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->pixels(), pixels);
+
+  // A named file keeps its own picture and name.
+  write("Shared@2x.png", png);
+  auto file = Image::imageWithContentsOfFile((dir / "Shared@2x.png").string());
+  auto bytes = Image::imageWithData(png, 2);
+  ASSERT_NE(file, nullptr);
+  EXPECT_NE(file, bytes);
+  EXPECT_EQ(file->name(), "Shared@2x.png");
+  EXPECT_EQ(bytes->name(), "");
+}
+
 TEST_F(ImageTest, BadBytesGiveNoPicture) {
   EXPECT_EQ(Image::imageWithData(""), nullptr);
   EXPECT_EQ(Image::imageWithData("not a picture"), nullptr);
