@@ -27,6 +27,7 @@
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
+#include "support/SignedInMember.h"
 #include "support/VornTest.h"
 #include "ui/CommentText.h"
 #include "ui/ShareActionView.h"
@@ -64,13 +65,7 @@ class ArticleCommentShareTest : public VornTest {
   }
 
   void signIn() {
-    platform::Value record = platform::Value::object();
-    record["status"] = "1";
-    record["uid"] = "777";
-    record["uname"] = "车友甲";
-    record["CookieId"] = "abc";
-    record["bbs_auth"] = "auth-777";
-    platform::UserDefaults::standardUserDefaults().setObject(kUserLoginInfo, record);
+    storeSignedInMember("777", "车友甲", "abc", "auth-777");
   }
   // Opens an article as the openers do; with `info` set, waits for its information.
   void open(const std::string& id, bool info = true) {

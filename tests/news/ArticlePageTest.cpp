@@ -28,6 +28,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
+#include "support/SignedInMember.h"
 #include "support/VornTest.h"
 #include "ui/PyxoPhoto.h"
 
@@ -517,12 +518,7 @@ TEST_F(ArticlePageTest, FavouriteAddsRemovesAndKeepsTheStateOnFailure) {
   runFor(0.6);
   EXPECT_TRUE(favourites().empty());
 
-  platform::Value record = platform::Value::object();
-  record["status"] = "1";
-  record["uid"] = "777";
-  record["uname"] = "车友甲";
-  record["CookieId"] = "abc";
-  platform::UserDefaults::standardUserDefaults().setObject(kUserLoginInfo, record);
+  storeSignedInMember();
   page_->loginSucBack();
   runFor(0.6);
   EXPECT_TRUE(favourites().empty()) << "the favourite waits for the next tap";

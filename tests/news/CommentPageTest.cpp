@@ -21,6 +21,7 @@
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
+#include "support/SignedInMember.h"
 #include "support/VornTest.h"
 
 namespace vorn::test {
@@ -56,13 +57,7 @@ class CommentPageTest : public VornTest {
   }
 
   void signIn() {
-    platform::Value record = platform::Value::object();
-    record["status"] = "1";
-    record["uid"] = "777";
-    record["uname"] = "车友甲";
-    record["CookieId"] = "abc";
-    record["bbs_auth"] = "auth-777";
-    platform::UserDefaults::standardUserDefaults().setObject(kUserLoginInfo, record);
+    storeSignedInMember("777", "车友甲", "abc", "auth-777");
   }
   // Opens the page as the article page does and waits for the list.
   void open(const std::string& cmsid = "") {

@@ -23,6 +23,7 @@
 #include "platform/ui/StatusBarNotice.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
+#include "support/SignedInMember.h"
 #include "support/VornTest.h"
 #include "ui/CommentText.h"
 #include "ui/PostEmojiKeyBoard.h"
@@ -58,13 +59,7 @@ class ReplyNewsTest : public VornTest {
   }
 
   void signIn() {
-    platform::Value record = platform::Value::object();
-    record["status"] = "1";
-    record["uid"] = "777";
-    record["uname"] = "车友甲";
-    record["CookieId"] = "abc";
-    record["bbs_auth"] = "auth-777";
-    platform::UserDefaults::standardUserDefaults().setObject(kUserLoginInfo, record);
+    storeSignedInMember("777", "车友甲", "abc", "auth-777");
   }
   // Opens the screen for a row of the replies to the reader, as that list does.
   void open(const std::string& name = "Li") {

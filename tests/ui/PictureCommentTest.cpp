@@ -9,6 +9,7 @@
 #include "platform/ui/AlertDialog.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TestDriver.h"
+#include "support/SignedInMember.h"
 
 namespace vorn::test {
 namespace {
@@ -34,12 +35,7 @@ class PictureCommentTest : public PhotoBrowserTest {
     }
   }
   void signIn() {
-    platform::Value record = platform::Value::object();
-    record[kLoginStatus] = "1";
-    record[kLoginUid] = "777";
-    record[kLoginUname] = "车友甲";
-    record[kLoginCookieId] = "abc";
-    platform::UserDefaults::standardUserDefaults().setObject(kUserLoginInfo, record);
+    storeSignedInMember();
   }
   // Opens the comment bar on a draft and taps send, as a finger would.
   void write(const std::string& text) {
