@@ -7,6 +7,7 @@
 #include "application/VornAppDelegate.h"
 #include "core/LaunchKeys.h"
 #include "forum/thread/PostContentViewController.h"
+#include "home/AdvertTarget.h"
 #include "home/RootViewController.h"
 #include "net/PortalHosts.h"
 #include "net/Vorn5APIClient.h"
@@ -310,36 +311,10 @@ void VornAppDelegate::onClickAD() {
   const std::string id = platform::plainTextOf(info, "id");
   if (type == "1" || type == "2" || type == "3" || type == "4")
     platform::services::UsageAnalytics::shared().event(kAdvertTapEvent);
-  if (type == "1") {
-    auto article = std::make_shared<NewsContentViewController>();
-    article->setEntryType(1);
-    article->setNewsURL(PortalHosts::urlWithId(PortalHost::MobileWeb, kAdvertArticlePathFormat, id));
-    article->setNewsId(id);
-    article->setM_currentPage(1);
-    article->setNewsType(platform::hasKey(info, "typeid") ? platform::plainTextOf(info, "typeid") : "0");
-    carSection().setCurrentEntryBrandType(0);
-    pushController(article);
-  } else if (type == "2") {
-    auto thread = std::make_shared<PostContentViewController>();
-    thread->setPost_Id(std::to_string(platform::intValueOf(info, "id")));
-    thread->setPost_link(PortalHosts::urlWithId(PortalHost::MobileWeb, kAdvertThreadPathFormat, id));
-    thread->setCurrent_page(1);
-    carSection().setCurrentEntryBrandType(0);
-    pushController(thread);
-  } else if (type == "3") {
+  if (type == "3") {
     getPICData(id);
-  } else if (type == "4") {
-    platform::Value share = platform::dictionary();
-    share[kEventBigImgKey] = platform::plainTextOf(info, "imgUrl");
-    share[kEventSmallImgKey] = platform::plainTextOf(info, "imgUrl");
-    share[kEventLinkKey] = platform::plainTextOf(info, "linkUrl");
-    share[kEventTitleKey] = platform::plainTextOf(info, "title");
-    auto page = std::make_shared<WebViewController>();
-    page->setTitleName(kAdvertEventTitle);
-    page->setURL(platform::plainTextOf(info, "linkUrl"));
-    page->setEntryTpye(1);
-    page->setEventShareInfo(share);
-    pushController(page);
+  } else if (auto screen = advertTargetScreen(info)) {
+    pushController(screen);
   }
 }
 

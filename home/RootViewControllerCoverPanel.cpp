@@ -14,6 +14,7 @@
 #include "core/ShareKeys.h"
 #include "core/ThumbImage.h"
 #include "forum/thread/PostContentViewController.h"
+#include "home/AdvertTarget.h"
 #include "home/RootViewController.h"
 #include "net/PortalHosts.h"
 #include "net/Vorn5CacheClient.h"
@@ -310,36 +311,15 @@ void RootViewController::onClickAD() {
   const std::string type = platform::plainTextOf(record, "type");
   const std::string id = platform::plainTextOf(record, "id");
   if (type == "1" || type == "2" || type == "3" || type == "4") services::UsageAnalytics::shared().event(kCoverTapEvent);
-  if (type == "1") {
-    auto article = std::make_shared<NewsContentViewController>();
-    article->setEntryType(1);
-    article->setNewsURL(PortalHosts::urlWithId(PortalHost::MobileWeb, kAdvertArticlePathFormat, id));
-    article->setNewsId(id);
-    article->setM_currentPage(1);
-    article->setNewsType(platform::hasKey(record, "typeid") ? platform::plainTextOf(record, "typeid") : "0");
-    app->carSection().setCurrentEntryBrandType(0);
-    if (auto container = ParentViewController::containerOf(*this)) container->pushChildViewController(article);
-  } else if (type == "2") {
-    auto thread = std::make_shared<PostContentViewController>();
-    thread->setPost_Id(std::to_string(platform::intValueOf(record, "id")));
-    thread->setPost_link(PortalHosts::urlWithId(PortalHost::MobileWeb, kAdvertThreadPathFormat, id));
-    thread->setCurrent_page(1);
-    app->carSection().setCurrentEntryBrandType(0);
-    if (auto home = app->homePageNavigationController()) home->pushChildViewController(thread);
-  } else if (type == "3") {
+  if (type == "3") {
     getPICData(id);
-  } else if (type == "4") {
-    platform::Value share = platform::dictionary();
-    share[kEventBigImgKey] = platform::plainTextOf(record, "imgUrl");
-    share[kEventSmallImgKey] = platform::plainTextOf(record, "imgUrl");
-    share[kEventLinkKey] = platform::plainTextOf(record, "linkUrl");
-    share[kEventTitleKey] = platform::plainTextOf(record, "title");
-    auto page = std::make_shared<WebViewController>();
-    page->setTitleName(kAdvertEventTitle);
-    page->setURL(platform::plainTextOf(record, "linkUrl"));
-    page->setEntryTpye(1);
-    page->setEventShareInfo(share);
-    if (auto home = app->homePageNavigationController()) home->pushChildViewController(page);
+  } else if (auto screen = advertTargetScreen(record)) {
+    // An article opens over the home screen's own container, the others over the home navigation.
+    if (type == "1") {
+      if (auto container = ParentViewController::containerOf(*this)) container->pushChildViewController(screen);
+    } else if (auto home = app->homePageNavigationController()) {
+      home->pushChildViewController(screen);
+    }
   }
   if (type == "0") return;
   ADState_ = 1;

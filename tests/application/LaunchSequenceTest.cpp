@@ -298,6 +298,36 @@ TEST_F(LaunchSequenceTest, ReturningUserIsLocatedAndALeftOverDraftIsOfferedOnceT
   EXPECT_FALSE(portal().requestsTo(kCityByGpsPath).empty());
 }
 
+TEST_F(LaunchSequenceTest, ATapOnTheAdvertOpensItsArticleThreadOrEventPage) {
+  struct Case {
+    const char* type;
+    std::string screen;
+  } cases[] = {
+      {"1", "NewsContentViewController"},
+      {"2", "PostContentViewController"},
+      {"4", "WebViewController"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    platform::Application::sharedApplication().reset();
+    AppDelegate::setSharedAppDelegate(std::make_shared<VornAppDelegate>());
+    platform::UserDefaults::standardUserDefaults().reset();
+    returningUser();
+    portal().overrideRoute(kLaunchAdvertPath,
+                           answer(R"({"status":"1","imgUrl":")" + advertUrl() + R"(","imgUrl1":")" + buttonUrl() +
+                                  R"(","type":")" + c.type + R"(","id":"1001","linkUrl":"http://127.0.0.1:9/e"})"));
+    start_ = now();
+    launch();
+    runTo(2.5);
+    delegate().onClickAD();
+    runFor(1);
+    const auto& stack = delegate().homePageNavigationController()->childViewControllers();
+    ASSERT_FALSE(stack.empty());
+    EXPECT_EQ(stack.back()->className(), c.screen);
+    runFor(6);
+  }
+}
+
 TEST_F(LaunchSequenceTest, PictureSetAdvertOpensItsPicturesInThePhotoBrowser) {
   struct Case {
     const char* name;
