@@ -6,13 +6,11 @@
 
 #include "application/VornAppDelegate.h"
 #include "core/LaunchKeys.h"
-#include "forum/thread/PostContentViewController.h"
 #include "home/AdvertTarget.h"
 #include "home/RootViewController.h"
 #include "net/PortalHosts.h"
 #include "net/Vorn5APIClient.h"
 #include "net/Vorn5CacheClient.h"
-#include "news/NewsContentViewController.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Url.h"
 #include "platform/foundation/UserDefaults.h"
@@ -24,7 +22,6 @@
 #include "platform/ui/Window.h"
 #include "ui/PyxoPhoto.h"
 #include "ui/PyxoPhotoBrowser.h"
-#include "ui/WebViewController.h"
 
 namespace vorn {
 namespace {
