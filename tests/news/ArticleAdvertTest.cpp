@@ -39,29 +39,17 @@ using platform::TestDriver;
 
 constexpr double kPi = 3.14159265358979323846;
 
-class ArticleAdvertTest : public VornTest {
+class ArticleAdvertTest : public HomeContainerTest {
  protected:
   void SetUp() override {
-    VornTest::SetUp();
-    platform::Application::sharedApplication().reset();
-    platform::Screen::mainScreen().setHeight(480);
+    HomeContainerTest::SetUp();
     platform::ImageDownloadCache::sharedManager().reset();
-    Vorn5APIClient::resetSharedClient();
-    app_ = std::make_shared<VornAppDelegate>();
-    AppDelegate::setSharedAppDelegate(app_);
-    std::tie(window_, home_, std::ignore) = showHomeContainer(*app_, 480);
     storeAdvert("/pic/220x220/news-advert-badge.png");
   }
   void TearDown() override {
     VornAdCarView::setRandomSource(nullptr);
     page_.reset();
-    home_.reset();
-    window_.reset();
-    platform::Keyboard::shared().reset();
-    platform::Application::sharedApplication().reset();
-    AppDelegate::setSharedAppDelegate(nullptr);
-    platform::Screen::mainScreen().reset();
-    VornTest::TearDown();
+    HomeContainerTest::TearDown();
   }
   // An advert as the launch stores it, waiting to be shown.
   void storeAdvert(const std::string& badgePath) {
@@ -103,9 +91,6 @@ class ArticleAdvertTest : public VornTest {
     runFor(kAdCarRunSeconds + kAdAlertFadeSeconds + 0.1);
   }
 
-  std::shared_ptr<VornAppDelegate> app_;
-  std::shared_ptr<platform::Window> window_;
-  std::shared_ptr<ParentViewController> home_;
   std::shared_ptr<NewsContentViewController> page_;
 };
 

@@ -38,30 +38,18 @@ namespace {
 
 using platform::TestDriver;
 
-class ArticleCommentShareTest : public VornTest {
+class ArticleCommentShareTest : public HomeContainerTest {
  protected:
   void SetUp() override {
-    VornTest::SetUp();
-    platform::Application::sharedApplication().reset();
-    platform::Screen::mainScreen().setHeight(480);
+    HomeContainerTest::SetUp();
     platform::services::UsageAnalytics::shared().reset();
     platform::services::Pasteboard::general().reset();
     platform::services::WeChatShare::shared().reset();
     platform::services::WeiboConnect::shared().reset();
-    Vorn5APIClient::resetSharedClient();
-    app_ = std::make_shared<VornAppDelegate>();
-    AppDelegate::setSharedAppDelegate(app_);
-    std::tie(window_, home_, std::ignore) = showHomeContainer(*app_, 480);
   }
   void TearDown() override {
     page_.reset();
-    home_.reset();
-    window_.reset();
-    platform::Keyboard::shared().reset();
-    platform::Application::sharedApplication().reset();
-    AppDelegate::setSharedAppDelegate(nullptr);
-    platform::Screen::mainScreen().reset();
-    VornTest::TearDown();
+    HomeContainerTest::TearDown();
   }
 
   void signIn() {
@@ -114,9 +102,6 @@ class ArticleCommentShareTest : public VornTest {
     return std::dynamic_pointer_cast<ShareActionView>(TestDriver::findByClass("ShareActionView"));
   }
 
-  std::shared_ptr<VornAppDelegate> app_;
-  std::shared_ptr<platform::Window> window_;
-  std::shared_ptr<ParentViewController> home_;
   std::shared_ptr<NewsContentViewController> page_;
 };
 

@@ -37,28 +37,16 @@ namespace {
 using platform::TestDriver;
 using platform::Value;
 
-class ArticleLinksTest : public VornTest {
+class ArticleLinksTest : public HomeContainerTest {
  protected:
   void SetUp() override {
-    VornTest::SetUp();
-    platform::Application::sharedApplication().reset();
-    platform::Screen::mainScreen().setHeight(480);
+    HomeContainerTest::SetUp();
     platform::Device::currentDevice().setModel("iPhone");
-    Vorn5APIClient::resetSharedClient();
-    app_ = std::make_shared<VornAppDelegate>();
-    AppDelegate::setSharedAppDelegate(app_);
-    std::tie(window_, home_, std::ignore) = showHomeContainer(*app_, 480);
   }
   void TearDown() override {
     page_.reset();
-    home_.reset();
-    window_.reset();
-    platform::Keyboard::shared().reset();
-    platform::Application::sharedApplication().reset();
     platform::Device::currentDevice().setModel("iPhone");
-    AppDelegate::setSharedAppDelegate(nullptr);
-    platform::Screen::mainScreen().reset();
-    VornTest::TearDown();
+    HomeContainerTest::TearDown();
   }
 
   void open(const std::string& id) {
@@ -93,9 +81,6 @@ class ArticleLinksTest : public VornTest {
   }
   std::string link(const std::string& pathAndQuery) { return portal().baseUrl() + pathAndQuery; }
 
-  std::shared_ptr<VornAppDelegate> app_;
-  std::shared_ptr<platform::Window> window_;
-  std::shared_ptr<ParentViewController> home_;
   std::shared_ptr<NewsContentViewController> page_;
 };
 

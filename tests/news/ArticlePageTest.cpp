@@ -39,29 +39,11 @@ using platform::TestDriver;
 
 constexpr char kArticlePath[] = "/cms/interface/5.0/iPhone_news.php";
 
-class ArticlePageTest : public VornTest {
+class ArticlePageTest : public HomeContainerTest {
  protected:
-  void SetUp() override {
-    VornTest::SetUp();
-    platform::Application::sharedApplication().reset();
-    platform::Screen::mainScreen().setHeight(480);
-    Vorn5APIClient::resetSharedClient();
-    app_ = std::make_shared<VornAppDelegate>();
-    AppDelegate::setSharedAppDelegate(app_);
-    makeWindow();
-  }
-  void makeWindow() {
-    std::tie(window_, home_, std::ignore) = showHomeContainer(*app_, platform::Screen::mainScreen().bounds().height());
-  }
   void TearDown() override {
     page_.reset();
-    home_.reset();
-    window_.reset();
-    platform::Keyboard::shared().reset();
-    platform::Application::sharedApplication().reset();
-    AppDelegate::setSharedAppDelegate(nullptr);
-    platform::Screen::mainScreen().reset();
-    VornTest::TearDown();
+    HomeContainerTest::TearDown();
   }
 
   // Opens an article as the openers do and waits for the page and its information.
@@ -83,9 +65,6 @@ class ArticlePageTest : public VornTest {
   }
   std::string title() { return page_->commentButton()->titleForState(platform::ControlState::Normal); }
 
-  std::shared_ptr<VornAppDelegate> app_;
-  std::shared_ptr<platform::Window> window_;
-  std::shared_ptr<ParentViewController> home_;
   std::shared_ptr<NewsContentViewController> page_;
 };
 

@@ -31,29 +31,18 @@ using platform::TestDriver;
 
 constexpr char kCommentListPath[] = "/cms/interface/5.0/show_comment_reply.php";
 
-class CommentPageTest : public VornTest {
+class CommentPageTest : public HomeContainerTest {
  protected:
   void SetUp() override {
-    VornTest::SetUp();
-    platform::Application::sharedApplication().reset();
-    platform::Screen::mainScreen().setHeight(480);
+    HomeContainerTest::SetUp();
     platform::services::UsageAnalytics::shared().reset();
-    Vorn5APIClient::resetSharedClient();
-    app_ = std::make_shared<VornAppDelegate>();
-    AppDelegate::setSharedAppDelegate(app_);
-    std::tie(window_, home_, std::ignore) = showHomeContainer(*app_, 480);
     platform::NotificationCenter::defaultCenter().addObserver(
         this, kCommentNumsAdd, [this](const platform::Notification&) { ++countsAdded_; });
   }
   void TearDown() override {
     platform::NotificationCenter::defaultCenter().removeObserver(static_cast<const void*>(this));
     page_.reset();
-    home_.reset();
-    window_.reset();
-    platform::Application::sharedApplication().reset();
-    AppDelegate::setSharedAppDelegate(nullptr);
-    platform::Screen::mainScreen().reset();
-    VornTest::TearDown();
+    HomeContainerTest::TearDown();
   }
 
   void signIn() {
@@ -89,9 +78,6 @@ class CommentPageTest : public VornTest {
     return n;
   }
 
-  std::shared_ptr<VornAppDelegate> app_;
-  std::shared_ptr<platform::Window> window_;
-  std::shared_ptr<ParentViewController> home_;
   std::shared_ptr<NewsCommentListViewController> page_;
   int countsAdded_ = 0;
 };

@@ -33,29 +33,16 @@ namespace {
 
 using platform::TestDriver;
 
-class ReplyNewsTest : public VornTest {
+class ReplyNewsTest : public HomeContainerTest {
  protected:
   void SetUp() override {
-    VornTest::SetUp();
-    platform::Application::sharedApplication().reset();
+    HomeContainerTest::SetUp();
     platform::StatusBarNotice::shared().reset();
-    platform::Screen::mainScreen().setHeight(480);
-    Vorn5APIClient::resetSharedClient();
-    app_ = std::make_shared<VornAppDelegate>();
-    AppDelegate::setSharedAppDelegate(app_);
-    std::tie(window_, home_, root_) = showHomeContainer(*app_, 480);
   }
   void TearDown() override {
     screen_.reset();
-    root_.reset();
-    home_.reset();
-    window_.reset();
-    platform::Keyboard::shared().reset();
     platform::StatusBarNotice::shared().reset();
-    platform::Application::sharedApplication().reset();
-    AppDelegate::setSharedAppDelegate(nullptr);
-    platform::Screen::mainScreen().reset();
-    VornTest::TearDown();
+    HomeContainerTest::TearDown();
   }
 
   void signIn() {
@@ -87,10 +74,6 @@ class ReplyNewsTest : public VornTest {
   }
   std::string notice() { return screen_->HUD() ? screen_->HUD()->labelText() : std::string(); }
 
-  std::shared_ptr<VornAppDelegate> app_;
-  std::shared_ptr<platform::Window> window_;
-  std::shared_ptr<ParentViewController> home_;
-  std::shared_ptr<platform::ViewController> root_;
   std::shared_ptr<ReplyNewsController> screen_;
 };
 
