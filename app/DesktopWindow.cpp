@@ -207,7 +207,7 @@ class ScreenTexture {
     int h = static_cast<int>(std::lround(screen.bounds().height() * scale));
     if (sdl_.texture && w == width_ && h == height_) return true;
     if (sdl_.texture) SDL_DestroyTexture(sdl_.texture);
-    sdl_.texture = SDL_CreateTexture(sdl_.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
+    sdl_.texture = SDL_CreateTexture(sdl_.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
     if (!sdl_.texture) return false;
     SDL_RenderSetLogicalSize(sdl_.renderer, w, h);
     scale_ = scale, width_ = w, height_ = h;
@@ -226,8 +226,8 @@ class ScreenTexture {
   }
 
   void upload(const platform::render::Bitmap& picture) {
-    // Cairo's ARGB32 is SDL's ARGB8888 in native byte order (premultiplied over
-    // the opaque black of an empty screen, so it shows as is).
+    // The picture's R, G, B, A bytes are SDL's RGBA32 (premultiplied over the
+    // opaque black of an empty screen, so it shows as is).
     if (picture.width() == width_ && picture.height() == height_)
       SDL_UpdateTexture(sdl_.texture, nullptr, picture.data(), picture.stride());
   }

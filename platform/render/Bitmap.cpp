@@ -5,8 +5,22 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace platform::render {
+
+namespace {
+
+// Cairo's own files and readers keep ARGB in native order; the bitmap keeps
+// R, G, B, A in memory. The two differ by red and blue.
+void swapRedAndBlue(std::uint8_t* data, int width, int height, int stride) {
+  for (int y = 0; y < height; ++y) {
+    std::uint8_t* p = data + static_cast<std::ptrdiff_t>(y) * stride;
+    for (int x = 0; x < width; ++x, p += 4) std::swap(p[0], p[2]);
+  }
+}
+
+}  // namespace
 
 Bitmap::Bitmap(int width, int height)
     : width_(std::max(0, width)), height_(std::max(0, height)),
@@ -25,14 +39,16 @@ std::uint32_t Bitmap::pixel(int x, int y) const {
   std::uint32_t a = p >> 24;
   if (a == 0) return 0;
   auto unpremultiply = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
-  std::uint32_t r = unpremultiply((p >> 16) & 0xFF), g = unpremultiply((p >> 8) & 0xFF), b = unpremultiply(p & 0xFF);
+  std::uint32_t r = unpremultiply(p & 0xFF), g = unpremultiply((p >> 8) & 0xFF), b = unpremultiply((p >> 16) & 0xFF);
   return (a << 24) | (r << 16) | (g << 8) | b;
 }
 
 bool Bitmap::writePng(const std::string& path) const {
   if (isEmpty()) return false;
-  cairo_surface_t* surface = cairo_image_surface_create_for_data(
-      const_cast<unsigned char*>(data_.data()), CAIRO_FORMAT_ARGB32, width_, height_, stride_);
+  std::vector<std::uint8_t> native = data_;
+  swapRedAndBlue(native.data(), width_, height_, stride_);
+  cairo_surface_t* surface =
+      cairo_image_surface_create_for_data(native.data(), CAIRO_FORMAT_ARGB32, width_, height_, stride_);
   cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
   cairo_surface_destroy(surface);
   return status == CAIRO_STATUS_SUCCESS;
@@ -56,6 +72,7 @@ std::optional<Bitmap> Bitmap::readPng(const std::string& path) {
   cairo_surface_flush(target);
   cairo_surface_destroy(target);
   cairo_surface_destroy(surface);
+  swapRedAndBlue(out.data(), out.width_, out.height_, out.stride_);
   return out;
 }
 

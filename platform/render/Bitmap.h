@@ -1,6 +1,7 @@
 #pragma once
-// A rendered picture: 32-bit ARGB pixels (premultiplied alpha, native byte
-// order, as Cairo keeps them), with PNG writing and reading.
+// A rendered picture: 32-bit pixels, premultiplied, R, G, B, A in memory (the
+// byte order of a picture's pixels; Cairo paints them as ARGB with red and blue
+// traded, see Renderer.h), with PNG writing and reading.
 #include <cstdint>
 #include <optional>
 #include <string>

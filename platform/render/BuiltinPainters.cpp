@@ -176,7 +176,7 @@ void paintMapView(PaintContext& context, const View& view, const Rect& bounds) {
   }
   if (!std::isfinite(shiftX) || !std::isfinite(shiftY)) shiftX = shiftY = 0;
   cairo_t* cr = context.cr;
-  cairo_set_source_rgba(cr, 0.75, 0.73, 0.68, 1);
+  setSourceRgba(cr, 0.75, 0.73, 0.68);
   cairo_set_line_width(cr, 1);
   for (double x = bounds.x() + shiftX; x < bounds.maxX(); x += kMapGridSpacing) {
     cairo_move_to(cr, x, bounds.y());
@@ -199,7 +199,7 @@ void paintPin(PaintContext& context, const View& view, const Rect& bounds) {
                                                               : Color::rgb255(220, 40, 40);
   double cx = bounds.midX(), radius = std::min(bounds.width(), bounds.height()) / 4;
   cairo_t* cr = context.cr;
-  cairo_set_source_rgba(cr, 0.3, 0.3, 0.3, 1);
+  setSourceRgba(cr, 0.3, 0.3, 0.3);
   cairo_set_line_width(cr, 2);
   cairo_move_to(cr, cx, bounds.y() + radius * 2);
   cairo_line_to(cr, cx, bounds.maxY());

@@ -242,7 +242,7 @@ void paintImageView(PaintContext& context, const View& view, const Rect& bounds)
   drawImageInBounds(context, *image, bounds, view.contentMode());
   // Black over the picture's own pixels only.
   cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
-  cairo_set_source_rgba(cr, 0, 0, 0, kHighlightedImageShade);
+  setSourceRgba(cr, 0, 0, 0, kHighlightedImageShade);
   cairo_paint(cr);
   cairo_pop_group_to_source(cr);
   cairo_paint_with_alpha(cr, look.alpha);
@@ -259,8 +259,8 @@ void paintButton(PaintContext& context, const View& view, const Rect& bounds) {
   cairo_t* cr = context.cr;
   double cx = bounds.midX(), cy = bounds.midY();
   cairo_pattern_t* glow = cairo_pattern_create_radial(cx, cy, 0, cx, cy, kTouchGlowRadius);
-  cairo_pattern_add_color_stop_rgba(glow, 0, 1, 1, 1, 0.9);
-  cairo_pattern_add_color_stop_rgba(glow, 1, 1, 1, 1, 0);
+  addColorStop(glow, 0, 1, 1, 1, 0.9);
+  addColorStop(glow, 1, 1, 1, 1, 0);
   cairo_save(cr);
   cairo_set_source(cr, glow);
   cairo_arc(cr, cx, cy, kTouchGlowRadius, 0, 2 * M_PI);
@@ -387,7 +387,7 @@ void paintActivityIndicator(PaintContext& context, const View& view, const Rect&
     // Clockwise from twelve o'clock; the fading tail trails the darkest spoke.
     double angle = -M_PI / 2 - i * 2 * M_PI / kSpokes;
     double share = 1.0 - 0.75 * i / (kSpokes - 1);
-    cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha * share);
+    setSourceColor(cr, c, share);
     double end = outer - cairo_get_line_width(cr) / 2;
     cairo_move_to(cr, cx + inner * std::cos(angle), cy + inner * std::sin(angle));
     cairo_line_to(cr, cx + end * std::cos(angle), cy + end * std::sin(angle));

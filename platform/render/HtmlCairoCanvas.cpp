@@ -15,8 +15,6 @@ namespace {
 
 constexpr double kDecorationWidthRatio = 1.0 / 16;  // of the font size
 
-void setSource(cairo_t* cr, const Color& color) { cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha); }
-
 }  // namespace
 
 HtmlCairoCanvas::~HtmlCairoCanvas() {
@@ -31,7 +29,7 @@ void HtmlCairoCanvas::fillRect(const Rect& rect, const Color& color, double radi
 void HtmlCairoCanvas::strokeLine(Point from, Point to, double width, const Color& color, HtmlBorderStyle style) {
   cairo_t* cr = context_.cr;
   cairo_save(cr);
-  setSource(cr, color);
+  setSourceColor(cr, color);
   cairo_set_line_width(cr, width);
   if (style == HtmlBorderStyle::Dashed) {
     double dash[] = {3 * width, 3 * width};
@@ -69,7 +67,7 @@ void HtmlCairoCanvas::drawListMarker(HtmlListMarker marker, const Rect& rect, co
   if (side <= 0) return;
   double cx = rect.midX(), cy = rect.midY();
   cairo_save(cr);
-  setSource(cr, color);
+  setSourceColor(cr, color);
   switch (marker) {
     case HtmlListMarker::Square:
       cairo_rectangle(cr, cx - side / 2, cy - side / 2, side, side);

@@ -22,7 +22,19 @@ struct SurfaceDeleter {
 };
 using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 
-// The upright picture's pixels as a Cairo surface (premultiplied ARGB); null
+bool hasAllPixels(const Image& image) {
+  return image.pixels().size() ==
+         static_cast<std::size_t>(image.pixelWidth()) * static_cast<std::size_t>(image.pixelHeight()) * 4;
+}
+
+bool isOpaque(const Image& image) {
+  const auto& rgba = image.pixels();
+  for (std::size_t i = 3; i < rgba.size(); i += 4)
+    if (rgba[i] != 255) return false;
+  return true;
+}
+
+// The upright picture's pixels premultiplied into a surface of their own; null
 // for an empty or unusable picture.
 Surface surfaceOf(const Image& upright) {
   int pw = upright.pixelWidth(), ph = upright.pixelHeight();
@@ -35,31 +47,48 @@ Surface surfaceOf(const Image& upright) {
   const auto& rgba = upright.pixels();
   std::size_t available = rgba.size() / 4;
   for (int y = 0; y < ph; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+    std::uint8_t* row = data + static_cast<std::ptrdiff_t>(y) * stride;
     for (int x = 0; x < pw; ++x) {
       std::size_t p = static_cast<std::size_t>(y) * static_cast<std::size_t>(pw) + static_cast<std::size_t>(x);
-      std::uint32_t r = 0, g = 0, b = 0, a = 0;
-      if (p < available) {  // missing pixels are transparent
-        const std::uint8_t* px = rgba.data() + p * 4;
-        a = px[3];
-        r = (px[0] * a + 127) / 255;
-        g = (px[1] * a + 127) / 255;
-        b = (px[2] * a + 127) / 255;
+      std::uint8_t* out = row + static_cast<std::ptrdiff_t>(x) * 4;
+      if (p >= available) {  // missing pixels are transparent
+        std::fill_n(out, 4, 0);
+        continue;
       }
-      row[x] = (a << 24) | (r << 16) | (g << 8) | b;
+      const std::uint8_t* px = rgba.data() + p * 4;
+      const unsigned a = px[3];
+      for (int c = 0; c < 3; ++c) out[c] = static_cast<std::uint8_t>((px[c] * a + 127) / 255);
+      out[3] = static_cast<std::uint8_t>(a);
     }
   }
   cairo_surface_mark_dirty(surface.get());
   return surface;
 }
 
-// The picture's surface, converted once and kept with the picture until its
-// pixels change.
+// The picture's own pixels seen as a surface, without a copy: premultiplied
+// and unpremultiplied are the same bytes when every pixel is opaque. The
+// surface lives in the picture's drawing cache, which goes before its pixels.
+Surface surfaceOverPixels(const Image& upright) {
+  int pw = upright.pixelWidth(), ph = upright.pixelHeight();
+  if (pw <= 0 || ph <= 0 || static_cast<long>(pw) * ph > kMaxPixels) return nullptr;
+  if (cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, pw) != pw * 4) return nullptr;
+  Surface surface(cairo_image_surface_create_for_data(const_cast<std::uint8_t*>(upright.pixels().data()),
+                                                      CAIRO_FORMAT_ARGB32, pw, ph, pw * 4));
+  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+  return surface;
+}
+
+// The picture's surface, made once and kept with the picture until its pixels
+// change. An upright opaque picture is drawn from its own pixels; others are
+// converted (turned upright, premultiplied) into a surface of their own.
 std::shared_ptr<cairo_surface_t> keptSurfaceOf(const Image& image) {
   if (auto kept = image.drawingCache()) return std::static_pointer_cast<cairo_surface_t>(kept);
-  auto upright = image.normalized();
-  if (!upright) return nullptr;
-  Surface made = surfaceOf(*upright);
+  Surface made;
+  if (image.imageOrientation() == ImageOrientation::Up) {
+    made = hasAllPixels(image) && isOpaque(image) ? surfaceOverPixels(image) : surfaceOf(image);
+  } else if (auto upright = image.normalized()) {
+    made = surfaceOf(*upright);
+  }
   if (!made) return nullptr;
   std::shared_ptr<cairo_surface_t> surface(made.release(), SurfaceDeleter());
   image.setDrawingCache(surface);

@@ -61,9 +61,17 @@ bool finite(const AffineTransform& t) {
          std::isfinite(t.tx) && std::isfinite(t.ty);
 }
 
-void setColor(cairo_t* cr, const Color& c) { cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha); }
-
 }  // namespace
+
+void setSourceRgba(cairo_t* cr, double red, double green, double blue, double alpha) {
+  cairo_set_source_rgba(cr, blue, green, red, alpha);
+}
+void setSourceColor(cairo_t* cr, const Color& color, double alpha) {
+  setSourceRgba(cr, color.red, color.green, color.blue, color.alpha * alpha);
+}
+void addColorStop(cairo_pattern_t* pattern, double offset, double red, double green, double blue, double alpha) {
+  cairo_pattern_add_color_stop_rgba(pattern, offset, blue, green, red, alpha);
+}
 
 Rect visiblePart(cairo_t* cr, const Rect& rect) {
   double x1, y1, x2, y2;
@@ -282,14 +290,14 @@ const ViewPainter* painterFor(const View& view) {
 
 void fillRoundedRect(PaintContext& context, const Rect& rect, double radius, const Color& color) {
   if (rect.width() <= 0 || rect.height() <= 0) return;
-  setColor(context.cr, color);
+  setSourceColor(context.cr, color);
   addRoundedRectPath(context.cr, rect, radius);
   cairo_fill(context.cr);
 }
 
 void strokeRoundedRect(PaintContext& context, const Rect& rect, double radius, double lineWidth, const Color& color) {
   if (rect.width() <= 0 || rect.height() <= 0) return;
-  setColor(context.cr, color);
+  setSourceColor(context.cr, color);
   addRoundedRectPath(context.cr, rect, radius);
   cairo_set_line_width(context.cr, lineWidth);
   cairo_stroke(context.cr);
@@ -308,7 +316,7 @@ double renderScreenInto(Bitmap& bitmap, const RenderOptions& options) {
                 static_cast<int>(std::lround(screen.height() * scale)));
   Canvas canvas(bitmap, scale);
   // An empty screen is black, as the device's is.
-  cairo_set_source_rgb(canvas.cr, 0, 0, 0);
+  setSourceRgba(canvas.cr, 0, 0, 0);
   cairo_paint(canvas.cr);
   auto windows = Application::sharedApplication().windows();
   for (auto& window : windows)

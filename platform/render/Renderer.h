@@ -27,6 +27,7 @@
 #include "platform/ui/Geometry.h"
 
 typedef struct _cairo cairo_t;
+typedef struct _cairo_pattern cairo_pattern_t;
 
 namespace platform {
 class View;
@@ -87,6 +88,14 @@ const ViewPainter* painterFor(const std::string& className);
 // The painter that draws a view: the one registered under its class name,
 // else the one of the nearest registered type; null when neither.
 const ViewPainter* painterFor(const View& view);
+
+// The renderer keeps its pixels in the byte order of a picture's pixels (R, G,
+// B, A in memory, premultiplied), while Cairo reads them as native-endian ARGB:
+// to Cairo, red and blue trade places. So an opaque picture is drawn straight
+// from its own memory, and every colour handed to Cairo goes through these.
+void setSourceColor(cairo_t* cr, const Color& color, double alpha = 1);
+void setSourceRgba(cairo_t* cr, double red, double green, double blue, double alpha = 1);
+void addColorStop(cairo_pattern_t* pattern, double offset, double red, double green, double blue, double alpha);
 
 // Fills a rounded rectangle (radius 0: plain) with a colour.
 void fillRoundedRect(PaintContext& context, const Rect& rect, double radius, const Color& color);

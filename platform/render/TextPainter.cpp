@@ -72,7 +72,7 @@ void drawTextLine(PaintContext& context, const std::string& text, const Font& fo
   if (text.empty() || color.isClear()) return;
   cairo_t* cr = context.cr;
   PangoLayout* layout = makeLayout(cr, font);
-  cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);
+  setSourceColor(cr, color);
   // Draws `part` with its left edge at x (centred in `cell` when one is given).
   auto show = [&](const std::u32string& part, double x, double cell) {
     std::string utf8 = TextMetrics::encode(part);
@@ -144,7 +144,7 @@ double drawRichText(PaintContext& context, const std::vector<TextRun>& runs, con
   pango_layout_set_width(layout, static_cast<int>(width * PANGO_SCALE));
   pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
   pango_layout_set_markup(layout, markup.data(), static_cast<int>(markup.size()));
-  cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);
+  setSourceColor(cr, color);
   cairo_move_to(cr, origin.x, origin.y);
   pango_cairo_show_layout(cr, layout);
   PangoRectangle logical;

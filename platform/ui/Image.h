@@ -80,7 +80,8 @@ class Image {
   bool isStretchable() const { return stretchable_; }
 
   // What a renderer keeps to draw this picture again without converting its
-  // pixels each frame (main thread only). Copies of the picture start without.
+  // pixels each frame (main thread only); it may read the pixels in place, so
+  // it goes before they do. Copies of the picture start without.
   const std::shared_ptr<void>& drawingCache() const { return drawingCache_.value; }
   void setDrawingCache(std::shared_ptr<void> cache) const { drawingCache_.value = std::move(cache); }
 
@@ -102,6 +103,14 @@ class Image {
     CacheSlot(const CacheSlot&) {}
     CacheSlot& operator=(const CacheSlot&) {
       value.reset();
+      return *this;
+    }
+    // A kept surface may read the pixels in place: pixels that move away
+    // take it with them from both pictures.
+    CacheSlot(CacheSlot&& other) noexcept { other.value.reset(); }
+    CacheSlot& operator=(CacheSlot&& other) noexcept {
+      value.reset();
+      other.value.reset();
       return *this;
     }
     std::shared_ptr<void> value;

@@ -2,6 +2,7 @@
 // while highlighted, stretchable ones with their caps kept pixel for pixel,
 // pictures loaded by name or decoded from bytes, layer contents and pattern
 // colours of any view.
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -214,6 +215,51 @@ TEST_F(ImagePaintingTest, LayerContentsAndPatternColoursDrawForAnyView) {
   EXPECT_EQ(b.pixel(361, 201) & 0xFFFFFF, 0x000000u);
   EXPECT_EQ(b.pixel(400, 250) & 0xFFFFFF, 0x000000u);
   EXPECT_EQ(b.pixel(401, 250) & 0xFFFFFF, 0xFF0000u);
+}
+
+// An opaque upright picture is drawn from its own pixels (no second copy is
+// kept); others get a premultiplied copy. Either way the colours come out as
+// they are, and new pixels are drawn, not the memory of the old ones.
+TEST_F(ImagePaintingTest, OpaquePicturesAreDrawnFromTheirOwnPixelsAndAllKeepTheirColours) {
+  auto picture = [](std::uint8_t alpha, std::size_t pixelsGiven) {
+    std::vector<std::uint8_t> px;
+    for (std::size_t i = 0; i < pixelsGiven; ++i) px.insert(px.end(), {0x30, 0x60, 0xC0, alpha});
+    return Image::create(20, 20, 1, std::move(px));
+  };
+  struct Case {
+    const char* name;
+    std::shared_ptr<Image> image;
+    bool sharesPixels;
+    std::uint32_t top, bottom;  // drawn over white
+  } cases[] = {
+      {"opaque", picture(255, 400), true, 0x3060C0, 0x3060C0},
+      {"half transparent", picture(128, 400), false, 0x97AFDF, 0x97AFDF},
+      {"lower half missing", picture(255, 200), false, 0x3060C0, 0xFFFFFF},
+      {"turned over", picture(255, 400)->withOrientation(ImageOrientation::Down), false, 0x3060C0, 0x3060C0},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Application::sharedApplication().reset();
+    auto w = whiteWindow();
+    auto view = ImageView::create({100, 100, 20, 20});
+    view->setImage(c.image);
+    w->addSubview(view);
+    Bitmap drawn = renderScreen(noStatusBar());
+    auto near = [](std::uint32_t got, std::uint32_t want) {
+      return std::abs(red(got) - red(want)) <= 2 && std::abs(green(got) - green(want)) <= 2 &&
+             std::abs(blue(got) - blue(want)) <= 2;
+    };
+    EXPECT_TRUE(near(at(drawn, 105, 102), c.top)) << std::hex << at(drawn, 105, 102);
+    EXPECT_TRUE(near(at(drawn, 105, 117), c.bottom)) << std::hex << at(drawn, 105, 117);
+    auto* surface = static_cast<cairo_surface_t*>(c.image->drawingCache().get());
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(cairo_image_surface_get_data(surface) == c.image->pixels().data(), c.sharesPixels);
+
+    // New pixels (red) replace the kept surface.
+    auto& px = c.image->mutablePixels();
+    for (std::size_t i = 0; i < px.size(); i += 4) px[i] = 0xFF, px[i + 1] = 0, px[i + 2] = 0;
+    EXPECT_GT(red(at(renderScreen(noStatusBar()), 105, 102)), 200);
+  }
 }
 
 TEST_F(ImagePaintingTest, OddPicturesAndSizesLeaveTheRestOfTheScreenDrawn) {
