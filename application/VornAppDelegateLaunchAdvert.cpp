@@ -280,6 +280,7 @@ void VornAppDelegate::finishLaunchPicture() {
   if (launchPicture_) launchPicture_->removeFromSuperview();
   setLaunchImgView(nullptr);
   // Its parts go with it (the advert picture is as large as the screen).
+  launchPicture_.reset();
   launchAdImgView_.reset();
   launchProgressView_.reset();
   if (!featuresShown()) {

@@ -1,8 +1,11 @@
 #include "platform/render/Bitmap.h"
 
 #include <cairo.h>
+#include <png.h>
 
 #include <algorithm>
+#include <csetjmp>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -45,13 +48,33 @@ std::uint32_t Bitmap::pixel(int x, int y) const {
 
 bool Bitmap::writePng(const std::string& path) const {
   if (isEmpty()) return false;
-  std::vector<std::uint8_t> native = data_;
-  swapRedAndBlue(native.data(), width_, height_, stride_);
-  cairo_surface_t* surface =
-      cairo_image_surface_create_for_data(native.data(), CAIRO_FORMAT_ARGB32, width_, height_, stride_);
-  cairo_status_t status = cairo_surface_write_to_png(surface, path.c_str());
-  cairo_surface_destroy(surface);
-  return status == CAIRO_STATUS_SUCCESS;
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  bool written = false;
+  // One row at a time, un-premultiplied, so a frame is never copied whole.
+  std::vector<std::uint8_t> row(static_cast<std::size_t>(width_) * 4);
+  if (info && setjmp(png_jmpbuf(png)) == 0) {
+    png_init_io(png, file);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width_), static_cast<png_uint_32>(height_), 8,
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < height_; ++y) {
+      const std::uint8_t* in = data_.data() + static_cast<std::size_t>(y) * stride_;
+      for (int x = 0; x < width_; ++x, in += 4) {
+        std::uint8_t* out = &row[static_cast<std::size_t>(x) * 4];
+        const unsigned a = in[3];
+        for (int c = 0; c < 3; ++c) out[c] = a == 0 ? 0 : static_cast<std::uint8_t>(std::min(255u, (in[c] * 255u + a / 2) / a));
+        out[3] = static_cast<std::uint8_t>(a);
+      }
+      png_write_row(png, row.data());
+    }
+    png_write_end(png, info);
+    written = true;
+  }
+  png_destroy_write_struct(&png, info ? &info : nullptr);
+  return std::fclose(file) == 0 && written;
 }
 
 std::optional<Bitmap> Bitmap::readPng(const std::string& path) {

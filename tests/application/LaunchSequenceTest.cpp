@@ -170,11 +170,13 @@ TEST_F(LaunchSequenceTest, AdvertShowsAtOnceWhenBothPicturesAreCachedElseAfterTw
     }
     EXPECT_DOUBLE_EQ(delegate().launchAdImgView()->alpha(), 1.0);
     EXPECT_TRUE(launchPictureOnScreen());
+    const std::weak_ptr<const platform::Image> shown = delegate().launchAdImgView()->image();
     runTo(shownAt + 1.0 + 2.0 + 1.5 - 0.1);
     EXPECT_TRUE(launchPictureOnScreen()) << "the slides are still running";
     runTo(shownAt + 1.0 + 2.0 + 1.5 + 0.1);
     EXPECT_FALSE(launchPictureOnScreen()) << "gone after the slides";
     EXPECT_FALSE(delegate().launchAdImgView()) << "and its screen-sized picture with it";
+    EXPECT_TRUE(shown.expired()) << "nothing holds the picture any more";
     EXPECT_FALSE(delegate().launchProgressView());
     EXPECT_TRUE(delegate().canPopPush());
   }
