@@ -16,8 +16,13 @@
 #include "platform/render/ImagePainter.h"
 #include "platform/render/TextPainter.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LinkLabel.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TagRichTextLabel.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -137,8 +142,14 @@ class TreePainter {
     cairo_translate(cr, -bounds.width() / 2, -bounds.height() / 2);
     Rect local(0, 0, bounds.width(), bounds.height());
 
+    // A faded view is drawn into a group that is then laid on faded, so its
+    // overlapping parts do not show through each other. The group is as large
+    // as the clip unless the view keeps its drawing inside its bounds.
     bool group = alpha < 1.0;
-    if (group) cairo_push_group(cr);
+    if (group) {
+      if (drawsWithinBounds(view, t, 0)) clipToPixelsAround(local);
+      cairo_push_group(cr);
+    }
 
     const Layer& layer = view.layer();
     double radius = layer.cornerRadius;
@@ -188,6 +199,50 @@ class TreePainter {
     double x1, y1, x2, y2;
     cairo_clip_extents(context_.cr, &x1, &y1, &x2, &y2);
     return x2 <= x1 || y2 <= y1;
+  }
+
+  // Whether what the view and its visible subviews draw stays inside its
+  // bounds: it clips them, or each draws inside its own frame (pictures,
+  // labels, buttons without a touch glow) and that frame lies inside.
+  static bool drawsWithinBounds(const View& view, double t, int depth) {
+    const Layer& layer = view.layer();
+    if (depth > kMaxDepth || (layer.shadowOpacity > 0 && !layer.shadowColor.isClear())) return false;
+    if (layer.masksToBounds) return true;
+    auto* button = dynamic_cast<const Button*>(&view);
+    bool ownDrawingInside = dynamic_cast<const ImageView*>(&view) ||
+                            (button && !(button->isHighlighted() && button->showsTouchWhenHighlighted())) ||
+                            (dynamic_cast<const Label*>(&view) && !dynamic_cast<const LinkLabel*>(&view) &&
+                             !dynamic_cast<const TagRichTextLabel*>(&view));
+    if (!ownDrawingInside) return false;
+    const Rect inside = view.presentationBounds(t);
+    for (auto& child : view.subviews()) {
+      if (child->isHidden()) continue;
+      if (!child->presentationTransform(t).isIdentity()) return false;
+      const Rect b = child->presentationBounds(t);
+      const Point c = child->presentationCenter(t);
+      const Rect frame(c.x - b.width() / 2, c.y - b.height() / 2, b.width(), b.height());
+      if (!inside.contains(frame) || !drawsWithinBounds(*child, t, depth + 1)) return false;
+    }
+    return true;
+  }
+
+  // Cuts the clip down to the whole pixels `local` touches, so a group is the
+  // size of its view instead of the screen. Pixel edges leave what is drawn
+  // inside as it was; under a turn or a slant nothing is cut.
+  void clipToPixelsAround(const Rect& local) {
+    cairo_t* cr = context_.cr;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (m.xy != 0 || m.yx != 0) return;
+    double x1 = local.x(), y1 = local.y(), x2 = local.maxX(), y2 = local.maxY();
+    cairo_user_to_device(cr, &x1, &y1);
+    cairo_user_to_device(cr, &x2, &y2);
+    const double left = std::floor(std::min(x1, x2)) - 1, top = std::floor(std::min(y1, y2)) - 1;
+    const double right = std::ceil(std::max(x1, x2)) + 1, bottom = std::ceil(std::max(y1, y2)) + 1;
+    cairo_identity_matrix(cr);
+    cairo_rectangle(cr, left, top, right - left, bottom - top);
+    cairo_clip(cr);
+    cairo_set_matrix(cr, &m);
   }
 
   void paintShadow(const View& view, const Rect& local, double radius) {

@@ -34,7 +34,7 @@ struct ResourceState {
   };
   std::map<std::string, Cached> cache;
 };
-constexpr std::size_t kKeptNamedPictureBytes = 256 * 1024;
+constexpr std::size_t kKeptNamedPictureBytes = 32 * 1024;  // a 90 x 90 icon at scale 2
 ResourceState& resources() {
   static ResourceState* state = new ResourceState();
   return *state;

@@ -7,6 +7,8 @@
 
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "RenderTestFixture.h"
 
 namespace platform::render::testing {
@@ -95,6 +97,45 @@ TEST_F(RenderTest, AlphaAppliesToTheViewAndItsSubviewsAsOneLayer) {
   EXPECT_NEAR(green(pink), 128, 2);
   EXPECT_NEAR(red(lightBlue), 128, 2);
   EXPECT_EQ(blue(lightBlue), 255);
+}
+
+// Faded pictures and buttons are drawn in a group cut to their bounds when all
+// they draw lies inside; a subview sticking out keeps the group whole.
+TEST_F(RenderTest, FadedViewsDrawTheirSubviewsWhereverTheyLie) {
+  struct Case {
+    const char* name;
+    std::shared_ptr<View> parent;
+    Rect child;
+    bool clips;
+    std::uint32_t outside;  // a point of the child outside the parent (window 225, 325)
+  } cases[] = {
+      {"picture, child inside", ImageView::create({0, 100, 200, 200}), {0, 0, 100, 100}, false, kWhite},
+      {"picture, child sticking out", ImageView::create({0, 100, 200, 200}), {150, 150, 100, 100}, false, 0x8080FF},
+      {"button, child sticking out", Button::create({0, 100, 200, 200}), {150, 150, 100, 100}, false, 0x8080FF},
+      {"clipping picture, child sticking out", ImageView::create({0, 100, 200, 200}), {150, 150, 100, 100}, true,
+       kWhite},
+      {"plain view, child sticking out", View::create({0, 100, 200, 200}), {150, 150, 100, 100}, false, 0x8080FF},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Application::sharedApplication().reset();
+    auto w = whiteWindow();
+    c.parent->setBackgroundColor(Color::rgba(1, 0, 0));
+    c.parent->layer().masksToBounds = c.clips;
+    auto child = ImageView::create(c.child);
+    child->setBackgroundColor(Color::rgba(0, 0, 1));
+    c.parent->addSubview(child);
+    c.parent->setAlpha(0.5);
+    w->addSubview(c.parent);
+    Bitmap b = renderScreen(noStatusBar());
+    auto near = [](std::uint32_t got, std::uint32_t want) {
+      return std::abs(red(got) - red(want)) <= 2 && std::abs(green(got) - green(want)) <= 2 &&
+             std::abs(blue(got) - blue(want)) <= 2;
+    };
+    EXPECT_TRUE(near(at(b, 60, 260), 0xFF8080)) << std::hex << at(b, 60, 260);     // faded parent
+    EXPECT_TRUE(near(at(b, c.child.x() + 10, 100 + c.child.y() + 10), 0x8080FF));  // faded child, inside
+    EXPECT_TRUE(near(at(b, 225, 325), c.outside)) << std::hex << at(b, 225, 325);
+  }
 }
 
 TEST_F(RenderTest, ClippingCutsSubviewsAtTheBoundsAndRoundedCorners) {
