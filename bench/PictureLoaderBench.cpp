@@ -1,6 +1,7 @@
 // Time per picture of the picture loader serving a stored 640x400 JPEG to an
-// image view: the disk read and the decode, as a list scrolling over pictures
-// it has shown before pays them.
+// image view: the disk read and the decode (on a worker) and the hand-back to
+// the main loop, as a list scrolling over pictures it has shown before pays
+// them. Also reports the longest main-loop task of the hand-back.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include "net/Vorn5CacheClient.h"
 #include "net/ZorbNetworking.h"
 #include "platform/foundation/Files.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 
@@ -43,9 +45,14 @@ void CachedPictureToImageView(benchmark::State& state) {
     state.SkipWithError("could not store the picture");
     return;
   }
+  auto& loop = platform::RunLoop::main();
+  loop.adoptCurrentThread();
+  loop.resetTaskStatistics();
+  loop.setTaskTiming(true);
   auto view = platform::ImageView::create({0, 0, 320, 200});
   for (auto _ : state) {
     vorn::setImageWithURLRequest(view, vorn::pictureRequestWithURL(url), nullptr, true, 0, std::nullopt);
+    loop.settle(10);
     if (!view->image() || view->image()->pixelWidth() != 640) {
       state.SkipWithError("the stored picture was not shown");
       break;
@@ -53,6 +60,8 @@ void CachedPictureToImageView(benchmark::State& state) {
     view->setImage(nullptr);
   }
   state.SetItemsProcessed(state.iterations());
+  state.counters["longest_main_task_us"] = loop.taskStatistics().longestSeconds * 1e6;
+  loop.setTaskTiming(false);
   std::filesystem::remove_all(home);
 }
 BENCHMARK(CachedPictureToImageView)->Unit(benchmark::kMicrosecond);

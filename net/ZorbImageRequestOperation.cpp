@@ -27,14 +27,19 @@ bool ZorbImageRequestOperation::processResponse(const platform::net::HttpRespons
                             "expected a picture content type, got \"" + type + "\"", response.status);
     return false;
   }
-  auto image = platform::Image::imageWithData(response.body, platform::Screen::mainScreen().scale());
-  if (!image) {
-    error = HttpError::make(HttpErrorKind::Other, platform::net::kErrorCannotDecodeContent,
-                            "the body is not a picture", response.status);
-    return false;
-  }
-  image_ = std::move(image);
   return true;
+}
+
+void ZorbImageRequestOperation::decodeResponseImage(PictureDelivery deliver) const {
+  const double scale = platform::Screen::mainScreen().scale();
+  // The worker holds the body alone, not the operation.
+  loadPictureInBackground([body = response().body, scale] { return platform::Image::imageWithData(body, scale); },
+                          std::move(deliver));
+}
+
+platform::net::HttpError ZorbImageRequestOperation::undecodableBodyError() const {
+  return platform::net::HttpError::make(platform::net::HttpErrorKind::Other, platform::net::kErrorCannotDecodeContent,
+                                        "the body is not a picture", response().status);
 }
 
 }  // namespace vorn

@@ -1,16 +1,13 @@
 #pragma once
 // The picture kind of request operation: accepts an answer with a status from
-// 200 to 299 and a picture content type, and decodes the body into a picture at
-// the main screen's scale. Anything else (and cancellation) is a failure.
-#include <memory>
+// 200 to 299 and a picture content type; anything else (and cancellation) is a
+// failure. The body is decoded afterwards, on a worker thread (decodeResponseImage),
+// so that no picture is decoded on the main loop while answers are served.
 #include <string>
 #include <vector>
 
+#include "net/BackgroundPicture.h"
 #include "platform/net/HttpOperation.h"
-
-namespace platform {
-class Image;
-}
 
 namespace vorn {
 
@@ -21,15 +18,15 @@ class ZorbImageRequestOperation : public platform::net::HttpOperation {
 
   static const std::vector<std::string>& acceptableContentTypes();
 
-  // The decoded picture once the operation succeeded; null before and on failure.
-  std::shared_ptr<const platform::Image> responseImage() const { return image_; }
-
   bool processResponse(const platform::net::HttpResponse& response, platform::Value& answer,
                        platform::net::HttpError& error) const override;
 
- private:
-  // Set once, while the answer is processed, before either block runs.
-  mutable std::shared_ptr<const platform::Image> image_;
+  // Main thread, once the operation succeeded: decodes the body at the main
+  // screen's scale on a worker; `deliver` gets the picture on the main loop,
+  // or null when the body is not a picture.
+  void decodeResponseImage(PictureDelivery deliver) const;
+  // The failure of a body that does not decode.
+  platform::net::HttpError undecodableBodyError() const;
 };
 
 }  // namespace vorn

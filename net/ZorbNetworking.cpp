@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 
+#include "net/BackgroundPicture.h"
 #include "net/Vorn5CacheClient.h"
 #include "net/ZorbImageRequestOperation.h"
 #include "platform/foundation/Files.h"
@@ -95,6 +96,14 @@ std::optional<std::string> imageFilePath(const std::string& folderPath, std::str
   return platform::joinPath(folderPath, *name);
 }
 
+// The path of the stored picture for the name, when there is one.
+std::optional<std::string> storedImagePath(const std::string& folderPath, std::string_view imageName) {
+  if (!platform::isDirectory(folderPath)) return std::nullopt;
+  auto path = imageFilePath(folderPath, imageName);
+  if (!path || !platform::isRegularFile(*path)) return std::nullopt;
+  return path;
+}
+
 // The text after the address's last ".", or the whole address without one.
 std::string typeTextOf(const std::string& address) {
   const auto dot = address.rfind('.');
@@ -110,20 +119,17 @@ void storeInBackground(const std::string& folderPath, std::shared_ptr<const plat
   });
 }
 
-void succeeded(const platform::ImageView* key, std::uint64_t generation, ZorbImageRequestOperation& operation,
-               const ImageLoadSuccess& success, const std::string& folder, const std::string& name) {
-  if (!isCurrent(key, generation)) return;
+// Sets a delivered picture (downloaded or stored) on the view that still waits
+// for it, or hands it to the success callback, which then sets it itself.
+void deliver(const platform::ImageView* key, std::shared_ptr<const platform::Image> image,
+             const HttpRequest* request, const platform::net::HttpResponse* response, const ImageLoadSuccess& success) {
   auto view = currentLoads()[key].view.lock();
-  auto image = operation.responseImage();
   view->setAlpha(alphaForTheme());
   if (success) {
-    success(&operation.request(), &operation.response(), image);
+    success(request, response, std::move(image));
   } else {
-    view->setImage(image);
+    view->setImage(std::move(image));
   }
-  if (image && createDirInCache(folder))
-    storeInBackground(pathInCacheDirectory(folder), image, name, typeTextOf(operation.request().url));
-  forgetIfCurrent(key, generation);
 }
 
 void failed(const platform::ImageView* key, std::uint64_t generation, const HttpRequest* request,
@@ -135,6 +141,84 @@ void failed(const platform::ImageView* key, std::uint64_t generation, const Http
   if (view->alpha() != 0) view->setAlpha(1.0);
   currentLoads().erase(key);
   if (failure) failure(request, response, error);
+}
+
+// A finished download: its body is decoded on a worker, and the picture goes to
+// the view only if the view still waits for this load when it comes back.
+void downloaded(const platform::ImageView* key, std::uint64_t generation,
+                const std::shared_ptr<ZorbImageRequestOperation>& operation, const ImageLoadSuccess& success,
+                const ImageLoadFailure& failure, const std::string& folder, const std::string& name) {
+  if (!isCurrent(key, generation)) return;
+  operation->decodeResponseImage([key, generation, operation, success, failure, folder,
+                                  name](std::shared_ptr<platform::Image> image) {
+    if (!isCurrent(key, generation)) return;
+    if (!image) {
+      failed(key, generation, &operation->request(), &operation->response(), operation->undecodableBodyError(),
+             failure);
+      return;
+    }
+    std::shared_ptr<const platform::Image> picture = std::move(image);
+    deliver(key, picture, &operation->request(), &operation->response(), success);
+    if (createDirInCache(folder))
+      storeInBackground(pathInCacheDirectory(folder), picture, name, typeTextOf(operation->request().url));
+    forgetIfCurrent(key, generation);
+  });
+}
+
+void startDownload(const std::shared_ptr<platform::ImageView>& view, std::uint64_t generation, HttpRequest request,
+                   ImageLoadSuccess success, ImageLoadFailure failure, const std::string& folder,
+                   const std::string& name) {
+  const platform::ImageView* key = view.get();
+  if (!isWebAddress(request.url)) {
+    currentLoads()[key] = CurrentLoad{view, nullptr, generation};
+    platform::dispatchMain([key, generation, request, failure = std::move(failure)] {
+      const auto error = HttpError::make(HttpErrorKind::Other, kErrorUnsupportedURL, "not an http or https address");
+      failed(key, generation, &request, nullptr, error, failure);
+    });
+    return;
+  }
+  auto& queue = pictureQueue();
+  auto operation = queue.operationWithRequest(
+      std::move(request),
+      [key, generation, success, failure, folder, name](HttpOperation& op, const platform::Value&) {
+        downloaded(key, generation,
+                   std::static_pointer_cast<ZorbImageRequestOperation>(op.shared_from_this()), success, failure,
+                   folder, name);
+      },
+      [key, generation, failure](HttpOperation& op, const HttpError& error) {
+        failed(key, generation, &op.request(), &op.response(), error, failure);
+      });
+  currentLoads()[key] = CurrentLoad{view, operation, generation};
+  queue.enqueueOperation(operation);
+}
+
+// The stored file of a picture, read and decoded on a worker. When it has gone
+// or does not decode meanwhile, the picture is downloaded instead.
+void loadStored(const std::shared_ptr<platform::ImageView>& view, std::uint64_t generation, std::string path,
+                HttpRequest request, ImageLoadSuccess success, ImageLoadFailure failure, const std::string& folder,
+                const std::string& name) {
+  const platform::ImageView* key = view.get();
+  currentLoads()[key] = CurrentLoad{view, nullptr, generation};
+  loadPictureInBackground(
+      [path = std::move(path)]() -> std::shared_ptr<platform::Image> {
+        auto bytes = platform::readFileText(path);
+        return bytes ? platform::Image::imageWithData(*bytes, 1) : nullptr;
+      },
+      [key, generation, request = std::move(request), success = std::move(success), failure = std::move(failure),
+       folder, name](std::shared_ptr<platform::Image> image) mutable {
+        if (!isCurrent(key, generation)) return;
+        auto view = currentLoads()[key].view.lock();
+        if (!image) {
+          startDownload(view, generation, std::move(request), std::move(success), std::move(failure), folder, name);
+          return;
+        }
+        view->setImage(image);
+        if (success) {
+          view->setAlpha(alphaForTheme());
+          success(nullptr, nullptr, view->image());
+        }
+        forgetIfCurrent(key, generation);
+      });
 }
 
 }  // namespace
@@ -150,7 +234,6 @@ void setImageWithURLRequest(const std::shared_ptr<platform::ImageView>& view, Ht
                             const std::optional<std::string>& AnotherKey, ImageLoadSuccess success,
                             ImageLoadFailure failure) {
   if (!view) return;
-  const platform::ImageView* key = view.get();
   cancelImageRequestOperation(*view);
   dropLoadsOfGoneViews();
 
@@ -158,42 +241,18 @@ void setImageWithURLRequest(const std::shared_ptr<platform::ImageView>& view, Ht
   const std::string folder = imageCacheFolderForType(CacheType);
   const std::string name = loadCache && AnotherKey ? *AnotherKey : request.url;
 
-  if (loadCache) {
-    if (auto bytes = loadImageData(pathInCacheDirectory(folder), name)) {
-      const std::string data(bytes->begin(), bytes->end());
-      if (auto image = platform::Image::imageWithData(data, 1)) {
-        view->setImage(image);
-        if (success) {
-          view->setAlpha(alphaForTheme());
-          success(nullptr, nullptr, view->image());
-        }
-        return;
-      }
-    }
-  }
-
+  // The placeholder shows while a stored picture is read, as while one is
+  // downloaded: a reused view never keeps its earlier picture meanwhile.
   view->setImage(std::move(placeholderImage));
   const std::uint64_t generation = nextGeneration++;
-  if (!isWebAddress(request.url)) {
-    currentLoads()[key] = CurrentLoad{view, nullptr, generation};
-    platform::dispatchMain([key, generation, request, failure = std::move(failure)] {
-      const auto error = HttpError::make(HttpErrorKind::Other, kErrorUnsupportedURL, "not an http or https address");
-      failed(key, generation, &request, nullptr, error, failure);
-    });
-    return;
+  if (loadCache) {
+    if (auto path = storedImagePath(pathInCacheDirectory(folder), name)) {
+      loadStored(view, generation, std::move(*path), std::move(request), std::move(success), std::move(failure),
+                 folder, name);
+      return;
+    }
   }
-
-  auto& queue = pictureQueue();
-  auto operation = queue.operationWithRequest(
-      std::move(request),
-      [key, generation, success, folder, name](HttpOperation& op, const platform::Value&) {
-        succeeded(key, generation, static_cast<ZorbImageRequestOperation&>(op), success, folder, name);
-      },
-      [key, generation, failure](HttpOperation& op, const HttpError& error) {
-        failed(key, generation, &op.request(), &op.response(), error, failure);
-      });
-  currentLoads()[key] = CurrentLoad{view, operation, generation};
-  queue.enqueueOperation(operation);
+  startDownload(view, generation, std::move(request), std::move(success), std::move(failure), folder, name);
 }
 
 void setNightThemeTest(std::function<bool()> isNight) { nightThemeTest() = std::move(isNight); }
@@ -223,9 +282,8 @@ bool createDirInCache(std::string_view folder) {
 }
 
 std::optional<platform::Bytes> loadImageData(const std::string& folderPath, std::string_view imageName) {
-  if (!platform::isDirectory(folderPath)) return std::nullopt;
-  const auto path = imageFilePath(folderPath, imageName);
-  if (!path || !platform::isRegularFile(*path)) return std::nullopt;
+  const auto path = storedImagePath(folderPath, imageName);
+  if (!path) return std::nullopt;
   return platform::readFile(*path);
 }
 

@@ -6,9 +6,11 @@
 // reused cell never shows an older address's picture and a replaced load never
 // reports failure. Pictures show at full opacity by day and at 0.6 by night.
 //
-// Loading, disk reads and both callbacks run on the main thread; transfers run
-// on one picture queue shared by all views; storing a downloaded picture runs on
-// a background worker after the callback.
+// Loading and both callbacks run on the main thread; transfers run on one
+// picture queue shared by all views. Stored files are read, and every picture
+// decoded, on a background worker, whose picture reaches the view only if the
+// view still waits for that load when it comes back; storing a downloaded
+// picture runs on a worker after the callback.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -41,9 +43,10 @@ using ImageLoadFailure = std::function<void(const platform::net::HttpRequest* re
 // A request for a picture address: "Accept: image/*", no cookies.
 platform::net::HttpRequest pictureRequestWithURL(const std::string& url);
 
-// Loads the picture into the view. With `loadCache` a stored file answers at
-// once (no request). Otherwise the placeholder shows (null clears the view) and
-// the picture is downloaded; the downloaded picture is stored under the request's
+// Loads the picture into the view. The placeholder shows at once (null clears
+// the view). With `loadCache` a stored file answers (no request) once it is
+// read and decoded; otherwise, or when it does not decode, the picture is
+// downloaded; the downloaded picture is stored under the request's
 // address, or under `AnotherKey` when `loadCache` is set and a key is given.
 // With a success callback the caller sets the picture itself; without one the
 // loader does. Only http and https addresses are fetched; any other fails.

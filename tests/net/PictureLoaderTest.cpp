@@ -81,11 +81,14 @@ TEST_F(PictureLoaderTest, DownloadedPictureIsStoredAndLaterServedFromDiskWithout
   other->setAlpha(0.3);
   Outcome second;
   load(other, "/pic/640x400/1.jpg", second);
-  // Answered at once from disk: no request, no callback needed, opacity untouched.
+  // The placeholder shows while the stored file is read off the main loop.
+  EXPECT_EQ(other->image(), placeholder_);
+  EXPECT_TRUE(hasImageRequestOperation(*other));
+  settle();
+  // Answered from disk: no request, no callback needed, opacity untouched.
   EXPECT_EQ(pixelWidth(*other), 640);
   EXPECT_DOUBLE_EQ(other->alpha(), 0.3);
   EXPECT_FALSE(hasImageRequestOperation(*other));
-  settle();
   EXPECT_EQ(portal().requestCount(), 0u);
 }
 
@@ -145,10 +148,11 @@ TEST_F(PictureLoaderTest, OpacityFollowsTheThemeAndAFailureRestoresIt) {
 
 TEST_F(PictureLoaderTest, FailedTransferKeepsThePlaceholderReportsTheErrorAndStoresNothing) {
   portal().overrideRoute("/notpicture.jpg", RouteOverride{200, "<html>no</html>", "text/html"});
+  portal().overrideRoute("/broken.jpg", RouteOverride{200, "\xFF\xD8 cut short", "image/jpeg"});
   struct Case {
     const char* path;
     int status;
-  } cases[] = {{"/notpicture.jpg", 200}, {"/absent.jpg", 404}};
+  } cases[] = {{"/notpicture.jpg", 200}, {"/absent.jpg", 404}, {"/broken.jpg", 200}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
     auto view = ImageView::create();
@@ -216,11 +220,11 @@ TEST_F(PictureLoaderTest, PermanentCacheAndAnotherKeyNameTheStoredFile) {
   auto other = ImageView::create();
   Outcome second;
   load(other, "/pic/99x99/7.jpg", second, true, kPermImageCacheType, std::string("http://x/head.jpg"), true);
+  settle();
   EXPECT_EQ(second.successes, 1);
   EXPECT_FALSE(second.successHadRequest);
   EXPECT_EQ(pixelWidth(*other), 30);
   EXPECT_DOUBLE_EQ(other->alpha(), kNightImageAlpha);
-  settle();
   EXPECT_EQ(portal().requestCount(), 0u);
 }
 
@@ -244,6 +248,70 @@ TEST_F(PictureLoaderTest, OnlyWebAddressesAreFetched) {
   settle();
   EXPECT_EQ(outcome.failures, 1);
   EXPECT_EQ(view->image(), placeholder_);
+}
+
+TEST_F(PictureLoaderTest, StoredPictureReadOffTheMainLoopReachesOnlyAViewThatStillWaitsForIt) {
+  // Two stored pictures; the view moves on while the first is being read.
+  for (const char* path : {"/pic/50x50/9.jpg", "/pic/70x70/10.jpg"}) {
+    auto view = ImageView::create();
+    Outcome outcome;
+    load(view, path, outcome);
+    settle();
+  }
+  portal().clearLog();
+  enum class MoveOn { Reused, Cancelled, Gone };
+  struct Case {
+    const char* name;
+    MoveOn moveOn;
+    int expectedWidth;  // 0: the placeholder stays
+    int firstSuccesses;
+  } cases[] = {
+      {"reused for another stored picture", MoveOn::Reused, 70, 0},
+      {"cancelled", MoveOn::Cancelled, 0, 0},
+      {"gone", MoveOn::Gone, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto view = ImageView::create();
+    Outcome first;
+    Outcome second;
+    load(view, "/pic/50x50/9.jpg", first, true, 0, std::nullopt, true);
+    ASSERT_EQ(view->image(), placeholder_);
+    switch (c.moveOn) {
+      case MoveOn::Reused: load(view, "/pic/70x70/10.jpg", second, true, 0, std::nullopt, true); break;
+      case MoveOn::Cancelled: cancelImageRequestOperation(*view); break;
+      case MoveOn::Gone: view.reset(); break;
+    }
+    settle();
+    EXPECT_EQ(first.successes, c.firstSuccesses);
+    EXPECT_EQ(first.failures + second.failures, 0);
+    if (!view) continue;
+    EXPECT_EQ(second.successes, c.moveOn == MoveOn::Reused ? 1 : 0);
+    if (c.expectedWidth) {
+      EXPECT_EQ(pixelWidth(*view), c.expectedWidth);
+    } else {
+      EXPECT_EQ(view->image(), placeholder_);
+    }
+    EXPECT_FALSE(hasImageRequestOperation(*view));
+  }
+  EXPECT_EQ(portal().requestCount(), 0u);
+}
+
+TEST_F(PictureLoaderTest, StoredFileThatDoesNotDecodeIsDownloadedAgainAndReplaced) {
+  ASSERT_TRUE(createDirInCache(kTempCacheDir));
+  const std::string file = cachedFile(kTempCacheDir, "/pic/90x30/11.jpg");
+  ASSERT_TRUE(platform::writeFileAtomically(file, std::string("\xFF\xD8 half a file")));
+  auto view = ImageView::create();
+  Outcome outcome;
+  load(view, "/pic/90x30/11.jpg", outcome, true, 0, std::nullopt, true);
+  settle();
+  EXPECT_EQ(outcome.successes, 1);
+  EXPECT_TRUE(outcome.successHadRequest);
+  EXPECT_EQ(pixelWidth(*view), 90);
+  EXPECT_EQ(portal().requestsTo("/pic/90x30/11.jpg").size(), 1u);
+  auto stored = platform::Image::imageWithData(*platform::readFileText(file), 1);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->pixelWidth(), 90);
 }
 
 TEST_F(PictureLoaderTest, StoredNameNeverLeavesItsFolder) {

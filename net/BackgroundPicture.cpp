@@ -1,0 +1,73 @@
+#include "net/BackgroundPicture.h"
+
+#include <deque>
+#include <mutex>
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/Image.h"
+
+namespace vorn {
+namespace {
+
+// Jobs run one at a time, in the order they were asked for, on one worker
+// started when jobs arrive and ending when none is left: a list that asks for
+// twenty pictures at once gets them back in its own order, without twenty
+// threads each holding a screen-sized picture at the same moment.
+struct Job {
+  PictureLoad load;
+  PictureDelivery deliver;
+  std::unique_ptr<platform::BackgroundWork> work;  // held from the asking until the delivery is queued
+};
+
+struct PictureJobs {
+  std::mutex mutex;
+  std::deque<Job> waiting;
+  bool draining = false;
+};
+
+PictureJobs& pictureJobs() {
+  static auto* jobs = new PictureJobs();  // lives for the process; its worker may outlive main()
+  return *jobs;
+}
+
+void drainPictureJobs() {
+  auto& jobs = pictureJobs();
+  for (;;) {
+    Job job;
+    {
+      std::lock_guard lock(jobs.mutex);
+      if (jobs.waiting.empty()) {
+        jobs.draining = false;
+        return;
+      }
+      job = std::move(jobs.waiting.front());
+      jobs.waiting.pop_front();
+    }
+    auto picture = job.load();
+    job.load = nullptr;
+    // The delivery (and what it holds of views) lives and dies on the main loop.
+    platform::dispatchMain([deliver = std::move(job.deliver), picture = std::move(picture)]() mutable {
+      deliver(std::move(picture));
+    });
+    // Released only once the delivery is queued, so a settling loop never sees
+    // a moment with neither the job nor its delivery pending.
+    job.work.reset();
+  }
+}
+
+}  // namespace
+
+void loadPictureInBackground(PictureLoad load, PictureDelivery deliver) {
+  auto& jobs = pictureJobs();
+  Job job{std::move(load), std::move(deliver), std::make_unique<platform::BackgroundWork>()};
+  bool startWorker = false;
+  {
+    std::lock_guard lock(jobs.mutex);
+    jobs.waiting.push_back(std::move(job));
+    startWorker = !jobs.draining;
+    jobs.draining = true;
+  }
+  if (startWorker) platform::dispatchBackground(drainPictureJobs);
+}
+
+}  // namespace vorn
