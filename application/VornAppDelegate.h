@@ -13,6 +13,7 @@
 #include "core/AppDelegate.h"
 
 namespace platform {
+class Image;
 class ImageView;
 }
 
@@ -100,8 +101,9 @@ class VornAppDelegate : public AppDelegate {
   bool didFinishLaunchingWithOptions(platform::Application& app, const platform::Value& options) override;
   // The launch advert request and its answer.
   void getADURL();
-  // The display step: the advert (or a default picture) fades in, the progress
-  // bar fills, the launch picture slides away; then the home screen and the prompt.
+  // The display step: once its picture is decoded (off the main loop) the advert
+  // (or a default picture) fades in, the progress bar fills, the launch picture
+  // slides away; then the home screen and the prompt.
   void displayAD();
   // A tap on the launch picture: routes the advert by its type.
   void onClickAD();
@@ -128,6 +130,9 @@ class VornAppDelegate : public AppDelegate {
   void handleLaunchAdvertAnswer(const platform::Value& answer);
   void handleAdvertPicture(const std::string& url, const platform::Value& answer);
   void handleAdvertButtonPicture(const std::string& url, const platform::Value& answer);
+  bool isShowingLaunchPicture(const std::weak_ptr<platform::ImageView>& advertView) const;
+  void showDefaultLaunchPicture();
+  void showLaunchAdvertPicture(std::shared_ptr<platform::Image> picture);
   void runLaunchSlides();
   void finishLaunchPicture();
   void handlePictureSetAnswer(const platform::Value& answer);

@@ -8,6 +8,7 @@
 #include "core/LaunchKeys.h"
 #include "home/AdvertTarget.h"
 #include "home/RootViewController.h"
+#include "net/BackgroundPicture.h"
 #include "net/PortalHosts.h"
 #include "net/Vorn5APIClient.h"
 #include "net/Vorn5CacheClient.h"
@@ -117,10 +118,10 @@ void VornAppDelegate::handleLaunchAdvertAnswer(const platform::Value& answer) {
   store.removeObject(kAdInfo);
   store.removeObject(kAdPicUrl);
   store.removeObject(kAdBtnPicUrl);
-  store.synchronize();
 
   const auto parsed = parsedAnswer(answer);
   if (!parsed || !platform::isDictionary(*parsed) || platform::plainTextOf(*parsed, "status") != "1") {
+    store.synchronize();
     setADDownSucFlag(false);
     setADBtnDownSucFlag(false);
     return;
@@ -130,7 +131,6 @@ void VornAppDelegate::handleLaunchAdvertAnswer(const platform::Value& answer) {
   for (auto it = parsed->begin(); it != parsed->end(); ++it)
     if (!it.value().is_null()) record[it.key()] = it.value();
   store.setObject(kAdInfo, record);
-  store.synchronize();
 
   auto& caches = Vorn5CacheClient::sharedClient();
   std::weak_ptr<VornAppDelegate> weak = weakApp();
@@ -141,7 +141,6 @@ void VornAppDelegate::handleLaunchAdvertAnswer(const platform::Value& answer) {
   } else {
     const std::string url = platform::plainTextOf(picture);
     store.setString(kAdPicUrl, url);
-    store.synchronize();
     if (caches.loadAdCacheWithKey(url)) {
       if (!timeStopFlag_) setADDownSucFlag(true);
     } else if (isWebAddress(url)) {
@@ -161,7 +160,6 @@ void VornAppDelegate::handleLaunchAdvertAnswer(const platform::Value& answer) {
   } else {
     const bool cached = caches.loadAdCacheWithKey(buttonUrl).has_value();
     store.setString(kAdBtnPicUrl, buttonUrl);
-    store.synchronize();
     if (cached) {
       if (!timeStopFlag_) setADBtnDownSucFlag(true);
     } else if (isWebAddress(buttonUrl)) {
@@ -174,6 +172,10 @@ void VornAppDelegate::handleLaunchAdvertAnswer(const platform::Value& answer) {
     }
   }
 
+  // The defaults reach the disk once for the whole answer: the file ends as
+  // after a write per change, and the main loop waits for the disk once
+  // instead of four times.
+  store.synchronize();
   if (!timeStopFlag_ && ADDownSucFlag() && ADBtnDownSucFlag()) {
     timeStopFlag_ = true;
     displayAD();
@@ -192,14 +194,13 @@ void VornAppDelegate::handleAdvertPicture(const std::string& url, const platform
   }
   Vorn5CacheClient::sharedClient().saveAdCache(bytes, url);
   store.setString(kAdPicUrl, url);
-  store.synchronize();
   if (!timeStopFlag_) {
     setADDownSucFlag(true);
   } else {
     // Too late for this launch: kept for the next one, and no taps on the default picture.
     store.removeObject(kAdInfo);
-    store.synchronize();
   }
+  store.synchronize();
 }
 
 void VornAppDelegate::handleAdvertButtonPicture(const std::string& url, const platform::Value& answer) {
@@ -227,29 +228,60 @@ void VornAppDelegate::displayAD() {
   }
   if (!launchPicture_) return;
 
-  std::shared_ptr<platform::Image> picture;
-  const auto advert = defaults().stringForKey(kAdPicUrl);
-  if (ADDownSucFlag() && advert) {
-    // An advert whose cached file has gone (or does not decode) falls back to a
-    // default picture, which cannot be tapped.
-    if (auto bytes = Vorn5CacheClient::sharedClient().loadAdCacheWithKey(*advert)) {
-      picture = platform::Image::imageWithData(std::string(bytes->begin(), bytes->end()));
-      if (picture) setADImgIndex("-1");
-    }
+  // The screen-sized picture is read and decoded on a worker; the slides begin
+  // once it is on the advert view.
+  const auto advert = ADDownSucFlag() ? defaults().stringForKey(kAdPicUrl) : std::nullopt;
+  if (!advert) {
+    showDefaultLaunchPicture();
+    return;
   }
-  if (!picture) {
-    long number = 0;
-    if (launchRandom_) {
-      number = launchRandom_();
-    } else {
-      srandom(static_cast<unsigned>(platform::RunLoop::main().now()));
-      number = random();
-    }
-    const bool first = std::to_string(number % 2) == "0";
-    picture = platform::Image::imageNamed(first ? kDefaultBootImage1 : kDefaultBootImage2);
-    setADImgIndex(first ? "0" : "1");
+  std::weak_ptr<VornAppDelegate> weak = weakApp();
+  std::weak_ptr<platform::ImageView> view = launchAdImgView_;
+  loadPictureInBackground(
+      [url = *advert]() -> std::shared_ptr<platform::Image> {
+        auto bytes = Vorn5CacheClient::sharedClient().loadAdCacheWithKey(url);
+        return bytes ? platform::Image::imageWithData(std::string(bytes->begin(), bytes->end())) : nullptr;
+      },
+      [weak, view](std::shared_ptr<platform::Image> picture) {
+        auto self = weak.lock();
+        if (!self || !self->isShowingLaunchPicture(view)) return;
+        // An advert whose cached file has gone (or does not decode) falls back
+        // to a default picture, which cannot be tapped.
+        if (!picture) {
+          self->showDefaultLaunchPicture();
+          return;
+        }
+        self->setADImgIndex("-1");
+        self->showLaunchAdvertPicture(std::move(picture));
+      });
+}
+
+bool VornAppDelegate::isShowingLaunchPicture(const std::weak_ptr<platform::ImageView>& advertView) const {
+  return launchPicture_ && launchAdImgView_ && launchAdImgView_ == advertView.lock();
+}
+
+void VornAppDelegate::showDefaultLaunchPicture() {
+  long number = 0;
+  if (launchRandom_) {
+    number = launchRandom_();
+  } else {
+    srandom(static_cast<unsigned>(platform::RunLoop::main().now()));
+    number = random();
   }
-  launchAdImgView_->setImage(picture);
+  const bool first = std::to_string(number % 2) == "0";
+  setADImgIndex(first ? "0" : "1");
+  std::weak_ptr<VornAppDelegate> weak = weakApp();
+  std::weak_ptr<platform::ImageView> view = launchAdImgView_;
+  loadPictureInBackground([first] { return platform::Image::imageNamed(first ? kDefaultBootImage1 : kDefaultBootImage2); },
+                          [weak, view](std::shared_ptr<platform::Image> picture) {
+                            auto self = weak.lock();
+                            if (self && self->isShowingLaunchPicture(view))
+                              self->showLaunchAdvertPicture(std::move(picture));
+                          });
+}
+
+void VornAppDelegate::showLaunchAdvertPicture(std::shared_ptr<platform::Image> picture) {
+  launchAdImgView_->setImage(std::move(picture));
   runLaunchSlides();
 }
 

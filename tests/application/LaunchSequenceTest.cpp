@@ -217,6 +217,49 @@ TEST_F(LaunchSequenceTest, DefaultPictureFollowsTheRandomNumbersParity) {
   }
 }
 
+TEST_F(LaunchSequenceTest, LaunchPictureFadesInOnlyOnceDecodedAndAStoredAdvertThatDoesNotDecodeGivesTheDefault) {
+  const std::string jpeg = platform::Image::imageNamed(kDefaultBootImage1)->jpegData(0.8);
+  struct Case {
+    const char* name;
+    const char* stored;  // the advert's stored bytes; null: no advert to show
+    const char* index;
+  } cases[] = {
+      {"stored advert", jpeg.c_str(), "-1"},
+      {"stored advert cut short", "\xFF\xD8 cut short", "0"},
+      {"no advert", nullptr, "0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::Application::sharedApplication().reset();
+    AppDelegate::setSharedAppDelegate(std::make_shared<VornAppDelegate>());
+    Vorn5CacheClient::sharedClient().clearAdImgCache();
+    platform::UserDefaults::standardUserDefaults().reset();
+    returningUser();
+    delegate().setLaunchRandomSource([] { return 4L; });
+    launch();
+    if (c.stored) {
+      const std::string bytes = c.stored == jpeg.c_str() ? jpeg : std::string(c.stored);
+      caches().saveAdCache(platform::Bytes(bytes.begin(), bytes.end()), advertUrl());
+      platform::UserDefaults::standardUserDefaults().setString(kAdPicUrl, advertUrl());
+      delegate().setADDownSucFlag(true);
+    }
+    delegate().displayAD();
+    // The picture is being decoded: nothing shows, nothing moves, no taps.
+    EXPECT_TRUE(delegate().timeStopFlag());
+    EXPECT_FALSE(delegate().launchAdImgView()->image());
+    EXPECT_DOUBLE_EQ(delegate().launchAdImgView()->alpha(), 0.0);
+    EXPECT_NE(delegate().getADImgIndex(), "-1");
+    platform::RunLoop::main().settle();
+    EXPECT_EQ(delegate().getADImgIndex(), c.index);
+    auto picture = delegate().launchAdImgView()->image();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->name().find("defaultBoot1") == 0, std::string(c.index) == "0");
+    EXPECT_DOUBLE_EQ(delegate().launchAdImgView()->alpha(), 1.0) << "the fade began with the picture on the view";
+    runFor(1.0 + 2.0 + 1.5 + 0.1);
+    EXPECT_FALSE(launchPictureOnScreen());
+  }
+}
+
 TEST_F(LaunchSequenceTest, FirstRunShowsTheCityChooserAndANewVersionTheGuideAndDropsTheSeriesTable) {
   const std::string table = platform::joinPath(platform::documentsDirectory(), kSeriesDatabaseFile);
   ASSERT_TRUE(platform::writeFileAtomically(table, platform::Bytes{'S', 'Q', 'L'}));
