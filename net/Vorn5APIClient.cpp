@@ -128,8 +128,8 @@ void Vorn5APIClient::start(const std::shared_ptr<Call>& call) {
   }
   // Even a stored answer arrives on a later turn, never inside the call.
   platform::dispatchMain([call] {
-    if (Vorn5CacheClient::sharedClient().loadCacheWithKey(call->key())) {
-      answerFromStore(*call, true);
+    if (const auto stored = Vorn5CacheClient::sharedClient().loadCacheWithKey(call->key())) {
+      answerFromStore(*call, *stored, true);
       return;
     }
     send(call);
@@ -146,21 +146,22 @@ void Vorn5APIClient::send(const std::shared_ptr<Call>& call) {
       },
       [call](platform::net::HttpOperation&, const platform::net::HttpError& error) {
         if (call->needAlert && failureNotice()) failureNotice()();
-        if (!call->loadChache && Vorn5CacheClient::sharedClient().loadCacheWithKey(call->key())) {
-          answerFromStore(*call, false);
-          return;
+        if (!call->loadChache) {
+          if (const auto stored = Vorn5CacheClient::sharedClient().loadCacheWithKey(call->key())) {
+            answerFromStore(*call, *stored, false);
+            return;
+          }
         }
         if (call->block) call->block(platform::Value(), call->type, error);
       });
 }
 
-void Vorn5APIClient::answerFromStore(const Call& call, bool marked) {
-  const auto bytes = Vorn5CacheClient::sharedClient().loadCacheWithKey(call.key());
-  platform::Value answer = bytes ? platform::dataValue(*bytes) : platform::Value();
+void Vorn5APIClient::answerFromStore(const Call& call, const platform::Bytes& bytes, bool marked) {
+  platform::Value answer = platform::dataValue(bytes);
   // A ".json" address was answered with its parsed value and stored as a
   // property list: hand it back in the form its caller reads.
-  if (bytes && call.answersJson()) {
-    if (auto parsed = platform::parsePlist(*bytes)) answer = std::move(*parsed);
+  if (call.answersJson()) {
+    if (auto parsed = platform::parsePlist(bytes)) answer = std::move(*parsed);
   }
   const std::optional<ApiError> error = marked ? std::optional<ApiError>(cacheMarker()) : std::nullopt;
   if (call.block) call.block(answer, call.type, error);

@@ -102,7 +102,8 @@ class Vorn5APIClient : public ZorbHTTPClient {
   struct Call;
   static void start(const std::shared_ptr<Call>& call);
   static void send(const std::shared_ptr<Call>& call);
-  static void answerFromStore(const Call& call, bool marked);
+  // Hands the stored bytes to the caller (marked: as a stored answer).
+  static void answerFromStore(const Call& call, const platform::Bytes& bytes, bool marked);
 };
 
 }  // namespace vorn
