@@ -1,5 +1,7 @@
 #include "net/BackgroundPicture.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 
@@ -10,17 +12,21 @@ namespace vorn {
 namespace {
 
 // Jobs run one at a time, in the order they were asked for, on one worker
-// started when jobs arrive and ending when none is left: a list that asks for
-// twenty pictures at once gets them back in its own order, without twenty
-// threads each holding a screen-sized picture at the same moment.
+// started when jobs arrive: a list that asks for twenty pictures at once gets
+// them back in its own order, without twenty threads each holding a
+// screen-sized picture at the same moment. The worker stays a few seconds for
+// more (a launch or a scrolling list asks in bursts) before it ends.
 struct Job {
   PictureLoad load;
   PictureDelivery deliver;
   std::unique_ptr<platform::BackgroundWork> work;  // held from the asking until the delivery is queued
 };
 
+constexpr auto kIdleWorkerLinger = std::chrono::seconds(5);
+
 struct PictureJobs {
   std::mutex mutex;
+  std::condition_variable arrived;
   std::deque<Job> waiting;
   bool draining = false;
 };
@@ -35,8 +41,8 @@ void drainPictureJobs() {
   for (;;) {
     Job job;
     {
-      std::lock_guard lock(jobs.mutex);
-      if (jobs.waiting.empty()) {
+      std::unique_lock lock(jobs.mutex);
+      if (!jobs.arrived.wait_for(lock, kIdleWorkerLinger, [&] { return !jobs.waiting.empty(); })) {
         jobs.draining = false;
         return;
       }
@@ -67,7 +73,11 @@ void loadPictureInBackground(PictureLoad load, PictureDelivery deliver) {
     startWorker = !jobs.draining;
     jobs.draining = true;
   }
-  if (startWorker) platform::dispatchBackground(drainPictureJobs);
+  if (startWorker) {
+    platform::dispatchBackground(drainPictureJobs);
+  } else {
+    jobs.arrived.notify_one();
+  }
 }
 
 }  // namespace vorn
