@@ -49,6 +49,10 @@ void drainPictureJobs() {
       job = std::move(jobs.waiting.front());
       jobs.waiting.pop_front();
     }
+    // Marked again as it starts: a loop on a virtual clock waits a bounded
+    // real time for work started recently, and a job that waited behind a
+    // long queue is just starting.
+    job.work = std::make_unique<platform::BackgroundWork>();
     auto picture = job.load();
     job.load = nullptr;
     // The delivery (and what it holds of views) lives and dies on the main loop.
