@@ -28,6 +28,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/ServicesReset.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Image.h"
 
 namespace {
 
@@ -100,6 +101,8 @@ void Launch(benchmark::State& state, bool cold) {
     if (cold) {
       std::filesystem::remove_all(home);
       home = vorn::bench::temporaryHome();
+      // Nor does it find the pictures the last launch decoded.
+      platform::Image::clearCache();
     }
     useHome(home);
     auto delegate = freshDelegate();

@@ -19,6 +19,10 @@ void keepFreedMemoryForReuse() {
   static std::once_flag once;
   std::call_once(once, [] {
 #if defined(__GLIBC__)
+    // One heap for all threads: a picture decoded on a worker reuses what the
+    // main thread freed (an arena of its own would give its pages back and
+    // fault them in again), and no thread leaves an arena of pages resident.
+    mallopt(M_ARENA_MAX, 1);
     mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
     mallopt(M_TRIM_THRESHOLD, kKeptFreeMemory);
 #endif

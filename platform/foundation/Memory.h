@@ -9,9 +9,10 @@
 // Keeping freed memory for the next allocation makes the next picture reuse it.
 namespace platform {
 
-// Called once when the application object is made; later calls do nothing.
-// Freed memory up to a bound stays with the process, and no allocation below
-// that bound gets a mapping of its own.
+// Called once when the application object is made, before the worker threads;
+// later calls do nothing. All threads allocate from one heap, freed memory up
+// to a bound stays with the process, and no allocation below that bound gets a
+// mapping of its own.
 void keepFreedMemoryForReuse();
 
 }  // namespace platform
