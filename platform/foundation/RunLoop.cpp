@@ -485,7 +485,61 @@ RunLoop::ExternalWork::~ExternalWork() {
 void dispatchMain(Task task) { RunLoop::main().post(std::move(task)); }
 TimerId dispatchAfter(double delay, Task task) { return RunLoop::main().schedule(delay, std::move(task)); }
 void cancelDispatch(TimerId id) { RunLoop::main().cancel(id); }
-void dispatchBackground(Task task) { std::thread(std::move(task)).detach(); }
+namespace {
+
+// Background tasks run on worker threads that stay a while for the next task
+// before they end, so a burst of tasks (a launch saving its pictures) reuses a
+// thread or two instead of starting one each. A task never waits behind
+// another: while more tasks wait than workers are idle, a new worker starts.
+struct Workers {
+  std::mutex mutex;
+  std::condition_variable arrived;
+  std::deque<Task> tasks;
+  int idle = 0;
+};
+constexpr auto kWorkerStays = std::chrono::seconds(5);
+
+// Never destroyed: idle workers may still wait on it while the process exits.
+Workers& workers() {
+  static Workers* w = new Workers();
+  return *w;
+}
+
+void runTasks() {
+  auto& w = workers();
+  std::unique_lock lock(w.mutex);
+  for (;;) {
+    while (!w.tasks.empty()) {
+      Task task = std::move(w.tasks.front());
+      w.tasks.pop_front();
+      lock.unlock();
+      task();
+      task = nullptr;  // what it holds goes before the next one starts
+      lock.lock();
+    }
+    ++w.idle;
+    const bool more = w.arrived.wait_for(lock, kWorkerStays, [&] { return !w.tasks.empty(); });
+    --w.idle;
+    if (!more) return;
+  }
+}
+
+}  // namespace
+
+void dispatchBackground(Task task) {
+  auto& w = workers();
+  bool startWorker;
+  {
+    std::lock_guard lock(w.mutex);
+    w.tasks.push_back(std::move(task));
+    startWorker = static_cast<int>(w.tasks.size()) > w.idle;
+  }
+  if (startWorker) {
+    std::thread(runTasks).detach();
+  } else {
+    w.arrived.notify_one();
+  }
+}
 
 namespace {
 struct BackgroundCount {

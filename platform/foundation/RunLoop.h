@@ -191,7 +191,8 @@ class RunLoop {
 void dispatchMain(Task task);
 TimerId dispatchAfter(double delay, Task task);
 void cancelDispatch(TimerId id);
-// Runs `task` on a background worker thread.
+// Runs `task` on a background worker thread. Workers stay a few seconds for
+// the next task, and a task never waits for another to finish.
 void dispatchBackground(Task task);
 
 // Held by work on a thread the client started itself (not I/O answered through

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <future>
 #include <memory>
 #include <string>
@@ -147,4 +148,29 @@ TEST_F(RunLoopTest, WorkDroppedByARestartOrCancelMayReachBackIntoTheLoop) {
   loop.useSystemClock();
   loop.useVirtualClock(1'000'000.0);
   EXPECT_TRUE(loop.runUntil([] { return true; }, 1.0));
+}
+
+// Background tasks: one dispatched while another still runs starts at once on
+// another worker (the first waits for it here), and tasks dispatched one after
+// another run on workers that ran tasks before.
+TEST(BackgroundTasksTest, RunSideBySideAndReuseTheirWorkers) {
+  std::promise<void> secondRan;
+  std::shared_future<void> second = secondRan.get_future().share();
+  std::promise<bool> firstSawSecond;
+  platform::dispatchBackground([second, &firstSawSecond] {
+    firstSawSecond.set_value(second.wait_for(std::chrono::seconds(20)) == std::future_status::ready);
+  });
+  platform::dispatchBackground([&secondRan] { secondRan.set_value(); });
+  EXPECT_TRUE(firstSawSecond.get_future().get()) << "the second task waited behind the first";
+
+  int mostOnOneThread = 0;
+  for (int i = 0; i < 10; ++i) {
+    std::promise<int> ran;
+    platform::dispatchBackground([&ran] {
+      thread_local int tasksOnThisThread = 0;
+      ran.set_value(++tasksOnThisThread);
+    });
+    mostOnOneThread = std::max(mostOnOneThread, ran.get_future().get());
+  }
+  EXPECT_GT(mostOnOneThread, 1) << "every task started a thread of its own";
 }
