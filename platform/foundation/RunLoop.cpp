@@ -107,8 +107,12 @@ void RunLoop::block(std::unique_lock<std::mutex>& lock, std::chrono::steady_cloc
     std::uint64_t count;
     [[maybe_unused]] auto read = ::read(ioWakeFd_, &count, sizeof count);
   }
+  // What a source does with its events (answers read and handed to their
+  // callers) is main-loop work like a task, and is timed as one.
   for (std::size_t i = 0; i < sources.size(); ++i) {
+    const auto start = timing_ ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
     sources[i]->finishWait(fds.data() + starts[i], starts[i + 1] - starts[i]);
+    if (timing_) countTask(start);
   }
   sources.clear();  // a source's last owner may be this copy
   lock.lock();
@@ -196,8 +200,12 @@ void RunLoop::runTask(const Task& task) {
     task();
     return;
   }
-  auto start = std::chrono::steady_clock::now();
+  const auto start = std::chrono::steady_clock::now();
   task();
+  countTask(start);
+}
+
+void RunLoop::countTask(std::chrono::steady_clock::time_point start) {
   double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   ++statistics_.tasks;
   statistics_.totalSeconds += seconds;

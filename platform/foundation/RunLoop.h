@@ -79,7 +79,8 @@ class RunLoop {
   void setWakeHandler(std::function<void()> handler);
 
   // The frame budget: while timing is on, every task and timer is timed in
-  // real time, and the longest one is kept with its count and their total.
+  // real time (and so is what the I/O sources do with their events while the
+  // loop waits), and the longest one is kept with its count and their total.
   struct TaskStatistics {
     long tasks = 0;
     double longestSeconds = 0;
@@ -150,6 +151,7 @@ class RunLoop {
     std::shared_ptr<Task> task;
   };
   void runTask(const Task& task);
+  void countTask(std::chrono::steady_clock::time_point start);  // a timed task that began at `start`
   void wakeSleeper(const std::shared_ptr<const std::function<void()>>& handler);
   bool runOneTurn(double upTo);  // runs posted tasks and timers due at or before upTo
   bool fireNextTimer(double upTo);
