@@ -29,12 +29,14 @@ void UserDefaults::load() {
   }
   std::lock_guard<std::mutex> lock(mutex_);
   values_ = stored ? std::move(*stored) : Value::object();
+  onDisk_ = stored ? values_ : Value();
   dirty_ = false;
 }
 
 void UserDefaults::reset() {
   std::lock_guard<std::mutex> lock(mutex_);
   values_ = Value::object();
+  onDisk_ = Value();
   dirty_ = false;
 }
 
@@ -120,13 +122,17 @@ bool UserDefaults::synchronize() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!dirty_) return true;
-    snapshot = values_;
     dirty_ = false;
+    // Values set back to what the file holds need no write.
+    if (sameContent(values_, onDisk_)) return true;
+    snapshot = values_;
   }
   const std::string path = filePath();
   bool ok = createDirectory(preferencesDirectory()) && writePlistFile(path, snapshot);
-  if (!ok) {
-    std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (ok) {
+    onDisk_ = std::move(snapshot);
+  } else {
     dirty_ = true;
   }
   return ok;

@@ -4,10 +4,10 @@
 //
 // The file is read by load() (at start, and again by tests after they change the
 // home folder). synchronize() writes the whole file atomically, and only when
-// something was set or removed since the last load or write. A file that exists
-// but cannot be read as a dictionary is moved aside (kDamagedFileSuffix added,
-// never deleted) and the defaults start empty, so one damaged file cannot stop
-// every launch.
+// something was set or removed and what is held differs from what the file was
+// last read or written with. A file that exists but cannot be read as a
+// dictionary is moved aside (kDamagedFileSuffix added, never deleted) and the
+// defaults start empty, so one damaged file cannot stop every launch.
 #include <mutex>
 #include <optional>
 #include <string>
@@ -66,6 +66,7 @@ class UserDefaults {
   UserDefaults() = default;
   mutable std::mutex mutex_;
   Value values_ = Value::object();
+  Value onDisk_;  // what the file holds as last read or written (null: unknown or none)
   bool dirty_ = false;
 };
 

@@ -50,4 +50,27 @@ Value withoutNulls(const Value& value) {
   return out;
 }
 
+bool sameContent(const Value& a, const Value& b) {
+  std::vector<std::pair<const Value*, const Value*>> pending{{&a, &b}};
+  while (!pending.empty()) {
+    const auto [x, y] = pending.back();
+    pending.pop_back();
+    if (x->type() != y->type()) return false;
+    if (x->is_object()) {
+      if (x->size() != y->size()) return false;
+      for (auto it = x->begin(); it != x->end(); ++it) {
+        auto found = y->find(it.key());
+        if (found == y->end()) return false;
+        pending.emplace_back(&it.value(), &*found);
+      }
+    } else if (x->is_array()) {
+      if (x->size() != y->size()) return false;
+      for (std::size_t i = 0; i < x->size(); ++i) pending.emplace_back(&(*x)[i], &(*y)[i]);
+    } else if (*x != *y) {
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace platform

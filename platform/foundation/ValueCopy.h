@@ -9,5 +9,9 @@ namespace platform {
 bool holdsNull(const Value& value);
 // A copy with every null in a dictionary or array left out, at any depth.
 Value withoutNulls(const Value& value);
+// Whether the two hold the same: the same kinds and values, arrays in the same
+// order, dictionaries with the same keys in any order (as a property list
+// treats them).
+bool sameContent(const Value& a, const Value& b);
 
 }  // namespace platform

@@ -64,6 +64,14 @@ class LaunchSequenceTest : public test::PortalTest {
   }
 
   // A returning user: a city chosen, this version's guide already seen.
+  // A new application and delegate with no stored advert, for a returning user.
+  static void freshReturningUser() {
+    platform::Application::sharedApplication().reset();
+    AppDelegate::setSharedAppDelegate(std::make_shared<VornAppDelegate>());
+    Vorn5CacheClient::sharedClient().clearAdImgCache();
+    platform::UserDefaults::standardUserDefaults().reset();
+    returningUser();
+  }
   static void returningUser() {
     auto& defaults = platform::UserDefaults::standardUserDefaults();
     defaults.setString(kCityChosenFlag, "1");
@@ -141,11 +149,7 @@ TEST_F(LaunchSequenceTest, AdvertShowsAtOnceWhenBothPicturesAreCachedElseAfterTw
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    platform::Application::sharedApplication().reset();
-    AppDelegate::setSharedAppDelegate(std::make_shared<VornAppDelegate>());
-    Vorn5CacheClient::sharedClient().clearAdImgCache();
-    platform::UserDefaults::standardUserDefaults().reset();
-    returningUser();
+    freshReturningUser();
     portal().clearOverrides();
     if (c.answer) portal().overrideRoute(kLaunchAdvertPath, answer(c.answer));
     if (c.cached) {
@@ -230,11 +234,7 @@ TEST_F(LaunchSequenceTest, LaunchPictureFadesInOnlyOnceDecodedAndAStoredAdvertTh
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    platform::Application::sharedApplication().reset();
-    AppDelegate::setSharedAppDelegate(std::make_shared<VornAppDelegate>());
-    Vorn5CacheClient::sharedClient().clearAdImgCache();
-    platform::UserDefaults::standardUserDefaults().reset();
-    returningUser();
+    freshReturningUser();
     delegate().setLaunchRandomSource([] { return 4L; });
     launch();
     if (c.stored) {

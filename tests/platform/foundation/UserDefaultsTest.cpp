@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Plist.h"
@@ -120,4 +123,41 @@ TEST_F(UserDefaultsTest, FailedSynchronizeKeepsTheFileAndTheChanges) {
   EXPECT_TRUE(defaults().synchronize());  // still pending, written now
   defaults().load();
   EXPECT_EQ(defaults().stringForKey("a"), "2");
+}
+
+// The file is written again only when what it would hold changes: values set
+// back to what was last read or written (removed and set again, or set to the
+// same) leave it alone, also after a reload.
+TEST_F(UserDefaultsTest, ValuesSetBackToWhatTheFileHoldsWriteNothing) {
+  auto inode = [&] {
+    struct stat st {};
+    return ::stat(defaults().filePath().c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+  defaults().setString("adPicUrl", "http://a/1.jpg");
+  defaults().setInteger("count", 1);
+  ASSERT_TRUE(defaults().synchronize());
+  const auto first = inode();
+  ASSERT_NE(first, 0u);
+
+  struct Step {
+    const char* name;
+    std::function<void()> change;
+    bool writes;
+  } steps[] = {
+      {"the same value again", [&] { defaults().setString("adPicUrl", "http://a/1.jpg"); }, false},
+      {"removed and set back", [&] { defaults().removeObject("adPicUrl"); defaults().setString("adPicUrl", "http://a/1.jpg"); }, false},
+      {"after a reload", [&] { defaults().load(); defaults().setInteger("count", 1); }, false},
+      {"a new value", [&] { defaults().setInteger("count", 2); }, true},
+      {"back to the old value", [&] { defaults().setInteger("count", 1); }, true},
+  };
+  auto before = first;
+  for (auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.change();
+    ASSERT_TRUE(defaults().synchronize());
+    EXPECT_EQ(inode() != before, step.writes);
+    before = inode();
+  }
+  defaults().load();
+  EXPECT_EQ(defaults().integerForKey("count"), 1);
 }

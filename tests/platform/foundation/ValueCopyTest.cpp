@@ -37,3 +37,23 @@ TEST(ValueCopyTest, ValuesNestedFarDeeperThanAnyAnswerAreWalkedWithoutRecursion)
   }
   EXPECT_EQ(depth, kDepth - 1);
 }
+
+TEST(ValueCopyTest, SameContentIgnoresTheOrderOfKeysOnly) {
+  const Value base = Value::parse(R"({"a":1,"b":{"x":[1,2],"y":"t"}})");
+  struct Case {
+    const char* other;
+    bool same;
+  } cases[] = {
+      {R"({"b":{"y":"t","x":[1,2]},"a":1})", true},
+      {R"({"a":1,"b":{"x":[2,1],"y":"t"}})", false},
+      {R"({"a":1.5,"b":{"x":[1,2],"y":"t"}})", false},
+      {R"({"a":"1","b":{"x":[1,2],"y":"t"}})", false},
+      {R"({"a":1,"b":{"x":[1,2]}})", false},
+      {R"({"a":1,"b":{"x":[1,2],"y":"t"},"c":null})", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.other);
+    EXPECT_EQ(sameContent(base, Value::parse(c.other)), c.same);
+    EXPECT_EQ(sameContent(Value::parse(c.other), base), c.same);
+  }
+}
