@@ -35,17 +35,8 @@ std::shared_ptr<platform::ViewController> advertTargetScreen(const platform::Val
     return thread;
   }
   if (type == "4") {
-    platform::Value share = platform::dictionary();
-    share[kEventBigImgKey] = platform::plainTextOf(record, "imgUrl");
-    share[kEventSmallImgKey] = platform::plainTextOf(record, "imgUrl");
-    share[kEventLinkKey] = platform::plainTextOf(record, "linkUrl");
-    share[kEventTitleKey] = platform::plainTextOf(record, "title");
-    auto page = std::make_shared<WebViewController>();
-    page->setTitleName(kAdvertEventTitle);
-    page->setURL(platform::plainTextOf(record, "linkUrl"));
-    page->setEntryTpye(1);
-    page->setEventShareInfo(share);
-    return page;
+    return WebViewController::eventPage(kAdvertEventTitle, platform::plainTextOf(record, "linkUrl"),
+                                        platform::plainTextOf(record, "title"), platform::plainTextOf(record, "imgUrl"));
   }
   return nullptr;
 }

@@ -286,17 +286,9 @@ void PushView::doViewArticle() {
       getPICData(id, container);
       break;
     case 4: {
-      platform::Value share = platform::dictionary();
-      share[kEventSmallImgKey] = platform::plainTextOf(infoDic_, "img_url");
-      share[kEventLinkKey] = platform::plainTextOf(infoDic_, "wap_url");
-      share[kEventTitleKey] = platform::plainTextOf(infoDic_, "news_title");
-      share[kEventBigImgKey] = platform::plainTextOf(infoDic_, "img_url");
-      auto page4 = std::make_shared<WebViewController>();
-      page4->setTitleName("");
-      page4->setURL(platform::plainTextOf(infoDic_, "wap_url"));
-      page4->setEntryTpye(1);
-      page4->setEventShareInfo(share);
-      screen = page4;
+      screen = WebViewController::eventPage("", platform::plainTextOf(infoDic_, "wap_url"),
+                                            platform::plainTextOf(infoDic_, "news_title"),
+                                            platform::plainTextOf(infoDic_, "img_url"));
       break;
     }
     default:

@@ -14,8 +14,6 @@ namespace vorn {
 namespace {
 
 constexpr platform::Point kBadgeOffset{0, -45};
-constexpr char kEventSmallImageKey[] = "event_smallimg";
-constexpr char kEventBigImageKey[] = "event_bigimg";
 
 }  // namespace
 
@@ -57,17 +55,7 @@ void NewsContentViewController::vornViewDidFinishRunAnimation(VornAdCarView&) {
 }
 
 void NewsContentViewController::vornAdAlertViewDidClicked(VornAdAlertView&, const AdInfo& adInfo) {
-  auto page = std::make_shared<WebViewController>();
-  page->setTitleName(kArticleEventPageTitle);
-  page->setURL(adInfo.AdLinkUrl);
-  page->setEntryTpye(1);
-  platform::Value share = platform::Value::object();
-  share[kEventTitleKey] = adInfo.AdTitle;
-  share[kEventLinkKey] = adInfo.AdLinkUrl;
-  share[kEventSmallImageKey] = adInfo.AdImgUrl;
-  share[kEventBigImageKey] = adInfo.AdImgUrl;
-  page->setEventShareInfo(share);
-  pushOntoContainer(page);
+  pushOntoContainer(WebViewController::eventPage(kArticleEventPageTitle, adInfo.AdLinkUrl, adInfo.AdTitle, adInfo.AdImgUrl));
 }
 
 }  // namespace vorn

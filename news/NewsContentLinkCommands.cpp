@@ -318,14 +318,7 @@ void NewsContentViewController::openThread(const platform::Value& query, const s
 
 void NewsContentViewController::openAdvert(const platform::Value& query, const std::string& address) {
   const std::string link = bareAddress(address);
-  auto page = std::make_shared<WebViewController>();
-  page->setTitleName("");
-  page->setURL(link);
-  page->setEntryTpye(1);
-  platform::Value share = platform::Value::object();
-  share[kEventLinkKey] = link;
-  share[kEventTitleKey] = platform::plainTextOf(query, kTitleKey);
-  page->setEventShareInfo(share);
+  auto page = WebViewController::eventPage("", link, platform::plainTextOf(query, kTitleKey), std::nullopt);
   auto app = AppDelegate::sharedAppDelegate();
   if (auto home = app ? app->homePageNavigationController() : nullptr) home->pushChildViewController(page);
 }

@@ -66,6 +66,25 @@ bool isWebAddress(const std::string& url) {
 
 }  // namespace
 
+std::shared_ptr<WebViewController> WebViewController::eventPage(const std::string& titleName,
+                                                                const std::string& address,
+                                                                const std::string& shareTitle,
+                                                                const std::optional<std::string>& picture) {
+  auto page = std::make_shared<WebViewController>();
+  page->setTitleName(titleName);
+  page->setURL(address);
+  page->setEntryTpye(1);
+  platform::Value share = platform::dictionary();
+  share[kEventTitleKey] = shareTitle;
+  share[kEventLinkKey] = address;
+  if (picture) {
+    share[kEventSmallImgKey] = *picture;
+    share[kEventBigImgKey] = *picture;
+  }
+  page->setEventShareInfo(share);
+  return page;
+}
+
 WebViewController::WebViewController() = default;
 
 WebViewController::~WebViewController() {

@@ -13,6 +13,7 @@
 // Configure after creation, before the push: setTitleName, setURL, setEntryTpye
 // (1: event page with sharing), setEventShareInfo and, for a web login, setDelegate.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/PushSettingUpload.h"
@@ -66,6 +67,12 @@ class WebViewController : public platform::ViewController,
   WebViewController();
   ~WebViewController() override;
   std::string className() const override { return "WebViewController"; }
+  // An event page (entry type 1) titled `titleName` opening `address`, shared
+  // under `shareTitle` with its link and, when given, `picture` as its small
+  // and large pictures.
+  static std::shared_ptr<WebViewController> eventPage(const std::string& titleName, const std::string& address,
+                                                      const std::string& shareTitle,
+                                                      const std::optional<std::string>& picture);
 
   const std::string& titleName() const { return titleName_; }
   void setTitleName(const std::string& title) { titleName_ = title; }
