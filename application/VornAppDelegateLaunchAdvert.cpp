@@ -261,13 +261,7 @@ bool VornAppDelegate::isShowingLaunchPicture(const std::weak_ptr<platform::Image
 }
 
 void VornAppDelegate::showDefaultLaunchPicture() {
-  long number = 0;
-  if (launchRandom_) {
-    number = launchRandom_();
-  } else {
-    srandom(static_cast<unsigned>(platform::RunLoop::main().now()));
-    number = random();
-  }
+  const long number = drawDefaultPictureNumber(launchRandom_);
   const bool first = std::to_string(number % 2) == "0";
   setADImgIndex(first ? "0" : "1");
   std::weak_ptr<VornAppDelegate> weak = weakApp();

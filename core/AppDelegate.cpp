@@ -2,11 +2,13 @@
 
 #include <array>
 #include <cctype>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Regex.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
@@ -117,5 +119,11 @@ void AppDelegate::responseNetWork() { showNotice(kNetworkNoticeText); }
 void AppDelegate::responseCompareFull() { showNotice(kCompareFullNoticeText); }
 
 std::shared_ptr<HomeScreen> homeScreen() { return AppDelegate::sharedAppDelegate()->homeScreen(); }
+
+long AppDelegate::drawDefaultPictureNumber(const std::function<long()>& source) {
+  if (source) return source();
+  srandom(static_cast<unsigned>(platform::RunLoop::main().now()));
+  return random();
+}
 
 }  // namespace vorn

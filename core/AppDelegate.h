@@ -173,6 +173,9 @@ class AppDelegate : public platform::ApplicationDelegate,
   // picture ("" before the choice). The launch-cover panel draws one when none was shown.
   const std::string& getADImgIndex() const { return ADImgIndex_; }
   void setADImgIndex(const std::string& index) { ADImgIndex_ = index; }
+  // The number whose parity picks that default picture: from `source` when one
+  // is given (tests), else random, seeded with the clock.
+  static long drawDefaultPictureNumber(const std::function<long()>& source);
 
   // The home screen, made once at launch; other screens reach it as a
   // HomeScreen (homeScreen()), the application as itself.

@@ -168,14 +168,7 @@ void RootViewController::showDefaultCover(bool draw) {
   std::string index = app->getADImgIndex();
   if (index != "0" && index != "1") {
     if (!draw) return;
-    long number = 0;
-    if (coverRandom_) {
-      number = coverRandom_();
-    } else {
-      srandom(static_cast<unsigned>(platform::RunLoop::main().now()));
-      number = random();
-    }
-    index = std::to_string(number % 2);
+    index = std::to_string(AppDelegate::drawDefaultPictureNumber(coverRandom_) % 2);
     app->setADImgIndex(index);
   }
   adImg_ = platform::Image::imageNamed(index == "0" ? kDefaultBootImage1 : kDefaultBootImage2);
