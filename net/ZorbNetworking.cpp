@@ -110,11 +110,36 @@ std::string typeTextOf(const std::string& address) {
   return dot == std::string::npos ? address : address.substr(dot + 1);
 }
 
+// The file format a picture of the type is stored in; None for types never stored.
+platform::PictureFormat storedFormatOf(std::string_view imageType) {
+  std::string type(imageType);
+  std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (type.find("png") != std::string::npos) return platform::PictureFormat::Png;
+  if (type.find("jpg") != std::string::npos || type.find("jpeg") != std::string::npos)
+    return platform::PictureFormat::Jpeg;
+  return platform::PictureFormat::None;
+}
+
+bool writeStoredPicture(const std::string& folderPath, std::string_view imageName, const std::string& encoded) {
+  const auto path = imageFilePath(folderPath, imageName);
+  if (encoded.empty() || !path) return false;
+  // A cached picture can be fetched again: the write does not wait for the disk.
+  return platform::writeFileAtomically(*path, encoded, platform::Durability::Cache);
+}
+
+// Stores a downloaded picture. Its body is kept as it came when it already is
+// a file of the format the address's type asks for (encoding the picture again
+// would cost time and quality); otherwise the picture is encoded in that format.
 void storeInBackground(const std::string& folderPath, std::shared_ptr<const platform::Image> image,
-                       const std::string& name, const std::string& type) {
+                       std::string body, const std::string& name, const std::string& type) {
   // Marked as work in flight, so a settling loop waits for the file.
   auto work = std::make_shared<platform::RunLoop::ExternalWork>(platform::RunLoop::main());
-  platform::dispatchBackground([folderPath, image = std::move(image), name, type, work] {
+  platform::dispatchBackground([folderPath, image = std::move(image), body = std::move(body), name, type, work] {
+    const auto format = storedFormatOf(type);
+    if (format != platform::PictureFormat::None && platform::pictureFormatOf(body) == format) {
+      if (platform::isDirectory(folderPath)) writeStoredPicture(folderPath, name, body);
+      return;
+    }
     saveImageToCacheDir(folderPath, *image, name, type);
   });
 }
@@ -160,7 +185,8 @@ void downloaded(const platform::ImageView* key, std::uint64_t generation,
     std::shared_ptr<const platform::Image> picture = std::move(image);
     deliver(key, picture, &operation->request(), &operation->response(), success);
     if (createDirInCache(folder))
-      storeInBackground(pathInCacheDirectory(folder), picture, name, typeTextOf(operation->request().url));
+      storeInBackground(pathInCacheDirectory(folder), picture, operation->response().body, name,
+                        typeTextOf(operation->request().url));
     forgetIfCurrent(key, generation);
   });
 }
@@ -290,20 +316,15 @@ std::optional<platform::Bytes> loadImageData(const std::string& folderPath, std:
 bool saveImageToCacheDir(const std::string& folderPath, const platform::Image& image, std::string_view imageName,
                          std::string_view imageType) {
   if (!platform::isDirectory(folderPath)) return false;
-  std::string type(imageType);
-  std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return std::tolower(c); });
-  std::string encoded;
-  if (type.find("png") != std::string::npos) {
-    encoded = image.pngData();
-  } else if (type.find("jpg") != std::string::npos || type.find("jpeg") != std::string::npos) {
-    encoded = image.jpegData(kJpegQuality);
-  } else {
-    return false;
+  switch (storedFormatOf(imageType)) {
+    case platform::PictureFormat::Png:
+      return writeStoredPicture(folderPath, imageName, image.pngData());
+    case platform::PictureFormat::Jpeg:
+      return writeStoredPicture(folderPath, imageName, image.jpegData(kJpegQuality));
+    case platform::PictureFormat::None:
+      break;
   }
-  const auto path = imageFilePath(folderPath, imageName);
-  if (encoded.empty() || !path) return false;
-  // A cached picture can be fetched again: the write does not wait for the disk.
-  return platform::writeFileAtomically(*path, encoded, platform::Durability::Cache);
+  return false;
 }
 
 }  // namespace vorn

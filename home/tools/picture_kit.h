@@ -1,6 +1,7 @@
 /* The drawing helpers the home screen's picture tools share: colours, centred
  * or left-set text, rounded boxes, and pictures of w x h points drawn at double
- * scale and written to DIR/NAME@2x.png. Each tool sets `dir` from its argument. */
+ * scale and written to DIR/NAME@2x.png. Each tool sets `dir` from its argument.
+ * Repack what they draw with resources/tools/repack_pictures.c. */
 #ifndef HOME_TOOLS_PICTURE_KIT_H
 #define HOME_TOOLS_PICTURE_KIT_H
 

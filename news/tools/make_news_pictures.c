@@ -4,6 +4,7 @@
  * card placeholder logo is the shared Logo_Mid picture. Run from the repository root:
  *   cc news/tools/make_news_pictures.c $(pkg-config --cflags --libs cairo) -lm -o /tmp/mknews
  *   /tmp/mknews resources
+ * then repack them with resources/tools/repack_pictures.c.
  */
 #include <math.h>
 #include <stdio.h>

@@ -149,10 +149,14 @@ bool encodeJpegInto(const std::vector<std::uint8_t>& rgb, int w, int h, int qual
 }
 
 std::shared_ptr<Image> decodePicture(const std::string& bytes, double scale) {
-  if (bytes.size() >= 8 && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n", 8) == 0) return decodePng(bytes, scale);
-  if (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
-      static_cast<unsigned char>(bytes[1]) == 0xD8)
-    return decodeJpeg(bytes, scale);
+  switch (pictureFormatOf(bytes)) {
+    case PictureFormat::Png:
+      return decodePng(bytes, scale);
+    case PictureFormat::Jpeg:
+      return decodeJpeg(bytes, scale);
+    case PictureFormat::None:
+      break;
+  }
   return nullptr;
 }
 
@@ -213,6 +217,13 @@ bool hasSuffix(const std::string& s, const std::string& suffix) {
 }
 
 }  // namespace
+
+PictureFormat pictureFormatOf(std::string_view bytes) {
+  if (bytes.size() >= 8 && bytes.substr(0, 8) == std::string_view("\x89PNG\r\n\x1a\n", 8)) return PictureFormat::Png;
+  if (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xD8)
+    return PictureFormat::Jpeg;
+  return PictureFormat::None;
+}
 
 Image::Image(int w, int h, double scale, std::vector<std::uint8_t> rgba)
     : width_(std::max(0, w)), height_(std::max(0, h)), scale_(scale > 0 ? scale : 1), rgba_(std::move(rgba)) {

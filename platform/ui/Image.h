@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ui/Color.h"
@@ -21,6 +22,10 @@ class View;
 // The eight orientations, numbered as the platform numbers them.
 enum class ImageOrientation { Up = 0, Down = 1, Left = 2, Right = 3, UpMirrored = 4, DownMirrored = 5,
                               LeftMirrored = 6, RightMirrored = 7 };
+
+// The file format of encoded picture bytes, by their signature.
+enum class PictureFormat { None, Png, Jpeg };
+PictureFormat pictureFormatOf(std::string_view bytes);
 
 class Image {
  public:

@@ -4,6 +4,7 @@
  * resources/images. Run from the repository root:
  *   cc resources/tools/make_pictures.c $(pkg-config --cflags --libs pangocairo libjpeg) -lm -o /tmp/mkpics
  *   /tmp/mkpics resources/images
+ * then repack them with resources/tools/repack_pictures.c.
  */
 #include <stddef.h>
 #include <stdio.h>

@@ -174,14 +174,17 @@ TEST_F(PictureLoaderTest, AddressDecidesTheStoredFormatAndWhetherItIsStored) {
   portal().overrideRoute("/upload/photo.PNG", RouteOverride{200, png, "image/png"});
   portal().overrideRoute("/upload/thumb.jpg", RouteOverride{200, jpeg, "image/jpeg"});
   portal().overrideRoute("/show", RouteOverride{200, jpeg, "image/jpeg"});
+  portal().overrideRoute("/upload/banner.jpg", RouteOverride{200, png, "image/png"});
   struct Case {
     const char* path;
     bool stored;
     const char* signature;  // of the stored file
+    const std::string* asSent;  // the body the stored file holds unchanged, if it does
   } cases[] = {
-      {"/upload/photo.PNG", true, "\x89PNG"},
-      {"/upload/thumb.jpg?w=120", true, "\xFF\xD8\xFF"},
-      {"/show?id=7", false, ""},
+      {"/upload/photo.PNG", true, "\x89PNG", &png},
+      {"/upload/thumb.jpg?w=120", true, "\xFF\xD8\xFF", &jpeg},
+      {"/upload/banner.jpg", true, "\xFF\xD8\xFF", nullptr},  // a PNG at a JPEG address: encoded as JPEG
+      {"/show?id=7", false, "", nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
@@ -193,7 +196,14 @@ TEST_F(PictureLoaderTest, AddressDecidesTheStoredFormatAndWhetherItIsStored) {
     const std::string file = cachedFile(kTempCacheDir, c.path);
     ASSERT_EQ(platform::isRegularFile(file), c.stored) << file;
     if (c.stored) {
-      EXPECT_EQ(platform::readFileText(file)->rfind(c.signature, 0), 0u);
+      const std::string stored = *platform::readFileText(file);
+      EXPECT_EQ(stored.rfind(c.signature, 0), 0u);
+      if (c.asSent) {
+        EXPECT_EQ(stored, *c.asSent);
+      }
+      auto back = platform::Image::imageWithData(stored, 1);
+      ASSERT_TRUE(back);
+      EXPECT_EQ(back->pixelWidth(), 6);
     }
   }
   // Not stored, so fetched again on every load.
