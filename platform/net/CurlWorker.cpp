@@ -9,6 +9,7 @@
 #include <climits>
 #include <map>
 #include <mutex>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -26,6 +27,7 @@ void initCurlOnce() {
 }
 
 constexpr std::size_t kIdleHandles = 8;
+constexpr std::size_t kKnownOrigins = 64;
 
 using Clock = std::chrono::steady_clock;
 
@@ -90,6 +92,7 @@ struct CurlWorker::Engine : RunLoop::IoSource {
   void runTimerIfDue();
   void collectFinished();
   bool wantsWrite(std::uint64_t id) const;
+  bool isLoopbackAddress(const std::string& url);
   void writeWhatCanBeWritten(std::uint64_t id);
   void wakeWorkerIfStale();
 
@@ -110,6 +113,7 @@ struct CurlWorker::Engine : RunLoop::IoSource {
   // handle and setting it up anew costs more than the loopback request itself).
   std::vector<CURL*> idle;
   std::map<curl_socket_t, int> sockets;  // what curl waits for on each socket
+  std::map<std::string, bool, std::less<>> loopbackOrigins;  // by the part of an address before its path
   bool timerSet = false;
   Clock::time_point timerDue;
   std::uint64_t interest = 0;  // bumped whenever the sockets or the timer change
@@ -277,9 +281,7 @@ bool CurlWorker::Engine::begin(std::uint64_t id, std::shared_ptr<const HttpReque
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(realTimeout * 1000));
   }
   // The demo portal and any loopback address are reached directly, whatever proxy the environment names.
-  if (auto url = HttpUrl::parse(req.url); url && isLoopbackHost(url->host)) {
-    curl_easy_setopt(e, CURLOPT_NOPROXY, "*");
-  }
+  if (isLoopbackAddress(req.url)) curl_easy_setopt(e, CURLOPT_NOPROXY, "*");
 
   if (req.method == "GET") {
     curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
@@ -372,6 +374,25 @@ void CurlWorker::Engine::collectFinished() {
     drop(id);  // `msg` is not read past this point
     pending.emplace_back(std::move(r));
   }
+}
+
+// Whether the address names this machine. Parsing an address costs about as
+// much as the rest of a loopback request's setting up, and a client asks a
+// handful of hosts over and over: the answer is kept by the address's part
+// before its path (scheme, user, host and port), which alone decides the host.
+bool CurlWorker::Engine::isLoopbackAddress(const std::string& url) {
+  const auto schemeEnd = url.find("://");
+  if (schemeEnd == std::string::npos) {
+    auto parsed = HttpUrl::parse(url);
+    return parsed && isLoopbackHost(parsed->host);
+  }
+  const std::string_view origin = std::string_view(url).substr(0, url.find_first_of("/?#", schemeEnd + 3));
+  if (auto known = loopbackOrigins.find(origin); known != loopbackOrigins.end()) return known->second;
+  auto parsed = HttpUrl::parse(url);
+  const bool loopback = parsed && isLoopbackHost(parsed->host);
+  if (loopbackOrigins.size() >= kKnownOrigins) loopbackOrigins.clear();
+  loopbackOrigins.emplace(origin, loopback);
+  return loopback;
 }
 
 // Whether transfer `id` has not sent its request yet, or some transfer still has

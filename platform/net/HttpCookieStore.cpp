@@ -122,6 +122,10 @@ void HttpCookieStore::setCookie(HttpCookie cookie) {
 
 std::vector<HttpCookie> HttpCookieStore::cookiesForUrl(const std::string& url) const {
   std::vector<HttpCookie> out;
+  {
+    std::lock_guard lock(mutex_);
+    if (cookies_.empty()) return out;  // spares parsing the address
+  }
   auto parsed = HttpUrl::parse(url);
   if (!parsed) return out;
   double now = currentTime();

@@ -1,9 +1,15 @@
-// Failures that need no server: a refused connection, cancelling by path, and
-// a client destroyed with requests in flight.
+// Failures that need no server: a refused connection, cancelling by path, a
+// client destroyed with requests in flight, and which requests a proxy named
+// by the environment carries.
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -120,6 +126,73 @@ TEST_F(HttpFailuresWithoutServer, ADestroyedClientDeliversNothing) {
   RunLoop::main().runFor(20);
   EXPECT_FALSE(out.done);
   EXPECT_EQ(RunLoop::main().externalWorkInFlight(), 0);
+}
+
+// A proxy that takes connections and never answers: a request that went
+// through it shows as a connection waiting to be accepted.
+class SilentProxy {
+ public:
+  SilentProxy() {
+    fd_ = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    listen(fd_, 8);
+    socklen_t len = sizeof addr;
+    getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+    setenv("http_proxy", ("http://127.0.0.1:" + std::to_string(port_)).c_str(), 1);
+  }
+  ~SilentProxy() {
+    unsetenv("http_proxy");
+    close(fd_);
+  }
+  // Waits up to `seconds` of real time for a connection to arrive.
+  bool connectionArrives(double seconds) {
+    pollfd p{fd_, POLLIN, 0};
+    if (::poll(&p, 1, static_cast<int>(seconds * 1000)) <= 0) return false;
+    int client = accept(fd_, nullptr, nullptr);
+    if (client < 0) return false;
+    close(client);
+    return true;
+  }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+};
+
+TEST_F(HttpFailuresWithoutServer, AProxyFromTheEnvironmentCarriesOnlyRequestsToOtherMachines) {
+  SilentProxy proxy;
+  HttpClientLayer client(base);
+  // This machine's addresses, some asked twice, are reached directly: refused
+  // at once by the closed port, none reaching the proxy.
+  const std::string port = base.substr(base.rfind(':'));
+  for (const std::string& address : std::vector<std::string>{base + "/a.php", base + "/b.php?x=1", "http://localhost" + port + "/c.php",
+                                    "http://LOCALHOST" + port + "/d.php"}) {
+    SCOPED_TRACE(address);
+    Outcome out;
+    auto [ok, fail] = recordInto(out);
+    client.get(address, ok, fail);
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return out.done; }));
+    ASSERT_TRUE(out.error);
+    EXPECT_EQ(out.error->code, kErrorCannotConnectToHost);
+  }
+  EXPECT_FALSE(proxy.connectionArrives(0));
+  // Another machine's address goes to the proxy, even when it differs from a
+  // loopback one only after its host.
+  for (const std::string& address : std::vector<std::string>{"http://portal.example.invalid" + port + "/a.php",
+                                    "http://127.0.0.1" + port + "@portal.example.invalid/a.php"}) {
+    SCOPED_TRACE(address);
+    Outcome out;
+    auto [ok, fail] = recordInto(out);
+    auto operation = client.get(address, ok, fail);
+    EXPECT_TRUE(proxy.connectionArrives(20));
+    operation->cancel();
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return out.done; }));
+    EXPECT_EQ(out.error->kind, HttpErrorKind::Cancelled);
+  }
 }
 
 }  // namespace
