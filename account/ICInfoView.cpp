@@ -154,7 +154,12 @@ void ICInfoView::buildHeader() {
   backgroundImg_->setContentMode(platform::ContentMode::ScaleAspectFill);
   const std::string stored =
       platform::joinPath(platform::joinPath(platform::cachesDirectory(), kICInfoBackgroundFolder), kICInfoBackgroundFile);
-  if (auto picture = platform::Image::imageWithContentsOfFile(stored)) backgroundImg_->setImage(picture);
+  // Read and decoded on a worker: a photo the member picked may be large.
+  backgroundPicture_.load([stored] { return platform::Image::imageWithContentsOfFile(stored); },
+                          [weak = std::weak_ptr<platform::ImageView>(backgroundImg_)](std::shared_ptr<platform::Image> picture) {
+                            auto view = weak.lock();
+                            if (view && picture) view->setImage(std::move(picture));
+                          });
   headerView_->addSubview(backgroundImg_);
 
   img_userPic_ = platform::ImageView::create({12, 12, 92, 92});
@@ -430,7 +435,10 @@ void ICInfoView::changAttentionBtnTitle(const std::string& status) {
   showFollowPicture();
 }
 
-void ICInfoView::changICBtnBG(std::shared_ptr<const platform::Image> picture) { backgroundImg_->setImage(std::move(picture)); }
+void ICInfoView::changICBtnBG(std::shared_ptr<const platform::Image> picture) {
+  backgroundPicture_.drop();
+  backgroundImg_->setImage(std::move(picture));
+}
 
 void ICInfoView::showNotice(const std::string& text) {
   if (HUD_) return;

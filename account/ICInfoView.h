@@ -16,6 +16,7 @@
 
 #include "account/ICInfoViewDelegate.h"
 #include "account/MyPostCell.h"
+#include "net/BackgroundPicture.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/TableView.h"
@@ -213,6 +214,7 @@ class ICInfoView : public platform::View,
   std::shared_ptr<platform::TableView> tableview_;
   std::shared_ptr<platform::View> headerView_;
   std::shared_ptr<platform::ImageView> backgroundImg_;
+  LatestPicture backgroundPicture_;
   std::shared_ptr<platform::ImageView> img_userPic_;
   std::shared_ptr<platform::ImageView> img_userDefaultPic_;
   std::shared_ptr<platform::ActivityIndicatorView> ICImgloadView_;

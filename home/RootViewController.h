@@ -17,6 +17,7 @@
 
 #include "core/HomeScreen.h"
 #include "core/ThemedScreen.h"
+#include "net/BackgroundPicture.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/GestureRecognizer.h"
@@ -237,8 +238,8 @@ class RootViewController : public ThemedScreen,
   void buildCoverPanel();
   void slideCoverPanel(double x, double seconds, unsigned options, std::function<void()> done);
   void setTopBarButtonsEnabled(bool enabled);
-  std::shared_ptr<const platform::Image> storedAdvertPicture(const char* urlKey, bool accepted) const;
   void showDefaultCover(bool draw);
+  void showOpenButtonPicture();
   void shareCoverToWeibo(const platform::Value& record, bool hasTarget);
   void shareCoverToWeChat(const platform::Value& record, bool hasTarget, int scene);
   void layOutShortCuts(const std::shared_ptr<HomePageCellView>& band, int type, int tagBase,
@@ -285,6 +286,8 @@ class RootViewController : public ThemedScreen,
   std::shared_ptr<platform::ImageView> launchAdImgView_;
   std::shared_ptr<const platform::Image> adImg_;
   std::shared_ptr<const platform::Image> btnAdImg_;
+  LatestPicture coverPicture_;
+  LatestPicture buttonPicture_;
   std::shared_ptr<platform::Button> btn_hiddenADView_;
   std::shared_ptr<platform::Button> btn_share_;
   int ADState_ = 1;

@@ -73,6 +73,22 @@ platform::Color panelGrey() { return platform::Color::rgb255(236, 236, 236); }
 platform::Value advertRecord() { return platform::UserDefaults::standardUserDefaults().objectForKey(kAdInfo); }
 platform::Bytes bytesOf(const std::string& text) { return platform::Bytes(text.begin(), text.end()); }
 
+// The address of a stored advert picture the launch accepted.
+std::optional<std::string> acceptedAdvertAddress(const char* urlKey, bool accepted) {
+  if (!accepted) return std::nullopt;
+  return platform::UserDefaults::standardUserDefaults().stringForKey(urlKey);
+}
+
+// Reads the stored advert picture and decodes it (on a worker): null when its
+// file has gone, is empty or does not decode.
+PictureLoad storedAdvertLoad(std::string address) {
+  return [address = std::move(address)]() -> std::shared_ptr<platform::Image> {
+    const auto bytes = Vorn5CacheClient::sharedClient().loadAdCacheWithKey(address);
+    if (!bytes || bytes->empty()) return nullptr;
+    return platform::Image::imageWithData(std::string(bytes->begin(), bytes->end()));
+  };
+}
+
 std::string targetName(const std::string& type) {
   const long long index = platform::intValueOf(platform::Value(type));
   if (type.size() == 1 && index >= 1 && index <= 4) return kTargetNames[index - 1];
@@ -141,9 +157,17 @@ void RootViewController::addADImagView() {
   adView_->addSubview(launchAdImgView_);
   adView_->addSubview(band);
 
-  if (auto advert = storedAdvertPicture(kAdPicUrl, AppDelegate::sharedAppDelegate()->ADDownSucFlag())) {
-    if (!adImg_) adImg_ = advert;
-    launchAdImgView_->setImage(adImg_);
+  // The advert is read and decoded on a worker; one that has gone or does not
+  // decode leaves the launch's default picture.
+  if (auto address = acceptedAdvertAddress(kAdPicUrl, AppDelegate::sharedAppDelegate()->ADDownSucFlag())) {
+    coverPicture_.load(storedAdvertLoad(*address),
+                       [weak = platform::weakSelf(this)](std::shared_ptr<platform::Image> advert) {
+                         auto self = weak.lock();
+                         if (!self) return;
+                         if (!advert) return self->showDefaultCover(false);
+                         if (!self->adImg_) self->adImg_ = std::move(advert);
+                         self->launchAdImgView_->setImage(self->adImg_);
+                       });
   } else {
     showDefaultCover(false);
   }
@@ -154,15 +178,6 @@ void RootViewController::addADImagView() {
   launchAdImgView_->addGestureRecognizer(tap);
 }
 
-std::shared_ptr<const platform::Image> RootViewController::storedAdvertPicture(const char* urlKey,
-                                                                             bool accepted) const {
-  const auto address = platform::UserDefaults::standardUserDefaults().stringForKey(urlKey);
-  if (!address || !accepted) return nullptr;
-  const auto bytes = Vorn5CacheClient::sharedClient().loadAdCacheWithKey(*address);
-  if (!bytes || bytes->empty()) return nullptr;
-  return platform::Image::imageWithData(std::string(bytes->begin(), bytes->end()));
-}
-
 void RootViewController::showDefaultCover(bool draw) {
   auto app = AppDelegate::sharedAppDelegate();
   std::string index = app->getADImgIndex();
@@ -171,13 +186,21 @@ void RootViewController::showDefaultCover(bool draw) {
     index = std::to_string(AppDelegate::drawDefaultPictureNumber(coverRandom_) % 2);
     app->setADImgIndex(index);
   }
+  coverPicture_.drop();
   adImg_ = platform::Image::imageNamed(index == "0" ? kDefaultBootImage1 : kDefaultBootImage2);
   launchAdImgView_->setImage(adImg_);
 }
 
+// Chosen on every drag event: the newest choice is the one shown.
 void RootViewController::replaceADImg() {
-  if (auto advert = storedAdvertPicture(kAdPicUrl, AppDelegate::sharedAppDelegate()->ADDownSucFlag())) {
-    launchAdImgView_->setImage(advert);
+  if (auto address = acceptedAdvertAddress(kAdPicUrl, AppDelegate::sharedAppDelegate()->ADDownSucFlag())) {
+    coverPicture_.load(storedAdvertLoad(*address),
+                       [weak = platform::weakSelf(this)](std::shared_ptr<platform::Image> advert) {
+                         auto self = weak.lock();
+                         if (!self) return;
+                         if (!advert) return self->showDefaultCover(true);
+                         self->launchAdImgView_->setImage(std::move(advert));
+                       });
   } else {
     showDefaultCover(true);
   }
@@ -186,17 +209,32 @@ void RootViewController::replaceADImg() {
 void RootViewController::refrshAdBtnImg() {
   if (!btn_adBtn_) return;
   if (!btnAdImg_) {
-    // The advert's button picture is drawn for whatever size the portal chose:
-    // it is shown no larger than the button.
-    if (auto picture = storedAdvertPicture(kAdBtnPicUrl, AppDelegate::sharedAppDelegate()->ADBtnDownSucFlag())) {
-      const platform::Size size = picture->size();
+    if (auto address = acceptedAdvertAddress(kAdBtnPicUrl, AppDelegate::sharedAppDelegate()->ADBtnDownSucFlag())) {
+      // The advert's button picture is drawn for whatever size the portal chose:
+      // it is shown no larger than the button.
       const platform::Size room = btn_adBtn_->bounds().size;
-      const double scale = std::max({1.0, size.width / room.width, size.height / room.height});
-      const auto address = platform::UserDefaults::standardUserDefaults().stringForKey(kAdBtnPicUrl);
-      const auto bytes = Vorn5CacheClient::sharedClient().loadAdCacheWithKey(*address);
-      btnAdImg_ = platform::Image::imageWithData(std::string(bytes->begin(), bytes->end()), scale);
+      buttonPicture_.load(
+          [load = storedAdvertLoad(*address), room]() -> std::shared_ptr<platform::Image> {
+            auto picture = load();
+            if (!picture) return nullptr;
+            const platform::Size size = picture->size();
+            const double scale = std::max({1.0, size.width / room.width, size.height / room.height});
+            return scale > 1 ? picture->withScale(scale) : picture;
+          },
+          [weak = platform::weakSelf(this)](std::shared_ptr<platform::Image> picture) {
+            auto self = weak.lock();
+            if (!self) return;
+            if (!self->btnAdImg_) self->btnAdImg_ = std::move(picture);
+            self->showOpenButtonPicture();
+          });
+      return;
     }
   }
+  buttonPicture_.drop();
+  showOpenButtonPicture();
+}
+
+void RootViewController::showOpenButtonPicture() {
   btn_adBtn_->setImage(btnAdImg_ ? btnAdImg_ : platform::Image::imageNamed(kOpenButtonPicture),
                        platform::ControlState::Normal);
 }

@@ -84,4 +84,15 @@ void loadPictureInBackground(PictureLoad load, PictureDelivery deliver) {
   }
 }
 
+void LatestPicture::load(Ask ask, PictureLoad load, PictureDelivery deliver) {
+  if (!isLatest(ask)) return;
+  loadPictureInBackground(
+      [latest = latest_, ask, load = std::move(load)]() -> std::shared_ptr<platform::Image> {
+        return *latest == ask ? load() : nullptr;
+      },
+      [latest = latest_, ask, deliver = std::move(deliver)](std::shared_ptr<platform::Image> picture) {
+        if (*latest == ask) deliver(std::move(picture));
+      });
+}
+
 }  // namespace vorn

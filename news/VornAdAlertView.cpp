@@ -63,17 +63,23 @@ void VornAdAlertView::setUp() {
 
 void VornAdAlertView::setAdInfo(const AdInfo& info) {
   adInfo_ = info;
+  // A picture still on its way for an earlier advert is not shown for this one.
+  const LatestPicture::Ask ask = picture_.ask();
   const std::string& url = info.AdImgUrl;
   // Only web addresses are fetched; a picture that does not load leaves the layer empty.
   if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) return;
-  std::weak_ptr<platform::ImageView> picture = img_ad;
+  std::weak_ptr<VornAdAlertView> weak = std::static_pointer_cast<VornAdAlertView>(shared_from_this());
   platform::ImageDownloadCache::sharedManager().downloadWithURL(
       url, nullptr,
-      [picture](std::shared_ptr<const platform::Bytes> bytes, const std::string&, platform::ImageCacheType, bool) {
-        auto view = picture.lock();
-        if (!view || !bytes) return;
-        if (auto image = platform::Image::imageWithData(std::string(bytes->begin(), bytes->end())))
-          view->setImage(image);
+      [weak, ask](std::shared_ptr<const platform::Bytes> bytes, const std::string&, platform::ImageCacheType, bool) {
+        auto layer = weak.lock();
+        if (!layer || !bytes) return;
+        layer->picture_.load(
+            ask, [bytes] { return platform::Image::imageWithData(std::string(bytes->begin(), bytes->end())); },
+            [weak](std::shared_ptr<platform::Image> image) {
+              auto shown = weak.lock();
+              if (shown && image) shown->img_ad->setImage(std::move(image));
+            });
       });
 }
 

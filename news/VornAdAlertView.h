@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "net/BackgroundPicture.h"
 #include "news/AdInfo.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/View.h"
@@ -67,6 +68,7 @@ class VornAdAlertView : public platform::View, public platform::GestureRecognize
   std::shared_ptr<platform::Window> adWindow_;
   std::shared_ptr<platform::ImageView> img_ad;
   std::shared_ptr<platform::Button> btn_close;
+  LatestPicture picture_;
   // A dismissal is under way: further taps wait for it.
   bool dismissing_ = false;
 };

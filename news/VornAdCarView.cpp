@@ -3,6 +3,7 @@
 #include <cmath>
 #include <random>
 
+#include "net/BackgroundPicture.h"
 #include "platform/services/UsageAnalytics.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageDownloadCache.h"
@@ -61,15 +62,21 @@ void VornAdCarView::setUp() {
 
 void VornAdCarView::loadPicture() {
   std::weak_ptr<VornAdCarView> weak = std::static_pointer_cast<VornAdCarView>(shared_from_this());
-  auto done = [weak](std::shared_ptr<const platform::Bytes> picture, const std::string& error,
-                     platform::ImageCacheType, bool) {
+  auto show = [weak](std::shared_ptr<const platform::Image> image) {
     auto badge = weak.lock();
     if (!badge) return;
-    std::shared_ptr<const platform::Image> image;
-    if (picture && error.empty()) image = platform::Image::imageWithData(std::string(picture->begin(), picture->end()));
     badge->setImage(image ? image : platform::Image::imageNamed(kAdCarFallbackImage));
     // The run-off ends at the page's edges.
     if (auto page = badge->presentView_.lock()) page->setClipsToBounds(true);
+  };
+  // The downloaded bytes are decoded on a worker; a failed download or a
+  // picture that does not decode shows the bundled car.
+  auto done = [weak, show](std::shared_ptr<const platform::Bytes> picture, const std::string& error,
+                           platform::ImageCacheType, bool) {
+    if (weak.expired()) return;
+    if (!picture || !error.empty()) return show(nullptr);
+    loadPictureInBackground(
+        [picture] { return platform::Image::imageWithData(std::string(picture->begin(), picture->end())); }, show);
   };
   // Only web addresses are fetched; anything else is a failed download.
   const std::string& url = adInfo_.imgUrl;

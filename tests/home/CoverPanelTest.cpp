@@ -3,6 +3,8 @@
 // slide it, the cover it shows, where a tap on the cover leads, and sharing it.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "core/LaunchKeys.h"
 #include "core/ShareKeys.h"
 #include "forum/thread/PostContentViewController.h"
@@ -169,6 +171,7 @@ TEST_F(CoverPanelTest, TheCoverIsTheAcceptedAdvertElseTheLaunchPictureElseADrawn
     home->setCoverRandomSource([&c] { return c.drawn; });
     // A drag event chooses the cover again; without a launch picture it draws one.
     dragPanel(5);
+    settle();
     const auto shown = home->launchAdImgView()->image();
     ASSERT_TRUE(shown);
     if (c.shown == "advert") {
@@ -180,6 +183,88 @@ TEST_F(CoverPanelTest, TheCoverIsTheAcceptedAdvertElseTheLaunchPictureElseADrawn
     TearDown();
     SetUp();
   }
+}
+
+TEST_F(CoverPanelTest, StoredAdvertPicturesThatHaveGoneOrDoNotDecodeLeaveTheDefaultPictures) {
+  const std::string cover = "http://127.0.0.1:9/cover.jpg";
+  const std::string button = "http://127.0.0.1:9/button.png";
+  const std::string coverJpeg = platform::Image::imageWithColor(platform::Color::rgb255(200, 10, 10), {32, 48})->jpegData(1.0);
+  // Twice the button's size each way: shown at half scale.
+  const std::string buttonPng = platform::Image::imageWithColor(platform::Color::rgb255(10, 10, 200), {100, 92})->pngData();
+  struct Case {
+    std::string name;
+    std::optional<std::string> coverBytes, buttonBytes;  // none: the file has gone
+    bool advertShown;
+  };
+  const Case cases[] = {
+      {"pictures", coverJpeg, buttonPng, true},
+      {"not pictures", "<html>gone</html>", "\x89PNG broken", false},
+      {"files gone", std::nullopt, std::nullopt, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto& defaults = platform::UserDefaults::standardUserDefaults();
+    defaults.setString(kAdPicUrl, cover);
+    defaults.setString(kAdBtnPicUrl, button);
+    if (c.coverBytes) Vorn5CacheClient::sharedClient().saveAdCache(platform::Bytes(c.coverBytes->begin(), c.coverBytes->end()), cover);
+    if (c.buttonBytes) Vorn5CacheClient::sharedClient().saveAdCache(platform::Bytes(c.buttonBytes->begin(), c.buttonBytes->end()), button);
+    delegate().setADDownSucFlag(true);
+    delegate().setADBtnDownSucFlag(true);
+    delegate().setADImgIndex("1");
+    open();
+    // As built, then chosen again by the open button.
+    for (int choice = 0; choice < 2; ++choice) {
+      SCOPED_TRACE(choice);
+      const auto shown = home->launchAdImgView()->image();
+      ASSERT_TRUE(shown);
+      if (c.advertShown) {
+        EXPECT_EQ(shown->size(), (platform::Size{32, 48}));
+      } else {
+        EXPECT_EQ(shown->name(), platform::Image::imageNamed(kDefaultBootImage2)->name());
+      }
+      const auto onButton = home->btn_adBtn()->imageForState(platform::ControlState::Normal);
+      ASSERT_TRUE(onButton);
+      if (c.advertShown) {
+        EXPECT_EQ(onButton->size(), (platform::Size{50, 46}));
+      } else {
+        EXPECT_EQ(onButton->name(), platform::Image::imageNamed("Begin_Btn_Right.png")->name());
+      }
+      openByButton();
+      settle();
+    }
+    EXPECT_EQ(delegate().getADImgIndex(), "1");
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(CoverPanelTest, APictureChosenWhileTheAdvertIsStillDecodedIsNotReplacedByTheAdvert) {
+  const std::string cover = "http://127.0.0.1:9/cover.jpg";
+  const std::string button = "http://127.0.0.1:9/button.png";
+  const std::string jpeg = platform::Image::imageWithColor(platform::Color::rgb255(200, 10, 10), {32, 48})->jpegData(1.0);
+  auto& defaults = platform::UserDefaults::standardUserDefaults();
+  defaults.setString(kAdPicUrl, cover);
+  defaults.setString(kAdBtnPicUrl, button);
+  Vorn5CacheClient::sharedClient().saveAdCache(platform::Bytes(jpeg.begin(), jpeg.end()), cover);
+  Vorn5CacheClient::sharedClient().saveAdCache(platform::Bytes(jpeg.begin(), jpeg.end()), button);
+  delegate().setADDownSucFlag(false);
+  delegate().setADBtnDownSucFlag(false);
+  delegate().setADImgIndex("0");
+  open();
+  // The advert is accepted and asked for; before its picture comes back the
+  // acceptance is withdrawn and the defaults are chosen again.
+  delegate().setADDownSucFlag(true);
+  delegate().setADBtnDownSucFlag(true);
+  home->replaceADImg();
+  home->refrshAdBtnImg();
+  delegate().setADDownSucFlag(false);
+  delegate().setADBtnDownSucFlag(false);
+  home->replaceADImg();
+  home->refrshAdBtnImg();
+  settle();
+  EXPECT_EQ(home->launchAdImgView()->image()->name(), platform::Image::imageNamed(kDefaultBootImage1)->name());
+  EXPECT_EQ(home->btn_adBtn()->imageForState(platform::ControlState::Normal)->name(),
+            platform::Image::imageNamed("Begin_Btn_Right.png")->name());
 }
 
 TEST_F(CoverPanelTest, ATapOnTheCoverOpensTheAdvertsTargetAndShutsThePanel) {

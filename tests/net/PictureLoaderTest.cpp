@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <future>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "net/BackgroundPicture.h"
 #include "net/PortalTest.h"
 #include "net/ZorbNetworking.h"
 #include "platform/foundation/Files.h"
@@ -305,6 +308,54 @@ TEST_F(PictureLoaderTest, StoredPictureReadOffTheMainLoopReachesOnlyAViewThatSti
     EXPECT_FALSE(hasImageRequestOperation(*view));
   }
   EXPECT_EQ(portal().requestCount(), 0u);
+}
+
+TEST_F(PictureLoaderTest, OnlyTheLatestAskForAPictureIsLoadedAndDelivered) {
+  // The worker is held on an earlier picture while the asks queue behind it.
+  std::promise<void> release;
+  std::shared_future<void> held = release.get_future().share();
+  loadPictureInBackground(
+      [held]() -> std::shared_ptr<platform::Image> {
+        held.wait();
+        return nullptr;
+      },
+      [](std::shared_ptr<platform::Image>) {});
+  std::mutex mutex;
+  std::vector<std::string> loaded;  // on the worker
+  std::vector<std::string> delivered;
+  auto loadNamed = [&](const std::string& name) -> PictureLoad {
+    return [&, name] {
+      std::lock_guard lock(mutex);
+      loaded.push_back(name);
+      return platform::Image::create(1, 1);
+    };
+  };
+  auto deliverNamed = [&](const std::string& name) -> PictureDelivery {
+    return [&, name](std::shared_ptr<platform::Image> picture) {
+      if (picture) delivered.push_back(name);
+    };
+  };
+  LatestPicture latest;
+  latest.load(loadNamed("first"), deliverNamed("first"));
+  const LatestPicture::Ask waitingForBytes = latest.ask();
+  latest.load(loadNamed("second"), deliverNamed("second"));
+  // Bytes for an ask that a newer one has replaced arrive late: nothing starts.
+  latest.load(waitingForBytes, loadNamed("late"), deliverNamed("late"));
+  {
+    // An owner gone before its worker began.
+    LatestPicture gone;
+    gone.load(loadNamed("gone"), deliverNamed("gone"));
+  }
+  release.set_value();
+  settle();
+  EXPECT_EQ(loaded, std::vector<std::string>{"second"});
+  EXPECT_EQ(delivered, std::vector<std::string>{"second"});
+
+  // Given a picture some other way meanwhile: the load may run, its delivery never does.
+  latest.load(loadNamed("third"), deliverNamed("third"));
+  latest.drop();
+  settle();
+  EXPECT_EQ(delivered, std::vector<std::string>{"second"});
 }
 
 TEST_F(PictureLoaderTest, StoredFileThatDoesNotDecodeIsDownloadedAgainAndReplaced) {

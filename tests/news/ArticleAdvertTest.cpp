@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "news/HomeContainer.h"
 #include "application/VornAppDelegate.h"
@@ -17,6 +19,7 @@
 #include "news/VornAdAlertView.h"
 #include "news/VornAdCarView.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/services/UsageAnalytics.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -230,10 +233,18 @@ TEST_F(ArticleAdvertTest, LayerClosesByItsButtonOrOpensTheEventPageByItsPicture)
 }
 
 TEST_F(ArticleAdvertTest, BadgeShowsTheCarWhenTheAdvertPictureFails) {
+  // Bytes that arrive but are no picture.
+  portal::RouteOverride broken;
+  broken.body = "<html>not a picture</html>";
+  broken.contentType = "image/png";
+  portal().overrideRoute("/pic/broken-badge.png", broken);
   struct Case {
     std::string badgePath;
     bool ownCar;
-  } cases[] = {{"/pic/220x220/news-advert-badge.png", false}, {"/missing/badge.png", true}, {"", true}};
+  } cases[] = {{"/pic/220x220/news-advert-badge.png", false},
+               {"/missing/badge.png", true},
+               {"", true},
+               {"/pic/broken-badge.png", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.badgePath);
     platform::ImageDownloadCache::sharedManager().reset();
@@ -246,6 +257,42 @@ TEST_F(ArticleAdvertTest, BadgeShowsTheCarWhenTheAdvertPictureFails) {
     EXPECT_TRUE(page_->view()->clipsToBounds());
     home_->popChildViewController();
     runFor(0.6);
+  }
+}
+
+TEST_F(ArticleAdvertTest, LayerShowsOnlyThePictureOfItsLatestAdvertAndStaysEmptyWhenItDoesNotDecode) {
+  portal::RouteOverride broken;
+  broken.body = "<html>not a picture</html>";
+  broken.contentType = "image/jpeg";
+  portal().overrideRoute("/pic/broken-advert.jpg", broken);
+  const std::string wide = portal().baseUrl() + "/pic/540x720/news-advert.jpg";
+  const std::string square = portal().baseUrl() + "/pic/220x220/news-advert-badge.png";
+  struct Case {
+    std::vector<std::string> pictures;  // given to the layer in turn, without waiting
+    std::optional<platform::Size> shown;
+  } cases[] = {
+      {{wide}, platform::Size{540, 720}},
+      {{portal().baseUrl() + "/pic/broken-advert.jpg"}, std::nullopt},
+      {{wide, ""}, std::nullopt},
+      {{wide, square}, platform::Size{220, 220}},
+      {{square, wide}, platform::Size{540, 720}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pictures.front() + " then " + c.pictures.back());
+    platform::ImageDownloadCache::sharedManager().reset();
+    auto shown = VornAdAlertView::init();
+    AdInfo info;
+    for (const auto& picture : c.pictures) {
+      info.AdImgUrl = picture;
+      shown->setAdInfo(info);
+    }
+    ASSERT_TRUE(platform::RunLoop::main().settle());
+    const auto image = shown->pictureView()->image();
+    EXPECT_EQ(image != nullptr, c.shown.has_value());
+    if (image && c.shown) {
+      EXPECT_EQ(image->size(), *c.shown);
+    }
+    shown->removeFromSuperview();
   }
 }
 

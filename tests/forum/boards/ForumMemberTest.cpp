@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -534,7 +535,42 @@ TEST_F(ForumMemberTest, PickedBackgroundIsStoredAndReadByTheNextCentre) {
   ASSERT_TRUE(written);
   EXPECT_EQ(written->pngData().substr(0, 4), "\x89PNG");
   auto later = ICInfoView::initWithFrame({0, 39, 320, 458});
+  settle();
   ASSERT_TRUE(later->backgroundImg()->image()) << "a new centre (after a restart) shows the stored picture";
+}
+
+TEST_F(ForumMemberTest, StoredBackgroundThatDoesNotDecodeLeavesTheHeaderBareAndNeverCoversAPickedOne) {
+  const std::string folder = platform::joinPath(platform::cachesDirectory(), kICInfoBackgroundFolder);
+  ASSERT_TRUE(platform::createDirectory(folder) || platform::isDirectory(folder));
+  const std::string stored = platform::joinPath(folder, kICInfoBackgroundFile);
+  const std::string png = platform::Image::imageWithColor(platform::Color::rgb255(200, 10, 10), {32, 16})->pngData();
+  const auto picked = platform::Image::imageWithColor(platform::Color::rgb255(10, 10, 200), {8, 8});
+  struct Case {
+    std::optional<std::string> storedBytes;  // none: no file
+    bool pickedWhileRead;
+    std::optional<platform::Size> shown;
+  } cases[] = {
+      {png, false, platform::Size{32, 16}},
+      {"<html>not a picture</html>", false, std::nullopt},
+      {std::nullopt, false, std::nullopt},
+      {png, true, platform::Size{8, 8}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.storedBytes.has_value()) + " " + std::to_string(c.pickedWhileRead));
+    if (c.storedBytes) {
+      ASSERT_TRUE(platform::writeFileAtomically(stored, *c.storedBytes));
+    } else {
+      platform::removeItem(stored);
+    }
+    auto centre = ICInfoView::initWithFrame({0, 39, 320, 458});
+    if (c.pickedWhileRead) centre->changICBtnBG(picked);
+    settle();
+    const auto shown = centre->backgroundImg()->image();
+    EXPECT_EQ(shown != nullptr, c.shown.has_value());
+    if (shown && c.shown) {
+      EXPECT_EQ(shown->size(), *c.shown);
+    }
+  }
 }
 
 }  // namespace
