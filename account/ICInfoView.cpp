@@ -155,9 +155,10 @@ void ICInfoView::buildHeader() {
   const std::string stored =
       platform::joinPath(platform::joinPath(platform::cachesDirectory(), kICInfoBackgroundFolder), kICInfoBackgroundFile);
   // Read and decoded on a worker: a photo the member picked may be large.
+  std::weak_ptr<platform::ImageView> background = backgroundImg_;
   backgroundPicture_.load([stored] { return platform::Image::imageWithContentsOfFile(stored); },
-                          [weak = std::weak_ptr<platform::ImageView>(backgroundImg_)](std::shared_ptr<platform::Image> picture) {
-                            auto view = weak.lock();
+                          [background](std::shared_ptr<platform::Image> picture) {
+                            auto view = background.lock();
                             if (view && picture) view->setImage(std::move(picture));
                           });
   headerView_->addSubview(backgroundImg_);
