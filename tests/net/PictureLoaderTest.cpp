@@ -62,6 +62,12 @@ class PictureLoaderTest : public PortalTest {
     std::erase(text, '/');
     return "http" + text;
   }
+  // What a failure said, for the test's own message.
+  static std::string describe(const std::optional<platform::net::HttpError>& error) {
+    if (!error) return "no failure";
+    return std::string(platform::net::kindName(error->kind)) + " " + std::to_string(error->code) + " status " +
+           std::to_string(error->status) + ": " + error->description;
+  }
   static int pixelWidth(const ImageView& view) { return view.image() ? view.image()->pixelWidth() : 0; }
 
   std::shared_ptr<const platform::Image> placeholder_ = platform::Image::create(2, 2);
@@ -109,7 +115,7 @@ TEST_F(PictureLoaderTest, SecondLoadOnTheSameViewShowsOnlyTheSecondPictureAndRep
   settle();
   EXPECT_EQ(pixelWidth(*view), 60);
   EXPECT_EQ(outcome.successes, 1);
-  EXPECT_EQ(outcome.failures, 0);
+  EXPECT_EQ(outcome.failures, 0) << describe(outcome.error);
   EXPECT_FALSE(platform::fileExists(cachedFile(kTempCacheDir, "/pic/slow.jpg")));
   EXPECT_TRUE(platform::fileExists(cachedFile(kTempCacheDir, "/pic/60x40/2.jpg")));
 }
@@ -121,7 +127,7 @@ TEST_F(PictureLoaderTest, LoadingTheSameAddressAgainCompletesOnceWithoutFailure)
   load(view, "/pic/80x60/3.jpg", outcome, false, 0, std::nullopt, true);
   settle();
   EXPECT_EQ(outcome.successes, 1);
-  EXPECT_EQ(outcome.failures, 0);
+  EXPECT_EQ(outcome.failures, 0) << describe(outcome.error);
   EXPECT_EQ(pixelWidth(*view), 80);
 }
 
