@@ -238,11 +238,12 @@ bool CurlWorker::Engine::begin(std::uint64_t id, std::shared_ptr<const HttpReque
   t->engine = this;
   t->id = id;
   t->request = std::move(request);
-  if (!idle.empty()) {
+  const bool fresh = idle.empty();
+  if (fresh) {
+    t->easy = curl_easy_init();
+  } else {
     t->easy = idle.back();
     idle.pop_back();
-  } else {
-    t->easy = curl_easy_init();
   }
   if (!t->easy) {
     TransferResult r;
@@ -254,40 +255,45 @@ bool CurlWorker::Engine::begin(std::uint64_t id, std::shared_ptr<const HttpReque
   }
   CURL* e = t->easy;
   const HttpRequest& req = *t->request;
+  if (fresh) {
+    // What every transfer asks alike, set once per handle.
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+  }
+  // A kept handle comes back as its last transfer left it (resetting it and
+  // setting it up anew costs a loopback request a tenth of its time): every
+  // option a transfer may set differently is set here, on every transfer.
   curl_easy_setopt(e, CURLOPT_URL, req.url.c_str());
-  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
-  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
   curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-  curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
   curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
-  if (hasRequestLogger()) {
-    curl_easy_setopt(e, CURLOPT_DEBUGFUNCTION, &Transfer::onDebug);
-    curl_easy_setopt(e, CURLOPT_DEBUGDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_VERBOSE, 1L);  // the debug function sees what went out; nothing is printed
-  }
-  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-  if (reportProgress && progress) {
-    t->reportsProgress = true;
-    curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Transfer::onProgress);
-    curl_easy_setopt(e, CURLOPT_XFERINFODATA, t.get());
-    curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-  }
-  if (realTimeout > 0) {
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(realTimeout * 1000));
-  }
+  const bool logged = hasRequestLogger();
+  curl_easy_setopt(e, CURLOPT_DEBUGFUNCTION, logged ? &Transfer::onDebug : nullptr);
+  curl_easy_setopt(e, CURLOPT_DEBUGDATA, logged ? t.get() : nullptr);
+  curl_easy_setopt(e, CURLOPT_VERBOSE, logged ? 1L : 0L);  // the debug function sees what went out; nothing is printed
+  t->reportsProgress = reportProgress && progress;
+  curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, t->reportsProgress ? &Transfer::onProgress : nullptr);
+  curl_easy_setopt(e, CURLOPT_XFERINFODATA, t->reportsProgress ? t.get() : nullptr);
+  curl_easy_setopt(e, CURLOPT_NOPROGRESS, t->reportsProgress ? 0L : 1L);
+  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, realTimeout > 0 ? static_cast<long>(realTimeout * 1000) : 0L);
   // The demo portal and any loopback address are reached directly, whatever proxy the environment names.
-  if (isLoopbackAddress(req.url)) curl_easy_setopt(e, CURLOPT_NOPROXY, "*");
+  curl_easy_setopt(e, CURLOPT_NOPROXY, isLoopbackAddress(req.url) ? "*" : static_cast<const char*>(nullptr));
 
-  if (req.method == "GET") {
-    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
-  } else if (req.method == "HEAD") {
+  // Naming a body makes curl's method POST: the body is let go first, and
+  // HTTPGET then sets the method back to a GET that reads the answer's body.
+  curl_easy_setopt(e, CURLOPT_POSTFIELDS, static_cast<const char*>(nullptr));
+  curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(-1));
+  curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, static_cast<const char*>(nullptr));
+  curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+  if (req.method == "HEAD") {
     curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
-  } else {
+  } else if (req.method != "GET") {
     if (req.method == "POST" || !req.body.empty()) {
       curl_easy_setopt(e, CURLOPT_POST, 1L);
       curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(req.body.size()));
@@ -327,7 +333,8 @@ void CurlWorker::Engine::drop(std::uint64_t id) {
   curl_multi_remove_handle(multi, easy);
   byHandle.erase(easy);
   if (idle.size() < kIdleHandles) {
-    curl_easy_reset(easy);
+    // Its options still point into the transfer that ends here: curl reads
+    // them only during a transfer, and the next one sets them all anew.
     idle.push_back(easy);
     it->second->easy = nullptr;
   }

@@ -358,6 +358,41 @@ TEST_F(HttpClientLayerTransfer, APostCarriesExactlyTheGivenBytesAndHeaders) {
   EXPECT_EQ(plain.header("Content-Type"), "") << "no form type the sender did not choose";
 }
 
+TEST_F(HttpClientLayerTransfer, EachRequestGoesOutAsItsOwnWhateverTheOneBeforeIt) {
+  // One after another, so that each transfer takes the handle the one before
+  // it let go, with what that one set still on it.
+  portal().addHandler("/echo.php", [](const ReceivedRequest& r) {
+    PortalAnswer a;
+    a.body = R"({"method":")" + r.method + R"("})";
+    return a;
+  });
+  struct Case {
+    const char* method;
+    const char* body;
+    bool answerHasBody;
+  } cases[] = {
+      {"POST", "a=1&b=2", true}, {"GET", "", true},    {"HEAD", "", false}, {"GET", "", true},
+      {"DELETE", "", true},      {"GET", "", true},    {"PUT", "x=9", true}, {"HEAD", "", false},
+      {"POST", "", true},        {"DELETE", "", true}, {"GET", "", true},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string address = url("/echo.php?n=" + std::to_string(++n));
+    SCOPED_TRACE(address + " " + c.method);
+    HttpRequest request = client->requestForUrl(c.method, address);
+    request.body = c.body;
+    Outcome out;
+    send(std::move(request), out);
+    ASSERT_TRUE(runUntil([&] { return out.done; }));
+    ASSERT_FALSE(out.error) << out.error->description;
+    EXPECT_EQ(!out.response.body.empty(), c.answerHasBody);
+    auto received = portal().requestsTo("/echo.php");
+    ASSERT_EQ(received.size(), static_cast<std::size_t>(n));
+    EXPECT_EQ(received.back().method, c.method);
+    EXPECT_EQ(received.back().body, c.body);
+  }
+}
+
 TEST_F(HttpClientLayerTransfer, EveryRequestSentIsReportedToTheLoggerOnTheMainThread) {
   portal().addHandler("/log.php", answerEmptyJson);
   std::vector<SentRequest> logged;
