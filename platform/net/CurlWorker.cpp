@@ -517,6 +517,11 @@ void CurlWorker::Engine::finishWait(const pollfd* fds, std::size_t count) {
     if (!loopPolling) return;
     loopPolling = false;
     if (stopping) return;
+    // Sockets opened or closed meanwhile (another thread started or cancelled
+    // a transfer) make the results stale: a closed socket's number may already
+    // name a new one, which must not be told of the old one's error. Only due
+    // timers and finished transfers are seen to; the next wait looks again.
+    if (interest != loopInterest) count = 0;
     serve(fds, count);
   }
   deliver();
@@ -556,6 +561,8 @@ void CurlWorker::Engine::run() {
     }
     if (stopping) break;
     if (!servesSockets || loopServes) continue;
+    // As in finishWait: what the wait saw of sockets changed meanwhile is stale.
+    if (interest != workerInterest) continue;
     serve(fds.data() + 1, fds.size() - 1);
     if (pending.empty()) continue;
     lock.unlock();
