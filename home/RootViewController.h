@@ -239,6 +239,10 @@ class RootViewController : public ThemedScreen,
   void slideCoverPanel(double x, double seconds, unsigned options, std::function<void()> done);
   void setTopBarButtonsEnabled(bool enabled);
   void showDefaultCover(bool draw);
+  // The stored advert, read and decoded on a worker, on the cover; one that has
+  // gone or does not decode leaves the default picture (drawn anew when `draw`).
+  // `keep`: the advert becomes the panel's cover picture unless it has one.
+  void loadStoredCover(bool draw, bool keep);
   void showOpenButtonPicture();
   void shareCoverToWeibo(const platform::Value& record, bool hasTarget);
   void shareCoverToWeChat(const platform::Value& record, bool hasTarget, int scene);

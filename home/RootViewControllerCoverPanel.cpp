@@ -157,20 +157,7 @@ void RootViewController::addADImagView() {
   adView_->addSubview(launchAdImgView_);
   adView_->addSubview(band);
 
-  // The advert is read and decoded on a worker; one that has gone or does not
-  // decode leaves the launch's default picture.
-  if (auto address = acceptedAdvertAddress(kAdPicUrl, AppDelegate::sharedAppDelegate()->ADDownSucFlag())) {
-    coverPicture_.load(storedAdvertLoad(*address),
-                       [weak = platform::weakSelf(this)](std::shared_ptr<platform::Image> advert) {
-                         auto self = weak.lock();
-                         if (!self) return;
-                         if (!advert) return self->showDefaultCover(false);
-                         if (!self->adImg_) self->adImg_ = std::move(advert);
-                         self->launchAdImgView_->setImage(self->adImg_);
-                       });
-  } else {
-    showDefaultCover(false);
-  }
+  loadStoredCover(false, true);
   auto tap = std::make_shared<platform::TapGestureRecognizer>();
   tap->addTarget([weak = platform::weakSelf(this)](platform::GestureRecognizer&) {
     if (auto self = weak.lock()) self->onClickAD();
@@ -191,20 +178,21 @@ void RootViewController::showDefaultCover(bool draw) {
   launchAdImgView_->setImage(adImg_);
 }
 
-// Chosen on every drag event: the newest choice is the one shown.
-void RootViewController::replaceADImg() {
-  if (auto address = acceptedAdvertAddress(kAdPicUrl, AppDelegate::sharedAppDelegate()->ADDownSucFlag())) {
-    coverPicture_.load(storedAdvertLoad(*address),
-                       [weak = platform::weakSelf(this)](std::shared_ptr<platform::Image> advert) {
-                         auto self = weak.lock();
-                         if (!self) return;
-                         if (!advert) return self->showDefaultCover(true);
-                         self->launchAdImgView_->setImage(std::move(advert));
-                       });
-  } else {
-    showDefaultCover(true);
-  }
+void RootViewController::loadStoredCover(bool draw, bool keep) {
+  auto address = acceptedAdvertAddress(kAdPicUrl, AppDelegate::sharedAppDelegate()->ADDownSucFlag());
+  if (!address) return showDefaultCover(draw);
+  coverPicture_.load(storedAdvertLoad(*address),
+                     [weak = platform::weakSelf(this), draw, keep](std::shared_ptr<platform::Image> advert) {
+                       auto self = weak.lock();
+                       if (!self) return;
+                       if (!advert) return self->showDefaultCover(draw);
+                       if (keep && !self->adImg_) self->adImg_ = advert;
+                       self->launchAdImgView_->setImage(keep ? self->adImg_ : std::move(advert));
+                     });
 }
+
+// Chosen on every drag event: the newest choice is the one shown.
+void RootViewController::replaceADImg() { loadStoredCover(true, false); }
 
 void RootViewController::refrshAdBtnImg() {
   if (!btn_adBtn_) return;
