@@ -8,6 +8,7 @@
 #include <deque>
 #include <map>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "platform/foundation/Date.h"
@@ -145,7 +146,13 @@ class TreePainter {
     // A faded view is drawn into a group that is then laid on faded, so its
     // overlapping parts do not show through each other. The group is as large
     // as the clip unless the view keeps its drawing inside its bounds.
+    Color background = view.presentationBackgroundColor(t);
     bool group = alpha < 1.0;
+    if (group && !background.pattern && drawsOnlyItsBackground(view)) {
+      // One fill and nothing over it: the fill itself is faded, no group needed.
+      group = false;
+      background = background.withAlpha(background.alpha * alpha);
+    }
     if (group) {
       if (drawsWithinBounds(view, t, 0)) clipToPixelsAround(local);
       cairo_push_group(cr);
@@ -154,7 +161,6 @@ class TreePainter {
     const Layer& layer = view.layer();
     double radius = layer.cornerRadius;
     paintShadow(view, local, radius);
-    Color background = view.presentationBackgroundColor(t);
     if (!background.isClear()) {
       double r = radius;
       Rect part = drawablePart(cr, local, r);
@@ -199,6 +205,19 @@ class TreePainter {
     double x1, y1, x2, y2;
     cairo_clip_extents(context_.cr, &x1, &y1, &x2, &y2);
     return x2 <= x1 || y2 <= y1;
+  }
+
+  // Whether the view draws nothing but its background (a dimming cover, an
+  // empty picture frame): no layer picture, border, shadow, content or
+  // subview that shows.
+  static bool drawsOnlyItsBackground(const View& view) {
+    const Layer& layer = view.layer();
+    if (layer.contents || layer.borderWidth > 0 || layer.shadowOpacity > 0) return false;
+    for (auto& child : view.subviews()) {
+      if (!child->isHidden()) return false;
+    }
+    if (auto* imageView = dynamic_cast<const ImageView*>(&view)) return !imageView->displayedImage();
+    return typeid(view) == typeid(View) && !painterFor(view) && view.automationText().empty();
   }
 
   // Whether what the view and its visible subviews draw stays inside its

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
@@ -97,6 +98,52 @@ TEST_F(RenderTest, AlphaAppliesToTheViewAndItsSubviewsAsOneLayer) {
   EXPECT_NEAR(green(pink), 128, 2);
   EXPECT_NEAR(red(lightBlue), 128, 2);
   EXPECT_EQ(blue(lightBlue), 255);
+}
+
+// A faded view that draws only its background is filled faded, once; one that
+// also draws a picture keeps the picture over its background inside the fade.
+TEST_F(RenderTest, AFadedBackgroundIsFadedOnceAndAPictureOverItStaysOpaqueWithinTheFade) {
+  auto bluePicture = Image::imageWithColor(Color::rgba(0, 0, 1), {100, 100});
+  struct Case {
+    const char* name;
+    std::shared_ptr<View> view;
+    double backgroundAlpha;
+    std::shared_ptr<Image> picture;
+    bool hiddenSubview;
+    std::uint32_t edge, middle;  // at a corner of the view, and at its middle
+  } cases[] = {
+      {"plain view", View::create({0, 100, 200, 200}), 1, nullptr, false, 0xFF8080, 0xFF8080},
+      {"plain view, half-clear background", View::create({0, 100, 200, 200}), 0.5, nullptr, false, 0xFFBFBF,
+       0xFFBFBF},
+      {"empty picture frame", ImageView::create({0, 100, 200, 200}), 1, nullptr, false, 0xFF8080, 0xFF8080},
+      {"frame with a hidden subview", ImageView::create({0, 100, 200, 200}), 1, nullptr, true, 0xFF8080, 0xFF8080},
+      {"picture over the background", ImageView::create({0, 100, 200, 200}), 1, bluePicture, false, 0xFF8080,
+       0x8080FF},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Application::sharedApplication().reset();
+    auto w = whiteWindow();
+    c.view->setBackgroundColor(Color::rgba(1, 0, 0, c.backgroundAlpha));
+    if (auto* frame = dynamic_cast<ImageView*>(c.view.get())) {
+      frame->setContentMode(ContentMode::Center);
+      frame->setImage(c.picture);
+    }
+    if (c.hiddenSubview) {
+      auto hidden = box({0, 0, 200, 200}, Color::rgba(0, 1, 0));
+      hidden->setHidden(true);
+      c.view->addSubview(hidden);
+    }
+    c.view->setAlpha(0.5);
+    w->addSubview(c.view);
+    Bitmap b = renderScreen(noStatusBar());
+    for (auto [x, y, want] : {std::tuple{10, 110, c.edge}, std::tuple{100, 200, c.middle}}) {
+      const std::uint32_t got = at(b, x, y);
+      EXPECT_NEAR(red(got), red(want), 2) << std::hex << got << " at " << std::dec << x << "," << y;
+      EXPECT_NEAR(green(got), green(want), 2) << std::hex << got << " at " << std::dec << x << "," << y;
+      EXPECT_NEAR(blue(got), blue(want), 2) << std::hex << got << " at " << std::dec << x << "," << y;
+    }
+  }
 }
 
 // Faded pictures and buttons are drawn in a group cut to their bounds when all
