@@ -333,8 +333,12 @@ void CurlWorker::Engine::drop(std::uint64_t id) {
   curl_multi_remove_handle(multi, easy);
   byHandle.erase(easy);
   if (idle.size() < kIdleHandles) {
-    // Its options still point into the transfer that ends here: curl reads
-    // them only during a transfer, and the next one sets them all anew.
+    // The next transfer sets every option anew; until then nothing on the
+    // handle points into the transfer that ends here, should curl write an
+    // error or a debug line while the handle waits or is freed.
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, static_cast<char*>(nullptr));
+    curl_easy_setopt(easy, CURLOPT_VERBOSE, 0L);
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
     idle.push_back(easy);
     it->second->easy = nullptr;
   }
