@@ -337,8 +337,11 @@ struct DemoPortal::Impl {
 
   ReceivedRequest record(const httplib::Request& req, std::string body) const;
   void answer(const httplib::Request& req, httplib::Response& res, std::string body);
-  void answerOverride(const httplib::Request& req, httplib::Response& res, const RouteOverride& o);
-  void answerInParts(httplib::Response& res, const RouteOverride& o);
+  void answerOverride(const httplib::Request& req, httplib::Response& res, const RouteOverride& o,
+                      std::uint64_t releasesAtArrival);
+  // `releasesAtArrival`: the releases counted when the request was logged; a
+  // release after that lets the held part go.
+  void answerInParts(httplib::Response& res, const RouteOverride& o, std::uint64_t releasesAtArrival);
   bool answerFromTable(const ReceivedRequest& request, httplib::Response& res) const;
   std::string baseUrl() const { return std::string("http://") + kLoopbackHost + ":" + std::to_string(port); }
 };
@@ -381,16 +384,20 @@ void DemoPortal::Impl::answer(const httplib::Request& req, httplib::Response& re
   tMultipartContentType.clear();
   std::optional<RouteOverride> override;
   std::shared_ptr<PortalHandler> handler;
+  std::uint64_t releasesAtArrival;
   {
     std::lock_guard<std::mutex> lock(mutex);
+    // A test may let held answers go as soon as it sees the request logged:
+    // the releases are counted with the logging, not later.
     log.push_back(request);
+    releasesAtArrival = releases;
     logged.notify_all();
     if (auto it = overrides.find(request.path); it != overrides.end()) override = it->second;
     else override = everyRoute;
     if (auto it = handlers.find(request.path); it != handlers.end()) handler = it->second;
   }
   if (override) {
-    answerOverride(req, res, *override);
+    answerOverride(req, res, *override, releasesAtArrival);
     return;
   }
   if (handler) {
@@ -416,8 +423,8 @@ void DemoPortal::Impl::answer(const httplib::Request& req, httplib::Response& re
   res.set_content("not found", "text/plain; charset=utf-8");
 }
 
-void DemoPortal::Impl::answerOverride(const httplib::Request& req, httplib::Response& res,
-                                      const RouteOverride& o) {
+void DemoPortal::Impl::answerOverride(const httplib::Request& req, httplib::Response& res, const RouteOverride& o,
+                                      std::uint64_t releasesAtArrival) {
   if (o.delaySeconds > 0) {
     std::unique_lock<std::mutex> lock(mutex);
     auto until = std::chrono::steady_clock::now() +
@@ -440,20 +447,17 @@ void DemoPortal::Impl::answerOverride(const httplib::Request& req, httplib::Resp
   res.status = o.status;
   if (!o.location.empty()) res.set_header("Location", o.location);
   if (o.chunked || o.holdAfterBytes > 0) {
-    answerInParts(res, o);
+    answerInParts(res, o, releasesAtArrival);
     return;
   }
   res.set_content(o.body, o.contentType.c_str());
 }
 
-void DemoPortal::Impl::answerInParts(httplib::Response& res, const RouteOverride& o) {
+void DemoPortal::Impl::answerInParts(httplib::Response& res, const RouteOverride& o,
+                                     std::uint64_t releasesAtArrival) {
   auto body = std::make_shared<const std::string>(o.body);
   std::size_t hold = std::min(o.holdAfterBytes, body->size());
-  std::uint64_t releasedBefore;
-  {
-    std::lock_guard<std::mutex> lock(mutex);
-    releasedBefore = releases;
-  }
+  const std::uint64_t releasedBefore = releasesAtArrival;
   // Writes the body from `offset` on: up to the hold, then (once let go) the rest.
   auto writeFrom = [this, body, hold, releasedBefore](std::size_t offset, httplib::DataSink& sink) {
     if (offset < hold) return sink.write(body->data() + offset, hold - offset);
