@@ -51,10 +51,7 @@ AppDelegate::~AppDelegate() {
 
 // ---- Theme and version helpers -------------------------------------------
 
-std::string AppDelegate::getCurrentMode() {
-  const auto mode = platform::UserDefaults::standardUserDefaults().stringForKey(kThemeMode);
-  return mode && *mode == kThemeModeBlack ? kThemeModeBlack : kThemeModeNormal;
-}
+std::string AppDelegate::getCurrentMode() { return currentThemeMode(); }
 
 void AppDelegate::switchThemeMode(const std::string& mode, const void* poster) {
   auto& defaults = platform::UserDefaults::standardUserDefaults();

@@ -19,6 +19,7 @@
 #include "core/ForumFlowState.h"
 #include "core/HomeScreen.h"
 #include "core/ModalContainers.h"
+#include "core/Theme.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/Color.h"
@@ -48,11 +49,6 @@ namespace vorn {
 class ParentViewController;
 class RootViewController;
 
-// Theme.
-inline constexpr char kThemeMode[] = "ThemeMode";
-inline constexpr char kThemeModeNormal[] = "ThemeModeNormal";
-inline constexpr char kThemeModeBlack[] = "ThemeModeBlack";
-inline constexpr char kThemeChangeNotify[] = "ThemeChangeNotify";
 // The mobile-number pattern the sign-up, inquiry and message forms test with.
 inline constexpr char kMobileNumberPattern[] =
     "^(13[0-9]{1}[0-9]{8}|15[0-9]{1}[0-9]{8}|18[0-9]{1}[0-9]{8}|147[0-9]{8}|170[0-9]{8})$";

@@ -1,0 +1,14 @@
+#include "core/DeviceChecks.h"
+
+#include "platform/ui/Device.h"
+#include "platform/ui/Screen.h"
+
+namespace vorn {
+
+bool isTallScreen() { return platform::Screen::mainScreen().hasTallMode(); }
+
+bool isSystemSevenOrEight() { return platform::Device::currentDevice().systemVersionStartsWithAnyOf("78"); }
+
+bool isSystemEight() { return platform::Device::currentDevice().systemVersionStartsWithAnyOf("8"); }
+
+}  // namespace vorn
