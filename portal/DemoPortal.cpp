@@ -25,6 +25,7 @@
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Value.h"
+#include "portal/ForumPosting.h"
 #include "portal/MultipartBody.h"
 #include "portal/PictureGenerator.h"
 
@@ -510,6 +511,7 @@ bool DemoPortal::Impl::answerFromTable(const ReceivedRequest& request, httplib::
 
 DemoPortal::DemoPortal(std::string fixturesDir) : impl_(std::make_unique<Impl>()) {
   impl_->fixturesDir = fixturesDir.empty() ? defaultFixturesDir() : std::move(fixturesDir);
+  ForumPosting::install(*this);
 }
 
 DemoPortal::~DemoPortal() { stop(); }
@@ -689,7 +691,11 @@ std::string DemoPortal::fixture(const std::string& relativePath) const {
 }
 
 std::string DemoPortal::fixture(const std::string& relativePath, const ReceivedRequest& request) const {
-  return expandPlaceholders(fixture(relativePath), portalAddressFor(request, baseUrl()));
+  return expandPlaceholders(fixture(relativePath), addressFor(request));
+}
+
+std::string DemoPortal::addressFor(const ReceivedRequest& request) const {
+  return portalAddressFor(request, baseUrl());
 }
 
 }  // namespace vorn::portal

@@ -131,6 +131,8 @@ class DemoPortal {
   std::string fixture(const std::string& relativePath) const;
   // The same with "{{portal}}" filled in for the client of `request`.
   std::string fixture(const std::string& relativePath, const ReceivedRequest& request) const;
+  // The portal's own address as the client of `request` reached it.
+  std::string addressFor(const ReceivedRequest& request) const;
 
  private:
   struct Impl;

@@ -22,8 +22,6 @@ class TextView;
 namespace vorn {
 
 inline constexpr char kReplyFloorPlaceholderFormat[] = "回复%@：";
-inline constexpr char kDraftForumIdKey[] = "fid";
-inline constexpr char kDraftPostIdKey[] = "postID";
 
 class ReplyPostViewController2 : public ThemedScreen {
  public:

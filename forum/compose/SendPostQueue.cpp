@@ -1,27 +1,76 @@
 #include "forum/compose/SendPostQueue.h"
 
-#include <cstdio>
+#include <cmath>
+#include <mutex>
 
 #include "platform/foundation/Date.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Text.h"
 #include "platform/foundation/UserDefaults.h"
 
 namespace vorn {
 namespace {
 
+constexpr char kDraftTimeKey[] = "kTimeKey";
 constexpr char kDraftTimePattern[] = "yyyy-MM-dd HH:mm";
 
 platform::UserDefaults& defaults() { return platform::UserDefaults::standardUserDefaults(); }
 
-}  // namespace
+void draftListChanged() { platform::NotificationCenter::defaultCenter().post(kDraftListDidChangedNotification); }
 
-SendPostQueue& SendPostQueue::shareQueue() {
-  static SendPostQueue queue;
+std::mutex& queueMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+std::shared_ptr<SendPostQueue>& queueSlot() {
+  static std::shared_ptr<SendPostQueue> queue;
   return queue;
 }
 
+bool holdsTempId(const platform::Value& list, const std::string& id) {
+  for (const auto& record : list) {
+    if (platform::isDictionary(record) && platform::textOf(record, kDraftTempIdKey) == id) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+SendPostQueue& SendPostQueue::shareQueue() {
+  std::lock_guard lock(queueMutex());
+  auto& queue = queueSlot();
+  if (!queue) queue = std::shared_ptr<SendPostQueue>(new SendPostQueue());
+  return *queue;
+}
+
+void SendPostQueue::resetShareQueue() {
+  std::lock_guard lock(queueMutex());
+  queueSlot().reset();
+}
+
+// ---- The draft box ----------------------------------------------------------------
+
 platform::Value SendPostQueue::loadDraft() const {
   return defaults().arrayForKey(kDraftListKey).value_or(platform::Value::array());
+}
+
+void SendPostQueue::writeDraftList(const platform::Value& list) const {
+  auto& store = defaults();
+  store.setObject(kDraftListKey, list);
+  store.synchronize();
+}
+
+// "%f" of the save's time, raised by a millionth of a second while a stored
+// record has it: two saves in one instant (the launch recovery's two drafts)
+// keep two identities.
+std::string SendPostQueue::uniqueTempId(const platform::Value& list, double now) const {
+  long long micros = std::llround(now * 1e6);
+  for (;;) {
+    const std::string id = platform::format("%lld.%06lld", micros / 1000000, micros % 1000000);
+    if (!holdsTempId(list, id)) return id;
+    ++micros;
+  }
 }
 
 void SendPostQueue::saveDraft(const platform::Value& record) {
@@ -41,11 +90,7 @@ void SendPostQueue::saveDraft(const platform::Value& record) {
       }
     }
   }
-  if (!matched) {
-    char stamp[64];
-    std::snprintf(stamp, sizeof stamp, "%f", now);
-    copy[kDraftTempIdKey] = stamp;
-  }
+  if (!matched) copy[kDraftTempIdKey] = uniqueTempId(list, now);
   list.insert(list.begin(), std::move(copy));
   if (list.size() > kDraftBoxLimit) list.erase(list.size() - 1);
 
@@ -53,16 +98,57 @@ void SendPostQueue::saveDraft(const platform::Value& record) {
   store.setObject(kDraftListKey, list);
   store.setBool(kNewSaveFlagKey, true);
   store.synchronize();
-  platform::NotificationCenter::defaultCenter().post(kDraftListDidChangedNotification);
+  draftListChanged();
 }
 
-bool SendPostQueue::hasNewSave() const { return defaults().boolForKey(kNewSaveFlagKey); }
+void SendPostQueue::saveFailDraft(const platform::Value& record, const std::string& reason) {
+  platform::Value copy = platform::isDictionary(record) ? record : platform::dictionary();
+  copy[kDraftFailReasonKey] = reason;
+  saveDraft(copy);
+  removeTempDraft();
+}
+
+void SendPostQueue::deleteDraftAtIndex(std::ptrdiff_t index) {
+  platform::Value list = loadDraft();
+  if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return;
+  list.erase(static_cast<std::size_t>(index));
+  writeDraftList(list);
+  draftListChanged();
+}
+
+void SendPostQueue::removeDraftWithTempId(const std::string& tempId) {
+  const platform::Value list = loadDraft();
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (platform::isDictionary(list[i]) && platform::textOf(list[i], kDraftTempIdKey) == tempId) {
+      deleteDraftAtIndex(static_cast<std::ptrdiff_t>(i));
+      return;
+    }
+  }
+}
 
 void SendPostQueue::clearDraftBox() {
   auto& store = defaults();
   store.removeObject(kDraftListKey);
   store.synchronize();
-  platform::NotificationCenter::defaultCenter().post(kDraftListDidChangedNotification);
+  draftListChanged();
+}
+
+bool SendPostQueue::hasNewSave() const { return defaults().boolForKey(kNewSaveFlagKey); }
+
+void SendPostQueue::clearNewSaveFlag() {
+  auto& store = defaults();
+  store.setBool(kNewSaveFlagKey, false);
+  store.synchronize();
+  draftListChanged();
+}
+
+// ---- The editing draft ------------------------------------------------------------
+
+void SendPostQueue::saveEditingDraft(const platform::Value& record) {
+  auto& store = defaults();
+  store.removeObject(kEditingDraftKey);
+  store.setObject(kEditingDraftKey, record);
+  store.synchronize();
 }
 
 bool SendPostQueue::hasEditingDraft() const { return defaults().hasObjectForKey(kEditingDraftKey); }
@@ -71,6 +157,13 @@ platform::Value SendPostQueue::getEditingDraft() const { return defaults().objec
 
 void SendPostQueue::removeEditingDraft() {
   defaults().removeObject(kEditingDraftKey);
+  defaults().synchronize();
+}
+
+// ---- The sending draft ------------------------------------------------------------
+
+void SendPostQueue::saveTempDraft(const platform::Value& record) {
+  defaults().setObject(kSendingDraftKey, record);
   defaults().synchronize();
 }
 

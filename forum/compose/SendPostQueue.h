@@ -1,14 +1,33 @@
 #pragma once
-// The forum's send queue and draft store. Everything lives in the user
-// defaults, so it survives restarts and is the same for every screen: the draft
-// box (at most 30 records, newest first), the new-draft flag, the editing draft
-// a composer autosaves, and the sending draft that keeps a post in flight safe
-// when the process ends before the post is through. Every operation reads the
-// stored value afresh and writes the whole value back; what comes out is a copy.
+// The forum's one send queue and draft store.
 //
-// So far only the storage the launch recovery needs stands; sending comes with
-// the composers.
+// Storage: everything lives in the user defaults, so it survives restarts and
+// is the same for every screen: the draft box (at most 30 records, newest
+// first), the new-draft flag, the editing draft a composer autosaves, and the
+// sending draft that keeps a post in flight safe when the process ends before
+// the post is through. Every operation reads the stored value afresh and
+// writes the whole value back, synchronised; what goes in is copied and what
+// comes out is a copy.
+//
+// Sending: sendPost() checks a record, keeps it as the sending draft, uploads
+// its photos one at a time, sends the new thread, reply or floor reply with
+// the photo addresses written into the message, and reports every step by a
+// notification carrying a dictionary. Whatever fails, the record comes back
+// at the head of the draft box with its reason. One send runs at a time; all
+// of it runs on the main loop (picture encoding on a worker).
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "forum/compose/PostCellModel.h"
 #include "platform/foundation/Value.h"
+
+namespace platform {
+class Image;
+}
 
 namespace vorn {
 
@@ -17,57 +36,144 @@ inline constexpr char kDraftListKey[] = "DraftListKeyDraftListKey";
 inline constexpr char kNewSaveFlagKey[] = "KNewSaveFlag";
 inline constexpr char kEditingDraftKey[] = "kEdittingdraftKey";
 inline constexpr char kSendingDraftKey[] = "SendingDraftKey";
+inline constexpr char kSendPostLastTimeKey[] = "SendPostQueueTimeIntervalSinceLastTime";
 
-// Notifications (posted on the main thread).
+// Notifications (posted on the main thread; the send notifications carry a
+// dictionary as their object).
 inline constexpr char kDraftListDidChangedNotification[] = "DraftListDidChangedNotification";
 inline constexpr char kSendPostBeginNotification[] = "SendPostBeginNotification";
 inline constexpr char kSendPostImageSuccessNotification[] = "SendPostImageSuccessNotification";
 inline constexpr char kSendPostSuccessNotification[] = "SendPostSuccessNotification";
 inline constexpr char kSendPostFaildNotification[] = "SendPostFaildNotification";
-// Keys of the picture upload notice's dictionary.
+// Keys of the photo notice's dictionary.
 inline constexpr char kSendTotalCountKey[] = "totalCount";
 inline constexpr char kSendCurrentIndexKey[] = "currentIndex";
 inline constexpr char kSendImageUrlKey[] = "imageUrl";
+// Keys and values of the success and failure dictionaries.
+inline constexpr char kSendResultTypeKey[] = "type";
+inline constexpr char kSendResultPostIdKey[] = "postid";
+inline constexpr char kSendResultThreadIdKey[] = "tid";
+inline constexpr char kSendResultForumIdKey[] = "fid";
+inline constexpr char kSendResultMsgKey[] = "msg";
+inline constexpr char kSendResultReasonKey[] = "reason";
+inline constexpr char kSendResultPost[] = "post";
+inline constexpr char kSendResultReply[] = "reply";
+inline constexpr char kSendResultFailed[] = "sendFailed";
 
-// Keys of a draft record.
-inline constexpr char kDraftTypeKey[] = "kTypeKey";
-inline constexpr char kDraftTitleKey[] = "postTitle";
-inline constexpr char kDraftContentKey[] = "postContent";
-inline constexpr char kDraftPicDataKey[] = "PicData";
-inline constexpr char kDraftTimeKey[] = "kTimeKey";
+// Keys a stored record gains in the draft box.
 inline constexpr char kDraftFailReasonKey[] = "kFailReasonKey";
 inline constexpr char kDraftTempIdKey[] = "temp_id";
 
-inline constexpr std::size_t kDraftBoxLimit = 30;
+// Why a send failed (stored as "kFailReasonKey" and sent as "reason").
+inline constexpr char kSendReasonTooSoon[] = "发帖间隔过短";
+inline constexpr char kSendReasonNoTitle[] = "标题为空";
+inline constexpr char kSendReasonLongTitle[] = "标题超过30字";
+inline constexpr char kSendReasonNoContent[] = "内容为空";
+inline constexpr char kSendReasonPhotoGone[] = "本地图片被删除";
+inline constexpr char kSendReasonNoPhotoAccess[] = "无权限访问相册";
+inline constexpr char kSendReasonUploadFailed[] = "图片上传失败";
+inline constexpr char kSendReasonNoAnswer[] = "数据上传失败";
 
-class SendPostQueue {
+// Answers of canSendPost and postIsValidate.
+inline constexpr int kSendPostAllowed = 1000;
+inline constexpr int kSendPostBusy = 1001;
+inline constexpr int kSendPostTooSoon = 1002;
+inline constexpr int kPostValid = 200;
+inline constexpr int kPostNoTitle = 401;
+inline constexpr int kPostLongTitle = 402;
+inline constexpr int kPostNoContent = 403;
+
+inline constexpr std::size_t kDraftBoxLimit = 30;
+inline constexpr std::size_t kPostTitleLimit = 30;  // UTF-16 units once trimmed
+inline constexpr double kSendPostSpacingSeconds = 3;
+inline constexpr double kUploadJpegQuality = 0.7;
+
+class SendPostQueue : public std::enable_shared_from_this<SendPostQueue> {
  public:
   static SendPostQueue& shareQueue();
+  // Drops the shared queue, as the end of the process would: a send in flight
+  // never reports, and its record stays the sending draft for the launch
+  // recovery. The next shareQueue() makes a new one.
+  static void resetShareQueue();
 
+  // ---- The draft box ----
   // The draft box, newest first; empty when nothing (or not a list) is stored.
   platform::Value loadDraft() const;
   // Stores a copy stamped with the local time at the head of the box: one that
   // is already in the box (same "temp_id") moves to the head, a new one gets a
-  // fresh "temp_id"; the oldest leaves beyond 30. Sets the new-draft flag and
-  // posts "DraftListDidChangedNotification".
+  // fresh "temp_id", unique in the box; the oldest leaves beyond 30. Sets the
+  // new-draft flag and posts "DraftListDidChangedNotification".
   void saveDraft(const platform::Value& record);
-  bool hasNewSave() const;
-  // Empties the draft box (at sign-out) and posts "DraftListDidChangedNotification".
+  // saveDraft of a copy carrying the reason, then removeTempDraft.
+  void saveFailDraft(const platform::Value& record, const std::string& reason);
+  // Removes the record at that index of loadDraft(); an index outside the
+  // list changes nothing.
+  void deleteDraftAtIndex(std::ptrdiff_t index);
+  // Removes the first record with that "temp_id"; nothing when none has it.
+  void removeDraftWithTempId(const std::string& tempId);
+  // Empties the draft box (the new-draft flag stays).
   void clearDraftBox();
+  bool hasNewSave() const;
+  void clearNewSaveFlag();
 
-  // The composer's autosaved record.
+  // ---- The composer's autosaved record ----
+  void saveEditingDraft(const platform::Value& record);
   bool hasEditingDraft() const;
   platform::Value getEditingDraft() const;  // null when there is none
   void removeEditingDraft();
 
-  // The record being sent.
+  // ---- The record being sent ----
+  void saveTempDraft(const platform::Value& record);
   bool hasSendingTempDraft() const;
   void removeTempDraft();
   // Moves the sending draft (when there is one) into the draft box.
   void setSendingTempDraftToNormalDraft();
 
+  // ---- Sending ----
+  // kSendPostAllowed; kSendPostBusy while a send runs; kSendPostTooSoon while
+  // fewer than 3 whole seconds lie between now and the last success.
+  int canSendPost() const;
+  // kPostValid, or why not: a new thread's title blank (kPostNoTitle) or
+  // longer than 30 once trimmed (kPostLongTitle); neither text nor photos
+  // (kPostNoContent).
+  static int postIsValidate(const platform::Value& record);
+  // Starts sending and returns at once; the notifications tell the rest.
+  void sendPost(const platform::Value& record);
+  // The text with every face's show text replaced by the code the portal takes.
+  static std::string convertExpressionStringToString(const std::string& text);
+
+  bool isBusy() const { return isBusy_; }
+
  private:
   SendPostQueue() = default;
+  void writeDraftList(const platform::Value& list) const;
+  std::string uniqueTempId(const platform::Value& list, double now) const;
+
+  using SendCheck = std::function<std::shared_ptr<SendPostQueue>()>;
+  SendCheck sameSend();
+  void refuse(const platform::Value& record, const std::string& reason);
+  void fail(const std::string& reason);
+  bool hasNext() const;
+  void sendImageAtIndex(std::size_t index);
+  void imageDataWithImageUrl(const std::string& url, const std::string& orientation);
+  void uploadImageWithData(const std::string& jpeg);
+  void imageUploaded(const platform::Value& answer);
+  void sendFinalRequest();
+  void sendFinal(const std::string& url, const platform::Value& parameters, bool needAlert);
+  void doSendPost(const std::string& message, const std::string& imageNames);
+  void doReplyPost(const std::string& message, const std::string& imageNames);
+  void replyFloor(const std::string& message, const std::string& imageNames);
+  void finalAnswerArrived(const platform::Value& answer);
+  void resetProperties();
+
+  platform::Value post_;
+  platform::Value commentList_;
+  std::size_t currentSendIndex_ = 0;
+  std::vector<std::string> successfulImageUrls_;
+  bool isBusy_ = false;
+  // Counts sends, so that an answer of an earlier send is never taken for one
+  // of the current send.
+  std::uint64_t sendNumber_ = 0;
 };
 
 }  // namespace vorn

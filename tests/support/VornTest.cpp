@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "application/ApplicationHooks.h"
+#include "forum/compose/SendPostQueue.h"
 #include "net/PortalHosts.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -26,6 +27,8 @@ void VornTest::SetUp() {
   platform::RunLoop::main().adoptCurrentThread();
   platform::RunLoop::main().useVirtualClock(kTestStartEpochSeconds);
   platform::NotificationCenter::defaultCenter().reset();
+  // A send left running by an earlier test never answers into this one.
+  vorn::SendPostQueue::resetShareQueue();
   // What the application hands the lower layers at start (the cookie, the
   // theme, the network notice, the shared components' openers).
   vorn::installApplicationHooks();

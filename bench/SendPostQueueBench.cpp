@@ -1,0 +1,58 @@
+// The send queue's two costs that grow with the user's data: saving a draft
+// into a full box (30 drafts of 10 photos each, written whole and synchronised
+// at every save) and building the upload body of a 500 KB JPEG.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "BenchHome.h"
+#include "forum/compose/SendPostQueue.h"
+#include "net/ImageUploadBody.h"
+
+namespace {
+
+constexpr double kSaveGoalMs = 2;
+constexpr double kBodyGoalMs = 1;
+
+platform::Value draftOfTenPhotos(int n) {
+  platform::Value pictures = platform::Value::array();
+  for (int i = 0; i < 10; ++i) {
+    pictures.push_back(platform::Value{
+        {vorn::kDraftPicKey, "assets-library://asset/asset.JPG?id=" + std::to_string(n * 10 + i) + "&ext=JPG"},
+        {vorn::kDraftPicTextKey, "第" + std::to_string(i + 1) + "张：提车作业，外观和内饰"},
+        {vorn::kDraftOrientationKey, "1"}});
+  }
+  return platform::Value{{vorn::kDraftTypeKey, "1"},
+                         {vorn::kDraftTitleKey, "提车作业第" + std::to_string(n) + "篇"},
+                         {vorn::kDraftContentKey, std::string(600, 'x')},
+                         {vorn::kDraftForumIdKey, "12"},
+                         {vorn::kDraftPicDataKey, pictures},
+                         {vorn::kDraftFailReasonKey, ""}};
+}
+
+void SaveDraftIntoAFullBox(benchmark::State& state) {
+  vorn::bench::enterBenchHome("send-queue");
+  auto& queue = vorn::SendPostQueue::shareQueue();
+  queue.clearDraftBox();
+  for (int i = 0; i < 30; ++i) queue.saveDraft(draftOfTenPhotos(i));
+  int n = 30;
+  for (auto _ : state) queue.saveDraft(draftOfTenPhotos(n++));
+  state.counters["drafts"] = static_cast<double>(queue.loadDraft().size());
+  state.SetLabel("goal: under " + std::to_string(static_cast<int>(kSaveGoalMs)) + " ms a save");
+}
+BENCHMARK(SaveDraftIntoAFullBox)->Unit(benchmark::kMillisecond);
+
+void BuildUploadBodyOf500KB(benchmark::State& state) {
+  std::string jpeg(500 * 1024, '\0');
+  for (std::size_t i = 0; i < jpeg.size(); ++i) jpeg[i] = static_cast<char>((i * 131) & 0xFF);
+  for (auto _ : state) {
+    auto body = vorn::ImageUploadBody::build(jpeg);
+    benchmark::DoNotOptimize(body.data());
+  }
+  state.SetLabel("goal: under " + std::to_string(static_cast<int>(kBodyGoalMs)) + " ms");
+}
+BENCHMARK(BuildUploadBodyOf500KB)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,85 @@
+#include "portal/ForumPosting.h"
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/foundation/Value.h"
+#include "portal/DemoPortal.h"
+
+namespace vorn::portal {
+namespace {
+
+constexpr char kUploadPath[] = "/bbs/iphone5/uploadify_api.php";
+constexpr char kPostPath[] = "/bbs/iphone5/post_api.php";
+constexpr char kReplyPath[] = "/bbs/iphone5/reply_api.php";
+constexpr char kUploadedFolder[] = "/upload/";
+constexpr char kBoundary[] = "---------------------------14737809831466499882746641449";
+constexpr long kFirstThreadId = 3001;
+const char* const kRepliedThreads[] = {"2001", "2002"};
+
+struct PostingState {
+  std::atomic<long> uploads{0};
+  std::atomic<long> threads{kFirstThreadId};
+};
+
+PortalAnswer json(const platform::Value& value, int status = 200) {
+  PortalAnswer answer;
+  answer.status = status;
+  answer.body = platform::toJson(value);
+  return answer;
+}
+
+// The one body a photo upload may have: a line break, the boundary line, the
+// file part "userfile" named "ipodfile.jpg" of type application/octet-stream
+// holding a JPEG, and the closing boundary line.
+bool isWellFramedUpload(const ReceivedRequest& request) {
+  const std::string boundary = kBoundary;
+  if (request.method != "POST") return false;
+  if (request.header("Content-Type") != "multipart/form-data; boundary=" + boundary) return false;
+  if (request.parts.size() != 1) return false;
+  const MultipartPart& part = request.parts.front();
+  if (part.name != "userfile" || part.filename != "ipodfile.jpg" || part.contentType != "application/octet-stream")
+    return false;
+  const std::string expected = "\r\n--" + boundary + "\r\n" +
+                               "Content-Disposition: form-data; name=\"userfile\"; filename=\"ipodfile.jpg\"\r\n" +
+                               "Content-Type: application/octet-stream\r\n\r\n" + part.data + "\r\n--" + boundary +
+                               "--\r\n";
+  const bool jpeg = part.data.size() > 3 && std::string_view(part.data).substr(0, 3) == "\xFF\xD8\xFF";
+  return jpeg && request.body == expected;
+}
+
+}  // namespace
+
+void ForumPosting::install(DemoPortal& portal) {
+  auto state = std::make_shared<PostingState>();
+  DemoPortal* host = &portal;
+
+  portal.addHandler(kUploadPath, [state, host](const ReceivedRequest& request) {
+    if (!isWellFramedUpload(request)) return json({{"status", 0}, {"msg", "上传失败"}}, 400);
+    const std::string path = kUploadedFolder + std::to_string(++state->uploads) + ".jpg";
+    auto picture = std::make_shared<const std::string>(request.parts.front().data);
+    host->addHandler(path, [picture](const ReceivedRequest&) {
+      PortalAnswer answer;
+      answer.body = *picture;
+      answer.contentType = "image/jpeg";
+      return answer;
+    });
+    return json({{"url", host->addressFor(request) + path}});
+  });
+
+  portal.addHandler(kPostPath, [state](const ReceivedRequest&) {
+    return json({{"status", 1}, {"msg", "发帖成功"}, {"postid", std::to_string(state->threads++)}});
+  });
+
+  portal.addHandler(kReplyPath, [](const ReceivedRequest& request) {
+    const std::string tid = request.param("tid");
+    for (const char* accepted : kRepliedThreads) {
+      if (tid == accepted) return json({{"status", 1}, {"msg", "回复成功"}});
+    }
+    return json({{"status", 0}, {"msg", "该帖子不存在或已被删除"}});
+  });
+}
+
+}  // namespace vorn::portal

@@ -1,0 +1,360 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/ServicesFixture.h"
+#include "forum/compose/SendPostQueue.h"
+#include "net/ImageUploadBody.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Text.h"
+#include "platform/services/PhotoLibrary.h"
+#include "platform/ui/Image.h"
+#include "portal/PictureGenerator.h"
+
+namespace vorn {
+namespace {
+
+using platform::Value;
+
+constexpr char kUploadPath[] = "/bbs/iphone5/uploadify_api.php";
+constexpr char kNewThreadPath[] = "/bbs/iphone5/post_api.php";
+constexpr char kReplyPath[] = "/bbs/iphone5/reply_api.php";
+
+class SendPostQueueSendTest : public test::ServicesFixture {
+ protected:
+  void SetUp() override {
+    ServicesFixture::SetUp();
+    signIn("10001");
+    failures_ = &record(kSendPostFaildNotification);
+    successes_ = &record(kSendPostSuccessNotification);
+    photos_ = &record(kSendPostImageSuccessNotification);
+  }
+
+  static SendPostQueue& queue() { return SendPostQueue::shareQueue(); }
+
+  // A photo of the library; its address.
+  std::string addPhoto(int width, int height, const std::string& seed) {
+    const std::string file = (homeDir() / (seed + ".jpg")).string();
+    EXPECT_TRUE(platform::writeFileAtomically(file, portal::PictureGenerator::jpeg(width, height, seed)));
+    return platform::services::PhotoLibrary::shared().addFile(file).value_or("");
+  }
+  static Value picture(const std::string& url, const std::string& caption, const char* orientation = nullptr) {
+    Value entry{{"Pic", url}, {"m_text", caption}};
+    if (orientation) entry["orientation"] = orientation;
+    return entry;
+  }
+  static Value newThread(const std::string& title, const std::string& content, Value pictures = Value::array()) {
+    return Value{{"kTypeKey", "1"}, {"postTitle", title}, {"postContent", content}, {"PicData", pictures},
+                 {"fid", "12"}};
+  }
+  static Value reply(const std::string& tid, const std::string& content, Value pictures = Value::array()) {
+    return Value{{"kTypeKey", "2"}, {"postTitle", ""}, {"postContent", content}, {"PicData", pictures},
+                 {"fid", "12"}, {"postID", tid}};
+  }
+
+  // Sends and runs until the send has ended (refusals end at once).
+  void sendAndWait(const Value& record) {
+    queue().sendPost(record);
+    ASSERT_TRUE(runUntil([] { return !queue().isBusy(); }));
+    settle();
+  }
+  // Every upload answers the next address of `urls`; one of "" fails with 500.
+  void answerUploads(std::vector<std::string> urls) {
+    auto next = std::make_shared<std::atomic<std::size_t>>(0);
+    portal().addHandler(kUploadPath, [urls, next](const portal::ReceivedRequest&) {
+      const std::size_t i = (*next)++;
+      portal::PortalAnswer answer;
+      if (i >= urls.size() || urls[i].empty()) {
+        answer.status = 500;
+        return answer;
+      }
+      answer.body = platform::toJson(Value{{"url", urls[i]}});
+      return answer;
+    });
+  }
+  std::string reason(std::size_t i = 0) const {
+    return failures_->size() > i && *(*failures_)[i] ? platform::textOf(**(*failures_)[i], "reason") : "(none)";
+  }
+  static Value head() { return platform::valueAt(queue().loadDraft(), 0); }
+
+  std::vector<std::optional<Value>>* failures_ = nullptr;
+  std::vector<std::optional<Value>>* successes_ = nullptr;
+  std::vector<std::optional<Value>>* photos_ = nullptr;
+};
+
+TEST_F(SendPostQueueSendTest, WhatCountsAsAPostThatMayGo) {
+  struct Case {
+    const char* what;
+    Value record;
+    int expected;
+  };
+  const Value onePhoto = Value::array({Value{{"Pic", "assets-library://asset/asset.JPG?id=1&ext=JPG"}}});
+  const std::string thirty = platform::replaceAll(std::string(30, '.'), ".", "字");
+  const std::vector<Case> cases = {
+      {"spaces-only title", newThread(" \n\t ", "正文"), kPostNoTitle},
+      {"no title at all", Value{{"kTypeKey", "1"}, {"postContent", "正文"}}, kPostNoTitle},
+      {"30 characters with spaces around", newThread("  " + thirty + " \n", "正文"), kPostValid},
+      {"31 after trimming", newThread(" " + thirty + "多 ", "正文"), kPostLongTitle},
+      {"reply without title", reply("2001", "回复"), kPostValid},
+      {"a photo and no text", newThread("标题", "", onePhoto), kPostValid},
+      {"no text, no photo", newThread("标题", ""), kPostNoContent},
+      {"reply with no text, no photo", reply("2001", ""), kPostNoContent},
+      {"spaces-only text", newThread("标题", "   "), kPostValid},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SendPostQueue::postIsValidate(c.record), c.expected) << c.what;
+}
+
+TEST_F(SendPostQueueSendTest, PhotoAddressesAndCaptionsFollowTheText) {
+  answerUploads({"u1", "u2"});
+  const Value pictures = Value::array({picture(addPhoto(40, 30, "a"), "A"), picture(addPhoto(40, 30, "b"), "")});
+  sendAndWait(reply("2001", "Hi", pictures));
+
+  const auto sent = portal().requestsTo(kReplyPath);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].param("postmessage"), "Hi[img]u1[/img]A[img]u2[/img]");
+  EXPECT_EQ(sent[0].param("image_name"), "u1,u2");
+  EXPECT_EQ(sent[0].param("tid"), "2001");
+  EXPECT_EQ(sent[0].param("fid"), "12");
+  EXPECT_EQ(sent[0].param("uid"), "10001");
+  EXPECT_EQ(sent[0].param("type"), "2");
+  ASSERT_EQ(successes_->size(), 1u);
+  EXPECT_EQ(**(*successes_)[0], (Value{{"msg", "回复成功"}, {"type", "reply"}, {"tid", "2001"}, {"fid", "12"}}));
+  EXPECT_TRUE(failures_->empty());
+  EXPECT_FALSE(queue().hasSendingTempDraft());
+  EXPECT_TRUE(queue().loadDraft().empty());
+}
+
+TEST_F(SendPostQueueSendTest, UploadIsOneMultipartPartOfTheTurnedFullScreenPicture) {
+  sendAndWait(newThread("提车", "新车到了", Value::array({picture(addPhoto(640, 480, "car"), "", "1")})));
+
+  const auto uploads = portal().requestsTo(kUploadPath);
+  ASSERT_EQ(uploads.size(), 1u);
+  const auto& upload = uploads[0];
+  EXPECT_EQ(upload.method, "POST");
+  EXPECT_EQ(upload.query, "uid=10001");
+  EXPECT_EQ(upload.header("Content-Type"),
+            "multipart/form-data; boundary=---------------------------14737809831466499882746641449");
+  EXPECT_EQ(upload.header("Cookie"), "iphonecookie=c10001");
+  ASSERT_EQ(upload.parts.size(), 1u);
+  const std::string& jpeg = upload.parts[0].data;
+  EXPECT_EQ(upload.body, "\r\n-----------------------------14737809831466499882746641449\r\n"
+                         "Content-Disposition: form-data; name=\"userfile\"; filename=\"ipodfile.jpg\"\r\n"
+                         "Content-Type: application/octet-stream\r\n\r\n" +
+                             jpeg + "\r\n-----------------------------14737809831466499882746641449--\r\n");
+  EXPECT_EQ(upload.body, ImageUploadBody::build(jpeg));
+  auto arrived = platform::Image::imageWithData(jpeg);
+  ASSERT_TRUE(arrived);
+  EXPECT_EQ(arrived->pixelWidth(), 480);  // turned a quarter turn clockwise
+  EXPECT_EQ(arrived->pixelHeight(), 640);
+
+  const auto posted = portal().requestsTo(kNewThreadPath);
+  ASSERT_EQ(posted.size(), 1u);
+  const std::string address = portal().baseUrl() + "/upload/1.jpg";
+  EXPECT_EQ(posted[0].param("message"), "新车到了[img]" + address + "[/img]");
+  EXPECT_EQ(posted[0].param("image_name"), address);
+  EXPECT_EQ(posted[0].param("subject"), "提车");
+  EXPECT_EQ(posted[0].param("fid"), "12");
+  EXPECT_FALSE(posted[0].param("ver").empty());
+  ASSERT_EQ(successes_->size(), 1u);
+  EXPECT_EQ(**(*successes_)[0], (Value{{"type", "post"}, {"postid", "3001"}, {"fid", "12"}}));
+  // The success's time, as "%f" of the seconds since 1970.
+  const std::string stamp = platform::textOf(defaults().objectForKey(kSendPostLastTimeKey));
+  EXPECT_EQ(stamp, platform::format("%f", platform::doubleValueOf(Value(stamp))));
+  EXPECT_NEAR(platform::doubleValueOf(Value(stamp)), now(), 15);
+}
+
+TEST_F(SendPostQueueSendTest, ThirdUploadFailingPutsTheRecordBackAtTheHead) {
+  answerUploads({"u1", "u2", ""});
+  const Value pictures = Value::array({picture(addPhoto(40, 30, "a"), ""), picture(addPhoto(40, 30, "b"), ""),
+                                       picture(addPhoto(40, 30, "c"), "")});
+  queue().saveDraft(newThread("三张图", "看图", pictures));
+  queue().saveDraft(newThread("另一篇", "正文"));
+  runFor(60);
+  const Value stored = queue().loadDraft()[1];
+  queue().sendPost(stored);
+  EXPECT_EQ(queue().loadDraft().size(), 1u);  // it left the box while it is sent
+  ASSERT_TRUE(runUntil([] { return !queue().isBusy(); }));
+
+  ASSERT_EQ(photos_->size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(platform::textOf(**(*photos_)[i], "currentIndex"), std::to_string(i + 1));
+    EXPECT_EQ(platform::textOf(**(*photos_)[i], "totalCount"), "3");
+  }
+  ASSERT_EQ(failures_->size(), 1u);
+  EXPECT_EQ(**(*failures_)[0], (Value{{"reason", "图片上传失败"}, {"type", "sendFailed"}}));
+  ASSERT_EQ(queue().loadDraft().size(), 2u);
+  EXPECT_EQ(platform::textOf(head(), "postTitle"), "三张图");
+  EXPECT_EQ(platform::textOf(head(), "kFailReasonKey"), "图片上传失败");
+  EXPECT_EQ(platform::textOf(head(), "kTimeKey"), "2026-12-10 12:01");
+  EXPECT_NE(platform::textOf(head(), "temp_id"), platform::textOf(stored, "temp_id"));
+  EXPECT_FALSE(queue().hasSendingTempDraft());
+  EXPECT_EQ(queue().canSendPost(), kSendPostAllowed);
+  EXPECT_TRUE(portal().requestsTo(kNewThreadPath).empty());
+}
+
+TEST_F(SendPostQueueSendTest, SendsAreSpacedByThreeWholeSeconds) {
+  struct Case {
+    double sinceSuccess;
+    int expected;
+  };
+  const std::vector<Case> cases = {{0, kSendPostTooSoon},   {2.9, kSendPostTooSoon}, {3.0, kSendPostAllowed},
+                                   {-2.9, kSendPostTooSoon}, {-3.0, kSendPostAllowed}};
+  for (const auto& c : cases) {
+    defaults().setString(kSendPostLastTimeKey, platform::format("%f", test::kTestStartEpochSeconds - c.sinceSuccess));
+    EXPECT_EQ(queue().canSendPost(), c.expected) << c.sinceSuccess;
+  }
+  // A real success starts the spacing; a send refused for it is kept with its reason.
+  defaults().removeObject(kSendPostLastTimeKey);
+  sendAndWait(newThread("第一篇", "正文"));
+  ASSERT_EQ(successes_->size(), 1u);
+  runFor(2.9);
+  EXPECT_EQ(queue().canSendPost(), kSendPostTooSoon);
+  queue().sendPost(newThread("第二篇", "太快了"));
+  EXPECT_EQ(reason(), "发帖间隔过短");
+  EXPECT_EQ(platform::textOf(head(), "postTitle"), "第二篇");
+  runFor(0.2);
+  EXPECT_EQ(queue().canSendPost(), kSendPostAllowed);
+}
+
+TEST_F(SendPostQueueSendTest, RefusalWhileBusyLeavesTheSendInFlightAlone) {
+  portal().overrideRoute(kNewThreadPath, {.body = R"({"status":1,"postid":"77"})", .holdAfterBytes = 1});
+  const Value first = newThread("在路上", "正文");
+  queue().sendPost(first);
+  ASSERT_TRUE(awaitWithoutTime([&] { return !portal().requestsTo(kNewThreadPath).empty(); }));
+  EXPECT_EQ(queue().canSendPost(), kSendPostBusy);
+
+  queue().sendPost(newThread("第二篇", "正文"));
+  EXPECT_EQ(reason(), "发帖间隔过短");
+  EXPECT_EQ(platform::textOf(head(), "kFailReasonKey"), "发帖间隔过短");
+  ASSERT_TRUE(queue().hasSendingTempDraft());
+  EXPECT_EQ(platform::textOf(*defaults().dictionaryForKey(kSendingDraftKey), "postTitle"), "在路上");
+
+  releaseHeldAnswers();
+  ASSERT_TRUE(runUntil([] { return !queue().isBusy(); }));
+  ASSERT_EQ(successes_->size(), 1u);
+  EXPECT_EQ(platform::textOf(**(*successes_)[0], "postid"), "77");
+  EXPECT_FALSE(queue().hasSendingTempDraft());
+  EXPECT_EQ(queue().loadDraft().size(), 1u);
+}
+
+// At every moment of a send the record is stored somewhere: as the sending
+// draft before it leaves the box and before the start is announced, and back
+// in the box before the sending draft goes.
+TEST_F(SendPostQueueSendTest, RecordIsNeverStoredNowhere) {
+  queue().saveDraft(reply("9999", "回复一个不存在的帖子"));
+  const Value stored = queue().loadDraft()[0];
+  std::vector<std::string> seen;
+  const auto look = [&](const std::string& moment) {
+    const bool inBox = !queue().loadDraft().empty();
+    const bool sending = queue().hasSendingTempDraft();
+    seen.push_back(moment + (inBox ? " box" : "") + (sending ? " sending" : ""));
+  };
+  auto& center = platform::NotificationCenter::defaultCenter();
+  center.addObserver(this, kDraftListDidChangedNotification, [&](const platform::Notification&) { look("changed"); });
+  center.addObserver(this, kSendPostBeginNotification, [&](const platform::Notification&) { look("begin"); });
+  center.addObserver(this, kSendPostFaildNotification, [&](const platform::Notification&) { look("failed"); });
+  sendAndWait(stored);
+  EXPECT_EQ(seen, (std::vector<std::string>{"changed sending", "begin sending", "changed box sending", "failed box"}));
+  EXPECT_EQ(reason(), "该帖子不存在或已被删除");
+  EXPECT_EQ(platform::textOf(head(), "kFailReasonKey"), "该帖子不存在或已被删除");
+}
+
+TEST_F(SendPostQueueSendTest, EveryFailureKeepsTheRecordWithItsReason) {
+  struct Case {
+    const char* what;
+    std::function<Value(SendPostQueueSendTest&)> record;
+    std::function<void(SendPostQueueSendTest&)> bend;
+    const char* reason;
+  };
+  const std::vector<Case> cases = {
+      {"blank title", [](auto&) { return newThread("  ", "正文"); }, [](auto&) {}, "标题为空"},
+      {"long title", [](auto&) { return newThread(std::string(31, 'x'), "正文"); }, [](auto&) {}, "标题超过30字"},
+      {"nothing to say", [](auto&) { return reply("2001", ""); }, [](auto&) {}, "内容为空"},
+      {"photo deleted",
+       [](auto&) { return reply("2001", "图", Value::array({picture("assets-library://asset/asset.JPG?id=gone&ext=JPG", "")})); },
+       [](auto&) {}, "本地图片被删除"},
+      {"library refused",
+       [](auto& t) { return reply("2001", "图", Value::array({picture(t.addPhoto(40, 30, "p"), "")})); },
+       [](auto&) { platform::services::PhotoLibrary::setAuthorizationStatus(platform::services::kPhotoAccessDenied); },
+       "无权限访问相册"},
+      {"upload answer without address",
+       [](auto& t) { return reply("2001", "图", Value::array({picture(t.addPhoto(40, 30, "q"), "")})); },
+       [](auto& t) { t.portal().overrideRoute(kUploadPath, {.body = R"({"msg":"ok"})"}); }, "图片上传失败"},
+      {"no answer", [](auto&) { return reply("2001", "回复"); },
+       [](auto& t) { t.portal().overrideRoute(kReplyPath, {.closeConnection = true}); }, "数据上传失败"},
+      {"refused without a message", [](auto&) { return reply("2001", "回复"); },
+       [](auto& t) { t.portal().overrideRoute(kReplyPath, {.body = R"({"status":0})"}); }, "数据上传失败"},
+      {"refused, not JSON", [](auto&) { return reply("2001", "回复"); },
+       [](auto& t) { t.portal().overrideRoute(kReplyPath, {.body = "<html>"}); }, "数据上传失败"},
+      {"a kind of record with no address", [](auto&) { return Value{{"kTypeKey", "7"}, {"postContent", "?"}}; },
+       [](auto&) {}, "数据上传失败"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    failures_->clear();
+    queue().clearDraftBox();
+    c.bend(*this);
+    sendAndWait(c.record(*this));
+    EXPECT_EQ(failures_->size(), 1u);
+    EXPECT_EQ(reason(), c.reason);
+    EXPECT_EQ(queue().loadDraft().size(), 1u);
+    EXPECT_EQ(platform::textOf(head(), "kFailReasonKey"), c.reason);
+    EXPECT_FALSE(queue().hasSendingTempDraft());
+    EXPECT_EQ(queue().canSendPost(), kSendPostAllowed);
+    portal().clearOverrides();
+    platform::services::PhotoLibrary::setAuthorizationStatus(platform::services::kPhotoAccessAuthorized);
+  }
+  EXPECT_TRUE(successes_->empty());
+}
+
+TEST_F(SendPostQueueSendTest, QueueGoneMidSendLeavesTheRecordToTheLaunchRecovery) {
+  portal().overrideRoute(kReplyPath, {.body = R"({"status":1,"msg":"回复成功"})", .holdAfterBytes = 1});
+  queue().sendPost(reply("2001", "进程结束前发出的回复"));
+  ASSERT_TRUE(awaitWithoutTime([&] { return !portal().requestsTo(kReplyPath).empty(); }));
+  SendPostQueue::resetShareQueue();
+  releaseHeldAnswers();
+  settle();
+  EXPECT_TRUE(successes_->empty());
+  EXPECT_TRUE(failures_->empty());
+  EXPECT_FALSE(queue().isBusy());
+  ASSERT_TRUE(queue().hasSendingTempDraft());
+  queue().setSendingTempDraftToNormalDraft();
+  ASSERT_EQ(queue().loadDraft().size(), 1u);
+  EXPECT_EQ(platform::textOf(head(), "postContent"), "进程结束前发出的回复");
+}
+
+TEST_F(SendPostQueueSendTest, FloorAddressIsEscapedOnce) {
+  Value floor = reply("2001", "楼中楼");
+  floor["kTypeKey"] = "3";
+  floor["Post_link"] = portal().baseUrl() + "/bbs/iphone5/reply_api.php?tid=2001&quote_id=501&uname=%E5%BC%A0&at=李 四";
+  sendAndWait(floor);
+  const auto sent = portal().requestsTo(kReplyPath);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].param("uname"), "张");
+  EXPECT_EQ(sent[0].param("at"), "李 四");
+  EXPECT_EQ(sent[0].param("quote_id"), "501");
+  EXPECT_EQ(sent[0].param("postmessage"), "楼中楼");
+  EXPECT_EQ(sent[0].param("image_name"), "");
+  EXPECT_EQ(platform::textOf(**(*successes_).at(0), "type"), "reply");
+}
+
+TEST_F(SendPostQueueSendTest, StatusBarFollowsAPostSentEndToEnd) {
+  std::vector<std::string> shown;
+  platform::setSystemNoticeListener([&](const platform::SystemNotice& notice) {
+    if (notice.kind == platform::kNoticeKindStatusBar) shown.push_back(notice.message);
+  });
+  sendAndWait(newThread("两张图", "看", Value::array({picture(addPhoto(80, 60, "x"), "左"), picture(addPhoto(60, 80, "y"), "右")})));
+  EXPECT_EQ(shown, (std::vector<std::string>{"↑ 帖子发布中（1/2）", "↑ 帖子发布中（2/2）", "√ 帖子发布成功"}));
+  sendAndWait(newThread("无图", "正文"));  // refused: too soon
+  runFor(3);
+  sendAndWait(newThread("无图", "正文"));
+  EXPECT_EQ(shown, (std::vector<std::string>{"↑ 帖子发布中（1/2）", "↑ 帖子发布中（2/2）", "√ 帖子发布成功",
+                                             "× 帖子发布失败，已保存为草稿", "↑ 帖子发布中", "√ 帖子发布成功"}));
+}
+
+}  // namespace
+}  // namespace vorn
