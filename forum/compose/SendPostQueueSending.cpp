@@ -171,9 +171,8 @@ bool SendPostQueue::hasNext() const { return currentSendIndex_ < commentList_.si
 
 void SendPostQueue::sendImageAtIndex(std::size_t index) {
   const platform::Value& picture = platform::valueAt(commentList_, index);
-  const platform::Value& orientation = platform::valueFor(picture, kDraftOrientationKey);
   imageDataWithImageUrl(platform::plainTextOf(picture, kDraftPicKey),
-                        platform::isNull(orientation) ? std::string() : platform::plainTextOf(orientation));
+                        platform::plainTextOf(picture, kDraftOrientationKey));
 }
 
 // Looks the photo up; its full-screen picture, turned as the user turned it,
@@ -181,8 +180,7 @@ void SendPostQueue::sendImageAtIndex(std::size_t index) {
 void SendPostQueue::imageDataWithImageUrl(const std::string& url, const std::string& orientation) {
   const SendCheck current = sameSend();
   const platform::Size screen = platform::Screen::mainScreen().currentModeSize();
-  const auto rotation = static_cast<std::int32_t>(
-      PostCellModel::stringToOrientation(orientation.empty() ? std::nullopt : std::optional(orientation)));
+  const auto rotation = static_cast<std::int32_t>(PostCellModel::stringToOrientation(orientation));
   AssetsLibraryHelper::defaultAssetsLibrary().assetForUrl(
       url,
       [current, screen, rotation](const std::optional<platform::services::PhotoAsset>& asset) {

@@ -41,7 +41,9 @@ TEST(PostCellModelTest, OrientationTextsAndQuarterTurns) {
   for (const auto& c : cases) {
     const std::string label = c.text.value_or("(none)");
     EXPECT_EQ(PostCellModel::stringToOrientation(c.text), c.orientation) << label;
-    if (c.text) EXPECT_EQ(PostCellModel::orientationIncrease(*c.text), c.next) << label;
+    if (c.text) {
+      EXPECT_EQ(PostCellModel::orientationIncrease(*c.text), c.next) << label;
+    }
   }
   // The stored texts come back through the conversions; mirrored ones read as "0".
   for (const std::string text : {"0", "1", "2", "3"})

@@ -24,8 +24,26 @@ constexpr char kUploadPath[] = "/bbs/iphone5/uploadify_api.php";
 constexpr char kNewThreadPath[] = "/bbs/iphone5/post_api.php";
 constexpr char kReplyPath[] = "/bbs/iphone5/reply_api.php";
 
+portal::RouteOverride answerWith(const std::string& body) {
+  portal::RouteOverride o;
+  o.body = body;
+  return o;
+}
+
+portal::RouteOverride held(const std::string& body) {
+  portal::RouteOverride o = answerWith(body);
+  o.holdAfterBytes = 1;
+  return o;
+}
+
+portal::RouteOverride dropped() {
+  portal::RouteOverride o;
+  o.closeConnection = true;
+  return o;
+}
+
 class SendPostQueueSendTest : public test::ServicesFixture {
- protected:
+ public:
   void SetUp() override {
     ServicesFixture::SetUp();
     signIn("10001");
@@ -76,8 +94,13 @@ class SendPostQueueSendTest : public test::ServicesFixture {
       return answer;
     });
   }
+  using ServicesFixture::portal;
+
   std::string reason(std::size_t i = 0) const {
-    return failures_->size() > i && *(*failures_)[i] ? platform::textOf(**(*failures_)[i], "reason") : "(none)";
+    return failures_->size() > i && (*failures_)[i] ? platform::textOf(*(*failures_)[i], "reason") : "(none)";
+  }
+  static Value objectOf(const std::vector<std::optional<Value>>& posts, std::size_t i) {
+    return i < posts.size() && posts[i] ? *posts[i] : Value();
   }
   static Value head() { return platform::valueAt(queue().loadDraft(), 0); }
 
@@ -122,7 +145,7 @@ TEST_F(SendPostQueueSendTest, PhotoAddressesAndCaptionsFollowTheText) {
   EXPECT_EQ(sent[0].param("uid"), "10001");
   EXPECT_EQ(sent[0].param("type"), "2");
   ASSERT_EQ(successes_->size(), 1u);
-  EXPECT_EQ(**(*successes_)[0], (Value{{"msg", "回复成功"}, {"type", "reply"}, {"tid", "2001"}, {"fid", "12"}}));
+  EXPECT_EQ(objectOf(*successes_, 0), (Value{{"msg", "回复成功"}, {"type", "reply"}, {"tid", "2001"}, {"fid", "12"}}));
   EXPECT_TRUE(failures_->empty());
   EXPECT_FALSE(queue().hasSendingTempDraft());
   EXPECT_TRUE(queue().loadDraft().empty());
@@ -160,7 +183,7 @@ TEST_F(SendPostQueueSendTest, UploadIsOneMultipartPartOfTheTurnedFullScreenPictu
   EXPECT_EQ(posted[0].param("fid"), "12");
   EXPECT_FALSE(posted[0].param("ver").empty());
   ASSERT_EQ(successes_->size(), 1u);
-  EXPECT_EQ(**(*successes_)[0], (Value{{"type", "post"}, {"postid", "3001"}, {"fid", "12"}}));
+  EXPECT_EQ(objectOf(*successes_, 0), (Value{{"type", "post"}, {"postid", "3001"}, {"fid", "12"}}));
   // The success's time, as "%f" of the seconds since 1970.
   const std::string stamp = platform::textOf(defaults().objectForKey(kSendPostLastTimeKey));
   EXPECT_EQ(stamp, platform::format("%f", platform::doubleValueOf(Value(stamp))));
@@ -181,11 +204,11 @@ TEST_F(SendPostQueueSendTest, ThirdUploadFailingPutsTheRecordBackAtTheHead) {
 
   ASSERT_EQ(photos_->size(), 2u);
   for (std::size_t i = 0; i < 2; ++i) {
-    EXPECT_EQ(platform::textOf(**(*photos_)[i], "currentIndex"), std::to_string(i + 1));
-    EXPECT_EQ(platform::textOf(**(*photos_)[i], "totalCount"), "3");
+    EXPECT_EQ(platform::textOf(objectOf(*photos_, i), "currentIndex"), std::to_string(i + 1));
+    EXPECT_EQ(platform::textOf(objectOf(*photos_, i), "totalCount"), "3");
   }
   ASSERT_EQ(failures_->size(), 1u);
-  EXPECT_EQ(**(*failures_)[0], (Value{{"reason", "图片上传失败"}, {"type", "sendFailed"}}));
+  EXPECT_EQ(objectOf(*failures_, 0), (Value{{"reason", "图片上传失败"}, {"type", "sendFailed"}}));
   ASSERT_EQ(queue().loadDraft().size(), 2u);
   EXPECT_EQ(platform::textOf(head(), "postTitle"), "三张图");
   EXPECT_EQ(platform::textOf(head(), "kFailReasonKey"), "图片上传失败");
@@ -221,7 +244,7 @@ TEST_F(SendPostQueueSendTest, SendsAreSpacedByThreeWholeSeconds) {
 }
 
 TEST_F(SendPostQueueSendTest, RefusalWhileBusyLeavesTheSendInFlightAlone) {
-  portal().overrideRoute(kNewThreadPath, {.body = R"({"status":1,"postid":"77"})", .holdAfterBytes = 1});
+  portal().overrideRoute(kNewThreadPath, held(R"({"status":1,"postid":"77"})"));
   const Value first = newThread("在路上", "正文");
   queue().sendPost(first);
   ASSERT_TRUE(awaitWithoutTime([&] { return !portal().requestsTo(kNewThreadPath).empty(); }));
@@ -236,7 +259,7 @@ TEST_F(SendPostQueueSendTest, RefusalWhileBusyLeavesTheSendInFlightAlone) {
   releaseHeldAnswers();
   ASSERT_TRUE(runUntil([] { return !queue().isBusy(); }));
   ASSERT_EQ(successes_->size(), 1u);
-  EXPECT_EQ(platform::textOf(**(*successes_)[0], "postid"), "77");
+  EXPECT_EQ(platform::textOf(objectOf(*successes_, 0), "postid"), "77");
   EXPECT_FALSE(queue().hasSendingTempDraft());
   EXPECT_EQ(queue().loadDraft().size(), 1u);
 }
@@ -283,13 +306,13 @@ TEST_F(SendPostQueueSendTest, EveryFailureKeepsTheRecordWithItsReason) {
        "无权限访问相册"},
       {"upload answer without address",
        [](auto& t) { return reply("2001", "图", Value::array({picture(t.addPhoto(40, 30, "q"), "")})); },
-       [](auto& t) { t.portal().overrideRoute(kUploadPath, {.body = R"({"msg":"ok"})"}); }, "图片上传失败"},
+       [](auto& t) { t.portal().overrideRoute(kUploadPath, answerWith(R"({"msg":"ok"})")); }, "图片上传失败"},
       {"no answer", [](auto&) { return reply("2001", "回复"); },
-       [](auto& t) { t.portal().overrideRoute(kReplyPath, {.closeConnection = true}); }, "数据上传失败"},
+       [](auto& t) { t.portal().overrideRoute(kReplyPath, dropped()); }, "数据上传失败"},
       {"refused without a message", [](auto&) { return reply("2001", "回复"); },
-       [](auto& t) { t.portal().overrideRoute(kReplyPath, {.body = R"({"status":0})"}); }, "数据上传失败"},
+       [](auto& t) { t.portal().overrideRoute(kReplyPath, answerWith(R"({"status":0})")); }, "数据上传失败"},
       {"refused, not JSON", [](auto&) { return reply("2001", "回复"); },
-       [](auto& t) { t.portal().overrideRoute(kReplyPath, {.body = "<html>"}); }, "数据上传失败"},
+       [](auto& t) { t.portal().overrideRoute(kReplyPath, answerWith("<html>")); }, "数据上传失败"},
       {"a kind of record with no address", [](auto&) { return Value{{"kTypeKey", "7"}, {"postContent", "?"}}; },
        [](auto&) {}, "数据上传失败"},
   };
@@ -312,7 +335,7 @@ TEST_F(SendPostQueueSendTest, EveryFailureKeepsTheRecordWithItsReason) {
 }
 
 TEST_F(SendPostQueueSendTest, QueueGoneMidSendLeavesTheRecordToTheLaunchRecovery) {
-  portal().overrideRoute(kReplyPath, {.body = R"({"status":1,"msg":"回复成功"})", .holdAfterBytes = 1});
+  portal().overrideRoute(kReplyPath, held(R"({"status":1,"msg":"回复成功"})"));
   queue().sendPost(reply("2001", "进程结束前发出的回复"));
   ASSERT_TRUE(awaitWithoutTime([&] { return !portal().requestsTo(kReplyPath).empty(); }));
   SendPostQueue::resetShareQueue();
@@ -339,7 +362,7 @@ TEST_F(SendPostQueueSendTest, FloorAddressIsEscapedOnce) {
   EXPECT_EQ(sent[0].param("quote_id"), "501");
   EXPECT_EQ(sent[0].param("postmessage"), "楼中楼");
   EXPECT_EQ(sent[0].param("image_name"), "");
-  EXPECT_EQ(platform::textOf(**(*successes_).at(0), "type"), "reply");
+  EXPECT_EQ(platform::textOf(objectOf(*successes_, 0), "type"), "reply");
 }
 
 TEST_F(SendPostQueueSendTest, StatusBarFollowsAPostSentEndToEnd) {
