@@ -6,6 +6,7 @@
 #include "account/AccountTourStops.h"
 #include "application/VornAppDelegate.h"
 #include "cars/compare/CompareTourStops.h"
+#include "cars/model/ModelTourStops.h"
 #include "cars/series/SeriesTourStops.h"
 #include "core/LaunchKeys.h"
 #include "dealers/DealerTourStops.h"
@@ -55,6 +56,7 @@ TourStops allTourStops() {
   addNewsTourStops(stops);
   addThreadTourStops(stops);
   addSeriesTourStops(stops);
+  addModelTourStops(stops);
   addCompareTourStops(stops);
   addDealerTourStops(stops);
   addSharedComponentStops(stops);

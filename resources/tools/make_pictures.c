@@ -211,6 +211,19 @@ static void city_arrow(const char *name, int up, int r, int g, int b) {
   cairo_surface_destroy(s);
 }
 
+/* A small arrow pointing down, the width of the picture. */
+static void down_arrow(const char *name, int w, int h, int r, int g, int b) {
+  cairo_t *cr;
+  cairo_surface_t *s = surface(w, h, &cr);
+  rgb(cr, r, g, b);
+  cairo_move_to(cr, 1, 1); cairo_line_to(cr, w / 2.0, h - 1); cairo_line_to(cr, w - 1, 1);
+  cairo_close_path(cr);
+  cairo_fill(cr);
+  save_png(s, name);
+  cairo_destroy(cr);
+  cairo_surface_destroy(s);
+}
+
 static void city_band(const char *name) {
   cairo_t *cr;
   cairo_surface_t *s = surface(640, 42, &cr);
@@ -344,6 +357,11 @@ int main(int argc, char **argv) {
   city_arrow("5.0_City_Btn_Down@2x.png", 0, 150, 150, 150);
   city_arrow("5.0_City_Btn_Up_night@2x.png", 1, 110, 119, 130);
   city_arrow("5.0_City_Btn_Down_night@2x.png", 0, 110, 119, 130);
+  city_arrow("5.0_City_Btn_Up_black@2x.png", 1, 110, 119, 130);
+  city_arrow("5.0_City_Btn_Down_black@2x.png", 0, 110, 119, 130);
+  down_arrow("Models_Parameter_Down@2x.png", 30, 16, 250, 250, 250);
+  box("Models_Parameter_Kuang@2x.png", 380, 64, 12, 250, 250, 250, 0.7, 1);
+  box("Parameter_Pitch@2x.png", 158, 52, 10, 53, 160, 217, 0.9, 1);
   city_band("5.0_City_TitleBar@2x.png");
   field_clear("Forum_Mine_Btn_Delete02@2x.png", 180, 180, 180);
   field_clear("Forum_Mine_Btn_Delete02_night@2x.png", 85, 92, 102);
