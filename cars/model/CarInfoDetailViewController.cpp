@@ -249,6 +249,8 @@ void CarInfoDetailViewController::showTable() {
   tableview_->setHidden(false);
   tableview_->reloadData();
   loadingView_->stopAnimating();
+  // Another model's table keeps the reading place: the new panel lights its group.
+  scrollViewDidScroll(*tableview_);
 }
 
 const CarInfoDetailGroup* CarInfoDetailViewController::groupAt(int section) const {

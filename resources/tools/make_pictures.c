@@ -357,8 +357,8 @@ int main(int argc, char **argv) {
   city_arrow("5.0_City_Btn_Down@2x.png", 0, 150, 150, 150);
   city_arrow("5.0_City_Btn_Up_night@2x.png", 1, 110, 119, 130);
   city_arrow("5.0_City_Btn_Down_night@2x.png", 0, 110, 119, 130);
-  city_arrow("5.0_City_Btn_Up_black@2x.png", 1, 110, 119, 130);
-  city_arrow("5.0_City_Btn_Down_black@2x.png", 0, 110, 119, 130);
+  city_arrow("5.0_City_Btn_Up_black@2x.png", 1, 36, 37, 41);
+  city_arrow("5.0_City_Btn_Down_black@2x.png", 0, 36, 37, 41);
   down_arrow("Models_Parameter_Down@2x.png", 30, 16, 250, 250, 250);
   box("Models_Parameter_Kuang@2x.png", 380, 64, 12, 250, 250, 250, 0.7, 1);
   box("Parameter_Pitch@2x.png", 158, 52, 10, 53, 160, 217, 0.9, 1);

@@ -183,11 +183,13 @@ TEST_F(ParametersPageTest, AnEmptyTableOffersTheReloadAfterAPauseAndAFailureAtOn
 }
 
 TEST_F(ParametersPageTest, APickReloadsTheTableForTheNewModelWithoutThePanel) {
-  answerWith(test::tableReply(test::evenGroups(3, 2)));
+  answerWith(test::tableReply(test::evenGroups(3, 8)));
   open();
+  auto& table = *page->tableview();
+  table.setContentOffset({0, table.rectForRowAtIndexPath({2, 1}).y()});
   TestDriver::tap(page->switchBtn());
   runFor(kPanelMoveDuration + 0.01);
-  answerWith(test::tableReply(test::evenGroups(5, 2)));
+  answerWith(test::tableReply(test::evenGroups(5, 8)));
   pick(1, 0);
   EXPECT_FALSE(page->carInfoDeatailHeader());
   EXPECT_TRUE(page->tableview()->isHidden());
@@ -199,6 +201,8 @@ TEST_F(ParametersPageTest, APickReloadsTheTableForTheNewModelWithoutThePanel) {
   EXPECT_TRUE(page->carInfoDeatailHeader()->groupButton(4));
   EXPECT_FALSE(page->carInfoDeatailHeader()->groupButton(5));
   EXPECT_EQ(page->tableview()->frame(), (Rect{0, 51, 320, 496}));
+  // The reading place stays, and the new panel lights its group.
+  EXPECT_EQ(litGroup(), 2);
   runFor(kSwitcherMoveDuration);
   EXPECT_TRUE(page->carSeriesListView()->isHidden());
   EXPECT_EQ(page->img_SelectCarTypeTip()->transform(), platform::AffineTransform::identity());
