@@ -31,10 +31,8 @@ constexpr char kBackButtonPicture[] = "News_Details_Btn_Back.png";
 
 bool tallScreen() { return platform::Screen::mainScreen().hasTallMode(); }
 double byScreen(double short480, double tall568) { return tallScreen() ? tall568 : short480; }
-bool systemSevenOrEight() {
-  const auto& version = platform::Device::currentDevice().systemVersion();
-  return !version.empty() && (version.front() == '7' || version.front() == '8');
-}
+// Systems 7 and 8 lay views out under the status bar.
+bool systemSevenOrEight() { return platform::Device::currentDevice().systemVersionStartsWithAnyOf("78"); }
 bool dayTheme() { return AppDelegate::getCurrentMode() == kThemeModeNormal; }
 
 std::shared_ptr<platform::Label> plainLabel(const Rect& frame, double fontSize, platform::TextAlignment alignment) {

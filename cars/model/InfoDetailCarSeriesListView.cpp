@@ -12,10 +12,8 @@ namespace {
 
 using platform::Color;
 
-bool systemSevenOrEight() {
-  const auto& version = platform::Device::currentDevice().systemVersion();
-  return !version.empty() && (version.front() == '7' || version.front() == '8');
-}
+// Systems 7 and 8 lay views out under the status bar.
+bool systemSevenOrEight() { return platform::Device::currentDevice().systemVersionStartsWithAnyOf("78"); }
 
 }  // namespace
 
