@@ -89,6 +89,16 @@ int runTour(Session& session, const std::string& folder, std::ostream& out, std:
   };
   if (int status = run("the launch", launchScript()); status != kScriptDone) return status;
 
+  // The stop's way back, which must end at home.
+  auto leave = [&](const TourStop& stop, const std::string& picture) {
+    if (stop.leave) {
+      stop.leave();
+    } else if (int status = run(picture, stop.leaveScript); status != kScriptDone) {
+      return status;
+    }
+    std::string back = std::string(kLetItArrive) + "expect-screen " + kHomeScreen + "\n";
+    return run("the way back from " + picture, back);
+  };
   int n = 3;
   for (const auto& stop : allTourStops()) {
     const std::string picture = numbered(++n, stop.picture);
@@ -99,8 +109,17 @@ int runTour(Session& session, const std::string& folder, std::ostream& out, std:
     }
     if (rules.screensMayStayShut) {
       if (int status = run(picture, kLetItArrive); status != kScriptDone) return status;
-      if (auto front = frontScreen(); front && front->className() == kHomeScreen) {
+      auto front = frontScreen();
+      if (front && front->className() == kHomeScreen) {
         out << "tour: " << picture << " stayed shut\n";
+        continue;
+      }
+      // A screen opened from another one (a series page's parameters) may stay shut
+      // while its opener shows the failure; the stop's way back leads home from there.
+      if (front && front->className() != stop.screen) {
+        out << "tour: " << picture << " stayed shut behind " << front->className() << "\n";
+        if (int status = run(picture, kNoticesGone); status != kScriptDone) return status;
+        if (int status = leave(stop, picture); status != kScriptDone) return status;
         continue;
       }
     }
@@ -110,13 +129,7 @@ int runTour(Session& session, const std::string& folder, std::ostream& out, std:
     if (rules.screensMayStayShut) {
       if (int status = run(picture, kNoticesGone); status != kScriptDone) return status;
     }
-    if (stop.leave) {
-      stop.leave();
-    } else if (int status = run(picture, stop.leaveScript); status != kScriptDone) {
-      return status;
-    }
-    std::string back = std::string(kLetItArrive) + "expect-screen " + kHomeScreen + "\n";
-    if (int status = run("the way back from " + picture, back); status != kScriptDone) return status;
+    if (int status = leave(stop, picture); status != kScriptDone) return status;
   }
   out << "tour: " << n << " pictures in " << folder << "\n";
   auto tasks = loop.taskStatistics();

@@ -9,8 +9,9 @@ namespace vorn::shell {
 class Session;
 
 // How the visitor takes a portal that answers badly: a screen whose opening
-// waits on an answer may stay shut (its opener shows the failure and home stays
-// in front), and the notices over a screen are waited out before leaving it.
+// waits on an answer may stay shut (its opener shows the failure, and home or
+// the opening screen stays in front), and the notices over a screen are waited
+// out before leaving it.
 struct TourRules {
   bool screensMayStayShut = false;
 };

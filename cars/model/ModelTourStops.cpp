@@ -2,7 +2,22 @@
 
 #include <string>
 
+#include "core/AppDelegate.h"
+#include "core/ParentViewController.h"
+
 namespace vorn {
+namespace {
+
+// Back home from a screen opened on a series page (or from the series page
+// alone, when the portal gave it nothing to open).
+void popToHome() {
+  auto home = AppDelegate::sharedAppDelegate()->homePageNavigationController();
+  if (!home) return;
+  const int above = static_cast<int>(home->childViewControllers().size()) - 1;
+  if (above > 0) home->popToChildViewControllerWithOffset(above);
+}
+
+}  // namespace
 
 void addModelTourStops(TourStops& stops) {
   // The demo series' parameters button, under its colour dots: its first
@@ -11,7 +26,7 @@ void addModelTourStops(TourStops& stops) {
                    "open-url \"" + tour::productAddress(std::string("action=carseries&seriesId=") + tour::kSeriesId +
                                                         "&seriesName=" + tour::kSeriesName) +
                        "\"\nwait 0.6\nsettle\ntap @235,356\n",
-                   {}, std::string(tour::kSwipeBack) + "wait 0.6\n" + tour::kSwipeBack, {}});
+                   {}, "", popToHome});
 }
 
 }  // namespace vorn
