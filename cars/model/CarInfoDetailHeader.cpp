@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "cars/model/CarInfoDetailViewController.h"
-#include "core/AppDelegate.h"
+#include "core/Theme.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -11,6 +11,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 namespace {
@@ -20,8 +21,6 @@ using platform::Color;
 constexpr int kButtonsPerRow = 4;
 constexpr platform::Size kButtonSize{80, 26};
 constexpr platform::Size kPitchSize{79, 26};
-
-bool dayTheme() { return AppDelegate::getCurrentMode() == kThemeModeNormal; }
 
 }  // namespace
 
@@ -38,11 +37,11 @@ std::shared_ptr<CarInfoDetailHeader> CarInfoDetailHeader::initWithTitleArray(con
   platform::NotificationCenter::defaultCenter().addObserver(
       panel.get(), kThemeChangeNotify,
       platform::weakCallback(panel.get(), [](CarInfoDetailHeader& self, const platform::Notification&) {
-        dayTheme() ? self.whiteTheme() : self.blackTheme();
+        isDayTheme() ? self.whiteTheme() : self.blackTheme();
       }));
   panel->btnArray_ = titles;
   panel->build();
-  dayTheme() ? panel->whiteTheme() : panel->blackTheme();
+  isDayTheme() ? panel->whiteTheme() : panel->blackTheme();
   return panel;
 }
 
@@ -64,15 +63,12 @@ void CarInfoDetailHeader::build() {
 
   auto self = std::static_pointer_cast<CarInfoDetailHeader>(shared_from_this());
   for (std::size_t i = 0; i < btnArray_.size(); ++i) {
-    auto button = platform::Button::buttonWithType(platform::ButtonType::Custom);
-    button->setFrame({0, 0, kButtonSize.width, kButtonSize.height});
+    auto button = makeCustomButton({0, 0, kButtonSize.width, kButtonSize.height},
+                                   {.title = btnArray_[i], .titleFontSize = 14,
+                                    .tag = kGroupButtonTagBase + static_cast<int>(i)},
+                                   self, &CarInfoDetailHeader::btn_clock);
     button->setCenter(buttonCenter(static_cast<int>(i)));
-    button->setExclusiveTouch(true);
-    button->setTitle(btnArray_[i], platform::ControlState::Normal);
-    button->titleLabel()->setFont(platform::Font::systemFont(14));
     button->setBackgroundColor(Color::clear());
-    button->setTag(kGroupButtonTagBase + static_cast<int>(i));
-    button->addTarget(self, &CarInfoDetailHeader::btn_clock, platform::ControlEvent::TouchUpInside);
     paintButton(*button, i == 0);
     bg_img_->addSubview(button);
     buttons_.push_back(button);
@@ -88,10 +84,9 @@ std::shared_ptr<platform::Button> CarInfoDetailHeader::groupButton(int index) co
 }
 
 void CarInfoDetailHeader::paintButton(platform::Button& button, bool lit) const {
-  const bool day = dayTheme();
-  const Color colour = lit ? (day ? Color::rgb255(53, 160, 217) : Color::rgb255(61, 132, 170))
-                           : (day ? Color::rgb255(159, 159, 159) : Color::rgb255(110, 119, 130));
-  button.setTitleColor(colour, platform::ControlState::Normal);
+  button.setTitleColor(lit ? byTheme(Color::rgb255(53, 160, 217), Color::rgb255(61, 132, 170))
+                           : byTheme(Color::rgb255(159, 159, 159), Color::rgb255(110, 119, 130)),
+                       platform::ControlState::Normal);
 }
 
 void CarInfoDetailHeader::lightButton(int tag) {

@@ -7,19 +7,18 @@
 #include "cars/model/InfoDetailCarSeriesListView.h"
 #include "cars/model/InfoDetailCarSeriesListViewCell.h"
 #include "cars/model/carInfoDetailCell.h"
-#include "core/AppDelegate.h"
+#include "core/DeviceChecks.h"
 #include "core/ParentViewController.h"
+#include "core/Theme.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Device.h"
-#include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Screen.h"
 #include "ui/RefreshView.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 namespace {
@@ -27,35 +26,12 @@ namespace {
 using platform::Color;
 using platform::Rect;
 
-constexpr char kBackButtonPicture[] = "News_Details_Btn_Back.png";
-
-bool tallScreen() { return platform::Screen::mainScreen().hasTallMode(); }
-double byScreen(double short480, double tall568) { return tallScreen() ? tall568 : short480; }
-// Systems 7 and 8 lay views out under the status bar.
-bool systemSevenOrEight() { return platform::Device::currentDevice().systemVersionStartsWithAnyOf("78"); }
-bool dayTheme() { return AppDelegate::getCurrentMode() == kThemeModeNormal; }
-
-std::shared_ptr<platform::Label> plainLabel(const Rect& frame, double fontSize, platform::TextAlignment alignment) {
-  auto label = platform::Label::create(frame);
-  label->setBackgroundColor(Color::clear());
-  label->setFont(platform::Font::systemFont(fontSize));
-  label->setTextAlignment(alignment);
-  return label;
-}
-
-std::shared_ptr<platform::Button> customButton(const Rect& frame) {
-  auto button = platform::Button::buttonWithType(platform::ButtonType::Custom);
-  button->setFrame(frame);
-  button->setExclusiveTouch(true);
-  return button;
-}
-
 Rect panelFrame(bool open) { return open ? Rect{0, 41, 320, 170} : Rect{0, -94, 320, 165}; }
 Rect tableFrame(bool panelOpen) {
-  return panelOpen ? Rect{0, 187, 320, byScreen(272, 360)} : Rect{0, 51, 320, byScreen(408, 496)};
+  return panelOpen ? Rect{0, 187, 320, byScreenHeight(272.0, 360.0)} : Rect{0, 51, 320, byScreenHeight(408.0, 496.0)};
 }
 Rect switchButtonFrame(bool panelOpen) { return {110, panelOpen ? 183.0 : 51.0, 100, 20}; }
-Rect switcherFrame(bool open) { return {0, 51, 320, open ? (systemSevenOrEight() ? 505.0 : 465.0) : 0.0}; }
+Rect switcherFrame(bool open) { return {0, 51, 320, open ? (isSystemSevenOrEight() ? 505.0 : 465.0) : 0.0}; }
 
 }  // namespace
 
@@ -103,7 +79,7 @@ void CarInfoDetailViewController::startFirstLoad() {
 }
 
 void CarInfoDetailViewController::buildBackground() {
-  bg_img_ = platform::ImageView::create({0, 0, 320, byScreen(460, 548)});
+  bg_img_ = platform::ImageView::create({0, 0, 320, byScreenHeight(460.0, 548.0)});
   subView1_->addSubview(bg_img_);
 }
 
@@ -121,28 +97,21 @@ void CarInfoDetailViewController::buildTable() {
 
 void CarInfoDetailViewController::buildTitleBar() {
   auto self = std::static_pointer_cast<CarInfoDetailViewController>(shared_from_this());
-  img_title_ = platform::ImageView::create({0, 0, 320, 51});
-  img_title_->setTag(kTitleBarTag);
-  img_title_->setUserInteractionEnabled(true);
+  TitleBar bar = makeTitleBar({.tag = kTitleBarTag}, self, &CarInfoDetailViewController::doBack);
+  img_title_ = bar.bar;
   subView1_->addSubview(img_title_);
-
-  btn_back_ = customButton({0, 0, 50, 50});
-  btn_back_->setImage(platform::Image::imageNamed(kBackButtonPicture), platform::ControlState::Normal);
+  btn_back_ = bar.backButton;
   btn_back_->setTitleColor(Color::rgb255(162, 218, 247), platform::ControlState::Highlighted);
-  btn_back_->addTarget(self, &CarInfoDetailViewController::doBack, platform::ControlEvent::TouchUpInside);
-  img_title_->addSubview(btn_back_);
 
-  titleLbl_ = plainLabel({63, 13, 192, 24}, 20, platform::TextAlignment::Left);
-  titleLbl_->setText(kParametersTitle);
+  titleLbl_ = makeLabel({63, 13, 192, 24}, {.fontSize = 20, .text = kParametersTitle});
   img_title_->addSubview(titleLbl_);
 
-  lbl_titleBtnTip_ = plainLabel({68, 14, 166, 24}, 18, platform::TextAlignment::Center);
+  lbl_titleBtnTip_ = makeLabel({68, 14, 166, 24}, {.fontSize = 18, .alignment = platform::TextAlignment::Center});
   lbl_titleBtnTip_->setLineBreakMode(platform::LineBreakMode::TruncateMiddle);
   lbl_titleBtnTip_->setText(CarName_);
   img_title_->addSubview(lbl_titleBtnTip_);
 
-  titleBtn_ = customButton({63, 0, 257, 44});
-  titleBtn_->addTarget(self, &CarInfoDetailViewController::doSelectCarType, platform::ControlEvent::TouchUpInside);
+  titleBtn_ = makeCustomButton({63, 0, 257, 44}, {}, self, &CarInfoDetailViewController::doSelectCarType);
   img_title_->addSubview(titleBtn_);
 
   img_SelectCarTypeTip_ = platform::ImageView::create({233, 22, 15, 8});
@@ -171,24 +140,23 @@ void CarInfoDetailViewController::decideSwitcher() {
 void CarInfoDetailViewController::buildPlaceholder() {
   auto self = std::static_pointer_cast<CarInfoDetailViewController>(shared_from_this());
   loadingView_ = platform::ActivityIndicatorView::initWithActivityIndicatorStyle(
-      dayTheme() ? platform::ActivityIndicatorViewStyle::Gray : platform::ActivityIndicatorViewStyle::White);
-  loadingView_->setFrame({140, byScreen(245, 289), 40, 40});
+      isDayTheme() ? platform::ActivityIndicatorViewStyle::Gray : platform::ActivityIndicatorViewStyle::White);
+  loadingView_->setFrame({140, byScreenHeight(245.0, 289.0), 40, 40});
   loadingView_->setHidesWhenStopped(true);
   view()->addSubview(loadingView_);
   loadingView_->startAnimating();
 
-  refresh_btn_ = customButton({125, byScreen(185, 229), 70, 70});
+  refresh_btn_ = makeCustomButton({125, byScreenHeight(185.0, 229.0), 70, 70}, {.picture = kReloadPictureName}, self,
+                                  &CarInfoDetailViewController::refreshCilked);
   refresh_btn_->setBackgroundColor(Color::clear());
-  refresh_btn_->setImage(platform::Image::imageNamed(kReloadPictureName), platform::ControlState::Normal);
-  refresh_btn_->addTarget(self, &CarInfoDetailViewController::refreshCilked, platform::ControlEvent::TouchUpInside);
   refresh_btn_->setHidden(true);
   view()->addSubview(refresh_btn_);
-  refreshLal_ = plainLabel({113, byScreen(253, 297), 100, 15}, 15, platform::TextAlignment::Center);
-  refreshLal_->setText(kRefreshViewText);
+  refreshLal_ = makeLabel({113, byScreenHeight(253.0, 297.0), 100, 15},
+                          {.fontSize = 15, .alignment = platform::TextAlignment::Center, .text = kRefreshViewText});
   refreshLal_->setHidden(true);
   view()->addSubview(refreshLal_);
 
-  if (systemSevenOrEight()) {
+  if (isSystemSevenOrEight()) {
     topImg_ = platform::ImageView::create({0, -20, 320, 20});
     view()->addSubview(topImg_);
   }
@@ -234,9 +202,9 @@ void CarInfoDetailViewController::showPanel() {
   subView1_->bringSubviewToFront(tableview_);
   subView1_->addSubview(carInfoDeatailHeader_);
   if (!switchBtn_) {
-    switchBtn_ = customButton({110, 51, 100, 25});
-    switchBtn_->addTarget(std::static_pointer_cast<CarInfoDetailViewController>(shared_from_this()),
-                          &CarInfoDetailViewController::switchBtnClicked, platform::ControlEvent::TouchUpInside);
+    switchBtn_ = makeCustomButton({110, 51, 100, 25}, {},
+                                  std::static_pointer_cast<CarInfoDetailViewController>(shared_from_this()),
+                                  &CarInfoDetailViewController::switchBtnClicked);
   }
   subView1_->addSubview(switchBtn_);
   subView1_->bringSubviewToFront(img_title_);
@@ -295,25 +263,20 @@ double CarInfoDetailViewController::heightForHeaderInSection(platform::TableView
 // Made anew for every request, in the colours of the theme then current.
 std::shared_ptr<platform::View> CarInfoDetailViewController::viewForHeaderInSection(platform::TableView&,
                                                                                     int section) {
-  const bool day = dayTheme();
-  const Color text = day ? Color::rgb255(159, 159, 159) : Color::rgb255(110, 119, 130);
+  const Color text = byTheme(Color::rgb255(159, 159, 159), Color::rgb255(110, 119, 130));
   auto header = platform::View::create({0, 0, 320, 21});
   header->setBackgroundColor(Color::clear());
   auto background = platform::ImageView::create({0, 0, 320, 21});
-  background->setBackgroundColor(day ? Color::rgb255(244, 244, 244) : Color::rgb255(55, 57, 62));
+  background->setBackgroundColor(byTheme(Color::rgb255(244, 244, 244), Color::rgb255(55, 57, 62)));
   header->addSubview(background);
-  auto title = plainLabel({10, 0, 150, 21}, 12, platform::TextAlignment::Left);
-  title->setMinimumFontSize(12);
-  title->setTextColor(text);
+  auto title = makeLabel({10, 0, 150, 21}, {.fontSize = 12, .textColor = text, .minimumFontSize = 12});
   if (section >= 0 && section < static_cast<int>(DetailInfoTitle_.size()))
     title->setText(DetailInfoTitle_[static_cast<std::size_t>(section)]);
   header->addSubview(title);
   if (section >= devideIndex_) {
-    auto legend = plainLabel({160, 2.5, 150, 16}, 12, platform::TextAlignment::Right);
-    legend->setMinimumFontSize(12);
-    legend->setTextColor(text);
-    legend->setText(kLegendText);
-    header->addSubview(legend);
+    header->addSubview(makeLabel({160, 2.5, 150, 16}, {.fontSize = 12, .alignment = platform::TextAlignment::Right,
+                                                        .text = kLegendText, .textColor = text,
+                                                        .minimumFontSize = 12}));
   }
   return header;
 }
@@ -342,9 +305,8 @@ void CarInfoDetailViewController::hideTopView() { movePanel(false); }
 
 void CarInfoDetailViewController::movePanel(bool open) {
   animating_ = true;
-  const bool day = dayTheme();
-  const char* tab = open ? (day ? kPanelTabUpPicture : kPanelTabUpPictureNight)
-                         : (day ? kPanelTabDownPicture : kPanelTabDownPictureNight);
+  const char* tab = open ? byTheme(kPanelTabUpPicture, kPanelTabUpPictureNight)
+                         : byTheme(kPanelTabDownPicture, kPanelTabDownPictureNight);
   platform::View::animate(
       kPanelMoveDuration,
       [this, open, tab] {
@@ -464,17 +426,16 @@ void CarInfoDetailViewController::doBack() {
 
 void CarInfoDetailViewController::receivedThemeChangeNotify() {
   ThemedScreen::receivedThemeChangeNotify();
-  dayTheme() ? whiteTheme() : blackTheme();
+  isDayTheme() ? whiteTheme() : blackTheme();
   // Section headers take the theme's colours as they are made.
   if (tableview_ && !tableview_->isHidden()) tableview_->reloadData();
 }
 
 void CarInfoDetailViewController::whiteTheme() {
-  const Color bar = Color::rgb255(53, 160, 217);
   view()->setBackgroundColor(Color::rgb255(236, 236, 236));
   bg_img_->setBackgroundColor(Color::rgb255(236, 236, 236));
-  img_title_->setBackgroundColor(bar);
-  if (topImg_) topImg_->setBackgroundColor(bar);
+  paintTitleBar(*img_title_);
+  if (topImg_) paintTitleBar(*topImg_);
   titleLbl_->setTextColor(Color::rgb255(250, 250, 250));
   lbl_titleBtnTip_->setTextColor(Color::rgb255(250, 250, 250));
   refreshLal_->setTextColor(Color::rgb255(159, 159, 159));
@@ -486,11 +447,10 @@ void CarInfoDetailViewController::whiteTheme() {
 }
 
 void CarInfoDetailViewController::blackTheme() {
-  const Color bar = Color::rgb255(61, 132, 170);
   view()->setBackgroundColor(Color::rgb255(36, 37, 41));
   bg_img_->setBackgroundColor(Color::rgb255(36, 37, 41));
-  img_title_->setBackgroundColor(bar);
-  if (topImg_) topImg_->setBackgroundColor(bar);
+  paintTitleBar(*img_title_);
+  if (topImg_) paintTitleBar(*topImg_);
   titleLbl_->setTextColor(Color::rgb255(209, 216, 220));
   lbl_titleBtnTip_->setTextColor(Color::rgb255(209, 216, 220));
   refreshLal_->setTextColor(Color::rgb255(110, 119, 130));

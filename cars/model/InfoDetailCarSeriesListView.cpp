@@ -2,20 +2,12 @@
 
 #include "cars/model/InfoDetailCarSeriesListViewCell.h"
 #include "cars/series/CarSeriesHeader.h"
+#include "core/DeviceChecks.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/ui/Device.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
 namespace vorn {
-namespace {
-
 using platform::Color;
-
-// Systems 7 and 8 lay views out under the status bar.
-bool systemSevenOrEight() { return platform::Device::currentDevice().systemVersionStartsWithAnyOf("78"); }
-
-}  // namespace
 
 InfoDetailCarSeriesListView::InfoDetailCarSeriesListView(const platform::Rect& frame) : platform::View(frame) {}
 
@@ -29,12 +21,12 @@ void InfoDetailCarSeriesListView::build() {
   setBackgroundColor(Color::clear());
   setClipsToBounds(true);
   setExclusiveTouch(true);
-  dimLayer_ = platform::View::create({0, 0, 320, systemSevenOrEight() ? 505.0 : 465.0});
+  dimLayer_ = platform::View::create({0, 0, 320, isSystemSevenOrEight() ? 505.0 : 465.0});
   dimLayer_->setBackgroundColor(Color::black().withAlpha(0.65));
   addSubview(dimLayer_);
 
   auto self = std::static_pointer_cast<InfoDetailCarSeriesListView>(shared_from_this());
-  tableview_ = platform::TableView::create({0, 0, 320, platform::Screen::mainScreen().hasTallMode() ? 503.0 : 415.0},
+  tableview_ = platform::TableView::create({0, 0, 320, byScreenHeight(415.0, 503.0)},
                                            platform::TableViewStyle::Plain);
   tableview_->setBackgroundColor(Color::clear());
   tableview_->setSeparatorStyle(platform::TableViewCellSeparatorStyle::None);

@@ -1,6 +1,6 @@
 #include "cars/model/InfoDetailCarSeriesListViewCell.h"
 
-#include "core/AppDelegate.h"
+#include "core/Theme.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/Button.h"
@@ -9,6 +9,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TextMetrics.h"
 #include "ui/ButtonPr.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 namespace {
@@ -23,13 +24,9 @@ constexpr double kPriceWidth = 70;
 constexpr double kPriceRightEdge = 308;
 constexpr double kGuidePriceTitleEnd = 235;
 
+// Every label of the row keeps its size.
 std::shared_ptr<platform::Label> rowLabel(const platform::Rect& frame, double fontSize, TextAlignment alignment) {
-  auto label = platform::Label::create(frame);
-  label->setBackgroundColor(Color::clear());
-  label->setFont(platform::Font::systemFont(fontSize));
-  label->setMinimumFontSize(fontSize);
-  label->setTextAlignment(alignment);
-  return label;
+  return makeLabel(frame, {.fontSize = fontSize, .alignment = alignment, .minimumFontSize = fontSize});
 }
 
 double textWidth(const std::string& text, double fontSize, double within) {
@@ -57,18 +54,15 @@ std::shared_ptr<InfoDetailCarSeriesListViewCell> InfoDetailCarSeriesListViewCell
   platform::NotificationCenter::defaultCenter().addObserver(
       cell.get(), kThemeChangeNotify,
       platform::weakCallback(cell.get(), [](InfoDetailCarSeriesListViewCell& self, const platform::Notification&) {
-        AppDelegate::getCurrentMode() == kThemeModeNormal ? self.whiteTheme() : self.blackTheme();
+        isDayTheme() ? self.whiteTheme() : self.blackTheme();
       }));
-  AppDelegate::getCurrentMode() == kThemeModeNormal ? cell->whiteTheme() : cell->blackTheme();
+  isDayTheme() ? cell->whiteTheme() : cell->blackTheme();
   return cell;
 }
 
 void InfoDetailCarSeriesListViewCell::build() {
   setBackgroundColor(Color::clear());
-  carBtn_ = platform::Button::buttonWithType(platform::ButtonType::Custom);
-  carBtn_->setFrame({0, 0, kButtonSize.width, kButtonSize.height});
-  carBtn_->setExclusiveTouch(true);
-  carBtn_->setTag(1);
+  carBtn_ = makeCustomButton({0, 0, kButtonSize.width, kButtonSize.height}, {.tag = 1});
   contentView()->addSubview(carBtn_);
   img_line_ = platform::ImageView::create({0, 48, 320, 1});
   contentView()->addSubview(img_line_);

@@ -1,11 +1,11 @@
 #include "cars/model/carInfoDetailCell.h"
 
 #include "cars/model/CarInfoDetail.h"
-#include "core/AppDelegate.h"
+#include "core/Theme.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Text.h"
-#include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 namespace {
@@ -20,14 +20,6 @@ const platform::Rect kLongValueFrame{100, 10, 200, 14};
 constexpr std::size_t kLongValueLength = 6;
 
 bool isLegendMark(const std::string& text) { return text == "●" || text == "○" || text == kNoValueMark; }
-
-std::shared_ptr<platform::Label> rowLabel(const platform::Rect& frame, double fontSize, double minimumFontSize) {
-  auto label = platform::Label::create(frame);
-  label->setBackgroundColor(Color::clear());
-  label->setFont(platform::Font::systemFont(fontSize));
-  label->setMinimumFontSize(minimumFontSize);
-  return label;
-}
 
 }  // namespace
 
@@ -55,9 +47,9 @@ std::shared_ptr<carInfoDetailCell> carInfoDetailCell::initWithItem(const std::sh
   platform::NotificationCenter::defaultCenter().addObserver(
       cell.get(), kThemeChangeNotify,
       platform::weakCallback(cell.get(), [](carInfoDetailCell& self, const platform::Notification&) {
-        AppDelegate::getCurrentMode() == kThemeModeNormal ? self.whiteTheme() : self.blackTheme();
+        isDayTheme() ? self.whiteTheme() : self.blackTheme();
       }));
-  AppDelegate::getCurrentMode() == kThemeModeNormal ? cell->whiteTheme() : cell->blackTheme();
+  isDayTheme() ? cell->whiteTheme() : cell->blackTheme();
   return cell;
 }
 
@@ -65,10 +57,9 @@ void carInfoDetailCell::build() {
   setBackgroundColor(Color::clear());
   bg_img_ = platform::ImageView::create({0, 0, 320, kCarInfoDetailRowHeight});
   contentView()->addSubview(bg_img_);
-  namelbl_ = rowLabel({20, 10, 250, 18}, 15, 14);
-  namelbl_->setTextAlignment(TextAlignment::Left);
+  namelbl_ = makeLabel({20, 10, 250, 18}, {.fontSize = 15, .minimumFontSize = 14});
   bg_img_->addSubview(namelbl_);
-  valuelbl_ = rowLabel(kShortValueFrame, 14, 14);
+  valuelbl_ = makeLabel(kShortValueFrame, {.fontSize = 14, .minimumFontSize = 14});
   bg_img_->addSubview(valuelbl_);
   img_Line_ = platform::ImageView::create({15, 36, 290, 1});
   bg_img_->addSubview(img_Line_);
