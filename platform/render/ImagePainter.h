@@ -5,14 +5,10 @@
 // pattern colours tiled.
 #include "platform/render/Renderer.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ImagePlacement.h"
 #include "platform/ui/View.h"
 
 namespace platform::render {
-
-// Where a picture of `imageSize` points goes in `bounds` under a content mode:
-// stretched to fill, scaled to fit or to fill keeping its proportions (centred),
-// or at its own size centred or pinned to an edge or corner.
-Rect imageRectForContentMode(ContentMode mode, Size imageSize, const Rect& bounds);
 
 // Draws the picture into `rect` (points) with `alpha`. A stretchable picture
 // keeps its caps at their size (scaled down only when the rectangle is

@@ -1,6 +1,7 @@
 #include "platform/ui/Button.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -32,6 +33,20 @@ Rect shifted(Rect r, const EdgeInsets& e, ControlContentHorizontalAlignment h, C
                                                              : (e.top - e.bottom) / 2;
   return r.offsetBy(dx, dy);
 }
+// The background, the picture and the title lie behind every view a screen
+// adds to the button, in that order: a screen's badge or caption on a button
+// stays in front of the button's own picture, however late that picture comes.
+// `inOrder`: the views to show, back to front (null for one not shown).
+void placeOwnViews(View& button, const std::vector<std::shared_ptr<View>>& inOrder) {
+  std::size_t index = 0;
+  for (const auto& own : inOrder) {
+    if (!own) continue;
+    const auto& subviews = button.subviews();
+    if (index >= subviews.size() || subviews[index] != own) button.insertSubview(own, index);
+    ++index;
+  }
+}
+
 }  // namespace
 
 Button::Button(const Rect& frame, ButtonType type) : Control(frame), type_(type) {
@@ -126,13 +141,11 @@ void Button::refresh() {
   }
   // Adding subviews needs this button's shared pointer, which a constructor has not.
   if (!weak_from_this().expired()) {
-    if (backgroundView_ && backgroundView_->superview().get() != this) insertSubview(backgroundView_, 0);
-    bool hasImage = imageView_->image() != nullptr;
-    bool hasTitle = !titleLabel_->text().empty();
-    if (hasImage && imageView_->superview().get() != this) addSubview(imageView_);
+    const bool hasImage = imageView_->image() != nullptr;
+    const bool hasTitle = !titleLabel_->text().empty();
     if (!hasImage && imageView_->superview().get() == this) imageView_->removeFromSuperview();
-    if (hasTitle && titleLabel_->superview().get() != this) addSubview(titleLabel_);
     if (!hasTitle && titleLabel_->superview().get() == this) titleLabel_->removeFromSuperview();
+    placeOwnViews(*this, {backgroundView_, hasImage ? imageView_ : nullptr, hasTitle ? titleLabel_ : nullptr});
   }
   setNeedsLayout();
   setNeedsDisplay();

@@ -1,8 +1,13 @@
 #include "platform/ui/ViewVisibility.h"
 
 #include <cmath>
+#include <unordered_map>
 
 #include "platform/ui/Application.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImagePlacement.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
@@ -29,6 +34,58 @@ bool keptOutOfSight(const View& view) {
   return container && container->keepsChildOutOfSight(*controller);
 }
 
+// A rounded rectangle wholly holds its rectangle inset by this share of the radius.
+constexpr double kRoundedInsetShare = 0.2929;
+// Pictures whose opacity is remembered before the forgotten ones are dropped.
+constexpr std::size_t kKnownPicturesKept = 256;
+
+Rect insideCorners(const Rect& r, double radius) {
+  if (!(radius > 0)) return r;
+  const double inset = std::min(radius, std::min(r.width(), r.height()) / 2) * kRoundedInsetShare;
+  return r.insetBy(inset, inset);
+}
+
+double areaOf(const Rect& r) { return r.isEmpty() ? 0 : r.width() * r.height(); }
+
+// Whether every pixel of a picture is fully opaque, worked out once a picture
+// (pictures do not change once shown; a large photo is read once, not at every look).
+bool isOpaque(const std::shared_ptr<const Image>& picture) {
+  struct Known {
+    std::weak_ptr<const Image> picture;
+    bool opaque;
+  };
+  static std::unordered_map<const Image*, Known> known;
+  auto it = known.find(picture.get());
+  if (it != known.end() && it->second.picture.lock() == picture) return it->second.opaque;
+  bool opaque = picture->pixelWidth() > 0 && picture->pixelHeight() > 0;
+  const auto& pixels = picture->pixels();
+  for (std::size_t i = 3; opaque && i < pixels.size(); i += 4) opaque = pixels[i] == 255;
+  if (known.size() > kKnownPicturesKept)
+    std::erase_if(known, [](const auto& entry) { return entry.second.picture.expired(); });
+  known[picture.get()] = {picture, opaque};
+  return opaque;
+}
+
+// The largest rectangle, in the view's bounds, that its own drawing fills
+// without letting anything behind show through: an opaque background colour,
+// or an opaque picture where its content mode places it (a picture view's, or
+// the layer's contents).
+Rect opaqueCoverInBounds(const View& view) {
+  const Rect bounds = view.bounds();
+  const double radius = view.layer().cornerRadius;
+  Rect cover;
+  if (view.backgroundColor().alpha >= kOpaqueAlpha) cover = insideCorners(bounds, radius);
+  std::shared_ptr<const Image> picture = view.layer().contents;
+  if (auto* imageView = dynamic_cast<const ImageView*>(&view); imageView && imageView->displayedImage())
+    picture = imageView->displayedImage();
+  if (picture && isOpaque(picture)) {
+    Rect placed = imageRectForContentMode(view.contentMode(), picture->size(), bounds);
+    if (view.clipsToBounds() || view.layer().masksToBounds) placed = placed.intersection(insideCorners(bounds, radius));
+    if (areaOf(placed) > areaOf(cover)) cover = placed;
+  }
+  return cover;
+}
+
 }  // namespace
 
 struct ViewVisibility::Pass {
@@ -45,7 +102,7 @@ struct ViewVisibility::Pass {
     // Only what was passed before this view covers it: its descendants come
     // after this mark.
     const std::size_t inFront = occluders.size();
-    Rect part = onScreen;
+    Rect part = seenRect(*view, origin).intersection(clip);
     const bool seen = !part.isEmpty() && !cutByOccluders(part, inFront);
     const double seenAlpha = alpha * view->alpha();
     const bool stillRectangular = rectangular && keepsRectangles(view->transform());
@@ -60,8 +117,29 @@ struct ViewVisibility::Pass {
       result.frontToBack_.push_back(view);
       result.parts_.emplace(view.get(), part);
     }
-    if (stillRectangular && seenAlpha >= kOpaqueAlpha && view->backgroundColor().alpha >= kOpaqueAlpha)
-      addOccluder(onScreen);
+    if (stillRectangular && seenAlpha >= kOpaqueAlpha) addOccluder(coverOnScreen(*view, origin).intersection(onScreen));
+  }
+
+  // What of the view a person must see, in screen coordinates: a label's text
+  // where it is drawn (the rest of its frame shows nothing of it), else the frame.
+  static Rect seenRect(const View& view, Point origin) {
+    if (auto* label = dynamic_cast<const Label*>(&view); label && !label->text().empty()) {
+      const Rect text = label->textRectForBounds(label->bounds(), label->numberOfLines());
+      if (!text.isEmpty()) return label->convertRectToView(text, nullptr).offsetBy(origin.x, origin.y);
+    }
+    return view.frameInWindow().offsetBy(origin.x, origin.y);
+  }
+
+  // What the view's own drawing covers, in screen coordinates.
+  static Rect coverOnScreen(const View& view, Point origin) {
+    const Rect cover = opaqueCoverInBounds(view);
+    if (cover.isEmpty()) return {};
+    const Rect bounds = view.bounds();
+    const Rect frame = view.frameInWindow().offsetBy(origin.x, origin.y);
+    if (!(bounds.width() > 0) || !(bounds.height() > 0)) return {};
+    const double sx = frame.width() / bounds.width(), sy = frame.height() / bounds.height();
+    return {frame.x() + (cover.x() - bounds.x()) * sx, frame.y() + (cover.y() - bounds.y()) * sy,
+            cover.width() * sx, cover.height() * sy};
   }
 
   // Whether the occluders before `end` cover `part` wholly; trims from it the

@@ -9,12 +9,17 @@
 // and the bounds of every ancestor that clips, no container keeps it out of
 // sight (ViewController::keepsChildOutOfSight: the screens a navigation
 // container holds under its top one), and it is not wholly covered by opaque
-// views drawn in front of it. Opaque means a background colour without
-// transparency, seen at full alpha; a view's own descendants never cover it
-// (they are part of what is seen of it).
+// views drawn in front of it: later windows, and within a window every later
+// sibling's subtree (a full-screen panel, a button's own background and
+// picture views over a caption a screen placed under them). What a view
+// covers is what its own drawing fills opaquely, seen at full alpha: its
+// background colour (inside its rounded corners) or an opaque picture where
+// its content mode places it. A view's own descendants never cover it (they
+// are part of what is seen of it).
 //
-// The visible part of a view is its frame on screen, cut by the clipping
-// ancestors and by opaque views in front that cover a whole edge band of it.
+// The visible part of a view is its frame on screen (a label's: where its
+// text is drawn), cut by the clipping ancestors and by opaque views in front
+// that cover a whole edge band of it.
 //
 // The pass walks the windows front to back and each tree front to back,
 // keeping the rectangles of the opaque views already passed; one not inside an

@@ -4,7 +4,9 @@
 // gives, in the colours and pictures of its state.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
@@ -12,6 +14,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TagRichTextLabel.h"
+#include "platform/ui/TestDriver.h"
 #include "RenderTestFixture.h"
 
 namespace platform::render::testing {
@@ -306,6 +309,50 @@ TEST_F(LabelAndButtonPaintingTest, ButtonShowsThePicturesAndTitleColourOfItsStat
     Bitmap b = renderScreen(noStatusBar());
     EXPECT_EQ(at(b, 22, 102), c.background);  // a corner, away from the title
     EXPECT_GT(countNear(b, button->titleLabel()->frameInWindow(), c.title, 8), 30);
+  }
+}
+
+// A screen's caption on a button stays in front of the button's own views,
+// whenever they are made or replaced: background, picture, title, then what
+// the screen added.
+TEST_F(LabelAndButtonPaintingTest, CaptionAddedToAButtonIsDrawnOverItsOwnPictures) {
+  using Step = std::function<void(Button&)>;
+  const Step background = [](Button& b) { b.setBackgroundImage(solidImage(4, 4, 0xFF0000), ControlState::Normal); };
+  const Step picture = [](Button& b) { b.setImage(solidImage(400, 100, 0x0000FF), ControlState::Normal); };
+  const Step title = [](Button& b) { b.setTitle("标题文字很长很长很长", ControlState::Normal); };
+  const Step otherPictures = [](Button& b) {
+    b.setBackgroundImage(solidImage(4, 4, 0x00FF00), ControlState::Normal);
+    b.setImage(solidImage(400, 100, 0x00FFFF), ControlState::Normal);
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> before, after;  // set before and after the caption is added
+  } cases[] = {
+      {"background after", {}, {background}},
+      {"picture after", {}, {picture}},
+      {"title, picture and background after", {}, {title, picture, background}},
+      {"all before", {background, picture, title}, {}},
+      {"pictures replaced after", {background, picture}, {otherPictures}},
+      {"highlighted after", {background, picture}, {[](Button& b) { b.setHighlighted(true); }}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Application::sharedApplication().reset();
+    auto w = whiteWindow();
+    auto button = Button::create({20, 100, 200, 50});
+    w->addSubview(button);
+    for (const auto& step : c.before) step(*button);
+    auto caption = Label::create({0, 0, 200, 50});
+    caption->setText("1/3");
+    caption->setFont(Font::boldSystemFont(30));
+    caption->setTextColor(Color::black());
+    caption->setTextAlignment(TextAlignment::Center);
+    button->addSubview(caption);
+    for (const auto& step : c.after) step(*button);
+    Bitmap b = renderScreen(noStatusBar());
+    EXPECT_GT(countNear(b, caption->frameInWindow(), 0x000000, 8), 60);
+    EXPECT_EQ(button->subviews().back(), caption);
+    EXPECT_TRUE(TestDriver::isVisible(*caption));
   }
 }
 

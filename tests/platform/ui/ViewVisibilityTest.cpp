@@ -4,6 +4,9 @@
 
 #include "UiTestFixture.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
@@ -221,6 +224,39 @@ TEST_F(ViewVisibilityTest, VisibilityFollowsHiddenAlphaClippingAndOpaqueCover) {
          t.addSubview(inner);
        }, true},
       {"in a hidden window", [](View&, View& w) { w.setHidden(true); }, false},
+      {"under an opaque picture", [](View&, View& w) {
+         w.addSubview(ImageView::initWithImage(Image::imageWithColor(Color::black(), {320, 300})));
+       }, false},
+      {"under a picture with see-through pixels", [](View&, View& w) {
+         w.addSubview(ImageView::initWithImage(Image::imageWithColor(Color::black().withAlpha(0.5), {320, 300})));
+       }, true},
+      {"beside an opaque picture fitted into its view", [](View&, View& w) {
+         auto picture = ImageView::initWithImage(Image::imageWithColor(Color::black(), {320, 40}));
+         picture->setFrame({0, 0, 320, 300});
+         picture->setContentMode(ContentMode::ScaleAspectFit);  // a band from y 130 to 170
+         w.addSubview(picture);
+       }, true},
+      {"under a later button's own picture", [](View&, View& w) {
+         auto button = Button::create({0, 90, 320, 70});
+         button->setBackgroundImage(Image::imageWithColor(Color::black()), ControlState::Normal);
+         w.addSubview(button);
+         w.layoutIfNeeded();
+       }, false},
+      {"on a button whose pictures came after it", [](View& t, View&) {
+         auto button = Button::create({0, 0, 320, 150});
+         t.superview()->addSubview(button);
+         button->addSubview(t.shared_from_this());
+         button->setBackgroundImage(Image::imageWithColor(Color::black()), ControlState::Normal);
+         button->setImage(Image::imageWithColor(Color::black(), {320, 150}), ControlState::Normal);
+         button->setTitle("按钮", ControlState::Normal);
+         button->layoutIfNeeded();
+       }, true},
+      {"inside the rounded corner of an opaque view", [](View&, View& w) {
+         auto rounded = View::create({0, 90, 70, 70});  // a disc just missing the target's corners
+         rounded->setBackgroundColor(Color::black());
+         rounded->layer().cornerRadius = 35;
+         w.addSubview(rounded);
+       }, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
