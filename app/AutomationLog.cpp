@@ -5,6 +5,7 @@
 #include "platform/foundation/Text.h"
 #include "platform/net/RequestLog.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/MissingPictures.h"
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/SystemNotice.h"
 
@@ -63,7 +64,8 @@ AutomationLog::AutomationLog(const std::string& outDir)
     : launchTime_(platform::currentTime()),
       requests_(outPath(outDir, "requests.jsonl")),
       notices_(outPath(outDir, "notices.jsonl")),
-      opened_(outPath(outDir, "opened-urls.jsonl")) {
+      opened_(outPath(outDir, "opened-urls.jsonl")),
+      missing_(outPath(outDir, "missing-pictures.jsonl")) {
   platform::net::setRequestLogger([this](const platform::net::SentRequest& r) {
     Value headers = Value::object();
     for (const auto& [name, value] : r.headers.fields())
@@ -86,12 +88,29 @@ AutomationLog::AutomationLog(const std::string& outDir)
     if (n.tag != 0) line["tag"] = n.tag;
     notice(line);
   });
+  previousMissingListener_ = platform::setMissingPictureListener([this](const std::string& name) {
+    {
+      std::lock_guard lock(missingMutex_);
+      bool known = false;
+      for (const auto& line : missing_.lines()) known |= platform::textOf(line, "name") == name;
+      if (!known) missing_.append(Value{{"t", elapsed()}, {"name", name}});
+    }
+    if (previousMissingListener_) previousMissingListener_(name);
+  });
 }
 
 AutomationLog::~AutomationLog() {
   platform::net::setRequestLogger({});
   platform::Application::sharedApplication().setOpenURLListener({});
   platform::setSystemNoticeListener({});
+  platform::setMissingPictureListener(previousMissingListener_);
+}
+
+std::vector<std::string> AutomationLog::missingPictures() const {
+  std::lock_guard lock(missingMutex_);
+  std::vector<std::string> names;
+  for (const auto& line : missing_.lines()) names.push_back(platform::textOf(line, "name"));
+  return names;
 }
 
 double AutomationLog::elapsed() const { return platform::currentTime() - launchTime_; }

@@ -1,8 +1,11 @@
 #pragma once
 // The outputs of a scripted run: JSON lines of every request sent, notice
-// shown, analytics event and address handed to the system, in the order they
-// happened, each stamped with virtual seconds since launch.
+// shown, analytics event, address handed to the system and named picture
+// missing from the resources, in the order they happened, each stamped with
+// virtual seconds since launch.
 #include <fstream>
+#include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -24,8 +27,9 @@ class JsonLines {
 
 class AutomationLog {
  public:
-  // Writes requests.jsonl, notices.jsonl and opened-urls.jsonl under `outDir`
-  // and starts listening to the HTTP layer and the application.
+  // Writes requests.jsonl, notices.jsonl, opened-urls.jsonl and
+  // missing-pictures.jsonl under `outDir` and starts listening to the HTTP
+  // layer, the application and the picture look-up.
   explicit AutomationLog(const std::string& outDir);
   ~AutomationLog();
 
@@ -36,12 +40,17 @@ class AutomationLog {
   const JsonLines& requests() const { return requests_; }
   const JsonLines& notices() const { return notices_; }
   const JsonLines& openedUrls() const { return opened_; }
+  // The names of the pictures missed so far, each once.
+  std::vector<std::string> missingPictures() const;
 
  private:
   double launchTime_;
   JsonLines requests_;
   JsonLines notices_;
   JsonLines opened_;
+  mutable std::mutex missingMutex_;  // pictures are looked up on workers too
+  JsonLines missing_;
+  std::function<void(const std::string&)> previousMissingListener_;
 };
 
 // The address with the values of secret parameters (passwords, tokens) as "***".

@@ -132,6 +132,15 @@ int runTour(Session& session, const std::string& folder, std::ostream& out, std:
     if (int status = leave(stop, picture); status != kScriptDone) return status;
   }
   out << "tour: " << n << " pictures in " << folder << "\n";
+  for (const auto& label : unreadable) err << "tour: visible label not drawn: " << label << "\n";
+  // A picture a screen asks for and the resources lack shows as nothing at all.
+  if (auto missing = session.log().missingPictures(); !missing.empty()) {
+    err << "tour: missing pictures:";
+    for (const auto& name : missing) err << " \"" << name << "\"";
+    err << "\n";
+    return kExpectationFailed;
+  }
+  if (!unreadable.empty()) return kExpectationFailed;
   auto tasks = loop.taskStatistics();
   loop.setTaskTiming(false);
   char line[160];

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <tuple>
 
+#include "platform/ui/MissingPictures.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 
@@ -252,7 +253,11 @@ void Image::clearCache() {
 
 std::shared_ptr<Image> Image::imageNamed(const std::string& name) {
   // Resource names never leave the resource folder.
-  if (name.empty() || name.find("..") != std::string::npos || name.front() == '/') return nullptr;
+  if (name.empty()) return nullptr;  // no picture named
+  if (name.find("..") != std::string::npos || name.front() == '/') {
+    reportMissingPicture(name);
+    return nullptr;
+  }
   std::string dir;
   {
     std::lock_guard lock(resources().mutex);
@@ -285,7 +290,10 @@ std::shared_ptr<Image> Image::imageNamed(const std::string& name) {
     }
     if (found) break;
   }
-  if (!found) return nullptr;
+  if (!found) {
+    reportMissingPicture(name);
+    return nullptr;
+  }
   found->name_ = name;
   std::lock_guard lock(resources().mutex);
   auto& cached = resources().cache[name];

@@ -1,13 +1,26 @@
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "UiTestFixture.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/MissingPictures.h"
 #include "platform/ui/View.h"
 
 namespace platform::testing {
 namespace {
+
+// Takes the misses of named pictures over while it lives (the test programs
+// fail on any other), and keeps their names.
+struct MissesExpected {
+  MissesExpected() : before(setMissingPictureListener([this](const std::string& name) { names.push_back(name); })) {}
+  ~MissesExpected() { setMissingPictureListener(before); }
+  std::vector<std::string> names;
+  MissingPictureListener before;
+};
 
 class ImageTest : public UiTest {
  protected:
@@ -157,8 +170,15 @@ TEST_F(ImageTest, NamedResourcesPreferTheDoubleScaleFile) {
     EXPECT_EQ(image->scale(), c.scale) << c.name;
     EXPECT_EQ(image->name(), c.name);
   }
-  EXPECT_EQ(Image::imageNamed("Missing.png"), nullptr);
-  EXPECT_EQ(Image::imageNamed("../Logo.png"), nullptr);
+  {
+    MissesExpected misses;
+    EXPECT_EQ(Image::imageNamed("Missing.png"), nullptr);
+    EXPECT_EQ(Image::imageNamed("../Logo.png"), nullptr);
+    EXPECT_EQ(Image::imageNamed(""), nullptr);  // no name, no miss
+    EXPECT_EQ(misses.names, (std::vector<std::string>{"Missing.png", "../Logo.png"}));
+  }
+  const auto names = missingPictureNames();
+  EXPECT_NE(std::find(names.begin(), names.end(), "Missing.png"), names.end());
   EXPECT_EQ(Image::imageNamed("Logo"), Image::imageNamed("Logo"));  // cached
 }
 
@@ -175,7 +195,9 @@ TEST_F(ImageTest, NamedPicturesStayCachedUnlessLargeAndUnheld) {
   EXPECT_EQ(Image::imageNamed("Backdrop"), backdrop) << "shared while held";
   backdrop.reset();
   icon.reset();
+  MissesExpected misses;
   EXPECT_EQ(Image::imageNamed("Backdrop"), nullptr) << "let go, and read again from its (removed) file";
+  EXPECT_EQ(misses.names, (std::vector<std::string>{"Backdrop"}));
   EXPECT_NE(Image::imageNamed("Icon"), nullptr) << "small pictures stay cached";
 }
 
