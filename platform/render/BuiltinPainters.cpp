@@ -13,7 +13,9 @@
 #include "platform/ui/AnnotationView.h"
 #include "platform/ui/HtmlDocument.h"
 #include "platform/ui/HtmlScan.h"
+#include "platform/ui/KeyboardKeys.h"
 #include "platform/ui/MapView.h"
+#include "platform/ui/ProgressHud.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WebDocumentView.h"
 #include "platform/ui/WebView.h"
@@ -218,6 +220,8 @@ void registerBuiltinPainters() {
     registerPainter("WebDocumentView", paintWebDocument);
     registerPainter("MapView", paintMapView);
     registerPainter("PinAnnotationView", paintPin);
+    // A notice draws nothing of its own: its text is its label's, inside its box.
+    registerPainterForType<ProgressHud>([](PaintContext&, const View&, const Rect&) {});
     registerControlPainters();
   });
 }
