@@ -81,6 +81,7 @@ void ActionSheet::showInView(const std::shared_ptr<View>&) { present(true); }
 void ActionSheet::showFromRect(const Rect&, const std::shared_ptr<View>&, bool animated) { present(animated); }
 
 void ActionSheet::present(bool animated) {
+  completeDismissal();
   if (visible_) return;
   auto self = weakSelf(this).lock();
   if (auto d = delegate()) d->willPresentActionSheet(*this);

@@ -96,6 +96,7 @@ void AlertDialog::buildBox() {
 }
 
 void AlertDialog::show() {
+  completeDismissal();
   if (visible_) return;
   auto self = weakSelf(this).lock();
   buildBox();

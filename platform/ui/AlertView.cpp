@@ -74,6 +74,7 @@ void AlertView::buildBox() {
 }
 
 void AlertView::show() {
+  completeDismissal();
   if (visible_) return;
   auto self = weakSelf(this).lock();
   if (auto d = delegate()) d->willPresentAlertView(*this);

@@ -98,6 +98,7 @@ void NoticePanelView::presentInOwnWindow(bool makeKey) {
   else window->setHidden(false);
   openWindows().push_back(window);
   window_ = window;
+  ++shows_;
   visible_ = true;
   dismissing_ = false;
   registerSystemNoticePanel(self);
@@ -130,14 +131,21 @@ void NoticePanelView::animateDismissal(std::function<void(bool)> done) {
 void NoticePanelView::dismissWithClickedButtonIndex(int buttonIndex, bool animated) {
   if (!visible_ || dismissing_) return;
   dismissing_ = true;
+  dismissedIndex_ = buttonIndex;
   auto self = weakSelf(this).lock();
   willDismiss(buttonIndex);
-  auto finish = [self, buttonIndex](bool) {
-    self->close();
-    self->didDismiss(buttonIndex);
+  auto finish = [self, show = shows_](bool) {
+    if (self->shows_ == show) self->completeDismissal();
   };
   if (animated) animateDismissal(finish);
   else finish(true);
+}
+
+void NoticePanelView::completeDismissal() {
+  if (!visible_ || !dismissing_) return;
+  auto keep = shared_from_this();
+  close();
+  didDismiss(dismissedIndex_);
 }
 
 void NoticePanelView::close() {

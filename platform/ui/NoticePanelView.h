@@ -73,6 +73,9 @@ class NoticePanelView : public View, public SystemNoticePanel {
   virtual void didDismiss(int buttonIndex) = 0;
   // The leaving animation (the default fades the panel out); `done` closes.
   virtual void animateDismissal(std::function<void(bool)> done);
+  // A panel shown again while it leaves first closes at once (did dismiss
+  // included), so that the new showing stands on its own.
+  void completeDismissal();
   static constexpr double kDefaultDismissDuration = 0.2;
 
   std::vector<std::string> buttonTitles_;
@@ -85,6 +88,8 @@ class NoticePanelView : public View, public SystemNoticePanel {
   std::vector<std::shared_ptr<Button>> buttonViews_;
   std::weak_ptr<Window> window_;
   std::shared_ptr<Window> previousKeyWindow_;
+  int dismissedIndex_ = -1;
+  unsigned long shows_ = 0;  // the showing a leaving animation belongs to
 };
 
 }  // namespace platform

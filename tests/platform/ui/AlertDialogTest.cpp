@@ -5,6 +5,7 @@
 #include "platform/ui/AlertDialog.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/SystemNotice.h"
+#include "platform/ui/TestDriver.h"
 #include "platform/ui/Touch.h"
 #include "tests/platform/ui/UiTestFixture.h"
 
@@ -125,6 +126,54 @@ TEST_F(AlertDialogTest, DriverTapsAButtonByTitle) {
   EXPECT_EQ(delegate->calls, (std::vector<std::string>{"clicked 0 0", "will 0", "did 0"}));
   EXPECT_TRUE(visibleSystemNoticePanels().empty());
   EXPECT_FALSE(tapSystemNoticeButton("点击查看"));
+}
+
+// A question cancelled and asked again: the first dialog's window is gone from
+// the window list once it has faded, and the second dialog's buttons answer a
+// finger; every showing is reported, also of the same dialog shown again.
+TEST_F(AlertDialogTest, DialogAskedAgainAfterCancelAnswersItsSecondConfirm) {
+  for (bool sameDialog : {false, true}) {
+    SCOPED_TRACE(sameDialog ? "the same dialog again" : "a new dialog");
+    delegate->calls.clear();
+    notices.clear();
+    auto first = AlertDialog::initWithTitle("", "确定要将此帖取消精华?", delegate, "取消", {"确定"});
+    first->show();
+    runFor(0.5);
+    ASSERT_NE(TestDriver::tap(TestDriver::find("\"取消\"")), nullptr);
+    std::weak_ptr<Window> firstWindow = first->dialogWindow();
+    runFor(AlertDialog::kDismissDuration + 0.05);
+    for (const auto& w : Application::sharedApplication().windows()) EXPECT_NE(w, firstWindow.lock());
+    EXPECT_EQ(Application::sharedApplication().windows().size(), 1u);
+
+    auto second = sameDialog ? first : AlertDialog::initWithTitle("", "确定要将此帖取消精华?", delegate, "取消", {"确定"});
+    second->show();
+    runFor(0.5);
+    ASSERT_NE(TestDriver::tap(TestDriver::find("\"确定\"")), nullptr);
+    runFor(AlertDialog::kDismissDuration + 0.05);
+    EXPECT_EQ(delegate->calls, (std::vector<std::string>{"clicked 0 0", "will 0", "did 0", "clicked 1 0", "will 1",
+                                                         "did 1"}));
+    EXPECT_EQ(notices.size(), 2u);
+    EXPECT_EQ(Application::sharedApplication().windows().size(), 1u);
+    EXPECT_EQ(Application::sharedApplication().keyWindow(), window);
+  }
+}
+
+// Asked again while the cancelled one still fades: the new showing is up and reported.
+TEST_F(AlertDialogTest, DialogShownAgainWhileItFadesOutShowsAgain) {
+  auto dialog = AlertDialog::initWithTitle("", "是否退出当前账号？", delegate, "取消", {"退出"});
+  dialog->show();
+  runFor(0.5);
+  ASSERT_TRUE(tapSystemNoticeButton("取消"));
+  runFor(AlertDialog::kDismissDuration / 2);
+  dialog->show();
+  runFor(0.5);
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(notices.size(), 2u);
+  ASSERT_NE(TestDriver::tap(TestDriver::find("\"退出\"")), nullptr);
+  runFor(AlertDialog::kDismissDuration + 0.05);
+  EXPECT_EQ(delegate->calls, (std::vector<std::string>{"clicked 0 0", "will 0", "did 0", "clicked 1 0", "will 1",
+                                                       "did 1"}));
+  EXPECT_EQ(Application::sharedApplication().windows().size(), 1u);
 }
 
 TEST_F(AlertDialogTest, DismissInCodeSkipsClickedAndASecondTapIsIgnored) {
