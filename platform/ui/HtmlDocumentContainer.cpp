@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <functional>
 
 #include "platform/foundation/Text.h"
 #include "platform/foundation/Url.h"
 #include "platform/ui/HtmlDocument.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/LineBreaks.h"
 #include "platform/ui/TextMetrics.h"
 
 namespace platform {
@@ -120,6 +122,31 @@ void HtmlDocumentContainer::delete_font(litehtml::uint_ptr) {
 int HtmlDocumentContainer::text_width(const litehtml::tchar_t* text, litehtml::uint_ptr hFont) {
   if (!text) return 0;
   return int(std::ceil(TextMetrics::lineWidth(text, fontFor(hFont).font) - 1e-9));
+}
+
+void HtmlDocumentContainer::split_text(const char* text, const std::function<void(const litehtml::tchar_t*)>& on_word,
+                                       const std::function<void(const litehtml::tchar_t*)>& on_space) {
+  if (!text) return;
+  const std::u32string points = TextMetrics::decode(text);
+  const auto isWhite = [](char32_t c) { return c == U' ' || c == U'\t' || c == U'\n' || c == U'\r' || c == U'\f'; };
+  const std::vector<std::size_t> breaks = lineBreakOpportunities(points);
+  auto nextBreak = breaks.begin();
+  std::u32string word;
+  auto endWord = [&] {
+    if (!word.empty()) on_word(TextMetrics::encode(word).c_str());
+    word.clear();
+  };
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    while (nextBreak != breaks.end() && *nextBreak < i) ++nextBreak;
+    if (nextBreak != breaks.end() && *nextBreak == i) endWord();
+    if (isWhite(points[i])) {
+      endWord();
+      on_space(TextMetrics::encode(std::u32string(1, points[i])).c_str());
+    } else {
+      word.push_back(points[i]);
+    }
+  }
+  endWord();
 }
 
 void HtmlDocumentContainer::draw_text(litehtml::uint_ptr, const litehtml::tchar_t* text, litehtml::uint_ptr hFont,

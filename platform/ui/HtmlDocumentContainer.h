@@ -72,6 +72,10 @@ class HtmlDocumentContainer : public litehtml::document_container {
                                                     const std::shared_ptr<litehtml::document>& doc) override;
   void get_media_features(litehtml::media_features& media) const override;
   void get_language(litehtml::tstring& language, litehtml::tstring& culture) const override;
+  // Words end where a line may end (lineBreakOpportunities), so
+  // the page wraps as labels do; each white-space character is a space.
+  void split_text(const char* text, const std::function<void(const litehtml::tchar_t*)>& on_word,
+                  const std::function<void(const litehtml::tchar_t*)>& on_space) override;
 
  private:
   // The picture for a resolved address, or null.

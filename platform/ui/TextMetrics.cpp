@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/ui/LineBreaks.h"
 #include "platform/ui/TextMetricsTable.h"
 
 namespace platform::TextMetrics {
@@ -38,7 +39,9 @@ std::u32string trimEnd(std::u32string s) {
   return s;
 }
 
-// Wraps one paragraph (no line breaks) within `width`.
+// Wraps one paragraph (no line breaks) within `width`: at the break
+// opportunities, or anywhere by characters (`byChar`). Spaces at a break
+// stay at the end of the line they follow, and are not measured there.
 std::vector<std::u32string> wrapParagraph(const std::u32string& p, const Font& f, double width, bool byChar) {
   std::vector<std::u32string> lines;
   std::u32string line;
@@ -51,7 +54,8 @@ std::vector<std::u32string> wrapParagraph(const std::u32string& p, const Font& f
   auto placeChars = [&](const std::u32string& piece) {
     for (char32_t c : piece) {
       double w = widthOf(std::u32string(1, c), f);
-      if (lineW + w > width && !line.empty()) flush();
+      if (lineW + w > width && !line.empty() && !isSpace(c)) flush();
+      if (line.empty() && !lines.empty() && isSpace(c)) continue;  // a wrapped line never starts with a space
       line.push_back(c);
       lineW += w;
     }
@@ -59,24 +63,21 @@ std::vector<std::u32string> wrapParagraph(const std::u32string& p, const Font& f
   if (byChar) {
     placeChars(p);
   } else {
+    std::vector<std::size_t> ends = lineBreakOpportunities(p);
+    ends.push_back(p.size());
     std::size_t i = 0;
-    while (i < p.size()) {
-      std::size_t j = i + 1;
-      if (isSpace(p[i])) {
-        while (j < p.size() && isSpace(p[j])) ++j;
-      } else if (!isWide(p[i])) {
-        while (j < p.size() && !isSpace(p[j]) && !isWide(p[j])) ++j;
-      }
-      std::u32string piece = p.substr(i, j - i);
-      double w = widthOf(piece, f);
-      if (lineW + w <= width) {
+    for (std::size_t j : ends) {
+      const std::u32string piece = p.substr(i, j - i);
+      std::size_t inked = piece.size();
+      while (inked > 0 && isSpace(piece[inked - 1])) --inked;
+      const double inkW = widthOf(piece, 0, inked, f);
+      const double w = widthOf(piece, f);
+      if (lineW + inkW <= width) {
         line += piece;
         lineW += w;
-      } else if (isSpace(piece[0])) {
-        flush();  // spaces at a break vanish
       } else {
         if (!line.empty()) flush();
-        if (w <= width) {
+        if (inkW <= width) {
           line = piece;
           lineW = w;
         } else {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "platform/ui/TextMetrics.h"
 
@@ -48,6 +50,66 @@ TEST(TextMetricsTest, WrappingBreaksAtWordsOrCharactersWithinTheWidth) {
   auto longWord = TextMetrics::layoutText("abcdefghijklmnop", f, 40, LineBreakMode::WordWrap);
   EXPECT_GT(longWord.lines.size(), 1u);  // a word wider than the line breaks by characters
   for (auto& l : longWord.lines) EXPECT_LE(TextMetrics::lineWidth(l, f), 40);
+}
+
+// Five CJK characters fill a line of 70 points at 14 points; the rules move
+// a character along with the punctuation that may not begin or end a line.
+TEST(TextMetricsTest, ChineseLinesNeverStartWithClosingOrEndWithOpeningPunctuation) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"一二三四五、六七", {"一二三四", "五、六七"}},
+      {"一二三四五。六七", {"一二三四", "五。六七"}},
+      {"一二三四五：六七", {"一二三四", "五：六七"}},
+      {"一二三四五，六七", {"一二三四", "五，六七"}},
+      {"（一二三四）五六", {"（一二三", "四）五六"}},
+      {"一二三四五」六七", {"一二三四", "五」六七"}},
+      {"一二三四（五）", {"一二三四", "（五）"}},
+      {"一二三四「五」", {"一二三四", "「五」"}},
+      {"一二三四五六七", {"一二三四五", "六七"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(TextMetrics::layoutText(c.text, Font::systemFont(14), 70, LineBreakMode::WordWrap).lines, c.lines);
+  }
+}
+
+TEST(TextMetricsTest, WordsAndNumbersStayWholeAndNoWrappedLineStartsWithASpace) {
+  struct Case {
+    const char* text;
+    double width;
+    const char* whole;  // shown on one line
+  } cases[] = {
+      {"新款 iPhone 客户端上线了", 60, "iPhone"},
+      {"指导价1234567890元起", 100, "1234567890"},
+      {"我们 like 汽车 and cars 很多", 45, "like"},
+      {"Hello   world   again and again", 50, "world"},
+      {"第一句。  第二句，第三句", 56, "第二句，"},
+  };
+  const Font f = Font::systemFont(14);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto layout = TextMetrics::layoutText(c.text, f, c.width, LineBreakMode::WordWrap);
+    ASSERT_GT(layout.lines.size(), 1u);
+    bool whole = false;
+    std::string joined, original;
+    for (const auto& line : layout.lines) {
+      ASSERT_FALSE(line.empty());
+      EXPECT_NE(line.front(), ' ') << line;
+      EXPECT_NE(line.back(), ' ') << line;
+      EXPECT_LE(TextMetrics::lineWidth(line, f), c.width) << line;
+      whole |= line.find(c.whole) != std::string::npos;
+      joined += line;
+    }
+    EXPECT_TRUE(whole);
+    for (const char* p = c.text; *p; ++p)
+      if (*p != ' ') original += *p;
+    std::string joinedNoSpaces;
+    for (char ch : joined)
+      if (ch != ' ') joinedNoSpaces += ch;
+    EXPECT_EQ(joinedNoSpaces, original);  // nothing lost or doubled
+  }
 }
 
 TEST(TextMetricsTest, TruncationKeepsTheShownLinesAndMarksWhatIsLeftOut) {

@@ -1,0 +1,40 @@
+#include "platform/ui/LineBreaks.h"
+
+#include <unicode/brkiter.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
+#include <memory>
+
+namespace platform {
+
+std::vector<std::size_t> lineBreakOpportunities(const std::u32string& text) {
+  std::vector<std::size_t> out;
+  if (text.size() < 2) return out;
+  // One iterator a thread: making one reads the rules, setting its text is cheap.
+  thread_local const std::unique_ptr<icu::BreakIterator> iterator = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> made(icu::BreakIterator::createLineInstance(icu::Locale("zh"), status));
+    return U_SUCCESS(status) ? std::move(made) : nullptr;
+  }();
+  if (!iterator) {  // no rules: any character boundary
+    for (std::size_t i = 1; i < text.size(); ++i) out.push_back(i);
+    return out;
+  }
+  icu::UnicodeString units;
+  std::vector<std::size_t> pointAt;  // the code point index of each UTF-16 unit, and of the end
+  pointAt.reserve(text.size() + 1);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t c = text[i];
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
+    units.append(static_cast<UChar32>(c));
+    pointAt.resize(static_cast<std::size_t>(units.length()), i);
+  }
+  pointAt.push_back(text.size());
+  iterator->setText(units);
+  for (int32_t at = iterator->next(); at != icu::BreakIterator::DONE; at = iterator->next())
+    if (at > 0 && at < units.length()) out.push_back(pointAt[static_cast<std::size_t>(at)]);
+  return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,18 @@
+#pragma once
+// Where a line of text may end, by the Unicode line-breaking rules with the
+// usual Chinese ones (ICU's line break iterator). Labels, text views and the
+// HTML engine wrap at these places, so that no line starts with closing
+// punctuation ("、。，：；！？）」』") or ends with opening punctuation
+// ("（「『"), a word or a number is not cut while it fits a line, and spaces
+// stay at the end of the line they follow.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Code-point indexes, each the start of a possible next line, in order,
+// neither 0 nor the text's length.
+std::vector<std::size_t> lineBreakOpportunities(const std::u32string& text);
+
+}  // namespace platform
