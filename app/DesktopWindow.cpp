@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/DesktopFinger.h"
+#include "app/WheelDrag.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
@@ -86,8 +88,6 @@ constexpr double kFewestPixelsAPoint = 0.5;
 // The longest the window sleeps with nothing to wake it (a safety net: posted
 // work and timers wake it themselves).
 constexpr double kLongestWait = 1.0;
-constexpr double kWheelStep = 24;             // points a wheel notch drags
-constexpr double kWheelRelease = 0.15;        // the wheel's finger lifts after this quiet time
 constexpr double kSwipeStartX = 5;
 constexpr double kSwipeEndX = 250;
 constexpr double kSwipeDuration = 0.2;
@@ -95,61 +95,8 @@ constexpr int kSwipeSteps = 12;
 
 double now() { return platform::RunLoop::main().now(); }
 
-// One finger: touches delivered to the window under its first point, through
-// the window's own touch delivery (hit testing, recognizers, responders).
-class Finger {
- public:
-  bool isDown() const { return touch_ != nullptr; }
-
-  void press(Point screenPoint, int tapCount) {
-    if (touch_) lift(screenPoint);
-    auto window = platform::Application::sharedApplication().windowAt(screenPoint);
-    if (!window) return;
-    window_ = window;
-    touch_ = std::make_shared<platform::Touch>();
-    touch_->setLocation(toWindow(screenPoint));
-    touch_->setTapCount(std::max(1, tapCount));
-    send(platform::TouchPhase::Began);
-  }
-  void move(Point screenPoint) {
-    if (!touch_) return;
-    touch_->moveTo(toWindow(screenPoint));
-    send(platform::TouchPhase::Moved);
-  }
-  void lift(Point screenPoint) {
-    if (!touch_) return;
-    touch_->moveTo(toWindow(screenPoint));
-    send(platform::TouchPhase::Ended);
-    touch_.reset();
-    window_.reset();
-  }
-  Point lastScreenPoint() const {
-    if (!touch_ || !window_) return {};
-    Point p = touch_->locationInWindow();
-    auto f = window_->frame();
-    return {p.x + f.x(), p.y + f.y()};
-  }
-
- private:
-  Point toWindow(Point screenPoint) const {
-    auto f = window_->frame();
-    return {screenPoint.x - f.x(), screenPoint.y - f.y()};
-  }
-  void send(platform::TouchPhase phase) {
-    touch_->setPhase(phase);
-    touch_->setTimestamp(now());
-    platform::Event event;
-    event.setTimestamp(now());
-    event.mutableTouches().push_back(touch_);
-    auto keep = window_;  // the delivery may close the window
-    keep->sendEvent(event);
-  }
-  std::shared_ptr<platform::Window> window_;
-  std::shared_ptr<platform::Touch> touch_;
-};
-
 // Escape: a finger from the left edge across the screen, moved on the main loop.
-void swipeBack(Finger& finger, double screenHeight) {
+void swipeBack(DesktopFinger& finger, double screenHeight) {
   if (finger.isDown()) return;
   double y = screenHeight / 2;
   finger.press({kSwipeStartX, y}, 1);
@@ -307,9 +254,8 @@ int runDesktopWindow(const WindowOptions& options) {
   SDL_StartTextInput();
 
   platform::render::ScreenFrames frames;
-  Finger finger;       // the mouse
-  Finger wheelFinger;  // the wheel's drags
-  double wheelLastMove = 0;
+  DesktopFinger finger;  // the mouse
+  WheelDrag wheel;       // the wheel's drags
   auto toPoints = [&texture](int x, int y) { return Point{x / texture.scale(), y / texture.scale()}; };
   bool running = true;
   while (running) {
@@ -319,7 +265,7 @@ int runDesktopWindow(const WindowOptions& options) {
     if (timer >= 0) wait = std::min(wait, timer);
     double frame = frames.delayUntilDue(now());
     if (frame >= 0) wait = std::min(wait, frame);
-    if (wheelFinger.isDown()) wait = std::min(wait, std::max(0.0, wheelLastMove + kWheelRelease - now()));
+    if (wheel.isTurning()) wait = std::min(wait, std::max(0.0, wheel.restsAt() - now()));
     if (loop.hasDueWork()) wait = 0;
     SDL_Event e;
     bool got = SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(wait * 1000))) != 0;
@@ -348,18 +294,12 @@ int runDesktopWindow(const WindowOptions& options) {
           break;
         case SDL_MOUSEWHEEL: {
           if (finger.isDown()) break;
-          if (!wheelFinger.isDown()) {
-            int mx = 0, my = 0;
-            SDL_GetMouseState(&mx, &my);
-            float lx = 0, ly = 0;
-            SDL_RenderWindowToLogical(sdl.renderer, mx, my, &lx, &ly);
-            wheelFinger.press(toPoints(static_cast<int>(lx), static_cast<int>(ly)), 1);
-          }
-          Point at = wheelFinger.lastScreenPoint();
-          int flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
-          // Wheel up shows what is above: the finger moves down.
-          wheelFinger.move({at.x - flip * e.wheel.x * kWheelStep, at.y + flip * e.wheel.y * kWheelStep});
-          wheelLastMove = now();
+          int mx = 0, my = 0;
+          SDL_GetMouseState(&mx, &my);
+          float lx = 0, ly = 0;
+          SDL_RenderWindowToLogical(sdl.renderer, mx, my, &lx, &ly);
+          const int flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+          wheel.turn(toPoints(static_cast<int>(lx), static_cast<int>(ly)), flip * e.wheel.x, flip * e.wheel.y, now());
           break;
         }
         case SDL_TEXTEDITING:
@@ -392,7 +332,7 @@ int runDesktopWindow(const WindowOptions& options) {
       }
       got = SDL_PollEvent(&e) != 0;
     }
-    if (wheelFinger.isDown() && now() - wheelLastMove >= kWheelRelease) wheelFinger.lift(wheelFinger.lastScreenPoint());
+    wheel.rest(now());
     loop.runUntilIdle();
     platform::render::RenderOptions render;
     render.scale = texture.scale();

@@ -8,6 +8,7 @@
 #include "net/PortalHosts.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Files.h"
+#include "platform/foundation/RealClockStart.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/LocationManager.h"
@@ -72,10 +73,13 @@ bool Session::prepare(std::string* error) {
   platform::removeAtomicWriteLeftovers(home_);
   platform::UserDefaults::standardUserDefaults().load();
 
-  // Scripts and the tour run on the virtual clock; the window on real time.
+  // Scripts and the tour run on the virtual clock; the window on real time,
+  // from --now when given.
   if (options_.mode != RunMode::Window) {
     double start = options_.now ? *platform::parseIso8601(*options_.now) : loop.now();
     loop.useVirtualClock(start);
+  } else if (options_.now) {
+    platform::startRealClockAt(*platform::parseIso8601(*options_.now));
   }
   platform::setTimeZone(options_.now ? zoneForOffset(*options_.now) : platform::kDefaultTimeZone);
 

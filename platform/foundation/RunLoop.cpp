@@ -5,8 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <climits>
 #include <cmath>
+
+#include "platform/foundation/RealClockStart.h"
 
 namespace platform {
 
@@ -130,10 +134,19 @@ std::chrono::steady_clock::time_point steadyAfter(double seconds) {
 }
 }  // namespace
 
-double RunLoop::realNow() const {
+namespace {
+// Seconds added to the system clock's reading (startRealClockAt).
+std::atomic<double> realClockShift{0};
+
+double systemSeconds() {
   using namespace std::chrono;
   return duration<double>(system_clock::now().time_since_epoch()).count();
 }
+}  // namespace
+
+void startRealClockAt(double epochSeconds) { realClockShift = epochSeconds - systemSeconds(); }
+
+double RunLoop::realNow() const { return systemSeconds() + realClockShift; }
 
 void RunLoop::useVirtualClock(double epochSeconds) { restart(true, epochSeconds); }
 

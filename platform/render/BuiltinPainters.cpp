@@ -29,29 +29,14 @@ constexpr double kPageTextSize = 14;
 constexpr double kPageMargin = 8;
 constexpr double kMapGridSpacing = 40;
 
-// The keyboard: a plain panel of key caps, three letter rows and a space bar.
+// The keyboard: its key caps over its panel colour (the view's background).
 void paintKeyboard(PaintContext& context, const View&, const Rect& bounds) {
-  static const char* const rows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
-  constexpr char kSpaceLabel[] = "space";
-  constexpr char kReturnLabel[] = "return";
-  fillRoundedRect(context, bounds, 0, Color::rgb255(209, 213, 219));
-  double rowHeight = bounds.height() / 4;
-  double keyWidth = bounds.width() / 10;
-  auto key = [&](const Rect& r, const std::string& label, double size) {
-    Rect cap = r.insetBy(3, 5);
+  for (const auto& key : keyboardKeyCaps(bounds)) {
+    Rect cap = key.frame.insetBy(3, 5);
     fillRoundedRect(context, cap, 5, Color::white());
-    drawTextBlock(context, label, Font::systemFont(size), Color::black(), cap, TextAlignment::Center, 1);
-  };
-  for (int row = 0; row < 3; ++row) {
-    std::string letters = rows[row];
-    double inset = (bounds.width() - keyWidth * static_cast<double>(letters.size())) / 2;
-    for (std::size_t i = 0; i < letters.size(); ++i)
-      key({bounds.x() + inset + keyWidth * static_cast<double>(i), bounds.y() + rowHeight * row, keyWidth, rowHeight},
-          std::string(1, letters[i]), 18);
+    drawTextBlock(context, key.label, Font::systemFont(key.label.size() == 1 ? 18 : 14), Color::black(), cap,
+                  TextAlignment::Center, 1);
   }
-  double bottom = bounds.y() + rowHeight * 3;
-  key({bounds.x() + keyWidth * 2.5, bottom, keyWidth * 5, rowHeight}, kSpaceLabel, 14);
-  key({bounds.x() + keyWidth * 7.5, bottom, keyWidth * 2.5, rowHeight}, kReturnLabel, 14);
 }
 
 // Lines of alerts, sheets and callouts: centred.

@@ -1,7 +1,9 @@
 #include "platform/ui/Keyboard.h"
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/KeyboardKeys.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Touch.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
@@ -19,10 +21,25 @@ class KeyboardWindow : public Window {
   }
 };
 
+const Color kKeysPanelColor = Color::rgb255(209, 213, 219);
+
+// The keys: a touch that lifts on a key types it into the first responder.
 class KeyboardKeysView : public View {
  public:
   using View::View;
   std::string className() const override { return "Keyboard"; }
+  void touchesEnded(const TouchSet& touches, const Event&) override {
+    if (touches.empty()) return;
+    const Point at = (*touches.begin())->locationInView(this);
+    auto* responder = Responder::currentFirstResponder();
+    if (!responder || !responder->acceptsText()) return;
+    for (const auto& key : keyboardKeyCaps(bounds())) {
+      if (!key.frame.contains(at)) continue;
+      if (key.typed == "\n") responder->pressReturn();
+      else responder->insertText(key.typed);
+      return;
+    }
+  }
 };
 
 Value rectValue(const Rect& r) { return Value::array({r.x(), r.y(), r.width(), r.height()}); }
@@ -60,6 +77,7 @@ void Keyboard::ensureWindow() {
     window_ = std::make_shared<KeyboardWindow>(Screen::mainScreen().bounds());
     window_->setWindowLevel(1);
     keys_ = std::make_shared<KeyboardKeysView>();
+    keys_->setBackgroundColor(kKeysPanelColor);  // nothing under the keys shows through
     window_->addSubview(keys_);
   }
 }

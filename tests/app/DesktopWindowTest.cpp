@@ -7,6 +7,10 @@
 #include <string>
 
 #include "app/DesktopWindow.h"
+#include "app/WheelDrag.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
@@ -98,6 +102,40 @@ TEST(DesktopTypingTest, CompositionShowsMarkedInTheFirstResponderAndTheChosenTex
   typeText("😀");
   EXPECT_EQ(notes->text(), "😀");
   EXPECT_EQ(field->text(), "我你");
+}
+
+// The wheel drags what is under the pointer: a single notch already scrolls
+// a step, each further notch another, and the finger lifts once the wheel rests.
+TEST(WheelDragTest, EachNotchScrollsAStepFromTheFirst) {
+  auto& loop = platform::RunLoop::main();
+  loop.useVirtualClock(1'700'000'000);
+  platform::Application::sharedApplication().reset();
+  auto window = platform::Window::create({0, 0, 320, 568});
+  window->makeKeyAndVisible();
+  auto list = platform::ScrollView::create({0, 0, 320, 568});
+  list->setContentSize({320, 3000});
+  window->addSubview(list);
+
+  WheelDrag wheel;
+  wheel.turn({160, 300}, 0, -1, loop.now());  // one notch down: what is below comes up
+  EXPECT_DOUBLE_EQ(list->contentOffset().y, WheelDrag::kStep);
+  wheel.turn({160, 300}, 0, -2, loop.now());
+  EXPECT_DOUBLE_EQ(list->contentOffset().y, 3 * WheelDrag::kStep);
+  EXPECT_TRUE(wheel.isTurning());
+  loop.runFor(WheelDrag::kRelease / 2);
+  wheel.rest(loop.now());
+  EXPECT_TRUE(wheel.isTurning());
+  loop.runFor(WheelDrag::kRelease);
+  wheel.rest(loop.now());
+  EXPECT_FALSE(wheel.isTurning());
+  loop.runFor(2);  // any throw settles
+  const double settled = list->contentOffset().y;
+
+  wheel.turn({160, 300}, 0, 1, loop.now());  // up again: one step back
+  EXPECT_DOUBLE_EQ(list->contentOffset().y, settled - WheelDrag::kStep);
+  loop.runFor(WheelDrag::kRelease);
+  wheel.rest(loop.now());
+  platform::Application::sharedApplication().reset();
 }
 
 }  // namespace

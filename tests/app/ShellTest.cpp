@@ -1,15 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/Session.h"
 #include "app/Shell.h"
 #include "app/ShellOptions.h"
+#include "platform/foundation/Date.h"
 #include "platform/foundation/Files.h"
+#include "platform/foundation/RealClockStart.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Value.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/MissingPictures.h"
 
 namespace fs = std::filesystem;
 
@@ -40,6 +47,14 @@ class ShellTest : public ::testing::Test {
     for (std::string line; std::getline(in, line);)
       if (auto v = platform::parseJson(std::string_view(line))) lines.push_back(*v);
     return lines;
+  }
+
+  // Runs the tour as the command line does, its outputs in out/.
+  int runTour(const std::string& now) {
+    std::string out = (dir_ / "out").string(), home = (dir_ / "home").string(), tour = (dir_ / "tour").string();
+    std::vector<const char*> argv = {"vorn", "--home", home.c_str(), "--now", now.c_str(), "--out", out.c_str(),
+                                     "--tour", tour.c_str()};
+    return vorn::shell::main(static_cast<int>(argv.size()), const_cast<char**>(argv.data()));
   }
 
   fs::path dir_;
@@ -75,6 +90,46 @@ TEST(ShellOptionsTest, CommandLineErrorsAreReported) {
     auto parsed = vorn::shell::parseOptions(static_cast<int>(c.argv.size()), c.argv.data());
     EXPECT_EQ(parsed.options.has_value(), c.ok) << c.argv.back() << " " << parsed.error;
   }
+}
+
+// A named picture the resources lack fails the tour and is written out.
+TEST_F(ShellTest, AMissingPictureFailsTheTour) {
+  const std::string resources = platform::Image::resourceDirectory();
+  fs::copy(resources, dir_ / "resources", fs::copy_options::recursive);
+  ASSERT_TRUE(fs::remove(dir_ / "resources" / "Forum_List_Btn_Re@2x.png"));
+  platform::Image::setResourceDirectory((dir_ / "resources").string());
+  std::vector<std::string> missed;
+  auto before = platform::setMissingPictureListener([&](const std::string& name) { missed.push_back(name); });
+  const int status = runTour("2026-12-10T10:00:00+08:00");
+  platform::setMissingPictureListener(before);
+  platform::Image::setResourceDirectory(resources);
+  EXPECT_EQ(status, 1);
+  ASSERT_FALSE(missed.empty());
+  EXPECT_EQ(missed.front(), "Forum_List_Btn_Re.png");
+  const auto lines = jsonLines("missing-pictures.jsonl");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(platform::textOf(lines[0], "name"), "Forum_List_Btn_Re.png");
+  EXPECT_GT(platform::doubleValueOf(lines[0], "t"), 0);
+}
+
+// The window runs on real time from --now, so its theme is that hour's.
+TEST_F(ShellTest, NowSetsTheClockAWindowStartsAt) {
+  vorn::shell::ShellOptions options;
+  options.home = (dir_ / "home").string();
+  options.out = (dir_ / "out").string();
+  options.now = "2026-12-10T22:00:00+08:00";
+  options.mode = vorn::shell::RunMode::Window;
+  {
+    vorn::shell::Session session(options);
+    std::string error;
+    ASSERT_TRUE(session.prepare(&error)) << error;
+    auto& loop = platform::RunLoop::main();
+    loop.useSystemClock();  // as the window does once open
+    EXPECT_NEAR(loop.now(), *platform::parseIso8601(*options.now), 5);
+  }
+  using namespace std::chrono;
+  platform::startRealClockAt(duration<double>(system_clock::now().time_since_epoch()).count());
+  platform::RunLoop::main().useVirtualClock(1'700'000'000);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "UiTestFixture.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/KeyboardKeys.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/View.h"
@@ -117,6 +118,29 @@ TEST_F(KeyboardAndDriverTest, DriverTypesIntoTheFirstResponder) {
   EXPECT_EQ(field->text, "a");
   EXPECT_TRUE(TestDriver::pressReturn());
   EXPECT_EQ(field->returns, 1);
+  NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+// A finger on a key of the drawn keyboard types what the key shows.
+TEST_F(KeyboardAndDriverTest, TappingADrawnKeyTypesIt) {
+  auto field = std::make_shared<Field>(Rect{10, 100, 200, 30});
+  window->addSubview(field);
+  ASSERT_TRUE(field->becomeFirstResponder());
+  runFor(Keyboard::kAnimationDuration + 0.1);
+  const Rect keys = Keyboard::shared().keysView()->frameInWindow();
+  const auto caps = keyboardKeyCaps(keys);
+  auto keyShowing = [&](const std::string& label) {
+    for (const auto& cap : caps)
+      if (cap.label == label) return cap.frame;
+    ADD_FAILURE() << "no key " << label;
+    return Rect{};
+  };
+  for (const char* label : {"V", "O", "R", "N", "space", "Q"}) TestDriver::tapAt(keyShowing(label).center());
+  EXPECT_EQ(field->text, "vorn q");
+  TestDriver::tapAt(keyShowing("return").center());
+  EXPECT_EQ(field->returns, 1);
+  TestDriver::tapAt({keys.x() + 1, keys.maxY() - 1});  // beside the keys: nothing
+  EXPECT_EQ(field->text, "vorn q");
   NotificationCenter::defaultCenter().removeObserver(this);
 }
 

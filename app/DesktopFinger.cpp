@@ -1,0 +1,62 @@
+#include "app/DesktopFinger.h"
+
+#include <algorithm>
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Touch.h"
+#include "platform/ui/Window.h"
+
+namespace vorn {
+
+using platform::Point;
+
+void DesktopFinger::press(Point screenPoint, int tapCount) {
+  if (touch_) lift(screenPoint);
+  auto window = platform::Application::sharedApplication().windowAt(screenPoint);
+  if (!window) return;
+  window_ = window;
+  touch_ = std::make_shared<platform::Touch>();
+  touch_->setLocation(toWindow(screenPoint));
+  touch_->setTapCount(std::max(1, tapCount));
+  send(static_cast<int>(platform::TouchPhase::Began));
+}
+
+void DesktopFinger::move(Point screenPoint) {
+  if (!touch_) return;
+  touch_->moveTo(toWindow(screenPoint));
+  send(static_cast<int>(platform::TouchPhase::Moved));
+}
+
+void DesktopFinger::lift(Point screenPoint) {
+  if (!touch_) return;
+  touch_->moveTo(toWindow(screenPoint));
+  send(static_cast<int>(platform::TouchPhase::Ended));
+  touch_.reset();
+  window_.reset();
+}
+
+Point DesktopFinger::lastScreenPoint() const {
+  if (!touch_ || !window_) return {};
+  Point p = touch_->locationInWindow();
+  auto f = window_->frame();
+  return {p.x + f.x(), p.y + f.y()};
+}
+
+Point DesktopFinger::toWindow(Point screenPoint) const {
+  auto f = window_->frame();
+  return {screenPoint.x - f.x(), screenPoint.y - f.y()};
+}
+
+void DesktopFinger::send(int phase) {
+  const double now = platform::RunLoop::main().now();
+  touch_->setPhase(static_cast<platform::TouchPhase>(phase));
+  touch_->setTimestamp(now);
+  platform::Event event;
+  event.setTimestamp(now);
+  event.mutableTouches().push_back(touch_);
+  auto keep = window_;  // the delivery may close the window
+  keep->sendEvent(event);
+}
+
+}  // namespace vorn

@@ -1,0 +1,33 @@
+#pragma once
+// One finger of the desktop window (the mouse, the wheel, the swipe of the
+// Escape key): touches delivered to the window under its first point through
+// the window's own touch delivery (hit testing, recognizers, responders), at
+// points of the screen, stamped with the main loop's time.
+#include <memory>
+
+#include "platform/ui/Geometry.h"
+
+namespace platform {
+class Touch;
+class Window;
+}  // namespace platform
+
+namespace vorn {
+
+class DesktopFinger {
+ public:
+  bool isDown() const { return touch_ != nullptr; }
+  void press(platform::Point screenPoint, int tapCount);
+  void move(platform::Point screenPoint);
+  void lift(platform::Point screenPoint);
+  // Where the finger is now (screen points); the origin while up.
+  platform::Point lastScreenPoint() const;
+
+ private:
+  platform::Point toWindow(platform::Point screenPoint) const;
+  void send(int phase);
+  std::shared_ptr<platform::Window> window_;
+  std::shared_ptr<platform::Touch> touch_;
+};
+
+}  // namespace vorn
