@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/DesktopWindow.h"
+#include "app/DrawnLabelCheck.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "app/Session.h"
@@ -88,6 +89,12 @@ int runTour(Session& session, const std::string& folder, std::ostream& out, std:
     return status;
   };
   if (int status = run("the launch", launchScript()); status != kScriptDone) return status;
+  // Every label the tour's scripts could find is one a person can read.
+  std::vector<std::string> unreadable;
+  auto checkLabels = [&](const std::string& picture) {
+    for (const auto& label : visibleLabelsNotDrawn()) unreadable.push_back(picture + ": " + label);
+  };
+  checkLabels("03-home.png");
 
   // The stop's way back, which must end at home.
   auto leave = [&](const TourStop& stop, const std::string& picture) {
@@ -125,6 +132,7 @@ int runTour(Session& session, const std::string& folder, std::ostream& out, std:
     }
     std::string look = std::string(kLetItArrive) + "expect-screen " + stop.screen + "\nscreenshot \"" + picture + "\"\n";
     if (int status = run(picture, look); status != kScriptDone) return status;
+    checkLabels(picture);
 
     if (rules.screensMayStayShut) {
       if (int status = run(picture, kNoticesGone); status != kScriptDone) return status;

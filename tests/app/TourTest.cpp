@@ -1,7 +1,8 @@
 // The headless tour: one picture per screen that exists, each a real picture of
 // the whole screen, the visitor back on the home screen between two screens
 // (the tour stops with status 1 when a screen does not open or home does not
-// come back).
+// come back, and fails when a label scripts call visible is not drawn or a
+// named picture is missing, by day and by night).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -39,6 +40,13 @@ TEST_F(TourTest, TourWritesOneNonBlankPicturePerScreen) {
       for (int x = 0; x < shot->width() && colours.size() < 2; x += 4) colours.insert(shot->pixel(x, y));
     EXPECT_GE(colours.size(), 2u) << "blank";
   }
+}
+
+TEST_F(TourTest, NightTourDrawsEveryVisibleLabelAndNamedPicture) {
+  auto run = runVorn({"--out", outDir().string(), "--tour", (dir() / "tour").string()}, "2026-12-10T22:00:00+08:00");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err.find("missing picture"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("not drawn"), std::string::npos) << run.err;
 }
 
 }  // namespace
