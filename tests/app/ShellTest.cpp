@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -49,14 +50,6 @@ class ShellTest : public ::testing::Test {
     return lines;
   }
 
-  // Runs the tour as the command line does, its outputs in out/.
-  int runTour(const std::string& now) {
-    std::string out = (dir_ / "out").string(), home = (dir_ / "home").string(), tour = (dir_ / "tour").string();
-    std::vector<const char*> argv = {"vorn", "--home", home.c_str(), "--now", now.c_str(), "--out", out.c_str(),
-                                     "--tour", tour.c_str()};
-    return vorn::shell::main(static_cast<int>(argv.size()), const_cast<char**>(argv.data()));
-  }
-
   fs::path dir_;
 };
 
@@ -92,20 +85,22 @@ TEST(ShellOptionsTest, CommandLineErrorsAreReported) {
   }
 }
 
-// A named picture the resources lack fails the tour and is written out.
-TEST_F(ShellTest, AMissingPictureFailsTheTour) {
+// A named picture the resources lack is told and written out (and fails the
+// tour, whose runs in tests/app/TourTest.cpp pass only without a miss).
+TEST_F(ShellTest, AMissingPictureIsToldAndWrittenOut) {
   const std::string resources = platform::Image::resourceDirectory();
   fs::copy(resources, dir_ / "resources", fs::copy_options::recursive);
   ASSERT_TRUE(fs::remove(dir_ / "resources" / "Forum_List_Btn_Re@2x.png"));
+  platform::Image::clearCache();
   platform::Image::setResourceDirectory((dir_ / "resources").string());
   std::vector<std::string> missed;
   auto before = platform::setMissingPictureListener([&](const std::string& name) { missed.push_back(name); });
-  const int status = runTour("2026-12-10T10:00:00+08:00");
+  const int status = runScript("launch\nwait 7\nsettle\n"
+                               "open-url \"vorn5://open?action=postdetail&postId=2001&page=1\"\nwait 0.6\nsettle\n");
   platform::setMissingPictureListener(before);
   platform::Image::setResourceDirectory(resources);
-  EXPECT_EQ(status, 1);
-  ASSERT_FALSE(missed.empty());
-  EXPECT_EQ(missed.front(), "Forum_List_Btn_Re.png");
+  EXPECT_EQ(status, 0);
+  EXPECT_NE(std::find(missed.begin(), missed.end(), "Forum_List_Btn_Re.png"), missed.end());
   const auto lines = jsonLines("missing-pictures.jsonl");
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(platform::textOf(lines[0], "name"), "Forum_List_Btn_Re.png");
