@@ -2,16 +2,17 @@
 
 #include <array>
 
-#include "core/AppDelegate.h"
+#include "core/DeviceChecks.h"
+#include "core/Theme.h"
 #include "home/RootViewController.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/services/UsageAnalytics.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Screen.h"
 #include "ui/ButtonPr.h"
 
 namespace vorn {
@@ -36,8 +37,6 @@ constexpr char kSignTipPicture[] = "Index_Icon_Notsign.png";
 constexpr char kVoicePicture[] = "Index_Btn_Voice";
 constexpr char kForumNewMessagePicture[] = "Index_Point_Forum.png";
 constexpr char kSignedTipText[] = "已签到";
-
-bool isDay() { return AppDelegate::getCurrentMode() == kThemeModeNormal; }
 
 const BandLook* lookOf(int type) {
   return type >= 0 && type < static_cast<int>(kBands.size()) ? &kBands[static_cast<std::size_t>(type)] : nullptr;
@@ -88,7 +87,7 @@ void HomePageCellView::build() {
   addSubview(img_SignTip_);
 
   loadingview_ = platform::ActivityIndicatorView::initWithActivityIndicatorStyle(
-      isDay() ? platform::ActivityIndicatorViewStyle::Gray : platform::ActivityIndicatorViewStyle::White);
+      isDayTheme() ? platform::ActivityIndicatorViewStyle::Gray : platform::ActivityIndicatorViewStyle::White);
   loadingview_->setFrame({273, 15, 20, 20});
   loadingview_->setHidesWhenStopped(true);
   loadingview_->setHidden(true);
@@ -104,7 +103,7 @@ void HomePageCellView::build() {
   lab_SignTip_->setText(kSignedTipText);
   lab_SignTip_->setHidden(true);
 
-  const bool tall = platform::Screen::mainScreen().hasTallMode();
+  const bool tall = isTallScreen();
   if (_type == kHomeSectionSearch) {
     audioBtn_ = platform::Button::create({251, 0, 69, kBandHeight});
     audioBtn_->setExclusiveTouch(true);
@@ -123,7 +122,7 @@ void HomePageCellView::build() {
 }
 
 void HomePageCellView::receivedThemeChangeNotify() {
-  const bool day = isDay();
+  const bool day = isDayTheme();
   if (const BandLook* look = lookOf(_type)) {
     auto picture = platform::Image::imageNamed(day ? look->dayPicture : look->nightPicture);
     cellBtn_->setBackgroundImage(picture, platform::ControlState::Normal);

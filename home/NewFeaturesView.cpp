@@ -1,21 +1,15 @@
 #include "home/NewFeaturesView.h"
 
 #include "core/AppDelegate.h"
+#include "core/DeviceChecks.h"
 #include "home/RootViewController.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Color.h"
-#include "platform/ui/Device.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/Screen.h"
 
 namespace vorn {
 namespace {
-
-bool isSystemSevenOrEight() {
-  const std::string version = platform::Device::currentDevice().systemVersion();
-  return !version.empty() && (version[0] == '7' || version[0] == '8');
-}
 
 void setStatusBarHidden(bool hidden) {
   platform::Application::sharedApplication().setStatusBarHidden(hidden, true);
@@ -42,7 +36,7 @@ void NewFeaturesView::build() {
   // The short screen's frame is the short picture's size, but it shows the
   // tall picture pinned to its bottom edge: the top of the picture reaches
   // above the screen.
-  const auto sizing = platform::Image::imageNamed(platform::Screen::mainScreen().hasTallMode() ? kNewFeaturesTallImage
+  const auto sizing = platform::Image::imageNamed(isTallScreen() ? kNewFeaturesTallImage
                                                                                                 : kNewFeaturesShortImage);
   const platform::Size size = sizing ? sizing->size() : bounds().size;
   img_background_ = platform::ImageView::create({0, 0, size.width, size.height});

@@ -3,8 +3,10 @@
 #include <optional>
 
 #include "core/AppDelegate.h"
+#include "core/DeviceChecks.h"
 #include "core/LaunchKeys.h"
 #include "core/ParentViewController.h"
+#include "core/Theme.h"
 #include "forum/thread/PostContentViewController.h"
 #include "home/RootViewController.h"
 #include "net/PortalHosts.h"
@@ -21,7 +23,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "ui/WebViewController.h"
 
@@ -38,13 +39,10 @@ constexpr char kCloseNightPicture[] = "Push_Btn_Close_black";
 constexpr char kFlagKey[] = "flag";
 constexpr char kAddViewKey[] = "addView";
 
-bool isDay() { return AppDelegate::getCurrentMode() == kThemeModeNormal; }
-bool tallScreen() { return platform::Screen::mainScreen().hasTallMode(); }
-platform::Color dayOrNight(platform::Color day, platform::Color night) { return isDay() ? day : night; }
 platform::Color rgb(int r, int g, int b) { return platform::Color::rgb255(r, g, b); }
 
 platform::ActivityIndicatorViewStyle spinnerStyle() {
-  return isDay() ? platform::ActivityIndicatorViewStyle::Gray : platform::ActivityIndicatorViewStyle::White;
+  return isDayTheme() ? platform::ActivityIndicatorViewStyle::Gray : platform::ActivityIndicatorViewStyle::White;
 }
 
 // The part of an address before its first "?".
@@ -86,7 +84,7 @@ void PushView::build() {
   shade_ = platform::View::create(bounds());
   shade_->setBackgroundColor(platform::Color::black().withAlpha(kDimAlpha));
   addSubview(shade_);
-  pushBgView_ = platform::View::create({30, tallScreen() ? 100.0 : 56.0, 260, 376});
+  pushBgView_ = platform::View::create({30, isTallScreen() ? 100.0 : 56.0, 260, 376});
   addSubview(pushBgView_);
   loadingView_ = platform::ActivityIndicatorView::initWithActivityIndicatorStyle(spinnerStyle());
   loadingView_->setCenter(pushBgView_->center());
@@ -157,7 +155,7 @@ void PushView::showPreview(const platform::Value& preview) {
     titleLabel_->setFont(platform::Font::systemFont(15));
     titleLabel_->setNumberOfLines(0);
     titleLabel_->setBackgroundColor(platform::Color::clear());
-    titleLabel_->setTextColor(dayOrNight(rgb(69, 69, 69), rgb(165, 175, 187)));
+    titleLabel_->setTextColor(byTheme(rgb(69, 69, 69), rgb(165, 175, 187)));
     titleLabel_->setText(platform::plainTextOf(preview, "news_title"));
     pushBgView_->addSubview(titleLabel_);
   }
@@ -166,12 +164,12 @@ void PushView::showPreview(const platform::Value& preview) {
     summaryLabel_->setFont(platform::Font::systemFont(14));
     summaryLabel_->setNumberOfLines(4);
     summaryLabel_->setBackgroundColor(platform::Color::clear());
-    summaryLabel_->setTextColor(dayOrNight(rgb(148, 148, 148), rgb(110, 119, 130)));
+    summaryLabel_->setTextColor(byTheme(rgb(148, 148, 148), rgb(110, 119, 130)));
     summaryLabel_->setText(platform::plainTextOf(preview, "news_data"));
     pushBgView_->addSubview(summaryLabel_);
   }
   auto separator = platform::View::create({0, 336, 260, 1});
-  separator->setBackgroundColor(dayOrNight(rgb(221, 221, 221), rgb(74, 75, 83)));
+  separator->setBackgroundColor(byTheme(rgb(221, 221, 221), rgb(74, 75, 83)));
   pushBgView_->addSubview(separator);
 
   auto tap = std::make_shared<platform::TapGestureRecognizer>();
@@ -185,8 +183,8 @@ void PushView::showPreview(const platform::Value& preview) {
   viewButton_->setTitle(kPushViewText, platform::ControlState::Normal);
   viewButton_->titleLabel()->setFont(platform::Font::systemFont(15));
   viewButton_->setBackgroundColor(platform::Color::clear());
-  viewButton_->setTitleColor(dayOrNight(rgb(52, 160, 217), rgb(61, 132, 170)), platform::ControlState::Normal);
-  viewButton_->setTitleColor(dayOrNight(rgb(162, 218, 247), rgb(41, 81, 103)), platform::ControlState::Highlighted);
+  viewButton_->setTitleColor(byTheme(rgb(52, 160, 217), rgb(61, 132, 170)), platform::ControlState::Normal);
+  viewButton_->setTitleColor(byTheme(rgb(162, 218, 247), rgb(41, 81, 103)), platform::ControlState::Highlighted);
   viewButton_->setExclusiveTouch(true);
   viewButton_->addTarget(std::static_pointer_cast<PushView>(shared_from_this()), &PushView::doViewArticle,
                          platform::ControlEvent::TouchUpInside);
@@ -196,14 +194,14 @@ void PushView::showPreview(const platform::Value& preview) {
 void PushView::showRetry() {
   auto self = std::static_pointer_cast<PushView>(shared_from_this());
   if (!refresh_btn_) {
-    refresh_btn_ = platform::Button::create({125, tallScreen() ? 244.0 : 200.0, 70, 70});
+    refresh_btn_ = platform::Button::create({125, isTallScreen() ? 244.0 : 200.0, 70, 70});
     refresh_btn_->setImage(platform::Image::imageNamed(kRetryPicture), platform::ControlState::Normal);
     refresh_btn_->setExclusiveTouch(true);
     refresh_btn_->addTarget(self, &PushView::refreshCilked, platform::ControlEvent::TouchUpInside);
     addSubview(refresh_btn_);
   }
   if (!refreshLal_) {
-    refreshLal_ = platform::Label::create({0, tallScreen() ? 312.0 : 268.0, 320, 17});
+    refreshLal_ = platform::Label::create({0, isTallScreen() ? 312.0 : 268.0, 320, 17});
     refreshLal_->setText(kPushRetryText);
     refreshLal_->setFont(platform::Font::systemFont(15));
     refreshLal_->setTextAlignment(platform::TextAlignment::Center);
@@ -215,8 +213,8 @@ void PushView::showRetry() {
 }
 
 void PushView::addCloseButton() {
-  closeButton_ = platform::Button::create({270, tallScreen() ? 88.0 : 44.0, 40, 40});
-  closeButton_->setImage(platform::Image::imageNamed(isDay() ? kCloseDayPicture : kCloseNightPicture),
+  closeButton_ = platform::Button::create({270, isTallScreen() ? 88.0 : 44.0, 40, 40});
+  closeButton_->setImage(platform::Image::imageNamed(isDayTheme() ? kCloseDayPicture : kCloseNightPicture),
                          platform::ControlState::Normal);
   closeButton_->setExclusiveTouch(true);
   closeButton_->addTarget(std::static_pointer_cast<PushView>(shared_from_this()), &PushView::doClose,
@@ -225,12 +223,12 @@ void PushView::addCloseButton() {
 }
 
 void PushView::paintRetry() {
-  if (refresh_btn_) refresh_btn_->setAlpha(isDay() ? 1.0 : 0.6);
-  if (refreshLal_) refreshLal_->setTextColor(dayOrNight(rgb(148, 148, 148), rgb(110, 119, 130)));
+  if (refresh_btn_) refresh_btn_->setAlpha(isDayTheme() ? 1.0 : 0.6);
+  if (refreshLal_) refreshLal_->setTextColor(byTheme(rgb(148, 148, 148), rgb(110, 119, 130)));
 }
 
 void PushView::receivedThemeChangeNotify() {
-  pushBgView_->setBackgroundColor(dayOrNight(platform::Color::white(), rgb(49, 50, 55)));
+  pushBgView_->setBackgroundColor(byTheme(platform::Color::white(), rgb(49, 50, 55)));
 }
 
 void PushView::hidordispBGView(const platform::Notification& notification) {

@@ -9,8 +9,10 @@
 #include "cars/series/CarViewController.h"
 #include "core/AppDelegate.h"
 #include "core/AppDelegateNetwork.h"
+#include "core/DeviceChecks.h"
 #include "core/ParentViewController.h"
 #include "core/SysMsgNumHelper.h"
+#include "core/Theme.h"
 #include "core/UserData.h"
 #include "forum/boards/ForumListViewController.h"
 #include "forum/boards/ForumViewController.h"
@@ -76,13 +78,11 @@ constexpr char kUidKey[] = "uid";
 constexpr char kVerKey[] = "ver";
 constexpr char kNumKey[] = "num";
 
-bool isDay() { return AppDelegate::getCurrentMode() == kThemeModeNormal; }
-bool tallScreen() { return platform::Screen::mainScreen().hasTallMode(); }
-double screenHeight() { return tallScreen() ? 568 : 480; }
+double screenHeight() { return isTallScreen() ? 568 : 480; }
 platform::UserDefaults& defaults() { return platform::UserDefaults::standardUserDefaults(); }
 std::string today() { return platform::formatDate(platform::dateNow(), "yyyy-MM-dd"); }
 platform::Color titleColour() {
-  return isDay() ? platform::Color::rgb255(53, 160, 217) : platform::Color::rgb255(61, 132, 170);
+  return isDayTheme() ? platform::Color::rgb255(53, 160, 217) : platform::Color::rgb255(61, 132, 170);
 }
 
 // A record's value read as text first, then as an integer (missing counts 0).
@@ -209,7 +209,7 @@ void RootViewController::buildBands() {
   reloadForumShortCutData();
   forumCellView_->setMySuperViewController(self);
   mainScrollView_->addSubview(forumCellView_);
-  if (tallScreen()) {
+  if (isTallScreen()) {
     searchCellView_ = HomePageCellView::initWithType(kHomeSectionSearch);
     searchCellView_->setMySuperViewController(self);
     mainScrollView_->addSubview(searchCellView_);
@@ -234,7 +234,7 @@ void RootViewController::buildHeadArea() {
   settingsBtn_->addTarget(self.lock(), &RootViewController::clickedSettingsBtn, platform::ControlEvent::TouchUpInside);
   view()->addSubview(settingsBtn_);
 
-  if (!tallScreen()) {
+  if (!isTallScreen()) {
     searchBtn_ = platform::Button::create({55, 0, 50, 51});
     searchBtn_->setBackgroundColor(platform::Color::clear());
     searchBtn_->setImage(platform::Image::imageNamed(kSearchPicture), platform::ControlState::Normal);
@@ -287,7 +287,7 @@ void RootViewController::buildHeadArea() {
   img_newPostQueueFlag_->setHidden(!SendPostQueue::shareQueue().hasNewSave());
   view()->addSubview(img_newPostQueueFlag_);
 
-  if (tallScreen()) {
+  if (isTallScreen()) {
     logoView_ = platform::ImageView::create({97, 520, 126, 11});
     mainScrollView_->addSubview(logoView_);
     btn_adBtn_ = platform::Button::create({0, 502, 50, 46});
@@ -298,7 +298,7 @@ void RootViewController::buildHeadArea() {
 // ---- Theme and appearance ----------------------------------------------------------
 
 void RootViewController::receivedThemeChangeNotify() {
-  const bool day = isDay();
+  const bool day = isDayTheme();
   if (auto window = AppDelegate::sharedAppDelegate()->window()) window->setBackgroundColor(titleColour());
   view()->setBackgroundColor(day ? platform::Color::rgb255(236, 236, 236) : platform::Color::rgb255(49, 50, 55));
   if (imageTitleView_) imageTitleView_->setBackgroundColor(titleColour());
@@ -404,7 +404,7 @@ void RootViewController::openSearch(bool fromTitleBar, bool withVoice) {
     const platform::Point offset = mainScrollView_->contentOffset();
     mainScrollView_->setContentOffset({offset.x, kSearchScrollOffset}, true);
   }
-  searchView_ = CarSearchView::initWithFrame({0, 0, 320, tallScreen() ? 548.0 : 460.0});
+  searchView_ = CarSearchView::initWithFrame({0, 0, 320, isTallScreen() ? 548.0 : 460.0});
   // Laid over everything built at construction before it is told to show, so
   // that its field can take the keyboard.
   view()->addSubview(searchView_);
@@ -492,7 +492,7 @@ void RootViewController::layOutShortCuts(const std::shared_ptr<HomePageCellView>
 
   platform::Value list = AppDelegate::loadShortCutArrWithType(type).value_or(platform::array());
   if (!platform::isArray(list)) list = platform::array();
-  const bool day = isDay();
+  const bool day = isDayTheme();
   if (list.size() >= kTilePlaces) {
     if (addButton) addButton->setHidden(true);
   } else {
@@ -657,7 +657,7 @@ void RootViewController::showNewEventMark(bool shown) {
   if (!eventCellView_) return;
   const auto& mark = eventCellView_->NewsEventLogoImg();
   mark->setHidden(!shown);
-  if (shown) mark->setAlpha(isDay() ? 1.0 : 0.75);
+  if (shown) mark->setAlpha(isDayTheme() ? 1.0 : 0.75);
 }
 
 void RootViewController::showNewEventMarkIfUnseen() { showNewEventMark(checkEventInfo()); }
@@ -688,7 +688,7 @@ void RootViewController::getUserSignStatus() {
         }
         self.signFlag_ = flag != "1";
         tip->setImage(platform::Image::imageNamed(self.signFlag_ ? kSignedTipPicture : kNotSignedTipPicture));
-        tip->setAlpha(isDay() ? 1.0 : 0.8);
+        tip->setAlpha(isDayTheme() ? 1.0 : 0.8);
       }));
 }
 
@@ -764,7 +764,7 @@ void RootViewController::showNewsCount(long long count) {
   newsNumLbl_->setFont(platform::Font::systemFont(16));
   newsNumLbl_->setText(std::to_string(count));
   newsNumImgView_->addSubview(newsNumLbl_);
-  newsNumImgView_->setAlpha(isDay() ? 1.0 : 0.75);
+  newsNumImgView_->setAlpha(isDayTheme() ? 1.0 : 0.75);
 }
 
 void RootViewController::removeNewsCount() {
@@ -782,7 +782,7 @@ void RootViewController::draftListDidChangedNotification() {
   if (!img_newPostQueueFlag_) return;
   auto& queue = SendPostQueue::shareQueue();
   img_newPostQueueFlag_->setHidden(!queue.hasNewSave() || queue.loadDraft().empty());
-  img_newPostQueueFlag_->setAlpha(isDay() ? 1.0 : 0.5);
+  img_newPostQueueFlag_->setAlpha(isDayTheme() ? 1.0 : 0.5);
 }
 
 }  // namespace vorn

@@ -9,6 +9,7 @@
 
 #include "core/AppDelegate.h"
 #include "core/CarSectionState.h"
+#include "core/DeviceChecks.h"
 #include "core/LaunchKeys.h"
 #include "core/ParentViewController.h"
 #include "core/ShareKeys.h"
@@ -29,11 +30,9 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Device.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/PanGestureRecognizer.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "ui/ShareItem.h"
 #include "ui/WebViewController.h"
@@ -63,12 +62,7 @@ constexpr double kThumbnailQuality = 0.8;
 constexpr const char* kTargetNames[] = {"文章", "帖子", "图片", "活动"};
 constexpr char kOtherTargetName[] = "内容";
 
-bool tallScreen() { return platform::Screen::mainScreen().hasTallMode(); }
-bool systemSevenOrEight() {
-  const std::string version = platform::Device::currentDevice().systemVersion();
-  return !version.empty() && (version[0] == '7' || version[0] == '8');
-}
-double panelHeight() { return tallScreen() ? 452 : 364; }
+double panelHeight() { return isTallScreen() ? 452 : 364; }
 platform::Color panelGrey() { return platform::Color::rgb255(236, 236, 236); }
 platform::Value advertRecord() { return platform::UserDefaults::standardUserDefaults().objectForKey(kAdInfo); }
 platform::Bytes bytesOf(const std::string& text) { return platform::Bytes(text.begin(), text.end()); }
@@ -107,23 +101,23 @@ void RootViewController::buildCoverPanel() {
   adView_->setBackgroundColor(platform::Color::clear());
   adView_->setUserInteractionEnabled(true);
 
-  ImgViewBG_ = platform::ImageView::create({0, -70, 320, tallScreen() ? 568.0 : 480.0});
+  ImgViewBG_ = platform::ImageView::create({0, -70, 320, isTallScreen() ? 568.0 : 480.0});
   ImgViewBG_->setBackgroundColor(panelGrey());
   adView_->addSubview(ImgViewBG_);
 
   addADImagView();
 
-  auto logo = platform::ImageView::create({17, tallScreen() ? 424.0 : 336.0, 285, 40});
+  auto logo = platform::ImageView::create({17, isTallScreen() ? 424.0 : 336.0, 285, 40});
   logo->setImage(platform::Image::imageNamed(kLaunchLogoImage));
   adView_->addSubview(logo);
 
-  btn_hiddenADView_ = platform::Button::create({255, tallScreen() ? 138.0 : 94.0, 50, 50});
+  btn_hiddenADView_ = platform::Button::create({255, isTallScreen() ? 138.0 : 94.0, 50, 50});
   btn_hiddenADView_->setImage(platform::Image::imageNamed(kCloseButtonPicture), platform::ControlState::Normal);
   btn_hiddenADView_->setExclusiveTouch(true);
   btn_hiddenADView_->addTarget(self, &RootViewController::doHiddenADView, platform::ControlEvent::TouchUpInside);
   adView_->addSubview(btn_hiddenADView_);
 
-  btn_share_ = platform::Button::create({268, tallScreen() ? 408.0 : 320.0, 40, 40});
+  btn_share_ = platform::Button::create({268, isTallScreen() ? 408.0 : 320.0, 40, 40});
   btn_share_->setImage(platform::Image::imageNamed(kShareButtonPicture), platform::ControlState::Normal);
   btn_share_->setExclusiveTouch(true);
   btn_share_->addTarget(self, &RootViewController::doShare, platform::ControlEvent::TouchUpInside);
@@ -147,11 +141,11 @@ void RootViewController::buildCoverPanel() {
 
 void RootViewController::addADImagView() {
   if (!launchAdImgView_) {
-    launchAdImgView_ = platform::ImageView::create({0, tallScreen() ? -70.0 : -114.0, 320, 458});
+    launchAdImgView_ = platform::ImageView::create({0, isTallScreen() ? -70.0 : -114.0, 320, 458});
     launchAdImgView_->setUserInteractionEnabled(true);
   }
-  const double height = tallScreen() ? 568 : 480;
-  auto band = platform::View::create(systemSevenOrEight() ? platform::Rect{0, height - 180, 320, 110}
+  const double height = isTallScreen() ? 568 : 480;
+  auto band = platform::View::create(isSystemSevenOrEight() ? platform::Rect{0, height - 180, 320, 110}
                                                           : platform::Rect{0, height - 160, 320, 160});
   band->setBackgroundColor(panelGrey());
   adView_->addSubview(launchAdImgView_);

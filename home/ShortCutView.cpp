@@ -4,6 +4,7 @@
 #include "core/AppDelegate.h"
 #include "core/AppDelegateNetwork.h"
 #include "core/ParentViewController.h"
+#include "core/Theme.h"
 #include "forum/boards/PostListViewController.h"
 #include "home/RootViewController.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -60,7 +61,7 @@ void ShortCutView::build() {
 }
 
 void ShortCutView::receivedThemeChangeNotify() {
-  const bool day = AppDelegate::getCurrentMode() == kThemeModeNormal;
+  const bool day = isDayTheme();
   shortLbl_->setTextColor(day ? platform::Color::rgb255(169, 169, 169) : platform::Color::rgb255(110, 119, 130));
 }
 
