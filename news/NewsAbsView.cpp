@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "core/AppDelegate.h"
+#include "core/DeviceChecks.h"
+#include "core/Theme.h"
 #include "news/NewsAbsViewCell.h"
 #include "platform/foundation/Text.h"
-#include "platform/ui/Device.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/Touch.h"
@@ -17,8 +17,6 @@ using platform::Color;
 using platform::Rect;
 
 namespace {
-
-bool isSevenOrEight() { return platform::Device::currentDevice().systemVersionStartsWithAnyOf("78"); }
 
 std::string rowText(std::size_t row, const std::string& title) {
   return platform::format(kAbsRowFormat, static_cast<int>(row + 1), title.c_str());
@@ -81,7 +79,7 @@ void NewsAbsView::setDataSource(const std::vector<std::string>& titles) {
 }
 
 void NewsAbsView::usingTheme() {
-  const bool day = AppDelegate::getCurrentMode() == kThemeModeNormal;
+  const bool day = isDayTheme();
   _tableView->setBackgroundColor(day ? Color::white() : Color::rgb255(49, 50, 55));
 }
 
@@ -90,7 +88,7 @@ void NewsAbsView::showInView(const std::shared_ptr<platform::View>& view) {
   _parentView = view;
   const Rect host = view->bounds();
   // These systems place the page's view under the status bar: cover that too.
-  setFrame(isSevenOrEight() ? Rect(0, -20, host.width(), host.height() + 20) : host);
+  setFrame(isSystemSevenOrEight() ? Rect(0, -20, host.width(), host.height() + 20) : host);
   setBackgroundColor(Color::clear());
   _tableView->setAlpha(0);
   view->addSubview(shared_from_this());
@@ -120,7 +118,7 @@ void NewsAbsView::layoutSubviews() {
   const double n = static_cast<double>(dataSource_.size());
   auto parent = _parentView.lock();
   const Rect host = parent ? parent->bounds() : bounds();
-  const bool tall = platform::Screen::mainScreen().hasTallMode();
+  const bool tall = isTallScreen();
   const bool isLong = n * kAbsRowHeight > (tall ? 388 : 300);
   Rect frame;
   if (isLong) {
@@ -131,7 +129,7 @@ void NewsAbsView::layoutSubviews() {
                  n * kAbsRowHeight);
   }
   // Cancels the −20 origin of the backdrop on those systems.
-  if (isSevenOrEight()) frame.origin.y += 20;
+  if (isSystemSevenOrEight()) frame.origin.y += 20;
   _tableView->setFrame(frame);
   _tableView->setScrollEnabled(isLong);
 }

@@ -1,6 +1,7 @@
 #include "news/NewsAbsViewCell.h"
 
-#include "core/AppDelegate.h"
+#include "core/Theme.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Label.h"
 
 namespace vorn {
@@ -43,7 +44,7 @@ void NewsAbsViewCell::layoutSubviews() {
 }
 
 void NewsAbsViewCell::usingTheme() {
-  const bool day = AppDelegate::getCurrentMode() == kThemeModeNormal;
+  const bool day = isDayTheme();
   if (isSelected_) {
     _titleLable->setTextColor(day ? Color::rgb255(53, 160, 217) : Color::rgb255(61, 132, 170));
   } else {

@@ -1,9 +1,11 @@
 #include "news/NewsCommentListViewController.h"
 
 #include "core/AppDelegate.h"
+#include "core/DeviceChecks.h"
 #include "core/LinkQuery.h"
 #include "core/LoginGate.h"
 #include "core/ParentViewController.h"
+#include "core/Theme.h"
 #include "core/UserData.h"
 #include "net/PortalHosts.h"
 #include "net/Vorn5APIClient.h"
@@ -80,7 +82,7 @@ void NewsCommentListViewController::initNavBar() {
 
 void NewsCommentListViewController::initMainView() {
   auto self = std::static_pointer_cast<NewsCommentListViewController>(shared_from_this());
-  const double height = platform::Screen::mainScreen().hasTallMode() ? 446 : 358;
+  const double height = isTallScreen() ? 446 : 358;
   const double width = view()->bounds().width();
 
   _webView = platform::WebView::create({0, kNavBarHeight, width, height});
@@ -104,7 +106,7 @@ void NewsCommentListViewController::initMainView() {
   view()->addSubview(_netErrorView);
 
   _loadView = platform::ActivityIndicatorView::initWithActivityIndicatorStyle(
-      AppDelegate::getCurrentMode() == kThemeModeNormal ? platform::ActivityIndicatorViewStyle::Gray
+      isDayTheme() ? platform::ActivityIndicatorViewStyle::Gray
                                                         : platform::ActivityIndicatorViewStyle::White);
   _loadView->setCenter(view()->center());
   _loadView->setHidesWhenStopped(true);
@@ -134,7 +136,7 @@ void NewsCommentListViewController::observeNotifications() {
 
 void NewsCommentListViewController::receivedThemeChangeNotify() {
   ThemedScreen::receivedThemeChangeNotify();
-  const bool day = AppDelegate::getCurrentMode() == kThemeModeNormal;
+  const bool day = isDayTheme();
   if (_webView) _webView->setBackgroundColor(day ? Color::clear() : Color::rgb255(36, 37, 41));
   if (_navBar) _navBar->setBackgroundColor(day ? Color::rgb255(53, 160, 217) : Color::rgb255(61, 132, 170));
   if (_btn_back && !day) _btn_back->setAlpha(kNightBackAlpha);
@@ -144,7 +146,7 @@ void NewsCommentListViewController::receivedThemeChangeNotify() {
 
 std::string NewsCommentListViewController::pageAddress() const {
   return newsUrl_ + "&type=ios&ver=" + AppDelegate::getCurrentVersion() +
-         (AppDelegate::getCurrentMode() == kThemeModeNormal ? "&themeType=white" : "&themeType=black");
+         (isDayTheme() ? "&themeType=white" : "&themeType=black");
 }
 
 void NewsCommentListViewController::firstLoad() {

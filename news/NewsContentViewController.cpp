@@ -2,9 +2,11 @@
 
 #include "core/AppDelegate.h"
 #include "core/AppDelegateNetwork.h"
+#include "core/DeviceChecks.h"
 #include "core/LaunchKeys.h"
 #include "core/LoginGate.h"
 #include "core/ParentViewController.h"
+#include "core/Theme.h"
 #include "core/UserData.h"
 #include "net/PortalHosts.h"
 #include "net/Vorn5APIClient.h"
@@ -44,11 +46,8 @@ constexpr double kNavBarHeight = 51;
 constexpr double kFoldedNavBarHeight = 25;
 constexpr double kNightButtonAlpha = 0.5;
 
-bool isDay() { return AppDelegate::getCurrentMode() == kThemeModeNormal; }
-bool isTall() { return platform::Screen::mainScreen().hasTallMode(); }
-
 // The last stretch of an article (a screen of it) where scrolling on never folds the bars.
-double unfoldableTail() { return isTall() ? 523 : 435; }
+double unfoldableTail() { return isTallScreen() ? 523 : 435; }
 
 }  // namespace
 
@@ -116,7 +115,7 @@ void NewsContentViewController::initNavBar() {
 void NewsContentViewController::initMainView() {
   auto self = std::static_pointer_cast<NewsContentViewController>(shared_from_this());
   const double width = view()->bounds().width();
-  const Rect body{0, kNavBarHeight, width, isTall() ? 446.0 : 358.0};
+  const Rect body{0, kNavBarHeight, width, isTallScreen() ? 446.0 : 358.0};
 
   _webView = platform::WebView::create(body);
   _webView->setDelegate(std::static_pointer_cast<platform::WebViewDelegate>(self));
@@ -133,7 +132,7 @@ void NewsContentViewController::initMainView() {
   view()->addSubview(_netErrorView);
 
   _loadView = platform::ActivityIndicatorView::initWithActivityIndicatorStyle(
-      isDay() ? platform::ActivityIndicatorViewStyle::Gray : platform::ActivityIndicatorViewStyle::White);
+      isDayTheme() ? platform::ActivityIndicatorViewStyle::Gray : platform::ActivityIndicatorViewStyle::White);
   _loadView->setCenter(view()->center());
   _loadView->setHidesWhenStopped(true);
   view()->addSubview(_loadView);
@@ -143,7 +142,7 @@ void NewsContentViewController::initMainView() {
   _bottomView->showInView(view());
 
   if (!hasComments()) {
-    _webView->setFrame({0, kNavBarHeight, 320, isTall() ? 497.0 : 409.0});
+    _webView->setFrame({0, kNavBarHeight, 320, isTallScreen() ? 497.0 : 409.0});
     _bottomView->View::setHidden(true);
     _btn_common->setHidden(true);
     _btn_share->setFrame({264, 5, 40, 40});
@@ -168,7 +167,7 @@ void NewsContentViewController::addNoticications() {
 
 void NewsContentViewController::receivedThemeChangeNotify() {
   ThemedScreen::receivedThemeChangeNotify();
-  const bool day = isDay();
+  const bool day = isDayTheme();
   const Color page = day ? Color::rgb255(236, 236, 236) : Color::rgb255(36, 37, 41);
   view()->setBackgroundColor(page);
   if (_webView) _webView->setBackgroundColor(page);
@@ -212,7 +211,7 @@ std::string NewsContentViewController::pageAddress() const {
   const int status = app ? app->getCurrentNetworkStatus() : 0;
   if (status == 1) address += "&network=3g";
   if (status == 2) address += "&network=wifi";
-  address += isDay() ? "&themeType=white" : "&themeType=black";
+  address += isDayTheme() ? "&themeType=white" : "&themeType=black";
   return address;
 }
 
@@ -507,7 +506,7 @@ void NewsContentViewController::fold() {
   _webView->setUserInteractionEnabled(false);
   _bottomView->setHidden(true);
   auto weak = platform::weakSelf(this);
-  const double webHeight = isTall() ? 523 : 435;
+  const double webHeight = isTallScreen() ? 523 : 435;
   platform::View::animate(
       kArticleFoldSeconds, 0, platform::AnimationOption::CurveEaseInOut,
       [weak, webHeight] {
@@ -531,8 +530,8 @@ void NewsContentViewController::unfold() {
   _webView->setUserInteractionEnabled(false);
   if (hasComments()) _bottomView->setHidden(false);
   auto weak = platform::weakSelf(this);
-  const double webHeight = hasComments() ? (isTall() ? 446 : 358) : (isTall() ? 497 : 409);
-  const double buttonAlpha = isDay() ? 1.0 : kNightButtonAlpha;
+  const double webHeight = hasComments() ? (isTallScreen() ? 446 : 358) : (isTallScreen() ? 497 : 409);
+  const double buttonAlpha = isDayTheme() ? 1.0 : kNightButtonAlpha;
   platform::View::animate(
       kArticleFoldSeconds, 0, platform::AnimationOption::CurveEaseInOut,
       [weak, webHeight, buttonAlpha] {

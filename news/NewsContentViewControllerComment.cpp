@@ -3,12 +3,12 @@
 // when nobody is signed in (the comment then goes out after the login without
 // another tap); an accepted comment clears the bar and counts one more, and
 // every answer has the count read again.
+#include "core/DeviceChecks.h"
 #include "core/LoginGate.h"
 #include "core/UserData.h"
 #include "news/NewsContentViewController.h"
 #include "platform/services/UsageAnalytics.h"
 #include "platform/ui/ActivityIndicatorView.h"
-#include "platform/ui/Device.h"
 #include "platform/ui/Window.h"
 #include "ui/CommentText.h"
 
@@ -33,7 +33,7 @@ void NewsContentViewController::sendComment() {
   if (isSending_ || !_bottomView) return;
   if (!UserData::userDataInit().checkLogin()) {
     // These systems close the keyboard themselves when the gate comes up.
-    if (!platform::Device::currentDevice().systemVersionStartsWithAnyOf("78")) view()->endEditing(true);
+    if (!isSystemSevenOrEight()) view()->endEditing(true);
     _loginReason = kLoginForComment;
     presentLoginGate(*this, std::static_pointer_cast<UserLoginViewControllerDelegate>(
                                 std::static_pointer_cast<NewsContentViewController>(shared_from_this())));

@@ -5,6 +5,7 @@
 #include "core/AppDelegate.h"
 #include "core/CarSectionState.h"
 #include "core/ParentViewController.h"
+#include "core/Theme.h"
 #include "forum/thread/PostContentViewController.h"
 #include "net/ZorbNetworking.h"
 #include "news/NewsContentViewController.h"
@@ -39,8 +40,6 @@ constexpr std::array<PageEvent, 5> kPageEvents{{{"jiaodiantu1", "焦点图一"},
                                                 {"jiaodiantu3", "焦点图三"},
                                                 {"jiaodiantu4", "焦点图四"},
                                                 {"jiaodiantu5", "焦点图五"}}};
-
-bool isDay() { return AppDelegate::getCurrentMode() == kThemeModeNormal; }
 
 std::shared_ptr<ParentViewController> homeContainer() {
   return AppDelegate::sharedAppDelegate()->homePageNavigationController();
@@ -77,7 +76,7 @@ void NewsHotImageView::build() {
                      }));
 
   loadingview_ = platform::ActivityIndicatorView::initWithActivityIndicatorStyle(
-      isDay() ? platform::ActivityIndicatorViewStyle::Gray : platform::ActivityIndicatorViewStyle::White);
+      isDayTheme() ? platform::ActivityIndicatorViewStyle::Gray : platform::ActivityIndicatorViewStyle::White);
   loadingview_->setFrame({143, 80, 30, 30});
   loadingview_->setBackgroundColor(platform::Color::clear());
   loadingview_->setHidesWhenStopped(true);
@@ -104,7 +103,7 @@ void NewsHotImageView::build() {
 // ---- Theme ---------------------------------------------------------------------
 
 void NewsHotImageView::receivedThemeChangeNotify() {
-  if (isDay()) whiteTheme();
+  if (isDayTheme()) whiteTheme();
   else blackTheme();
 }
 
@@ -136,7 +135,7 @@ void NewsHotImageView::loadImageURL() {
           self->defaultImageview_->setHidden(false);
           return;
         }
-        self->imageview_->setAlpha(isDay() ? 1.0 : kNightImageAlpha);
+        self->imageview_->setAlpha(isDayTheme() ? 1.0 : kNightImageAlpha);
         self->imageview_->setImage(image);
         self->defaultImageview_->setHidden(true);
       },

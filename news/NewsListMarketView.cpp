@@ -1,10 +1,11 @@
 #include "news/NewsListMarketView.h"
 
-#include "core/AppDelegate.h"
+#include "core/Theme.h"
 #include "news/NewsListItem.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -13,7 +14,6 @@
 namespace vorn {
 
 namespace {
-bool isDay() { return AppDelegate::getCurrentMode() == kThemeModeNormal; }
 }  // namespace
 
 NewsListMarketView::NewsListMarketView(platform::ConstructionKey<NewsListMarketView>) {}
@@ -47,7 +47,7 @@ void NewsListMarketView::build() {
   lineImg_ = platform::ImageView::create({0, 59, 320, 1});
   addSubview(lineImg_);
 
-  const bool day = isDay();
+  const bool day = isDayTheme();
   titlelabel_->setTextColor(day ? platform::Color::rgb255(69, 69, 69) : platform::Color::rgb255(165, 175, 187));
   datelabel_->setTextColor(day ? platform::Color::rgb255(148, 148, 148) : platform::Color::rgb255(110, 119, 130));
   lineImg_->setBackgroundColor(day ? platform::Color::rgb255(221, 221, 221) : platform::Color::rgb255(55, 57, 62));
@@ -61,7 +61,7 @@ void NewsListMarketView::show() {
 }
 
 void NewsListMarketView::changeTitleColor() {
-  titlelabel_->setTextColor(isDay() ? platform::Color::rgb255(169, 169, 169) : platform::Color::rgb255(110, 119, 130));
+  titlelabel_->setTextColor(isDayTheme() ? platform::Color::rgb255(169, 169, 169) : platform::Color::rgb255(110, 119, 130));
 }
 
 void NewsListMarketView::btnClick() {

@@ -6,6 +6,7 @@
 #include "core/AppDelegateNetwork.h"
 #include "core/CarSectionState.h"
 #include "core/ParentViewController.h"
+#include "core/Theme.h"
 #include "forum/thread/PostContentViewController.h"
 #include "net/ZorbNetworking.h"
 #include "news/NewsListItem.h"
@@ -50,14 +51,12 @@ constexpr char kShareBigPicture[] = "event_bigimg";
 constexpr char kShareLink[] = "event_link";
 constexpr char kShareTitle[] = "event_title";
 
-bool isDay() { return AppDelegate::getCurrentMode() == kThemeModeNormal; }
-
-platform::Color titleColour() { return isDay() ? platform::Color::rgb255(69, 69, 69) : platform::Color::rgb255(165, 175, 187); }
+platform::Color titleColour() { return isDayTheme() ? platform::Color::rgb255(69, 69, 69) : platform::Color::rgb255(165, 175, 187); }
 platform::Color readColour() {
-  return isDay() ? platform::Color::rgb255(169, 169, 169) : platform::Color::rgb255(110, 119, 130);
+  return isDayTheme() ? platform::Color::rgb255(169, 169, 169) : platform::Color::rgb255(110, 119, 130);
 }
 platform::Color detailColour() {
-  return isDay() ? platform::Color::rgb255(148, 148, 148) : platform::Color::rgb255(110, 119, 130);
+  return isDayTheme() ? platform::Color::rgb255(148, 148, 148) : platform::Color::rgb255(110, 119, 130);
 }
 
 std::shared_ptr<platform::Label> plainLabel(double fontSize) {
@@ -100,7 +99,7 @@ void NewsListView::build() {
   addSubview(waitview_);
 
   loadingview_ = platform::ActivityIndicatorView::initWithActivityIndicatorStyle(
-      isDay() ? platform::ActivityIndicatorViewStyle::Gray : platform::ActivityIndicatorViewStyle::White);
+      isDayTheme() ? platform::ActivityIndicatorViewStyle::Gray : platform::ActivityIndicatorViewStyle::White);
   loadingview_->setFrame({0, 0, kSpinnerSize, kSpinnerSize});
   loadingview_->setBackgroundColor(platform::Color::clear());
   loadingview_->setHidesWhenStopped(true);
@@ -138,12 +137,12 @@ void NewsListView::build() {
 }
 
 void NewsListView::UIApply() {
-  backBody_->setBackgroundColor(isDay() ? platform::Color::rgb255(250, 250, 250) : platform::Color::rgb255(49, 50, 55));
-  waitTop_->setBackgroundColor(isDay() ? platform::Color::rgb255(243, 243, 243) : platform::Color::rgb255(55, 57, 62));
+  backBody_->setBackgroundColor(isDayTheme() ? platform::Color::rgb255(250, 250, 250) : platform::Color::rgb255(49, 50, 55));
+  waitTop_->setBackgroundColor(isDayTheme() ? platform::Color::rgb255(243, 243, 243) : platform::Color::rgb255(55, 57, 62));
   titlelabel_->setTextColor(titleColour());
   datelabel_->setTextColor(detailColour());
   ReplyNumberLal_->setTextColor(detailColour());
-  replyImg_->setImage(platform::Image::imageNamed(isDay() ? kCommentIconDay : kCommentIconNight));
+  replyImg_->setImage(platform::Image::imageNamed(isDayTheme() ? kCommentIconDay : kCommentIconNight));
 }
 
 void NewsListView::show() {
@@ -187,7 +186,7 @@ void NewsListView::show() {
   backBody_->setFrame({5, 5, kCardPictureWidth, K});
   backview_->setFrame({0, 0, kCardWidth, K});
   clickbutton_->setFrame({5, 5, kCardPictureWidth, K});
-  if (isDay()) setBtnHighlighted(*clickbutton_, {kCardPictureWidth, K}, 0, 0, 0, 0.3f);
+  if (isDayTheme()) setBtnHighlighted(*clickbutton_, {kCardPictureWidth, K}, 0, 0, 0, 0.3f);
   else setBtnHighlighted(*clickbutton_, {kCardPictureWidth, K}, 1, 1, 1, 0.5f);
   setFrame({0, 0, kCardWidth, K});
 
@@ -239,7 +238,7 @@ void NewsListView::loadImageURL() {
         self->imageview_->setAlpha(0);
         self->imageview_->setImage(image);
         self->imgLoaded_ = true;
-        const double shown = isDay() ? 1.0 : kNightImageAlpha;
+        const double shown = isDayTheme() ? 1.0 : kNightImageAlpha;
         std::weak_ptr<platform::ImageView> picture = self->imageview_;
         platform::View::animate(kCardFadeDuration, [picture, shown] {
           if (auto view = picture.lock()) view->setAlpha(shown);

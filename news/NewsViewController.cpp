@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "core/AppDelegate.h"
+#include "core/DeviceChecks.h"
 #include "core/HomeScreen.h"
 #include "core/PhoneData.h"
+#include "core/Theme.h"
 #include "dealers/CityChangViewController.h"
 #include "net/PortalHosts.h"
 #include "news/NewsListMarketView.h"
@@ -60,11 +62,8 @@ const char* channelType(int channel) {
   return "0";
 }
 
-bool isDay() { return AppDelegate::getCurrentMode() == kThemeModeNormal; }
-bool tall() { return platform::Screen::mainScreen().hasTallMode(); }
-
 platform::ActivityIndicatorViewStyle spinnerStyle() {
-  return isDay() ? platform::ActivityIndicatorViewStyle::Gray : platform::ActivityIndicatorViewStyle::White;
+  return isDayTheme() ? platform::ActivityIndicatorViewStyle::Gray : platform::ActivityIndicatorViewStyle::White;
 }
 
 std::shared_ptr<platform::Label> plainLabel(const platform::Rect& frame, double fontSize) {
@@ -112,14 +111,14 @@ void NewsViewController::setUpScreen() {
   m_loading_->setHidesWhenStopped(true);
   getMoreBtn_->addSubview(m_loading_);
 
-  marketTipLal_ = plainLabel({61, tall() ? 274.0 : 230.0, 200, 20}, 15);
+  marketTipLal_ = plainLabel({61, isTallScreen() ? 274.0 : 230.0, 200, 20}, 15);
   marketTipLal_->setTextAlignment(platform::TextAlignment::Center);
   marketTipLal_->setText(kNoMarketText);
   marketTipLal_->setHidden(true);
   view()->addSubview(marketTipLal_);
 
   Big_Loading_ = platform::ActivityIndicatorView::initWithActivityIndicatorStyle(spinnerStyle());
-  Big_Loading_->setFrame({143, tall() ? 199.0 : 155.0, 30, 30});
+  Big_Loading_->setFrame({143, isTallScreen() ? 199.0 : 155.0, 30, 30});
   Big_Loading_->setHidesWhenStopped(true);
   contentScrollView_->addSubview(Big_Loading_);
   contentScrollView_->bringSubviewToFront(Big_Loading_);
@@ -166,12 +165,12 @@ void NewsViewController::buildTitleBar() {
 
 void NewsViewController::buildList() {
   auto self = std::static_pointer_cast<NewsViewController>(shared_from_this());
-  contentScrollView_ = platform::ScrollView::create({0, 90, 320, tall() ? 458.0 : 370.0});
+  contentScrollView_ = platform::ScrollView::create({0, 90, 320, isTallScreen() ? 458.0 : 370.0});
   contentScrollView_->setBackgroundColor(Color::clear());
   contentScrollView_->setDelegate(std::weak_ptr<platform::ScrollViewDelegate>(self));
   contentScrollView_->setPagingEnabled(false);
   contentScrollView_->setShowsHorizontalScrollIndicator(false);
-  contentScrollView_->setContentSize({320, tall() ? 502.0 : 414.0});
+  contentScrollView_->setContentSize({320, isTallScreen() ? 502.0 : 414.0});
   contentScrollView_->setClipsToBounds(true);
   view()->addSubview(contentScrollView_);
 }
@@ -237,8 +236,8 @@ void NewsViewController::typeBtnClick(platform::Control& tab) {
   const int channel = static_cast<int>(tab.tag()) - kChannelTabTagBase;
   for (const auto& each : kChannels)
     if (auto label = std::dynamic_pointer_cast<platform::Label>(view()->viewWithTag(kChannelLabelTagBase + each.channel)))
-      label->setTextColor(each.channel == channel ? (isDay() ? Color::rgb255(53, 160, 217) : Color::rgb255(61, 132, 170))
-                                                  : (isDay() ? Color::rgb255(148, 148, 148) : Color::rgb255(165, 175, 187)));
+      label->setTextColor(each.channel == channel ? (isDayTheme() ? Color::rgb255(53, 160, 217) : Color::rgb255(61, 132, 170))
+                                                  : (isDayTheme() ? Color::rgb255(148, 148, 148) : Color::rgb255(165, 175, 187)));
   btn_city_->setHidden(true);
   contentScrollView_->setContentOffset({0, 0});
   marketTipLal_->setHidden(true);
@@ -517,7 +516,7 @@ void NewsViewController::receivedThemeChangeNotify() {
 }
 
 void NewsViewController::UIApply() {
-  const bool day = isDay();
+  const bool day = isDayTheme();
   view()->setBackgroundColor(day ? Color::rgb255(236, 236, 236) : Color::rgb255(36, 37, 41));
   contentScrollView_->setBackgroundColor(day ? Color::rgb255(236, 236, 236) : Color::rgb255(36, 37, 41));
   btn_back_->setAlpha(day ? 1.0 : 0.5);

@@ -1,14 +1,15 @@
 #include "news/ReplyNewsController.h"
 
 #include "core/AppDelegate.h"
+#include "core/DeviceChecks.h"
 #include "core/ModalContainers.h"
 #include "core/ParentViewController.h"
+#include "core/Theme.h"
 #include "core/UserData.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/ObjectFormat.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Device.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
@@ -30,10 +31,6 @@ namespace {
 constexpr double kNavBarHeight = 51;
 constexpr double kStatusBarHeight = 20;
 constexpr double kToolBarHeight = 40;
-
-bool isDay() { return AppDelegate::getCurrentMode() == kThemeModeNormal; }
-
-bool isSevenOrEight() { return platform::Device::currentDevice().systemVersionStartsWithAnyOf("78"); }
 
 }  // namespace
 
@@ -100,7 +97,7 @@ void ReplyNewsController::initMainView() {
   view()->addSubview(contentTextView_);
 
   content_holder_label_ =
-      platform::Label::create(isSevenOrEight() ? Rect(5, 5, 200, 20) : Rect(7, 6.5, 200, 20));
+      platform::Label::create(isSystemSevenOrEight() ? Rect(5, 5, 200, 20) : Rect(7, 6.5, 200, 20));
   content_holder_label_->setFont(contentTextView_->font());
   content_holder_label_->setBackgroundColor(Color::clear());
   content_holder_label_->setTextAlignment(platform::TextAlignment::Left);
@@ -113,7 +110,7 @@ const std::shared_ptr<platform::View>& ReplyNewsController::inputToolBar() {
   if (inputToolBar_) return inputToolBar_;
   auto self = std::static_pointer_cast<ReplyNewsController>(shared_from_this());
   const double width = view()->bounds().width();
-  const bool day = isDay();
+  const bool day = isDayTheme();
   inputToolBar_ = platform::View::create({0, 0, width, kToolBarHeight});
   inputToolBar_->setBackgroundColor(day ? Color::rgb255(254, 254, 254) : Color::rgb255(49, 50, 55));
   toolBarLine_ = platform::View::create({0, 0, width, 0.5});
@@ -162,7 +159,7 @@ void ReplyNewsController::addObservers() {
 }
 
 void ReplyNewsController::usingTheme() {
-  const bool day = isDay();
+  const bool day = isDayTheme();
   view()->setBackgroundColor(day ? Color::white() : Color::rgb255(49, 50, 55));
   navBar_->setBackgroundColor(day ? Color::rgb255(53, 160, 217) : Color::rgb255(61, 132, 170));
   const Color light = day ? Color::white() : Color::rgb255(209, 216, 220);
