@@ -5,6 +5,7 @@
 
 #include "core/AppDelegate.h"
 #include "core/AppDelegateNetwork.h"
+#include "core/Theme.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/Font.h"
@@ -24,8 +25,6 @@ constexpr double kAuthorMaxWidth = 100;
 constexpr double kLineY = 58;
 constexpr double kLineHeight = 14;
 constexpr double kTimeWidth = 100;
-
-bool isDay() { return AppDelegate::getCurrentMode() == kThemeModeNormal; }
 
 struct Badge {
   const char* text;
@@ -86,7 +85,7 @@ void ForumHotPostCell::build() {
 }
 
 void ForumHotPostCell::usingTheme() {
-  const bool day = isDay();
+  const bool day = isDayTheme();
   setBackgroundColor(day ? Color::rgb255(250, 250, 250, 0.1) : Color::rgb255(36, 37, 41, 0.3));
   contentView()->setBackgroundColor(day ? Color::rgb255(250, 250, 250, 0.1) : Color::rgb255(55, 57, 62, 0.3));
   auto selected = platform::View::create(bounds());
@@ -114,7 +113,7 @@ void ForumHotPostCell::showBadge() {
   if (!platform::hasKey(model_, kItemPostType)) return;
   const long long type = platform::intValueOf(model_, kItemPostType);
   const Badge badge = badgeFor(type);
-  const bool day = isDay();
+  const bool day = isDayTheme();
   lab_Elite_->setText(badge.text);
   lab_Elite_->setBackgroundColor(day ? badge.day : badge.night);
   const bool marked = type >= 0 && type <= 2;
@@ -161,7 +160,7 @@ void ForumHotPostCell::showReplies() {
 void ForumHotPostCell::showReadColour() {
   auto app = AppDelegate::sharedAppDelegate();
   const bool read = app && app->searchNewsIDHistory(kPostIDHistoryFile, platform::textOf(model_, kItemPostId));
-  const bool day = isDay();
+  const bool day = isDayTheme();
   if (read) {
     hotPostTitleLbl_->setTextColor(day ? Color::rgb255(169, 169, 169) : Color::rgb255(110, 119, 130));
   } else {

@@ -5,10 +5,12 @@
 #include "core/AppDelegate.h"
 #include "core/AppDelegateNetwork.h"
 #include "core/ConversionData.h"
+#include "core/DeviceChecks.h"
 #include "core/ForumShortcutsScreen.h"
 #include "core/ParentViewController.h"
 #include "core/RecognizerFactory.h"
 #include "core/StartupKeys.h"
+#include "core/Theme.h"
 #include "forum/boards/PostListViewController.h"
 #include "net/PortalHosts.h"
 #include "net/Vorn5APIClient.h"
@@ -19,7 +21,6 @@
 #include "platform/services/UsageAnalytics.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Device.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -61,14 +62,7 @@ constexpr char kShortcutForumName[] = "forumName";
 constexpr double kRowHeight = 48;
 constexpr double kHeaderHeight = 21;
 
-bool isDay() { return AppDelegate::getCurrentMode() == kThemeModeNormal; }
-bool tall() { return platform::Screen::mainScreen().hasTallMode(); }
-double tallOr(double tallValue, double shortValue) { return tall() ? tallValue : shortValue; }
-
-bool systemGeneration7or8() {
-  const auto& version = platform::Device::currentDevice().systemVersion();
-  return !version.empty() && (version.front() == '7' || version.front() == '8');
-}
+double tallOr(double tallValue, double shortValue) { return isTallScreen() ? tallValue : shortValue; }
 
 std::shared_ptr<platform::Label> plainLabel(const Rect& frame, double size, const std::string& text,
                                             platform::TextAlignment align = platform::TextAlignment::Center) {
@@ -181,7 +175,7 @@ void ForumListViewController::buildDirectoryTable() {
   forumTableView_->setDelegate(std::weak_ptr<platform::TableViewDelegate>(self));
   view()->addSubview(forumTableView_);
   forumLoadingView_ = platform::ActivityIndicatorView::initWithActivityIndicatorStyle(
-      isDay() ? platform::ActivityIndicatorViewStyle::Gray : platform::ActivityIndicatorViewStyle::White);
+      isDayTheme() ? platform::ActivityIndicatorViewStyle::Gray : platform::ActivityIndicatorViewStyle::White);
   forumLoadingView_->setCenter(forumTableView_->center());
   forumLoadingView_->setHidesWhenStopped(true);
   view()->addSubview(forumLoadingView_);
@@ -275,7 +269,7 @@ std::shared_ptr<platform::Label> ForumListViewController::tabLabel(int tab) cons
 }
 
 void ForumListViewController::colourTabs() {
-  const bool day = isDay();
+  const bool day = isDayTheme();
   const Color selected = day ? Color::rgb255(53, 160, 217) : Color::rgb255(61, 132, 170);
   const Color plain = day ? Color::rgb255(148, 148, 148) : Color::rgb255(165, 175, 187);
   for (int tab = 0; tab < 3; ++tab) tabLabel(tab)->setTextColor(tab == listType_ ? selected : plain);
@@ -283,7 +277,7 @@ void ForumListViewController::colourTabs() {
 
 void ForumListViewController::receivedThemeChangeNotify() {
   ThemedScreen::receivedThemeChangeNotify();
-  const bool day = isDay();
+  const bool day = isDayTheme();
   const Color bar = day ? Color::rgb255(53, 160, 217) : Color::rgb255(61, 132, 170);
   titlebgImage_->setBackgroundColor(bar);
   switchView_->setBackgroundColor(day ? Color::rgb255(250, 250, 250) : Color::rgb255(49, 50, 55));
@@ -295,7 +289,7 @@ void ForumListViewController::receivedThemeChangeNotify() {
   letterLabel_->setTextColor(day ? Color::rgb255(91, 94, 101) : Color::rgb255(208, 216, 222));
   refreshLal_->setTextColor(day ? Color::rgb255(148, 148, 148) : Color::rgb255(110, 119, 130));
   refresh_btn_->setAlpha(day ? 1.0 : 0.6);
-  if (systemGeneration7or8()) {
+  if (isSystemSevenOrEight()) {
     // By day the index keeps the platform's own colours.
     if (!sectionIndexDefaults_) sectionIndexDefaults_ = {forumTableView_->sectionIndexColor(),
                                                          forumTableView_->sectionIndexBackgroundColor()};
@@ -427,7 +421,7 @@ double ForumListViewController::heightForHeaderInSection(platform::TableView& ta
 std::shared_ptr<platform::View> ForumListViewController::viewForHeaderInSection(platform::TableView& tableView,
                                                                                int section) {
   if (&tableView == searchTableView_.get()) return nullptr;
-  const bool day = isDay();
+  const bool day = isDayTheme();
   auto header = platform::View::create({0, 0, 320, kHeaderHeight});
   auto fill = platform::ImageView::create({0, 0, 320, kHeaderHeight});
   fill->setBackgroundColor(day ? Color::rgb255(244, 244, 244) : Color::rgb255(55, 57, 62));
@@ -467,7 +461,7 @@ std::shared_ptr<platform::TableViewCell> ForumListViewController::cellForRowAtIn
     platform::TableView& tableView, const platform::IndexPath& indexPath) {
   auto cell = tableView.dequeueReusableCellWithIdentifier(kClubCellIdentifier);
   if (!cell) {
-    const bool day = isDay();
+    const bool day = isDayTheme();
     cell = platform::TableViewCell::create(platform::TableViewCellStyle::Default, kClubCellIdentifier);
     cell->setBackgroundColor(Color::clear());
     cell->setSelectionStyle(platform::TableViewCellSelectionStyle::None);
@@ -674,7 +668,7 @@ void ForumListViewController::handleKeyBoardHide(const platform::Notification& n
 // ---- Voice ------------------------------------------------------------------
 
 void ForumListViewController::buildVoiceLayer() {
-  const bool day = isDay();
+  const bool day = isDayTheme();
   auto self = std::static_pointer_cast<ForumListViewController>(shared_from_this());
   voiceLayer_ = platform::View::create(view()->frame());
   auto shade = platform::ImageView::create(voiceLayer_->bounds());

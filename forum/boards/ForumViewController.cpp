@@ -4,6 +4,8 @@
 
 #include "account/ICInfoView.h"
 #include "account/UserLoginViewController.h"
+#include "core/DeviceChecks.h"
+#include "core/Theme.h"
 #include "forum/boards/ForumHotPostCell.h"
 #include "ui/WebViewController.h"
 #include "account/UserLoginView.h"
@@ -49,9 +51,7 @@ constexpr int kCollapsedBoards = 4;
 // A drag that ends with the content's end this far inside the hub's view asks for more.
 constexpr double kLoadMoreDistance = 40;
 
-bool isDay() { return AppDelegate::getCurrentMode() == kThemeModeNormal; }
-bool tall() { return platform::Screen::mainScreen().hasTallMode(); }
-double paneHeight() { return tall() ? 458 : 370; }
+double paneHeight() { return isTallScreen() ? 458 : 370; }
 platform::Rect paneFrame() { return {0, kTabBarHeight, 320, paneHeight()}; }
 bool signedIn() { return UserData::userDataInit().checkLogin(); }
 void report(const char* event) { platform::services::UsageAnalytics::shared().event(event); }
@@ -99,7 +99,7 @@ void ForumViewController::setUpScreen() {
   buildFeaturedTable();
   buildCentre();
   forumLoadingView_ = platform::ActivityIndicatorView::initWithActivityIndicatorStyle(
-      isDay() ? platform::ActivityIndicatorViewStyle::Gray : platform::ActivityIndicatorViewStyle::White);
+      isDayTheme() ? platform::ActivityIndicatorViewStyle::Gray : platform::ActivityIndicatorViewStyle::White);
   forumLoadingView_->setCenter(forumTableView_->center());
   forumLoadingView_->setHidesWhenStopped(true);
   contentView_->addSubview(forumLoadingView_);
@@ -155,7 +155,7 @@ void ForumViewController::buildTopBar() {
   lab_rightBtnTip_ = plainLabel({220, 16, 80, 17}, 15, kFindBoardText);
   view()->addSubview(lab_rightBtnTip_);
 
-  contentView_ = platform::View::create({0, 51, 320, tall() ? 497.0 : 409.0});
+  contentView_ = platform::View::create({0, 51, 320, isTallScreen() ? 497.0 : 409.0});
   view()->addSubview(contentView_);
 }
 
@@ -255,15 +255,15 @@ void ForumViewController::applyEntryType() {
   titleLab_->setText(kOtherMemberTitle);
   btn_selectForumType_->setHidden(true);
   lab_rightBtnTip_->setHidden(true);
-  userICInfoView_->setFrame({0, 0, 320, tall() ? 537.0 : 449.0});
+  userICInfoView_->setFrame({0, 0, 320, isTallScreen() ? 537.0 : 449.0});
   userICInfoView_->setBackgroundColor(Color::clear());
   userICInfoView_->setEntryICViewType(1);
-  userLoginView_->setFrame({0, 0, 320, tall() ? 497.0 : 409.0});
+  userLoginView_->setFrame({0, 0, 320, isTallScreen() ? 497.0 : 409.0});
 }
 
 void ForumViewController::receivedThemeChangeNotify() {
   ThemedScreen::receivedThemeChangeNotify();
-  const bool day = isDay();
+  const bool day = isDayTheme();
   const Color bar = day ? Color::rgb255(53, 160, 217) : Color::rgb255(61, 132, 170);
   const Color barText = day ? Color::white() : Color::rgb255(209, 216, 220);
   titlebgImage_->setBackgroundColor(bar);
@@ -308,7 +308,7 @@ std::shared_ptr<platform::Label> ForumViewController::tabTitle(int tag) const {
 
 void ForumViewController::colourTabs() {
   if (!switchView_) return;
-  const bool day = isDay();
+  const bool day = isDayTheme();
   const int current = clickInfoType_ == 1   ? kFeaturedTabTag
                       : clickInfoType_ == 2 ? kMessageTabTag
                       : clickInfoType_ == 3 ? kMemberTabTag

@@ -5,6 +5,7 @@
 #include "account/ICInfoView.h"
 #include "account/SelfInfoController.h"
 #include "core/AppDelegate.h"
+#include "core/DeviceChecks.h"
 #include "core/ParentViewController.h"
 #include "core/UserData.h"
 #include "forum/boards/ForumViewController.h"
@@ -19,7 +20,6 @@
 #include "platform/foundation/Text.h"
 #include "platform/services/UsageAnalytics.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/Device.h"
 #include "platform/ui/Image.h"
 
 namespace vorn {
@@ -186,8 +186,7 @@ void ForumViewController::didFinishPickingMediaWithInfo(platform::ImagePickerCon
 
 void ForumViewController::imagePickerControllerDidCancel(platform::ImagePickerController&) {
   dismissViewController(true);
-  const std::string& version = platform::Device::currentDevice().systemVersion();
-  if (!version.empty() && (version[0] == '7' || version[0] == '8'))
+  if (isSystemSevenOrEight())
     if (auto app = AppDelegate::sharedAppDelegate()) app->setStatusBarIsHidden(false);
 }
 

@@ -6,10 +6,12 @@
 #include "account/UserLoginView.h"
 #include "account/UserLoginViewController.h"
 #include "core/AppDelegate.h"
+#include "core/DeviceChecks.h"
 #include "core/LoginGate.h"
 #include "core/ModalFlow.h"
 #include "core/ParentViewController.h"
 #include "core/SysMsgNumHelper.h"
+#include "core/Theme.h"
 #include "core/UserData.h"
 #include "forum/boards/ForumListViewController.h"
 #include "forum/boards/ForumViewController.h"
@@ -23,7 +25,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "ui/WebViewController.h"
 
@@ -32,13 +33,12 @@ namespace {
 
 using platform::Color;
 
-bool isDay() { return AppDelegate::getCurrentMode() == kThemeModeNormal; }
 bool signedIn() { return UserData::userDataInit().checkLogin(); }
 
 // Press colours of the sign-in header's labels and of the right label.
-Color headerPressed() { return isDay() ? Color::rgb255(53, 160, 217) : Color::rgb255(127, 158, 175); }
-Color rightPressed() { return isDay() ? Color::rgb255(52, 160, 217) : Color::rgb255(209, 216, 220); }
-Color restored() { return isDay() ? Color::white() : Color::rgb255(209, 216, 220); }
+Color headerPressed() { return isDayTheme() ? Color::rgb255(53, 160, 217) : Color::rgb255(127, 158, 175); }
+Color rightPressed() { return isDayTheme() ? Color::rgb255(52, 160, 217) : Color::rgb255(209, 216, 220); }
+Color restored() { return isDayTheme() ? Color::white() : Color::rgb255(209, 216, 220); }
 
 }  // namespace
 
@@ -140,7 +140,7 @@ void ForumViewController::loginViewSucBack() {
       if (!messageViewController_) {
         messageViewController_ = std::make_shared<MessageViewController>();
         messageViewController_->view()->setFrame(
-            {0, 39, 320, platform::Screen::mainScreen().hasTallMode() ? 458.0 : 370.0});
+            {0, 39, 320, isTallScreen() ? 458.0 : 370.0});
         contentView_->addSubview(messageViewController_->view());
       }
       messageViewController_->view()->setHidden(false);
@@ -170,7 +170,7 @@ void ForumViewController::doForgetPassword() {
   auto page = std::make_shared<WebViewController>();
   page->setTitleName(kForgetPasswordPageTitle);
   std::string address = PortalHosts::url(PortalHost::Comment, kForgotPasswordPath) + "?" + kForgotPasswordQuery;
-  if (!isDay()) address += kForgotPasswordNightQuery;
+  if (!isDayTheme()) address += kForgotPasswordNightQuery;
   page->setURL(address);
   pushOnOwnContainer(page);
 }

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "core/AppDelegate.h"
+#include "core/Theme.h"
 #include "core/UserData.h"
 #include "forum/boards/ForumHotPostCell.h"
 #include "forum/boards/ForumViewController.h"
@@ -12,8 +12,10 @@
 #include "forum/boards/HotPostView.h"
 #include "net/ZorbNetworking.h"
 #include "platform/foundation/Text.h"
+#include "platform/foundation/Value.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -38,8 +40,6 @@ constexpr char kExpandRest[] = "个收藏的论坛";
 constexpr char kCollapseRest[] = "收藏的论坛";
 constexpr double kPictureTimeout = 15;
 
-bool isDay() { return AppDelegate::getCurrentMode() == kThemeModeNormal; }
-
 std::shared_ptr<platform::Label> rowLabel(const platform::Rect& frame, double size,
                                           platform::TextAlignment align = platform::TextAlignment::Left) {
   auto label = platform::Label::create(frame);
@@ -56,7 +56,7 @@ std::shared_ptr<T> tagged(platform::TableViewCell& cell, int tag) {
 
 void selectedLook(platform::TableViewCell& cell, bool plainBlack) {
   auto selected = platform::ImageView::create({0, 0, 320, 48});
-  if (plainBlack || isDay()) selected->setBackgroundColor(Color::rgb255(0, 0, 0, 0.1));
+  if (plainBlack || isDayTheme()) selected->setBackgroundColor(Color::rgb255(0, 0, 0, 0.1));
   else selected->setBackgroundColor(Color::rgb255(55, 57, 62, 0.3));
   cell.setSelectedBackgroundView(selected);
 }
@@ -65,10 +65,10 @@ std::shared_ptr<platform::TableViewCell> newCell(const char* identifier) {
   return platform::TableViewCell::create(platform::TableViewCellStyle::Default, identifier);
 }
 
-Color small() { return isDay() ? Color::rgb255(148, 148, 148) : Color::rgb255(110, 119, 130); }
+Color small() { return isDayTheme() ? Color::rgb255(148, 148, 148) : Color::rgb255(110, 119, 130); }
 
 void buildThreadRow(platform::TableViewCell& cell) {
-  const bool day = isDay();
+  const bool day = isDayTheme();
   auto content = cell.contentView();
   auto backdrop = platform::View::create({15, 10, 100, 75});
   backdrop->setBackgroundColor(day ? Color::rgb255(244, 244, 244) : Color::rgb255(65, 65, 65));
@@ -189,7 +189,7 @@ std::shared_ptr<platform::TableViewCell> ForumViewController::moreRow(platform::
   auto cell = tableView.dequeueReusableCellWithIdentifier(kMoreRowIdentifier);
   if (!cell) {
     cell = newCell(kMoreRowIdentifier);
-    const bool day = isDay();
+    const bool day = isDayTheme();
     auto label = rowLabel({15, 0, 290, 80}, 14, platform::TextAlignment::Center);
     label->setTag(kRowMoreTextTag);
     label->setText(kLoadMoreText);
@@ -211,7 +211,7 @@ std::shared_ptr<platform::TableViewCell> ForumViewController::boardRow(platform:
   if (!cell) {
     cell = newCell(kBoardRowIdentifier);
     cell->setSelectionStyle(platform::TableViewCellSelectionStyle::None);
-    const bool day = isDay();
+    const bool day = isDayTheme();
     auto self = std::static_pointer_cast<ForumViewController>(shared_from_this());
     for (auto [tag, x] : {std::pair{kRowLeftBoardTag, 20.0}, std::pair{kRowRightBoardTag, 180.0}}) {
       auto button = platform::Button::buttonWithType(platform::ButtonType::Custom);
@@ -259,7 +259,7 @@ std::shared_ptr<platform::TableViewCell> ForumViewController::expandRow(platform
   auto cell = tableView.dequeueReusableCellWithIdentifier(kExpandRowIdentifier);
   if (!cell) {
     cell = newCell(kExpandRowIdentifier);
-    const bool day = isDay();
+    const bool day = isDayTheme();
     auto box = platform::View::create({0, 0, 0, 16});
     box->setTag(kRowExpandBoxTag);
     box->setBackgroundColor(Color::clear());
@@ -310,7 +310,7 @@ std::shared_ptr<platform::TableViewCell> ForumViewController::noBoardRow(platfor
     cell = newCell(kNoBoardRowIdentifier);
     cell->setSelectionStyle(platform::TableViewCellSelectionStyle::None);
     auto label = rowLabel({0, 16, 320, 16}, 12, platform::TextAlignment::Center);
-    label->setTextColor(isDay() ? Color::rgb255(148, 148, 148) : Color::rgb255(165, 175, 187));
+    label->setTextColor(isDayTheme() ? Color::rgb255(148, 148, 148) : Color::rgb255(165, 175, 187));
     label->setText(kNoFavouriteText);
     cell->contentView()->addSubview(label);
   }

@@ -5,6 +5,7 @@
 #include "core/AppDelegate.h"
 #include "core/AppDelegateNetwork.h"
 #include "core/ParentViewController.h"
+#include "core/Theme.h"
 #include "forum/boards/ForumHotPostCell.h"
 #include "forum/thread/PostContentViewController.h"
 #include "platform/foundation/Date.h"
@@ -31,8 +32,6 @@ constexpr double kBoardMaxWidth = 100;
 constexpr double kLineY = 58;
 constexpr double kLineHeight = 14;
 
-bool isDay() { return AppDelegate::getCurrentMode() == kThemeModeNormal; }
-
 std::shared_ptr<platform::Label> rowLabel(const platform::Rect& frame, double size, platform::TextAlignment align) {
   auto label = platform::Label::create(frame);
   label->setFont(platform::Font::systemFont(size));
@@ -53,7 +52,7 @@ void showThreadBadge(platform::Label& badge, const platform::Value& item) {
   if (type == 0) look = {"精华", Color::rgb255(53, 160, 217), Color::rgb255(61, 132, 170)};
   if (type == 1) look = {"活动", Color::rgb255(255, 136, 136), Color::rgb255(202, 117, 117)};
   if (type == 2) look = {"投票", Color::rgb255(255, 198, 0), Color::rgb255(194, 157, 28)};
-  const bool day = isDay();
+  const bool day = isDayTheme();
   const bool marked = type >= 0 && type <= 2;
   badge.setText(look.text);
   badge.setBackgroundColor(day ? look.day : look.night);
@@ -80,7 +79,7 @@ bool threadWasRead(const platform::Value& item) {
 }
 
 platform::Color threadTitleColour(bool read) {
-  const bool day = isDay();
+  const bool day = isDayTheme();
   if (read) return day ? Color::rgb255(169, 169, 169) : Color::rgb255(110, 119, 130);
   return day ? Color::rgb255(69, 69, 69) : Color::rgb255(165, 175, 187);
 }
@@ -113,7 +112,7 @@ void HotPostCell::build() {
   timeLab_ = rowLabel({130, kLineY, 100, kLineHeight}, 12, platform::TextAlignment::Left);
   content->addSubview(timeLab_);
   pictureFlag_ = platform::ImageView::create({235, 60, 12, 10});
-  pictureFlag_->setImage(platform::Image::imageNamed(isDay() ? kPictureMark : kPictureMarkNight));
+  pictureFlag_->setImage(platform::Image::imageNamed(isDayTheme() ? kPictureMark : kPictureMarkNight));
   content->addSubview(pictureFlag_);
   replyLab_ = rowLabel({240, kLineY, 65, kLineHeight}, 12, platform::TextAlignment::Right);
   content->addSubview(replyLab_);
@@ -134,7 +133,7 @@ void HotPostCell::build() {
 }
 
 void HotPostCell::UIApply() {
-  const bool day = isDay();
+  const bool day = isDayTheme();
   titleLab_->setTextColor(day ? Color::rgb255(68, 68, 68) : Color::rgb255(165, 175, 187));
   const Color small = day ? Color::rgb255(148, 148, 148) : Color::rgb255(110, 119, 130);
   autorLab_->setTextColor(small);

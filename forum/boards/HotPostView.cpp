@@ -1,6 +1,7 @@
 #include "forum/boards/HotPostView.h"
 
 #include "core/AppDelegate.h"
+#include "core/Theme.h"
 #include "forum/boards/HotPostCell.h"
 #include "net/PortalHosts.h"
 #include "net/Vorn5APIClient.h"
@@ -17,7 +18,6 @@ namespace {
 
 using platform::Color;
 
-bool isDay() { return AppDelegate::getCurrentMode() == kThemeModeNormal; }
 // A drag that ends with the content's end this far above the list's end asks for more.
 constexpr double kLoadMoreDistance = 20;
 
@@ -61,7 +61,7 @@ void HotPostView::build() {
 }
 
 void HotPostView::UIApply() {
-  const bool day = isDay();
+  const bool day = isDayTheme();
   bgImg_->setBackgroundColor(day ? Color::rgb255(236, 236, 236) : Color::rgb255(36, 37, 41));
   if (nameLbl_) nameLbl_->setTextColor(day ? Color::rgb255(91, 94, 101) : Color::rgb255(110, 119, 130));
   if (loadingIndiView_)
@@ -164,7 +164,7 @@ std::shared_ptr<platform::TableViewCell> HotPostView::moreCell(platform::TableVi
   if (!cell) {
     cell = platform::TableViewCell::create(platform::TableViewCellStyle::Default, kHotMoreCellIdentifier);
     cell->setSelectionStyle(platform::TableViewCellSelectionStyle::None);
-    cell->contentView()->setBackgroundColor(isDay() ? Color::rgb255(236, 236, 236) : Color::rgb255(36, 37, 41));
+    cell->contentView()->setBackgroundColor(isDayTheme() ? Color::rgb255(236, 236, 236) : Color::rgb255(36, 37, 41));
   }
   // The list has one label, spinner and button; the first row built takes them
   // and later rows leave them where they are.

@@ -1,15 +1,16 @@
 // The board list's list-type menu: the type's name at the right of the top bar
 // drops a panel of the six list types; another type reloads the board from
 // page 1 in that type.
-#include "core/AppDelegate.h"
+#include "core/DeviceChecks.h"
+#include "core/Theme.h"
 #include "forum/boards/PostListViewController.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "ui/ButtonPr.h"
 
@@ -26,8 +27,6 @@ constexpr double kRowHeight = 41;
 constexpr double kMenuX = 247;
 constexpr double kMenuWidth = 73;
 constexpr double kTopBarHeight = 51;
-
-bool isDay() { return AppDelegate::getCurrentMode() == kThemeModeNormal; }
 
 Color rowTextColour(bool day) { return day ? Color::black() : Color::rgb255(110, 119, 130); }
 
@@ -53,7 +52,7 @@ void PostListViewController::buildTypeControls() {
 }
 
 void PostListViewController::paintTypeControls() {
-  const bool day = isDay();
+  const bool day = isDayTheme();
   lab_typeBtnTip_->setTextColor(day ? Color::white() : Color::rgb255(209, 216, 220));
   img_btnTip_->setAlpha(day ? 1.0 : 0.5);
 }
@@ -61,7 +60,7 @@ void PostListViewController::paintTypeControls() {
 // The rows keep the theme they were built in.
 void PostListViewController::addTypeBtn() {
   auto self = std::static_pointer_cast<PostListViewController>(shared_from_this());
-  const bool day = isDay();
+  const bool day = isDayTheme();
   menuBgView_ = platform::View::create({0, kTopBarHeight, 320, 0});
   menuBgView_->setBackgroundColor(Color::clear());
   menuBgView_->setHidden(true);
@@ -110,7 +109,7 @@ void PostListViewController::addTypeBtn() {
 void PostListViewController::selectTypeClick() {
   menuBgView_->setHidden(false);
   if (menuClickFlag_) return closeTypeMenu();
-  const bool day = isDay();
+  const bool day = isDayTheme();
   menuView_->setAlpha(1);
   for (int code = 1; code <= kListTypeCount; ++code) {
     auto label = std::dynamic_pointer_cast<platform::Label>(menuView_->viewWithTag(kListTypeLabelTagBase + code));
@@ -118,7 +117,7 @@ void PostListViewController::selectTypeClick() {
     label->setTextColor(code == listType_ ? (day ? Color::rgb255(53, 160, 217) : Color::rgb255(61, 132, 170))
                                           : rowTextColour(day));
   }
-  const double height = platform::Screen::mainScreen().hasTallMode() ? 497 : 409;
+  const double height = isTallScreen() ? 497 : 409;
   auto self = std::static_pointer_cast<PostListViewController>(shared_from_this());
   platform::View::animate(
       kTypeMenuSeconds,

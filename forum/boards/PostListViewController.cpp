@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "core/AppDelegate.h"
+#include "core/DeviceChecks.h"
 #include "core/ParentViewController.h"
+#include "core/Theme.h"
 #include "core/UserData.h"
 #include "forum/boards/ForumHotPostCell.h"
 #include "forum/boards/NewsContentRefreshView.h"
@@ -14,7 +16,6 @@
 #include "platform/foundation/Text.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Device.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -37,14 +38,6 @@ constexpr char kNextPicture[] = "Forum_List_Btn_Right";
 constexpr char kTurnAnimationKey[] = "animation";
 constexpr double kIndicatorHeight = 50;
 constexpr double kReleaseDistance = 50;
-
-bool isDay() { return AppDelegate::getCurrentMode() == kThemeModeNormal; }
-bool tall() { return platform::Screen::mainScreen().hasTallMode(); }
-
-bool systemHasFullScreenBars() {
-  const auto& version = platform::Device::currentDevice().systemVersion();
-  return !version.empty() && (version.front() == '7' || version.front() == '8');
-}
 
 std::shared_ptr<platform::Label> plainLabel(const platform::Rect& frame, double size, const std::string& text) {
   auto label = platform::Label::create(frame);
@@ -86,7 +79,7 @@ void PostListViewController::setUpScreen() {
   isLoading_ = true;
   postListLoadingView_->startAnimating();
   send(Load::First);
-  if (systemHasFullScreenBars()) {
+  if (isSystemSevenOrEight()) {
     topImg_ = platform::ImageView::create({0, -20, 320, 20});
     view()->addSubview(topImg_);
   }
@@ -94,7 +87,7 @@ void PostListViewController::setUpScreen() {
 
 void PostListViewController::buildTable() {
   auto self = std::static_pointer_cast<PostListViewController>(shared_from_this());
-  postListTableView_ = platform::TableView::create({0, 51, 320, tall() ? 446.0 : 358.0}, platform::TableViewStyle::Plain);
+  postListTableView_ = platform::TableView::create({0, 51, 320, isTallScreen() ? 446.0 : 358.0}, platform::TableViewStyle::Plain);
   postListTableView_->setSeparatorStyle(platform::TableViewCellSeparatorStyle::None);
   postListTableView_->setBackgroundColor(Color::clear());
   postListTableView_->setDataSource(std::weak_ptr<platform::TableViewDataSource>(self));
@@ -138,18 +131,18 @@ void PostListViewController::buildIndicators() {
 
 void PostListViewController::buildPlaceholders() {
   postListLoadingView_ = platform::ActivityIndicatorView::initWithActivityIndicatorStyle(
-      isDay() ? platform::ActivityIndicatorViewStyle::Gray : platform::ActivityIndicatorViewStyle::White);
+      isDayTheme() ? platform::ActivityIndicatorViewStyle::Gray : platform::ActivityIndicatorViewStyle::White);
   postListLoadingView_->setCenter(postListTableView_->center());
   postListLoadingView_->setHidesWhenStopped(true);
   view()->addSubview(postListLoadingView_);
 
-  refresh_btn_ = customButton({125, tall() ? 219.0 : 175.0, 70, 70});
+  refresh_btn_ = customButton({125, isTallScreen() ? 219.0 : 175.0, 70, 70});
   refresh_btn_->setImage(platform::Image::imageNamed(kReloadPicture), platform::ControlState::Normal);
   refresh_btn_->addTarget(std::static_pointer_cast<PostListViewController>(shared_from_this()),
                           &PostListViewController::getPostListData, platform::ControlEvent::TouchUpInside);
   refresh_btn_->setHidden(true);
   view()->addSubview(refresh_btn_);
-  refreshLal_ = plainLabel({0, tall() ? 287.0 : 243.0, 320, 17}, 15, kRefreshViewText);
+  refreshLal_ = plainLabel({0, isTallScreen() ? 287.0 : 243.0, 320, 17}, 15, kRefreshViewText);
   refreshLal_->setHidden(true);
   view()->addSubview(refreshLal_);
 
@@ -161,7 +154,7 @@ void PostListViewController::buildPlaceholders() {
 
 void PostListViewController::buildBottomBar() {
   auto self = std::static_pointer_cast<PostListViewController>(shared_from_this());
-  bottombgImage_ = platform::ImageView::create({0, tall() ? 497.0 : 409.0, 320, 51});
+  bottombgImage_ = platform::ImageView::create({0, isTallScreen() ? 497.0 : 409.0, 320, 51});
   bottombgImage_->setUserInteractionEnabled(true);
   view()->addSubview(bottombgImage_);
 
@@ -187,7 +180,7 @@ void PostListViewController::buildBottomBar() {
 
 void PostListViewController::receivedThemeChangeNotify() {
   ThemedScreen::receivedThemeChangeNotify();
-  const bool day = isDay();
+  const bool day = isDayTheme();
   const Color bar = day ? Color::rgb255(53, 160, 217) : Color::rgb255(61, 132, 170);
   if (topImg_) topImg_->setBackgroundColor(bar);
   titlebgImage_->setBackgroundColor(bar);

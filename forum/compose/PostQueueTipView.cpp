@@ -1,7 +1,9 @@
 #include "forum/compose/PostQueueTipView.h"
 
-#include "core/AppDelegate.h"
+#include "core/Theme.h"
+#include "platform/foundation/Value.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 
@@ -30,7 +32,7 @@ std::shared_ptr<PostQueueTipView> PostQueueTipView::initWithFrame(const platform
 }
 
 void PostQueueTipView::build() {
-  const bool day = AppDelegate::getCurrentMode() == kThemeModeNormal;
+  const bool day = isDayTheme();
   const double width = frame().width();
   const double height = frame().height();
   setBackgroundColor(day ? Color::rgb255(255, 246, 213) : Color::rgb255(49, 50, 55));

@@ -3,6 +3,7 @@
 #include "core/AppDelegate.h"
 #include "core/ModalContainers.h"
 #include "core/ParentViewController.h"
+#include "core/Theme.h"
 #include "forum/compose/SendPostQueue.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/Button.h"
@@ -66,7 +67,7 @@ void ReplyPostViewController2::setUpScreen() {
 
 void ReplyPostViewController2::receivedThemeChangeNotify() {
   ThemedScreen::receivedThemeChangeNotify();
-  const bool day = AppDelegate::getCurrentMode() == kThemeModeNormal;
+  const bool day = isDayTheme();
   view()->setBackgroundColor(day ? Color::rgb255(236, 236, 236) : Color::rgb255(36, 37, 41));
   titleBar_->setBackgroundColor(day ? Color::rgb255(53, 160, 217) : Color::rgb255(61, 132, 170));
   titleLabel_->setTextColor(day ? Color::white() : Color::rgb255(209, 216, 220));

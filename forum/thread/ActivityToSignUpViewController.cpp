@@ -1,8 +1,10 @@
 #include "forum/thread/ActivityToSignUpViewController.h"
 
 #include "core/AppDelegate.h"
+#include "core/DeviceChecks.h"
 #include "core/ForumFlowState.h"
 #include "core/ParentViewController.h"
+#include "core/Theme.h"
 #include "net/PortalHosts.h"
 #include "net/Vorn5APIClient.h"
 #include "platform/foundation/Text.h"
@@ -10,14 +12,12 @@
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Device.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PatternTextField.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/SwipeGestureRecognizer.h"
 #include "platform/ui/Window.h"
 #include "ui/ButtonPr.h"
@@ -43,11 +43,6 @@ constexpr char kPhonePattern[] = "^\\d{11}$";
 constexpr char kPhoneDigitsPattern[] = "^\\d{1,11}$";
 constexpr std::size_t kPhoneLength = 11;
 
-bool isModernSystem() {
-  const std::string version = platform::Device::currentDevice().systemVersion();
-  return !version.empty() && (version[0] == '7' || version[0] == '8');
-}
-
 Color rgb(int r, int g, int b) { return Color::rgb255(r, g, b); }
 
 std::string peopleText(int count) { return std::to_string(count) + kSignUpPeopleUnit; }
@@ -72,7 +67,7 @@ void ActivityToSignUpViewController::setUpScreen() {
     if (auto form = self.lock()) form->handleKeyboardWillHide();
   });
 
-  day_ = AppDelegate::getCurrentMode() == kThemeModeNormal;
+  day_ = isDayTheme();
   auto root = view();
   root->setBackgroundColor(day_ ? rgb(236, 236, 236) : rgb(36, 37, 41));
   BGImg_ = platform::View::create(root->bounds());
@@ -128,7 +123,7 @@ void ActivityToSignUpViewController::addRows(bool day) {
   const Color line = day ? rgb(223, 223, 223) : rgb(27, 29, 30);
   const double lineHeight = day ? 1.0 : 0.5;
   const Color text = day ? rgb(69, 69, 69) : rgb(165, 175, 187);
-  const bool modern = isModernSystem();
+  const bool modern = isSystemSevenOrEight();
   const bool withPhone = isHidePhone_ == 1;
 
   auto addLine = [&](double y) {
@@ -380,7 +375,7 @@ void ActivityToSignUpViewController::handleKeyboardDidShow() {
   auto keyboardWindow = platform::Keyboard::shared().window();
   if (!keyboardWindow) return;
   if (!doneInKeyboardButton_) {
-    const bool tall = platform::Screen::mainScreen().hasTallMode();
+    const bool tall = isTallScreen();
     doneInKeyboardButton_ = platform::Button::create({0, tall ? 515.0 : 427.0, 106, 53});
     doneInKeyboardButton_->setTitle(kSignUpDoneKeyTitle, platform::ControlState::Normal);
     doneInKeyboardButton_->setTitleColor(Color::black(), platform::ControlState::Normal);

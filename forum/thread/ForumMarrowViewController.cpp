@@ -1,8 +1,10 @@
 #include "forum/thread/ForumMarrowViewController.h"
 
 #include "core/AppDelegate.h"
+#include "core/DeviceChecks.h"
 #include "core/ForumFlowState.h"
 #include "core/ParentViewController.h"
+#include "core/Theme.h"
 #include "net/PortalHosts.h"
 #include "net/Vorn5APIClient.h"
 #include "platform/foundation/Files.h"
@@ -13,7 +15,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "ui/ButtonPr.h"
 
@@ -29,8 +30,6 @@ constexpr double kFamilyRow = 40;
 constexpr double kMarkerSeconds = 0.3;
 constexpr char kCheckImage[] = "Forum_Operation_Btn_Check.png";
 const char* const kFamilyTitles[] = {"爱车一族", "走南闯北", "时尚生活", "其他分类"};
-
-bool isTall() { return platform::Screen::mainScreen().hasTallMode(); }
 
 std::shared_ptr<platform::Label> plainLabel(const Rect& frame, double size, const std::string& text,
                                             const Color& color) {
@@ -63,7 +62,7 @@ std::shared_ptr<ForumMarrowViewController> ForumMarrowViewController::initWithFr
 // ---- Building ---------------------------------------------------------------------
 
 void ForumMarrowViewController::setUpScreen() {
-  day_ = AppDelegate::getCurrentMode() == kThemeModeNormal;
+  day_ = isDayTheme();
   auto root = view();
   if (frame_.width() > 0) root->setFrame(frame_);
   root->setBackgroundColor(day_ ? Color::rgb255(236, 236, 236) : Color::rgb255(36, 37, 41));
@@ -114,7 +113,7 @@ void ForumMarrowViewController::addCategoryBar() {
 void ForumMarrowViewController::addChangView() {
   auto root = view();
   const Color panelLine = day_ ? Color::rgb255(223, 223, 223) : Color::black();
-  packUpButton_ = platform::Button::create({0, kListOpenY, 320, isTall() ? 432.0 : 344.0});
+  packUpButton_ = platform::Button::create({0, kListOpenY, 320, isTallScreen() ? 432.0 : 344.0});
   packUpButton_->setHidden(true);
   packUpButton_->addTarget(platform::weakSelf(this).lock(), &ForumMarrowViewController::PackUpView,
                            platform::ControlEvent::TouchUpInside);
@@ -247,7 +246,7 @@ void ForumMarrowViewController::addReward() {
 }
 
 void ForumMarrowViewController::addSubmit() {
-  submitButton_ = platform::Button::create({12, isTall() ? 404.0 : 380.0, 296, 35});
+  submitButton_ = platform::Button::create({12, isTallScreen() ? 404.0 : 380.0, 296, 35});
   const platform::Size size{296, 35};
   if (day_) {
     setBtnNormal(*submitButton_, size, 53 / 255.f, 160 / 255.f, 217 / 255.f, 1);

@@ -2,8 +2,9 @@
 
 #include <numbers>
 
-#include "core/AppDelegate.h"
+#include "core/Theme.h"
 #include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -15,7 +16,7 @@ namespace vorn {
 using platform::Color;
 
 void PagePullIndicator::build(double pictureOffset) {
-  const bool day = AppDelegate::getCurrentMode() == kThemeModeNormal;
+  const bool day = isDayTheme();
   const double w = bounds().width(), h = bounds().height();
   refreshLbl_ = platform::Label::create({0, 0, 200, 16});
   refreshLbl_->setBackgroundColor(Color::clear());

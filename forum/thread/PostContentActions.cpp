@@ -3,9 +3,11 @@
 // of reasons from which a moderator deletes the thread; also the backdrop the
 // navigation container shows behind the photo browser.
 #include "core/AppDelegate.h"
+#include "core/DeviceChecks.h"
 #include "core/ForumFlowState.h"
 #include "core/ParentViewController.h"
 #include "core/ShareKeys.h"
+#include "core/Theme.h"
 #include "core/UserData.h"
 #include "forum/thread/PostContentViewController.h"
 #include "net/PortalHosts.h"
@@ -25,7 +27,6 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Screen.h"
 #include "ui/ShareItem.h"
 #include "ui/WebViewController.h"
 
@@ -259,7 +260,7 @@ void PostContentViewController::showDeletionReasons() {
 }
 
 void PostContentViewController::buildDelView() {
-  const bool day = AppDelegate::getCurrentMode() == kThemeModeNormal;
+  const bool day = isDayTheme();
   delView_ = platform::View::create({0, 0, 250, 310});
   delView_->setCenter(view()->bounds().center());
   delView_->setBackgroundColor(day ? Color::rgb255(250, 250, 250) : Color::rgb255(49, 50, 55));
@@ -394,7 +395,7 @@ void PostContentViewController::getScore(const platform::Value& parameters) {
             }
         }
         if (scores.empty()) return self.showNoticeIfFree(kScoreFailedText);
-        const double height = platform::Screen::mainScreen().hasTallMode() ? 588 : 500;
+        const double height = isTallScreen() ? 588 : 500;
         auto panel = PostScoreView::initWithFrame({0, -20, 320, height});
         panel->setForumId(platform::plainTextOf(parameters, "tid"));
         panel->setPostId(platform::plainTextOf(parameters, "pid"));

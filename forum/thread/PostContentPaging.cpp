@@ -5,17 +5,17 @@
 #include <memory>
 
 #include "core/AppDelegate.h"
+#include "core/DeviceChecks.h"
 #include "core/LaunchKeys.h"
 #include "core/ParentViewController.h"
+#include "core/Theme.h"
 #include "forum/thread/PostContentRefreshView.h"
 #include "forum/thread/PostContentViewController.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Device.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "ui/ButtonPr.h"
@@ -37,14 +37,6 @@ constexpr double kLastScreenfulTall = 523;
 constexpr double kNextPageShare = 0.75;
 // Systems 7 and 8 count the page's foot 26 points higher.
 constexpr double kNewSystemFoot = 26;
-
-bool isTallScreen() { return platform::Screen::mainScreen().hasTallMode(); }
-bool isDay() { return AppDelegate::getCurrentMode() == kThemeModeNormal; }
-
-bool isSystem7or8() {
-  const std::string& version = platform::Device::currentDevice().systemVersion();
-  return !version.empty() && (version.front() == '7' || version.front() == '8');
-}
 
 // Read at every scroll event: the settings may change it while the page is open.
 bool fullScreenReadingOn() {
@@ -161,7 +153,7 @@ void PostContentViewController::ALL_Post_Btn_cilked() { switchTab(0); }
 void PostContentViewController::Marrow_Post_Btn_cilked() { switchTab(1); }
 
 void PostContentViewController::paintTabLabels() {
-  const bool day = isDay();
+  const bool day = isDayTheme();
   const Color selected = day ? Color::white() : Color::rgb255(209, 216, 220);
   const Color other = day ? Color::rgb255(189, 232, 255) : Color::rgb255(137, 198, 230);
   ALL_Post_Lab_->setTextColor(myPostTpye_ == 0 ? selected : other);
@@ -290,7 +282,7 @@ void PostContentViewController::setIndicatorStates(const platform::ScrollView& s
                                                 ? kThreadPullReleaseMoreReplies
                                                 : kThreadPullMoreReplies);
     } else {
-      const double foot = isSystem7or8() ? kNewSystemFoot : 0;
+      const double foot = isSystemSevenOrEight() ? kNewSystemFoot : 0;
       bottomRefreshView_->setRefreshLblType(content - y - foot <= kNextPageShare * visible ? kThreadPullReleaseNext
                                                                                             : kThreadPullNext);
     }
@@ -338,7 +330,7 @@ void PostContentViewController::scrollViewDidEndZooming(platform::ScrollView&, p
 // ---- Theme ---------------------------------------------------------------------------------------
 
 void PostContentViewController::UIApply() {
-  const bool day = isDay();
+  const bool day = isDayTheme();
   const Color background = day ? Color::rgb255(236, 236, 236) : Color::rgb255(36, 37, 41);
   const Color bar = day ? Color::rgb255(53, 160, 217) : Color::rgb255(61, 132, 170);
   view()->setBackgroundColor(background);
@@ -371,7 +363,7 @@ void PostContentViewController::UIApply() {
                           platform::ControlState::Normal);
   // The spinner turns white for the night and keeps that style by day.
   if (!day) loadingView_->setActivityIndicatorViewStyle(platform::ActivityIndicatorViewStyle::White);
-  if (isSystem7or8())
+  if (isSystemSevenOrEight())
     inputTextField_->setKeyboardAppearance(day ? platform::KeyboardAppearance::Default
                                                : platform::KeyboardAppearance::Dark);
 }

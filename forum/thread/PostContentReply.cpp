@@ -1,6 +1,7 @@
 // The thread page's reply button, its login gate and what a login resumes, the
 // page-number bar riding on the keyboard, and leaving the page.
 #include "core/AppDelegate.h"
+#include "core/DeviceChecks.h"
 #include "core/LoginGate.h"
 #include "core/ModalContainers.h"
 #include "core/ParentViewController.h"
@@ -12,7 +13,6 @@
 #include "platform/services/UsageAnalytics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
 
 namespace vorn {
@@ -23,7 +23,7 @@ constexpr int kLeftEdge = 0;
 constexpr int kSwipeMargin = 160;
 
 platform::Rect modalFrame() {
-  return {0, 0, 320, platform::Screen::mainScreen().hasTallMode() ? 568.0 : 480.0};
+  return {0, 0, 320, isTallScreen() ? 568.0 : 480.0};
 }
 
 }  // namespace

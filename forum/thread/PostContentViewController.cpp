@@ -4,8 +4,10 @@
 
 #include "core/AppDelegate.h"
 #include "core/AppDelegateNetwork.h"
+#include "core/DeviceChecks.h"
 #include "core/ForumFlowState.h"
 #include "core/ParentViewController.h"
+#include "core/Theme.h"
 #include "core/UserData.h"
 #include "forum/compose/DraftBoxController.h"
 #include "forum/compose/SendPostQueue.h"
@@ -78,8 +80,6 @@ constexpr char kResultPostId[] = "postid";
 constexpr char kResultThreadId[] = "tid";
 constexpr char kResultForumId[] = "fid";
 
-bool isTall() { return platform::Screen::mainScreen().hasTallMode(); }
-
 std::string pagesText(int page, int pages) { return std::to_string(page) + "/" + std::to_string(pages); }
 
 unsigned drawAnchorNumber() {
@@ -134,7 +134,7 @@ void PostContentViewController::setUpScreen() {
   BGView_ = platform::View::create(root->bounds());
   root->addSubview(BGView_);
 
-  m_webView_ = platform::WebView::create({0, kWebTop, 320, isTall() ? kWebHeightTall : kWebHeightShort});
+  m_webView_ = platform::WebView::create({0, kWebTop, 320, isTallScreen() ? kWebHeightTall : kWebHeightShort});
   m_webView_->setDelegate(std::static_pointer_cast<platform::WebViewDelegate>(self.lock()));
   m_webView_->scrollView()->setTag(kThreadWebScrollTag);
   m_webView_->scrollView()->setDelegate(std::static_pointer_cast<platform::ScrollViewDelegate>(self.lock()));
@@ -181,7 +181,7 @@ void PostContentViewController::setUpScreen() {
   addPageSelection();
 
   loadingView_ = platform::ActivityIndicatorView::initWithActivityIndicatorStyle(
-      AppDelegate::getCurrentMode() == kThemeModeNormal ? platform::ActivityIndicatorViewStyle::Gray
+      isDayTheme() ? platform::ActivityIndicatorViewStyle::Gray
                                                         : platform::ActivityIndicatorViewStyle::White);
   loadingView_->setFrame({0, 0, 30, 30});
   loadingView_->setCenter(root->center());
@@ -243,7 +243,7 @@ void PostContentViewController::addTopBar() {
 
 void PostContentViewController::addBottomBar() {
   auto self = platform::weakSelf(this).lock();
-  bottomBGImg_ = platform::View::create({0, isTall() ? kBottomBarTallY : kBottomBarShortY, 320, 51});
+  bottomBGImg_ = platform::View::create({0, isTallScreen() ? kBottomBarTallY : kBottomBarShortY, 320, 51});
   bottomBGImg_->setUserInteractionEnabled(true);
   view()->addSubview(bottomBGImg_);
 
@@ -277,7 +277,7 @@ void PostContentViewController::addBottomBar() {
 
 void PostContentViewController::addPageSelection() {
   auto self = platform::weakSelf(this).lock();
-  pageSelectionImgView_ = platform::View::create({0, isTall() ? kPageBarTallY : kPageBarShortY, 320, 51});
+  pageSelectionImgView_ = platform::View::create({0, isTallScreen() ? kPageBarTallY : kPageBarShortY, 320, 51});
   pageSelectionImgView_->setUserInteractionEnabled(true);
   view()->addSubview(pageSelectionImgView_);
 
@@ -473,7 +473,7 @@ std::string PostContentViewController::currentPageAddress() {
   parts.page = current_page_;
   parts.authorOnly = myPostTpye_ != 0;
   parts.networkStatus = app ? app->getCurrentNetworkStatus() : 0;
-  parts.night = AppDelegate::getCurrentMode() != kThemeModeNormal;
+  parts.night = !isDayTheme();
   parts.version = AppDelegate::getCurrentVersion();
   parts.pid = pid_;
   parts.anchorNumber = drawAnchorNumber();

@@ -1,10 +1,11 @@
 #include "forum/thread/PostPageSelectView.h"
 
-#include "core/AppDelegate.h"
+#include "core/DeviceChecks.h"
+#include "core/Theme.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Device.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -17,13 +18,7 @@ namespace {
 using platform::Color;
 using platform::Rect;
 
-bool isDay() { return AppDelegate::getCurrentMode() == kThemeModeNormal; }
-
 // Night rows are light only where the system draws the wheel dark (7 and 8).
-bool systemDrawsDarkWheels() {
-  const auto& version = platform::Device::currentDevice().systemVersion();
-  return !version.empty() && (version.front() == '7' || version.front() == '8');
-}
 
 Rect screenBounds() { return platform::Screen::mainScreen().bounds(); }
 
@@ -133,13 +128,13 @@ void PostPageSelectView::touchesEnded(const platform::TouchSet& touches, const p
 }
 
 void PostPageSelectView::usingTheme() {
-  const bool day = isDay();
+  const bool day = isDayTheme();
   contentView_->setBackgroundColor(day ? Color::rgb255(204, 204, 204) : Color::rgb255(49, 50, 55));
   cancelButton_->setBackgroundColor(day ? Color::rgb255(233, 233, 233) : Color::rgb255(93, 143, 170));
   cancelButton_->setTitleColor(Color::black(), platform::ControlState::Normal);
   okButton_->setBackgroundColor(day ? Color::rgb255(51, 153, 204) : Color::rgb255(61, 132, 170));
   okButton_->setTitleColor(day ? Color::white() : Color::rgb255(189, 205, 213), platform::ControlState::Normal);
-  rowTextColor_ = !day && systemDrawsDarkWheels() ? Color::rgb255(189, 205, 213) : Color::black();
+  rowTextColor_ = !day && isSystemSevenOrEight() ? Color::rgb255(189, 205, 213) : Color::black();
 }
 
 int PostPageSelectView::numberOfComponentsInPickerView(platform::PickerView&) { return 1; }

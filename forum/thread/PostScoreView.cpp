@@ -1,15 +1,17 @@
 #include "forum/thread/PostScoreView.h"
 
-#include "core/AppDelegate.h"
+#include "core/DeviceChecks.h"
+#include "core/Theme.h"
 #include "net/PortalHosts.h"
 #include "net/Vorn5APIClient.h"
 #include "platform/foundation/ObjectFormat.h"
 #include "platform/foundation/Text.h"
+#include "platform/foundation/Value.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
-#include "platform/ui/Screen.h"
 
 namespace vorn {
 namespace {
@@ -24,8 +26,6 @@ constexpr char kModeratorCoinsKey[] = "moderatorRice";
 constexpr char kOwnCoinsKey[] = "personerRice";
 constexpr char kCancelTitle[] = "取消";
 constexpr char kOkTitle[] = "确定";
-
-bool isDay() { return AppDelegate::getCurrentMode() == kThemeModeNormal; }
 
 Color chosenTextColor(bool day) { return day ? Color::white() : Color::rgb255(209, 216, 220); }
 Color otherTextColor(bool day) { return day ? Color::rgb255(69, 69, 69) : Color::rgb255(165, 175, 187); }
@@ -53,7 +53,7 @@ std::shared_ptr<PostScoreViewCell> PostScoreViewCell::initWithItem(const platfor
   cell->setFrame({0, 0, 125, kScoreRowHeight});
   cell->build();
   cell->button_->addTarget(cell, &PostScoreViewCell::doItemClick, platform::ControlEvent::TouchUpInside);
-  if (isDay())
+  if (isDayTheme())
     cell->whiteTheme();
   else
     cell->blackTheme();
@@ -82,7 +82,7 @@ void PostScoreViewCell::applyItem(const platform::Value& item) {
   const bool chosen = platform::plainTextOf(item, kFlagKey) == "1";
   lab_name_->setText(platform::plainTextOf(item, kContentKey));
   img_btnBG_->setHidden(!chosen);
-  const bool day = isDay();
+  const bool day = isDayTheme();
   lab_name_->setTextColor(chosen ? chosenTextColor(day) : otherTextColor(day));
   type_ = platform::plainTextOf(item, kTypeKey);
   index_ = static_cast<int>(platform::intValueOf(item, kIndexKey));
@@ -110,7 +110,7 @@ std::shared_ptr<PostScoreView> PostScoreView::initWithFrame(const platform::Rect
   auto panel = std::make_shared<PostScoreView>();
   panel->setFrame(frame);
   panel->build();
-  if (isDay())
+  if (isDayTheme())
     panel->whiteTheme();
   else
     panel->blackTheme();
@@ -126,7 +126,7 @@ void PostScoreView::build() {
   backdrop_->addTarget(self, &PostScoreView::doCancleClick, platform::ControlEvent::TouchUpInside);
   addSubview(backdrop_);
 
-  const double boxY = platform::Screen::mainScreen().hasTallMode() ? 106 : 62;
+  const double boxY = isTallScreen() ? 106 : 62;
   box_ = platform::View::create({35, boxY, 250, 335});
   box_->setUserInteractionEnabled(true);
   addSubview(box_);
