@@ -3,9 +3,10 @@
 #include <string>
 
 #include "cars/series/CarCompareManager.h"
-#include "core/AppDelegate.h"
+#include "core/Theme.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 
@@ -58,7 +59,7 @@ void CompareButton::refresh() {
 }
 
 void CompareButton::applyTheme() {
-  const bool day = AppDelegate::getCurrentMode() == kThemeModeNormal;
+  const bool day = isDayTheme();
   compareBtn_->setBackgroundColor(day ? Color::rgb255(53, 160, 217) : Color::rgb255(61, 132, 170));
   compareBtn_->setTitleColor(day ? Color::white() : Color::rgb255(209, 216, 220), platform::ControlState::Normal);
 }

@@ -4,8 +4,10 @@
 #include "cars/series/CarSeriesViewController.h"
 #include "cars/series/DatabaseQuery.h"
 #include "core/AppDelegate.h"
+#include "core/DeviceChecks.h"
 #include "core/HomeScreen.h"
 #include "core/ParentViewController.h"
+#include "core/Theme.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -13,11 +15,9 @@
 #include "platform/foundation/SqliteDatabase.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Device.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
@@ -48,9 +48,8 @@ constexpr char kVoicePicture[] = "5.0_Search_Voice.png";
 constexpr double kNightVoiceAlpha = 0.6;
 constexpr double kBackdropAlpha = 0.6;
 
-bool tallScreen() { return platform::Screen::mainScreen().hasTallMode(); }
-double overlayHeight() { return tallScreen() ? 548 : 460; }
-double listHeight() { return tallScreen() ? 500 : 412; }
+double overlayHeight() { return isTallScreen() ? 548 : 460; }
+double listHeight() { return isTallScreen() ? 500 : 412; }
 
 // The frames of the top bar's pieces in one state of the overlay.
 struct TopBarFrames {
@@ -89,8 +88,6 @@ platform::Value searchItem(const platform::SqliteStatement& row) {
                          {kSearchItemSeriesIDKey, row.textColumn(kSeriesID)},
                          {kSearchItemBrandKey, row.textColumn(kBrandName)}};
 }
-
-bool isDay() { return AppDelegate::getCurrentMode() == kThemeModeNormal; }
 
 }  // namespace
 
@@ -223,7 +220,7 @@ void CarSearchView::otherPageAnimate() {
 }
 
 void CarSearchView::homePageAnimate() {
-  if (!tallScreen()) {
+  if (!isTallScreen()) {
     otherPageAnimate();
     return;
   }
@@ -263,7 +260,7 @@ void CarSearchView::Cancle_Click() {
   if (auto home = std::dynamic_pointer_cast<HomeScreen>(callback_.lock())) {
     if (auto page = home->mainScrollView()) page->setContentOffset({0, 0}, true);
   }
-  const bool fadeOnHome = tallScreen() && HomepageClickFlag_;
+  const bool fadeOnHome = isTallScreen() && HomepageClickFlag_;
   if (fadeOnHome) handBack();
   platform::View::animate(
       kAnimationDuration,
@@ -488,7 +485,7 @@ bool CarSearchView::textFieldShouldReturn(platform::TextField& field) {
 // ---- Colours ---------------------------------------------------------------------
 
 void CarSearchView::applyCurrentTheme() {
-  if (isDay()) {
+  if (isDayTheme()) {
     whiteTheme();
   } else {
     blackTheme();
@@ -506,7 +503,7 @@ void CarSearchView::whiteTheme() {
   tableview_->setBackgroundColor(Color::rgb255(241, 241, 241));
   audioBtn_->setImage(platform::Image::imageNamed(kVoicePicture), platform::ControlState::Normal);
   audioBtn_->setAlpha(1.0);
-  if (platform::Device::currentDevice().systemVersionStartsWithAnyOf("78")) {
+  if (isSystemSevenOrEight()) {
     inputtextField_->setKeyboardAppearance(platform::KeyboardAppearance::Default);
     inputtextField_->setTintColor(Color::rgb255(182, 204, 216));
   }
@@ -523,7 +520,7 @@ void CarSearchView::blackTheme() {
   tableview_->setBackgroundColor(Color::rgb255(36, 37, 41));
   audioBtn_->setImage(platform::Image::imageNamed(kVoicePicture), platform::ControlState::Normal);
   audioBtn_->setAlpha(kNightVoiceAlpha);
-  if (platform::Device::currentDevice().systemVersionStartsWithAnyOf("78")) {
+  if (isSystemSevenOrEight()) {
     inputtextField_->setKeyboardAppearance(platform::KeyboardAppearance::Dark);
     inputtextField_->setTintColor(Color::rgb255(61, 132, 170));
   }

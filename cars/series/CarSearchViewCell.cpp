@@ -4,6 +4,7 @@
 #include "cars/series/CarSeriesViewController.h"
 #include "core/AppDelegate.h"
 #include "core/ParentViewController.h"
+#include "core/Theme.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -115,7 +116,7 @@ void CarSearchViewCell::openSeriesPage() {
 void CarSearchViewCell::saveSearchHistory() { recordCarSearchHistory(itemInfo_); }
 
 void CarSearchViewCell::applyCurrentTheme() {
-  if (AppDelegate::getCurrentMode() == kThemeModeNormal) {
+  if (isDayTheme()) {
     whiteTheme();
   } else {
     blackTheme();

@@ -5,12 +5,13 @@
 #include <algorithm>
 
 #include "core/AppDelegate.h"
+#include "core/DeviceChecks.h"
 #include "core/RecognizerFactory.h"
+#include "core/Theme.h"
 #include "platform/services/UsageAnalytics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/Screen.h"
 
 namespace vorn {
 namespace {
@@ -25,11 +26,10 @@ constexpr double kShadeAlpha = 0.5;
 constexpr double kBarLeft = 136;
 constexpr double kBarWidth = 45;
 
-bool tallScreen() { return platform::Screen::mainScreen().hasTallMode(); }
 // The bottom of the volume track; the bar grows upward from it.
-double barBottom() { return tallScreen() ? 478 : 390; }
+double barBottom() { return isTallScreen() ? 478 : 390; }
 // The panel's pieces sit 88 points lower on the tall screen.
-double lowered(double y) { return tallScreen() ? y + 88 : y; }
+double lowered(double y) { return isTallScreen() ? y + 88 : y; }
 
 }  // namespace
 
@@ -51,7 +51,7 @@ void CarSearchView::entryAudioSearch() {
 
 void CarSearchView::buildAudioView() {
   auto self = std::static_pointer_cast<CarSearchView>(shared_from_this());
-  const bool day = AppDelegate::getCurrentMode() == kThemeModeNormal;
+  const bool day = isDayTheme();
   audioView_ = platform::View::create(bounds());
 
   auto shade = platform::ImageView::create(bounds());

@@ -1,9 +1,11 @@
 #include "cars/series/CarSeriesCell.h"
 
 #include "cars/series/CarCompareManager.h"
-#include "core/AppDelegate.h"
+#include "core/Theme.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Value.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -139,7 +141,7 @@ void CarSeriesCell::comBtn_Click() {
 }
 
 void CarSeriesCell::applyCurrentTheme() {
-  if (AppDelegate::getCurrentMode() == kThemeModeNormal) {
+  if (isDayTheme()) {
     whiteTheme();
   } else {
     blackTheme();

@@ -1,7 +1,8 @@
 #include "cars/series/CarSeriesHeader.h"
 
-#include "core/AppDelegate.h"
+#include "core/Theme.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -53,7 +54,7 @@ std::shared_ptr<CarSeriesHeader> CarSeriesHeader::initWithName(const std::string
 }
 
 void CarSeriesHeader::applyCurrentTheme() {
-  if (AppDelegate::getCurrentMode() == kThemeModeNormal) {
+  if (isDayTheme()) {
     whiteTheme();
   } else {
     blackTheme();

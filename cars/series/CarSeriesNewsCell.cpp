@@ -1,6 +1,7 @@
 #include "cars/series/CarSeriesNewsCell.h"
 
 #include "core/AppDelegate.h"
+#include "core/Theme.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
@@ -13,7 +14,6 @@ namespace vorn {
 namespace {
 
 using platform::Color;
-bool isDay() { return AppDelegate::getCurrentMode() == kThemeModeNormal; }
 
 }  // namespace
 
@@ -61,7 +61,7 @@ void CarSeriesNewsCell::build() {
 }
 
 void CarSeriesNewsCell::applyCurrentTheme() {
-  if (isDay()) {
+  if (isDayTheme()) {
     whiteTheme();
   } else {
     blackTheme();
@@ -84,7 +84,7 @@ void CarSeriesNewsCell::setInfo(const platform::Value& info) {
   if (app && app->searchNewsIDHistory(kNewsReadList, platform::valueFor(info, kNewsIdKey))) {
     changeTitleColor();
   } else {
-    nameLbl_->setTextColor(isDay() ? Color::rgb255(69, 69, 69) : Color::rgb255(165, 175, 187));
+    nameLbl_->setTextColor(isDayTheme() ? Color::rgb255(69, 69, 69) : Color::rgb255(165, 175, 187));
   }
 }
 
@@ -97,7 +97,7 @@ void CarSeriesNewsCell::doClickCell() {
 }
 
 void CarSeriesNewsCell::changeTitleColor() {
-  nameLbl_->setTextColor(isDay() ? Color::rgb255(169, 169, 169) : Color::rgb255(110, 119, 130));
+  nameLbl_->setTextColor(isDayTheme() ? Color::rgb255(169, 169, 169) : Color::rgb255(110, 119, 130));
 }
 
 void CarSeriesNewsCell::whiteTheme() {

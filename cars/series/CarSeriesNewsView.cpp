@@ -3,7 +3,9 @@
 #include "cars/series/CarSectionOpeners.h"
 #include "cars/series/CarSeriesNewsCell.h"
 #include "core/AppDelegate.h"
+#include "core/DeviceChecks.h"
 #include "core/ParentViewController.h"
+#include "core/Theme.h"
 #include "dealers/CityChangViewController.h"
 #include "net/PortalHosts.h"
 #include "net/Vorn5APIClient.h"
@@ -15,7 +17,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Screen.h"
 #include "ui/RefreshView.h"
 
 namespace vorn {
@@ -29,8 +30,7 @@ constexpr double kRowHeight = 60;
 constexpr double kPagingSlack = 80;
 const char* const kSubTabNames[] = {"评测", "导购", "资讯", "行情"};
 
-bool tall() { return platform::Screen::mainScreen().hasTallMode(); }
-double byScreen(double short480, double tall568) { return tall() ? tall568 : short480; }
+double byScreen(double short480, double tall568) { return isTallScreen() ? tall568 : short480; }
 
 // The portal's "type" of each sub-tab.
 const char* portalType(int newsInfoType) {
@@ -68,7 +68,6 @@ std::shared_ptr<CarSeriesNewsView> CarSeriesNewsView::initWithFrame(const platfo
   return view;
 }
 
-bool CarSeriesNewsView::isDay() { return AppDelegate::getCurrentMode() == kThemeModeNormal; }
 
 void CarSeriesNewsView::build() {
   auto self = std::static_pointer_cast<CarSeriesNewsView>(shared_from_this());
@@ -85,7 +84,7 @@ void CarSeriesNewsView::build() {
   addSubview(tableview_);
 
   loadview_ = platform::ActivityIndicatorView::initWithActivityIndicatorStyle(
-      isDay() ? platform::ActivityIndicatorViewStyle::Gray : platform::ActivityIndicatorViewStyle::White);
+      isDayTheme() ? platform::ActivityIndicatorViewStyle::Gray : platform::ActivityIndicatorViewStyle::White);
   loadview_->setFrame({150, byScreen(145, 189), 20, 20});
   loadview_->setHidesWhenStopped(true);
   loadview_->startAnimating();
@@ -144,7 +143,7 @@ void CarSeriesNewsView::addHeaderView() {
 
 // Paints the sub-tab whose button has `selectedTag` as chosen, the others not.
 void CarSeriesNewsView::paintSubTabs(int selectedTag) {
-  const bool day = isDay();
+  const bool day = isDayTheme();
   for (int i = 0; i < 4; ++i) {
     const bool chosen = kNewsSubTabButtonTag + i == selectedTag;
     for (const auto& subview : headView_->subviews()) {
@@ -271,7 +270,7 @@ int CarSeriesNewsView::numberOfRowsInSection(platform::TableView&, int) {
 
 std::shared_ptr<platform::TableViewCell> CarSeriesNewsView::cellForRowAtIndexPath(
     platform::TableView& tableView, const platform::IndexPath& indexPath) {
-  const bool day = isDay();
+  const bool day = isDayTheme();
   if (static_cast<std::size_t>(indexPath.row) < newsArray_.size()) {
     auto cell =
         std::dynamic_pointer_cast<CarSeriesNewsCell>(tableView.dequeueReusableCellWithIdentifier(kCarSeriesNewsCellIdentifier));
@@ -317,7 +316,7 @@ void CarSeriesNewsView::openArticle(const platform::Value& item) {
 // ---- Theme ---------------------------------------------------------------------------
 
 void CarSeriesNewsView::applyCurrentTheme() {
-  if (isDay()) {
+  if (isDayTheme()) {
     whiteTheme();
   } else {
     blackTheme();

@@ -96,7 +96,6 @@ class CarSeriesNewsView : public platform::View,
   void nextPageArrived(const platform::Value& answer, int type, std::uint64_t generation);
   void openArticle(const platform::Value& item);
   void applyCurrentTheme();
-  static bool isDay();
 
   std::string SeriesID;
   std::weak_ptr<CarSeriesNewsViewDelegate> delegate_;

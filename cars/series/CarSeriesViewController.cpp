@@ -7,9 +7,11 @@
 #include "cars/series/CarSeriesCell.h"
 #include "cars/series/CarSeriesHeader.h"
 #include "core/AppDelegate.h"
+#include "core/DeviceChecks.h"
 #include "core/ParentViewController.h"
 #include "core/PhoneData.h"
 #include "core/ScreenOpeners.h"
+#include "core/Theme.h"
 #include "dealers/CarSeriesDealerCell.h"
 #include "dealers/CityChangViewController.h"
 #include "net/PortalHosts.h"
@@ -62,8 +64,7 @@ constexpr double kPageNoticeSeconds = 1.5;
 constexpr double kFlightDelay = 0.1;
 constexpr platform::Size kPictureSize{320, 160};
 
-bool tall() { return platform::Screen::mainScreen().hasTallMode(); }
-double byScreen(double short480, double tall568) { return tall() ? tall568 : short480; }
+double byScreen(double short480, double tall568) { return isTallScreen() ? tall568 : short480; }
 
 std::shared_ptr<platform::Label> makeLabel(const Rect& frame, double fontSize, platform::TextAlignment alignment) {
   auto label = platform::Label::create(frame);
@@ -239,7 +240,7 @@ void CarSeriesViewController::build() {
   root->addSubview(tableview_);
 
   loadview_ = platform::ActivityIndicatorView::initWithActivityIndicatorStyle(
-      isDay() ? platform::ActivityIndicatorViewStyle::Gray : platform::ActivityIndicatorViewStyle::White);
+      isDayTheme() ? platform::ActivityIndicatorViewStyle::Gray : platform::ActivityIndicatorViewStyle::White);
   loadview_->setFrame({150, byScreen(235, 279), 20, 20});
   loadview_->setHidesWhenStopped(true);
   root->addSubview(loadview_);
@@ -320,7 +321,7 @@ void CarSeriesViewController::addHeadView() {
   img_carDefaultImage_->setBackgroundColor(Color::clear());
   img_carImage_->addSubview(img_carDefaultImage_);
   imgLoadView_ = platform::ActivityIndicatorView::initWithActivityIndicatorStyle(
-      isDay() ? platform::ActivityIndicatorViewStyle::Gray : platform::ActivityIndicatorViewStyle::White);
+      isDayTheme() ? platform::ActivityIndicatorViewStyle::Gray : platform::ActivityIndicatorViewStyle::White);
   imgLoadView_->setFrame({95, 70, 20, 20});
   imgLoadView_->setHidesWhenStopped(true);
   img_carImage_->addSubview(imgLoadView_);
@@ -376,7 +377,6 @@ void CarSeriesViewController::addHeadView() {
   imgLoadView_->startAnimating();
 }
 
-bool CarSeriesViewController::isDay() { return AppDelegate::getCurrentMode() == kThemeModeNormal; }
 
 // ---- The series request and its answer ------------------------------------------
 
@@ -451,7 +451,7 @@ void CarSeriesViewController::applySaleMode() {
   btn_smsShortBtn_->setHidden(notOnSale);
   btn_detailShortBtn_->setHidden(notOnSale);
   const platform::Size wide = btn_smsBtn_->frame().size;
-  if (isDay()) {
+  if (isDayTheme()) {
     if (notOnSale) {
       setBtnNormal(*btn_smsBtn_, wide, 53 / 255.f, 160 / 255.f, 217 / 255.f, 1);
       setBtnHighlighted(*btn_smsBtn_, wide, 53 / 255.f, 160 / 255.f, 217 / 255.f);
@@ -517,7 +517,7 @@ void CarSeriesViewController::setCarData() {
     const Rect frame{23.0 + 36 * (i % kDotsPerRow), 191.0 + 31 * (i / kDotsPerRow), 21, 21};
     auto dot = platform::ImageView::create(frame);
     dot->setTag(kColorDotTag + i);
-    dot->setImage(platform::Image::imageNamed(isDay() ? "Models_Car_Btn_Color.png" : "Models_Car_Btn_Color_black.png"));
+    dot->setImage(platform::Image::imageNamed(isDayTheme() ? "Models_Car_Btn_Color.png" : "Models_Car_Btn_Color_black.png"));
     dot->setBackgroundColor(Color::rgb255(intOfText(color, "red"), intOfText(color, "green"), intOfText(color, "blue")));
     headView_->addSubview(dot);
     auto button = makeButton(frame);
@@ -619,7 +619,7 @@ void CarSeriesViewController::doBack() {
 void CarSeriesViewController::receivedThemeChangeNotify() {
   ThemedScreen::receivedThemeChangeNotify();
   if (!titlebgImage_) return;
-  if (isDay()) {
+  if (isDayTheme()) {
     whiteTheme();
   } else {
     blackTheme();
@@ -732,7 +732,7 @@ void CarSeriesViewController::colorTabLabels(const Color& others) {
 }
 
 void CarSeriesViewController::typeBtnDown(platform::Control& sender) {
-  const bool day = isDay();
+  const bool day = isDayTheme();
   colorTabLabels(day ? Color::rgb255(148, 148, 148) : Color::rgb255(209, 216, 220));
   const int tag = sender.tag();
   auto label = std::dynamic_pointer_cast<platform::Label>(tabLabel(tag + kTabLabelTagOffset));
@@ -744,7 +744,7 @@ void CarSeriesViewController::typeBtnDown(platform::Control& sender) {
 }
 
 void CarSeriesViewController::typeBtnUp() {
-  const bool day = isDay();
+  const bool day = isDayTheme();
   colorTabLabels(day ? Color::rgb255(148, 148, 148) : Color::rgb255(209, 216, 220));
   const int tag = tagForTab(displayInfoType_);
   auto label = std::dynamic_pointer_cast<platform::Label>(tabLabel(tag + kTabLabelTagOffset));
@@ -766,7 +766,7 @@ void CarSeriesViewController::typeBtnClick(platform::Control& sender) {
   btn_city_->setHidden(true);
   btn_Compare_->setHidden(true);
   btn_EnterForum_->setHidden(true);
-  const bool day = isDay();
+  const bool day = isDayTheme();
   colorTabLabels(day ? Color::rgb255(148, 148, 148) : Color::rgb255(165, 175, 187));
   if (auto label = std::dynamic_pointer_cast<platform::Label>(tabLabel(tag + kTabLabelTagOffset)))
     label->setTextColor(chosenTabColor(day));
@@ -1074,11 +1074,11 @@ void CarSeriesViewController::doSmSClick() {
 }
 
 void CarSeriesViewController::doSmSDown() {
-  if (isDay()) lab_smsBtnTip_->setTextColor(Color::rgb255(53, 160, 217));
+  if (isDayTheme()) lab_smsBtnTip_->setTextColor(Color::rgb255(53, 160, 217));
 }
 
 void CarSeriesViewController::doSmSUp() {
-  if (isDay()) lab_smsBtnTip_->setTextColor(Color::white());
+  if (isDayTheme()) lab_smsBtnTip_->setTextColor(Color::white());
 }
 
 // ---- Comparison -----------------------------------------------------------------------------

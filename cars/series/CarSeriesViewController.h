@@ -300,7 +300,6 @@ class CarSeriesViewController : public ThemedScreen,
   const platform::Value& subSeries() const;
   std::shared_ptr<platform::View> tabLabel(int tag);
   std::shared_ptr<platform::View> headerSubviewWithTag(int tag) const;
-  static bool isDay();
 
   std::string SeriesID;
   std::string SeriesName;

@@ -5,6 +5,7 @@
 
 #include "cars/series/CarSeriesViewController.h"
 #include "core/AppDelegate.h"
+#include "core/DeviceChecks.h"
 #include "core/LaunchKeys.h"
 #include "core/PhoneData.h"
 #include "dealers/CarSeriesDealerCell.h"
@@ -18,7 +19,6 @@
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Screen.h"
 
 namespace vorn {
 namespace {
@@ -246,7 +246,7 @@ float CarSeriesViewController::LantitudeLongitudeDist(float lon1, float lat1, fl
 
 void CarSeriesViewController::setTipNoProvinceInfo() {
   if (DealerTempInfoArray_.empty()) {
-    const bool tall = platform::Screen::mainScreen().hasTallMode();
+    const bool tall = isTallScreen();
     lab_TipNoProvinceInfo_->setFrame({0, tall ? 234.0 : 190.0, 320, 15});
     lab_TipNoProvinceInfo_->setText(dealerType_ == 1 ? kNo4SDealerText : kNoGeneralDealerText);
     lab_TipNoProvinceInfo_->setHidden(false);

@@ -4,17 +4,19 @@
 #include "cars/series/CarSectionOpeners.h"
 #include "cars/series/CarSeriesViewController.h"
 #include "cars/series/SeriesFooterCell.h"
-#include "core/AppDelegate.h"
+#include "core/DeviceChecks.h"
 #include "core/ParentViewController.h"
+#include "core/Theme.h"
 #include "net/PortalHosts.h"
 #include "net/Vorn5APIClient.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Text.h"
+#include "platform/foundation/Value.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Screen.h"
 #include "ui/ButtonPr.h"
 
 namespace vorn {
@@ -30,8 +32,6 @@ constexpr int kNoJobLabelTag = 100;
 constexpr int kNoJobButtonTag = 150;
 constexpr int kJobPageSize = 20;
 constexpr double kPagingSlack = 80;
-
-bool tall() { return platform::Screen::mainScreen().hasTallMode(); }
 
 }  // namespace
 
@@ -132,7 +132,7 @@ std::shared_ptr<platform::TableViewCell> CarSeriesViewController::threadCell(pla
         std::static_pointer_cast<CarSeriesViewController>(shared_from_this())));
     return cell;
   }
-  return seriesFooterCell(tableView, {kFooterIdentifier, kFooterLabelTag, 20, 36}, isDay(),
+  return seriesFooterCell(tableView, {kFooterIdentifier, kFooterLabelTag, 20, 36}, isDayTheme(),
                           static_cast<int>(jobArray_.size()) == jobPostNums_, loadingIndiView_);
 }
 
@@ -156,10 +156,10 @@ void CarSeriesViewController::clickCell(ForumPostListCell&, int index) {
 
 void CarSeriesViewController::noJobTipView() {
   auto self = std::static_pointer_cast<CarSeriesViewController>(shared_from_this());
-  noJobTipView_ = platform::View::create({0, 90.5, 320, tall() ? 464.0 : 376.0});
+  noJobTipView_ = platform::View::create({0, 90.5, 320, isTallScreen() ? 464.0 : 376.0});
   noJobTipView_->setBackgroundColor(Color::rgb255(236, 236, 236));
   noJobTipView_->setHidden(true);
-  auto label = platform::Label::create({60, tall() ? 169.0 : 125.0, 195, 40});
+  auto label = platform::Label::create({60, isTallScreen() ? 169.0 : 125.0, 195, 40});
   label->setBackgroundColor(Color::clear());
   label->setTextColor(Color::rgb255(148, 148, 148));
   label->setFont(platform::Font::systemFont(14));
@@ -169,7 +169,7 @@ void CarSeriesViewController::noJobTipView() {
   label->setTag(kNoJobLabelTag);
   noJobTipView_->addSubview(label);
   enterForumButton_ = platform::Button::buttonWithType(platform::ButtonType::Custom);
-  enterForumButton_->setFrame({87, tall() ? 229.0 : 185.0, 145, 36});
+  enterForumButton_->setFrame({87, isTallScreen() ? 229.0 : 185.0, 145, 36});
   enterForumButton_->setExclusiveTouch(true);
   enterForumButton_->setTag(kNoJobButtonTag);
   enterForumButton_->addTarget(self, &CarSeriesViewController::doEnterForum, platform::ControlEvent::TouchUpInside);
@@ -189,7 +189,7 @@ void CarSeriesViewController::noJobTipView() {
 }
 
 void CarSeriesViewController::paintNoJobTip() {
-  const bool day = isDay();
+  const bool day = isDayTheme();
   noJobTipView_->setBackgroundColor(day ? Color::rgb255(236, 236, 236) : Color::rgb255(49, 50, 55));
   for (const auto& subview : noJobTipView_->subviews()) {
     if (auto label = std::dynamic_pointer_cast<platform::Label>(subview); label && label->tag() == kNoJobLabelTag)
@@ -209,7 +209,7 @@ void CarSeriesViewController::paintNoJobTip() {
 void CarSeriesViewController::doEnterForumDown() { lab_EnterForum_->setTextColor(Color::rgb255(53, 160, 217)); }
 
 void CarSeriesViewController::doEnterForumUp() {
-  lab_EnterForum_->setTextColor(isDay() ? Color::white() : Color::rgb255(209, 216, 220));
+  lab_EnterForum_->setTextColor(isDayTheme() ? Color::white() : Color::rgb255(209, 216, 220));
 }
 
 void CarSeriesViewController::doEnterForum() {

@@ -2,9 +2,11 @@
 
 #include "cars/series/CarStroe.h"
 #include "cars/series/RecentSeriesHistory.h"
-#include "core/AppDelegate.h"
+#include "core/Theme.h"
 #include "net/ZorbNetworking.h"
+#include "platform/foundation/Value.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -43,7 +45,7 @@ std::shared_ptr<CarStroeCell> CarStroeCell::initWithInfo(const Brands& brands, c
                                                          int section) {
   auto cell = std::make_shared<CarStroeCell>(reuseIdentifier);
   cell->setFrame({0, 0, 320, kCarStroeRowHeight});
-  cell->isNight_ = AppDelegate::getCurrentMode() != kThemeModeNormal;
+  cell->isNight_ = !isDayTheme();
   cell->setBackgroundColor(Color::clear());
   cell->superCarStroe_ = std::move(superCarStroe);
   cell->flagNum_ = section;

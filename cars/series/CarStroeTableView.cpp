@@ -4,11 +4,12 @@
 #include <cmath>
 
 #include "cars/series/FolderCoverView.h"
-#include "core/AppDelegate.h"
+#include "core/DeviceChecks.h"
+#include "core/Theme.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "ui/ViewScreenshot.h"
 
@@ -58,7 +59,7 @@ void CarStroeTableView::openFolderAtIndexPath(const platform::IndexPath& indexPa
   const platform::Rect rowRect = rectForRowAtIndexPath(indexPath);
   double y0 = contentOffset().y;
 
-  const bool night = AppDelegate::getCurrentMode() != kThemeModeNormal;
+  const bool night = !isDayTheme();
   bg_view_ = platform::ImageView::create({0, vorn::top(*contentView) - kFolderStripHeight, 320, kFolderStripHeight});
   bg_view_->setBackgroundColor(Color::clear());
   fourthView_ = platform::ImageView::create({0, 0, 320, kFolderBackdropHeight});
@@ -114,7 +115,7 @@ void CarStroeTableView::openFolderAtIndexPath(const platform::IndexPath& indexPa
 
 void CarStroeTableView::placeContent(double Y, double y0, double tileHeight) {
   auto& content = *subClassContentView_;
-  const bool tallScreen = platform::Screen::mainScreen().hasTallMode();
+  const bool tallScreen = isTallScreen();
   const double bh = vorn::height(*bottom_);
   const double room = tallScreen ? kLowRoomTall : kLowRoom;
   const double contentHeight = vorn::height(content);

@@ -12,6 +12,7 @@
 #include "cars/series/SubCarViewController.h"
 #include "core/AppDelegate.h"
 #include "core/ParentViewController.h"
+#include "core/Theme.h"
 #include "core/ThemeChangeMethod.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Plist.h"
@@ -94,7 +95,7 @@ void CarStroeView::build() {
                                     }));
   if (auto header = pullToRefreshController(*tabelview_)) header->setWaitingAnimation(0);
 
-  isNight_ = AppDelegate::getCurrentMode() != kThemeModeNormal;
+  isNight_ = !isDayTheme();
   loading_ = platform::ActivityIndicatorView::initWithActivityIndicatorStyle(
       isNight_ ? platform::ActivityIndicatorViewStyle::White : platform::ActivityIndicatorViewStyle::Gray);
   loading_->setFrame({140, 168, 40, 40});
@@ -125,7 +126,7 @@ void CarStroeView::build() {
 }
 
 void CarStroeView::UIApply() {
-  const bool night = AppDelegate::getCurrentMode() != kThemeModeNormal;
+  const bool night = !isDayTheme();
   auto picture = letterView_->viewWithTag(kBubblePictureTag);
   auto letter = std::dynamic_pointer_cast<platform::Label>(letterView_->viewWithTag(kBubbleLetterTag));
   if (night) loading_->setActivityIndicatorViewStyle(platform::ActivityIndicatorViewStyle::White);

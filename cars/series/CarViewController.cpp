@@ -8,15 +8,16 @@
 #include "cars/series/CarStroe.h"
 #include "cars/series/CarStroeView.h"
 #include "core/AppDelegate.h"
+#include "core/DeviceChecks.h"
 #include "core/HomeScreen.h"
 #include "core/ParentViewController.h"
+#include "core/Theme.h"
 #include "platform/services/UsageAnalytics.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Screen.h"
 
 namespace vorn {
 namespace {
@@ -34,12 +35,10 @@ constexpr double kCompareButtonTop[] = {414, 502};
 
 CarSectionState& carSection() { return AppDelegate::sharedAppDelegate()->carSection(); }
 
-bool isDay() { return AppDelegate::getCurrentMode() == kThemeModeNormal; }
+double byScreen(const double (&heights)[2]) { return heights[isTallScreen() ? 1 : 0]; }
 
-double byScreen(const double (&heights)[2]) { return heights[platform::Screen::mainScreen().hasTallMode() ? 1 : 0]; }
-
-Color activeColor() { return isDay() ? Color::rgb255(53, 160, 217) : Color::rgb255(61, 132, 170); }
-Color inactiveColor() { return isDay() ? Color::rgb255(148, 148, 148) : Color::rgb255(165, 175, 187); }
+Color activeColor() { return isDayTheme() ? Color::rgb255(53, 160, 217) : Color::rgb255(61, 132, 170); }
+Color inactiveColor() { return isDayTheme() ? Color::rgb255(148, 148, 148) : Color::rgb255(165, 175, 187); }
 Color pressedTitleColor() { return Color::rgb255(162, 218, 247); }
 
 std::shared_ptr<platform::Label> modeLabel(const platform::Rect& frame, int tag, const char* text, Color color) {
@@ -171,7 +170,7 @@ void CarViewController::buildSwitchBar() {
 }
 
 void CarViewController::UIApply() {
-  const bool day = isDay();
+  const bool day = isDayTheme();
   contentView_->setBackgroundColor(day ? Color::rgb255(236, 236, 236) : Color::rgb255(36, 37, 41));
   titlebgImage_->setBackgroundColor(activeColor());
   screenView_->setBackgroundColor(activeColor());

@@ -2,6 +2,7 @@
 
 #include "cars/series/CarSeriesNewsCell.h"
 #include "core/AppDelegate.h"
+#include "core/Theme.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
@@ -21,8 +22,6 @@ using platform::Color;
 constexpr double kFirstLineWidth = 240;
 constexpr double kLineStep = 13;
 constexpr double kAuthorLimit = 100;
-
-bool isDay() { return AppDelegate::getCurrentMode() == kThemeModeNormal; }
 
 std::shared_ptr<platform::Label> rowLabel(const platform::Rect& frame, double size) {
   auto label = platform::Label::create(frame);
@@ -161,19 +160,19 @@ void ForumPostListCell::doClickCell() {
 }
 
 void ForumPostListCell::paintUnread() {
-  const Color unread = isDay() ? Color::rgb255(69, 69, 69) : Color::rgb255(165, 175, 187);
+  const Color unread = isDayTheme() ? Color::rgb255(69, 69, 69) : Color::rgb255(165, 175, 187);
   upNameLbl_->setTextColor(unread);
   downNameLbl_->setTextColor(unread);
 }
 
 void ForumPostListCell::changeTitleColor() {
-  const Color read = isDay() ? Color::rgb255(169, 169, 169) : Color::rgb255(110, 119, 130);
+  const Color read = isDayTheme() ? Color::rgb255(169, 169, 169) : Color::rgb255(110, 119, 130);
   upNameLbl_->setTextColor(read);
   downNameLbl_->setTextColor(read);
 }
 
 void ForumPostListCell::applyCurrentTheme() {
-  if (isDay()) {
+  if (isDayTheme()) {
     whiteTheme();
   } else {
     blackTheme();

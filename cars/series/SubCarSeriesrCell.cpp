@@ -6,6 +6,7 @@
 #include "cars/series/CarStroe.h"
 #include "cars/series/RecentSeriesHistory.h"
 #include "core/AppDelegate.h"
+#include "core/Theme.h"
 #include "net/ZorbNetworking.h"
 #include "platform/services/UsageAnalytics.h"
 #include "platform/ui/ActivityIndicatorView.h"
@@ -28,8 +29,6 @@ constexpr int kEntryAddShortCut = 2;
 constexpr char kHotCarsEventPrefix[] = "remenche";
 constexpr int kHotCarsFirstSectionEvents = 10;
 constexpr int kHotCarsOtherSectionEvents = 5;
-
-bool nightTheme() { return AppDelegate::getCurrentMode() != kThemeModeNormal; }
 
 std::shared_ptr<platform::Label> rowLabel(const platform::Rect& frame, double fontSize) {
   auto label = platform::Label::create(frame);
@@ -112,7 +111,7 @@ void SubCarSeriesrCell::setIsShowRecommended(int flag) {
     }
     badge->setHidden(false);
   }
-  const double alpha = nightTheme() ? kNightImageAlpha : 1.0;
+  const double alpha = !isDayTheme() ? kNightImageAlpha : 1.0;
   for (const auto& badge : iconImg_)
     if (badge) badge->setAlpha(alpha);
 }

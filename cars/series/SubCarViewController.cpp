@@ -5,14 +5,16 @@
 #include "cars/series/CarStroe.h"
 #include "cars/series/RecentSeriesHistory.h"
 #include "cars/series/SubCarSeriesrCell.h"
-#include "core/AppDelegate.h"
+#include "core/DeviceChecks.h"
+#include "core/Theme.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Value.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/TextMetrics.h"
 #include "ui/ButtonPr.h"
 
@@ -70,7 +72,7 @@ SubCarViewController::PriceSplit SubCarViewController::splitPrice(const std::str
 
 void SubCarViewController::viewDidLoad() {
   platform::ViewController::viewDidLoad();
-  isNight_ = AppDelegate::getCurrentMode() != kThemeModeNormal;
+  isNight_ = !isDayTheme();
   if (platform::isArray(subCarBrandArray_)) {
     for (const platform::Value& subBrand : subCarBrandArray_) {
       groupHeadNam_.push_back(platform::plainTextOf(subBrand, kSubBrandNameKey));
@@ -83,7 +85,7 @@ void SubCarViewController::viewDidLoad() {
                                                              Color::rgb255(36, 37, 41))));
   std::vector<std::size_t> counts;
   for (const auto& list : subModelsInfo_) counts.push_back(list.size());
-  const double h = heightFor(counts, subFlag_, platform::Screen::mainScreen().hasTallMode());
+  const double h = heightFor(counts, subFlag_, isTallScreen());
   const platform::Rect frame = root.frame();
   root.setFrame({frame.x(), frame.y(), frame.width(), h});
   root.addSubview(colourBlock({0, 0, 320, h}, dayOrNight(isNight_, Color::rgb255(250, 250, 250),
@@ -198,7 +200,7 @@ std::shared_ptr<platform::TableViewCell> SubCarViewController::clearRow(platform
     removeLal_->setTextAlignment(platform::TextAlignment::Center);
     removeLal_->setText(kClearRecentSeriesText);
     removeLal_->setFont(platform::Font::systemFont(15));
-    const bool night = AppDelegate::getCurrentMode() != kThemeModeNormal;
+    const bool night = !isDayTheme();
     removeLal_->setTextColor(dayOrNight(night, Color::rgb255(166, 166, 166), Color::rgb255(110, 119, 130)));
     cell->contentView()->addSubview(removeLal_);
   }
