@@ -1,12 +1,14 @@
 #include "dealers/CarPovinceInfoDelCell.h"
 
-#include "core/AppDelegate.h"
 #include "core/LaunchKeys.h"
+#include "core/Theme.h"
 #include "dealers/AppInfoData.h"
 #include "dealers/CityChangViewController.h"
 #include "platform/foundation/ObjectFormat.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/Value.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -32,7 +34,7 @@ std::shared_ptr<CarPovinceInfoDelCell> CarPovinceInfoDelCell::initWithItem(const
 }
 
 void CarPovinceInfoDelCell::build() {
-  const bool day = AppDelegate::getCurrentMode() == kThemeModeNormal;
+  const bool day = isDayTheme();
   setSelectionStyle(platform::TableViewCellSelectionStyle::None);
   contentView()->setBackgroundColor(day ? Color::rgb255(255, 250, 230) : Color::rgb255(49, 50, 55));
   for (auto* label : {&upLbl_, &downLbl_}) {

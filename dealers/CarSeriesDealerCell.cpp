@@ -1,6 +1,8 @@
 #include "dealers/CarSeriesDealerCell.h"
 
-#include "core/AppDelegate.h"
+#include "core/Theme.h"
+#include "platform/foundation/Value.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 
@@ -32,7 +34,7 @@ std::shared_ptr<CarSeriesDealerCell> CarSeriesDealerCell::initWithItem(const pla
 }
 
 void CarSeriesDealerCell::build() {
-  const bool day = AppDelegate::getCurrentMode() == kThemeModeNormal;
+  const bool day = isDayTheme();
   setSelectionStyle(platform::TableViewCellSelectionStyle::None);
   contentView()->setBackgroundColor(day ? Color::rgb255(236, 236, 236) : Color::rgb255(36, 37, 41));
   nameLbl_ = rowLabel({15, 12, 220, 18}, 16);

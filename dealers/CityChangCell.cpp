@@ -1,8 +1,10 @@
 #include "dealers/CityChangCell.h"
 
-#include "core/AppDelegate.h"
+#include "core/Theme.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Value.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "ui/ButtonPr.h"
@@ -57,7 +59,7 @@ void CityChangCell::updateWithItem(const platform::Value& item) {
 }
 
 void CityChangCell::UIApply() {
-  const bool day = AppDelegate::getCurrentMode() == kThemeModeNormal;
+  const bool day = isDayTheme();
   const auto paint = [this](void (*set)(platform::Button&, platform::Size, float, float, float, float), int r,
                             int g, int b) { set(*selectionBtn_, kRowSize, r / 255.f, g / 255.f, b / 255.f, 1.f); };
   if (day) {

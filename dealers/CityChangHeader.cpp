@@ -1,7 +1,9 @@
 #include "dealers/CityChangHeader.h"
 
-#include "core/AppDelegate.h"
+#include "core/Theme.h"
+#include "platform/foundation/Value.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -11,7 +13,6 @@ namespace vorn {
 namespace {
 using platform::Color;
 constexpr double kArrowNightAlpha = 0.8;
-bool isDay() { return AppDelegate::getCurrentMode() == kThemeModeNormal; }
 }  // namespace
 
 CityChangHeader::CityChangHeader(const platform::Rect& frame) : platform::View(frame) {}
@@ -62,7 +63,7 @@ void CityChangHeader::build(const std::string& name) {
 }
 
 void CityChangHeader::UIApply() {
-  const bool day = isDay();
+  const bool day = isDayTheme();
   arrowImg_->setBackgroundColor(day ? Color::rgb255(236, 236, 236) : Color::rgb255(49, 50, 55));
   cityName_->setTextColor(day ? Color::rgb255(69, 69, 69) : Color::rgb255(165, 175, 187));
   line_->setBackgroundColor(day ? Color::rgb255(221, 221, 221) : Color::rgb255(62, 63, 69));
@@ -72,7 +73,7 @@ void CityChangHeader::UIApply() {
 
 void CityChangHeader::showArrow() {
   if (!triangleImg_) return;
-  const char* name = isDay() ? (isOpen_ ? kCityOpenArrowPicture : kCityClosedArrowPicture)
+  const char* name = isDayTheme() ? (isOpen_ ? kCityOpenArrowPicture : kCityClosedArrowPicture)
                              : (isOpen_ ? kCityOpenArrowPictureNight : kCityClosedArrowPictureNight);
   triangleImg_->setImage(platform::Image::imageNamed(name));
 }

@@ -1,9 +1,9 @@
 #include "dealers/CityChangViewController.h"
 
 #include "core/AppDelegate.h"
+#include "core/DeviceChecks.h"
 #include "core/PhoneData.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/ui/Screen.h"
 
 namespace vorn {
 namespace {
@@ -20,7 +20,7 @@ bool absentOrEmpty(const char* key) {
   return value.is_null() || (platform::isText(value) && platform::textOf(value).empty());
 }
 
-double screenHeight() { return platform::Screen::mainScreen().hasTallMode() ? 568 : 480; }
+double screenHeight() { return isTallScreen() ? 568 : 480; }
 
 }  // namespace
 

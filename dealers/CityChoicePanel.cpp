@@ -2,13 +2,15 @@
 
 #include <algorithm>
 
-#include "core/AppDelegate.h"
 #include "core/PhoneData.h"
+#include "core/Theme.h"
 #include "dealers/AppInfoData.h"
 #include "dealers/CityChangViewController.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Value.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -27,8 +29,6 @@ constexpr double kTitleBarHeight = 51;
 constexpr double kTableInset = 71;
 constexpr platform::Size kLocatedRowSize{320, 50};
 constexpr double kNightCloseAlpha = 0.5;
-
-bool isDay() { return AppDelegate::getCurrentMode() == kThemeModeNormal; }
 
 std::string sectionKey(int section) { return std::to_string(section); }
 
@@ -164,7 +164,7 @@ void CityChoicePanel::buildLocatedRow() {
   headerview_->addSubview(LocationInfoLal_);
 
   loading_ = platform::ActivityIndicatorView::initWithActivityIndicatorStyle(
-      isDay() ? platform::ActivityIndicatorViewStyle::Gray : platform::ActivityIndicatorViewStyle::White);
+      isDayTheme() ? platform::ActivityIndicatorViewStyle::Gray : platform::ActivityIndicatorViewStyle::White);
   loading_->setFrame({105, 28, 37, 37});
   loading_->setHidesWhenStopped(true);
   loading_->startAnimating();
@@ -175,7 +175,7 @@ void CityChoicePanel::buildLocatedRow() {
 }
 
 void CityChoicePanel::UIApply() {
-  const bool day = isDay();
+  const bool day = isDayTheme();
   const bool firstRun = look_ == CityPanelLook::FirstRun;
   titlBarImg_->setBackgroundColor(day ? Color::rgb255(53, 160, 217) : Color::rgb255(61, 132, 170));
   titleLal_->setTextColor(day ? Color::white() : Color::rgb255(209, 216, 220));

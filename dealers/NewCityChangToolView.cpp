@@ -1,11 +1,11 @@
 #include "dealers/NewCityChangToolView.h"
 
+#include "core/DeviceChecks.h"
 #include "core/PhoneData.h"
 #include "dealers/CityChangViewController.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Screen.h"
 
 namespace vorn {
 namespace {
@@ -14,7 +14,7 @@ constexpr char kFirstRunDone[] = "1";
 
 platform::UserDefaults& defaults() { return platform::UserDefaults::standardUserDefaults(); }
 
-double screenHeight() { return platform::Screen::mainScreen().hasTallMode() ? 568 : 480; }
+double screenHeight() { return isTallScreen() ? 568 : 480; }
 
 }  // namespace
 
