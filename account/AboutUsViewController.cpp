@@ -1,8 +1,10 @@
 #include "account/AboutUsViewController.h"
 
 #include "core/AppDelegate.h"
+#include "core/DeviceChecks.h"
 #include "core/ParentViewController.h"
 #include "core/ScreenOpeners.h"
+#include "core/Theme.h"
 #include "core/ThemeChangeBaseView.h"
 #include "net/PortalHosts.h"
 #include "platform/foundation/ObjectFormat.h"
@@ -27,10 +29,8 @@ constexpr char kNightFooterPicture[] = "Setting_About_Copyright_black";
 constexpr char kPortalSitePath[] = "/";
 constexpr double kRowHeight = 46;
 
-bool isDay() { return AppDelegate::getCurrentMode() == kThemeModeNormal; }
-bool tallScreen() { return platform::Screen::mainScreen().hasTallMode(); }
 platform::Color accentColour() {
-  return isDay() ? platform::Color::rgb255(53, 160, 217) : platform::Color::rgb255(61, 132, 170);
+  return isDayTheme() ? platform::Color::rgb255(53, 160, 217) : platform::Color::rgb255(61, 132, 170);
 }
 
 std::shared_ptr<platform::Label> centredLabel(const platform::Rect& frame, const std::string& text, double size) {
@@ -50,7 +50,7 @@ void AboutUsViewController::setUpScreen() {
                                       }));
   view()->addSubview(titleBar_);
 
-  const double logoY = tallScreen() ? 98 : 78;
+  const double logoY = isTallScreen() ? 98 : 78;
   iconImgView_ = platform::ImageView::create({130, logoY, 60, 60});
   iconImgView_->setImage(platform::Image::imageNamed(kLogoPicture));
   view()->addSubview(iconImgView_);
@@ -60,10 +60,10 @@ void AboutUsViewController::setUpScreen() {
                                platform::fillObjects(kAboutUsVersionFormat, {AppDelegate::getCurrentVersion()}), 11);
   view()->addSubview(lab_versoion_);
 
-  featuresRow_ = makeRow(tallScreen() ? 275 : 235, kAboutUsFeaturesText, &AboutUsViewController::showFeatures, featuresLbl_);
-  webRow_ = makeRow(tallScreen() ? 320 : 280, kAboutUsWebText, &AboutUsViewController::entryWebPage, webLbl_);
+  featuresRow_ = makeRow(isTallScreen() ? 275 : 235, kAboutUsFeaturesText, &AboutUsViewController::showFeatures, featuresLbl_);
+  webRow_ = makeRow(isTallScreen() ? 320 : 280, kAboutUsWebText, &AboutUsViewController::entryWebPage, webLbl_);
 
-  slogonView_ = platform::ImageView::create({0, tallScreen() ? 470.0 : 380.0, 320, 55});
+  slogonView_ = platform::ImageView::create({0, isTallScreen() ? 470.0 : 380.0, 320, 55});
   view()->addSubview(slogonView_);
 }
 
@@ -101,7 +101,7 @@ void AboutUsViewController::entryWebPage() {
 
 void AboutUsViewController::receivedThemeChangeNotify() {
   ThemedScreen::receivedThemeChangeNotify();
-  const bool day = isDay();
+  const bool day = isDayTheme();
   if (!lab_name_) return;
   lab_name_->setTextColor(day ? platform::Color::rgb255(69, 69, 69) : platform::Color::rgb255(165, 175, 187));
   for (const auto& label : {lab_versoion_, featuresLbl_, webLbl_}) label->setTextColor(accentColour());

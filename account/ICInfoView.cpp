@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "core/AppDelegate.h"
+#include "core/DeviceChecks.h"
+#include "core/Theme.h"
 #include "core/UserData.h"
 #include "forum/compose/SendPostQueue.h"
 #include "net/PortalHosts.h"
@@ -20,7 +22,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/TextMetrics.h"
 #include "ui/TrelixPullToRefreshView.h"
 
@@ -49,9 +50,6 @@ constexpr double kCentreNoticeSeconds = 1.5;
 constexpr double kRefreshDelay = 0.5;
 // A stored first page stands just past the pull-to-refresh's line, so a fresh load follows.
 constexpr double kStoredPageOffset = -101;
-
-bool isDay() { return AppDelegate::getCurrentMode() == kThemeModeNormal; }
-bool tall() { return platform::Screen::mainScreen().hasTallMode(); }
 
 std::shared_ptr<platform::Button> entryButton(const platform::Rect& frame) {
   auto button = platform::Button::buttonWithType(platform::ButtonType::Custom);
@@ -110,13 +108,13 @@ std::shared_ptr<ICInfoView> ICInfoView::initWithFrame(const platform::Rect& fram
 void ICInfoView::build() {
   auto self = std::static_pointer_cast<ICInfoView>(shared_from_this());
   buildHeader();
-  tableview_ = platform::TableView::create({0, 0, 320, tall() ? 458.0 : 370.0}, platform::TableViewStyle::Plain);
+  tableview_ = platform::TableView::create({0, 0, 320, isTallScreen() ? 458.0 : 370.0}, platform::TableViewStyle::Plain);
   tableview_->setSeparatorStyle(platform::TableViewCellSeparatorStyle::None);
   tableview_->setDataSource(std::weak_ptr<platform::TableViewDataSource>(self));
   tableview_->setDelegate(std::weak_ptr<platform::TableViewDelegate>(self));
   tableview_->setTableHeaderView(headerView_);
   addSubview(tableview_);
-  lab_noDataTip_ = headerLabel({0, tall() ? 324.0 : 280.0, 320, 15}, 14, platform::TextAlignment::Center);
+  lab_noDataTip_ = headerLabel({0, isTallScreen() ? 324.0 : 280.0, 320, 15}, 14, platform::TextAlignment::Center);
   lab_noDataTip_->setHidden(true);
   tableview_->addSubview(lab_noDataTip_);
   loadView_ = platform::ActivityIndicatorView::initWithActivityIndicatorStyle(platform::ActivityIndicatorViewStyle::Gray);
@@ -273,8 +271,8 @@ void ICInfoView::setEntryICViewType(int type) {
 }
 
 double ICInfoView::listHeight() const {
-  if (entryICViewType_ == 1 || !ownCentre_) return tall() ? 498 : 410;
-  return tall() ? 458 : 370;
+  if (entryICViewType_ == 1 || !ownCentre_) return isTallScreen() ? 498 : 410;
+  return isTallScreen() ? 458 : 370;
 }
 
 // The own page's entries, or another member's.
@@ -354,7 +352,7 @@ void ICInfoView::setUserInfo(const platform::Value& record) {
   img_userSex_->setFrame({nameLbl_->frame().x() + nameWidth + 8, 14, 14, 14});
   const bool male = shownText(record, "gender") == "1";
   img_userSex_->setImage(platform::Image::imageNamed(male ? kMalePicture : kFemalePicture));
-  const bool day = isDay();
+  const bool day = isDayTheme();
   nameLbl_->setTextColor(male ? (day ? Color::rgb255(53, 160, 217) : Color::rgb255(61, 132, 170))
                               : (day ? Color::rgb255(245, 156, 160) : Color::rgb255(173, 98, 93)));
   lab_userPlace_->setText(cityText(shownText(record, "location")));
@@ -406,7 +404,7 @@ void ICInfoView::fillCounts(const platform::Value& record) {
 
 void ICInfoView::showFollowPicture() {
   const bool notFollowing = !profile_.is_object() || shownText(profile_, kFollowStatusKey) == "1";
-  const bool day = isDay();
+  const bool day = isDayTheme();
   const char* picture = notFollowing ? (day ? "foucus.png" : "foucus_dark.png")
                                      : (day ? "Hit_foucus.png" : "Hit_foucus_dark.png");
   btn_attention_->setImage(platform::Image::imageNamed(picture), platform::ControlState::Normal);
@@ -619,7 +617,7 @@ void ICInfoView::refreshWithDelay() {
 // ---- Tab bar ---------------------------------------------------------------------------
 
 void ICInfoView::colourTabs(int selectedTag) {
-  const bool day = isDay();
+  const bool day = isDayTheme();
   const Color selected = day ? Color::rgb255(53, 160, 217) : Color::rgb255(61, 132, 170);
   const Color other = day ? Color::rgb255(169, 169, 169) : Color::rgb255(165, 175, 187);
   lab_myPost_->setTextColor(selectedTag == kICInfoThreadsTabTag ? selected : other);
@@ -710,7 +708,7 @@ std::shared_ptr<platform::TableViewCell> ICInfoView::cellForRowAtIndexPath(platf
 std::shared_ptr<platform::TableViewCell> ICInfoView::moreCell(platform::TableView& tableView) {
   auto cell = tableView.dequeueReusableCellWithIdentifier(kICInfoMoreCellIdentifier);
   if (!cell) {
-    const bool day = isDay();
+    const bool day = isDayTheme();
     cell = platform::TableViewCell::create(platform::TableViewCellStyle::Subtitle, kICInfoMoreCellIdentifier);
     cell->setSelectionStyle(platform::TableViewCellSelectionStyle::None);
     cell->contentView()->setBackgroundColor(day ? Color::rgb255(236, 236, 236) : Color::rgb255(36, 37, 41));
@@ -755,7 +753,7 @@ void ICInfoView::index(MyPostCell&, int index) {
 // ---- Look ------------------------------------------------------------------------------
 
 void ICInfoView::applyTheme() {
-  if (isDay())
+  if (isDayTheme())
     whiteTheme();
   else
     blackTheme();

@@ -1,11 +1,12 @@
 #include "account/MyPostCell.h"
 
-
-#include "core/AppDelegate.h"
+#include "core/Theme.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Text.h"
+#include "platform/foundation/Value.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -28,8 +29,6 @@ constexpr double kEditShift = 36;
 constexpr char kDeletePicture[] = "Forum_Mine_Btn_Delete01.png";
 constexpr char kPictureMarkDay[] = "Models_Car_Picture.png";
 constexpr char kPictureMarkNight[] = "Models_Car_Picture_black.png";
-
-bool isDay() { return AppDelegate::getCurrentMode() == kThemeModeNormal; }
 
 std::shared_ptr<platform::Label> rowLabel(const platform::Rect& frame, double size, platform::TextAlignment align) {
   auto label = platform::Label::create(frame);
@@ -133,7 +132,7 @@ void MyPostCell::fill() {
   }
   showTypeMark();
   const bool picture = platform::hasKey(info_, kMyPostHasImage) && platform::intValueOf(info_, kMyPostHasImage) != 0;
-  img_picFlag_->setImage(picture ? platform::Image::imageNamed(isDay() ? kPictureMarkDay : kPictureMarkNight) : nullptr);
+  img_picFlag_->setImage(picture ? platform::Image::imageNamed(isDayTheme() ? kPictureMarkDay : kPictureMarkNight) : nullptr);
   img_picFlag_->setFrame({timeLbl_->frame().maxX() + 5, 59, 12, 10});
 }
 
@@ -152,7 +151,7 @@ void MyPostCell::showTypeMark() {
   const std::string type = platform::hasKey(info_, kMyPostType) ? platform::plainTextOf(info_, kMyPostType) : "";
   for (const Mark& mark : kMarks) {
     if (type != mark.type) continue;
-    const bool day = isDay();
+    const bool day = isDayTheme();
     lab_Elite_->setText(mark.text);
     lab_Elite_->setBackgroundColor(day ? mark.day : mark.night);
     lab_Elite_->setTextColor(day ? Color::white() : Color::rgb255(209, 216, 220));
@@ -179,7 +178,7 @@ void MyPostCell::doLeftDel() {
 }
 
 void MyPostCell::applyTheme() {
-  if (isDay())
+  if (isDayTheme())
     whiteTheme();
   else
     blackTheme();

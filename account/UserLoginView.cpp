@@ -2,9 +2,11 @@
 
 #include "account/SettingsViewController.h"
 #include "core/AppDelegate.h"
+#include "core/DeviceChecks.h"
 #include "core/ParentViewController.h"
 #include "core/PushSettingUpload.h"
 #include "core/ShareKeys.h"
+#include "core/Theme.h"
 #include "core/UserData.h"
 #include "net/PortalHosts.h"
 #include "net/Vorn5APIClient.h"
@@ -16,7 +18,6 @@
 #include "platform/services/WeiboConnect.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Device.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -115,10 +116,6 @@ const Color& pressedLabel() {
 float part(int component) { return static_cast<float>(component) / 255.0f; }
 
 // The keyboard's look follows the theme only on the system versions that have a dark keyboard.
-bool hasDarkKeyboard() {
-  const std::string& version = platform::Device::currentDevice().systemVersion();
-  return !version.empty() && (version[0] == '7' || version[0] == '8');
-}
 
 platform::UserDefaults& defaults() { return platform::UserDefaults::standardUserDefaults(); }
 
@@ -135,7 +132,7 @@ std::shared_ptr<UserLoginView> UserLoginView::initWithFrame(const Rect& frame) {
   auto form = std::make_shared<UserLoginView>(platform::ConstructionKey<UserLoginView>(), frame);
   form->buildForm();
   if (auto stored = defaults().stringForKey(kUserAccountNameKey)) form->userNameTextField_->setText(*stored);
-  if (AppDelegate::getCurrentMode() == kThemeModeNormal)
+  if (isDayTheme())
     form->whiteTheme();
   else
     form->blackTheme();
@@ -144,7 +141,7 @@ std::shared_ptr<UserLoginView> UserLoginView::initWithFrame(const Rect& frame) {
   auto weak = platform::weakSelf(form.get());
   center.addObserver(form.get(), kThemeChangeNotify, [weak](const platform::Notification&) {
     if (auto self = weak.lock()) {
-      if (AppDelegate::getCurrentMode() == kThemeModeNormal)
+      if (isDayTheme())
         self->whiteTheme();
       else
         self->blackTheme();
@@ -326,7 +323,7 @@ void UserLoginView::applyTheme(bool night) {
   for (const auto& field : {userNameTextField_, passwordTextField_}) {
     field->setTextColor(look.fieldText);
     field->setPlaceholderColor(look.placeholder.value_or(platform::TextField::defaultPlaceholderColor()));
-    if (hasDarkKeyboard()) field->setKeyboardAppearance(look.keyboard);
+    if (isSystemSevenOrEight()) field->setKeyboardAppearance(look.keyboard);
   }
   lab_userNameTip_->setTextColor(look.tipLabel);
   lab_passwordTip_->setTextColor(look.tipLabel);

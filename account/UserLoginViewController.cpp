@@ -2,8 +2,10 @@
 
 #include "account/RegisteredUsersViewController.h"
 #include "core/AppDelegate.h"
+#include "core/DeviceChecks.h"
 #include "core/ParentViewController.h"
 #include "core/SysMsgNumHelper.h"
+#include "core/Theme.h"
 #include "core/UserData.h"
 #include "net/PortalHosts.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -13,7 +15,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Screen.h"
 #include "ui/WebViewController.h"
 
 namespace vorn {
@@ -26,7 +27,7 @@ constexpr double kTitleBarHeight = 51;
 constexpr double kTitleFontSize = 19;
 constexpr double kNightCloseAlpha = 0.5;
 
-double screenHeight() { return platform::Screen::mainScreen().hasTallMode() ? 568 : 480; }
+double screenHeight() { return isTallScreen() ? 568 : 480; }
 
 }  // namespace
 
@@ -65,7 +66,7 @@ void UserLoginViewController::viewDidLoad() {
   view()->addSubview(userLoginView_);
   userLoginView_->keyboardResponder();
 
-  if (AppDelegate::getCurrentMode() == kThemeModeNormal)
+  if (isDayTheme())
     whiteTheme();
   else
     blackTheme();
@@ -74,7 +75,7 @@ void UserLoginViewController::viewDidLoad() {
                                                             [weak](const platform::Notification&) {
                                                               auto gate = weak.lock();
                                                               if (!gate) return;
-                                                              if (AppDelegate::getCurrentMode() == kThemeModeNormal)
+                                                              if (isDayTheme())
                                                                 gate->whiteTheme();
                                                               else
                                                                 gate->blackTheme();
@@ -127,7 +128,7 @@ void UserLoginViewController::doForgetPassword() {
   auto page = std::make_shared<WebViewController>();
   page->setTitleName(kForgetPasswordPageTitle);
   std::string address = PortalHosts::url(PortalHost::Comment, kForgotPasswordPath) + "?" + kForgotPasswordQuery;
-  if (AppDelegate::getCurrentMode() == kThemeModeBlack) address += kForgotPasswordNightQuery;
+  if (!isDayTheme()) address += kForgotPasswordNightQuery;
   page->setURL(address);
   pushInGate(page);
 }
