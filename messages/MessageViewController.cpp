@@ -1,7 +1,8 @@
 #include "messages/MessageViewController.h"
 
-#include "core/AppDelegate.h"
 #include "core/SysMsgNumHelper.h"
+#include "core/Theme.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 
@@ -22,7 +23,7 @@ void MessageViewController::setUpScreen() {
 
 void MessageViewController::receivedThemeChangeNotify() {
   ThemedScreen::receivedThemeChangeNotify();
-  const bool day = AppDelegate::getCurrentMode() == kThemeModeNormal;
+  const bool day = isDayTheme();
   if (titleLbl_)
     titleLbl_->setTextColor(day ? platform::Color::rgb255(148, 148, 148) : platform::Color::rgb255(110, 119, 130));
 }
