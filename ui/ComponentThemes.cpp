@@ -1,14 +1,14 @@
 #include "ui/ComponentThemes.h"
 
-#include "core/AppDelegate.h"
+#include "core/Theme.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/PatternTextField.h"
 
 namespace vorn {
 
-bool isNightTheme() { return AppDelegate::getCurrentMode() != kThemeModeNormal; }
 
 platform::ProgressHudLook progressHudLookForCurrentTheme() {
-  const bool night = isNightTheme();
+  const bool night = !isDayTheme();
   platform::ProgressHudLook look;
   look.boxColor = night ? platform::Color::rgb255(61, 132, 170) : platform::Color::rgb255(53, 160, 217);
   look.cornerRadius = 10;
@@ -21,7 +21,7 @@ platform::ProgressHudLook progressHudLookForCurrentTheme() {
 }
 
 platform::AlertDialogLook alertDialogLookForCurrentTheme() {
-  const bool night = isNightTheme();
+  const bool night = !isDayTheme();
   platform::AlertDialogLook look;
   look.titleFont = platform::Font::boldSystemFont(18);
   look.messageFont = platform::Font::systemFont(16);
@@ -41,7 +41,7 @@ platform::AlertDialogLook alertDialogLookForCurrentTheme() {
 void installComponentThemes() {
   platform::ProgressHud::setLookProvider(progressHudLookForCurrentTheme);
   platform::AlertDialog::setLookProvider(alertDialogLookForCurrentTheme);
-  platform::PatternTextField::setNightModeProvider(isNightTheme);
+  platform::PatternTextField::setNightModeProvider([] { return !isDayTheme(); });
 }
 
 }  // namespace vorn

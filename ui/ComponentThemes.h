@@ -22,7 +22,6 @@ inline constexpr char kAlertDialogMessageListViewShadowNight[] = "AlertDialogMes
 // The looks for the theme current now.
 platform::ProgressHudLook progressHudLookForCurrentTheme();
 platform::AlertDialogLook alertDialogLookForCurrentTheme();
-bool isNightTheme();
 
 // Installs the three as the components' providers.
 void installComponentThemes();

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 
-#include "core/AppDelegate.h"
+#include "core/Theme.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 
@@ -37,7 +38,7 @@ void ExpressionScrollView::build() {
   _scrollView = platform::ScrollView::create({0, 0, area.width(), area.height()});
   _scrollView->setDelegate(std::static_pointer_cast<platform::ScrollViewDelegate>(
       std::static_pointer_cast<ExpressionScrollView>(shared_from_this())));
-  _scrollView->setBackgroundColor(AppDelegate::getCurrentMode() == kThemeModeNormal
+  _scrollView->setBackgroundColor(isDayTheme()
                                       ? platform::Color::rgb255(236, 236, 236)
                                       : platform::Color::rgb255(36, 37, 41));
   _scrollView->setPagingEnabled(true);

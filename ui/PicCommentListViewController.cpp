@@ -1,7 +1,9 @@
 #include "ui/PicCommentListViewController.h"
 
 #include "core/AppDelegate.h"
+#include "core/DeviceChecks.h"
 #include "core/LinkQuery.h"
+#include "core/Theme.h"
 #include "platform/foundation/ObjectFormat.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/ActivityIndicatorView.h"
@@ -10,7 +12,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/UrlRequest.h"
 #include "ui/TrelixPullToRefreshView.h"
 
@@ -28,9 +29,6 @@ constexpr double kRefreshButtonSide = 70;
 constexpr double kRefreshButtonRise = 90;
 constexpr double kRefreshTipRise = 55;
 constexpr double kNightRefreshAlpha = 0.6;
-
-bool isDay() { return AppDelegate::getCurrentMode() == kThemeModeNormal; }
-bool isTall() { return platform::Screen::mainScreen().hasTallMode(); }
 
 }  // namespace
 
@@ -51,7 +49,7 @@ void PicCommentListViewController::loadView() {
 void PicCommentListViewController::viewDidLoad() {
   platform::ViewController::viewDidLoad();
   auto self = std::static_pointer_cast<PicCommentListViewController>(shared_from_this());
-  const bool tall = isTall();
+  const bool tall = isTallScreen();
 
   webViewBG = platform::View::create({0, kDragBarHeight, 320, tall ? 422.5 : 334.5});
   view()->addSubview(webViewBG);
@@ -122,7 +120,7 @@ void PicCommentListViewController::viewDidLoad() {
   _loadView->setHidesWhenStopped(true);
   view()->addSubview(_loadView);
 
-  if (isDay()) {
+  if (isDayTheme()) {
     whiteTheme();
   } else {
     blackTheme();
@@ -155,7 +153,7 @@ void PicCommentListViewController::blackTheme() {
 
 std::string PicCommentListViewController::pageAddress() const {
   return platform::fillObjects(kPicCommentAddressFormat, {webViewURL_, AppDelegate::getCurrentVersion()}) +
-         (isDay() ? kThemeTypeWhiteSuffix : kThemeTypeBlackSuffix);
+         (isDayTheme() ? kThemeTypeWhiteSuffix : kThemeTypeBlackSuffix);
 }
 
 void PicCommentListViewController::loadPage() {

@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "core/AppDelegate.h"
+#include "core/Theme.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PageControl.h"
@@ -76,7 +77,7 @@ void PostEmojiKeyBoard::build() {
       platform::ControlEvent::TouchUpInside);
   addSubview(deleteKey_);
 
-  setBackgroundColor(AppDelegate::getCurrentMode() == kThemeModeNormal ? platform::Color::rgb255(236, 236, 236)
+  setBackgroundColor(isDayTheme() ? platform::Color::rgb255(236, 236, 236)
                                                                       : platform::Color::rgb255(27, 28, 31));
 }
 

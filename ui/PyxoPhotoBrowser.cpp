@@ -4,8 +4,10 @@
 #include <any>
 
 #include "core/AppDelegate.h"
+#include "core/DeviceChecks.h"
 #include "core/EdgeSwipeGestureRecognizer.h"
 #include "core/ParentViewController.h"
+#include "core/Theme.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/ObjectFormat.h"
 #include "platform/foundation/Text.h"
@@ -13,7 +15,6 @@
 #include "platform/services/UsageAnalytics.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Device.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageDownloadCache.h"
 #include "platform/ui/ImageView.h"
@@ -42,10 +43,9 @@ constexpr int kPortrait = static_cast<int>(platform::InterfaceOrientation::Portr
 constexpr int kLandscapeLeft = static_cast<int>(platform::InterfaceOrientation::LandscapeLeft);
 constexpr int kLandscapeRight = static_cast<int>(platform::InterfaceOrientation::LandscapeRight);
 
-bool isDayMode() { return AppDelegate::getCurrentMode() == kThemeModeNormal; }
 bool isLandscapeValue(int o) { return o == kLandscapeLeft || o == kLandscapeRight; }
 
-Color topBarColor() { return isDayMode() ? Color::rgb255(53, 160, 217) : Color::rgb255(61, 132, 170); }
+Color topBarColor() { return isDayTheme() ? Color::rgb255(53, 160, 217) : Color::rgb255(61, 132, 170); }
 
 std::shared_ptr<platform::Label> makeLabel(const Rect& frame, platform::TextAlignment alignment, double fontSize) {
   auto label = platform::Label::create(frame);
@@ -209,7 +209,7 @@ void PyxoPhotoBrowser::buildBottomBar() {
   auto root = view();
   if (bottomCommentView_) bottomCommentView_->removeFromSuperview();
   auto self = platform::weakSelf(this).lock();
-  bottomCommentView_ = platform::ImageView::create(platform::Screen::mainScreen().hasTallMode() ? Rect(0, 497, 320, kBarHeight)
+  bottomCommentView_ = platform::ImageView::create(isTallScreen() ? Rect(0, 497, 320, kBarHeight)
                                                                       : Rect(0, 409, 320, kBarHeight));
   bottomCommentView_->setUserInteractionEnabled(true);
   bottomCommentView_->setTag(kBottomBarTag);
@@ -264,7 +264,7 @@ void PyxoPhotoBrowser::updateCaption() {
 // ---- Theme ---------------------------------------------------------------------------------
 
 void PyxoPhotoBrowser::applyCurrentTheme() {
-  if (isDayMode()) whiteTheme();
+  if (isDayTheme()) whiteTheme();
   else blackTheme();
 }
 
@@ -352,8 +352,7 @@ void PyxoPhotoBrowser::setControlsHidden(bool hidden, bool animated, bool) {
     if (self->picCommentController_ && self->picCommentController_->isViewLoaded())
       self->picCommentController_->view()->setAlpha(alpha);
     auto app = AppDelegate::sharedAppDelegate();
-    const std::string& version = platform::Device::currentDevice().systemVersion();
-    bool modernBars = !version.empty() && (version[0] == '7' || version[0] == '8');
+    const bool modernBars = isSystemSevenOrEight();
     for (const auto& page : self->_visiblePages) {
       if (modernBars) {
         if (auto window = app->window()) window->setBackgroundColor(hidden ? Color::black() : topBarColor());
@@ -374,7 +373,7 @@ void PyxoPhotoBrowser::applyControlsBackground() {
     else page->setDefaultBGColor();
   }
   if (controlsHidden_) _pagingScrollView->setBackgroundColor(Color::black());
-  else _pagingScrollView->setBackgroundColor(isDayMode() ? Color::rgb255(236, 236, 236) : Color::black());
+  else _pagingScrollView->setBackgroundColor(isDayTheme() ? Color::rgb255(236, 236, 236) : Color::black());
 }
 
 // ---- Saving ------------------------------------------------------------------------------------
@@ -443,14 +442,14 @@ void PyxoPhotoBrowser::layoutBarsForOrientation(int orientation) {
   if (!titlebgImage_) return;
   bool landscape = isLandscapeValue(orientation);
   Rect top = titlebgImage_->frame();
-  top.size.width = landscape ? (platform::Screen::mainScreen().hasTallMode() ? 568 : 480) : 320;
+  top.size.width = landscape ? (isTallScreen() ? 568 : 480) : 320;
   titlebgImage_->setFrame(top);
   if (btn_upComment) btn_upComment->setHidden(landscape || isNewsSet());
   if (lab_CommentNums) lab_CommentNums->setHidden(landscape);
   Rect counter = lab_pageNums->frame();
   counter.origin.x = 25;
   lab_pageNums->setFrame(counter);
-  btn_savePic->setFrame(landscape ? Rect(platform::Screen::mainScreen().hasTallMode() ? 513 : 425, 5, 40, 40) : Rect(264, 5, 40, 40));
+  btn_savePic->setFrame(landscape ? Rect(isTallScreen() ? 513 : 425, 5, 40, 40) : Rect(264, 5, 40, 40));
   lab_captionTitle->setFrame(landscape ? Rect(15, 20, 300, 15) : Rect(15, 20, 200, 15));
   for (const auto& page : _visiblePages) {
     if (landscape) page->resetDefaultImg();
@@ -532,7 +531,7 @@ void PyxoPhotoBrowser::doBack() {
     currentOritation = kPortrait;
     layoutBarsForOrientation(kPortrait);
     Rect bottom = bottomCommentView_->frame();
-    bottomCommentView_->setFrame(Rect(bottom.x(), platform::Screen::mainScreen().hasTallMode() ? 497 : 409, 320, bottom.height()));
+    bottomCommentView_->setFrame(Rect(bottom.x(), isTallScreen() ? 497 : 409, 320, bottom.height()));
     if (auto parent = container()) parent->changeOrientation();
   }
   leaveNow();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/AppDelegate.h"
+#include "core/DeviceChecks.h"
 #include "core/LoginGate.h"
 #include "core/ParentViewController.h"
 #include "core/ScreenOpeners.h"
@@ -12,7 +13,6 @@
 #include "platform/foundation/Text.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/StatusBarNotice.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Window.h"
@@ -34,10 +34,10 @@ constexpr double kCollapsedLine = 300;
 constexpr char kCommentAction[] = "imgcomm";
 constexpr char kCommentType[] = "2";
 
-Rect collapsedListFrame() { return platform::Screen::mainScreen().hasTallMode() ? Rect(0, 438, 320, 383) : Rect(0, 350, 320, 295); }
-Rect expandedListFrame() { return platform::Screen::mainScreen().hasTallMode() ? Rect(0, 115, 320, 383) : Rect(0, 115, 320, 295); }
-Rect maskFrame() { return platform::Screen::mainScreen().hasTallMode() ? Rect(0, -20, 320, 548) : Rect(0, -20, 320, 460); }
-Rect commentBarFrame() { return platform::Screen::mainScreen().hasTallMode() ? Rect(0, 498, 320, 50) : Rect(0, 410, 320, 50); }
+Rect collapsedListFrame() { return isTallScreen() ? Rect(0, 438, 320, 383) : Rect(0, 350, 320, 295); }
+Rect expandedListFrame() { return isTallScreen() ? Rect(0, 115, 320, 383) : Rect(0, 115, 320, 295); }
+Rect maskFrame() { return isTallScreen() ? Rect(0, -20, 320, 548) : Rect(0, -20, 320, 460); }
+Rect commentBarFrame() { return isTallScreen() ? Rect(0, 498, 320, 50) : Rect(0, 410, 320, 50); }
 
 }  // namespace
 

@@ -4,14 +4,15 @@
 #include <any>
 #include <cmath>
 
-#include "core/AppDelegate.h"
+#include "core/DeviceChecks.h"
+#include "core/Theme.h"
 #include "core/VersionNumber.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/CircularProgressView.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/Screen.h"
 #include "ui/PyxoPhoto.h"
 #include "ui/PyxoPhotoBrowser.h"
 
@@ -28,10 +29,8 @@ constexpr double kTabletMaximumZoom = 4.0;
 // A double tap jumps to the maximum once the zoom has come this share of it above the fit.
 constexpr double kDoubleTapFullZoomShare = 0.3;
 
-Rect portraitLogoFrame() { return platform::Screen::mainScreen().hasTallMode() ? Rect(119, 259, 82, 30) : Rect(119, 215, 82, 30); }
-Rect landscapeLogoFrame() { return platform::Screen::mainScreen().hasTallMode() ? Rect(233, 135, 82, 30) : Rect(189, 135, 82, 30); }
-
-bool isDayMode() { return AppDelegate::getCurrentMode() == kThemeModeNormal; }
+Rect portraitLogoFrame() { return isTallScreen() ? Rect(119, 259, 82, 30) : Rect(119, 215, 82, 30); }
+Rect landscapeLogoFrame() { return isTallScreen() ? Rect(233, 135, 82, 30) : Rect(189, 135, 82, 30); }
 
 }  // namespace
 
@@ -104,7 +103,7 @@ void PyxoZoomingScrollView::setUp(const std::shared_ptr<PyxoPhotoBrowser>& brows
 }
 
 void PyxoZoomingScrollView::applyCurrentTheme() {
-  if (isDayMode()) whiteTheme();
+  if (isDayTheme()) whiteTheme();
   else blackTheme();
 }
 
@@ -120,7 +119,7 @@ void PyxoZoomingScrollView::blackTheme() {
   logoView_->setImage(platform::Image::imageNamed(kPhotoFailureLogoImage));
 }
 
-void PyxoZoomingScrollView::setDefaultBGColor() { setBackgroundColor(isDayMode() ? kDayBackground : kNightBackground); }
+void PyxoZoomingScrollView::setDefaultBGColor() { setBackgroundColor(isDayTheme() ? kDayBackground : kNightBackground); }
 
 void PyxoZoomingScrollView::setBGColor() { setBackgroundColor(Color::black()); }
 

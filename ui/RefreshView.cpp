@@ -1,7 +1,8 @@
 #include "ui/RefreshView.h"
 
-#include "core/AppDelegate.h"
+#include "core/Theme.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 
@@ -36,7 +37,7 @@ std::shared_ptr<RefreshView> RefreshView::initWithFrame(const platform::Rect& fr
 }
 
 void RefreshView::UIApply() {
-  if (AppDelegate::getCurrentMode() == kThemeModeNormal) {
+  if (isDayTheme()) {
     refresh_btn->setAlpha(1.0);
     refreshLal->setTextColor(platform::Color::rgb255(69, 69, 69));
   } else {

@@ -1,8 +1,9 @@
 #include "ui/SectionTitleBar.h"
 
-#include "core/AppDelegate.h"
+#include "core/Theme.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 
@@ -44,7 +45,7 @@ std::shared_ptr<SectionTitleBar> SectionTitleBar::create(const std::string& titl
 }
 
 void SectionTitleBar::receivedThemeChangeNotify() {
-  const bool day = AppDelegate::getCurrentMode() == kThemeModeNormal;
+  const bool day = isDayTheme();
   setBackgroundColor(day ? platform::Color::rgb255(53, 160, 217) : platform::Color::rgb255(61, 132, 170));
 }
 

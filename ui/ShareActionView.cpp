@@ -1,6 +1,6 @@
 #include "ui/ShareActionView.h"
 
-#include "core/AppDelegate.h"
+#include "core/Theme.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
@@ -20,8 +20,6 @@ using platform::Rect;
 
 Color dimmedBackground() { return Color::rgba(0, 0, 0, 0.3); }
 Color buttonTitleColor() { return Color::rgb255(53, 160, 217); }
-
-bool isDayMode() { return AppDelegate::getCurrentMode() == kThemeModeNormal; }
 
 }  // namespace
 
@@ -96,7 +94,7 @@ void ShareActionView::build(const std::string& cancelButtonTitle, const std::vec
   scrollview_->setContentSize({rowWidth > viewWidth ? rowWidth + kTileInset : viewWidth + 1, 0});
 
   const double rowHeight = scrollview_->frame().height();
-  const Color separatorColor = isDayMode() ? Color::rgb255(223, 223, 223) : Color::rgb255(27, 29, 30);
+  const Color separatorColor = isDayTheme() ? Color::rgb255(223, 223, 223) : Color::rgb255(27, 29, 30);
   for (std::size_t i = 0; i < buttonItems_.size(); ++i) {
     buttonItems_[i]->setFrame({0, rowHeight + static_cast<double>(i) * kButtonHeight, screen.width(), kButtonHeight});
     auto separator = platform::View::create({0, 0, screen.width(), 0.5});
@@ -110,7 +108,7 @@ void ShareActionView::build(const std::string& cancelButtonTitle, const std::vec
 }
 
 void ShareActionView::usingTheme() {
-  const bool day = isDayMode();
+  const bool day = isDayTheme();
   const Color background = day ? Color::white() : Color::rgb255(49, 50, 55);
   const Color highlighted = day ? Color::rgb255(228, 228, 228) : Color::rgb255(36, 37, 41);
   setBackgroundColor(background);

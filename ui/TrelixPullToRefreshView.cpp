@@ -5,9 +5,10 @@
 #include <map>
 #include <numbers>
 
-#include "core/AppDelegate.h"
+#include "core/Theme.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/Color.h"
 
 namespace vorn {
 
@@ -21,8 +22,6 @@ constexpr double kGridPitch = TrelixPullToRefreshView::kParticleSize + 1;
 constexpr double kGridCentreFromBottom = 50;
 // The ring of border cells, clockwise from the top left.
 constexpr int kRing[] = {0, 1, 2, 5, 8, 7, 6, 3};
-
-bool isDay() { return AppDelegate::getCurrentMode() == kThemeModeNormal; }
 
 // The non-owning link from a scroll view to its header.
 struct Association {
@@ -83,11 +82,11 @@ TrelixPullToRefreshView::~TrelixPullToRefreshView() {
 }
 
 platform::Color TrelixPullToRefreshView::litColor() {
-  return isDay() ? platform::Color::rgb255(164, 213, 238) : platform::Color::rgb255(72, 154, 198);
+  return isDayTheme() ? platform::Color::rgb255(164, 213, 238) : platform::Color::rgb255(72, 154, 198);
 }
 
 platform::Color TrelixPullToRefreshView::dimColor() {
-  return isDay() ? platform::Color::rgb255(105, 187, 230) : platform::Color::rgb255(61, 132, 170);
+  return isDayTheme() ? platform::Color::rgb255(105, 187, 230) : platform::Color::rgb255(61, 132, 170);
 }
 
 void TrelixPullToRefreshView::colourAll(const platform::Color& color) {

@@ -3,9 +3,11 @@
 #include <functional>
 
 #include "core/AppDelegate.h"
+#include "core/DeviceChecks.h"
 #include "core/ParentViewController.h"
 #include "core/ScreenOpeners.h"
 #include "core/ShareKeys.h"
+#include "core/Theme.h"
 #include "core/UserData.h"
 #include "net/PortalHosts.h"
 #include "net/Vorn5APIClient.h"
@@ -22,11 +24,9 @@
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Device.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
 namespace vorn {
@@ -50,11 +50,6 @@ constexpr char kWebBackImage[] = "Register_Btn_Last.png";
 constexpr char kWebNextImage[] = "Register_Btn_Next.png";
 constexpr char kWebRefreshImage[] = "Register_Btn_Fresh.png";
 constexpr char kWebMoreImage[] = "Register_Btn_More.png";
-
-bool hasStatusBarStrip() {
-  const std::string version = platform::Device::currentDevice().systemVersion();
-  return !version.empty() && (version[0] == '7' || version[0] == '8');
-}
 
 bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
 
@@ -111,7 +106,7 @@ void WebViewController::viewDidLoad() {
 }
 
 void WebViewController::buildViews() {
-  const bool tall = platform::Screen::mainScreen().hasTallMode();
+  const bool tall = isTallScreen();
   auto self = std::static_pointer_cast<WebViewController>(shared_from_this());
   auto root = view();
 
@@ -166,7 +161,7 @@ void WebViewController::buildViews() {
   for (const auto& button : {btn_webBack_, btn_webNext_, btn_webRefresh_, btn_webMore_})
     bottomtitlebgImage_->addSubview(button);
 
-  if (hasStatusBarStrip()) {
+  if (isSystemSevenOrEight()) {
     topImg_ = platform::View::create({0, -20, 320, 20});
     root->addSubview(topImg_);
   }
@@ -175,7 +170,7 @@ void WebViewController::buildViews() {
 // ---- Theme -------------------------------------------------------------------
 
 void WebViewController::applyTheme() {
-  if (AppDelegate::getCurrentMode() == kThemeModeNormal)
+  if (isDayTheme())
     whiteTheme();
   else
     blackTheme();
