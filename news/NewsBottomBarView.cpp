@@ -1,16 +1,18 @@
 #include "news/NewsBottomBarView.h"
 
-#include "core/AppDelegate.h"
+#include "core/DeviceChecks.h"
+#include "core/Theme.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Device.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "ui/CommentBarParts.h"
 
 namespace vorn {
 
@@ -22,17 +24,11 @@ namespace {
 
 constexpr double kRestingShortY = 409;
 constexpr double kRestingTallY = 497;
-constexpr double kTitleRowHeight = 44;
-
-bool isDay() { return AppDelegate::getCurrentMode() == kThemeModeNormal; }
 
 // The systems that lay the bar out 20 points higher (their views start under the status bar).
-bool isSevenOrEight() { return platform::Device::currentDevice().systemVersionStartsWithAnyOf("78"); }
 
 double screenWidth() { return platform::Screen::mainScreen().bounds().width(); }
 
-// The animation options that follow the keyboard's own curve.
-unsigned curveOptions(int curve) { return static_cast<unsigned>(curve) << 16; }
 
 }  // namespace
 
@@ -73,13 +69,7 @@ void NewsBottomBarView::build() {
   _sepLine->setHidden(true);
   addSubview(_sepLine);
 
-  _editButton = platform::Button::buttonWithType(platform::ButtonType::Custom);
-  _editButton->setTitle(kBottomBarEditTitle, ControlState::Normal);
-  _editButton->setContentHorizontalAlignment(platform::ControlContentHorizontalAlignment::Left);
-  _editButton->setContentEdgeInsets({0, 10, 0, 0});
-  _editButton->titleLabel()->setFont(platform::Font::systemFont(14));
-  _editButton->layer().cornerRadius = 3;
-  _editButton->setExclusiveTouch(true);
+  _editButton = commentbar::makeEditButton(kBottomBarEditTitle);
   _editButton->addTarget(self, &NewsBottomBarView::editButtonClicekd, platform::ControlEvent::TouchUpInside);
   addSubview(_editButton);
 
@@ -113,26 +103,26 @@ void NewsBottomBarView::layOutMySubviews() {
   ensureExpandedParts();
   comtentView_->setText(commentStr_);
   const double w = screenWidth();
-  setFrame({0, hostHeight() - (isSevenOrEight() ? 70 : kBottomBarHeight), w, kBottomBarHeight});
+  setFrame(commentbar::restingFrame(hostHeight(), w));
   _line->setFrame({0, 0, w, 0.5});
   _favButton->setFrame({w - 62, 0, 50, 50});
   _absButton->setFrame(Rect());
   _favButton->setHidden(false);
   _absButton->setHidden(false);
   // Version 8 keeps the contents button hidden until the host asks for it.
-  if (platform::Device::currentDevice().systemVersionStartsWithAnyOf("8")) _absButton->setHidden(true);
+  if (isSystemEight()) _absButton->setHidden(true);
   layOutButtons();
 }
 
 void NewsBottomBarView::layOutButtons() {
   const double w = screenWidth();
   if (hasAbstract_) {
-    _editButton->setFrame({12, 10, w - 124, 30});
+    _editButton->setFrame(commentbar::editButtonFrame(w, 112));
     _favButton->setFrame({w - 112, 0, 50, 50});
     _absButton->setFrame({w - 62, 0, 50, 50});
     _sepLine->setFrame({w - 62, 10, 1, 30});
   } else {
-    _editButton->setFrame({12, 10, w - 74, 30});
+    _editButton->setFrame(commentbar::editButtonFrame(w, 62));
     _favButton->setFrame({w - 62, 0, 50, 50});
   }
   _absButton->setHidden(!hasAbstract_);
@@ -162,59 +152,34 @@ void NewsBottomBarView::setEnable(bool on) {
 // controls and the progress line from their first use.
 void NewsBottomBarView::ensureExpandedParts() {
   if (comtentView_) return;
-  const double w = screenWidth();
-  _contentView = platform::View::create({0, kTitleRowHeight, w, kBottomBarOpenHeight - kTitleRowHeight});
-  _contentView->setHidden(true);
-  addSubview(_contentView);
-  _cline = platform::View::create({0, 0, w, 0.5});
-  _contentView->addSubview(_cline);
-  comtentView_ = platform::TextView::create({10, 0, w - 20, 99});
-  comtentView_->setFont(platform::Font::systemFont(15));
-  comtentView_->setReturnKeyType(platform::ReturnKeyType::Send);
-  comtentView_->setEnablesReturnKeyAutomatically(true);
-  comtentView_->setScrollsToTop(false);
+  commentbar::InputPanel input = commentbar::makeInputPanel(commentbar::PanelLine::UnderText);
+  _contentView = input.panel;
+  _cline = input.line;
+  comtentView_ = input.text;
   comtentView_->setEditable(enable_);
   comtentView_->setDelegate(std::static_pointer_cast<platform::TextViewDelegate>(
       std::static_pointer_cast<NewsBottomBarView>(shared_from_this())));
-  _contentView->addSubview(comtentView_);
+  addSubview(_contentView);
 
-  placeHolderLabel_ = platform::Label::create({isSevenOrEight() ? 18.0 : 22.0, 8, 200, 17});
-  placeHolderLabel_->setText(kBottomBarPlaceholder);
-  placeHolderLabel_->setFont(platform::Font::systemFont(15));
-  placeHolderLabel_->setBackgroundColor(Color::clear());
+  placeHolderLabel_ = commentbar::makePlaceholder(kBottomBarPlaceholder);
   _contentView->addSubview(placeHolderLabel_);
 
   auto self = std::static_pointer_cast<NewsBottomBarView>(shared_from_this());
-  cancelButton_ = platform::Button::buttonWithType(platform::ButtonType::Custom);
-  cancelButton_->setFrame({12, 0, 34, kTitleRowHeight});
-  cancelButton_->setTitle(kBottomBarCancelTitle, ControlState::Normal);
-  cancelButton_->titleLabel()->setFont(platform::Font::systemFont(15));
-  cancelButton_->setHidden(true);
+  cancelButton_ = commentbar::makeCancelButton(kBottomBarCancelTitle);
   cancelButton_->addTarget(self, &NewsBottomBarView::cancelButtonClicked, platform::ControlEvent::TouchUpInside);
   addSubview(cancelButton_);
 
-  tipLabel_ = platform::Label::create({50, 0, w - 100, kTitleRowHeight});
-  tipLabel_->setText(kBottomBarTipTitle);
-  tipLabel_->setTextAlignment(platform::TextAlignment::Center);
-  tipLabel_->setBackgroundColor(Color::clear());
-  tipLabel_->setHidden(true);
+  tipLabel_ = commentbar::makeTipLabel(kBottomBarTipTitle);
   addSubview(tipLabel_);
   usingTheme();
 }
 
 void NewsBottomBarView::ensureSendButton() {
   if (sendButton_) return;
-  const double w = screenWidth();
   auto self = std::static_pointer_cast<NewsBottomBarView>(shared_from_this());
   _progressView = platform::View::create();
   addSubview(_progressView);
-  sendButton_ = platform::Button::buttonWithType(platform::ButtonType::Custom);
-  sendButton_->setFrame({w - 46, 0, 34, kTitleRowHeight});
-  sendButton_->setTitle(kBottomBarSendTitle, ControlState::Normal);
-  sendButton_->titleLabel()->setFont(platform::Font::systemFont(15));
-  sendButton_->setBackgroundColor(Color::clear());
-  sendButton_->setExclusiveTouch(true);
-  sendButton_->setHidden(true);
+  sendButton_ = commentbar::makeSendButton(kBottomBarSendTitle);
   sendButton_->addTarget(self, &NewsBottomBarView::sendButtonClicked, platform::ControlEvent::TouchUpInside);
   addSubview(sendButton_);
   usingTheme();
@@ -222,31 +187,17 @@ void NewsBottomBarView::ensureSendButton() {
 
 // Colours are chosen when a part is made; the bar does not follow later theme changes.
 void NewsBottomBarView::usingTheme() {
-  const bool day = isDay();
+  const bool day = isDayTheme();
   setBackgroundColor(day ? Color::white() : Color::rgb255(49, 50, 55));
   _line->setBackgroundColor(day ? Color::rgb255(227, 227, 227) : Color::black());
-  _editButton->setBackgroundColor(day ? Color::rgb255(236, 236, 236) : Color::rgb255(36, 37, 41));
-  _editButton->setTitleColor(day ? Color::rgb255(153, 153, 153) : Color::rgb255(110, 119, 130), ControlState::Normal);
   _absButton->setTitleColor(day ? Color::rgb255(52, 161, 217) : Color::rgb255(61, 132, 170), ControlState::Normal);
   _absButton->setTitleColor(day ? Color::rgb255(162, 218, 247) : Color::rgb255(41, 81, 103), ControlState::Highlighted);
   _favButton->setAlpha(day ? 1.0 : 0.5);
   _sepLine->setBackgroundColor(day ? Color::rgb255(227, 227, 227) : Color::rgb255(55, 57, 62));
-  const Color field = day ? Color::rgb255(250, 250, 250) : Color::rgb255(36, 37, 41);
-  if (_contentView) _contentView->setBackgroundColor(field);
   if (_cline) _cline->setBackgroundColor(day ? Color::rgb255(204, 204, 204) : Color::black());
-  if (comtentView_) {
-    comtentView_->setBackgroundColor(field);
-    comtentView_->setTextColor(day ? Color::rgb255(69, 69, 69) : Color::rgb255(110, 119, 130));
-  }
-  if (placeHolderLabel_) placeHolderLabel_->setTextColor(day ? Color::rgb255(147, 147, 147) : Color::rgb255(110, 119, 130));
-  if (tipLabel_) tipLabel_->setTextColor(day ? Color::rgb255(69, 69, 69) : Color::rgb255(174, 174, 174));
-  for (const auto& button : {sendButton_, cancelButton_}) {
-    if (!button) continue;
-    button->setTitleColor(day ? Color::rgb255(53, 160, 217) : Color::rgb255(62, 117, 147), ControlState::Normal);
-    button->setTitleColor(day ? Color::rgb255(162, 218, 247) : Color::rgb255(41, 81, 103), ControlState::Highlighted);
-    button->setTitleColor(day ? Color::rgb255(147, 147, 147) : Color::rgb255(110, 119, 130), ControlState::Disabled);
-  }
-  if (_progressView) _progressView->setBackgroundColor(day ? Color::rgb255(53, 160, 217) : Color::rgb255(61, 132, 170));
+  commentbar::paintSharedParts({.editButton = _editButton.get(), .panel = _contentView.get(), .text = comtentView_.get(),
+                                .placeholder = placeHolderLabel_.get(), .tip = tipLabel_.get(), .send = sendButton_.get(),
+                                .cancel = cancelButton_.get(), .progress = _progressView.get()});
 }
 
 // ---- Editing -------------------------------------------------------------------
@@ -291,10 +242,10 @@ void NewsBottomBarView::keyboardWillShow(const platform::Notification& notificat
   _absButton->setHidden(true);
   _sepLine->setHidden(true);
   keyBoardHeight_ = end.height();
-  const Rect open{0, hostHeight() - kBottomBarOpenHeight - keyBoardHeight_, screenWidth(), kBottomBarOpenHeight};
+  const Rect open = commentbar::openFrame(hostHeight(), keyBoardHeight_, screenWidth());
   auto weak = platform::weakSelf(this);
   View::animate(
-      duration, 0, curveOptions(curve), [weak, open] {
+      duration, 0, commentbar::curveOptions(curve), [weak, open] {
         if (auto bar = weak.lock()) bar->setFrame(open);
       },
       [weak](bool) {
@@ -348,10 +299,10 @@ void NewsBottomBarView::keyboardWillHide(const platform::Notification& notificat
   cancelButton_->setHidden(true);
   if (sendButton_) sendButton_->setHidden(true);
   tipLabel_->setHidden(true);
-  const double y = platform::Screen::mainScreen().hasTallMode() ? kRestingTallY : kRestingShortY;
+  const double y = isTallScreen() ? kRestingTallY : kRestingShortY;
   const Rect rest{0, y, screenWidth(), kBottomBarHeight};
   auto weak = platform::weakSelf(this);
-  View::animate(duration, 0, curveOptions(curve), [weak, rest] {
+  View::animate(duration, 0, commentbar::curveOptions(curve), [weak, rest] {
     auto bar = weak.lock();
     if (!bar) return;
     bar->setFrame(rest);
@@ -386,57 +337,18 @@ void NewsBottomBarView::startAnimation() {
   ensureSendButton();
   sendButton_->setEnabled(false);
   comtentView_->setEditable(false);
-  _progressView->setFrame({0, 0, 0, 2});
-  const double width = bounds().width() - 35;
-  auto line = _progressView;
-  View::animate(kBottomBarProgressSeconds, [line, width] { line->setFrame({0, 0, width, 2}); });
+  commentbar::startProgress(_progressView, bounds().width());
 }
 
 void NewsBottomBarView::stopAnimationWithBlock(std::function<void()> done) {
   ensureSendButton();
   if (!commentStr_.empty()) sendButton_->setEnabled(true);
   comtentView_->setEditable(true);
-  const double width = bounds().width();
-  auto line = _progressView;
-  View::animate(
-      kBottomBarProgressSeconds, [line, width] { line->setFrame({0, 0, width, 2}); },
-      [line, done = std::move(done)](bool) {
-        line->setFrame({0, 0, 0, 2});
-        if (done) done();
-      });
+  commentbar::finishProgress(_progressView, bounds().width(), std::move(done));
 }
 
 // ---- Hiding --------------------------------------------------------------------
 
-void NewsBottomBarView::setHidden(bool hidden) {
-  const double width = bounds().width();
-  const double host = hostHeight();
-  auto weak = platform::weakSelf(this);
-  if (hidden) {
-    View::animate(
-        kBottomBarHideSeconds,
-        [weak, width, host] {
-          if (auto bar = weak.lock()) {
-            bar->setFrame({0, host, width, kBottomBarHeight});
-            bar->setAlpha(0);
-          }
-        },
-        [weak](bool) {
-          if (auto bar = weak.lock()) bar->View::setHidden(true);
-        });
-  } else {
-    View::animate(
-        kBottomBarHideSeconds,
-        [weak, width, host] {
-          if (auto bar = weak.lock()) {
-            bar->setAlpha(1);
-            bar->setFrame({0, host - kBottomBarHeight, width, kBottomBarHeight});
-          }
-        },
-        [weak](bool) {
-          if (auto bar = weak.lock()) bar->View::setHidden(false);
-        });
-  }
-}
+void NewsBottomBarView::setHidden(bool hidden) { commentbar::slideHidden(shared_from_this(), hidden, hostHeight()); }
 
 }  // namespace vorn

@@ -1,15 +1,16 @@
 #include "ui/NewsCommentBottomBarView.h"
 
-#include "core/AppDelegate.h"
+#include "core/Theme.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Device.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "ui/CommentBarParts.h"
 
 namespace vorn {
 
@@ -19,20 +20,7 @@ using platform::Rect;
 
 namespace {
 
-constexpr double kTitleRowHeight = 44;
-constexpr double kStripHeight = 2;
-// How far short of the whole width the line runs while sending.
-constexpr double kStripShortfall = 35;
-
-bool isDay() { return AppDelegate::getCurrentMode() == kThemeModeNormal; }
-
-// The systems that lay the bar out 20 points higher (their views start under the status bar).
-bool isSevenOrEight() { return platform::Device::currentDevice().systemVersionStartsWithAnyOf("78"); }
-
 double screenWidth() { return platform::Screen::mainScreen().bounds().width(); }
-
-// The animation options that follow the keyboard's own curve.
-unsigned curveOptions(int curve) { return static_cast<unsigned>(curve) << 16; }
 
 }  // namespace
 
@@ -53,13 +41,7 @@ void NewsCommentBottomBarView::build() {
   _line = platform::View::create();
   addSubview(_line);
 
-  _editButton = platform::Button::buttonWithType(platform::ButtonType::Custom);
-  _editButton->setTitle(kCommentBarEditTitle, ControlState::Normal);
-  _editButton->setContentHorizontalAlignment(platform::ControlContentHorizontalAlignment::Left);
-  _editButton->setContentEdgeInsets({0, 10, 0, 0});
-  _editButton->titleLabel()->setFont(platform::Font::systemFont(14));
-  _editButton->setExclusiveTouch(true);
-  _editButton->layer().cornerRadius = 3;
+  _editButton = commentbar::makeEditButton(kCommentBarEditTitle);
   _editButton->addTarget(self, &NewsCommentBottomBarView::editButtonClicekd, platform::ControlEvent::TouchUpInside);
   addSubview(_editButton);
 
@@ -90,20 +72,13 @@ double NewsCommentBottomBarView::parentHeight() const {
 
 const std::shared_ptr<platform::TextView>& NewsCommentBottomBarView::comtentView() {
   if (comtentView_) return comtentView_;
-  const double w = screenWidth();
-  _contentView = platform::View::create({0, kTitleRowHeight, w, kCommentBarOpenHeight - kTitleRowHeight});
-  _contentView->setHidden(true);
-  addSubview(_contentView);
-  comtentView_ = platform::TextView::create({10, 0, w - 20, 99});
-  comtentView_->setFont(platform::Font::systemFont(15));
-  comtentView_->setReturnKeyType(platform::ReturnKeyType::Send);
-  comtentView_->setEnablesReturnKeyAutomatically(true);
-  comtentView_->setScrollsToTop(false);
+  commentbar::InputPanel input = commentbar::makeInputPanel(commentbar::PanelLine::OverText);
+  _contentView = input.panel;
+  _cline = input.line;
+  comtentView_ = input.text;
   comtentView_->setDelegate(std::static_pointer_cast<platform::TextViewDelegate>(
       std::static_pointer_cast<NewsCommentBottomBarView>(shared_from_this())));
-  _contentView->addSubview(comtentView_);
-  _cline = platform::View::create({0, 0, w, 0.5});
-  _contentView->addSubview(_cline);
+  addSubview(_contentView);
   usingTheme();
   return comtentView_;
 }
@@ -111,10 +86,7 @@ const std::shared_ptr<platform::TextView>& NewsCommentBottomBarView::comtentView
 const std::shared_ptr<platform::Label>& NewsCommentBottomBarView::placeHolderLabel() {
   if (placeHolderLabel_) return placeHolderLabel_;
   comtentView();
-  placeHolderLabel_ = platform::Label::create({isSevenOrEight() ? 18.0 : 22.0, 8, 200, 17});
-  placeHolderLabel_->setBackgroundColor(Color::clear());
-  placeHolderLabel_->setText(kCommentBarPlaceholder);
-  placeHolderLabel_->setFont(platform::Font::systemFont(15));
+  placeHolderLabel_ = commentbar::makePlaceholder(kCommentBarPlaceholder);
   _contentView->addSubview(placeHolderLabel_);
   usingTheme();
   return placeHolderLabel_;
@@ -125,14 +97,8 @@ const std::shared_ptr<platform::Button>& NewsCommentBottomBarView::sendButton() 
   auto self = std::static_pointer_cast<NewsCommentBottomBarView>(shared_from_this());
   _progressView = platform::View::create();
   addSubview(_progressView);
-  sendButton_ = platform::Button::buttonWithType(platform::ButtonType::Custom);
-  sendButton_->setFrame({screenWidth() - 46, 0, 34, kTitleRowHeight});
+  sendButton_ = commentbar::makeSendButton(kCommentBarSendTitle);
   sendButton_->addTarget(self, &NewsCommentBottomBarView::sendButtonClicked, platform::ControlEvent::TouchUpInside);
-  sendButton_->setExclusiveTouch(true);
-  sendButton_->setBackgroundColor(Color::clear());
-  sendButton_->setTitle(kCommentBarSendTitle, ControlState::Normal);
-  sendButton_->titleLabel()->setFont(platform::Font::systemFont(15));
-  sendButton_->setHidden(true);
   addSubview(sendButton_);
   usingTheme();
   return sendButton_;
@@ -141,12 +107,8 @@ const std::shared_ptr<platform::Button>& NewsCommentBottomBarView::sendButton() 
 const std::shared_ptr<platform::Button>& NewsCommentBottomBarView::cancelButton() {
   if (cancelButton_) return cancelButton_;
   auto self = std::static_pointer_cast<NewsCommentBottomBarView>(shared_from_this());
-  cancelButton_ = platform::Button::buttonWithType(platform::ButtonType::Custom);
-  cancelButton_->setFrame({12, 0, 34, kTitleRowHeight});
+  cancelButton_ = commentbar::makeCancelButton(kCommentBarCancelTitle);
   cancelButton_->addTarget(self, &NewsCommentBottomBarView::cancelButtonClicked, platform::ControlEvent::TouchUpInside);
-  cancelButton_->setTitle(kCommentBarCancelTitle, ControlState::Normal);
-  cancelButton_->titleLabel()->setFont(platform::Font::systemFont(15));
-  cancelButton_->setHidden(true);
   addSubview(cancelButton_);
   usingTheme();
   return cancelButton_;
@@ -154,12 +116,7 @@ const std::shared_ptr<platform::Button>& NewsCommentBottomBarView::cancelButton(
 
 const std::shared_ptr<platform::Label>& NewsCommentBottomBarView::tipLabel() {
   if (tipLabel_) return tipLabel_;
-  tipLabel_ = platform::Label::create({50, 0, screenWidth() - 100, kTitleRowHeight});
-  tipLabel_->setTextAlignment(platform::TextAlignment::Center);
-  tipLabel_->setText(kCommentBarTipTitle);
-  tipLabel_->setBackgroundColor(Color::clear());
-  tipLabel_->setFont(platform::Font::systemFont(17));
-  tipLabel_->setHidden(true);
+  tipLabel_ = commentbar::makeTipLabel(kCommentBarTipTitle);
   addSubview(tipLabel_);
   usingTheme();
   return tipLabel_;
@@ -173,28 +130,14 @@ const std::string& NewsCommentBottomBarView::tipText() const {
 // The bar does not follow later theme changes: each part takes the colours of
 // the moment it is made.
 void NewsCommentBottomBarView::usingTheme() {
-  const bool day = isDay();
+  const bool day = isDayTheme();
   setBackgroundColor(day ? Color::rgb255(244, 244, 244) : Color::rgb255(49, 50, 55));
   const Color line = day ? Color::rgb255(204, 204, 204) : Color::black();
   _line->setBackgroundColor(line);
   if (_cline) _cline->setBackgroundColor(line);
-  _editButton->setBackgroundColor(day ? Color::rgb255(236, 236, 236) : Color::rgb255(36, 37, 41));
-  _editButton->setTitleColor(day ? Color::rgb255(153, 153, 153) : Color::rgb255(110, 119, 130), ControlState::Normal);
-  const Color field = day ? Color::rgb255(250, 250, 250) : Color::rgb255(36, 37, 41);
-  if (_contentView) _contentView->setBackgroundColor(field);
-  if (comtentView_) {
-    comtentView_->setBackgroundColor(field);
-    comtentView_->setTextColor(day ? Color::rgb255(69, 69, 69) : Color::rgb255(110, 119, 130));
-  }
-  if (placeHolderLabel_) placeHolderLabel_->setTextColor(day ? Color::rgb255(147, 147, 147) : Color::rgb255(110, 119, 130));
-  for (const auto& button : {sendButton_, cancelButton_}) {
-    if (!button) continue;
-    button->setTitleColor(day ? Color::rgb255(53, 160, 217) : Color::rgb255(62, 117, 147), ControlState::Normal);
-    button->setTitleColor(day ? Color::rgb255(162, 218, 247) : Color::rgb255(41, 81, 103), ControlState::Highlighted);
-    button->setTitleColor(day ? Color::rgb255(147, 147, 147) : Color::rgb255(110, 119, 130), ControlState::Disabled);
-  }
-  if (_progressView) _progressView->setBackgroundColor(day ? Color::rgb255(53, 160, 217) : Color::rgb255(61, 132, 170));
-  if (tipLabel_) tipLabel_->setTextColor(day ? Color::rgb255(69, 69, 69) : Color::rgb255(174, 174, 174));
+  commentbar::paintSharedParts({.editButton = _editButton.get(), .panel = _contentView.get(), .text = comtentView_.get(),
+                                .placeholder = placeHolderLabel_.get(), .tip = tipLabel_.get(), .send = sendButton_.get(),
+                                .cancel = cancelButton_.get(), .progress = _progressView.get()});
 }
 
 // ---- Layout -----------------------------------------------------------------------
@@ -208,9 +151,9 @@ void NewsCommentBottomBarView::showInView(const std::shared_ptr<platform::View>&
 void NewsCommentBottomBarView::layOutMySubviews() {
   comtentView()->setText(commentStr_);
   const double pw = parentWidth();
-  setFrame({0, parentHeight() - (isSevenOrEight() ? 70 : kCommentBarHeight), pw, kCommentBarHeight});
+  setFrame(commentbar::restingFrame(parentHeight(), pw));
   _line->setFrame({0, 0, bounds().width(), 0.5});
-  _editButton->setFrame({12, 10, pw - 24, 30});
+  _editButton->setFrame(commentbar::editButtonFrame(pw, 12));
 }
 
 void NewsCommentBottomBarView::setEnable(bool enabled) {
@@ -309,10 +252,10 @@ void NewsCommentBottomBarView::keyboardWillShow(const platform::Notification& no
   const double duration = platform::Keyboard::animationDuration(notification);
   const int curve = platform::Keyboard::animationCurve(notification);
   open_ = true;
-  const Rect openFrame{0, parentHeight() - kCommentBarOpenHeight - keyBoardHeight_, parentWidth(), kCommentBarOpenHeight};
+  const Rect openFrame = commentbar::openFrame(parentHeight(), keyBoardHeight_, parentWidth());
   auto weak = platform::weakSelf(this);
   View::animate(
-      duration, 0, curveOptions(curve),
+      duration, 0, commentbar::curveOptions(curve),
       [weak, openFrame] {
         auto bar = weak.lock();
         if (!bar) return;
@@ -344,7 +287,7 @@ void NewsCommentBottomBarView::keyboardWillHide(const platform::Notification& no
   comtentView_->setText("");
   const Rect rest{0, parentHeight() - kCommentBarHeight, bounds().width(), kCommentBarHeight};
   auto weak = platform::weakSelf(this);
-  View::animate(duration, 0, curveOptions(curve), [weak, rest] {
+  View::animate(duration, 0, commentbar::curveOptions(curve), [weak, rest] {
     auto bar = weak.lock();
     if (!bar) return;
     bar->setFrame(rest);
@@ -361,42 +304,19 @@ void NewsCommentBottomBarView::keyboardWillHide(const platform::Notification& no
 void NewsCommentBottomBarView::startAnimation() {
   sendButton()->setEnabled(false);
   comtentView()->setEditable(false);
-  _progressView->setFrame({0, 0, 0, kStripHeight});
-  const double width = bounds().width() - kStripShortfall;
-  auto line = _progressView;
-  View::animate(kCommentBarStripSeconds, [line, width] { line->setFrame({0, 0, width, kStripHeight}); });
+  commentbar::startProgress(_progressView, bounds().width());
 }
 
 void NewsCommentBottomBarView::stopAnimationCompleteBlock(std::function<void()> done) {
   sendButton()->setEnabled(!commentStr_.empty());
   comtentView()->setEditable(true);
-  const double width = bounds().width();
-  auto line = _progressView;
-  View::animate(
-      kCommentBarStripSeconds, [line, width] { line->setFrame({0, 0, width, kStripHeight}); },
-      [line, done = std::move(done)](bool) {
-        line->setFrame({0, 0, 0, kStripHeight});
-        if (done) done();
-      });
+  commentbar::finishProgress(_progressView, bounds().width(), std::move(done));
 }
 
 // ---- Hiding -----------------------------------------------------------------------
 
 void NewsCommentBottomBarView::setHidden(bool hidden) {
-  const double width = bounds().width();
-  const double ph = parentHeight();
-  auto weak = platform::weakSelf(this);
-  View::animate(
-      kCommentBarHideSeconds,
-      [weak, width, ph, hidden] {
-        auto bar = weak.lock();
-        if (!bar) return;
-        bar->setAlpha(hidden ? 0 : 1);
-        bar->setFrame({0, hidden ? ph : ph - kCommentBarHeight, width, kCommentBarHeight});
-      },
-      [weak, hidden](bool) {
-        if (auto bar = weak.lock()) bar->View::setHidden(hidden);
-      });
+  commentbar::slideHidden(shared_from_this(), hidden, parentHeight());
 }
 
 }  // namespace vorn
