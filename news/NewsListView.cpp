@@ -21,6 +21,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TextMetrics.h"
 #include "ui/ButtonPr.h"
+#include "ui/ViewMakers.h"
 #include "ui/WebViewController.h"
 
 namespace vorn {
@@ -57,13 +58,6 @@ platform::Color readColour() {
 }
 platform::Color detailColour() {
   return isDayTheme() ? platform::Color::rgb255(148, 148, 148) : platform::Color::rgb255(110, 119, 130);
-}
-
-std::shared_ptr<platform::Label> plainLabel(double fontSize) {
-  auto label = platform::Label::create();
-  label->setFont(platform::Font::systemFont(fontSize));
-  label->setBackgroundColor(platform::Color::clear());
-  return label;
 }
 
 // Each entry present as a text goes into the share record; missing ones stay out.
@@ -109,13 +103,13 @@ void NewsListView::build() {
   imageview_->setBackgroundColor(platform::Color::clear());
   addSubview(imageview_);
 
-  titlelabel_ = plainLabel(kTitleFontSize);
+  titlelabel_ = makeLabel({}, {.fontSize = kTitleFontSize});
   titlelabel_->setNumberOfLines(0);
   titlelabel_->setLineBreakMode(platform::LineBreakMode::CharWrap);
   titlelabel_->setTextAlignment(platform::TextAlignment::Left);
   addSubview(titlelabel_);
 
-  datelabel_ = plainLabel(kDateFontSize);
+  datelabel_ = makeLabel({}, {.fontSize = kDateFontSize});
   datelabel_->setNumberOfLines(0);
   datelabel_->setTextAlignment(platform::TextAlignment::Left);
   addSubview(datelabel_);
@@ -124,7 +118,7 @@ void NewsListView::build() {
   replyImg_->setBackgroundColor(platform::Color::clear());
   addSubview(replyImg_);
 
-  ReplyNumberLal_ = plainLabel(kDateFontSize);
+  ReplyNumberLal_ = makeLabel({}, {.fontSize = kDateFontSize});
   ReplyNumberLal_->setTextAlignment(platform::TextAlignment::Right);
   addSubview(ReplyNumberLal_);
 

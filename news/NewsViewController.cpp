@@ -27,6 +27,7 @@
 #include "platform/ui/Screen.h"
 #include "ui/ButtonPr.h"
 #include "ui/TrelixPullToRefreshView.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 
@@ -64,13 +65,6 @@ const char* channelType(int channel) {
 
 platform::ActivityIndicatorViewStyle spinnerStyle() {
   return isDayTheme() ? platform::ActivityIndicatorViewStyle::Gray : platform::ActivityIndicatorViewStyle::White;
-}
-
-std::shared_ptr<platform::Label> plainLabel(const platform::Rect& frame, double fontSize) {
-  auto label = platform::Label::create(frame);
-  label->setFont(platform::Font::systemFont(fontSize));
-  label->setBackgroundColor(Color::clear());
-  return label;
 }
 
 // The stored selected city, with the default city for a missing or empty one.
@@ -111,7 +105,7 @@ void NewsViewController::setUpScreen() {
   m_loading_->setHidesWhenStopped(true);
   getMoreBtn_->addSubview(m_loading_);
 
-  marketTipLal_ = plainLabel({61, isTallScreen() ? 274.0 : 230.0, 200, 20}, 15);
+  marketTipLal_ = makeLabel({61, isTallScreen() ? 274.0 : 230.0, 200, 20}, {.fontSize = 15});
   marketTipLal_->setTextAlignment(platform::TextAlignment::Center);
   marketTipLal_->setText(kNoMarketText);
   marketTipLal_->setHidden(true);
@@ -140,7 +134,7 @@ void NewsViewController::buildTitleBar() {
   btn_back_->setImage(platform::Image::imageNamed(kBackPicture), platform::ControlState::Normal);
   titlebgImage_->addSubview(btn_back_);
 
-  lab_title_ = plainLabel({63, 15, 170, 20}, 20);
+  lab_title_ = makeLabel({63, 15, 170, 20}, {.fontSize = 20});
   lab_title_->setText(kNewsScreenTitle);
   lab_title_->setTextAlignment(platform::TextAlignment::Left);
   titlebgImage_->addSubview(lab_title_);
@@ -153,7 +147,7 @@ void NewsViewController::buildTitleBar() {
   btn_city_->setHidden(true);
   titlebgImage_->addSubview(btn_city_);
 
-  lab_btnCiytTip_ = plainLabel({5, 6, 50, 17}, 15);
+  lab_btnCiytTip_ = makeLabel({5, 6, 50, 17}, {.fontSize = 15});
   lab_btnCiytTip_->setTextAlignment(platform::TextAlignment::Left);
   btn_city_->addSubview(lab_btnCiytTip_);
 
@@ -189,7 +183,7 @@ void NewsViewController::addTypeBtn() {
     view()->addSubview(tab);
   }
   for (std::size_t i = 0; i < std::size(kChannels); ++i) {
-    auto label = plainLabel({64.0 * static_cast<double>(i), 61, 63, 17}, 15);
+    auto label = makeLabel({64.0 * static_cast<double>(i), 61, 63, 17}, {.fontSize = 15});
     label->setText(kChannels[i].label);
     label->setTextAlignment(platform::TextAlignment::Center);
     label->setTag(kChannelLabelTagBase + kChannels[i].channel);
