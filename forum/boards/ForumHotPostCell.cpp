@@ -13,6 +13,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextMetrics.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 namespace {
@@ -41,14 +42,6 @@ Badge badgeFor(long long type) {
   }
 }
 
-std::shared_ptr<platform::Label> rowLabel(const platform::Rect& frame, double size, platform::TextAlignment align) {
-  auto label = platform::Label::create(frame);
-  label->setFont(platform::Font::systemFont(size));
-  label->setTextAlignment(align);
-  label->setBackgroundColor(Color::clear());
-  return label;
-}
-
 }  // namespace
 
 ForumHotPostCell::ForumHotPostCell(platform::TableViewCellStyle style, const std::string& reuseIdentifier)
@@ -63,17 +56,17 @@ std::shared_ptr<ForumHotPostCell> ForumHotPostCell::initWithStyle(platform::Tabl
 
 void ForumHotPostCell::build() {
   auto content = contentView();
-  hotPostTitleLbl_ = rowLabel({15, 10, kTitleWidth, kTitleMaxHeight}, 15, platform::TextAlignment::Left);
+  hotPostTitleLbl_ = makeLabel({15, 10, kTitleWidth, kTitleMaxHeight}, {.fontSize = 15});
   hotPostTitleLbl_->setNumberOfLines(2);
   hotPostTitleLbl_->setLineBreakMode(platform::LineBreakMode::TruncateTail);
   content->addSubview(hotPostTitleLbl_);
-  forumNameLbl_ = rowLabel({15, kLineY, kAuthorMaxWidth, kLineHeight}, 12, platform::TextAlignment::Left);
+  forumNameLbl_ = makeLabel({15, kLineY, kAuthorMaxWidth, kLineHeight}, {.fontSize = 12});
   content->addSubview(forumNameLbl_);
-  timeLbl_ = rowLabel({130, kLineY, kTimeWidth, kLineHeight}, 12, platform::TextAlignment::Left);
+  timeLbl_ = makeLabel({130, kLineY, kTimeWidth, kLineHeight}, {.fontSize = 12});
   content->addSubview(timeLbl_);
-  replyLbl_ = rowLabel({240, kLineY, 65, kLineHeight}, 12, platform::TextAlignment::Right);
+  replyLbl_ = makeLabel({240, kLineY, 65, kLineHeight}, {.fontSize = 12, .alignment = platform::TextAlignment::Right});
   content->addSubview(replyLbl_);
-  lab_Elite_ = rowLabel({278, 10, 27, 15}, 11, platform::TextAlignment::Center);
+  lab_Elite_ = makeLabel({278, 10, 27, 15}, {.fontSize = 11, .alignment = platform::TextAlignment::Center});
   lab_Elite_->setTextColor(Color::white());
   lab_Elite_->layer().cornerRadius = 2;
   content->addSubview(lab_Elite_);

@@ -31,6 +31,7 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 namespace {
@@ -63,23 +64,6 @@ constexpr double kRowHeight = 48;
 constexpr double kHeaderHeight = 21;
 
 double tallOr(double tallValue, double shortValue) { return isTallScreen() ? tallValue : shortValue; }
-
-std::shared_ptr<platform::Label> plainLabel(const Rect& frame, double size, const std::string& text,
-                                            platform::TextAlignment align = platform::TextAlignment::Center) {
-  auto label = platform::Label::create(frame);
-  label->setBackgroundColor(Color::clear());
-  label->setFont(platform::Font::systemFont(size));
-  label->setTextAlignment(align);
-  label->setText(text);
-  return label;
-}
-
-std::shared_ptr<platform::Button> customButton(const Rect& frame) {
-  auto button = platform::Button::buttonWithType(platform::ButtonType::Custom);
-  button->setFrame(frame);
-  button->setExclusiveTouch(true);
-  return button;
-}
 
 // Rows of two boards.
 int rowsFor(long long boards) { return static_cast<int>(std::max(0LL, boards / 2 + boards % 2)); }
@@ -148,7 +132,8 @@ void ForumListViewController::buildTabBar() {
               {&areaLbl_, kAreaTabTitle, {106.5, 0, 106.5, 39}, kAreaTabTag},
               {&lifeLbl_, kLifeTabTitle, {213, 0, 107, 39}, kLifeTabTag}};
   for (const auto& tab : tabs) {
-    *tab.label = plainLabel(tab.frame, 15, tab.title);
+    *tab.label =
+        makeLabel(tab.frame, {.fontSize = 15, .alignment = platform::TextAlignment::Center, .text = tab.title});
     switchView_->addSubview(*tab.label);
   }
   for (double x : {106.5, 213.0}) {
@@ -157,7 +142,7 @@ void ForumListViewController::buildTabBar() {
     tabSeparators_.push_back(separator);
   }
   for (const auto& tab : tabs) {
-    auto button = customButton(tab.frame);
+    auto button = makeCustomButton(tab.frame);
     button->setTag(tab.tag);
     button->addTarget(self, &ForumListViewController::switchBtnClicked, platform::ControlEvent::TouchUpInside);
     switchView_->addSubview(button);
@@ -189,20 +174,21 @@ void ForumListViewController::buildLetterBox() {
   letterPicture_ = platform::ImageView::create({0, 0, 63, 63});
   letterPicture_->setImage(platform::Image::imageNamed(kLetterBoxPicture));
   letterView_->addSubview(letterPicture_);
-  letterLabel_ = plainLabel({0, 0, 63, 63}, 30, "");
+  letterLabel_ = makeLabel({0, 0, 63, 63}, {.fontSize = 30, .alignment = platform::TextAlignment::Center});
   letterLabel_->setTag(kLetterLabelTag);
   letterView_->addSubview(letterLabel_);
   view()->addSubview(letterView_);
 }
 
 void ForumListViewController::buildReload() {
-  refresh_btn_ = customButton({125, tallOr(244, 200), 70, 70});
+  refresh_btn_ = makeCustomButton({125, tallOr(244, 200), 70, 70});
   refresh_btn_->setImage(platform::Image::imageNamed(kReloadPicture), platform::ControlState::Normal);
   refresh_btn_->addTarget(std::static_pointer_cast<ForumListViewController>(shared_from_this()),
                           &ForumListViewController::refreshCilked, platform::ControlEvent::TouchUpInside);
   refresh_btn_->setHidden(true);
   view()->addSubview(refresh_btn_);
-  refreshLal_ = plainLabel({0, tallOr(312, 268), 320, 17}, 15, kRefreshViewText);
+  refreshLal_ = makeLabel({0, tallOr(312, 268), 320, 17},
+                          {.fontSize = 15, .alignment = platform::TextAlignment::Center, .text = kRefreshViewText});
   refreshLal_->setHidden(true);
   view()->addSubview(refreshLal_);
 }
@@ -238,7 +224,7 @@ void ForumListViewController::buildSearchBar() {
                              platform::ControlEvent::EditingChanged);
   titlebgImage_->addSubview(inputtextField_);
 
-  cancle_ = customButton({272, 9, 43, 30});
+  cancle_ = makeCustomButton({272, 9, 43, 30});
   cancle_->setTag(100);
   cancle_->setTitle(kDirectoryCancel, platform::ControlState::Normal);
   cancle_->titleLabel()->setFont(platform::Font::systemFont(15));
@@ -247,11 +233,11 @@ void ForumListViewController::buildSearchBar() {
   cancle_->addTarget(self, &ForumListViewController::doBack, platform::ControlEvent::TouchUpInside);
   titlebgImage_->addSubview(cancle_);
 
-  del_ = customButton({222, 9, 30, 30});
+  del_ = makeCustomButton({222, 9, 30, 30});
   del_->addTarget(self, &ForumListViewController::Del_Click, platform::ControlEvent::TouchUpInside);
   del_->setHidden(true);
   titlebgImage_->addSubview(del_);
-  audioBtn_ = customButton({223, 9, 30, 30});
+  audioBtn_ = makeCustomButton({223, 9, 30, 30});
   audioBtn_->setImage(platform::Image::imageNamed(kVoicePicture), platform::ControlState::Normal);
   audioBtn_->addTarget(self, &ForumListViewController::entryAudioSearch, platform::ControlEvent::TouchUpInside);
   titlebgImage_->addSubview(audioBtn_);
@@ -426,8 +412,8 @@ std::shared_ptr<platform::View> ForumListViewController::viewForHeaderInSection(
   auto fill = platform::ImageView::create({0, 0, 320, kHeaderHeight});
   fill->setBackgroundColor(day ? Color::rgb255(244, 244, 244) : Color::rgb255(55, 57, 62));
   header->addSubview(fill);
-  auto title = plainLabel({18, 1, 300, 18}, 12, platform::plainTextOf(categoryAt(section), kCategoryName),
-                          platform::TextAlignment::Left);
+  auto title =
+      makeLabel({18, 1, 300, 18}, {.fontSize = 12, .text = platform::plainTextOf(categoryAt(section), kCategoryName)});
   title->setTextColor(day ? Color::rgb255(148, 148, 148) : Color::rgb255(110, 119, 130));
   header->addSubview(title);
   auto line = platform::View::create({0, 20.5, 320, 0.5});
@@ -467,7 +453,7 @@ std::shared_ptr<platform::TableViewCell> ForumListViewController::cellForRowAtIn
     cell->setSelectionStyle(platform::TableViewCellSelectionStyle::None);
     auto self = std::static_pointer_cast<ForumListViewController>(shared_from_this());
     for (const auto& [x, tag] : {std::pair{20.0, kLeftSlotTag}, std::pair{180.0, kRightSlotTag}}) {
-      auto slot = customButton({x, 0, 120, kRowHeight});
+      auto slot = makeCustomButton({x, 0, 120, kRowHeight});
       slot->setTag(tag);
       slot->addTarget(self, &ForumListViewController::forumBtnClicked, platform::ControlEvent::TouchUpInside);
       slot->setContentHorizontalAlignment(platform::ControlContentHorizontalAlignment::Left);
@@ -675,7 +661,7 @@ void ForumListViewController::buildVoiceLayer() {
   shade->setBackgroundColor(Color::black());
   shade->setAlpha(0.5);
   voiceLayer_->addSubview(shade);
-  auto leave = customButton(voiceLayer_->bounds());
+  auto leave = makeCustomButton(voiceLayer_->bounds());
   leave->addTarget(self, &ForumListViewController::exitAudioSearch, platform::ControlEvent::TouchUpInside);
   voiceLayer_->addSubview(leave);
   auto box = platform::View::create({136, tallOr(443, 355), 45, 35});
@@ -684,12 +670,12 @@ void ForumListViewController::buildVoiceLayer() {
   volueView_ = platform::View::create({136, tallOr(478, 390), 45, 0});
   volueView_->setBackgroundColor(day ? Color::rgb255(50, 214, 197) : Color::rgb255(47, 172, 159));
   voiceLayer_->addSubview(volueView_);
-  auto microphone = customButton({121, tallOr(428, 340), 75, 75});
+  auto microphone = makeCustomButton({121, tallOr(428, 340), 75, 75});
   microphone->setImage(platform::Image::imageNamed(day ? kMicrophonePicture : kMicrophonePictureNight),
                        platform::ControlState::Normal);
   microphone->addTarget(self, &ForumListViewController::needStopRecordAndUpload, platform::ControlEvent::TouchUpInside);
   voiceLayer_->addSubview(microphone);
-  auto close = customButton({270, tallOr(498, 410), 40, 40});
+  auto close = makeCustomButton({270, tallOr(498, 410), 40, 40});
   close->setImage(platform::Image::imageNamed(day ? kVoiceClosePicture : kVoiceClosePictureNight),
                   platform::ControlState::Normal);
   close->addTarget(self, &ForumListViewController::exitAudioSearch, platform::ControlEvent::TouchUpInside);

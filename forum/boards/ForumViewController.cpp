@@ -3,18 +3,17 @@
 #include <algorithm>
 
 #include "account/ICInfoView.h"
-#include "account/UserLoginViewController.h"
-#include "core/DeviceChecks.h"
-#include "core/Theme.h"
-#include "forum/boards/ForumHotPostCell.h"
-#include "ui/WebViewController.h"
 #include "account/UserLoginView.h"
+#include "account/UserLoginViewController.h"
 #include "cars/series/CarSeriesHeader.h"
 #include "core/AppDelegate.h"
+#include "core/DeviceChecks.h"
 #include "core/HomeScreen.h"
 #include "core/ParentViewController.h"
 #include "core/SysMsgNumHelper.h"
+#include "core/Theme.h"
 #include "core/UserData.h"
+#include "forum/boards/ForumHotPostCell.h"
 #include "forum/boards/HotPostCell.h"
 #include "forum/boards/HotPostView.h"
 #include "forum/boards/PostListViewController.h"
@@ -35,6 +34,8 @@
 #include "platform/ui/Screen.h"
 #include "ui/ButtonPr.h"
 #include "ui/TrelixPullToRefreshView.h"
+#include "ui/ViewMakers.h"
+#include "ui/WebViewController.h"
 
 namespace vorn {
 namespace {
@@ -55,23 +56,6 @@ double paneHeight() { return isTallScreen() ? 458 : 370; }
 platform::Rect paneFrame() { return {0, kTabBarHeight, 320, paneHeight()}; }
 bool signedIn() { return UserData::userDataInit().checkLogin(); }
 void report(const char* event) { platform::services::UsageAnalytics::shared().event(event); }
-
-std::shared_ptr<platform::Label> plainLabel(const platform::Rect& frame, double size, const std::string& text,
-                                            platform::TextAlignment align = platform::TextAlignment::Center) {
-  auto label = platform::Label::create(frame);
-  label->setBackgroundColor(Color::clear());
-  label->setFont(platform::Font::systemFont(size));
-  label->setTextAlignment(align);
-  label->setText(text);
-  return label;
-}
-
-std::shared_ptr<platform::Button> customButton(const platform::Rect& frame) {
-  auto button = platform::Button::buttonWithType(platform::ButtonType::Custom);
-  button->setFrame(frame);
-  button->setExclusiveTouch(true);
-  return button;
-}
 
 void fill(platform::Button& button, int r, int g, int b, int pr, int pg, int pb) {
   setBtnNormal(button, button.frame().size, r / 255.f, g / 255.f, b / 255.f, 1);
@@ -140,19 +124,20 @@ void ForumViewController::buildTopBar() {
   titlebgImage_ = platform::ImageView::create({0, 0, 320, 51});
   titlebgImage_->setUserInteractionEnabled(true);
   view()->addSubview(titlebgImage_);
-  titleLab_ = plainLabel({63, 0, 170, 50}, 20, kForumHubTitle, platform::TextAlignment::Left);
+  titleLab_ = makeLabel({63, 0, 170, 50}, {.fontSize = 20, .text = kForumHubTitle});
   titlebgImage_->addSubview(titleLab_);
-  btn_back_ = customButton({0, 0, 50, 50});
+  btn_back_ = makeCustomButton({0, 0, 50, 50});
   btn_back_->setImage(platform::Image::imageNamed(kBackPicture), platform::ControlState::Normal);
   btn_back_->addTarget(self, &ForumViewController::doBack, platform::ControlEvent::TouchUpInside);
   view()->addSubview(btn_back_);
-  btn_selectForumType_ = customButton({220, 10, 80, 30});
+  btn_selectForumType_ = makeCustomButton({220, 10, 80, 30});
   btn_selectForumType_->setTag(kRightButtonTag);
   btn_selectForumType_->addTarget(self, &ForumViewController::doRightBtnDown, platform::ControlEvent::TouchDown);
   btn_selectForumType_->addTarget(self, &ForumViewController::doRightBtnUp, platform::ControlEvent::TouchDragExit);
   btn_selectForumType_->addTarget(self, &ForumViewController::doRightBtnClick, platform::ControlEvent::TouchUpInside);
   view()->addSubview(btn_selectForumType_);
-  lab_rightBtnTip_ = plainLabel({220, 16, 80, 17}, 15, kFindBoardText);
+  lab_rightBtnTip_ = makeLabel({220, 16, 80, 17},
+                               {.fontSize = 15, .alignment = platform::TextAlignment::Center, .text = kFindBoardText});
   view()->addSubview(lab_rightBtnTip_);
 
   contentView_ = platform::View::create({0, 51, 320, isTallScreen() ? 497.0 : 409.0});
@@ -169,11 +154,12 @@ void ForumViewController::buildTabBar() {
                                               {kMemberTabTag, kMemberTabTitle}};
   for (int i = 0; i < 4; ++i) {
     const platform::Rect frame{i * kTabWidth, 0, kTabWidth, kTabBarHeight};
-    auto title = plainLabel(frame, 15, tabs[i].second);
+    auto title =
+        makeLabel(frame, {.fontSize = 15, .alignment = platform::TextAlignment::Center, .text = tabs[i].second});
     title->setTag(tabs[i].first + kTabTitleTagOffset);
     switchView_->addSubview(title);
     if (i > 0) switchView_->addSubview(platform::ImageView::create({i * kTabWidth, 12, 1, 15}));
-    auto button = customButton(frame);
+    auto button = makeCustomButton(frame);
     button->setTag(tabs[i].first);
     button->addTarget(self, &ForumViewController::switchBtnClicked, platform::ControlEvent::TouchUpInside);
     switchView_->addSubview(button);
@@ -220,24 +206,27 @@ void ForumViewController::buildFeaturedTable() {
 void ForumViewController::buildSignInHeader() {
   forumHeaderView_ = platform::View::create({0, 0, 320, 109});
   forumHeaderView_->setBackgroundColor(Color::clear());
-  LoginTipsLbl_ = plainLabel({0, 20, 320, 16}, 14, kSignInPrompt);
+  LoginTipsLbl_ = makeLabel({0, 20, 320, 16},
+                            {.fontSize = 14, .alignment = platform::TextAlignment::Center, .text = kSignInPrompt});
   forumHeaderView_->addSubview(LoginTipsLbl_);
   auto self = std::static_pointer_cast<ForumViewController>(shared_from_this());
   constexpr unsigned kLetGo = platform::ControlEvent::TouchUpOutside | platform::ControlEvent::TouchDragOutside |
                               platform::ControlEvent::TouchCancel;
-  registBtn_ = customButton({15, 55, 90, 34});
+  registBtn_ = makeCustomButton({15, 55, 90, 34});
   registBtn_->addTarget(self, &ForumViewController::registBtnPressDown, platform::ControlEvent::TouchDown);
   registBtn_->addTarget(self, &ForumViewController::registBtnReleaseUp, kLetGo);
   registBtn_->addTarget(self, &ForumViewController::doRegist, platform::ControlEvent::TouchUpInside);
   forumHeaderView_->addSubview(registBtn_);
-  registLbl_ = plainLabel(registBtn_->frame(), 15, kRegistText);
+  registLbl_ = makeLabel(registBtn_->frame(),
+                         {.fontSize = 15, .alignment = platform::TextAlignment::Center, .text = kRegistText});
   forumHeaderView_->addSubview(registLbl_);
-  LoginBtn_ = customButton({115, 55, 190, 34});
+  LoginBtn_ = makeCustomButton({115, 55, 190, 34});
   LoginBtn_->addTarget(self, &ForumViewController::LoginBtnPressDown, platform::ControlEvent::TouchDown);
   LoginBtn_->addTarget(self, &ForumViewController::LoginBtnReleaseUp, kLetGo);
   LoginBtn_->addTarget(self, &ForumViewController::doLogin, platform::ControlEvent::TouchUpInside);
   forumHeaderView_->addSubview(LoginBtn_);
-  loginLbl_ = plainLabel(LoginBtn_->frame(), 15, kSignInText);
+  loginLbl_ = makeLabel(LoginBtn_->frame(),
+                        {.fontSize = 15, .alignment = platform::TextAlignment::Center, .text = kSignInText});
   forumHeaderView_->addSubview(loginLbl_);
 }
 

@@ -23,6 +23,7 @@
 #include "platform/ui/Layer.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextMetrics.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 namespace {
@@ -39,15 +40,6 @@ constexpr char kCollapseText[] = "收起";
 constexpr char kExpandRest[] = "个收藏的论坛";
 constexpr char kCollapseRest[] = "收藏的论坛";
 constexpr double kPictureTimeout = 15;
-
-std::shared_ptr<platform::Label> rowLabel(const platform::Rect& frame, double size,
-                                          platform::TextAlignment align = platform::TextAlignment::Left) {
-  auto label = platform::Label::create(frame);
-  label->setFont(platform::Font::systemFont(size));
-  label->setTextAlignment(align);
-  label->setBackgroundColor(Color::clear());
-  return label;
-}
 
 template <class T>
 std::shared_ptr<T> tagged(platform::TableViewCell& cell, int tag) {
@@ -90,26 +82,26 @@ void buildThreadRow(platform::TableViewCell& cell) {
   spinner->setHidesWhenStopped(true);
   spinner->startAnimating();
   picture->addSubview(spinner);
-  auto title = rowLabel({125, 6, 185, 40}, 15);
+  auto title = makeLabel({125, 6, 185, 40}, {.fontSize = 15});
   title->setTag(kRowTitleTag);
   title->setNumberOfLines(2);
   title->setLineBreakMode(platform::LineBreakMode::CharWrap);
   title->setTextColor(day ? Color::rgb255(69, 69, 69) : Color::rgb255(165, 175, 187));
   content->addSubview(title);
-  auto author = rowLabel({125, title->frame().maxY() + 5, 180, 16}, 12);
+  auto author = makeLabel({125, title->frame().maxY() + 5, 180, 16}, {.fontSize = 12});
   author->setTag(kRowAuthorTag);
   author->setLineBreakMode(platform::LineBreakMode::TruncateTail);
   author->setTextColor(small());
   content->addSubview(author);
-  auto date = rowLabel({125, author->frame().maxY() + 5, 180, 15}, 12);
+  auto date = makeLabel({125, author->frame().maxY() + 5, 180, 15}, {.fontSize = 12});
   date->setTag(kRowDateTag);
   date->setTextColor(small());
   content->addSubview(date);
-  auto replies = rowLabel({248, author->frame().maxY() + 5, 70, 15}, 12);
+  auto replies = makeLabel({248, author->frame().maxY() + 5, 70, 15}, {.fontSize = 12});
   replies->setTag(kRowRepliesTag);
   replies->setTextColor(small());
   content->addSubview(replies);
-  auto badge = rowLabel({278, 10, 27, 15}, 11, platform::TextAlignment::Center);
+  auto badge = makeLabel({278, 10, 27, 15}, {.fontSize = 11, .alignment = platform::TextAlignment::Center});
   badge->setTag(kRowBadgeTag);
   badge->setTextColor(Color::white());
   badge->layer().cornerRadius = 2;
@@ -190,7 +182,7 @@ std::shared_ptr<platform::TableViewCell> ForumViewController::moreRow(platform::
   if (!cell) {
     cell = newCell(kMoreRowIdentifier);
     const bool day = isDayTheme();
-    auto label = rowLabel({15, 0, 290, 80}, 14, platform::TextAlignment::Center);
+    auto label = makeLabel({15, 0, 290, 80}, {.fontSize = 14, .alignment = platform::TextAlignment::Center});
     label->setTag(kRowMoreTextTag);
     label->setText(kLoadMoreText);
     label->setTextColor(day ? Color::rgb255(69, 69, 69) : Color::rgb255(165, 175, 187));
@@ -264,7 +256,7 @@ std::shared_ptr<platform::TableViewCell> ForumViewController::expandRow(platform
     box->setTag(kRowExpandBoxTag);
     box->setBackgroundColor(Color::clear());
     for (int tag : {kRowExpandFirstTag, kRowExpandCountTag, kRowExpandRestTag}) {
-      auto label = rowLabel({0, 0, 0, 16}, 14);
+      auto label = makeLabel({0, 0, 0, 16}, {.fontSize = 14});
       label->setTag(tag);
       label->setTextColor(tag == kRowExpandCountTag ? (day ? Color::rgb255(53, 160, 217) : Color::rgb255(61, 132, 170))
                                                     : small());
@@ -309,7 +301,7 @@ std::shared_ptr<platform::TableViewCell> ForumViewController::noBoardRow(platfor
   if (!cell) {
     cell = newCell(kNoBoardRowIdentifier);
     cell->setSelectionStyle(platform::TableViewCellSelectionStyle::None);
-    auto label = rowLabel({0, 16, 320, 16}, 12, platform::TextAlignment::Center);
+    auto label = makeLabel({0, 16, 320, 16}, {.fontSize = 12, .alignment = platform::TextAlignment::Center});
     label->setTextColor(isDayTheme() ? Color::rgb255(148, 148, 148) : Color::rgb255(165, 175, 187));
     label->setText(kNoFavouriteText);
     cell->contentView()->addSubview(label);

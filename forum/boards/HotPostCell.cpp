@@ -21,6 +21,7 @@
 #include "platform/ui/Layer.h"
 #include "platform/ui/TextMetrics.h"
 #include "ui/ButtonPr.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 namespace {
@@ -31,14 +32,6 @@ constexpr double kTitleWidth = 265;
 constexpr double kBoardMaxWidth = 100;
 constexpr double kLineY = 58;
 constexpr double kLineHeight = 14;
-
-std::shared_ptr<platform::Label> rowLabel(const platform::Rect& frame, double size, platform::TextAlignment align) {
-  auto label = platform::Label::create(frame);
-  label->setFont(platform::Font::systemFont(size));
-  label->setTextAlignment(align);
-  label->setBackgroundColor(Color::clear());
-  return label;
-}
 
 }  // namespace
 
@@ -98,23 +91,23 @@ std::shared_ptr<HotPostCell> HotPostCell::initWithStyle(platform::TableViewCellS
 
 void HotPostCell::build() {
   auto content = contentView();
-  titleLab_ = rowLabel({15, 8, kTitleWidth, 36}, 15, platform::TextAlignment::Left);
+  titleLab_ = makeLabel({15, 8, kTitleWidth, 36}, {.fontSize = 15});
   titleLab_->setNumberOfLines(2);
   titleLab_->setLineBreakMode(platform::LineBreakMode::CharWrap);
   content->addSubview(titleLab_);
-  badgeLab_ = rowLabel({278, 10, 27, 15}, 11, platform::TextAlignment::Center);
+  badgeLab_ = makeLabel({278, 10, 27, 15}, {.fontSize = 11, .alignment = platform::TextAlignment::Center});
   badgeLab_->setText("精华");
   badgeLab_->setTextColor(Color::white());
   badgeLab_->layer().cornerRadius = 2;
   content->addSubview(badgeLab_);
-  autorLab_ = rowLabel({15, kLineY, kBoardMaxWidth, kLineHeight}, 12, platform::TextAlignment::Left);
+  autorLab_ = makeLabel({15, kLineY, kBoardMaxWidth, kLineHeight}, {.fontSize = 12});
   content->addSubview(autorLab_);
-  timeLab_ = rowLabel({130, kLineY, 100, kLineHeight}, 12, platform::TextAlignment::Left);
+  timeLab_ = makeLabel({130, kLineY, 100, kLineHeight}, {.fontSize = 12});
   content->addSubview(timeLab_);
   pictureFlag_ = platform::ImageView::create({235, 60, 12, 10});
   pictureFlag_->setImage(platform::Image::imageNamed(isDayTheme() ? kPictureMark : kPictureMarkNight));
   content->addSubview(pictureFlag_);
-  replyLab_ = rowLabel({240, kLineY, 65, kLineHeight}, 12, platform::TextAlignment::Right);
+  replyLab_ = makeLabel({240, kLineY, 65, kLineHeight}, {.fontSize = 12, .alignment = platform::TextAlignment::Right});
   content->addSubview(replyLab_);
   line_ = platform::View::create({0, 79, 320, 1});
   content->addSubview(line_);

@@ -10,9 +10,9 @@
 #include "forum/boards/ForumHotPostCell.h"
 #include "forum/boards/NewsContentRefreshView.h"
 #include "forum/thread/PostContentViewController.h"
-#include "platform/foundation/NotificationCenter.h"
 #include "net/PortalHosts.h"
 #include "net/Vorn5APIClient.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
@@ -25,6 +25,7 @@
 #include "platform/ui/Window.h"
 #include "ui/ButtonPr.h"
 #include "ui/TrelixPullToRefreshView.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 namespace {
@@ -38,22 +39,6 @@ constexpr char kNextPicture[] = "Forum_List_Btn_Right";
 constexpr char kTurnAnimationKey[] = "animation";
 constexpr double kIndicatorHeight = 50;
 constexpr double kReleaseDistance = 50;
-
-std::shared_ptr<platform::Label> plainLabel(const platform::Rect& frame, double size, const std::string& text) {
-  auto label = platform::Label::create(frame);
-  label->setBackgroundColor(Color::clear());
-  label->setFont(platform::Font::systemFont(size));
-  label->setTextAlignment(platform::TextAlignment::Center);
-  label->setText(text);
-  return label;
-}
-
-std::shared_ptr<platform::Button> customButton(const platform::Rect& frame) {
-  auto button = platform::Button::buttonWithType(platform::ButtonType::Custom);
-  button->setFrame(frame);
-  button->setExclusiveTouch(true);
-  return button;
-}
 
 }  // namespace
 
@@ -107,10 +92,11 @@ void PostListViewController::buildTopBar() {
   titlebgImage_ = platform::ImageView::create({0, 0, 320, 51});
   titlebgImage_->setUserInteractionEnabled(true);
   view()->addSubview(titlebgImage_);
-  lab_title_ = plainLabel({63, 0, 180, 51}, 19, forumName_);
+  lab_title_ =
+      makeLabel({63, 0, 180, 51}, {.fontSize = 19, .alignment = platform::TextAlignment::Center, .text = forumName_});
   lab_title_->setTextAlignment(platform::TextAlignment::Left);
   titlebgImage_->addSubview(lab_title_);
-  btn_back_ = customButton({0, 0, 50, 50});
+  btn_back_ = makeCustomButton({0, 0, 50, 50});
   btn_back_->setImage(platform::Image::imageNamed(kBackPicture), platform::ControlState::Normal);
   btn_back_->addTarget(std::static_pointer_cast<PostListViewController>(shared_from_this()),
                        &PostListViewController::doBack, platform::ControlEvent::TouchUpInside);
@@ -136,17 +122,19 @@ void PostListViewController::buildPlaceholders() {
   postListLoadingView_->setHidesWhenStopped(true);
   view()->addSubview(postListLoadingView_);
 
-  refresh_btn_ = customButton({125, isTallScreen() ? 219.0 : 175.0, 70, 70});
+  refresh_btn_ = makeCustomButton({125, isTallScreen() ? 219.0 : 175.0, 70, 70});
   refresh_btn_->setImage(platform::Image::imageNamed(kReloadPicture), platform::ControlState::Normal);
   refresh_btn_->addTarget(std::static_pointer_cast<PostListViewController>(shared_from_this()),
                           &PostListViewController::getPostListData, platform::ControlEvent::TouchUpInside);
   refresh_btn_->setHidden(true);
   view()->addSubview(refresh_btn_);
-  refreshLal_ = plainLabel({0, isTallScreen() ? 287.0 : 243.0, 320, 17}, 15, kRefreshViewText);
+  refreshLal_ = makeLabel({0, isTallScreen() ? 287.0 : 243.0, 320, 17},
+                          {.fontSize = 15, .alignment = platform::TextAlignment::Center, .text = kRefreshViewText});
   refreshLal_->setHidden(true);
   view()->addSubview(refreshLal_);
 
-  noPostNotifyLbl_ = plainLabel({0, 0, 320, 16}, 14, kNoPostsText);
+  noPostNotifyLbl_ =
+      makeLabel({0, 0, 320, 16}, {.fontSize = 14, .alignment = platform::TextAlignment::Center, .text = kNoPostsText});
   noPostNotifyLbl_->setCenter(postListTableView_->center());
   noPostNotifyLbl_->setHidden(true);
   view()->addSubview(noPostNotifyLbl_);
@@ -159,7 +147,7 @@ void PostListViewController::buildBottomBar() {
   view()->addSubview(bottombgImage_);
 
   const auto pageButton = [&](double x, int tag, const char* picture) {
-    auto button = customButton({x, 5, 40, 40});
+    auto button = makeCustomButton({x, 5, 40, 40});
     button->setTag(tag);
     button->setImage(platform::Image::imageNamed(picture), platform::ControlState::Normal);
     button->addTarget(self, &PostListViewController::pageBtnClicked, platform::ControlEvent::TouchUpInside);
@@ -170,11 +158,13 @@ void PostListViewController::buildBottomBar() {
   previousBtn_ = pageButton(140, kPreviousPageTag, kPreviousPicture);
   nextBtn_ = pageButton(270, kNextPageTag, kNextPicture);
 
-  btn_city_ = customButton({190, 10, 70, 30});
+  btn_city_ = makeCustomButton({190, 10, 70, 30});
   btn_city_->addTarget(self, &PostListViewController::pageTitleClicked, platform::ControlEvent::TouchUpInside);
   btn_city_->setEnabled(false);
   bottombgImage_->addSubview(btn_city_);
-  pageLbl_ = plainLabel({0, 0, 70, 30}, 14, platform::format(kPageLabelFormat, 1, 1));
+  pageLbl_ = makeLabel(
+      {0, 0, 70, 30},
+      {.fontSize = 14, .alignment = platform::TextAlignment::Center, .text = platform::format(kPageLabelFormat, 1, 1)});
   btn_city_->addSubview(pageLbl_);
 }
 

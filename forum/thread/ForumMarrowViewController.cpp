@@ -17,6 +17,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "ui/ButtonPr.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 namespace {
@@ -30,16 +31,6 @@ constexpr double kFamilyRow = 40;
 constexpr double kMarkerSeconds = 0.3;
 constexpr char kCheckImage[] = "Forum_Operation_Btn_Check.png";
 const char* const kFamilyTitles[] = {"爱车一族", "走南闯北", "时尚生活", "其他分类"};
-
-std::shared_ptr<platform::Label> plainLabel(const Rect& frame, double size, const std::string& text,
-                                            const Color& color) {
-  auto label = platform::Label::create(frame);
-  label->setFont(platform::Font::systemFont(size));
-  label->setBackgroundColor(Color::clear());
-  label->setTextColor(color);
-  label->setText(text);
-  return label;
-}
 
 std::shared_ptr<platform::View> line(const Rect& frame, const Color& color) {
   auto view = platform::View::create(frame);
@@ -89,7 +80,9 @@ void ForumMarrowViewController::addTitleBar() {
   backButton_->addTarget(platform::weakSelf(this).lock(), &ForumMarrowViewController::doBack,
                          platform::ControlEvent::TouchUpInside);
   titleBar_->addSubview(backButton_);
-  titleLabel_ = plainLabel({63, 15, 170, 20}, 20, kDigestTitle, day_ ? Color::white() : Color::rgb255(209, 216, 220));
+  titleLabel_ = makeLabel(
+      {63, 15, 170, 20},
+      {.fontSize = 20, .text = kDigestTitle, .textColor = day_ ? Color::white() : Color::rgb255(209, 216, 220)});
   titleBar_->addSubview(titleLabel_);
 }
 
@@ -101,8 +94,10 @@ void ForumMarrowViewController::addCategoryBar() {
   typeBar_->addTarget(platform::weakSelf(this).lock(), &ForumMarrowViewController::changBtn_cilked,
                       platform::ControlEvent::TouchUpInside);
   root->addSubview(typeBar_);
-  typeLabel_ = plainLabel({15, 0, 260, 50}, 15, kDigestChooseTypeText,
-                          day_ ? Color::rgb255(69, 69, 69) : Color::rgb255(165, 175, 187));
+  typeLabel_ =
+      makeLabel({15, 0, 260, 50}, {.fontSize = 15,
+                                   .text = kDigestChooseTypeText,
+                                   .textColor = day_ ? Color::rgb255(69, 69, 69) : Color::rgb255(165, 175, 187)});
   typeLabel_->setUserInteractionEnabled(false);
   typeBar_->addSubview(typeLabel_);
   triangle_ = platform::ImageView::create({290, 21, 16, 10});
@@ -189,7 +184,7 @@ ForumMarrowViewController::Option ForumMarrowViewController::makeOption(
     const std::shared_ptr<platform::View>& parent, const char* text, Rect labelFrame, Rect tapFrame, double tickOffset,
     void (ForumMarrowViewController::*action)()) {
   Option option;
-  option.label = plainLabel(labelFrame, 16, text, Color::clear());
+  option.label = makeLabel(labelFrame, {.fontSize = 16, .text = text, .textColor = Color::clear()});
   parent->addSubview(option.label);
   auto tick = platform::ImageView::create({labelFrame.x() - tickOffset, labelFrame.y() + 2, 16, 16});
   tick->setImage(platform::Image::imageNamed(kCheckImage));
@@ -213,9 +208,12 @@ void ForumMarrowViewController::setTicked(Option& option, bool ticked) {
 void ForumMarrowViewController::addRecommendation() {
   auto root = view();
   const Color text = day_ ? Color::rgb255(69, 69, 69) : Color::rgb255(165, 175, 187);
-  root->addSubview(plainLabel({15, 131, 300, 20}, 14, "是否把该精华帖推荐给编辑部", text));
-  root->addSubview(plainLabel({15, 155, 300, 20}, 13, "(每天每个版主只能推荐3篇精华帖)",
-                              day_ ? Color::rgb255(169, 169, 169) : Color::rgb255(110, 119, 130)));
+  root->addSubview(
+      makeLabel({15, 131, 300, 20}, {.fontSize = 14, .text = "是否把该精华帖推荐给编辑部", .textColor = text}));
+  root->addSubview(
+      makeLabel({15, 155, 300, 20}, {.fontSize = 13,
+                                     .text = "(每天每个版主只能推荐3篇精华帖)",
+                                     .textColor = day_ ? Color::rgb255(169, 169, 169) : Color::rgb255(110, 119, 130)}));
   root->addSubview(line({160, 195, 1, 20}, day_ ? Color::rgb255(223, 223, 223) : Color::rgb255(55, 57, 62)));
   options_.push_back(makeOption(root, "推荐", {66, 196, 40, 20}, {56, 186, 70, 40}, 26,
                                 &ForumMarrowViewController::Btn1_cilked));
@@ -228,8 +226,10 @@ void ForumMarrowViewController::addReward() {
   rewardView_->setHidden(true);
   rewardView_->setUserInteractionEnabled(true);
   view()->addSubview(rewardView_);
-  rewardView_->addSubview(plainLabel({15, 5, 200, 20}, 14, kDigestRewardTitle,
-                                     day_ ? Color::rgb255(69, 69, 69) : Color::rgb255(165, 175, 187)));
+  rewardView_->addSubview(
+      makeLabel({15, 5, 200, 20}, {.fontSize = 14,
+                                   .text = kDigestRewardTitle,
+                                   .textColor = day_ ? Color::rgb255(69, 69, 69) : Color::rgb255(165, 175, 187)}));
   const Color divider = day_ ? Color::rgb255(223, 223, 223) : Color::rgb255(55, 57, 62);
   rewardView_->addSubview(line({160, 55, 1, 20}, divider));
   rewardView_->addSubview(line({160, 105, 1, 20}, divider));
@@ -261,7 +261,9 @@ void ForumMarrowViewController::addSubmit() {
   submitButton_->addTarget(self, &ForumMarrowViewController::doLoginUp,
                            platform::ControlEvent::TouchUpOutside | platform::ControlEvent::TouchCancel);
   view()->addSubview(submitButton_);
-  submitLabel_ = plainLabel({0, 0, 296, 35}, 15, kDigestSubmitText, day_ ? Color::white() : Color::rgb255(209, 216, 220));
+  submitLabel_ = makeLabel(
+      {0, 0, 296, 35},
+      {.fontSize = 15, .text = kDigestSubmitText, .textColor = day_ ? Color::white() : Color::rgb255(209, 216, 220)});
   submitLabel_->setTextAlignment(platform::TextAlignment::Center);
   submitLabel_->setUserInteractionEnabled(false);
   submitButton_->addSubview(submitLabel_);

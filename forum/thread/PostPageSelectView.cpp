@@ -11,6 +11,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Touch.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 namespace {
@@ -21,15 +22,6 @@ using platform::Rect;
 // Night rows are light only where the system draws the wheel dark (7 and 8).
 
 Rect screenBounds() { return platform::Screen::mainScreen().bounds(); }
-
-std::shared_ptr<platform::Button> sheetButton(const Rect& frame, const char* title) {
-  auto button = platform::Button::buttonWithType(platform::ButtonType::Custom);
-  button->setFrame(frame);
-  button->setExclusiveTouch(true);
-  button->setTitle(title, platform::ControlState::Normal);
-  button->titleLabel()->setFont(platform::Font::systemFont(15));
-  return button;
-}
 
 }  // namespace
 
@@ -65,10 +57,12 @@ void PostPageSelectView::build() {
   contentView_->addSubview(pickerView_);
 
   const double half = screen.width() / 2;
-  cancelButton_ = sheetButton({0, kButtonTop, half, kButtonHeight}, kPagePickerCancel);
+  cancelButton_ =
+      makeCustomButton({0, kButtonTop, half, kButtonHeight}, {.title = kPagePickerCancel, .titleFontSize = 15});
   cancelButton_->addTarget(self, &PostPageSelectView::cancelButtonClicked, platform::ControlEvent::TouchUpInside);
   contentView_->addSubview(cancelButton_);
-  okButton_ = sheetButton({half, kButtonTop, half, kButtonHeight}, kPagePickerConfirm);
+  okButton_ =
+      makeCustomButton({half, kButtonTop, half, kButtonHeight}, {.title = kPagePickerConfirm, .titleFontSize = 15});
   okButton_->addTarget(self, &PostPageSelectView::okButtonClicked, platform::ControlEvent::TouchUpInside);
   contentView_->addSubview(okButton_);
 

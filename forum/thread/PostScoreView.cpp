@@ -12,6 +12,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 namespace {
@@ -31,14 +32,6 @@ Color chosenTextColor(bool day) { return day ? Color::white() : Color::rgb255(20
 Color otherTextColor(bool day) { return day ? Color::rgb255(69, 69, 69) : Color::rgb255(165, 175, 187); }
 Color rowColor(bool day) { return day ? Color::rgb255(244, 244, 244) : Color::rgb255(49, 50, 55); }
 Color pillColor(bool day) { return day ? Color::rgb255(53, 160, 217) : Color::rgb255(61, 132, 170); }
-
-std::shared_ptr<platform::Label> centredLabel(const platform::Rect& frame, double size) {
-  auto label = platform::Label::create(frame);
-  label->setFont(platform::Font::systemFont(size));
-  label->setTextAlignment(platform::TextAlignment::Center);
-  label->setBackgroundColor(Color::clear());
-  return label;
-}
 
 }  // namespace
 
@@ -69,7 +62,7 @@ void PostScoreViewCell::build() {
   button_ = platform::Button::create({0, 0, 125, kScoreRowHeight});
   button_->setBackgroundColor(Color::clear());
   contentView()->addSubview(button_);
-  lab_name_ = centredLabel({0, 0, 125, kScoreRowHeight}, 15);
+  lab_name_ = makeLabel({0, 0, 125, kScoreRowHeight}, {.fontSize = 15, .alignment = platform::TextAlignment::Center});
   lab_name_->setLineBreakMode(platform::LineBreakMode::TruncateTail);
   lab_name_->setUserInteractionEnabled(false);
   contentView()->addSubview(lab_name_);
@@ -133,10 +126,10 @@ void PostScoreView::build() {
 
   titleStrip_ = platform::View::create({0, 0, 250, 40});
   box_->addSubview(titleStrip_);
-  scoreTitle_ = centredLabel({0, 13, 125, 16}, 15);
+  scoreTitle_ = makeLabel({0, 13, 125, 16}, {.fontSize = 15, .alignment = platform::TextAlignment::Center});
   scoreTitle_->setText(kScoreTitle);
   titleStrip_->addSubview(scoreTitle_);
-  reasonTitle_ = centredLabel({125, 13, 125, 16}, 15);
+  reasonTitle_ = makeLabel({125, 13, 125, 16}, {.fontSize = 15, .alignment = platform::TextAlignment::Center});
   reasonTitle_->setText(kScoreReasonTitle);
   titleStrip_->addSubview(reasonTitle_);
   titleLine_ = platform::View::create({0, 39, 250, 1});
@@ -161,7 +154,7 @@ void PostScoreView::build() {
   box_->addSubview(remainStrip_);
   remainLine_ = platform::View::create({0, 0, 250, 1});
   remainStrip_->addSubview(remainLine_);
-  remainLabel_ = centredLabel({0, 0, 250, 40}, 15);
+  remainLabel_ = makeLabel({0, 0, 250, 40}, {.fontSize = 15, .alignment = platform::TextAlignment::Center});
   remainLabel_->setAdjustsFontSizeToFitWidth(true);
   remainLabel_->setMinimumFontSize(13);
   remainStrip_->addSubview(remainLabel_);
