@@ -11,22 +11,12 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "ui/ButtonPr.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 namespace {
 
 using platform::Color;
-
-std::shared_ptr<platform::Label> rowLabel(const platform::Rect& frame, double fontSize, platform::TextAlignment alignment,
-                                          int tag) {
-  auto label = platform::Label::create(frame);
-  label->setFont(platform::Font::systemFont(fontSize));
-  label->setMinimumFontSize(fontSize);
-  label->setTextAlignment(alignment);
-  label->setBackgroundColor(Color::clear());
-  label->setTag(tag);
-  return label;
-}
 
 }  // namespace
 
@@ -62,17 +52,23 @@ void CarSearchViewCell::build() {
   carBtn_->setTag(kCarSearchCellButtonTag);
   content.addSubview(carBtn_);
 
-  titleLbl_ = rowLabel({15, 6, 170, 40}, 16, platform::TextAlignment::Left, kCarSearchCellTitleTag);
+  titleLbl_ = makeLabel({15, 6, 170, 40}, {.fontSize = 16, .minimumFontSize = 16, .tag = kCarSearchCellTitleTag});
   titleLbl_->setLineBreakMode(platform::LineBreakMode::WordWrap);
   titleLbl_->setNumberOfLines(0);
   content.addSubview(titleLbl_);
 
-  brandLbl_ = rowLabel({190, 6, 120, 40}, 14, platform::TextAlignment::Right, kCarSearchCellBrandTag);
+  brandLbl_ = makeLabel({190, 6, 120, 40}, {.fontSize = 14,
+                                            .alignment = platform::TextAlignment::Right,
+                                            .minimumFontSize = 14,
+                                            .tag = kCarSearchCellBrandTag});
   brandLbl_->setLineBreakMode(platform::LineBreakMode::WordWrap);
   brandLbl_->setNumberOfLines(0);
   content.addSubview(brandLbl_);
 
-  clearLbl_ = rowLabel({0, 5, 320, 40}, 14, platform::TextAlignment::Center, kCarSearchCellClearTag);
+  clearLbl_ = makeLabel({0, 5, 320, 40}, {.fontSize = 14,
+                                          .alignment = platform::TextAlignment::Center,
+                                          .minimumFontSize = 14,
+                                          .tag = kCarSearchCellClearTag});
   clearLbl_->setText(kClearSearchHistoryText);
   content.addSubview(clearLbl_);
 

@@ -10,6 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextMetrics.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 namespace {
@@ -18,15 +19,6 @@ using platform::Color;
 constexpr double kFontSize = 14;
 constexpr double kPriceLeft = 220;
 constexpr double kNoQuoteLeft = 235;  // right edge 305, the right edge of "万"
-
-std::shared_ptr<platform::Label> rowLabel(const platform::Rect& frame, platform::TextAlignment alignment) {
-  auto label = platform::Label::create(frame);
-  label->setFont(platform::Font::systemFont(kFontSize));
-  label->setMinimumFontSize(kFontSize);
-  label->setTextAlignment(alignment);
-  label->setBackgroundColor(Color::clear());
-  return label;
-}
 
 double textWidth(const std::string& text, double maxWidth) {
   return platform::TextMetrics::sizeOfText(text, platform::Font::systemFont(kFontSize), {maxWidth, 5000},
@@ -71,26 +63,30 @@ void CarSeriesCell::build() {
   comBtn_->setBackgroundColor(Color::clear());
   contentView()->addSubview(comBtn_);
 
-  titleLbl_ = rowLabel({65, 10, 250, 15}, platform::TextAlignment::Left);
+  titleLbl_ = makeLabel({65, 10, 250, 15}, {.fontSize = kFontSize, .minimumFontSize = kFontSize});
   titleLbl_->setNumberOfLines(1);
   contentView()->addSubview(titleLbl_);
 
-  lab_ZhiDaojia_ = rowLabel({0, 35, 60, 15}, platform::TextAlignment::Right);
+  lab_ZhiDaojia_ =
+      makeLabel({0, 35, 60, 15},
+                {.fontSize = kFontSize, .alignment = platform::TextAlignment::Right, .minimumFontSize = kFontSize});
   lab_ZhiDaojia_->setText(kGuidePriceText);
   contentView()->addSubview(lab_ZhiDaojia_);
 
-  priceLbl_ = rowLabel({kPriceLeft, 35, 70, 15}, platform::TextAlignment::Right);
+  priceLbl_ =
+      makeLabel({kPriceLeft, 35, 70, 15},
+                {.fontSize = kFontSize, .alignment = platform::TextAlignment::Right, .minimumFontSize = kFontSize});
   contentView()->addSubview(priceLbl_);
 
-  lab_Wan_ = rowLabel({290, 35, 15, 15}, platform::TextAlignment::Left);
+  lab_Wan_ = makeLabel({290, 35, 15, 15}, {.fontSize = kFontSize, .minimumFontSize = kFontSize});
   lab_Wan_->setText(kWanText);
   contentView()->addSubview(lab_Wan_);
 
-  lab_Engine_ = rowLabel({65, 35, 100, 15}, platform::TextAlignment::Left);
+  lab_Engine_ = makeLabel({65, 35, 100, 15}, {.fontSize = kFontSize, .minimumFontSize = kFontSize});
   lab_Engine_->setLineBreakMode(platform::LineBreakMode::WordWrap);
   contentView()->addSubview(lab_Engine_);
 
-  lab_ShoudongorZidong_ = rowLabel({73, 35, 127, 15}, platform::TextAlignment::Left);
+  lab_ShoudongorZidong_ = makeLabel({73, 35, 127, 15}, {.fontSize = kFontSize, .minimumFontSize = kFontSize});
   lab_ShoudongorZidong_->setLineBreakMode(platform::LineBreakMode::WordWrap);
   contentView()->addSubview(lab_ShoudongorZidong_);
 

@@ -18,6 +18,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "ui/RefreshView.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 namespace {
@@ -40,15 +41,6 @@ const char* portalType(int newsInfoType) {
     case kNewsMarket: return "2";
     default: return "3";
   }
-}
-
-std::shared_ptr<platform::Label> makeLabel(const platform::Rect& frame, double size) {
-  auto label = platform::Label::create(frame);
-  label->setFont(platform::Font::systemFont(size));
-  label->setMinimumFontSize(size);
-  label->setTextAlignment(platform::TextAlignment::Center);
-  label->setBackgroundColor(Color::clear());
-  return label;
 }
 
 }  // namespace
@@ -90,7 +82,8 @@ void CarSeriesNewsView::build() {
   loadview_->startAnimating();
   addSubview(loadview_);
 
-  lab_noDataTip_ = makeLabel({110, byScreen(170, 214), 100, 15}, 14);
+  lab_noDataTip_ = makeLabel({110, byScreen(170, 214), 100, 15},
+                             {.fontSize = 14, .alignment = platform::TextAlignment::Center, .minimumFontSize = 14});
   lab_noDataTip_->setText(kNoNewsOfKindText);
   lab_noDataTip_->setHidden(true);
   tableview_->addSubview(lab_noDataTip_);
@@ -104,7 +97,8 @@ void CarSeriesNewsView::build() {
   refresh_btn_->setHidden(true);
   addSubview(refresh_btn_);
 
-  refreshLal_ = makeLabel({113, byScreen(193, 237), 100, 15}, 15);
+  refreshLal_ = makeLabel({113, byScreen(193, 237), 100, 15},
+                          {.fontSize = 15, .alignment = platform::TextAlignment::Center, .minimumFontSize = 15});
   refreshLal_->setText(kRefreshViewText);
   refreshLal_->setHidden(true);
   addSubview(refreshLal_);
@@ -131,7 +125,8 @@ void CarSeriesNewsView::addHeaderView() {
     picture->setTag(kNewsSubTabPictureTag + i);
     picture->setUserInteractionEnabled(false);
     headView_->addSubview(picture);
-    auto label = makeLabel(frame, 14);
+    auto label =
+        makeLabel(frame, {.fontSize = 14, .alignment = platform::TextAlignment::Center, .minimumFontSize = 14});
     label->setTag(kNewsSubTabLabelTag + i);
     label->setText(kSubTabNames[i]);
     label->setUserInteractionEnabled(false);

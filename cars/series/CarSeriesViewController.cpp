@@ -32,6 +32,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextMetrics.h"
 #include "ui/ButtonPr.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 namespace {
@@ -65,21 +66,6 @@ constexpr double kFlightDelay = 0.1;
 constexpr platform::Size kPictureSize{320, 160};
 
 double byScreen(double short480, double tall568) { return isTallScreen() ? tall568 : short480; }
-
-std::shared_ptr<platform::Label> makeLabel(const Rect& frame, double fontSize, platform::TextAlignment alignment) {
-  auto label = platform::Label::create(frame);
-  label->setFont(platform::Font::systemFont(fontSize));
-  label->setTextAlignment(alignment);
-  label->setBackgroundColor(Color::clear());
-  return label;
-}
-
-std::shared_ptr<platform::Button> makeButton(const Rect& frame) {
-  auto button = platform::Button::buttonWithType(platform::ButtonType::Custom);
-  button->setFrame(frame);
-  button->setExclusiveTouch(true);
-  return button;
-}
 
 double textWidth(const std::string& text, double fontSize, double maxWidth) {
   return platform::TextMetrics::sizeOfText(text, platform::Font::systemFont(fontSize), {maxWidth, 5000},
@@ -160,25 +146,25 @@ void CarSeriesViewController::build() {
   titlebgImage_->setUserInteractionEnabled(true);
   root->addSubview(titlebgImage_);
 
-  btn_back_ = makeButton({0, 0, 50, 50});
+  btn_back_ = makeCustomButton({0, 0, 50, 50});
   btn_back_->addTarget(std::static_pointer_cast<CarSeriesViewController>(shared_from_this()),
                        &CarSeriesViewController::doBack, platform::ControlEvent::TouchUpInside);
   btn_back_->setImage(platform::Image::imageNamed("News_Details_Btn_Back.png"), platform::ControlState::Normal);
   titlebgImage_->addSubview(btn_back_);
 
-  titleLbl_ = makeLabel({63, 13, 170, 24}, 20, platform::TextAlignment::Left);
+  titleLbl_ = makeLabel({63, 13, 170, 24}, {.fontSize = 20});
   titleLbl_->setTextColor(Color::rgb255(69, 69, 69));
   titlebgImage_->addSubview(titleLbl_);
 
   auto self = std::static_pointer_cast<CarSeriesViewController>(shared_from_this());
-  btn_share_ = makeButton({264, 5, 40, 40});
+  btn_share_ = makeCustomButton({264, 5, 40, 40});
   btn_share_->addTarget(self, &CarSeriesViewController::doShare, platform::ControlEvent::TouchUpInside);
   titlebgImage_->addSubview(btn_share_);
 
-  btn_city_ = makeButton({235, 10, 70, 30});
+  btn_city_ = makeCustomButton({235, 10, 70, 30});
   btn_city_->addTarget(self, &CarSeriesViewController::btnCityClick, platform::ControlEvent::TouchUpInside);
   btn_city_->setHidden(true);
-  lab_btnCiytTip_ = makeLabel({5, 6, 50, 17}, 15, platform::TextAlignment::Left);
+  lab_btnCiytTip_ = makeLabel({5, 6, 50, 17}, {.fontSize = 15});
   lab_btnCiytTip_->setTextColor(Color::rgb255(166, 166, 166));
   btn_city_->addSubview(lab_btnCiytTip_);
   img_btnCityTip_ = platform::ImageView::create({54, 12, 12, 7});
@@ -189,7 +175,7 @@ void CarSeriesViewController::build() {
   PhoneData::openData();
   lab_btnCiytTip_->setText(CityChangViewController::getCityName());
 
-  btn_EnterForum_ = makeButton({247, 0, 60, 51});
+  btn_EnterForum_ = makeCustomButton({247, 0, 60, 51});
   btn_EnterForum_->setTitle("进入论坛", platform::ControlState::Normal);
   btn_EnterForum_->setContentHorizontalAlignment(platform::ControlContentHorizontalAlignment::Right);
   btn_EnterForum_->titleLabel()->setFont(platform::Font::systemFont(14));
@@ -204,7 +190,7 @@ void CarSeriesViewController::build() {
 
   const char* tabTexts[] = {"车型信息", "资讯行情", "经销商", "提车作业"};
   for (int k = 0; k < 4; ++k) {
-    auto tab = makeButton({80.0 * k, 51, 80, 39});
+    auto tab = makeCustomButton({80.0 * k, 51, 80, 39});
     tab->setTag(kModelsTabTag + k);
     tab->addTarget(self, &CarSeriesViewController::typeBtnClick, platform::ControlEvent::TouchUpInside);
     tab->addTarget(self, &CarSeriesViewController::typeBtnDown, platform::ControlEvent::TouchDown);
@@ -213,7 +199,7 @@ void CarSeriesViewController::build() {
     root->addSubview(tab);
   }
   for (int k = 0; k < 4; ++k) {
-    auto label = makeLabel({80.0 * k, 63, 80, 17}, 14, platform::TextAlignment::Center);
+    auto label = makeLabel({80.0 * k, 63, 80, 17}, {.fontSize = 14, .alignment = platform::TextAlignment::Center});
     label->setTag(kModelsTabTag + kTabLabelTagOffset + k);
     label->setText(tabTexts[k]);
     label->setTextColor(k == 0 ? Color::rgb255(53, 160, 217) : Color::rgb255(148, 148, 148));
@@ -259,26 +245,28 @@ void CarSeriesViewController::build() {
 
   titleLbl_->setText(initialTitle_);
 
-  refresh_btn_ = makeButton({125, byScreen(185, 229), 70, 70});
+  refresh_btn_ = makeCustomButton({125, byScreen(185, 229), 70, 70});
   refresh_btn_->setImage(platform::Image::imageNamed("Other_Btn_Fresh.png"), platform::ControlState::Normal);
   refresh_btn_->addTarget(self, &CarSeriesViewController::refreshCilked, platform::ControlEvent::TouchUpInside);
   refresh_btn_->setBackgroundColor(Color::clear());
   refresh_btn_->setHidden(true);
   root->addSubview(refresh_btn_);
 
-  refreshLal_ = makeLabel({113, byScreen(253, 297), 100, 15}, 15, platform::TextAlignment::Center);
+  refreshLal_ =
+      makeLabel({113, byScreen(253, 297), 100, 15}, {.fontSize = 15, .alignment = platform::TextAlignment::Center});
   refreshLal_->setTextColor(Color::rgb255(159, 159, 159));
   refreshLal_->setText(kRefreshViewText);
   refreshLal_->setHidden(true);
   root->addSubview(refreshLal_);
 
-  lab_TipNoProvinceInfo_ = makeLabel({}, 14, platform::TextAlignment::Center);
+  lab_TipNoProvinceInfo_ = makeLabel({}, {.fontSize = 14, .alignment = platform::TextAlignment::Center});
   lab_TipNoProvinceInfo_->setTextColor(Color::gray());
   lab_TipNoProvinceInfo_->setText("您所在地区暂无4S店");
   lab_TipNoProvinceInfo_->setHidden(true);
   tableview_->addSubview(lab_TipNoProvinceInfo_);
 
-  promptlbl_ = makeLabel({110, byScreen(310, 354), 100, 15}, 14, platform::TextAlignment::Center);
+  promptlbl_ =
+      makeLabel({110, byScreen(310, 354), 100, 15}, {.fontSize = 14, .alignment = platform::TextAlignment::Center});
   promptlbl_->setMinimumFontSize(14);
   promptlbl_->setText(kNotOnSalePrompt);
   promptlbl_->setHidden(true);
@@ -328,12 +316,12 @@ void CarSeriesViewController::addHeadView() {
 
   img_brandNameBG_ = platform::ImageView::create({0, 21, 100, 30});
   headView_->addSubview(img_brandNameBG_);
-  lab_brandName_ = makeLabel({15, 29, 200, 15}, 14, platform::TextAlignment::Left);
+  lab_brandName_ = makeLabel({15, 29, 200, 15}, {.fontSize = 14});
   lab_brandName_->setLineBreakMode(platform::LineBreakMode::TruncateTail);
   headView_->addSubview(lab_brandName_);
   img_carTypeBG_ = platform::ImageView::create({0, 52, 50, 30});
   headView_->addSubview(img_carTypeBG_);
-  lab_carType_ = makeLabel({15, 60, 200, 15}, 14, platform::TextAlignment::Left);
+  lab_carType_ = makeLabel({15, 60, 200, 15}, {.fontSize = 14});
   lab_carType_->setLineBreakMode(platform::LineBreakMode::TruncateTail);
   headView_->addSubview(lab_carType_);
 
@@ -341,28 +329,28 @@ void CarSeriesViewController::addHeadView() {
   headView_->addSubview(img_picNumsBG_);
   img_picFlag_ = platform::ImageView::create({5, 6, 12, 10});
   img_picNumsBG_->addSubview(img_picFlag_);
-  lab_picNums_ = makeLabel({25, 4, 320, 15}, 12, platform::TextAlignment::Left);
+  lab_picNums_ = makeLabel({25, 4, 320, 15}, {.fontSize = 12});
   img_picNumsBG_->addSubview(lab_picNums_);
 
-  picture_btn_ = makeButton({0, 21, 320, 160});
+  picture_btn_ = makeCustomButton({0, 21, 320, 160});
   setBtnHighlighted(*picture_btn_, kPictureSize, 0, 0, 0);
   picture_btn_->addTarget(self, &CarSeriesViewController::doEnterCarImage, platform::ControlEvent::TouchUpInside);
   headView_->addSubview(picture_btn_);
 
-  btn_smsShortBtn_ = makeButton({15, 235, 140, 37});
+  btn_smsShortBtn_ = makeCustomButton({15, 235, 140, 37});
   btn_smsShortBtn_->addTarget(self, &CarSeriesViewController::doSmSClick, platform::ControlEvent::TouchUpInside);
   headView_->addSubview(btn_smsShortBtn_);
-  btn_detailShortBtn_ = makeButton({165, 235, 140, 37});
+  btn_detailShortBtn_ = makeCustomButton({165, 235, 140, 37});
   btn_detailShortBtn_->addTarget(self, &CarSeriesViewController::doCarDetail, platform::ControlEvent::TouchUpInside);
   headView_->addSubview(btn_detailShortBtn_);
-  btn_smsBtn_ = makeButton({23, 227, 273, 36});
+  btn_smsBtn_ = makeCustomButton({23, 227, 273, 36});
   btn_smsBtn_->addTarget(self, &CarSeriesViewController::doSmSClick, platform::ControlEvent::TouchUpInside);
   btn_smsBtn_->addTarget(self, &CarSeriesViewController::doSmSDown, platform::ControlEvent::TouchDown);
   btn_smsBtn_->addTarget(self, &CarSeriesViewController::doSmSUp,
                          platform::ControlEvent::TouchDragExit | platform::ControlEvent::TouchCancel);
   btn_smsBtn_->setHidden(true);
   headView_->addSubview(btn_smsBtn_);
-  lab_smsBtnTip_ = makeLabel({0, 10, 273, 15}, 15, platform::TextAlignment::Center);
+  lab_smsBtnTip_ = makeLabel({0, 10, 273, 15}, {.fontSize = 15, .alignment = platform::TextAlignment::Center});
   lab_smsBtnTip_->setText(kNotifyOnSaleText);
   lab_smsBtnTip_->setTag(100);
   lab_smsBtnTip_->setHidden(true);
@@ -370,7 +358,8 @@ void CarSeriesViewController::addHeadView() {
 
   img_allCarTypeBG_ = platform::ImageView::create({0, 279 - 32, 320, 32});
   headView_->addSubview(img_allCarTypeBG_);
-  lab_quanBuCheXing_ = makeLabel({130, 279 - 23, 100, 15}, 14, platform::TextAlignment::Center);
+  lab_quanBuCheXing_ =
+      makeLabel({130, 279 - 23, 100, 15}, {.fontSize = 14, .alignment = platform::TextAlignment::Center});
   lab_quanBuCheXing_->setText("全部车型");
   headView_->addSubview(lab_quanBuCheXing_);
 
@@ -520,7 +509,7 @@ void CarSeriesViewController::setCarData() {
     dot->setImage(platform::Image::imageNamed(isDayTheme() ? "Models_Car_Btn_Color.png" : "Models_Car_Btn_Color_black.png"));
     dot->setBackgroundColor(Color::rgb255(intOfText(color, "red"), intOfText(color, "green"), intOfText(color, "blue")));
     headView_->addSubview(dot);
-    auto button = makeButton(frame);
+    auto button = makeCustomButton(frame);
     button->setTag(kColorButtonTag + i);
     button->addTarget(self, &CarSeriesViewController::doClickCarColorBtn, platform::ControlEvent::TouchUpInside);
     headView_->addSubview(button);

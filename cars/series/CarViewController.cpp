@@ -1,12 +1,12 @@
 #include "cars/series/CarViewController.h"
 
-#include "cars/series/RecentSeriesHistory.h"
 #include "cars/series/CarSearchView.h"
 #include "cars/series/CarSectionOpeners.h"
 #include "cars/series/CarSeriesViewController.h"
 #include "cars/series/CarShortCuts.h"
 #include "cars/series/CarStroe.h"
 #include "cars/series/CarStroeView.h"
+#include "cars/series/RecentSeriesHistory.h"
 #include "core/AppDelegate.h"
 #include "core/DeviceChecks.h"
 #include "core/HomeScreen.h"
@@ -18,6 +18,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 namespace {
@@ -26,7 +27,6 @@ using platform::Color;
 
 constexpr char kBackPicture[] = "News_Details_Btn_Back.png";
 constexpr char kSearchPicture[] = "Models_Index_Btn_Search.png";
-constexpr double kTitleBarHeight = 51;
 constexpr double kSwitchBarHeight = 39;
 // Heights of the screen's parts on the 480- and the 568-point screen.
 constexpr double kListHeight[] = {370, 458};
@@ -40,17 +40,6 @@ double byScreen(const double (&heights)[2]) { return heights[isTallScreen() ? 1 
 Color activeColor() { return isDayTheme() ? Color::rgb255(53, 160, 217) : Color::rgb255(61, 132, 170); }
 Color inactiveColor() { return isDayTheme() ? Color::rgb255(148, 148, 148) : Color::rgb255(165, 175, 187); }
 Color pressedTitleColor() { return Color::rgb255(162, 218, 247); }
-
-std::shared_ptr<platform::Label> modeLabel(const platform::Rect& frame, int tag, const char* text, Color color) {
-  auto label = platform::Label::create(frame);
-  label->setTag(tag);
-  label->setBackgroundColor(Color::clear());
-  label->setTextAlignment(platform::TextAlignment::Center);
-  label->setFont(platform::Font::systemFont(15));
-  label->setTextColor(color);
-  label->setText(text);
-  return label;
-}
 
 }  // namespace
 
@@ -151,10 +140,16 @@ void CarViewController::buildSwitchBar() {
   separator->setTag(kSwitchSeparatorTag);
   separator->setBackgroundColor(Color::rgb255(223, 223, 223));
   switchView_->addSubview(separator);
-  switchView_->addSubview(modeLabel({0, 0, 160, kSwitchBarHeight}, kBrandModeLabelTag, kBrandModeText,
-                                    Color::rgb255(53, 160, 217)));
-  switchView_->addSubview(modeLabel({160, 0, 160, kSwitchBarHeight}, kConditionModeLabelTag, kConditionModeText,
-                                    Color::rgb255(148, 148, 148)));
+  switchView_->addSubview(makeLabel({0, 0, 160, kSwitchBarHeight}, {.fontSize = 15,
+                                                                    .alignment = platform::TextAlignment::Center,
+                                                                    .text = kBrandModeText,
+                                                                    .textColor = Color::rgb255(53, 160, 217),
+                                                                    .tag = kBrandModeLabelTag}));
+  switchView_->addSubview(makeLabel({160, 0, 160, kSwitchBarHeight}, {.fontSize = 15,
+                                                                      .alignment = platform::TextAlignment::Center,
+                                                                      .text = kConditionModeText,
+                                                                      .textColor = Color::rgb255(148, 148, 148),
+                                                                      .tag = kConditionModeLabelTag}));
   for (const auto& [frame, tag] : {std::pair{platform::Rect{10, 0, 130, kSwitchBarHeight}, kBrandModeButtonTag},
                                    std::pair{platform::Rect{170, 0, 130, kSwitchBarHeight}, kConditionModeButtonTag}}) {
     auto button = makeTitleButton(frame);

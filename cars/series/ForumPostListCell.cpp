@@ -14,6 +14,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TextMetrics.h"
 #include "ui/ButtonPr.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 namespace {
@@ -22,13 +23,6 @@ using platform::Color;
 constexpr double kFirstLineWidth = 240;
 constexpr double kLineStep = 13;
 constexpr double kAuthorLimit = 100;
-
-std::shared_ptr<platform::Label> rowLabel(const platform::Rect& frame, double size) {
-  auto label = platform::Label::create(frame);
-  label->setFont(platform::Font::systemFont(size));
-  label->setBackgroundColor(Color::clear());
-  return label;
-}
 
 platform::Size measured(const std::string& text, double width) {
   return platform::TextMetrics::sizeOfText(text, platform::Font::systemFont(15), {width, 5000},
@@ -66,27 +60,27 @@ void ForumPostListCell::build() {
   setBtnHighlighted(*rowBtn_, {320, 80}, 100 / 255.f, 100 / 255.f, 100 / 255.f);
   contentView()->addSubview(rowBtn_);
 
-  lab_Elite_ = rowLabel({278, 10, 27, 15}, 11);
+  lab_Elite_ = makeLabel({278, 10, 27, 15}, {.fontSize = 11});
   lab_Elite_->setText(kEliteText);
   lab_Elite_->setTextAlignment(platform::TextAlignment::Center);
   lab_Elite_->setTextColor(Color::white());
   lab_Elite_->layer().cornerRadius = 2;
   contentView()->addSubview(lab_Elite_);
 
-  upNameLbl_ = rowLabel({15, 9, 255, 17}, 15);
+  upNameLbl_ = makeLabel({15, 9, 255, 17}, {.fontSize = 15});
   upNameLbl_->setNumberOfLines(1);
   upNameLbl_->setLineBreakMode(platform::LineBreakMode::CharWrap);
   contentView()->addSubview(upNameLbl_);
-  downNameLbl_ = rowLabel({15, 29, 250, 17}, 15);
+  downNameLbl_ = makeLabel({15, 29, 250, 17}, {.fontSize = 15});
   downNameLbl_->setNumberOfLines(1);
   downNameLbl_->setLineBreakMode(platform::LineBreakMode::TruncateTail);
   contentView()->addSubview(downNameLbl_);
 
-  userNameLbl_ = rowLabel({15, 58, 140, 12}, 12);
+  userNameLbl_ = makeLabel({15, 58, 140, 12}, {.fontSize = 12});
   contentView()->addSubview(userNameLbl_);
-  timeLbl_ = rowLabel({}, 12);
+  timeLbl_ = makeLabel({}, {.fontSize = 12});
   contentView()->addSubview(timeLbl_);
-  replyLbl_ = rowLabel({240, 58, 65, 12}, 12);
+  replyLbl_ = makeLabel({240, 58, 65, 12}, {.fontSize = 12});
   replyLbl_->setTextAlignment(platform::TextAlignment::Right);
   replyLbl_->setNumberOfLines(0);
   contentView()->addSubview(replyLbl_);

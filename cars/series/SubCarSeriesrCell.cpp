@@ -15,6 +15,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 namespace {
@@ -29,13 +30,6 @@ constexpr int kEntryAddShortCut = 2;
 constexpr char kHotCarsEventPrefix[] = "remenche";
 constexpr int kHotCarsFirstSectionEvents = 10;
 constexpr int kHotCarsOtherSectionEvents = 5;
-
-std::shared_ptr<platform::Label> rowLabel(const platform::Rect& frame, double fontSize) {
-  auto label = platform::Label::create(frame);
-  label->setFont(platform::Font::systemFont(fontSize));
-  label->setBackgroundColor(Color::clear());
-  return label;
-}
 
 void hotCarsEvent(int section, int row) {
   int number = 0;
@@ -77,11 +71,11 @@ void SubCarSeriesrCell::build() {
   carSeriesr_btn_ = platform::Button::buttonWithType(platform::ButtonType::Custom);
   carSeriesr_btn_->setFrame({0, 0, 320, kSubCarSeriesrCellHeight});
   content.addSubview(carSeriesr_btn_);
-  carName_lbl_ = rowLabel({kSeriesPriceLeft, 14, 180, 20}, 15);
+  carName_lbl_ = makeLabel({kSeriesPriceLeft, 14, 180, 20}, {.fontSize = 15});
   content.addSubview(carName_lbl_);
-  dealersOffer_lbl_ = rowLabel({kSeriesPriceLeft, kSeriesPriceTop, 100, kSeriesPriceHeight}, 14);
+  dealersOffer_lbl_ = makeLabel({kSeriesPriceLeft, kSeriesPriceTop, 100, kSeriesPriceHeight}, {.fontSize = 14});
   content.addSubview(dealersOffer_lbl_);
-  wanzi_ = rowLabel({kSeriesPriceLeft + 100, kSeriesPriceTop, kSeriesUnitWidth, kSeriesPriceHeight}, 14);
+  wanzi_ = makeLabel({kSeriesPriceLeft + 100, kSeriesPriceTop, kSeriesUnitWidth, kSeriesPriceHeight}, {.fontSize = 14});
   wanzi_->setHidden(true);
   content.addSubview(wanzi_);
   img_line_ = platform::ImageView::create({15, kSubCarSeriesrCellHeight - 1, 290, 1});
@@ -102,7 +96,7 @@ void SubCarSeriesrCell::setIsShowRecommended(int flag) {
     if (!badge) {
       badge = platform::ImageView::create({kRankingBadgeLeft, 0, 24, 24});
       badge->setImage(platform::Image::imageNamed(kRankingBadgePicture));
-      auto number = rowLabel({12, 2, 10, 10}, 13);
+      auto number = makeLabel({12, 2, 10, 10}, {.fontSize = 13});
       number->setTextColor(Color::white());
       number->setTextAlignment(platform::TextAlignment::Center);
       number->setText(std::to_string(indexPathRow_ + 1));
