@@ -5,19 +5,12 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 namespace {
 
 using platform::Color;
-
-std::shared_ptr<platform::Label> rowLabel(const platform::Rect& frame, double size) {
-  auto label = platform::Label::create(frame);
-  label->setFont(platform::Font::systemFont(size));
-  label->setBackgroundColor(Color::clear());
-  label->setLineBreakMode(platform::LineBreakMode::TruncateTail);
-  return label;
-}
 
 }  // namespace
 
@@ -37,10 +30,10 @@ void CarSeriesDealerCell::build() {
   const bool day = isDayTheme();
   setSelectionStyle(platform::TableViewCellSelectionStyle::None);
   contentView()->setBackgroundColor(day ? Color::rgb255(236, 236, 236) : Color::rgb255(36, 37, 41));
-  nameLbl_ = rowLabel({15, 12, 220, 18}, 16);
-  addressLbl_ = rowLabel({15, 40, 290, 15}, 13);
-  priceLbl_ = rowLabel({15, 66, 200, 17}, 15);
-  distanceLbl_ = rowLabel({215, 12, 90, 15}, 13);
+  nameLbl_ = makeLabel({15, 12, 220, 18}, {.fontSize = 16});
+  addressLbl_ = makeLabel({15, 40, 290, 15}, {.fontSize = 13});
+  priceLbl_ = makeLabel({15, 66, 200, 17}, {.fontSize = 15});
+  distanceLbl_ = makeLabel({215, 12, 90, 15}, {.fontSize = 13});
   distanceLbl_->setTextAlignment(platform::TextAlignment::Right);
   nameLbl_->setTextColor(day ? Color::rgb255(69, 69, 69) : Color::rgb255(165, 175, 187));
   for (const auto& label : {addressLbl_, distanceLbl_})

@@ -3,21 +3,12 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 namespace {
 
 using platform::Color;
-
-std::shared_ptr<platform::Button> headerButton(const platform::Rect& frame, const char* title, int tag) {
-  auto button = platform::Button::buttonWithType(platform::ButtonType::Custom);
-  button->setFrame(frame);
-  button->setExclusiveTouch(true);
-  button->setTag(tag);
-  button->setTitle(title, platform::ControlState::Normal);
-  button->titleLabel()->setFont(platform::Font::systemFont(14));
-  return button;
-}
 
 }  // namespace
 
@@ -29,11 +20,13 @@ std::shared_ptr<CarSeriesDealerHeaderView> CarSeriesDealerHeaderView::initWithFr
 
 void CarSeriesDealerHeaderView::build() {
   auto self = std::static_pointer_cast<CarSeriesDealerHeaderView>(shared_from_this());
-  btn_4S_ = headerButton({15, 15, 60, 30}, k4SDealersTitle, 1);
-  btn_All_ = headerButton({75, 15, 60, 30}, kGeneralDealersTitle, 2);
-  btn_Hot_ = headerButton({155, 15, 50, 30}, kByHeatTitle, kDealerOrderHeat);
-  btn_Distance_ = headerButton({205, 15, 50, 30}, kByDistanceTitle, kDealerOrderDistance);
-  btn_Price_ = headerButton({255, 15, 50, 30}, kByPriceTitle, kDealerOrderPrice);
+  btn_4S_ = makeCustomButton({15, 15, 60, 30}, {.title = k4SDealersTitle, .titleFontSize = 14, .tag = 1});
+  btn_All_ = makeCustomButton({75, 15, 60, 30}, {.title = kGeneralDealersTitle, .titleFontSize = 14, .tag = 2});
+  btn_Hot_ = makeCustomButton({155, 15, 50, 30}, {.title = kByHeatTitle, .titleFontSize = 14, .tag = kDealerOrderHeat});
+  btn_Distance_ = makeCustomButton({205, 15, 50, 30},
+                                   {.title = kByDistanceTitle, .titleFontSize = 14, .tag = kDealerOrderDistance});
+  btn_Price_ =
+      makeCustomButton({255, 15, 50, 30}, {.title = kByPriceTitle, .titleFontSize = 14, .tag = kDealerOrderPrice});
   for (const auto& kind : {btn_4S_, btn_All_}) {
     kind->addTarget(self, &CarSeriesDealerHeaderView::kindTapped, platform::ControlEvent::TouchUpInside);
     addSubview(kind);
