@@ -17,6 +17,7 @@
 #include "platform/ui/Window.h"
 #include "ui/ButtonPr.h"
 #include "ui/SectionTitleBar.h"
+#include "ui/ViewMakers.h"
 #include "ui/WebViewController.h"
 
 namespace vorn {
@@ -33,15 +34,6 @@ platform::Color accentColour() {
   return isDayTheme() ? platform::Color::rgb255(53, 160, 217) : platform::Color::rgb255(61, 132, 170);
 }
 
-std::shared_ptr<platform::Label> centredLabel(const platform::Rect& frame, const std::string& text, double size) {
-  auto label = platform::Label::create(frame);
-  label->setText(text);
-  label->setFont(platform::Font::systemFont(size));
-  label->setTextAlignment(platform::TextAlignment::Center);
-  label->setBackgroundColor(platform::Color::clear());
-  return label;
-}
-
 }  // namespace
 
 void AboutUsViewController::setUpScreen() {
@@ -54,10 +46,13 @@ void AboutUsViewController::setUpScreen() {
   iconImgView_ = platform::ImageView::create({130, logoY, 60, 60});
   iconImgView_->setImage(platform::Image::imageNamed(kLogoPicture));
   view()->addSubview(iconImgView_);
-  lab_name_ = centredLabel({0, iconImgView_->frame().maxY() + 15, 320, 17}, kAboutUsAppName, 15);
+  lab_name_ = makeLabel({0, iconImgView_->frame().maxY() + 15, 320, 17},
+                        {.fontSize = 15, .alignment = platform::TextAlignment::Center, .text = kAboutUsAppName});
   view()->addSubview(lab_name_);
-  lab_versoion_ = centredLabel({0, lab_name_->frame().maxY() + 11, 320, 13},
-                               platform::fillObjects(kAboutUsVersionFormat, {AppDelegate::getCurrentVersion()}), 11);
+  lab_versoion_ = makeLabel({0, lab_name_->frame().maxY() + 11, 320, 13},
+                            {.fontSize = 11,
+                             .alignment = platform::TextAlignment::Center,
+                             .text = platform::fillObjects(kAboutUsVersionFormat, {AppDelegate::getCurrentVersion()})});
   view()->addSubview(lab_versoion_);
 
   featuresRow_ = makeRow(isTallScreen() ? 275 : 235, kAboutUsFeaturesText, &AboutUsViewController::showFeatures, featuresLbl_);
@@ -74,7 +69,8 @@ std::shared_ptr<ThemeChangeBaseView> AboutUsViewController::makeRow(double y, co
   setBtnHighlighted(*row, {320, kRowHeight}, 0, 0, 0);
   row->addTarget(std::static_pointer_cast<AboutUsViewController>(shared_from_this()), action,
                  platform::ControlEvent::TouchUpInside);
-  label = centredLabel({0, 0, 320, kRowHeight}, text, 15);
+  label =
+      makeLabel({0, 0, 320, kRowHeight}, {.fontSize = 15, .alignment = platform::TextAlignment::Center, .text = text});
   row->addSubview(label);
   view()->addSubview(row);
   return row;

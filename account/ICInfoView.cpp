@@ -24,6 +24,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TextMetrics.h"
 #include "ui/TrelixPullToRefreshView.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 namespace {
@@ -50,23 +51,6 @@ constexpr double kCentreNoticeSeconds = 1.5;
 constexpr double kRefreshDelay = 0.5;
 // A stored first page stands just past the pull-to-refresh's line, so a fresh load follows.
 constexpr double kStoredPageOffset = -101;
-
-std::shared_ptr<platform::Button> entryButton(const platform::Rect& frame) {
-  auto button = platform::Button::buttonWithType(platform::ButtonType::Custom);
-  button->setFrame(frame);
-  button->setExclusiveTouch(true);
-  return button;
-}
-
-std::shared_ptr<platform::Label> headerLabel(const platform::Rect& frame, double size,
-                                             platform::TextAlignment align = platform::TextAlignment::Left) {
-  auto label = platform::Label::create(frame);
-  label->setBackgroundColor(Color::clear());
-  label->setFont(platform::Font::systemFont(size));
-  label->setTextAlignment(align);
-  label->setLineBreakMode(platform::LineBreakMode::TruncateTail);
-  return label;
-}
 
 // A text value as the profile shows it: "" for a missing or null one.
 std::string shownText(const platform::Value& record, const char* key) {
@@ -114,7 +98,8 @@ void ICInfoView::build() {
   tableview_->setDelegate(std::weak_ptr<platform::TableViewDelegate>(self));
   tableview_->setTableHeaderView(headerView_);
   addSubview(tableview_);
-  lab_noDataTip_ = headerLabel({0, isTallScreen() ? 324.0 : 280.0, 320, 15}, 14, platform::TextAlignment::Center);
+  lab_noDataTip_ = makeLabel({0, isTallScreen() ? 324.0 : 280.0, 320, 15},
+                             {.fontSize = 14, .alignment = platform::TextAlignment::Center});
   lab_noDataTip_->setHidden(true);
   tableview_->addSubview(lab_noDataTip_);
   loadView_ = platform::ActivityIndicatorView::initWithActivityIndicatorStyle(platform::ActivityIndicatorViewStyle::Gray);
@@ -177,29 +162,29 @@ void ICInfoView::buildHeader() {
   img_V1BG_->setImage(platform::Image::imageNamed(kLevelMarkPicture));
   img_V1BG_->setHidden(true);
   headerView_->addSubview(img_V1BG_);
-  lab_V1_ = headerLabel({0, 1.5, 14, 11}, 9, platform::TextAlignment::Center);
+  lab_V1_ = makeLabel({0, 1.5, 14, 11}, {.fontSize = 9, .alignment = platform::TextAlignment::Center});
   img_V1BG_->addSubview(lab_V1_);
-  nameLbl_ = headerLabel({117, 12, 179, 19}, 17);
+  nameLbl_ = makeLabel({117, 12, 179, 19}, {.fontSize = 17});
   headerView_->addSubview(nameLbl_);
   img_userSex_ = platform::ImageView::create({200, 12, 14, 14});
   headerView_->addSubview(img_userSex_);
-  lab_userLevel_ = headerLabel({117, 34.5, 203, 14}, 12);
+  lab_userLevel_ = makeLabel({117, 34.5, 203, 14}, {.fontSize = 12});
   headerView_->addSubview(lab_userLevel_);
-  lab_userPlace_ = headerLabel({117, 54.5, 203, 12}, 10);
+  lab_userPlace_ = makeLabel({117, 54.5, 203, 12}, {.fontSize = 10});
   headerView_->addSubview(lab_userPlace_);
-  lab_userRegistTime_ = headerLabel({117, 72.5, 203, 12}, 10);
+  lab_userRegistTime_ = makeLabel({117, 72.5, 203, 12}, {.fontSize = 10});
   headerView_->addSubview(lab_userRegistTime_);
-  lab_attentionNumsTip_ = headerLabel({117, 91, 50, 14}, 12);
+  lab_attentionNumsTip_ = makeLabel({117, 91, 50, 14}, {.fontSize = 12});
   lab_attentionNumsTip_->setText(kICInfoFollowTip);
   lab_attentionNumsTip_->setHidden(true);
   headerView_->addSubview(lab_attentionNumsTip_);
-  lab_attentionNums_ = headerLabel({152, 91, 154, 14}, 12);
+  lab_attentionNums_ = makeLabel({152, 91, 154, 14}, {.fontSize = 12});
   headerView_->addSubview(lab_attentionNums_);
-  lab_fensiShuTip_ = headerLabel({158.5, 91, 50, 14}, 12);
+  lab_fensiShuTip_ = makeLabel({158.5, 91, 50, 14}, {.fontSize = 12});
   lab_fensiShuTip_->setText(kICInfoFansTip);
   lab_fensiShuTip_->setHidden(true);
   headerView_->addSubview(lab_fensiShuTip_);
-  lab_fensiShu_ = headerLabel({158.5, 91, 160, 14}, 12);
+  lab_fensiShu_ = makeLabel({158.5, 91, 160, 14}, {.fontSize = 12});
   headerView_->addSubview(lab_fensiShu_);
   coverView_ = platform::View::create({0, 165, 320, 46});
   headerView_->addSubview(coverView_);
@@ -214,12 +199,12 @@ void ICInfoView::buildHeader() {
       {&btn_attention_, {{179, 125.5, 100, 32.5}, &ICInfoView::doAttention}},
   };
   for (const auto& [field, entry] : buttons) {
-    *field = entryButton(entry.first);
+    *field = makeCustomButton(entry.first);
     (*field)->addTarget(self, entry.second, platform::ControlEvent::TouchUpInside);
     headerView_->addSubview(*field);
   }
   // The draft badge sits over the drafts button's corner.
-  draftCountLbl_ = headerLabel({111, 113, 16, 16}, 10, platform::TextAlignment::Center);
+  draftCountLbl_ = makeLabel({111, 113, 16, 16}, {.fontSize = 10, .alignment = platform::TextAlignment::Center});
   draftCountLbl_->layer().cornerRadius = 8;
   draftCountLbl_->setClipsToBounds(true);
   draftCountLbl_->setHidden(true);
@@ -233,14 +218,14 @@ void ICInfoView::buildTabBar() {
   img_postBtnBG_ = platform::ImageView::create({0, 175, 320, 35});
   img_postBtnBG_->setUserInteractionEnabled(true);
   headerView_->addSubview(img_postBtnBG_);
-  lab_myPost_ = headerLabel({0, 10, 160, 15}, 14, platform::TextAlignment::Center);
+  lab_myPost_ = makeLabel({0, 10, 160, 15}, {.fontSize = 14, .alignment = platform::TextAlignment::Center});
   img_postBtnBG_->addSubview(lab_myPost_);
-  lab_replyPost_ = headerLabel({160, 10, 160, 15}, 14, platform::TextAlignment::Center);
+  lab_replyPost_ = makeLabel({160, 10, 160, 15}, {.fontSize = 14, .alignment = platform::TextAlignment::Center});
   img_postBtnBG_->addSubview(lab_replyPost_);
   std::weak_ptr<ICInfoView> weak = std::static_pointer_cast<ICInfoView>(shared_from_this());
   for (auto [field, tag, x] : {std::tuple{&threadsTabButton_, kICInfoThreadsTabTag, 0.0},
                                std::tuple{&repliesTabButton_, kICInfoRepliesTabTag, 160.0}}) {
-    auto button = entryButton({x, 0, 160, 35});
+    auto button = makeCustomButton({x, 0, 160, 35});
     button->setTag(tag);
     const int pressed = tag;
     button->addAction(
@@ -712,7 +697,7 @@ std::shared_ptr<platform::TableViewCell> ICInfoView::moreCell(platform::TableVie
     cell = platform::TableViewCell::create(platform::TableViewCellStyle::Subtitle, kICInfoMoreCellIdentifier);
     cell->setSelectionStyle(platform::TableViewCellSelectionStyle::None);
     cell->contentView()->setBackgroundColor(day ? Color::rgb255(236, 236, 236) : Color::rgb255(36, 37, 41));
-    auto label = headerLabel({15, 32, 290, 16}, 14, platform::TextAlignment::Center);
+    auto label = makeLabel({15, 32, 290, 16}, {.fontSize = 14, .alignment = platform::TextAlignment::Center});
     label->setNumberOfLines(0);
     label->setTextColor(Color::rgb255(91, 94, 101));
     label->setTag(kICInfoMoreLabelTag);

@@ -12,6 +12,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextMetrics.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 namespace {
@@ -29,15 +30,6 @@ constexpr double kEditShift = 36;
 constexpr char kDeletePicture[] = "Forum_Mine_Btn_Delete01.png";
 constexpr char kPictureMarkDay[] = "Models_Car_Picture.png";
 constexpr char kPictureMarkNight[] = "Models_Car_Picture_black.png";
-
-std::shared_ptr<platform::Label> rowLabel(const platform::Rect& frame, double size, platform::TextAlignment align) {
-  auto label = platform::Label::create(frame);
-  label->setFont(platform::Font::systemFont(size));
-  label->setTextAlignment(align);
-  label->setBackgroundColor(Color::clear());
-  label->setLineBreakMode(platform::LineBreakMode::TruncateTail);
-  return label;
-}
 
 }  // namespace
 
@@ -69,18 +61,18 @@ void MyPostCell::build() {
                           platform::ControlEvent::TouchUpInside);
   contentView()->addSubview(btn_leftDel_);
 
-  upNameLbl_ = rowLabel({15, 10, kTitleWidth, 0}, 15, platform::TextAlignment::Left);
+  upNameLbl_ = makeLabel({15, 10, kTitleWidth, 0}, {.fontSize = 15});
   upNameLbl_->setNumberOfLines(0);
   content_->addSubview(upNameLbl_);
-  lab_Elite_ = rowLabel({278, 12, 27, 16}, 11, platform::TextAlignment::Center);
+  lab_Elite_ = makeLabel({278, 12, 27, 16}, {.fontSize = 11, .alignment = platform::TextAlignment::Center});
   lab_Elite_->layer().cornerRadius = 2;
   lab_Elite_->setHidden(true);
   content_->addSubview(lab_Elite_);
-  userNameLbl_ = rowLabel({15, kSmallLineY, kBoardWidth, 12}, 12, platform::TextAlignment::Left);
+  userNameLbl_ = makeLabel({15, kSmallLineY, kBoardWidth, 12}, {.fontSize = 12});
   content_->addSubview(userNameLbl_);
-  timeLbl_ = rowLabel({15, kSmallLineY, 100, 12}, 12, platform::TextAlignment::Left);
+  timeLbl_ = makeLabel({15, kSmallLineY, 100, 12}, {.fontSize = 12});
   content_->addSubview(timeLbl_);
-  replyLbl_ = rowLabel({240, kSmallLineY, 65, 12}, 12, platform::TextAlignment::Right);
+  replyLbl_ = makeLabel({240, kSmallLineY, 65, 12}, {.fontSize = 12, .alignment = platform::TextAlignment::Right});
   content_->addSubview(replyLbl_);
   img_picFlag_ = platform::ImageView::create({0, 59, 12, 10});
   content_->addSubview(img_picFlag_);
