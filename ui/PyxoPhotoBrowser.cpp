@@ -24,6 +24,7 @@
 #include "platform/ui/Window.h"
 #include "ui/PyxoPhoto.h"
 #include "ui/PyxoZoomingScrollView.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 namespace {
@@ -46,14 +47,6 @@ constexpr int kLandscapeRight = static_cast<int>(platform::InterfaceOrientation:
 bool isLandscapeValue(int o) { return o == kLandscapeLeft || o == kLandscapeRight; }
 
 Color topBarColor() { return isDayTheme() ? Color::rgb255(53, 160, 217) : Color::rgb255(61, 132, 170); }
-
-std::shared_ptr<platform::Label> makeLabel(const Rect& frame, platform::TextAlignment alignment, double fontSize) {
-  auto label = platform::Label::create(frame);
-  label->setTextAlignment(alignment);
-  label->setFont(platform::Font::systemFont(fontSize));
-  label->setBackgroundColor(Color::clear());
-  return label;
-}
 
 std::string formatCounter(int a, int b) { return platform::format(kPhotoCounterFormat, a, b); }
 
@@ -175,10 +168,10 @@ void PyxoPhotoBrowser::buildTopBar() {
   btn_back->addTarget(self, &PyxoPhotoBrowser::doBack, platform::ControlEvent::TouchUpInside);
   titlebgImage_->addSubview(btn_back);
 
-  lab_titlePicNums = makeLabel(Rect(63, 13, 194, 24), platform::TextAlignment::Center, 20);
+  lab_titlePicNums = makeLabel(Rect(63, 13, 194, 24), {.fontSize = 20, .alignment = platform::TextAlignment::Center});
   titlebgImage_->addSubview(lab_titlePicNums);
 
-  lab_upCaptionTitle = makeLabel(Rect(63, 13, 200, 24), platform::TextAlignment::Left, 20);
+  lab_upCaptionTitle = makeLabel(Rect(63, 13, 200, 24), {.fontSize = 20});
   lab_upCaptionTitle->setTag(301);
   lab_upCaptionTitle->setText(upCaptionTitle_);
   titlebgImage_->addSubview(lab_upCaptionTitle);
@@ -197,7 +190,7 @@ void PyxoPhotoBrowser::buildTopBar() {
     btn_upComment->setTag(200);
     btn_upComment->setExclusiveTouch(true);
     btn_upComment->addTarget(self, &PyxoPhotoBrowser::doComment, platform::ControlEvent::TouchUpInside);
-    lab_CommentNums = makeLabel(Rect(3, 12, 35, 15), platform::TextAlignment::Center, 9);
+    lab_CommentNums = makeLabel(Rect(3, 12, 35, 15), {.fontSize = 9, .alignment = platform::TextAlignment::Center});
     lab_CommentNums->setText(commentNums_);
     btn_upComment->addSubview(lab_CommentNums);
     titlebgImage_->addSubview(btn_upComment);
@@ -217,11 +210,11 @@ void PyxoPhotoBrowser::buildBottomBar() {
   img_Line = platform::View::create(Rect(0, 0, 320, 1));
   bottomCommentView_->addSubview(img_Line);
 
-  lab_captionTitle = makeLabel(Rect(15, 20, 200, 15), platform::TextAlignment::Left, 15);
+  lab_captionTitle = makeLabel(Rect(15, 20, 200, 15), {.fontSize = 15});
   lab_captionTitle->setTag(302);
   bottomCommentView_->addSubview(lab_captionTitle);
 
-  lab_pageNums = makeLabel(Rect(25, 20, 200, 15), platform::TextAlignment::Left, 14);
+  lab_pageNums = makeLabel(Rect(25, 20, 200, 15), {.fontSize = 14});
   lab_pageNums->setTag(301);
   bottomCommentView_->addSubview(lab_pageNums);
 
