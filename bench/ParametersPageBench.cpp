@@ -70,7 +70,8 @@ void ScrollParameterTable(benchmark::State& state) {
   page->setCarID(30001);
   window->setRootViewController(page);
   window->makeKeyAndVisible();
-  if (!loop.runUntil([&] { return !page->tableview()->isHidden(); }, 10)) {
+  page->view();
+  if (!loop.runUntil([&] { return !page->DetailInfoTitle().empty(); }, 10)) {
     state.SkipWithError("the table did not arrive");
     return;
   }
@@ -90,7 +91,8 @@ void ScrollParameterTable(benchmark::State& state) {
   const double micros =
       std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / steps;
   state.counters["rows"] = kRows;
-  state.counters["lit_group"] = page->carInfoDeatailHeader()->lastSelectedBtnIndex() - vorn::kGroupButtonTagBase;
+  if (auto panel = page->carInfoDeatailHeader())
+    state.counters["lit_group"] = panel->lastSelectedBtnIndex() - vorn::kGroupButtonTagBase;
   std::printf("parameters table: %.1f us a scroll step over %d rows in %d groups (goal: under %.0f us)\n", micros,
               kRows, kGroups, kGoalMicroseconds);
 
