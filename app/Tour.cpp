@@ -98,21 +98,19 @@ int runTour(Session& session, const std::string& folder, std::ostream& out, std:
 
   // The stop's way back, which must end at home.
   auto leave = [&](const TourStop& stop, const std::string& picture) {
-    if (stop.leave) {
-      stop.leave();
-    } else if (int status = run(picture, stop.leaveScript); status != kScriptDone) {
-      return status;
+    if (!stop.leaveScript.empty()) {
+      if (int status = run(picture, stop.leaveScript); status != kScriptDone) return status;
     }
+    if (stop.leave) stop.leave();
     std::string back = std::string(kLetItArrive) + "expect-screen " + kHomeScreen + "\n";
     return run("the way back from " + picture, back);
   };
   int n = 3;
   for (const auto& stop : allTourStops()) {
     const std::string picture = numbered(++n, stop.picture);
+    if (stop.open) stop.open();
     if (!stop.openScript.empty()) {
       if (int status = run(picture, stop.openScript); status != kScriptDone) return status;
-    } else {
-      stop.open();
     }
     if (rules.screensMayStayShut) {
       if (int status = run(picture, kLetItArrive); status != kScriptDone) return status;

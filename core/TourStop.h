@@ -20,10 +20,12 @@ class ParentViewController;
 struct TourStop {
   std::string picture;          // the picture's name, without number and ".png"
   std::string screen;           // the class in front once it is open
-  std::string openScript;       // script lines that open it, when an address does
-  std::function<void()> open;   // else how its opener opens it
+  std::string openScript;       // script lines that open it, when a user's way does
+  std::function<void()> open;   // how its opener opens it; with a script, what
+                                // it prepares first (the script runs after it)
   std::string leaveScript;      // script lines that return home, or
-  std::function<void()> leave;  // how home comes back otherwise
+  std::function<void()> leave;  // how home comes back; with a script, what it
+                                // tidies once the script has run
 };
 using TourStops = std::vector<TourStop>;
 

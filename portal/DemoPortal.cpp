@@ -26,6 +26,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Value.h"
 #include "portal/ForumPosting.h"
+#include "portal/CarParameterAnswer.h"
 #include "portal/MultipartBody.h"
 #include "portal/PictureGenerator.h"
 
@@ -512,6 +513,7 @@ bool DemoPortal::Impl::answerFromTable(const ReceivedRequest& request, httplib::
 DemoPortal::DemoPortal(std::string fixturesDir) : impl_(std::make_unique<Impl>()) {
   impl_->fixturesDir = fixturesDir.empty() ? defaultFixturesDir() : std::move(fixturesDir);
   ForumPosting::install(*this);
+  addHandler(kCarParameterListPath, [this](const ReceivedRequest& request) { return carParameterAnswer(*this, request); });
 }
 
 DemoPortal::~DemoPortal() { stop(); }

@@ -8,7 +8,8 @@
 // How a request is answered, first match wins:
 //   1. an override set by a test for its path (status, bytes, stall, drop,
 //      redirect), else one set for every path;
-//   2. a handler registered in C++ for its path (the stateful flows);
+//   2. a handler registered in C++ for its path (the stateful flows, and
+//      answers built from several fixtures: portal/CarParameterAnswer.h);
 //   3. a generated picture: /pic/<W>x<H>/<seed>.jpg or .png;
 //   4. the route table, <fixtures>/routes.json followed by every
 //      <fixtures>/routes/*.json in name order (one file per topic): arrays of

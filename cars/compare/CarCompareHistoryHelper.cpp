@@ -1,7 +1,10 @@
 #include "cars/compare/CarCompareHistoryHelper.h"
 
+#include <algorithm>
+
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Plist.h"
+#include "platform/foundation/UserDefaults.h"
 
 namespace vorn {
 namespace {
@@ -21,7 +24,9 @@ CarCompareHistoryHelper& CarCompareHistoryHelper::sharedHistoryHelper() {
 }
 
 std::string CarCompareHistoryHelper::filePath() const {
-  return platform::joinPath(platform::documentsDirectory(), kCarCompareHistoryFile);
+  auto path = platform::joinPath(platform::documentsDirectory(), kCarCompareHistoryFile);
+  if (!platform::fileExists(path)) platform::writePlistFile(path, platform::array());
+  return path;
 }
 
 std::vector<CarHistoryItem> CarCompareHistoryHelper::allHistory() const {
@@ -52,6 +57,35 @@ bool CarCompareHistoryHelper::removeHistoryItemAtIndex(std::size_t index) {
   if (!stored || index >= stored->size()) return false;
   stored->erase(stored->begin() + static_cast<std::ptrdiff_t>(index));
   return platform::writePlistFile(filePath(), *stored);
+}
+
+void CarCompareHistoryHelper::insertHistory(const CarHistoryItem& item) {
+  const auto path = filePath();
+  auto stored = storedArray(path);
+  if (!stored) {
+    // Kept aside, never overwritten: whoever can read it later still may.
+    platform::moveItemAside(path, platform::kDamagedFileSuffix);
+    stored = platform::array();
+  }
+  const auto same = std::find_if(stored->begin(), stored->end(), [&](const platform::Value& record) {
+    return platform::plainTextOf(record, kHistoryCarIdKey) == item.carId;
+  });
+  if (same != stored->end()) stored->erase(same);
+  auto record = platform::dictionary();
+  const std::pair<const char*, const std::string*> fields[] = {{kHistoryCarIdKey, &item.carId},
+                                                               {kHistoryTitleKey, &item.title},
+                                                               {kHistoryImgUrlKey, &item.img_url},
+                                                               {kHistorySeriesIdKey, &item.seriesId}};
+  for (const auto& [key, value] : fields) {
+    if (!value->empty()) record[key] = *value;
+  }
+  stored->insert(stored->begin(), std::move(record));
+  if (stored->size() > kCarCompareHistoryLimit) stored->erase(stored->begin() + kCarCompareHistoryLimit, stored->end());
+  platform::writePlistFile(path, *stored);
+}
+
+void CarCompareHistoryHelper::clearHistory() {
+  platform::removeItem(platform::joinPath(platform::documentsDirectory(), kCarCompareHistoryFile));
 }
 
 void CarCompareHistoryHelper::removeComparedCar(const CarItem& car) {

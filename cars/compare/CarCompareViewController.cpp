@@ -1,10 +1,711 @@
 #include "cars/compare/CarCompareViewController.h"
 
+#include <algorithm>
+#include <set>
+
+#include "cars/compare/CarCompareCenterTableVIewCell.h"
+#include "cars/compare/CarCompareLeftTableViewCell.h"
+#include "cars/compare/CarConfigButton.h"
+#include "cars/compare/CompareLook.h"
+#include "cars/series/CarCompareManager.h"
 #include "cars/series/CarViewController.h"
 #include "core/AppDelegate.h"
 #include "core/ParentViewController.h"
+#include "net/PortalHosts.h"
+#include "net/Vorn5APIClient.h"
+#include "platform/services/UsageAnalytics.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
 
 namespace vorn {
+namespace {
+
+using platform::Color;
+namespace ControlState = platform::ControlState;
+using platform::Rect;
+using platform::Value;
+
+constexpr char kParametersKey[] = "parameters";
+constexpr char kMidKey[] = "mid";
+constexpr char kImageKey[] = "image";
+constexpr char kConfigKey[] = "config";
+constexpr char kTypeNameKey[] = "typename";
+constexpr char kResultKey[] = "result";
+constexpr char kLangNameKey[] = "langname";
+constexpr char kValueKey[] = "value";
+
+constexpr char kBackPicture[] = "News_Details_Btn_Back.png";
+constexpr char kTriangleDown[] = "Contrast_Triangle_down.png";
+constexpr char kTriangleUp[] = "Contrast_Triangle_up.png";
+constexpr char kTriangleDownNight[] = "Contrast_Triangle_down_b.png";
+constexpr char kTriangleUpNight[] = "Contrast_Triangle_up_b.png";
+constexpr char kMoveLeft[] = "Contrast_Btn_Left.png";
+constexpr char kMoveRight[] = "Contrast_Btn_Right.png";
+constexpr char kMoveLeftNight[] = "Contrast_Btn_Left_b.png";
+constexpr char kMoveRightNight[] = "Contrast_Btn_Right_b.png";
+constexpr char kLandscapeBack[] = "Contrast_Btn_All.png";
+constexpr char kLandscapeBackNight[] = "Contrast_Btn_All_b.png";
+
+// The groups whose values are figures, not fitting marks: no legend.
+constexpr const char* kFigureGroups[] = {"基本参数", "车身参数", "发动机", "底盘转向", "车轮制动", "变速箱"};
+
+constexpr double kTileWidth = 110;
+constexpr double kTileTop = 10;
+constexpr double kToggleWidth = 65;
+constexpr double kToggleHeight = 67;
+constexpr double kMoveStep = 121;
+constexpr double kTitleStripWidth = 1000;
+constexpr int kPortrait = 1;
+
+bool tall() { return platform::Screen::mainScreen().hasTallMode(); }
+bool landscape(int orientation) { return orientation == 3 || orientation == 4; }
+
+// Safe reads of the answer: an index past an array's real length, a missing
+// key or a value of the wrong type gives the null value.
+const Value& groupsOf(const Value& entry) { return platform::valueFor(entry, kConfigKey); }
+const Value& rowsOf(const Value& entry, int section) {
+  return platform::valueFor(platform::valueAt(groupsOf(entry), static_cast<std::size_t>(section)), kResultKey);
+}
+const Value& rowOf(const Value& entry, int section, int row) {
+  return platform::valueAt(rowsOf(entry, section), static_cast<std::size_t>(row));
+}
+const Value& cellValue(const Value& entry, int section, int row) {
+  return platform::valueFor(rowOf(entry, section, row), kValueKey);
+}
+int arrayCount(const Value& v) { return platform::isArray(v) ? static_cast<int>(v.size()) : 0; }
+
+void report(const char* event) { platform::services::UsageAnalytics::shared().event(event); }
+
+}  // namespace
+
+CarCompareViewController::~CarCompareViewController() {
+  if (HUD_) HUD_->setDelegate({});
+}
+
+// ---- Building -------------------------------------------------------------
+
+void CarCompareViewController::setUpScreen() {
+  showALl = true;
+  firstLoad = true;
+  buildTopBar();
+  buildContent();
+  buildHeaderStrip();
+  buildOverlayControls();
+  theme();
+  AppDelegate::sharedAppDelegate()->setCurrentOrientation(kPortrait);
+  showLandscapeNotice();
+}
+
+double CarCompareViewController::portraitHeight() const { return tall() ? 498 : 410; }
+
+void CarCompareViewController::buildTopBar() {
+  auto self = std::static_pointer_cast<CarCompareViewController>(shared_from_this());
+  img_background_ = platform::ImageView::create({0, 0, 320, kCompareTopBarHeight});
+  img_background_->setUserInteractionEnabled(true);
+  view()->addSubview(img_background_);
+
+  btn_back_ = platform::Button::buttonWithType(platform::ButtonType::Custom);
+  btn_back_->setFrame({0, 0, 50, 50});
+  btn_back_->setImage(platform::Image::imageNamed(kBackPicture), ControlState::Normal);
+  btn_back_->titleLabel()->setFont(platform::Font::systemFont(15));
+  btn_back_->addTarget(self, &CarCompareViewController::doBack, platform::ControlEvent::TouchUpInside);
+  img_background_->addSubview(btn_back_);
+
+  btn_configList_ = CarConfigButton::create({0, 0, 120, kCompareTopBarHeight});
+  btn_configList_->setCenter({160 + 7, kCompareTopBarHeight / 2});
+  btn_configList_->setTitle(kConfigListTitle, ControlState::Normal);
+  btn_configList_->setAdjustsImageWhenHighlighted(false);
+  btn_configList_->addTarget(self, &CarCompareViewController::configListButtonClicked,
+                             platform::ControlEvent::TouchDown);
+  img_background_->addSubview(btn_configList_);
+}
+
+void CarCompareViewController::buildContent() {
+  auto self = std::static_pointer_cast<CarCompareViewController>(shared_from_this());
+  const double width = view()->bounds().width();
+  const double height = portraitHeight();
+  contentView_ = platform::ScrollView::create({0, kCompareTopBarHeight, width, height});
+  contentView_->setBounces(false);
+  contentView_->setShowsHorizontalScrollIndicator(false);
+  contentView_->setShowsVerticalScrollIndicator(false);
+  contentView_->setDirectionalLockEnabled(true);
+  contentView_->setScrollsToTop(false);
+  contentView_->setDelegate(self);
+  view()->addSubview(contentView_);
+
+  auto makeTable = [&](const Rect& frame, double headerWidth) {
+    auto table = platform::TableView::create(frame);
+    table->setSeparatorStyle(platform::TableViewCellSeparatorStyle::None);
+    table->setContentInset({kCompareHeaderShrunk, 0, 0, 0});
+    table->setShowsVerticalScrollIndicator(false);
+    auto header = platform::View::create({0, 0, headerWidth, kCompareTableHeaderHeight});
+    header->setBackgroundColor(Color::clear());
+    table->setTableHeaderView(header);
+    table->setDataSource(self);
+    table->setDelegate(self);
+    contentView_->addSubview(table);
+    return table;
+  };
+  tableview_ = makeTable({kCompareNamesWidth, 0, width, height}, 439);
+  tableview_->setClipsToBounds(false);
+  leftTableView_ = makeTable({0, 0, width, height}, 320);
+  leftTableView_->setBackgroundColor(Color::clear());
+  leftTableView_->setScrollIndicatorInsets({kCompareHeaderHeight, 0, 0, 0});
+  leftTableView_->setScrollsToTop(false);
+}
+
+void CarCompareViewController::buildHeaderStrip() {
+  auto self = std::static_pointer_cast<CarCompareViewController>(shared_from_this());
+  titleView_ = platform::View::create({0, 0, view()->bounds().width(), kCompareHeaderHeight});
+  contentView_->addSubview(titleView_);
+
+  leftTitleView_ = platform::View::create({-1, kTileTop, kToggleWidth + 1, kCompareHeaderHeight - 2 * kTileTop});
+  leftTitleView_->layer().borderWidth = 1;
+  leftTitleView_->setAutoresizingMask(platform::Autoresizing::FlexibleHeight);
+  titleView_->addSubview(leftTitleView_);
+
+  auto makeToggle = [&](const char* title, double y, unsigned flexibleMargin) {
+    auto toggle = platform::Button::buttonWithType(platform::ButtonType::Custom);
+    toggle->setFrame({0, y, kToggleWidth, kToggleHeight});
+    toggle->setTitle(title, ControlState::Normal);
+    toggle->setTitle(title, ControlState::Disabled);
+    toggle->titleLabel()->setFont(platform::Font::systemFont(13));
+    toggle->titleLabel()->setNumberOfLines(2);
+    toggle->setAutoresizingMask(flexibleMargin);
+    toggle->addTarget(self, &CarCompareViewController::showOptionButtonClicked,
+                      platform::ControlEvent::TouchUpInside);
+    leftTitleView_->addSubview(toggle);
+    return toggle;
+  };
+  btn_show_all_ = makeToggle(kShowAllTitle, 0, platform::Autoresizing::FlexibleBottomMargin);
+  btn_hiden_same_ = makeToggle(kHideSameTitle, kToggleHeight, platform::Autoresizing::FlexibleTopMargin);
+  btn_show_all_->setEnabled(false);
+}
+
+void CarCompareViewController::buildOverlayControls() {
+  auto self = std::static_pointer_cast<CarCompareViewController>(shared_from_this());
+  const double y = tall() ? 308 : 220;
+  auto makeMove = [&](double x, void (CarCompareViewController::*action)()) {
+    auto button = platform::Button::buttonWithType(platform::ButtonType::Custom);
+    button->setFrame({x, y, 27, 50});
+    button->setHidden(true);
+    button->addTarget(self, action, platform::ControlEvent::TouchUpInside);
+    view()->addSubview(button);
+    return button;
+  };
+  btn_left_move_ = makeMove(10, &CarCompareViewController::leftMoveButtonClicked);
+  btn_right_move_ = makeMove(283, &CarCompareViewController::rightMoveButtonClicked);
+
+  btn_back_l_ = platform::Button::buttonWithType(platform::ButtonType::Custom);
+  btn_back_l_->setFrame({10, 260, 53, 30});
+  btn_back_l_->setTitle(kLandscapeBackTitle, ControlState::Normal);
+  btn_back_l_->titleLabel()->setFont(platform::Font::systemFont(14));
+  btn_back_l_->setHidden(true);
+  btn_back_l_->addTarget(self, &CarCompareViewController::doBack, platform::ControlEvent::TouchUpInside);
+  view()->addSubview(btn_back_l_);
+
+  activityView_ = platform::ActivityIndicatorView::initWithActivityIndicatorStyle(
+      isNightTheme() ? platform::ActivityIndicatorViewStyle::White : platform::ActivityIndicatorViewStyle::Gray);
+  activityView_->setHidesWhenStopped(true);
+  const Rect names = leftTableView_->frame();
+  activityView_->setCenter({names.midX(), kCompareTopBarHeight + names.midY() + 40});
+  view()->addSubview(activityView_);
+}
+
+void CarCompareViewController::showLandscapeNotice() {
+  HUD_ = platform::ProgressHud::initWithView(view());
+  HUD_->setMode(platform::ProgressHudMode::CustomView);
+  HUD_->setCustomView(std::make_shared<platform::ImageView>(platform::Image::imageNamed(kLandscapeNoticePicture)));
+  HUD_->setLabelText(kLandscapeNoticeText);
+  HUD_->setDelegate(std::static_pointer_cast<CarCompareViewController>(shared_from_this()));
+  view()->addSubview(HUD_);
+  HUD_->show(true);
+  HUD_->hide(true, kLandscapeNoticeSeconds);
+}
+
+void CarCompareViewController::hudWasHidden(platform::ProgressHud& hud) {
+  hud.removeFromSuperview();
+  if (HUD_.get() == &hud) HUD_.reset();
+}
+
+// ---- Theme ----------------------------------------------------------------
+
+void CarCompareViewController::receivedThemeChangeNotify() {
+  ThemedScreen::receivedThemeChangeNotify();
+  if (contentView_) theme();
+}
+
+void CarCompareViewController::theme() {
+  const bool night = isNightTheme();
+  const Color ground = night ? Color::rgb255(36, 37, 41) : Color::rgb255(236, 236, 236);
+  view()->setBackgroundColor(ground);
+  contentView_->setBackgroundColor(ground);
+  tableview_->setBackgroundColor(ground);
+  titleView_->setBackgroundColor(ground);
+  img_background_->setBackgroundColor(night ? Color::rgb255(61, 131, 168) : Color::rgb255(53, 160, 217));
+
+  btn_configList_->setTitleColor(night ? Color::rgb255(209, 216, 220) : Color::white(), ControlState::Normal);
+  btn_configList_->setTitleColor(Color::rgb255(224, 224, 224), ControlState::Disabled);
+  btn_configList_->setImage(platform::Image::imageNamed(night ? kTriangleDownNight : kTriangleDown),
+                            ControlState::Normal);
+  btn_configList_->setImage(night ? platform::Image::imageNamed(kTriangleDownNight) : nullptr,
+                            ControlState::Highlighted);
+  btn_configList_->setImage(platform::Image::imageNamed(night ? kTriangleUpNight : kTriangleUp),
+                            ControlState::Selected);
+
+  leftTitleView_->setBackgroundColor(Color::rgb255(236, 236, 236));
+  leftTitleView_->layer().borderColor = night ? Color::rgb255(27, 29, 30) : Color::rgb255(221, 221, 221);
+  leftTitleView_->setNeedsDisplay();
+  applyToggleLook(*btn_show_all_, night);
+  applyToggleLook(*btn_hiden_same_, night);
+
+  btn_left_move_->setImage(platform::Image::imageNamed(night ? kMoveLeftNight : kMoveLeft), ControlState::Normal);
+  btn_right_move_->setImage(platform::Image::imageNamed(night ? kMoveRightNight : kMoveRight), ControlState::Normal);
+  btn_back_l_->setBackgroundImage(platform::Image::imageNamed(night ? kLandscapeBackNight : kLandscapeBack),
+                                  ControlState::Normal);
+  btn_back_l_->setTitleColor(night ? Color::rgb255(165, 175, 187) : Color::white(), ControlState::Normal);
+  activityView_->setActivityIndicatorViewStyle(night ? platform::ActivityIndicatorViewStyle::White
+                                                     : platform::ActivityIndicatorViewStyle::Gray);
+}
+
+void CarCompareViewController::applyToggleLook(platform::Button& toggle, bool night) {
+  const Color normal = night ? Color::rgb255(54, 57, 62) : Color::white();
+  toggle.setBackgroundImage(platform::Image::imageWithColor(normal), ControlState::Normal);
+  if (night) toggle.setBackgroundImage(platform::Image::imageWithColor(normal), ControlState::Highlighted);
+  toggle.setBackgroundImage(
+      platform::Image::imageWithColor(night ? Color::rgb255(61, 131, 168) : Color::rgb255(53, 160, 217)),
+      ControlState::Disabled);
+  toggle.setTitleColor(Color::rgb255(153, 153, 153), ControlState::Normal);
+  toggle.setTitleColor(night ? Color::rgb255(209, 216, 220) : Color::white(), ControlState::Disabled);
+}
+
+// ---- Appearance -----------------------------------------------------------
+
+void CarCompareViewController::viewDidAppear(bool animated) {
+  ThemedScreen::viewDidAppear(animated);
+  AppDelegate::sharedAppDelegate()->setShouldAutorate(true);
+  if (auto container = ParentViewController::containerOf(*this)) container->refreshMarginValue(0);
+  // Loading starts once the push has finished; coming back does not reload.
+  if (firstLoad) {
+    firstLoad = false;
+    firstLoadData();
+  }
+}
+
+void CarCompareViewController::viewDidDisappear(bool animated) {
+  ThemedScreen::viewDidDisappear(animated);
+  AppDelegate::sharedAppDelegate()->setShouldAutorate(false);
+  if (auto container = ParentViewController::containerOf(*this)) {
+    container->refreshMarginValue(ParentViewController::kNormalMargin);
+  }
+}
+
+void CarCompareViewController::doBack() {
+  report(kCompareBackEvent);
+  auto app = AppDelegate::sharedAppDelegate();
+  app->setShouldAutorate(false);
+  app->setCurrentOrientation(kPortrait);
+  if (auto container = ParentViewController::containerOf(*this)) {
+    container->refreshMarginValue(ParentViewController::kNormalMargin);
+    container->popChildViewController();
+  }
+}
+
+// ---- Loading --------------------------------------------------------------
+
+void CarCompareViewController::firstLoadData() {
+  std::vector<std::string> ids;
+  for (const auto& car : CarCompareManager::defaultManager().allCarItems()) ids.push_back(car._id);
+  contentView_->setHidden(true);
+  if (errorRefreshView_) errorRefreshView_->setHidden(true);
+  btn_configList_->setEnabled(false);
+  btn_left_move_->setHidden(true);
+  btn_right_move_->setHidden(true);
+  loadData(
+      ids,
+      platform::weakCallback(this, [](CarCompareViewController& self, const Value& answer) {
+        self.firstLoadArrived(answer);
+      }),
+      platform::weakCallback(this, [](CarCompareViewController& self) { self.firstLoadFailed(); }));
+}
+
+void CarCompareViewController::firstLoadArrived(const Value& answer) {
+  contentView_->setHidden(false);
+  btn_configList_->setEnabled(false);
+  const auto& parameters = platform::valueFor(answer, kParametersKey);
+  if (!platform::isArray(parameters)) return;
+  dataSource_all_ = parameters;
+  dataSource_dif_ = dataSourceByTrimSame(dataSource_all_);
+  reloadAllData();
+}
+
+void CarCompareViewController::firstLoadFailed() {
+  if (!errorRefreshView_) {
+    const Rect bounds = view()->bounds();
+    errorRefreshView_ = VornNetErrorRefreshView::initWithFrame({0, 30, bounds.width(), bounds.height() - 30});
+    errorRefreshView_->setDelegate(std::static_pointer_cast<CarCompareViewController>(shared_from_this()));
+  }
+  btn_configList_->setEnabled(false);
+  contentView_->setHidden(true);
+  errorRefreshView_->setHidden(false);
+  view()->insertSubviewBelow(errorRefreshView_, img_background_);
+  handleMoveButtonHidenOrDisply();
+}
+
+void CarCompareViewController::refreshButtonClicked(VornNetErrorRefreshView&, platform::Button&) { firstLoadData(); }
+
+void CarCompareViewController::loadData(const std::vector<std::string>& carIds, CompliteBlock complite,
+                                        FailureBlock failure) {
+  activityView_->startAnimating();
+  std::string joined;
+  for (std::size_t i = 0; i < carIds.size(); ++i) joined += (i == 0 ? "" : kCarIdSeparator) + carIds[i];
+  Vorn5APIClient::fetch(
+      PortalHosts::url(PortalHost::CarData, kGetCarParameterListPath), requestParameters({{kCarIdParameter, joined}}),
+      {.loadCache = true, .saveCache = true, .needAlert = true},
+      platform::weakCallback(this, [complite = std::move(complite), failure = std::move(failure)](
+                                       CarCompareViewController& self, const Value& answer,
+                                       const std::optional<ApiError>&) {
+        // A stored answer is shown like a fresh one.
+        self.activityView_->stopAnimating();
+        self.contentView_->setHidden(false);
+        if (platform::isNull(answer)) {
+          if (failure) failure();
+          return;
+        }
+        const auto parsed = parsedAnswer(answer);
+        if (!parsed || !platform::isDictionary(*parsed) || !complite) return;
+        const auto& parameters = platform::valueFor(*parsed, kParametersKey);
+        self.leftDataSource_ = platform::isArray(parameters) ? parameters : platform::array();
+        complite(*parsed);
+      }));
+}
+
+// ---- Table logic ----------------------------------------------------------
+
+int CarCompareViewController::sectionCountForDataSource(const Value& dataSource) {
+  return arrayCount(groupsOf(platform::valueAt(dataSource, 0)));
+}
+
+int CarCompareViewController::rowCountForDataSource(const Value& dataSource, int section) {
+  return arrayCount(rowsOf(platform::valueAt(dataSource, 0), section));
+}
+
+Value CarCompareViewController::dataSourceByTrimSame(const Value& dataSource) {
+  if (!platform::isArray(dataSource)) return platform::array();
+  const std::size_t models = dataSource.size();
+  const int groups = sectionCountForDataSource(dataSource);
+  // Rows marked in each group: equal in every model, with at least two models.
+  std::vector<std::vector<int>> marked(static_cast<std::size_t>(groups));
+  for (int i = 0; i < groups && models >= 2; ++i) {
+    const int rows = rowCountForDataSource(dataSource, i);
+    for (int j = 0; j < rows; ++j) {
+      const Value& first = cellValue(platform::valueAt(dataSource, 0), i, j);
+      bool same = true;
+      for (std::size_t m = 1; m < models && same; ++m) same = cellValue(platform::valueAt(dataSource, m), i, j) == first;
+      if (same) marked[static_cast<std::size_t>(i)].push_back(j);
+    }
+  }
+  Value trimmed = dataSource;
+  for (auto& model : trimmed) {
+    if (!platform::isArray(platform::valueFor(model, kConfigKey))) continue;
+    auto& config = model[kConfigKey];
+    for (int i = 0; i < groups && i < static_cast<int>(config.size()); ++i) {
+      auto& group = config[static_cast<std::size_t>(i)];
+      if (!platform::isArray(platform::valueFor(group, kResultKey))) continue;
+      auto& rows = group[kResultKey];
+      const auto& drop = marked[static_cast<std::size_t>(i)];
+      for (auto it = drop.rbegin(); it != drop.rend(); ++it) {
+        if (*it < static_cast<int>(rows.size())) rows.erase(rows.begin() + *it);
+      }
+    }
+  }
+  // A group goes once the first model's rows of it are all gone: the tables
+  // take their counts from the first model. A group with no rows goes too.
+  std::vector<int> emptied;
+  for (int i = 0; i < groups; ++i) {
+    if (static_cast<int>(marked[static_cast<std::size_t>(i)].size()) == rowCountForDataSource(dataSource, i)) {
+      emptied.push_back(i);
+    }
+  }
+  for (auto& model : trimmed) {
+    if (!platform::isArray(platform::valueFor(model, kConfigKey))) continue;
+    auto& config = model[kConfigKey];
+    for (auto it = emptied.rbegin(); it != emptied.rend(); ++it) {
+      if (*it < static_cast<int>(config.size())) config.erase(config.begin() + *it);
+    }
+  }
+  return trimmed;
+}
+
+const Value& CarCompareViewController::tableSource() const {
+  const auto& current = currentDataSource();
+  return platform::countOf(current) == 0 ? leftDataSource_ : current;
+}
+
+bool CarCompareViewController::rowDiffers(int section, int row) const {
+  if (!showALl) return true;
+  if (platform::countOf(dataSource_all_) == 0) return true;
+  const Value& first = cellValue(platform::valueAt(dataSource_all_, 0), section, row);
+  for (const auto& model : dataSource_all_) {
+    if (cellValue(model, section, row) != first) return true;
+  }
+  return false;
+}
+
+int CarCompareViewController::getSelectedCarIndexById(const std::string& carId) const {
+  const auto& current = currentDataSource();
+  for (std::size_t i = 0; i < platform::countOf(current); ++i) {
+    const auto& mid = platform::valueFor(platform::valueAt(current, i), kMidKey);
+    if (platform::isText(mid) && platform::plainTextOf(mid) == carId) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+void CarCompareViewController::reloadAllData() {
+  leftTableView_->reloadData();
+  tableview_->reloadData();
+  if (platform::countOf(currentDataSource()) > 0) {
+    const bool groupsLeft = sectionCountForDataSource(currentDataSource()) > 0;
+    setNoDifferenceLabel(!groupsLeft);
+    btn_configList_->setEnabled(groupsLeft);
+  }
+  const std::size_t shown = std::min(platform::countOf(currentDataSource()), kCompareShownModels);
+  const std::size_t slots = shown < kCompareShownModels ? shown + 1 : kCompareShownModels;
+  const double w = kCompareNamesWidth + kMoveStep * static_cast<double>(slots);
+  double width = std::max(w, 320.0) + (slots >= 3 ? 2 : 0);
+  if (landscape(AppDelegate::sharedAppDelegate()->currentOrientation())) width = std::max(w, tall() ? 568.0 : 480.0);
+  Rect table = tableview_->frame();
+  tableview_->setFrame({table.minX(), table.minY(), width, table.height()});
+  contentView_->setContentSize({width, contentView_->frame().height()});
+  Rect strip = titleView_->frame();
+  titleView_->setFrame({strip.minX(), strip.minY(), kTitleStripWidth, strip.height()});
+  reloadHeader();
+  handleMoveButtonHidenOrDisply();
+}
+
+// The label lies behind the names table's rows, where the rows would begin.
+void CarCompareViewController::setNoDifferenceLabel(bool shown) {
+  if (noDifferenceLabel_) noDifferenceLabel_->removeFromSuperview();
+  noDifferenceLabel_.reset();
+  if (!shown) return;
+  const Rect bounds = leftTableView_->bounds();
+  auto label = platform::Label::create({0, kCompareTableHeaderHeight + 30, bounds.width(), bounds.height() - 30});
+  label->setBackgroundColor(Color::clear());
+  label->setTag(kNoDifferenceTag);
+  label->setText(kNoDifferenceText);
+  label->setTextAlignment(platform::TextAlignment::Center);
+  label->setTextColor(Color::rgb255(159, 159, 159));
+  leftTableView_->insertSubview(label, 0);
+  noDifferenceLabel_ = label;
+}
+
+void CarCompareViewController::reloadHeader() {
+  const auto cars = CarCompareManager::defaultManager().allCarItems();
+  const std::size_t n = std::min(cars.size(), kCompareShownModels);
+  for (const auto& subview : std::vector(titleView_->subviews())) {
+    if (std::dynamic_pointer_cast<CarCompareCarView>(subview) || std::dynamic_pointer_cast<CarCompareAddView>(subview)) {
+      subview->removeFromSuperview();
+    }
+  }
+  const double height = titleView_->bounds().height() - 2 * kTileTop;
+  auto self = std::static_pointer_cast<CarCompareViewController>(shared_from_this());
+  const auto& current = currentDataSource();
+  for (std::size_t d = 0; d < n && d < platform::countOf(current); ++d) {
+    auto tile = CarCompareCarView::initWithFrame(
+        {kCompareNamesWidth + kMoveStep * static_cast<double>(d), kTileTop, kTileWidth, height});
+    tile->setAutoresizingMask(platform::Autoresizing::FlexibleHeight);
+    tile->setDelegate(self);
+    const auto& entry = platform::valueAt(current, d);
+    auto model = CarViewModel::initWith(cars[d].name, platform::plainTextOf(entry, kImageKey),
+                                        platform::plainTextOf(entry, kMidKey));
+    model.setSeriesId(cars[d].seriesId);
+    tile->bindModel(model);
+    titleView_->insertSubview(tile, 0);
+  }
+  if (n < kCompareShownModels) {
+    auto add = CarCompareAddView::initWithFrame(
+        {kCompareNamesWidth + kMoveStep * static_cast<double>(n), kTileTop, kTileWidth, height});
+    add->setAutoresizingMask(platform::Autoresizing::FlexibleHeight);
+    add->setDelegate(self);
+    titleView_->insertSubview(add, 0);
+  }
+}
+
+void CarCompareViewController::handleMoveButtonHidenOrDisply() {
+  if (errorRefreshView_ && !errorRefreshView_->isHidden()) {
+    btn_left_move_->setHidden(true);
+    btn_right_move_->setHidden(true);
+    return;
+  }
+  const double x = contentView_->contentOffset().x;
+  const double right = contentView_->contentSize().width - 325;
+  const bool across = landscape(AppDelegate::sharedAppDelegate()->currentOrientation());
+  btn_left_move_->setHidden(across || x < 5);
+  btn_right_move_->setHidden(across || x > right);
+}
+
+// ---- Tables ---------------------------------------------------------------
+
+int CarCompareViewController::numberOfSectionsInTableView(platform::TableView&) {
+  return sectionCountForDataSource(tableSource());
+}
+
+int CarCompareViewController::numberOfRowsInSection(platform::TableView&, int section) {
+  return rowCountForDataSource(tableSource(), section);
+}
+
+std::shared_ptr<platform::TableViewCell> CarCompareViewController::cellForRowAtIndexPath(
+    platform::TableView& tableView, const platform::IndexPath& indexPath) {
+  const int s = indexPath.section;
+  const int r = indexPath.row;
+  if (&tableView == leftTableView_.get()) {
+    auto cell = std::dynamic_pointer_cast<CarCompareLeftTableViewCell>(
+        tableView.dequeueReusableCellWithIdentifier(kCarCompareLeftCellIdentifier));
+    if (!cell) cell = CarCompareLeftTableViewCell::create();
+    LeftModel model;
+    model.setTitle(platform::plainTextOf(rowOf(platform::valueAt(tableSource(), 0), s, r), kLangNameKey));
+    cell->bindModel(model);
+    return cell;
+  }
+  auto cell = std::dynamic_pointer_cast<CarCompareCenterTableVIewCell>(
+      tableView.dequeueReusableCellWithIdentifier(kCarCompareCenterCellIdentifier));
+  if (!cell) cell = CarCompareCenterTableVIewCell::create();
+  std::vector<CenterModel> values;
+  if (platform::countOf(dataSource_all_) > 0) {
+    const bool differs = rowDiffers(s, r);
+    for (const auto& model : currentDataSource()) {
+      values.push_back(CenterModel::initWithTitle(platform::plainTextOf(cellValue(model, s, r)), differs));
+    }
+  }
+  cell->bindModels(values);
+  return cell;
+}
+
+std::shared_ptr<platform::View> CarCompareViewController::viewForHeaderInSection(platform::TableView& tableView,
+                                                                                 int section) {
+  const double width = view()->bounds().width();
+  auto header = platform::View::create({0, 0, width, kCompareSectionHeaderHeight});
+  header->setBackgroundColor(compare_look::byTheme(Color::rgb255(244, 244, 244), Color::rgb255(54, 57, 62)));
+  if (&tableView != leftTableView_.get()) return header;
+  const std::string name =
+      platform::plainTextOf(platform::valueAt(groupsOf(platform::valueAt(tableSource(), 0)), section), kTypeNameKey);
+  auto makeText = [&](const Rect& frame, const std::string& text, platform::TextAlignment alignment) {
+    auto label = platform::Label::create(frame);
+    label->setBackgroundColor(Color::clear());
+    label->setFont(platform::Font::systemFont(10));
+    label->setTextColor(Color::rgb255(125, 129, 135));
+    label->setTextAlignment(alignment);
+    label->setText(text);
+    header->addSubview(label);
+  };
+  makeText({10, 0, width, kCompareSectionHeaderHeight}, name, platform::TextAlignment::Left);
+  const bool figures = std::any_of(std::begin(kFigureGroups), std::end(kFigureGroups),
+                                   [&](const char* group) { return name == group; });
+  if (!figures) {
+    makeText({0, 0, width - 10, kCompareSectionHeaderHeight}, kParameterLegend, platform::TextAlignment::Right);
+  }
+  return header;
+}
+
+void CarCompareViewController::scrollViewWillBeginDragging(platform::ScrollView& scrollView) {
+  if (&scrollView == tableview_.get() || &scrollView == leftTableView_.get()) {
+    dragingView_ = std::static_pointer_cast<platform::ScrollView>(scrollView.shared_from_this());
+  }
+}
+
+void CarCompareViewController::scrollViewDidScroll(platform::ScrollView& scrollView) {
+  if (!contentView_) return;
+  if (&scrollView == contentView_.get()) {
+    const double x = contentView_->contentOffset().x;
+    Rect toggles = leftTitleView_->frame();
+    leftTitleView_->setFrame({x - 1, toggles.minY(), toggles.width(), toggles.height()});
+    Rect names = leftTableView_->frame();
+    leftTableView_->setFrame({x, names.minY(), names.width(), names.height()});
+    handleMoveButtonHidenOrDisply();
+    return;
+  }
+  if (&scrollView == tableview_.get() || &scrollView == leftTableView_.get()) {
+    followVerticalScroll(static_cast<platform::TableView&>(scrollView));
+  }
+}
+
+void CarCompareViewController::followVerticalScroll(platform::TableView& table) {
+  double height = kCompareHeaderShrunk;
+  if (!landscape(AppDelegate::sharedAppDelegate()->currentOrientation())) {
+    height = std::clamp(kCompareTableHeaderHeight - table.contentOffset().y, kCompareHeaderShrunk, kCompareHeaderHeight);
+  }
+  if (titleView_->frame().height() != height) titleView_->setFrame({0, 0, kTitleStripWidth, height});
+  // The tables follow the one dragged last; before the first drag neither leads.
+  auto leader = dragingView_.lock();
+  if (!leader) return;
+  auto& follower = leader.get() == tableview_.get() ? *leftTableView_ : *tableview_;
+  const double y = leader->contentOffset().y;
+  if (follower.contentOffset().y != y) follower.setContentOffset({follower.contentOffset().x, y});
+}
+
+// ---- Controls -------------------------------------------------------------
+
+void CarCompareViewController::showOptionButtonClicked(platform::Control& sender) {
+  sender.setEnabled(false);
+  showALl = &sender == btn_show_all_.get();
+  (showALl ? btn_hiden_same_ : btn_show_all_)->setEnabled(true);
+  tableview_->scrollRectToVisible({0, 0, 1, 1}, false);
+  leftTableView_->scrollRectToVisible({0, 0, 1, 1}, false);
+  reloadAllData();
+}
+
+void CarCompareViewController::configListButtonClicked(platform::Control&) {
+  if (btn_configList_->isSelected()) {
+    if (configListView_) configListView_->dismiss();
+  } else {
+    report(kConfigListEvent);
+    if (!configListView_) {
+      configListView_ = CarConfigListView::initWithFrame(contentView_->frame());
+      configListView_->setDelegate(std::static_pointer_cast<CarCompareViewController>(shared_from_this()));
+    }
+    const double y = leftTableView_->contentOffset().y + titleView_->frame().height();
+    if (auto path = leftTableView_->indexPathForRowAtPoint({0, y})) {
+      configListView_->setCurrentSection(static_cast<std::size_t>(path->section));
+    }
+    configListView_->setDataSource(tableSource());
+    configListView_->showInView(view());
+  }
+  btn_configList_->setSelected(!btn_configList_->isSelected());
+}
+
+void CarCompareViewController::carConfigListViewConfigButtonDidClicked(platform::Button& button) {
+  const auto top = platform::IndexPath::forRow(0, static_cast<int>(button.tag()));
+  for (const auto& table : {leftTableView_, tableview_}) {
+    if (top.section < table->numberOfSections() && table->numberOfRowsInSection(top.section) > 0) {
+      table->scrollToRowAtIndexPath(top, platform::TableViewScrollPosition::Top, true);
+    }
+  }
+}
+
+void CarCompareViewController::carConfigListViewDidDismissed() {
+  configListView_.reset();
+  btn_configList_->setSelected(false);
+}
+
+void CarCompareViewController::leftMoveButtonClicked() {
+  const double x = std::max(0.0, contentView_->contentOffset().x - kMoveStep);
+  contentView_->setContentOffset({x, contentView_->contentOffset().y}, true);
+}
+
+void CarCompareViewController::rightMoveButtonClicked() {
+  const double end = std::max(0.0, contentView_->contentSize().width - 320);
+  const double x = std::min(end, contentView_->contentOffset().x + kMoveStep);
+  contentView_->setContentOffset({x, contentView_->contentOffset().y}, true);
+}
+
+// The slot popover and the model chooser are not built yet: a tile and the
+// add tile offer nothing so far.
+void CarCompareViewController::carComparCarViewTouched(CarCompareCarView&) {}
+void CarCompareViewController::carCompareAddViewClicked(CarCompareAddView&) {}
 
 void CarCompareViewController::didselectChooseButton(platform::View&, platform::Button&) {
   auto app = AppDelegate::sharedAppDelegate();

@@ -1,0 +1,89 @@
+#include "cars/compare/CarCompareCarView.h"
+
+#include "cars/compare/CompareLook.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageDownloadCache.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Touch.h"
+
+namespace vorn {
+namespace {
+
+constexpr double kPictureTop = 135;  // from the tile's bottom edge
+constexpr platform::Size kPictureSize{90, 68};
+constexpr double kNameTop = 73;
+constexpr int kNameLines = 3;
+
+bool isWebAddress(const std::string& url) { return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0; }
+
+}  // namespace
+
+CarCompareCarView::CarCompareCarView(const platform::Rect& frame) : View(frame) {}
+
+std::shared_ptr<CarCompareCarView> CarCompareCarView::initWithFrame(const platform::Rect& frame) {
+  auto tile = std::make_shared<CarCompareCarView>(frame);
+  tile->build();
+  return tile;
+}
+
+void CarCompareCarView::build() {
+  const double w = bounds().width();
+  const double h = bounds().height();
+  setBackgroundColor(compare_look::tileBackground());
+  layer().borderWidth = 1;
+  layer().borderColor = compare_look::border();
+  setClipsToBounds(true);
+
+  img_view_ = platform::ImageView::create({10, h - kPictureTop, kPictureSize.width, kPictureSize.height});
+  img_view_->setBackgroundColor(platform::Color::clear());
+  img_view_->setAutoresizingMask(platform::Autoresizing::FlexibleTopMargin);
+  addSubview(img_view_);
+
+  lab_title_ = platform::Label::create({5, h - kNameTop, w - 10, kNameTop});
+  lab_title_->setNumberOfLines(kNameLines);
+  lab_title_->setTextAlignment(platform::TextAlignment::Center);
+  lab_title_->setLineBreakMode(platform::LineBreakMode::TruncateMiddle);
+  lab_title_->setFont(platform::Font::systemFont(compare_look::kTextSize));
+  lab_title_->setTextColor(compare_look::greyText());
+  lab_title_->setBackgroundColor(platform::Color::clear());
+  lab_title_->setAutoresizingMask(platform::Autoresizing::FlexibleTopMargin);
+  addSubview(lab_title_);
+}
+
+void CarCompareCarView::bindModel(const CarViewModel& model) {
+  model_ = model;
+  lab_title_->setText(model.title);
+  loadPicture();
+}
+
+void CarCompareCarView::loadPicture() {
+  img_view_->setImage(platform::Image::imageNamed(kComparePicturePlaceholder));
+  const auto ask = picture_.ask();
+  if (!isWebAddress(model_.img_url)) return;
+  // The bytes are decoded on a worker; a tile bound again meanwhile keeps its newer picture.
+  std::weak_ptr<CarCompareCarView> weak = std::static_pointer_cast<CarCompareCarView>(shared_from_this());
+  platform::ImageDownloadCache::sharedManager().downloadWithURL(
+      model_.img_url, nullptr,
+      [weak, ask](std::shared_ptr<const platform::Bytes> bytes, const std::string& error, platform::ImageCacheType,
+                  bool) {
+        auto tile = weak.lock();
+        if (!tile || !bytes || !error.empty() || !tile->picture_.isLatest(ask)) return;
+        tile->picture_.load(
+            ask, [bytes] { return platform::Image::imageWithData(std::string(bytes->begin(), bytes->end())); },
+            [weak](std::shared_ptr<platform::Image> picture) {
+              auto shown = weak.lock();
+              if (shown && picture) shown->img_view_->setImage(picture);
+            });
+      });
+}
+
+void CarCompareCarView::touchesEnded(const platform::TouchSet& touches, const platform::Event& event) {
+  View::touchesEnded(touches, event);
+  if (touches.empty() || !bounds().contains(touches.front()->locationInView(this))) return;
+  if (auto delegate = delegate_.lock()) delegate->carComparCarViewTouched(*this);
+}
+
+}  // namespace vorn
