@@ -667,14 +667,23 @@ void CarCompareViewController::configListButtonClicked(platform::Control&) {
       configListView_ = CarConfigListView::initWithFrame(contentView_->frame());
       configListView_->setDelegate(std::static_pointer_cast<CarCompareViewController>(shared_from_this()));
     }
-    const double y = leftTableView_->contentOffset().y + titleView_->frame().height();
-    if (auto path = leftTableView_->indexPathForRowAtPoint({0, y})) {
-      configListView_->setCurrentSection(static_cast<std::size_t>(path->section));
-    }
+    configListView_->setCurrentSection(sectionUnderHeaderStrip());
     configListView_->setDataSource(tableSource());
     configListView_->showInView(view());
   }
   btn_configList_->setSelected(!btn_configList_->isSelected());
+}
+
+// The group whose row or header lies just under the header strip; the first
+// group while the table rests above it.
+std::size_t CarCompareViewController::sectionUnderHeaderStrip() const {
+  const double y = leftTableView_->contentOffset().y + titleView_->frame().height();
+  if (auto path = leftTableView_->indexPathForRowAtPoint({0, y})) return static_cast<std::size_t>(path->section);
+  for (int s = 0; s < leftTableView_->numberOfSections(); ++s) {
+    const Rect section = leftTableView_->rectForSection(s);
+    if (y >= section.minY() && y < section.maxY()) return static_cast<std::size_t>(s);
+  }
+  return 0;
 }
 
 void CarCompareViewController::carConfigListViewConfigButtonDidClicked(platform::Button& button) {

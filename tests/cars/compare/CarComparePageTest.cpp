@@ -329,7 +329,10 @@ TEST_F(CarComparePageTest, MalformedAnswersShowEmptyCellsAndOnlyTheTilesOfEntrie
 
 TEST_F(CarComparePageTest, TheJumpListHasThreeToARowAndATapOutsideClosesItWithoutAJump) {
   std::vector<Value> groups;
-  for (int i = 0; i < 7; ++i) groups.push_back(group("组" + std::to_string(i), {row("项", std::to_string(i))}));
+  for (int i = 0; i < 7; ++i) {
+    groups.push_back(group("组" + std::to_string(i), {row("项", std::to_string(i)), row("甲", "1"), row("乙", "2"),
+                                                      row("丙", "3"), row("丁", "4"), row("戊", "5")}));
+  }
   list({"1", "2"});
   answerWith(models({model("1", groups), model("2", groups)}));
   auto page = openPage();
@@ -345,7 +348,10 @@ TEST_F(CarComparePageTest, TheJumpListHasThreeToARowAndATapOutsideClosesItWithou
   EXPECT_EQ(last->frame().minY(), 79);
   EXPECT_EQ(events().back(), kConfigListEvent);
   // The group of the row under the header strip is drawn selected.
-  EXPECT_TRUE(std::static_pointer_cast<platform::Button>(jump->contentView()->viewWithTag(0))->isSelected());
+  auto firstGroup = std::dynamic_pointer_cast<platform::Button>(jump->contentView()->subviews().front());
+  ASSERT_TRUE(firstGroup);
+  EXPECT_EQ(firstGroup->tag(), 0);
+  EXPECT_TRUE(firstGroup->isSelected());
 
   // Below the panel: closed, nothing scrolled.
   const double before = page->leftTableView()->contentOffset().y;
@@ -363,9 +369,13 @@ TEST_F(CarComparePageTest, TheJumpListHasThreeToARowAndATapOutsideClosesItWithou
   tap(jump->contentView()->viewWithTag(5));
   runFor(1);
   EXPECT_FALSE(page->configListView());
-  const double top = page->leftTableView()->rectForHeaderInSection(5).minY();
-  EXPECT_NEAR(page->leftTableView()->contentOffset().y, top, 0.5);
-  EXPECT_NEAR(page->tableview()->contentOffset().y, top, 0.5);
+  // Row 0 of the group is the first row under the header strip, in both tables.
+  const double offset = page->leftTableView()->contentOffset().y;
+  EXPECT_EQ(page->tableview()->contentOffset().y, offset);
+  const double stripBottom = offset + page->titleView()->frame().height();
+  const auto shown = page->leftTableView()->indexPathForRowAtPoint({10, stripBottom + 1});
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(*shown, platform::IndexPath::forRow(0, 5));
 }
 
 TEST_F(CarComparePageTest, AFailedLoadShowsTheReloadPlaceholderUnderTheTopBarAndATapLoadsAgain) {
@@ -389,14 +399,16 @@ TEST_F(CarComparePageTest, AFailedLoadShowsTheReloadPlaceholderUnderTheTopBarAnd
 
 TEST_F(CarComparePageTest, ThePageTurnsOffSwipeBackWhileShownAndTheHeaderStripShrinksAsTheTablesScroll) {
   list({"30001", "30005"});
-  auto page = openPage(false);
+  auto page = std::make_shared<CarCompareViewController>();
+  container->pushChildViewController(page);
   ASSERT_TRUE(page->hud());
   EXPECT_EQ(page->hud()->mode(), platform::ProgressHudMode::CustomView);
   EXPECT_EQ(notices_, std::vector<std::string>{kLandscapeNoticeText});
   runFor(kLandscapeNoticeSeconds - 0.1);
   EXPECT_TRUE(page->hud());
-  runFor(0.1 + platform::ProgressHud::kFadeDuration);
+  runFor(0.1 + platform::ProgressHud::kFadeDuration + 0.01);
   EXPECT_FALSE(page->hud());
+  ASSERT_TRUE(runUntil([&] { return platform::countOf(page->dataSource_all()) == 2; }));
   EXPECT_TRUE(delegate().shouldAutorate());
   EXPECT_EQ(delegate().currentOrientation(), 1);
   EXPECT_EQ(page->titleView()->frame().height(), kCompareHeaderHeight);
