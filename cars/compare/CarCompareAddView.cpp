@@ -5,7 +5,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Touch.h"
 
 namespace vorn {
 namespace {
@@ -24,10 +23,7 @@ std::shared_ptr<CarCompareAddView> CarCompareAddView::initWithFrame(const platfo
 
 void CarCompareAddView::build() {
   setExclusiveTouch(true);
-  setBackgroundColor(compare_look::tileBackground());
-  layer().borderWidth = 1;
-  layer().borderColor = compare_look::border();
-  setClipsToBounds(true);
+  compare_look::paintTile(*this);
 
   addLabel_ = platform::Label::create();
   addLabel_->setBackgroundColor(
@@ -61,7 +57,7 @@ void CarCompareAddView::layoutSubviews() {
 
 void CarCompareAddView::touchesEnded(const platform::TouchSet& touches, const platform::Event& event) {
   View::touchesEnded(touches, event);
-  if (touches.empty() || !bounds().contains(touches.front()->locationInView(this))) return;
+  if (!compare_look::endedInside(touches, *this)) return;
   if (auto delegate = delegate_.lock()) delegate->carCompareAddViewClicked(*this);
 }
 

@@ -7,7 +7,6 @@
 #include "platform/ui/ImageDownloadCache.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Touch.h"
 
 namespace vorn {
 namespace {
@@ -32,10 +31,7 @@ std::shared_ptr<CarCompareCarView> CarCompareCarView::initWithFrame(const platfo
 void CarCompareCarView::build() {
   const double w = bounds().width();
   const double h = bounds().height();
-  setBackgroundColor(compare_look::tileBackground());
-  layer().borderWidth = 1;
-  layer().borderColor = compare_look::border();
-  setClipsToBounds(true);
+  compare_look::paintTile(*this);
 
   img_view_ = platform::ImageView::create({10, h - kPictureTop, kPictureSize.width, kPictureSize.height});
   img_view_->setBackgroundColor(platform::Color::clear());
@@ -82,7 +78,7 @@ void CarCompareCarView::loadPicture() {
 
 void CarCompareCarView::touchesEnded(const platform::TouchSet& touches, const platform::Event& event) {
   View::touchesEnded(touches, event);
-  if (touches.empty() || !bounds().contains(touches.front()->locationInView(this))) return;
+  if (!compare_look::endedInside(touches, *this)) return;
   if (auto delegate = delegate_.lock()) delegate->carComparCarViewTouched(*this);
 }
 

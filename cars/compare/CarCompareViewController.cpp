@@ -141,6 +141,8 @@ void CarCompareViewController::buildContent() {
     auto table = platform::TableView::create(frame);
     table->setSeparatorStyle(platform::TableViewCellSeparatorStyle::None);
     table->setContentInset({kCompareHeaderShrunk, 0, 0, 0});
+    // At rest under the whole header strip.
+    table->setContentOffset(table->minimumContentOffset());
     table->setShowsVerticalScrollIndicator(false);
     auto header = platform::View::create({0, 0, headerWidth, kCompareTableHeaderHeight});
     header->setBackgroundColor(Color::clear());
@@ -653,8 +655,8 @@ void CarCompareViewController::showOptionButtonClicked(platform::Control& sender
   sender.setEnabled(false);
   showALl = &sender == btn_show_all_.get();
   (showALl ? btn_hiden_same_ : btn_show_all_)->setEnabled(true);
-  tableview_->scrollRectToVisible({0, 0, 1, 1}, false);
-  leftTableView_->scrollRectToVisible({0, 0, 1, 1}, false);
+  // Both tables back to their top, under the whole header strip.
+  for (const auto& table : {tableview_, leftTableView_}) table->setContentOffset(table->minimumContentOffset());
   reloadAllData();
 }
 

@@ -3,6 +3,8 @@
 // The views read the theme when they are made (a cell's values when bound) and
 // keep it: none of them follows a theme change by itself.
 #include "platform/ui/Color.h"
+#include "platform/ui/Touch.h"
+#include "platform/ui/View.h"
 #include "ui/ComponentThemes.h"
 
 namespace vorn::compare_look {
@@ -23,5 +25,17 @@ inline platform::Color differingText() {
 inline platform::Color ground() { return byTheme(platform::Color::rgb255(236, 236, 236), platform::Color::rgb255(36, 37, 41)); }
 
 inline constexpr double kTextSize = 13;
+
+// A header tile: its background and 1-point border, its content clipped.
+inline void paintTile(platform::View& tile) {
+  tile.setBackgroundColor(tileBackground());
+  tile.layer().borderWidth = 1;
+  tile.layer().borderColor = border();
+  tile.setClipsToBounds(true);
+}
+// Whether the touches that ended lifted inside the view.
+inline bool endedInside(const platform::TouchSet& touches, const platform::View& view) {
+  return !touches.empty() && view.bounds().contains(touches.front()->locationInView(&view));
+}
 
 }  // namespace vorn::compare_look
