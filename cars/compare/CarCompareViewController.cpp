@@ -287,8 +287,21 @@ void CarCompareViewController::applyToggleLook(platform::Button& toggle, bool ni
 
 // ---- Appearance -----------------------------------------------------------
 
+// The container hides and shows the screens under its top one as it slides
+// (and with it a flow presented over it); a screen pushed over the page owns
+// turning and swipe-back until it leaves, so a covered page leaves them alone.
+bool CarCompareViewController::isCoveredInContainer() const {
+  auto container = ParentViewController::containerOf(*this);
+  if (!container) return false;
+  const auto& children = container->childViewControllers();
+  return !children.empty() && children.back().get() != this &&
+         std::find_if(children.begin(), children.end(), [this](const auto& c) { return c.get() == this; }) !=
+             children.end();
+}
+
 void CarCompareViewController::viewDidAppear(bool animated) {
   ThemedScreen::viewDidAppear(animated);
+  if (isCoveredInContainer()) return;
   AppDelegate::sharedAppDelegate()->setShouldAutorate(true);
   if (auto container = ParentViewController::containerOf(*this)) container->refreshMarginValue(0);
   // Loading starts once the push has finished; coming back does not reload.
@@ -300,6 +313,7 @@ void CarCompareViewController::viewDidAppear(bool animated) {
 
 void CarCompareViewController::viewDidDisappear(bool animated) {
   ThemedScreen::viewDidDisappear(animated);
+  if (isCoveredInContainer()) return;
   AppDelegate::sharedAppDelegate()->setShouldAutorate(false);
   if (auto container = ParentViewController::containerOf(*this)) {
     container->refreshMarginValue(ParentViewController::kNormalMargin);

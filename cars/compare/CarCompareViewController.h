@@ -171,6 +171,7 @@ class CarCompareViewController : public ThemedScreen,
   void handleMoveButtonHidenOrDisply();
   void followVerticalScroll(platform::TableView& table);
   std::size_t sectionUnderHeaderStrip() const;
+  bool isCoveredInContainer() const;
   // Whether the cars' values of a row differ, in the full view.
   bool rowDiffers(int section, int row) const;
   const platform::Value& tableSource() const;
