@@ -78,7 +78,7 @@ void ComparePageLargeAnswer(benchmark::State& state) {
   portal();
   auto& loop = platform::RunLoop::main();
   int pass = 0;
-  double longest = 0;
+  double longest = 0, arrival = 0, switches = 0, scrolls = 0;
   for (auto _ : state) {
     // A list of ids of its own each pass, so no stored answer serves it.
     auto& store = vorn::CarCompareManager::defaultManager();
@@ -100,20 +100,30 @@ void ComparePageLargeAnswer(benchmark::State& state) {
       state.SkipWithError("the answer did not arrive");
       break;
     }
+    arrival = std::max(arrival, loop.taskStatistics().longestSeconds * 1000);
+    longest = std::max(longest, arrival);
+    loop.resetTaskStatistics();
     for (int i = 0; i < 20; ++i) {
       auto toggle = i % 2 == 0 ? page->btn_hiden_same() : page->btn_show_all();
       asOneTask(loop, page, [page, toggle] { page->showOptionButtonClicked(*toggle); });
     }
+    switches = std::max(switches, loop.taskStatistics().longestSeconds * 1000);
+    longest = std::max(longest, switches);
+    loop.resetTaskStatistics();
     for (const auto& table : {page->leftTableView(), page->tableview()}) {
       const double end = table->contentSize().height;
       for (double y = -93; y < end; y += 100) {
         asOneTask(loop, page, [table, y] { table->setContentOffset({0, y}); });
       }
     }
-    longest = std::max(longest, loop.taskStatistics().longestSeconds * 1000);
+    scrolls = std::max(scrolls, loop.taskStatistics().longestSeconds * 1000);
+    longest = std::max(longest, scrolls);
     loop.setTaskTiming(false);
   }
   state.counters["longest_main_task_ms"] = longest;
+  state.counters["arrival_ms"] = arrival;
+  state.counters["switch_ms"] = switches;
+  state.counters["scroll_ms"] = scrolls;
   char label[64];
   std::snprintf(label, sizeof label, "longest task %.2f ms, goal < %.0f ms", longest, kGoalMs);
   state.SetLabel(label);
