@@ -25,8 +25,8 @@
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Value.h"
-#include "portal/ForumPosting.h"
 #include "portal/CarParameterAnswer.h"
+#include "portal/ForumPosting.h"
 #include "portal/MultipartBody.h"
 #include "portal/PictureGenerator.h"
 
