@@ -380,7 +380,7 @@ void CarCompareViewController::loadData(const std::vector<std::string>& carIds, 
   std::string joined;
   for (std::size_t i = 0; i < carIds.size(); ++i) joined += (i == 0 ? "" : kCarIdSeparator) + carIds[i];
   Vorn5APIClient::fetch(
-      PortalHosts::url(PortalHost::CarData, kGetCarParameterListPath), requestParameters({{kCarIdParameter, joined}}),
+      PortalHosts::url(PortalHost::CarData, kGetCarParameterListPath), requestParameters({{kCompareCarIdParameter, joined}}),
       {.loadCache = true, .saveCache = true, .needAlert = true},
       platform::weakCallback(this, [complite = std::move(complite), failure = std::move(failure)](
                                        CarCompareViewController& self, const Value& answer,

@@ -45,7 +45,7 @@ namespace vorn {
 class CarConfigButton;
 
 inline constexpr char kGetCarParameterListPath[] = "/interface/vorn/GetCarParameterListById.php";
-inline constexpr char kCarIdParameter[] = "carId";
+inline constexpr char kCompareCarIdParameter[] = "carId";
 inline constexpr char kCarIdSeparator[] = "_";
 inline constexpr char kShowAllTitle[] = "全部参数";
 inline constexpr char kHideSameTitle[] = "只看不同";

@@ -209,8 +209,8 @@ TEST_F(CarComparePageTest, TheColumnsWidenWithTheListAndTheAddTileStaysWhileFewe
     ASSERT_FALSE(sent.empty());
     std::string joined;
     for (std::size_t i = 0; i < c.listed; ++i) joined += (i ? "_" : "") + catalogue[i];
-    EXPECT_EQ(sent.back().param(kCarIdParameter), joined);
-    EXPECT_TRUE(sent.back().hasParam(kCarIdParameter));
+    EXPECT_EQ(sent.back().param(kCompareCarIdParameter), joined);
+    EXPECT_TRUE(sent.back().hasParam(kCompareCarIdParameter));
     EXPECT_EQ(sent.back().params.size(), 1u);
     container->popChildViewController();
     runFor(ParentViewController::kPushDuration + 0.01);
