@@ -41,7 +41,7 @@ void CarCompareAddView::build() {
   addImgView_ = platform::ImageView::create({0, 0, kPlusSide, kPlusSide});
   addImgView_->setImage(platform::Image::imageNamed(kAddCompareCarPicture));
   addImgView_->setBackgroundColor(platform::Color::clear());
-  addImgView_->setAlpha(isNightTheme() ? 0.75 : 1.0);
+  addImgView_->setAlpha(!isDayTheme() ? 0.75 : 1.0);
   addSubview(addImgView_);
   layoutSubviews();
 }

@@ -10,6 +10,7 @@
 #include "cars/series/CarCompareManager.h"
 #include "cars/series/CarViewController.h"
 #include "core/AppDelegate.h"
+#include "core/Theme.h"
 #include "core/ParentViewController.h"
 #include "net/PortalHosts.h"
 #include "net/Vorn5APIClient.h"
@@ -211,7 +212,7 @@ void CarCompareViewController::buildOverlayControls() {
   view()->addSubview(btn_back_l_);
 
   activityView_ = platform::ActivityIndicatorView::initWithActivityIndicatorStyle(
-      isNightTheme() ? platform::ActivityIndicatorViewStyle::White : platform::ActivityIndicatorViewStyle::Gray);
+      !isDayTheme() ? platform::ActivityIndicatorViewStyle::White : platform::ActivityIndicatorViewStyle::Gray);
   activityView_->setHidesWhenStopped(true);
   const Rect names = leftTableView_->frame();
   activityView_->setCenter({names.midX(), kCompareTopBarHeight + names.midY() + 40});
@@ -242,7 +243,7 @@ void CarCompareViewController::receivedThemeChangeNotify() {
 }
 
 void CarCompareViewController::theme() {
-  const bool night = isNightTheme();
+  const bool night = !isDayTheme();
   const Color ground = night ? Color::rgb255(36, 37, 41) : Color::rgb255(236, 236, 236);
   view()->setBackgroundColor(ground);
   contentView_->setBackgroundColor(ground);

@@ -5,13 +5,11 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/View.h"
-#include "ui/ComponentThemes.h"
+#include "core/Theme.h"
 
 namespace vorn::compare_look {
 
-inline platform::Color byTheme(const platform::Color& day, const platform::Color& night) {
-  return isNightTheme() ? night : day;
-}
+using vorn::byTheme;
 // Tiles: background and 1-point border.
 inline platform::Color tileBackground() { return byTheme(platform::Color::white(), platform::Color::rgb255(54, 57, 62)); }
 inline platform::Color border() { return byTheme(platform::Color::rgb255(221, 221, 221), platform::Color::rgb255(27, 29, 30)); }
