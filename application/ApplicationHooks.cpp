@@ -11,6 +11,7 @@
 #include "cars/model/CarInfoViewController.h"
 #include "cars/series/CarCompareManager.h"
 #include "cars/series/CarSectionOpeners.h"
+#include "cars/series/SeriesPage.h"
 #include "cars/series/CarViewController.h"
 #include "core/AppDelegate.h"
 #include "core/ScreenOpeners.h"
@@ -58,6 +59,7 @@ void installApplicationHooks() {
     inquiry->setIsTitleReplacement(request.isTitleReplacement);
     return std::static_pointer_cast<platform::ViewController>(inquiry);
   };
+  openers.seriesPage = &makeSeriesPage;
   openers.memberCentre = [](const std::string& uid) {
     auto hub = std::make_shared<ForumViewController>();
     hub->setEntryForumType(1);

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "cars/series/CarSeriesViewController.h"
+#include "cars/series/SeriesPage.h"
 #include "application/VornAppDelegate.h"
 #include "core/ParentViewController.h"
 #include "dealers/CityChangViewController.h"
@@ -128,9 +128,7 @@ void VornAppDelegate::routeIncomingQuery(const std::string& query) {
   if (hasAction(*pairs, kActionCarSeries)) {
     const std::string seriesId = valueFor(*pairs, kSeriesIdKey);
     const std::string seriesName = valueFor(*pairs, kSeriesNameKey);
-    auto page = CarSeriesViewController::initWithSeriesId({seriesId, seriesName});
-    page->setSeriesID(seriesId);
-    page->setSeriesName(seriesName);
+    auto page = makeSeriesPage(seriesId, seriesName);
     carSection().setCurrentEntryBrandType(0);
     pushController(page);
   }

@@ -68,6 +68,13 @@ bool PhoneData::namesCity(const platform::Value* record) {
          platform::intValueOf(*record, kLocationCityId) != 0;
 }
 
+std::optional<LocatedCity> PhoneData::locatedCity() const { return locatedCity(cityID(), cityName()); }
+
+std::optional<LocatedCity> PhoneData::locatedCity(const std::string& id, const std::string& name) {
+  if (name.empty() || platform::intValueOf(platform::Value(id)) == 0) return std::nullopt;
+  return LocatedCity{id, name};
+}
+
 std::shared_ptr<PhoneData> PhoneData::openData() {
   std::shared_ptr<PhoneData> made;
   {

@@ -50,6 +50,12 @@ inline constexpr char kLocationCityName[] = "cityNam";
 inline constexpr char kLookupCityId[] = "cityId";
 inline constexpr char kLookupCityName[] = "cityName";
 
+// A city the device was located in: an id that reads as a non-zero number, and a name.
+struct LocatedCity {
+  std::string id;
+  std::string name;
+};
+
 class PhoneData : public platform::services::LocationManagerDelegate,
                   public std::enable_shared_from_this<PhoneData> {
  public:
@@ -72,6 +78,11 @@ class PhoneData : public platform::services::LocationManagerDelegate,
   // The current city; "" when none.
   std::string cityID() const { return cityID_.value_or(""); }
   std::string cityName() const { return cityName_.value_or(""); }
+  // The current city when it is a located one (a look-up that named no city,
+  // "0" or "", offers none); every offer to switch to the located city asks here.
+  std::optional<LocatedCity> locatedCity() const;
+  // The same rule for a city someone reported (a "GetCityPosition" object's values).
+  static std::optional<LocatedCity> locatedCity(const std::string& id, const std::string& name);
   void setCityID(const std::string& id) { cityID_ = id; }
   void setCityName(const std::string& name) { cityName_ = name; }
 

@@ -42,6 +42,9 @@ class ScreenOpeners {
   std::function<Screen(std::weak_ptr<UserLoginViewControllerDelegate> delegate)> loginScreen;
   std::function<Screen(const CommentPageRequest&)> commentPage;
   std::function<Screen(const PriceInquiryRequest&)> priceInquiry;
+  // A series page, by series id (decimal text) and name: the dealer screens
+  // offer series but sit below the car screens.
+  std::function<Screen(const std::string& seriesId, const std::string& seriesName)> seriesPage;
   // A member's personal centre in the forum, by member id.
   std::function<Screen(const std::string& uid)> memberCentre;
   // The new-version guide, sized to the frame, for the caller to put on the window.

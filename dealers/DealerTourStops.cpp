@@ -2,6 +2,7 @@
 
 #include "core/AppDelegate.h"
 #include "core/ParentViewController.h"
+#include "dealers/AskPriceSuccessViewController.h"
 #include "dealers/CarDealerViewController.h"
 #include "dealers/CityChangViewController.h"
 #include "dealers/SmsPriceViewController.h"
@@ -20,6 +21,16 @@ void addDealerTourStops(TourStops& stops) {
                      tour::pushScreen(page);
                    },
                    tour::kSwipeBack, {}});
+  // The success page as a reader reaches it: the article's ask-price link
+  // opens the form for the demo series, which sends the stored name and number.
+  stops.push_back({"price-inquiry-success", "AskPriceSuccessViewController",
+                   std::string("defaults-set SmsName \"王先生\"\n"
+                               "defaults-set SmsPhone \"13912345678\"\n"
+                               "open-url \"") +
+                       tour::productAddress(std::string("action=newsdetail&newsId=") + tour::kNewsId) +
+                       "\"\nwait 0.6\nsettle\ntap-link \"询底价\"\nwait 0.6\nsettle\n"
+                       "tap \"" + kSmsSubmitTitle + "\"\nwait 2\nsettle\n",
+                   {}, std::string("tap \"") + kKeepLookingText + "\"\nwait 0.6\n" + tour::kSwipeBack, {}});
   stops.push_back({"dealer", "CarDealerViewController", "",
                    [] {
                      auto page = std::make_shared<CarDealerViewController>();

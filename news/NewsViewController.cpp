@@ -457,13 +457,13 @@ void NewsViewController::scrollViewDidEndDecelerating(platform::ScrollView&) { s
 void NewsViewController::askToSwitchCity() {
   auto app = AppDelegate::sharedAppDelegate();
   if (app->isTagFlag() || !phoneData_) return;
-  const std::string located = phoneData_->cityName();
   // Without a located city there is nothing to offer, and the question stays
   // open for a later entry.
-  if (located.empty() || phoneData_->cityID().empty()) return;
-  if (located != CityChangViewController::getCityName()) {
+  const auto located = phoneData_->locatedCity();
+  if (!located) return;
+  if (located->name != CityChangViewController::getCityName()) {
     const std::string message =
-        platform::fillObjects(kCityPromptFormat, {located, located});
+        platform::fillObjects(kCityPromptFormat, {located->name, located->name});
     cityPrompt_ = platform::AlertDialog::initWithTitle(
         "", message, std::weak_ptr<platform::AlertDialogDelegate>(std::static_pointer_cast<NewsViewController>(shared_from_this())),
         kCityPromptStay, {kCityPromptSwitch});
@@ -474,9 +474,11 @@ void NewsViewController::askToSwitchCity() {
 
 void NewsViewController::willDismissWithButtonIndex(platform::AlertDialog&, int buttonIndex) {
   if (buttonIndex != 1 || !phoneData_) return;
-  lab_btnCiytTip_->setText(phoneData_->cityName());
-  currentCityId_ = phoneData_->cityID();
-  CityChangViewController::setCityId(phoneData_->cityID(), phoneData_->cityName());
+  const auto located = phoneData_->locatedCity();
+  if (!located) return;
+  lab_btnCiytTip_->setText(located->name);
+  currentCityId_ = located->id;
+  CityChangViewController::setCityId(located->id, located->name);
   refreshMarketList();
 }
 

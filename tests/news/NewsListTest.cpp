@@ -246,6 +246,7 @@ TEST_F(NewsListTest, TheCityQuestionComesOnlyForALocatedCityThatDiffers) {
   const Case cases[] = {
       {"542", "上海", true, true},
       {"", "", false, false},  // nothing located yet: nothing to offer, asked on a later entry
+      {"0", "上海", false, false},  // a look-up that named no city offers none
       {"475", "北京", false, true},
   };
   for (const auto& c : cases) {
