@@ -2,7 +2,6 @@
 
 #include "core/AppDelegate.h"
 #include "core/ParentViewController.h"
-#include "dealers/AskPriceSuccessViewController.h"
 #include "dealers/CarDealerViewController.h"
 #include "dealers/CityChangViewController.h"
 #include "dealers/SmsPriceViewController.h"
@@ -30,7 +29,7 @@ void addDealerTourStops(TourStops& stops) {
                        tour::productAddress(std::string("action=newsdetail&newsId=") + tour::kNewsId) +
                        "\"\nwait 0.6\nsettle\ntap-link \"询底价\"\nwait 0.6\nsettle\n"
                        "tap \"" + kSmsSubmitTitle + "\"\nwait 2\nsettle\n",
-                   {}, std::string("tap \"") + kKeepLookingText + "\"\nwait 0.6\n" + tour::kSwipeBack, {}});
+                   {}, std::string(tour::kOwnBackButton) + "wait 0.6\n" + tour::kSwipeBack, {}});
   stops.push_back({"dealer", "CarDealerViewController", "",
                    [] {
                      auto page = std::make_shared<CarDealerViewController>();

@@ -54,7 +54,7 @@ SmsPriceViewController::~SmsPriceViewController() {
   cancelPendingAnswer();
   if (doneInKeyboardButton_) doneInKeyboardButton_->removeFromSuperview();
   if (HUD_) HUD_->setDelegate({});
-  if (cityOffer_) cityOffer_->setDelegate({});
+  if (auto offer = cityOffer_.lock()) offer->setDelegate({});
 }
 
 // ---- Building --------------------------------------------------------------------------------
@@ -293,16 +293,17 @@ void SmsPriceViewController::getCityPosition(const platform::Notification& notif
 }
 
 void SmsPriceViewController::offerLocatedCity(const std::string& cityName) {
-  if (cityOffer_) cityOffer_->setDelegate({});
-  cityOffer_ = platform::AlertDialog::initWithTitle(
+  if (auto earlier = cityOffer_.lock()) earlier->setDelegate({});
+  auto offer = platform::AlertDialog::initWithTitle(
       "", platform::fillObjects(kSmsCityOfferFormat, {cityName, cityName}),
       std::static_pointer_cast<platform::AlertDialogDelegate>(platform::weakSelf(this).lock()), kSmsKeepBrowsing,
       {kSmsSwitchNow});
-  cityOffer_->show();
+  offer->show();
+  cityOffer_ = offer;
 }
 
 void SmsPriceViewController::willDismissWithButtonIndex(platform::AlertDialog& dialog, int buttonIndex) {
-  if (&dialog != cityOffer_.get()) return;
+  if (&dialog != cityOffer_.lock().get()) return;
   if (buttonIndex == 0) {
     takeSelectedCity();
     return;

@@ -238,7 +238,9 @@ class SmsPriceViewController : public ThemedScreen,
   std::shared_ptr<platform::View> topImg_;
   std::shared_ptr<platform::Button> doneInKeyboardButton_;
   std::shared_ptr<platform::ProgressHud> HUD_;
-  std::shared_ptr<platform::AlertDialog> cityOffer_;
+  // Held weakly: while it is up, its window holds it (and through the key
+  // window, the form).
+  std::weak_ptr<platform::AlertDialog> cityOffer_;
 };
 
 }  // namespace vorn

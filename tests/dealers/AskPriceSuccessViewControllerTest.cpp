@@ -168,7 +168,7 @@ class CardInquiryTest : public AskPriceSuccessTest {
 TEST_F(CardInquiryTest, TheOneTapInquirySendsTheLastDetailsForItsSeries) {
   auto brand = firstCard();
   ASSERT_TRUE(brand);
-  TestDriver::tap(brand->submitBtn());
+  brand->moreCarBtn_cilked();
   EXPECT_FALSE(brand->submitBtn()->isEnabled());
   EXPECT_TRUE(brand->loadview()->isAnimating());
   EXPECT_EQ(brand->inquiryLabel()->text(), "");
@@ -252,7 +252,7 @@ TEST_F(CardInquiryTest, TheSeriesAreaOpensTheSeriesPageOnTheHomeContainer) {
 TEST_F(AskPriceSuccessTest, BothWaysBackLeavePastTheForm) {
   for (bool bigButton : {false, true}) {
     SCOPED_TRACE(bigButton ? "big button" : "back button");
-    auto page = openPage();
+    auto page = openPage(2666, "轩逸");  // no suggestions: the big button is in view
     ASSERT_EQ(container_->childViewControllers().size(), 3u);
     if (bigButton) {
       TestDriver::tap(TestDriver::findByText(kKeepLookingText));

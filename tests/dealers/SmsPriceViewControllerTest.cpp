@@ -154,9 +154,9 @@ TEST_P(SmsPriceAnswerTest, TheAnswerDecidesASecondLater) {
   }
   auto form = openForm();
   fill(*form, "王伟", "13912345678");
-  submit(*form);
+  TestDriver::tap(form->btn_submit());
   EXPECT_TRUE(form->loadingView()->isAnimating());
-  ASSERT_TRUE(runUntil([&] { return !form->loadingView()->isAnimating(); }));
+  ASSERT_TRUE(runUntil([&] { return inquiries() == 1 && !form->loadingView()->isAnimating(); }));
   runFor(0.05);
   if (!c.body) {
     runFor(3.0);
@@ -327,7 +327,9 @@ TEST_F(SmsPriceFormTest, ALaterLocationBringsTheOfferUnlessItNamesNoCity) {
   EXPECT_FALSE(delegate().isTagFlag());
   center.post(kGetCityPosition, platform::Value{{"cityId", "542"}, {"cityNam", "上海"}});
   EXPECT_EQ(dialogs_, std::vector<std::string>{"您当前所在城市是上海，是否切换到上海？"});
-  TestDriver::tap(TestDriver::findByText(kSmsKeepBrowsing));
+  runFor(0.3);
+  form->SelectedCityId("542", "上海", std::nullopt, std::nullopt);
+  ASSERT_TRUE(TestDriver::tap(TestDriver::findByText(kSmsKeepBrowsing)));
   runFor(0.5);
   EXPECT_EQ(form->nam_city_lbl()->text(), "北京");
   EXPECT_EQ(form->CityId(), "475");
