@@ -250,14 +250,9 @@ void AskPriceSuccessViewController::UIApply() {
   for (const auto& heading : {Interest_lal_, sameLevelLal_, sameStyleLal_})
     heading->setTextColor(day ? rgb(148, 148, 148) : rgb(165, 175, 187));
   for (const auto& line : groupLines_) line->setBackgroundColor(day ? rgb(223, 223, 223) : rgb(27, 29, 30));
-  const platform::Size size = backCarSeriesBtn_->frame().size;
-  if (day) {
-    setBtnNormal(*backCarSeriesBtn_, size, 53 / 255.f, 160 / 255.f, 217 / 255.f, 1);
-    setBtnHighlighted(*backCarSeriesBtn_, size, 53 / 255.f, 160 / 255.f, 217 / 255.f);
-  } else {
-    setBtnNormal(*backCarSeriesBtn_, size, 61 / 255.f, 132 / 255.f, 170 / 255.f, 1);
-    setBtnHighlighted(*backCarSeriesBtn_, size, 36 / 255.f, 110 / 255.f, 149 / 255.f, 1);
-  }
+  setBtnThemeBlue(*backCarSeriesBtn_, day ? ButtonTheme::Day : ButtonTheme::Night);
+  // The button's new picture must not lie over its label.
+  backCarSeriesBtn_->bringSubviewToFront(lab_);
   doLoginUp();
   if (!day) loading_->setActivityIndicatorViewStyle(platform::ActivityIndicatorViewStyle::White);
 }

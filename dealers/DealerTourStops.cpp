@@ -5,6 +5,7 @@
 #include "dealers/CarDealerViewController.h"
 #include "dealers/CityChangViewController.h"
 #include "dealers/SmsPriceViewController.h"
+#include "platform/foundation/RunLoop.h"
 
 namespace vorn {
 
@@ -20,16 +21,20 @@ void addDealerTourStops(TourStops& stops) {
                      tour::pushScreen(page);
                    },
                    tour::kSwipeBack, {}});
-  // The success page as a reader reaches it: the article's ask-price link
-  // opens the form for the demo series, which sends the stored name and number.
-  stops.push_back({"price-inquiry-success", "AskPriceSuccessViewController",
-                   std::string("defaults-set SmsName \"王先生\"\n"
-                               "defaults-set SmsPhone \"13912345678\"\n"
-                               "open-url \"") +
-                       tour::productAddress(std::string("action=newsdetail&newsId=") + tour::kNewsId) +
-                       "\"\nwait 0.6\nsettle\ntap-link \"询底价\"\nwait 0.6\nsettle\n"
-                       "tap \"" + kSmsSubmitTitle + "\"\nwait 2\nsettle\n",
-                   {}, std::string(tour::kOwnBackButton) + "wait 0.6\n" + tour::kSwipeBack, {}});
+  // The success page as an accepted inquiry about the demo series opens it:
+  // the form slides in, then its answer arrives.
+  stops.push_back({"price-inquiry-success", "AskPriceSuccessViewController", "",
+                   [] {
+                     auto form = std::make_shared<SmsPriceViewController>();
+                     form->setSeriesID(tour::kSeriesId);
+                     form->setSeriesNam(tour::kSeriesName);
+                     form->setCarID("0");
+                     form->setCarName(tour::kSeriesName);
+                     tour::pushScreen(form);
+                     platform::RunLoop::main().runFor(ParentViewController::kPushDuration + 0.05);
+                     form->NetworkRequests(platform::Value::array({"1"}));
+                   },
+                   tour::kOwnBackButton, {}});
   stops.push_back({"dealer", "CarDealerViewController", "",
                    [] {
                      auto page = std::make_shared<CarDealerViewController>();

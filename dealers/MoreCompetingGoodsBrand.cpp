@@ -195,7 +195,7 @@ void MoreCompetingGoodsBrand::entrySeriesCarBtn_cilked() {
 
 void MoreCompetingGoodsBrand::moreCarBtn_cilked() {
   platform::services::UsageAnalytics::shared().event(kOneTapInquiryEvent);
-  submitBtn_->setImage(platform::Image::imageNamed(kInquirySentPicture), platform::ControlState::Normal);
+  showInquiryPicture(kInquirySentPicture);
   submitBtn_->setEnabled(false);
   loadview_->startAnimating();
   colourInquiryLabel(true);
@@ -228,7 +228,7 @@ void MoreCompetingGoodsBrand::inquiryAnswered(const platform::Value& answer) {
   loadview_->stopAnimating();
   if (answer.is_null()) {
     submitBtn_->setEnabled(true);
-    submitBtn_->setImage(platform::Image::imageNamed(kInquiryReadyPicture), platform::ControlState::Normal);
+    showInquiryPicture(kInquiryReadyPicture);
     colourInquiryLabel(false);
     inquiryLabel_->setText(kOneTapInquiryTitle);
     return;
@@ -244,10 +244,17 @@ void MoreCompetingGoodsBrand::inquiryAnswered(const platform::Value& answer) {
 
 // The button keeps refusing taps: the portal will not take this inquiry.
 void MoreCompetingGoodsBrand::inquiryRefused() {
-  submitBtn_->setImage(platform::Image::imageNamed(kInquiryReadyPicture), platform::ControlState::Normal);
+  showInquiryPicture(kInquiryReadyPicture);
   colourInquiryLabel(false);
   inquiryLabel_->setText(kOneTapInquiryTitle);
   if (auto delegate = delegate_.lock()) delegate->ReturnTheWenJiaDataFailed();
+}
+
+// The button's picture frames its label and indicator, never covers them.
+void MoreCompetingGoodsBrand::showInquiryPicture(const char* name) {
+  submitBtn_->setImage(platform::Image::imageNamed(name), platform::ControlState::Normal);
+  submitBtn_->bringSubviewToFront(inquiryLabel_);
+  submitBtn_->bringSubviewToFront(loadview_);
 }
 
 // ---- Theme -------------------------------------------------------------------------------------

@@ -86,6 +86,7 @@ class MoreCompetingGoodsBrand : public platform::View {
   void bySMSRequests(const std::string& seriesId);
   void inquiryAnswered(const platform::Value& answer);
   void inquiryRefused();
+  void showInquiryPicture(const char* name);
   void colourInquiryLabel(bool waiting);
 
   platform::Value myInfo_ = platform::Value::object();

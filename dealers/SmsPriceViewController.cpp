@@ -258,7 +258,8 @@ void SmsPriceViewController::fillFields() {
 }
 
 void SmsPriceViewController::takeSelectedCity() {
-  nam_city_lbl_->setText(CityChangViewController::getCityName());
+  // The reader's "(null)" for a city never stored is not for showing.
+  nam_city_lbl_->setText(platform::plainTextOf(platform::Value(CityChangViewController::getCityName())));
   CityId_ = CityChangViewController::getCityID();
 }
 
@@ -531,14 +532,9 @@ void SmsPriceViewController::UIApply() {
   }
   for (const auto& button : {btn_delet_name_, btn_delet_num_}) button->setImage(deletePicture, platform::ControlState::Normal);
   lab_GetPriceTip_->setTextColor(bar);
-  const platform::Size size = btn_submit_->frame().size;
-  if (day) {
-    setBtnNormal(*btn_submit_, size, 53 / 255.f, 160 / 255.f, 217 / 255.f, 1);
-    setBtnHighlighted(*btn_submit_, size, 53 / 255.f, 160 / 255.f, 217 / 255.f);
-  } else {
-    setBtnNormal(*btn_submit_, size, 61 / 255.f, 132 / 255.f, 170 / 255.f, 1);
-    setBtnHighlighted(*btn_submit_, size, 36 / 255.f, 110 / 255.f, 149 / 255.f, 1);
-  }
+  setBtnThemeBlue(*btn_submit_, day ? ButtonTheme::Day : ButtonTheme::Night);
+  // The button's new picture must not lie over its label.
+  btn_submit_->bringSubviewToFront(lab_submitTip_);
   doLoginUp();
   loadingView_->setActivityIndicatorViewStyle(day ? platform::ActivityIndicatorViewStyle::Gray
                                                   : platform::ActivityIndicatorViewStyle::White);

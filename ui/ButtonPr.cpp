@@ -80,4 +80,15 @@ void SetNewListBtnTouchUpInside(platform::Button& button, platform::Size size, f
   setBtnHighlighted(button, size, red, green, blue, alpha);
 }
 
+void setBtnThemeBlue(platform::Button& button, ButtonTheme theme) {
+  const platform::Size size = button.frame().size;
+  if (theme == ButtonTheme::Day) {
+    setBtnNormal(button, size, 53 / 255.f, 160 / 255.f, 217 / 255.f, 1);
+    setBtnHighlighted(button, size, 53 / 255.f, 160 / 255.f, 217 / 255.f);
+  } else {
+    setBtnNormal(button, size, 61 / 255.f, 132 / 255.f, 170 / 255.f, 1);
+    setBtnHighlighted(button, size, 36 / 255.f, 110 / 255.f, 149 / 255.f, 1);
+  }
+}
+
 }  // namespace vorn

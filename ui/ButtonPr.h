@@ -36,4 +36,10 @@ void setBtnNormal(platform::Button& button, platform::Size size, float red, floa
 void SetNewListBtnTouchUpInside(platform::Button& button, platform::Size size, float red, float green, float blue,
                                 float alpha);
 
+// The solid blue of a screen's main button ("提    交", "我知道了，继续看车"):
+// by day blue with the faint tint when pressed, by night a darker blue pressed
+// darker still. Both pictures take the button's frame size.
+enum class ButtonTheme { Day, Night };
+void setBtnThemeBlue(platform::Button& button, ButtonTheme theme);
+
 }  // namespace vorn

@@ -154,7 +154,7 @@ TEST_P(SmsPriceAnswerTest, TheAnswerDecidesASecondLater) {
   }
   auto form = openForm();
   fill(*form, "王伟", "13912345678");
-  TestDriver::tap(form->btn_submit());
+  form->doSubmit();
   EXPECT_TRUE(form->loadingView()->isAnimating());
   ASSERT_TRUE(runUntil([&] { return inquiries() == 1 && !form->loadingView()->isAnimating(); }));
   runFor(0.05);
