@@ -12,7 +12,9 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "core/Theme.h"
 #include "ui/ButtonPr.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 namespace {
@@ -33,12 +35,7 @@ Color rgb(int r, int g, int b) { return Color::rgb255(r, g, b); }
 
 std::shared_ptr<platform::Label> pageLabel(const platform::Rect& frame, double fontSize, const std::string& text,
                                            platform::TextAlignment alignment = platform::TextAlignment::Left) {
-  auto label = platform::Label::create(frame);
-  label->setFont(platform::Font::systemFont(fontSize));
-  label->setTextAlignment(alignment);
-  label->setBackgroundColor(Color::clear());
-  label->setText(text);
-  return label;
+  return makeLabel(frame, {.fontSize = fontSize, .alignment = alignment, .text = text});
 }
 
 }  // namespace
@@ -61,16 +58,12 @@ void AskPriceSuccessViewController::setUpScreen() {
   myScrollerView_->setShowsVerticalScrollIndicator(false);
   view()->addSubview(myScrollerView_);
 
-  title_img_ = platform::ImageView::create({0, 0, 320, 50});
-  title_img_->setUserInteractionEnabled(true);
+  TitleBar titleBar = makeTitleBar({.title = entryType_ == 2 ? kSuccessTitleDirect : kSuccessTitle, .titleWidth = 170},
+                                   self, &AskPriceSuccessViewController::doBack);
+  title_img_ = titleBar.bar;
+  backBtn_ = titleBar.backButton;
+  labelName_ = titleBar.title;
   view()->addSubview(title_img_);
-  backBtn_ = platform::Button::create({0, 0, 50, 50});
-  backBtn_->setExclusiveTouch(true);
-  backBtn_->setImage(platform::Image::imageNamed("News_Details_Btn_Back.png"), platform::ControlState::Normal);
-  backBtn_->addTarget(self, &AskPriceSuccessViewController::doBack, platform::ControlEvent::TouchUpInside);
-  title_img_->addSubview(backBtn_);
-  labelName_ = pageLabel({63, 13, 170, 24}, 20, entryType_ == 2 ? kSuccessTitleDirect : kSuccessTitle);
-  title_img_->addSubview(labelName_);
 
   buildTexts();
   buildSuggestions();
@@ -112,10 +105,8 @@ void AskPriceSuccessViewController::buildSuggestions() {
 
 void AskPriceSuccessViewController::buildBigButton() {
   auto self = platform::weakSelf(this).lock();
-  backCarSeriesBtn_ = platform::Button::create({14, 200, 292, 35});
-  backCarSeriesBtn_->setExclusiveTouch(true);
-  backCarSeriesBtn_->addTarget(self, &AskPriceSuccessViewController::backMyQiuShaJia,
-                               platform::ControlEvent::TouchUpInside);
+  backCarSeriesBtn_ =
+      makeCustomButton({14, 200, 292, 35}, {}, self, &AskPriceSuccessViewController::backMyQiuShaJia);
   backCarSeriesBtn_->addTarget(self, &AskPriceSuccessViewController::doLoginDown, platform::ControlEvent::TouchDown);
   backCarSeriesBtn_->addTarget(self, &AskPriceSuccessViewController::doLoginUp,
                                platform::ControlEvent::TouchDragExit | platform::ControlEvent::TouchCancel);
@@ -235,11 +226,11 @@ void AskPriceSuccessViewController::receivedThemeChangeNotify() {
 }
 
 void AskPriceSuccessViewController::UIApply() {
-  day_ = AppDelegate::getCurrentMode() == kThemeModeNormal;
+  day_ = isDayTheme();
   const bool day = day_;
   const Color blue = day ? rgb(53, 160, 217) : rgb(61, 132, 170);
   img_bg_->setBackgroundColor(day ? rgb(236, 236, 236) : rgb(36, 37, 41));
-  title_img_->setBackgroundColor(blue);
+  paintTitleBar(*title_img_);
   labelName_->setTextColor(day ? Color::white() : rgb(209, 216, 220));
   backBtn_->setAlpha(day ? 1.0 : 0.5);
   Success_lal_->setTextColor(blue);

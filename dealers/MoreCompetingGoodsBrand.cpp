@@ -18,7 +18,9 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextMetrics.h"
+#include "core/Theme.h"
 #include "ui/ButtonPr.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 namespace {
@@ -33,12 +35,7 @@ constexpr double kUnitOverlap = 4;
 Color rgb(int r, int g, int b) { return Color::rgb255(r, g, b); }
 
 std::shared_ptr<platform::Label> cardLabel(const platform::Rect& frame, double fontSize, int tag) {
-  auto label = platform::Label::create(frame);
-  label->setFont(platform::Font::systemFont(fontSize));
-  label->setTextAlignment(platform::TextAlignment::Left);
-  label->setBackgroundColor(Color::clear());
-  label->setTag(tag);
-  return label;
+  return makeLabel(frame, {.fontSize = fontSize, .tag = tag});
 }
 
 std::optional<std::string> storedText(const char* key) {
@@ -128,37 +125,29 @@ void MoreCompetingGoodsBrand::build() {
   addSubview(bottomLine);
 
   const std::string seriesId = platform::plainTextOf(myInfo_, "id");
-  seriesArea_ = platform::Button::create({0, 0.5, 250, carHigh_ + 0.5});
+  seriesArea_ = makeCustomButton({0, 0.5, 250, carHigh_ + 0.5}, {}, self, &MoreCompetingGoodsBrand::entrySeriesCarBtn_cilked);
   seriesArea_->setTag(platform::intValueOf(platform::Value(seriesId)));
-  seriesArea_->setExclusiveTouch(true);
   seriesArea_->setBackgroundColor(Color::clear());
   setBtnHighlighted(*seriesArea_, seriesArea_->frame().size, 0, 0, 0);
   seriesArea_->setTitle(name, platform::ControlState::Disabled);
-  seriesArea_->addTarget(self, &MoreCompetingGoodsBrand::entrySeriesCarBtn_cilked,
-                         platform::ControlEvent::TouchUpInside);
   addSubview(seriesArea_);
 
-  submitBtn_ = platform::Button::create({250, 0.5, 70, carHigh_ + 0.5});
-  submitBtn_->setTag(kCardInquiryButtonTag);
-  submitBtn_->setExclusiveTouch(true);
+  submitBtn_ = makeCustomButton({250, 0.5, 70, carHigh_ + 0.5}, {.tag = kCardInquiryButtonTag}, self,
+                                &MoreCompetingGoodsBrand::moreCarBtn_cilked);
   submitBtn_->setBackgroundColor(Color::clear());
   setBtnHighlighted(*submitBtn_, submitBtn_->frame().size, 0, 0, 0);
   submitBtn_->setTitle(seriesId, platform::ControlState::Selected);
-  submitBtn_->addTarget(self, &MoreCompetingGoodsBrand::moreCarBtn_cilked, platform::ControlEvent::TouchUpInside);
   addSubview(submitBtn_);
-  inquiryLabel_ = platform::Label::create({15, 14, 40, 40});
-  inquiryLabel_->setTag(kCardInquiryLabelTag);
-  inquiryLabel_->setTextAlignment(platform::TextAlignment::Center);
-  inquiryLabel_->setFont(platform::Font::systemFont(15));
+  inquiryLabel_ = makeLabel({15, 14, 40, 40}, {.fontSize = 15,
+                                                .alignment = platform::TextAlignment::Center,
+                                                .text = kOneTapInquiryTitle,
+                                                .tag = kCardInquiryLabelTag});
   inquiryLabel_->setNumberOfLines(0);
   inquiryLabel_->setLineBreakMode(platform::LineBreakMode::WordWrap);
-  inquiryLabel_->setBackgroundColor(Color::clear());
   inquiryLabel_->setUserInteractionEnabled(false);
-  inquiryLabel_->setText(kOneTapInquiryTitle);
   submitBtn_->addSubview(inquiryLabel_);
   loadview_ = platform::ActivityIndicatorView::initWithActivityIndicatorStyle(
-      AppDelegate::getCurrentMode() == kThemeModeNormal ? platform::ActivityIndicatorViewStyle::Gray
-                                                        : platform::ActivityIndicatorViewStyle::White);
+      byTheme(platform::ActivityIndicatorViewStyle::Gray, platform::ActivityIndicatorViewStyle::White));
   loadview_->setCenter({35.5, 33});
   loadview_->setHidesWhenStopped(true);
   submitBtn_->addSubview(loadview_);
@@ -261,7 +250,7 @@ void MoreCompetingGoodsBrand::showInquiryPicture(const char* name) {
 
 // Grey while the inquiry is out and after it was accepted; the theme's blue otherwise.
 void MoreCompetingGoodsBrand::colourInquiryLabel(bool waiting) {
-  const bool day = AppDelegate::getCurrentMode() == kThemeModeNormal;
+  const bool day = isDayTheme();
   if (waiting)
     inquiryLabel_->setTextColor(day ? rgb(148, 148, 148) : rgb(110, 119, 130));
   else
@@ -269,7 +258,7 @@ void MoreCompetingGoodsBrand::colourInquiryLabel(bool waiting) {
 }
 
 void MoreCompetingGoodsBrand::UIApply() {
-  const bool day = AppDelegate::getCurrentMode() == kThemeModeNormal;
+  const bool day = isDayTheme();
   const Color line = day ? rgb(223, 223, 223) : rgb(27, 29, 30);
   const Color blue = day ? rgb(53, 160, 217) : rgb(61, 132, 170);
   auto paint = [this](int tag, const Color& colour) {

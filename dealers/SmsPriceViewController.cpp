@@ -1,6 +1,7 @@
 #include "dealers/SmsPriceViewController.h"
 
 #include "core/AppDelegate.h"
+#include "core/DeviceChecks.h"
 #include "core/ParentViewController.h"
 #include "core/PhoneData.h"
 #include "core/UserData.h"
@@ -22,7 +23,9 @@
 #include "platform/ui/PatternTextField.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/SwipeGestureRecognizer.h"
+#include "core/Theme.h"
 #include "ui/ButtonPr.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 namespace {
@@ -36,11 +39,6 @@ constexpr char kPhonePattern[] = "^\\d{11}$";
 constexpr std::size_t kPhoneLength = 11;
 
 Color rgb(int r, int g, int b) { return Color::rgb255(r, g, b); }
-
-bool isModernSystem() {
-  const std::string& version = platform::Device::currentDevice().systemVersion();
-  return !version.empty() && (version[0] == '7' || version[0] == '8');
-}
 
 platform::View* viewWithTag(platform::View& root, int tag) {
   auto found = root.viewWithTag(tag);
@@ -61,12 +59,12 @@ SmsPriceViewController::~SmsPriceViewController() {
 
 void SmsPriceViewController::setUpScreen() {
   dataPhone_ = PhoneData::openData();
-  isStart_ = platform::Screen::mainScreen().bounds().height() != 568;
+  isStart_ = !isTallScreen();
   shouldReturnToOrigin_ = false;
   isNum_ = false;
   observeNotifications();
 
-  const double height = platform::Screen::mainScreen().hasTallMode() ? kContentTallHeight : kContentShortHeight;
+  const double height = byScreenHeight(kContentShortHeight, kContentTallHeight);
   contentView_ = platform::View::create({0, 0, 320, height});
   view()->addSubview(contentView_);
   buildTitleBar();
@@ -86,7 +84,7 @@ void SmsPriceViewController::setUpScreen() {
     swipe->addTarget(self, &SmsPriceViewController::handleSwipe);
     contentView_->addGestureRecognizer(swipe);
   }
-  if (isModernSystem()) {
+  if (isSystemSevenOrEight()) {
     topImg_ = platform::View::create({0, -20, 320, 20});
     view()->addSubview(topImg_);
   }
@@ -117,35 +115,22 @@ void SmsPriceViewController::observeNotifications() {
 }
 
 void SmsPriceViewController::buildTitleBar() {
-  titlebgImage_ = platform::View::create({0, 0, 320, 51});
-  titlebgImage_->setUserInteractionEnabled(true);
+  const char* title = isTitleReplacement_ == 0 ? kSmsPricePromotionTitle
+                      : isTitleReplacement_ == 1 ? kSmsPriceNotifyTitle
+                                                 : "";
+  TitleBar titleBar = makeTitleBar({.title = title, .titleWidth = 170}, platform::weakSelf(this).lock(),
+                                   &SmsPriceViewController::doBack);
+  titlebgImage_ = titleBar.bar;
+  btn_back_ = titleBar.backButton;
+  titleLbl_ = titleBar.title;
   view()->addSubview(titlebgImage_);
-  btn_back_ = platform::Button::create({0, 0, 50, 50});
-  btn_back_->setImage(platform::Image::imageNamed("News_Details_Btn_Back.png"), platform::ControlState::Normal);
-  btn_back_->setExclusiveTouch(true);
-  btn_back_->addTarget(platform::weakSelf(this).lock(), &SmsPriceViewController::doBack,
-                       platform::ControlEvent::TouchUpInside);
-  titlebgImage_->addSubview(btn_back_);
-  titleLbl_ = platform::Label::create({63, 13, 170, 24});
-  titleLbl_->setFont(platform::Font::systemFont(20));
-  titleLbl_->setTextAlignment(platform::TextAlignment::Left);
-  titleLbl_->setBackgroundColor(Color::clear());
-  if (isTitleReplacement_ == 0) titleLbl_->setText(kSmsPricePromotionTitle);
-  if (isTitleReplacement_ == 1) titleLbl_->setText(kSmsPriceNotifyTitle);
-  view()->addSubview(titleLbl_);
 }
 
 void SmsPriceViewController::buildRows() {
   auto self = platform::weakSelf(this).lock();
-  const bool modern = isModernSystem();
+  const bool modern = isSystemSevenOrEight();
   auto label = [](const platform::Rect& frame, const std::string& text, platform::TextAlignment alignment) {
-    auto made = platform::Label::create(frame);
-    made->setFont(platform::Font::systemFont(15));
-    made->setMinimumFontSize(15);
-    made->setTextAlignment(alignment);
-    made->setBackgroundColor(Color::clear());
-    made->setText(text);
-    return made;
+    return makeLabel(frame, {.fontSize = 15, .alignment = alignment, .text = text, .minimumFontSize = 15});
   };
   auto line = [&](const platform::Rect& frame, int tag) {
     auto made = platform::ImageView::create(frame);
@@ -153,10 +138,8 @@ void SmsPriceViewController::buildRows() {
     contentView_->addSubview(made);
   };
   auto deleteButton = [&](void (SmsPriceViewController::*action)()) {
-    auto button = platform::Button::create({278, 10, 30, 30});
-    button->setExclusiveTouch(true);
+    auto button = makeCustomButton({278, 10, 30, 30}, {}, self, action);
     button->setHidden(true);
-    button->addTarget(self, action, platform::ControlEvent::TouchUpInside);
     return button;
   };
   auto field = [&](const platform::Rect& frame, int tag, const std::string& placeholder) {
@@ -182,9 +165,7 @@ void SmsPriceViewController::buildRows() {
   panel_->setTag(kSmsPanelTag);
   contentView_->addSubview(panel_);
 
-  btn_city_ = platform::Button::create({0, top + 11, 320, kRowHeight});
-  btn_city_->setExclusiveTouch(true);
-  btn_city_->addTarget(self, &SmsPriceViewController::btn_city_cliked, platform::ControlEvent::TouchUpInside);
+  btn_city_ = makeCustomButton({0, top + 11, 320, kRowHeight}, {}, self, &SmsPriceViewController::btn_city_cliked);
   contentView_->addSubview(btn_city_);
   nam_city_lbl_ = label({15, 1, 100, 46}, "", platform::TextAlignment::Left);
   btn_city_->addSubview(nam_city_lbl_);
@@ -223,31 +204,23 @@ void SmsPriceViewController::buildRows() {
   num_img_->addSubview(btn_delet_num_);
   line({0, num_img_->frame().maxY(), 320, 1}, kSmsPhoneRowLineTag);
 
-  lab_GetPriceTip_ = platform::Label::create({15, num_img_->frame().maxY() + 1 + 8, 300, 26});
-  lab_GetPriceTip_->setFont(platform::Font::systemFont(14));
-  lab_GetPriceTip_->setMinimumFontSize(14);
-  lab_GetPriceTip_->setTextAlignment(platform::TextAlignment::Left);
-  lab_GetPriceTip_->setBackgroundColor(Color::clear());
-  lab_GetPriceTip_->setText(kSmsPriceTip);
+  lab_GetPriceTip_ = makeLabel({15, num_img_->frame().maxY() + 1 + 8, 300, 26},
+                               {.fontSize = 14, .text = kSmsPriceTip, .minimumFontSize = 14});
   lab_GetPriceTip_->setHidden(isTitleReplacement_ == 1);
   contentView_->addSubview(lab_GetPriceTip_);
 }
 
 void SmsPriceViewController::buildSubmit() {
   auto self = platform::weakSelf(this).lock();
-  btn_submit_ = platform::Button::create({12, lab_GetPriceTip_->frame().maxY() + 24, 296, 40});
-  btn_submit_->setExclusiveTouch(true);
-  btn_submit_->addTarget(self, &SmsPriceViewController::doSubmit, platform::ControlEvent::TouchUpInside);
+  btn_submit_ = makeCustomButton({12, lab_GetPriceTip_->frame().maxY() + 24, 296, 40}, {}, self,
+                                 &SmsPriceViewController::doSubmit);
   btn_submit_->addTarget(self, &SmsPriceViewController::doLoginDown, platform::ControlEvent::TouchDown);
   btn_submit_->addTarget(self, &SmsPriceViewController::doLoginUp,
                          platform::ControlEvent::TouchUpOutside | platform::ControlEvent::TouchCancel);
   contentView_->addSubview(btn_submit_);
-  lab_submitTip_ = platform::Label::create({100, 10, 100, 20});
-  lab_submitTip_->setFont(platform::Font::systemFont(15));
-  lab_submitTip_->setTextAlignment(platform::TextAlignment::Center);
-  lab_submitTip_->setBackgroundColor(Color::clear());
+  lab_submitTip_ = makeLabel({100, 10, 100, 20},
+                             {.fontSize = 15, .alignment = platform::TextAlignment::Center, .text = kSmsSubmitTitle});
   lab_submitTip_->setUserInteractionEnabled(false);
-  lab_submitTip_->setText(kSmsSubmitTitle);
   btn_submit_->addSubview(lab_submitTip_);
 }
 
@@ -507,17 +480,17 @@ void SmsPriceViewController::receivedThemeChangeNotify() {
 }
 
 void SmsPriceViewController::UIApply() {
-  day_ = AppDelegate::getCurrentMode() == kThemeModeNormal;
+  day_ = isDayTheme();
   const bool day = day_;
   const Color background = day ? rgb(236, 236, 236) : rgb(36, 37, 41);
   const Color bar = day ? rgb(53, 160, 217) : rgb(61, 132, 170);
   const Color fieldText = day ? rgb(148, 148, 148) : rgb(110, 119, 130);
   view()->setBackgroundColor(background);
   contentView_->setBackgroundColor(background);
-  titlebgImage_->setBackgroundColor(bar);
+  paintTitleBar(*titlebgImage_);
   if (topImg_) topImg_->setBackgroundColor(bar);
   btn_back_->setAlpha(day ? 1.0 : 0.5);
-  titleLbl_->setTextColor(day ? Color::white() : rgb(209, 216, 220));
+  if (titleLbl_) titleLbl_->setTextColor(day ? Color::white() : rgb(209, 216, 220));
   lab_CarName_->setTextColor(bar);
   panel_->setBackgroundColor(day ? rgb(244, 244, 244) : rgb(49, 50, 55));
   nam_city_lbl_->setTextColor(day ? rgb(69, 69, 69) : rgb(165, 175, 187));
@@ -527,7 +500,7 @@ void SmsPriceViewController::UIApply() {
       platform::Image::imageNamed(day ? "Forum_Mine_Btn_Delete02.png" : "Forum_Mine_Btn_Delete02_night.png");
   for (const auto& field : {nam_text_, num_text_}) {
     field->setTextColor(fieldText);
-    if (isModernSystem())
+    if (isSystemSevenOrEight())
       field->setKeyboardAppearance(day ? platform::KeyboardAppearance::Default : platform::KeyboardAppearance::Dark);
   }
   for (const auto& button : {btn_delet_name_, btn_delet_num_}) button->setImage(deletePicture, platform::ControlState::Normal);

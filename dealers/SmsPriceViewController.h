@@ -215,7 +215,7 @@ class SmsPriceViewController : public ThemedScreen,
   bool isNum_ = false;
 
   std::shared_ptr<platform::View> contentView_;
-  std::shared_ptr<platform::View> titlebgImage_;
+  std::shared_ptr<platform::ImageView> titlebgImage_;
   std::shared_ptr<platform::Button> btn_back_;
   std::shared_ptr<platform::Label> titleLbl_;
   std::shared_ptr<platform::Label> lab_CarName_;

@@ -3,6 +3,7 @@
 // screen, and the "完成" key laid over the number pad, which has no key of its
 // own to close it.
 #include "core/AppDelegate.h"
+#include "core/DeviceChecks.h"
 #include "core/ParentViewController.h"
 #include "dealers/SmsPriceViewController.h"
 #include "platform/foundation/Text.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "ui/ButtonPr.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 namespace {
@@ -143,20 +145,14 @@ void SmsPriceViewController::handleKeyboardDidShow() {
   auto keyboardWindow = platform::Keyboard::shared().window();
   if (!keyboardWindow) return;
   if (!doneInKeyboardButton_) {
-    const bool tall = platform::Screen::mainScreen().bounds().height() == 568;
-    doneInKeyboardButton_ = platform::Button::create(tall ? kDoneKeyTall : kDoneKeyShort);
-    doneInKeyboardButton_->setExclusiveTouch(true);
+    doneInKeyboardButton_ = makeCustomButton(isTallScreen() ? kDoneKeyTall : kDoneKeyShort, {},
+                                             platform::weakSelf(this).lock(), &SmsPriceViewController::finishAction);
     doneInKeyboardButton_->setBackgroundColor(platform::Color::clear());
     doneInKeyboardButton_->setAdjustsImageWhenHighlighted(false);
     setBtnHighlightedWithPercent(*doneInKeyboardButton_, 1.0f, 1.0f, 1.0f, 1.0f);
-    doneInKeyboardButton_->addTarget(platform::weakSelf(this).lock(), &SmsPriceViewController::finishAction,
-                                     platform::ControlEvent::TouchUpInside);
-    auto title = platform::Label::create({0, 0, 106, 53});
-    title->setTextAlignment(platform::TextAlignment::Center);
-    title->setFont(platform::Font::systemFont(18));
-    title->setBackgroundColor(platform::Color::clear());
+    auto title = makeLabel({0, 0, 106, 53},
+                           {.fontSize = 18, .alignment = platform::TextAlignment::Center, .text = kSmsDoneKeyTitle});
     title->setUserInteractionEnabled(false);
-    title->setText(kSmsDoneKeyTitle);
     doneInKeyboardButton_->addSubview(title);
   }
   if (!doneInKeyboardButton_->superview()) keyboardWindow->addSubview(doneInKeyboardButton_);
