@@ -145,6 +145,7 @@ void ICInfoView::buildHeader() {
                             if (view && picture) view->setImage(std::move(picture));
                           });
   headerView_->addSubview(backgroundImg_);
+  btn_ICBG_ = makeCustomButton({0, 0, 320, 165}, {}, self, &ICInfoView::doChangeICBG);
 
   img_userPic_ = platform::ImageView::create({12, 12, 92, 92});
   img_userPic_->setBackgroundColor(Color::clear());
@@ -826,6 +827,18 @@ void ICInfoView::doSendMsg() {
 }
 void ICInfoView::doAttention() {
   if (auto d = delegate()) d->clickAddorCancleAttention(profile_);
+}
+
+void ICInfoView::doChangeICBG() {
+  auto self = std::static_pointer_cast<ICInfoView>(shared_from_this());
+  auto sheet = platform::ActionSheet::initWithTitle("", std::static_pointer_cast<platform::ActionSheetDelegate>(self),
+                                                    kICInfoBackgroundCancelTitle, "", {kICInfoBackgroundUploadTitle});
+  sheet->showInView(self);
+}
+
+void ICInfoView::didDismissWithButtonIndex(platform::ActionSheet&, int buttonIndex) {
+  if (buttonIndex != 0) return;
+  if (auto d = delegate()) d->clickChangeICBG();
 }
 
 }  // namespace vorn

@@ -18,6 +18,7 @@
 #include "account/MyPostCell.h"
 #include "net/BackgroundPicture.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/ActionSheet.h"
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
@@ -59,12 +60,16 @@ inline constexpr char kICInfoRegistFormat[] = "注册时间：%@";
 inline constexpr char kICInfoUnknownCity[] = "未知城市";
 inline constexpr char kICInfoFollowTip[] = "关注";
 inline constexpr char kICInfoFansTip[] = "|   粉丝";
+// The background sheet.
+inline constexpr char kICInfoBackgroundCancelTitle[] = "取消";
+inline constexpr char kICInfoBackgroundUploadTitle[] = "从相册上传";
 
 class ICInfoView : public platform::View,
                    public platform::TableViewDataSource,
                    public platform::TableViewDelegate,
                    public MyPostCellDelegate,
-                   public platform::ProgressHudDelegate {
+                   public platform::ProgressHudDelegate,
+                   public platform::ActionSheetDelegate {
  public:
   explicit ICInfoView(const platform::Rect& frame);
   ~ICInfoView() override;
@@ -141,6 +146,9 @@ class ICInfoView : public platform::View,
   const std::shared_ptr<platform::ActivityIndicatorView>& loadView() const { return loadView_; }
   const std::shared_ptr<platform::ActivityIndicatorView>& loadingIndiView() const { return loadingIndiView_; }
   const std::shared_ptr<platform::ImageView>& backgroundImg() const { return backgroundImg_; }
+  // The header's background button opens the sheet; it is kept in no view, so
+  // no touch reaches it.
+  const std::shared_ptr<platform::Button>& btn_ICBG() const { return btn_ICBG_; }
   const std::shared_ptr<platform::Button>& btn_favorite() const { return btn_favorite_; }
   const std::shared_ptr<platform::Button>& btn_sendQueue() const { return btn_sendQueue_; }
   const std::shared_ptr<platform::Button>& btn_modifyICPic() const { return btn_modifyICPic_; }
@@ -148,6 +156,7 @@ class ICInfoView : public platform::View,
   const std::shared_ptr<platform::Button>& btn_attention() const { return btn_attention_; }
   const std::shared_ptr<platform::Button>& btn_attentionNums() const { return btn_attentionNums_; }
   const std::shared_ptr<platform::Button>& btn_fensiShu() const { return btn_fensiShu_; }
+  const std::shared_ptr<platform::ImageView>& img_btnPostTip() const { return img_btnPostTip_; }
   const std::shared_ptr<platform::Button>& threadsTabButton() const { return threadsTabButton_; }
   const std::shared_ptr<platform::Button>& repliesTabButton() const { return repliesTabButton_; }
 
@@ -159,6 +168,9 @@ class ICInfoView : public platform::View,
   void doClickFans();
   void doSendMsg();
   void doAttention();
+  // The background sheet: "从相册上传" asks the owner for a new picture.
+  void doChangeICBG();
+  void didDismissWithButtonIndex(platform::ActionSheet& actionSheet, int buttonIndex) override;
 
   // The list.
   int numberOfSectionsInTableView(platform::TableView& tableView) override;
@@ -214,6 +226,7 @@ class ICInfoView : public platform::View,
   std::shared_ptr<platform::TableView> tableview_;
   std::shared_ptr<platform::View> headerView_;
   std::shared_ptr<platform::ImageView> backgroundImg_;
+  std::shared_ptr<platform::Button> btn_ICBG_;
   LatestPicture backgroundPicture_;
   std::shared_ptr<platform::ImageView> img_userPic_;
   std::shared_ptr<platform::ImageView> img_userDefaultPic_;

@@ -1,7 +1,9 @@
 // The personal centre as a reader meets it on another member's page or their
 // own: the member's threads and replies twenty a page, the last row and drags
 // that ask for more, the empty-list notices, a row opening its thread, late
-// answers of a superseded load, and the profile header with the head picture.
+// answers of a superseded load, the profile header with the head picture, the
+// draft badge, the follow picture, the tab bar's press feedback, the pull with
+// no member and the background sheet.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +11,11 @@
 
 #include "account/ICInfoView.h"
 #include "account/MyPostCell.h"
+#include "core/AppDelegate.h"
+#include "forum/compose/SendPostQueue.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/ImagePickerController.h"
+#include "platform/ui/TestDriver.h"
 #include "core/UserData.h"
 #include "forum/boards/ForumViewController.h"
 #include "forum/thread/PostContentViewController.h"
@@ -267,6 +274,120 @@ TEST_F(MemberCentreTest, WithoutAnAnswerTheOwnCentreShowsTheStoredPictureAndAnot
   centre->getICInfo("20002", false);
   ASSERT_TRUE(runUntil([&] { return centre->nameLbl()->text() == "山路车手"; }));
   EXPECT_TRUE(centre->btn_sendMsg()->isEnabled()) << "an answer lets messages go again";
+}
+
+// ---- The draft badge, the follow picture, the tabs, the pull and the sheet ----------------
+
+void storeDrafts(int count) {
+  Value box = Value::array();
+  for (int i = 0; i < count; ++i) box.push_back(Value{{"kTypeKey", "1"}, {"postContent", "草稿"}});
+  platform::UserDefaults::standardUserDefaults().setObject(kDraftListKey, box);
+  platform::NotificationCenter::defaultCenter().post(kDraftListDidChangedNotification);
+}
+
+TEST_F(MemberCentreTest, TheDraftBadgeCountsTheBoxOnTheOwnCentreOnly) {
+  signIn("10002");
+  struct Case {
+    std::string uid;
+    int drafts;
+    bool shown;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"10002", 0, false, ""},  {"10002", 5, true, "5"},  {"10002", 12, true, "12"},
+      {"10002", 100, true, "99+"}, {"20002", 5, false, "5"}, {"20002", 100, false, "99+"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.uid + ": " + std::to_string(c.drafts) + " drafts");
+    openCentreOf(c.uid);
+    storeDrafts(c.drafts);
+    const auto& badge = *centre->draftCountLbl();
+    EXPECT_EQ(!badge.isHidden(), c.shown);
+    if (c.drafts > 0) {
+      EXPECT_EQ(badge.text(), c.text);
+    }
+    if (c.text.size() == 1) {
+      EXPECT_EQ(badge.frame(), platform::Rect(111, 114, 16, 16));
+    } else if (!c.text.empty()) {
+      EXPECT_GE(badge.frame().width(), 23.5);
+      EXPECT_DOUBLE_EQ(badge.frame().x() + badge.frame().width() / 2, 117);
+      EXPECT_EQ(badge.frame().y(), 114);
+    }
+    container->popChildViewControllerWithAnimated(false);
+    settle();
+  }
+}
+
+TEST_F(MemberCentreTest, FollowingOrUnfollowingTurnsTheStatusAndThePicture) {
+  struct Case {
+    std::string status;
+    std::string followStatus;
+    std::string picture;
+  };
+  const Case cases[] = {{"1", "2", "Hit_foucus.png"}, {"2", "1", "foucus.png"}, {"", "1", "foucus.png"}};
+  openCentreOf("20002");
+  for (const auto& c : cases) {
+    SCOPED_TRACE("status \"" + c.status + "\"");
+    centre->changAttentionBtnTitle(c.status);
+    EXPECT_EQ(platform::textOf(centre->profile(), "followStatus"), c.followStatus);
+    EXPECT_EQ(centre->btn_attention()->imageForState(platform::ControlState::Normal)->name(), c.picture);
+  }
+}
+
+TEST_F(MemberCentreTest, WithoutAMemberNothingIsAskedNowOrByALaterPull) {
+  openCentreOf("20002");
+  const auto profiles = portal().requestsTo(kICInfoProfilePath).size();
+  const auto listed = lists().size();
+  centre->getICInfo("", true);
+  centre->refreshTriggered();
+  runFor(0.49);
+  runFor(0.02);
+  settle();
+  EXPECT_EQ(portal().requestsTo(kICInfoProfilePath).size(), profiles);
+  EXPECT_EQ(lists().size(), listed);
+}
+
+TEST_F(MemberCentreTest, ATabPressedAndDraggedOffGivesMarkerAndColoursBackAfterTheSlide) {
+  openCentreOf("20002");
+  const auto selected = platform::Color::rgb255(53, 160, 217);
+  const auto listed = lists().size();
+  platform::TestDriver::dragFrom(platform::TestDriver::touchPointOf(*centre->repliesTabButton()), 0, 200, 0.3);
+  runFor(0.31);
+  EXPECT_EQ(centre->img_btnPostTip()->frame(), platform::Rect(39, 33, 82, 2));
+  EXPECT_EQ(centre->lab_myPost()->textColor(), selected);
+  EXPECT_NE(centre->lab_replyPost()->textColor(), selected);
+  settle();
+  EXPECT_EQ(lists().size(), listed) << "a press dragged off chooses nothing";
+}
+
+TEST_F(MemberCentreTest, NightToDayKeepsTheRepliesTabChosen) {
+  openCentreOf("20002");
+  tap(centre->repliesTabButton());
+  AppDelegate::switchThemeMode(kThemeModeBlack);
+  settle();
+  EXPECT_EQ(centre->lab_replyPost()->textColor(), platform::Color::rgb255(61, 132, 170));
+  AppDelegate::switchThemeMode(kThemeModeNormal);
+  settle();
+  EXPECT_EQ(centre->posttype(), 2);
+  EXPECT_EQ(centre->lab_replyPost()->textColor(), platform::Color::rgb255(53, 160, 217));
+  EXPECT_EQ(centre->lab_myPost()->textColor(), platform::Color::rgb255(169, 169, 169));
+  EXPECT_EQ(centre->img_btnPostTip()->frame().x(), 199);
+}
+
+TEST_F(MemberCentreTest, TheBackgroundSheetAsksForALibraryPictureOnlyOnUpload) {
+  signIn("10002");
+  openCentreOf("10002");
+  EXPECT_FALSE(centre->btn_ICBG()->superview()) << "no touch reaches it";
+  centre->doChangeICBG();
+  settle();
+  tap(platform::TestDriver::findByText(kICInfoBackgroundCancelTitle));
+  EXPECT_FALSE(container->presentedViewController());
+  EXPECT_FALSE(platform::TestDriver::findByText(kICInfoBackgroundUploadTitle));
+
+  platform::TestDriver::press(centre->btn_ICBG());
+  settle();
+  tap(platform::TestDriver::findByText(kICInfoBackgroundUploadTitle));
+  EXPECT_TRUE(std::dynamic_pointer_cast<platform::ImagePickerController>(container->presentedViewController()));
 }
 
 }  // namespace
