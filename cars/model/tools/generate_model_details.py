@@ -117,11 +117,11 @@ def groups(name, price, engine, power, torque, gearbox, trim, body):
 
 
 def main():
-    for model_id, spec in MODELS.items():
+    for model_id, figures in MODELS.items():
         reply = {
             "config": [
                 {"typename": title, "result": [{"langname": n, "value": v} for n, v in entries]}
-                for title, entries in groups(*spec)
+                for title, entries in groups(*figures)
             ],
             "country": "中国",
         }
