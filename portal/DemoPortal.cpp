@@ -26,6 +26,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Value.h"
 #include "portal/CarParameterAnswer.h"
+#include "portal/DemoContent.h"
 #include "portal/ForumPosting.h"
 #include "portal/MultipartBody.h"
 #include "portal/PictureGenerator.h"
@@ -50,6 +51,11 @@ struct Route {
   bool hasBody = false;
   std::string contentType;
   int status = 200;
+  // An entry that names no parameter value (no "match", or only "*"): a
+  // default for its path, tried after the generated content.
+  bool isDefault() const {
+    return std::all_of(match.begin(), match.end(), [](const auto& m) { return m.second == "*"; });
+  }
 };
 
 bool iequals(const std::string& a, const std::string& b) {
@@ -322,6 +328,7 @@ std::string ReceivedRequest::header(const std::string& name) const {
 struct DemoPortal::Impl {
   std::string fixturesDir;
   std::vector<Route> routes;
+  std::unique_ptr<DemoContent> content;
 
   mutable std::mutex mutex;
   std::vector<ReceivedRequest> log;
@@ -344,7 +351,10 @@ struct DemoPortal::Impl {
   // `releasesAtArrival`: the releases counted when the request was logged; a
   // release after that lets the held part go.
   void answerInParts(httplib::Response& res, const RouteOverride& o, std::uint64_t releasesAtArrival);
-  bool answerFromTable(const ReceivedRequest& request, httplib::Response& res) const;
+  // `defaults`: the table's defaults rather than its entries that name values.
+  bool answerFromTable(const ReceivedRequest& request, httplib::Response& res, bool defaults) const;
+  bool answerFromContent(const ReceivedRequest& request, httplib::Response& res) const;
+  void answerPicture(const ReceivedRequest& request, httplib::Response& res) const;
   std::string baseUrl() const { return std::string("http://") + kLoopbackHost + ":" + std::to_string(port); }
 };
 
@@ -410,17 +420,12 @@ void DemoPortal::Impl::answer(const httplib::Request& req, httplib::Response& re
     return;
   }
   if (PictureGenerator::isPicturePath(request.path)) {
-    auto picture = PictureGenerator::parse(request.path);
-    if (!picture) {
-      res.status = 400;
-      res.set_content("bad picture size or name", "text/plain; charset=utf-8");
-      return;
-    }
-    res.status = 200;
-    res.set_content(PictureGenerator::make(*picture), PictureGenerator::contentType(*picture));
+    answerPicture(request, res);
     return;
   }
-  if (answerFromTable(request, res)) return;
+  if (answerFromTable(request, res, false)) return;
+  if (answerFromContent(request, res)) return;
+  if (answerFromTable(request, res, true)) return;
   res.status = 404;
   res.set_content("not found", "text/plain; charset=utf-8");
 }
@@ -485,9 +490,32 @@ void DemoPortal::Impl::answerInParts(httplib::Response& res, const RouteOverride
                            });
 }
 
-bool DemoPortal::Impl::answerFromTable(const ReceivedRequest& request, httplib::Response& res) const {
+void DemoPortal::Impl::answerPicture(const ReceivedRequest& request, httplib::Response& res) const {
+  auto picture = PictureGenerator::parse(request.path);
+  if (!picture) {
+    res.status = 400;
+    res.set_content("bad picture size or name", "text/plain; charset=utf-8");
+    return;
+  }
+  if (content) picture->subject = content->pictureSubject(picture->seed);
+  res.status = 200;
+  res.set_content(PictureGenerator::make(*picture), PictureGenerator::contentType(*picture));
+}
+
+bool DemoPortal::Impl::answerFromContent(const ReceivedRequest& request, httplib::Response& res) const {
+  if (!content) return false;
+  auto answer = content->answer(request);
+  if (!answer) return false;
+  res.status = answer->status;
+  for (const auto& [key, value] : answer->headers) res.headers.emplace(key, value);
+  res.set_content(expandPlaceholders(std::move(answer->body), portalAddressFor(request, baseUrl())),
+                  answer->contentType.c_str());
+  return true;
+}
+
+bool DemoPortal::Impl::answerFromTable(const ReceivedRequest& request, httplib::Response& res, bool defaults) const {
   for (const auto& route : routes) {
-    if (!routeMatches(route, request)) continue;
+    if (route.isDefault() != defaults || !routeMatches(route, request)) continue;
     std::string bytes;
     if (route.hasBody) {
       bytes = route.body;
@@ -504,6 +532,7 @@ bool DemoPortal::Impl::answerFromTable(const ReceivedRequest& request, httplib::
       bytes = expandPlaceholders(std::move(bytes), portalAddressFor(request, baseUrl()));
     }
     res.status = route.status;
+    if (content) content->accepted(request, bytes);
     res.set_content(bytes, route.contentType.c_str());
     return true;
   }
@@ -536,6 +565,7 @@ bool DemoPortal::start(int port) {
     return false;
   }
   impl_->routes = std::move(*routes);
+  if (!impl_->content) impl_->content = std::make_unique<DemoContent>(impl_->fixturesDir);
   {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     impl_->stopping = false;

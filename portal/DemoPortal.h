@@ -10,8 +10,9 @@
 //      redirect), else one set for every path;
 //   2. a handler registered in C++ for its path (the stateful flows, and
 //      answers built from several fixtures: portal/CarParameterAnswer.h);
-//   3. a generated picture: /pic/<W>x<H>/<seed>.jpg or .png;
-//   4. the route table, <fixtures>/routes.json followed by every
+//   3. a generated picture: /pic/<W>x<H>/<seed>.jpg or .png, showing what the
+//      catalogue says the seed stands for (PictureGenerator.h);
+//   4. the route table's entries that name parameter values, <fixtures>/routes.json followed by every
 //      <fixtures>/routes/*.json in name order (one file per topic): arrays of
 //        {"path": "/x.php", "match": {"type": "1"}, "file": "x-type1.json",
 //         "contentType": "application/json; charset=utf-8", "status": 200}
@@ -23,7 +24,12 @@
 //      becomes the portal's own address as the client reached it
 //      ("http://127.0.0.1:PORT"), so fixtures can point at the portal's
 //      pictures and pages whatever port it listens on;
-//   5. 404.
+//   5. the generated content (DemoContent.h): the records of one catalogue
+//      built from a fixed seed around the hand-written fixtures, for the ids
+//      the entries above do not answer;
+//   6. the route table's defaults: entries without "match", or whose every
+//      value is "*" (what a path answers for ids nothing else knows);
+//   7. 404.
 #include <functional>
 #include <map>
 #include <memory>

@@ -1,0 +1,743 @@
+#include "portal/DemoCatalogue.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Value.h"
+
+namespace vorn::portal {
+namespace {
+
+using platform::Value;
+
+constexpr std::uint64_t kCatalogueSeed = 20261210;
+// The newest record's time: 2026-12-10 10:00 in Shanghai; older ones count back.
+constexpr std::int64_t kNewest = 1796868000;
+constexpr int kArticlesPerChannel = 14;
+constexpr int kMarketArticlesPerCity = 7;
+constexpr int kThreadsPerBoard = 6;
+constexpr int kMinDeliveryThreads = 3;
+constexpr int kMaxDeliveryThreads = 26;
+
+// splitmix64: small, fast and the same everywhere.
+class Random {
+ public:
+  explicit Random(std::uint64_t seed) : state_(seed) {}
+  std::uint64_t next() {
+    std::uint64_t z = (state_ += 0x9e3779b97f4a7c15ull);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return z ^ (z >> 31);
+  }
+  int below(int n) { return n <= 0 ? 0 : static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
+  int between(int low, int high) { return low + below(high - low + 1); }
+  template <typename T>
+  const T& pick(const std::vector<T>& items) { return items[static_cast<std::size_t>(below(static_cast<int>(items.size())))]; }
+
+ private:
+  std::uint64_t state_;
+};
+
+std::uint64_t mix(std::uint64_t a, std::uint64_t b) { return Random(a * 1000003ull ^ b).next(); }
+
+std::uint64_t hashText(const std::string& text) {
+  std::uint64_t h = 1469598103934665603ull;  // FNV-1a
+  for (unsigned char c : text) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+long long idNumber(const std::string& id) {
+  if (id.empty() || id.size() > 12) return -1;
+  long long value = 0;
+  for (char c : id) {
+    if (c < '0' || c > '9') return -1;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+std::string fill(std::string pattern, const std::string& token, const std::string& value) {
+  for (auto pos = pattern.find(token); pos != std::string::npos; pos = pattern.find(token, pos + value.size())) {
+    pattern.replace(pos, token.size(), value);
+  }
+  return pattern;
+}
+
+std::string priceText(double price) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", price);
+  return text;
+}
+
+const std::vector<DemoCity>& cityTable() {
+  static const std::vector<DemoCity> cities = {
+      {"475", "北京", 39.9042, 116.4074, {"朝阳", "海淀", "丰台", "东城"}},
+      {"542", "上海", 31.2304, 121.4737, {"浦东", "徐汇", "闵行", "静安"}},
+      {"661", "广州", 23.1291, 113.2644, {"天河", "白云", "番禺"}},
+      {"663", "深圳", 22.5431, 114.0579, {"南山", "福田", "宝安"}},
+      {"556", "杭州", 30.2741, 120.1551, {"西湖", "滨江", "萧山"}},
+      {"701", "成都", 30.5728, 104.0668, {"武侯", "锦江", "高新"}},
+  };
+  return cities;
+}
+
+const std::vector<std::string> kRoads = {"中山路", "人民路", "解放路", "建设大道", "世纪大道", "滨江路",
+                                         "科技路", "汽车城路", "迎宾大道", "环城北路"};
+const std::vector<std::string> kMemberNames = {
+    "江南小周", "驾驶者阿杰", "老陈爱自驾", "成都胖哥", "深圳车迷", "杭州小雨", "京城老刘", "羊城阿明",
+    "周末去兜风", "十万公里", "川藏线上", "奶爸开车", "新手小白", "改装达人", "摄影老K", "电车先锋",
+    "山城飞驰", "西湖边的车", "浦东老张", "海淀程序员"};
+const std::vector<std::string> kLevelTitles = {"新手上路", "初级车友", "中级车友", "高级车友", "资深车友"};
+const std::vector<std::string> kSigns = {"喜欢周末自驾", "一车一世界", "安全驾驶，快乐出行", "油耗党，精打细算",
+                                         "爱摄影，爱远方", "家用为主，偶尔撒欢"};
+const std::vector<std::string> kEditors = {"李明", "赵磊", "王芳", "陈晨", "刘洋", "孙悦"};
+
+// Title patterns by channel; {S} is a series, {B} its brand, {C} a city.
+const std::vector<std::vector<std::string>> kTitles = {
+    {"{B}{S}冬季用车报告：一个月真实体验", "{S}到店实拍 细节比图片更耐看", "一周车闻：{B}{S}新款将至",
+     "{S}车主口碑汇总：满意与不满意", "年底购车怎么选？{S}值得一看"},
+    {"全新{S}正式上市 售价{P}万起", "{B}{S}新款官图发布 外观大改", "{S}新增入门车型 门槛更低",
+     "{B}{S}加长版亮相 后排更宽敞", "{S}混动版预售开启"},
+    {"{C}{S}现车充足 最高优惠{D}万", "{C}地区{S}限时促销 到店有礼", "{C}{B}{S}降价{D}万 少量现车",
+     "{C}经销商{S}报价 置换再补贴", "{C}{S}年终钜惠 综合优惠{D}万"},
+    {"深度试驾{B}{S}：操控与舒适如何取舍", "{S}长测第二期：油耗与保养", "{S}对比同级：空间谁更实用",
+     "冬季试驾{S}：雪地里的表现", "{B}{S}静态评测：做工细节一览"},
+    {"{P}万预算买{S}，哪款配置最值", "{S}购车手册：推荐中配车型", "新手选车：{S}与同级怎么比",
+     "{S}保养周期与费用全解析", "买{S}前必看的五个问题"},
+};
+const std::vector<std::string> kSectionTitles = {"外观与尺寸", "内饰与配置", "动力与油耗", "价格与购买建议"};
+const std::vector<std::string> kParagraphs = {
+    "{S}的前脸采用了家族式设计，进气格栅与大灯连为一体，视觉上更加宽大。车身侧面线条流畅，轮毂造型也颇具运动感。",
+    "车内采用双联屏布局，中控屏支持语音控制与在线导航，常用功能都保留了实体按键，行车中操作更安心。",
+    "动力方面，{S}搭载的动力系统平顺线性，城市通勤游刃有余，高速超车也有足够的余量。综合油耗表现令人满意。",
+    "后排空间对于一米八的乘客来说依然宽裕，地板中央凸起不高，坐三个人也不会太拥挤，后备厢开口规整。",
+    "{B}为{S}提供了较长的质保政策，保养费用在同级中属于中等水平，配件价格透明，维修网点覆盖也比较广。",
+    "从终端反馈来看，{S}的现车较为充足，部分经销商还推出了置换补贴与低息贷款，感兴趣的读者可以到店详询。",
+    "驾驶辅助方面，新车配备自适应巡航与车道保持，在高速路段跟车平顺，刹停起步的过程也不突兀。",
+    "总结来看，{S}的产品力均衡，适合注重实用与品质的家庭用户，指导价区间为{R}，值得列入购车清单。"};
+const std::vector<std::string> kComments = {
+    "外观很耐看，内饰用料一般。", "坐等降价，再观望一下。", "开了半年，油耗确实不高。", "后排空间比想象的大。",
+    "这个价格还是挺有诚意的。", "保养费用能再详细说说吗？", "上周刚去试驾过，底盘很扎实。", "颜色选白色还是灰色好？",
+    "车机反应有点慢，希望能升级。", "同价位里算是很均衡的选择了。", "4S店说要等两个月才有现车。", "文章写得很详细，收藏了。"};
+
+const std::vector<std::string> kThreadTitles = {
+    "{S}提车一个月，分享一下用车感受", "周末自驾去郊外，路上拍的几张照片", "保养一次到底要花多少钱？附上详细清单",
+    "冬季胎换不换？{C}车友来说说", "第一次跑高速的心得，新手请进", "油耗实测：市区与高速各跑了三百公里",
+    "{S}的车机怎么连手机？求助", "洗车打蜡的小技巧，亲测有效", "{C}哪里保养便宜又靠谱？", "两年三万公里，{S}的优缺点总结"};
+const std::vector<std::string> kVoteTitles = {"投票：下一次自驾去哪里？", "大家的{S}选的什么颜色？来投个票"};
+const std::vector<std::string> kSignUpTitles = {"{C}车友会周末自驾活动报名帖", "元旦{C}车友聚会，报名从速"};
+const std::vector<std::string> kFloorTexts = {
+    "说得很实在，我的情况也差不多。", "请问在哪家店保养的？价格怎么样？", "楼主的照片拍得真不错！",
+    "同款车主路过，确实如此。", "冬天热车要多久比较合适？", "学习了，谢谢分享。", "下次活动带上我！",
+    "我这边油耗比楼主高一点，可能是市区堵车多。", "建议去正规店，别贪便宜。", "顶一下，很有参考价值。",
+    "蹲一个后续。", "同城的车友可以加个好友一起玩。"};
+const std::vector<std::string> kStarterTexts = {
+    "从{C}出发，一路上风景很好，车子表现也让人放心。把这段时间的感受写下来，给准备买车的朋友参考。",
+    "提车已经一个多月了，整体满意，也有一些小毛病，下面一条条说。", "最近遇到个问题想请教大家，先说说我的情况。"};
+
+struct LevelBand {
+  double upTo;
+  std::vector<std::string> levels;
+};
+const std::vector<LevelBand> kLevels = {{8, {"小型车", "微型车"}},
+                                        {16, {"紧凑型车", "紧凑型SUV"}},
+                                        {30, {"中型车", "中型SUV"}},
+                                        {50, {"中大型车", "中大型SUV", "MPV"}},
+                                        {1e9, {"豪华车", "跑车", "大型SUV"}}};
+const std::vector<DemoColour> kPalette = {{"珍珠白", 245, 245, 245}, {"星空黑", 20, 20, 24},   {"月光银", 190, 192, 196},
+                                          {"深海蓝", 30, 70, 150},   {"宝石红", 190, 30, 40},   {"香槟金", 200, 170, 120},
+                                          {"森林绿", 40, 110, 70},   {"钛金灰", 110, 114, 120}, {"天空蓝", 90, 160, 220}};
+const std::vector<std::string> kEngines = {"1.5L", "1.5T", "2.0T", "2.5L", "3.0T", "电动"};
+const std::vector<std::string> kTransmissions = {"6挡手动", "CVT无级变速", "7挡双离合", "8挡手自一体", "电动车单速"};
+const std::vector<std::string> kTrims = {"舒适版", "时尚版", "豪华版", "尊贵版", "旗舰版", "运动版"};
+const std::vector<std::string> kDealerSuffix = {"汇通", "众诚", "恒信", "华联", "永达", "宏达"};
+
+std::string lettered(const std::string& pattern, const DemoSeries* series, const DemoCity* city, Random& random) {
+  std::string text = pattern;
+  text = fill(text, "{S}", series ? series->name : "爱车");
+  text = fill(text, "{B}", series ? series->brandName : "");
+  text = fill(text, "{C}", city ? city->name : "本地");
+  text = fill(text, "{P}", series ? priceText(series->lowPrice) : "10");
+  text = fill(text, "{R}", series ? series->priceText : "");
+  text = fill(text, "{D}", std::to_string(random.between(1, 5)));
+  return text;
+}
+
+// Every object of a JSON tree, depth first.
+template <typename Visit>
+void walk(const Value& value, const Visit& visit) {
+  if (platform::isDictionary(value)) {
+    visit(value);
+    for (const auto& [key, item] : value.items()) walk(item, visit);
+  } else if (platform::isArray(value)) {
+    for (const auto& item : value) walk(item, visit);
+  }
+}
+
+std::optional<Value> readJson(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::stringstream text;
+  text << in.rdbuf();
+  return platform::parseJson(text.str());
+}
+
+void collectJsonFiles(const std::string& folder, std::vector<std::string>& files) {
+  for (const auto& name : platform::listDirectory(folder)) {
+    std::string path = folder + "/" + name;
+    if (name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0) {
+      files.push_back(path);
+    } else if (name.find('.') == std::string::npos) {
+      collectJsonFiles(path, files);
+    }
+  }
+}
+
+}  // namespace
+
+DemoCatalogue::DemoCatalogue(const std::string& fixturesDir) : cities_(cityTable()) {
+  takeInBrands(fixturesDir);
+  takeInBoards(fixturesDir);
+  takeInFixtures(fixturesDir);
+  makeMembers();
+  makeArticles();
+  makeThreads();
+  makeSocialLinks();
+}
+
+void DemoCatalogue::takeInBrands(const std::string& fixturesDir) {
+  auto catalogue = readJson(fixturesDir + "/cars/brands.json");
+  if (!catalogue) return;
+  std::set<std::string> seen;
+  for (const auto& letter : platform::valueFor(*catalogue, "letters")) {
+    std::string letterName = platform::plainTextOf(letter, "letter");
+    for (const auto& brandValue : platform::valueFor(letter, "brands")) {
+      DemoBrand brand{platform::plainTextOf(brandValue, "id"), platform::plainTextOf(brandValue, "name"), letterName, {}};
+      if (brand.id == "0" || brand.id.empty()) continue;  // the hot-cars entry gathers other brands' series
+      Random random(mix(kCatalogueSeed, hashText(brand.name)));
+      brand.colour = random.pick(kPalette);
+      if (brand.colour.red > 200 && brand.colour.green > 200) brand.colour = kPalette[4];
+      if (std::none_of(brands_.begin(), brands_.end(), [&](const DemoBrand& b) { return b.id == brand.id; })) {
+        brands_.push_back(brand);
+      }
+      for (const auto& subBrand : platform::valueFor(brandValue, "subBrands")) {
+        for (const auto& item : platform::valueFor(subBrand, "series")) {
+          DemoSeries series;
+          series.id = platform::plainTextOf(item, "id");
+          if (series.id.empty() || !seen.insert(series.id).second) continue;
+          series.name = platform::plainTextOf(item, "name");
+          series.brandId = brand.id;
+          series.brandName = brand.name;
+          series.priceText = platform::plainTextOf(item, "price");
+          double low = 0, high = 0;
+          if (std::sscanf(series.priceText.c_str(), "%lf-%lf", &low, &high) == 2 && low > 0 && high >= low) {
+            series.lowPrice = low;
+            series.highPrice = high;
+          } else if (std::sscanf(series.priceText.c_str(), "%lf", &low) == 1 && low > 0) {
+            series.lowPrice = series.highPrice = low;
+          } else {
+            series.onSale = false;
+            series.priceText = "未上市";
+          }
+          Random levelRandom(mix(kCatalogueSeed, static_cast<std::uint64_t>(idNumber(series.id))));
+          for (const auto& band : kLevels) {
+            if (series.lowPrice <= band.upTo) {
+              series.level = levelRandom.pick(band.levels);
+              break;
+            }
+          }
+          seriesIndex_[series.id] = series_.size();
+          series_.push_back(std::move(series));
+        }
+      }
+    }
+  }
+}
+
+void DemoCatalogue::takeInBoards(const std::string& fixturesDir) {
+  auto add = [&](const std::string& id, const std::string& name, bool life) {
+    if (id.empty() || name.empty() || board(id)) return;
+    boards_.push_back({id, name, life, {}});
+  };
+  for (const auto& [file, life] : {std::pair{"/forum/clubs.json", false}, std::pair{"/forum/life.json", true}}) {
+    if (auto directory = readJson(fixturesDir + file)) {
+      walk(*directory, [&](const Value& item) {
+        if (platform::hasKey(item, "forums")) return;
+        if (platform::hasKey(item, "name") && platform::hasKey(item, "id")) {
+          add(platform::plainTextOf(item, "id"), platform::plainTextOf(item, "name"), life);
+        }
+      });
+    }
+  }
+  if (auto list = readJson(fixturesDir + "/startup/forum-list.json")) {
+    for (const auto& item : platform::valueFor(*list, "forumlist")) {
+      add(platform::plainTextOf(item, "fid"), platform::plainTextOf(item, "fname"), false);
+    }
+  }
+  if (boards_.empty()) {
+    add("12", "沃恩车友论坛", false);
+    add("201", "自驾游", true);
+  }
+}
+
+// The articles and threads that hand-written lists name keep their titles.
+void DemoCatalogue::takeInFixtures(const std::string& fixturesDir) {
+  std::vector<std::string> files;
+  collectJsonFiles(fixturesDir, files);
+  std::sort(files.begin(), files.end());
+  for (const auto& file : files) {
+    auto value = readJson(file);
+    if (!value) continue;
+    walk(*value, [&](const Value& item) {
+      std::string newsId = platform::plainTextOf(item, "newsId");
+      std::string newsTitle = platform::plainTextOf(item, "newsTitle");
+      if (!newsId.empty() && !newsTitle.empty() && !listedArticles_.count(newsId)) {
+        listedArticles_[newsId] = {newsTitle, platform::plainTextOf(item, "typeid")};
+      }
+      std::string threadId = platform::plainTextOf(item, "tId");
+      if (threadId.empty()) threadId = platform::plainTextOf(item, "postId");
+      std::string title = platform::plainTextOf(item, "title");
+      if (title.empty()) title = platform::plainTextOf(item, "postTitle");
+      if (!threadId.empty() && !title.empty() && !listedThreads_.count(threadId)) {
+        ListedThread listed{title, platform::plainTextOf(item, "author"), platform::plainTextOf(item, "fname"), 0};
+        for (const char* key : {"replyNum", "replayNum", "reply"}) {
+          if (platform::hasKey(item, key)) listed.replies = static_cast<int>(platform::intValueOf(item, key));
+        }
+        listedThreads_[threadId] = listed;
+      }
+    });
+  }
+}
+
+void DemoCatalogue::makeMembers() {
+  Random random(mix(kCatalogueSeed, 1));
+  for (std::size_t i = 0; i < kMemberNames.size(); ++i) {
+    DemoMember member;
+    member.uid = std::to_string(60001 + i);
+    member.name = kMemberNames[i];
+    member.password = "vorn1234";
+    const DemoCity& home = cities_[i % cities_.size()];
+    member.cityId = home.id;
+    member.district = random.pick(home.districts);
+    member.levelTitle = random.pick(kLevelTitles);
+    char date[16];
+    std::snprintf(date, sizeof date, "20%02d-%02d-%02d", random.between(16, 25), random.between(1, 12),
+                  random.between(1, 28));
+    member.regDate = date;
+    member.sign = random.pick(kSigns);
+    member.gender = random.between(1, 2);
+    members_.push_back(std::move(member));
+  }
+}
+
+void DemoCatalogue::makeArticles() {
+  Random random(mix(kCatalogueSeed, 2));
+  std::vector<const DemoSeries*> onSale;
+  for (const auto& s : series_) {
+    if (s.onSale) onSale.push_back(&s);
+  }
+  auto fillBody = [&](DemoArticle& article, const DemoSeries* series, const DemoCity* city) {
+    article.lead = lettered(kParagraphs[0], series, city, random);
+    for (const auto& section : kSectionTitles) {
+      article.sections.push_back(section);
+      article.paragraphs.push_back(lettered(random.pick(kParagraphs), series, city, random));
+      article.paragraphs.push_back(lettered(random.pick(kParagraphs), series, city, random));
+    }
+    article.editor = random.pick(kEditors);
+    article.commentCount = random.between(3, 40);
+  };
+  // First the articles the hand-written lists name, with their titles.
+  std::int64_t date = kNewest;
+  for (const auto& [id, listed] : listedArticles_) {
+    DemoArticle article;
+    article.id = id;
+    article.title = listed.first;
+    article.typeId = listed.second.empty() ? "0" : listed.second;
+    article.channel = idNumber(article.typeId) >= 0 && idNumber(article.typeId) < kNewsChannelCount
+                          ? static_cast<int>(idNumber(article.typeId))
+                          : 0;
+    article.date = date -= 3600;
+    article.picture = "news-" + id;
+    article.listed = true;
+    const DemoSeries* series = nullptr;
+    for (const auto* s : onSale) {
+      if (article.title.find(s->name) != std::string::npos) series = s;
+    }
+    if (series) article.seriesId = series->id;
+    fillBody(article, series, nullptr);
+    articleIndex_[id] = articles_.size();
+    articles_.push_back(std::move(article));
+  }
+  // Then each channel's own, newest first; market articles by city.
+  long long nextId = 3100001;
+  for (int channel = 0; channel < kNewsChannelCount; ++channel) {
+    int count = channel == static_cast<int>(NewsChannel::Market) ? kMarketArticlesPerCity * static_cast<int>(cities_.size())
+                                                                 : kArticlesPerChannel;
+    std::int64_t when = kNewest - 600 * channel;
+    for (int i = 0; i < count; ++i) {
+      DemoArticle article;
+      article.id = std::to_string(nextId++);
+      article.channel = channel;
+      article.typeId = i % 4 == 3 ? "5" : "0";
+      const DemoSeries* series = onSale.empty() ? nullptr : onSale[static_cast<std::size_t>(random.below(static_cast<int>(onSale.size())))];
+      const DemoCity* city = channel == static_cast<int>(NewsChannel::Market) ? &cities_[static_cast<std::size_t>(i) % cities_.size()] : nullptr;
+      if (city) article.cityId = city->id;
+      if (series) article.seriesId = series->id;
+      article.title = lettered(random.pick(kTitles[static_cast<std::size_t>(channel)]), series, city, random);
+      article.date = when -= 5400 + random.below(3600);
+      article.picture = "news-" + article.id;
+      fillBody(article, series, city);
+      articleIndex_[article.id] = articles_.size();
+      articles_.push_back(std::move(article));
+    }
+  }
+}
+
+DemoThread DemoCatalogue::makeThread(std::uint64_t seed, const std::string& id, const DemoBoard* board,
+                                     std::string title, const std::string& author, std::int64_t date,
+                                     int replies) const {
+  Random random(seed);
+  DemoThread thread;
+  thread.id = id;
+  if (board) {
+    thread.boardId = board->id;
+    thread.boardName = board->name;
+  }
+  thread.title = std::move(title);
+  const DemoMember* starter = &members_[static_cast<std::size_t>(random.below(static_cast<int>(members_.size())))];
+  // A thread a hand-written list names keeps its author, a member of ours or not.
+  if (!author.empty()) starter = memberNamed(author);
+  thread.uid = starter ? starter->uid : std::string();
+  thread.author = starter ? starter->name : author;
+  thread.date = date;
+  thread.postType = random.below(4);
+  thread.hasImage = random.below(2) == 1;
+  const DemoCity* city = this->city(starter ? starter->cityId : cities_.front().id);
+  DemoFloor first{id + "00", thread.uid, thread.author,
+                  fill(kStarterTexts[static_cast<std::size_t>(random.below(static_cast<int>(kStarterTexts.size())))], "{C}",
+                       city ? city->name : ""),
+                  date, true};
+  thread.floors.push_back(first);
+  for (int i = 0; i < replies; ++i) {
+    const DemoMember& m = members_[static_cast<std::size_t>(random.below(static_cast<int>(members_.size())))];
+    thread.floors.push_back({id + std::to_string(100 + i), m.uid, m.name,
+                             kFloorTexts[static_cast<std::size_t>(random.below(static_cast<int>(kFloorTexts.size())))],
+                             date + 600 * (i + 1), random.below(6) == 0});
+  }
+  return thread;
+}
+
+void DemoCatalogue::makeThreads() {
+  Random random(mix(kCatalogueSeed, 3));
+  std::vector<const DemoSeries*> onSale;
+  for (const auto& s : series_) {
+    if (s.onSale) onSale.push_back(&s);
+  }
+  auto add = [&](DemoThread thread) {
+    threadIndex_[thread.id] = threads_.size();
+    for (auto& b : boards_) {
+      if (b.id == thread.boardId) b.threads.push_back(thread.id);
+    }
+    for (auto& m : members_) {
+      if (m.uid == thread.uid) m.threads.push_back(thread.id);
+    }
+    for (std::size_t i = 1; i < thread.floors.size(); ++i) {
+      for (auto& m : members_) {
+        if (m.uid == thread.floors[i].uid &&
+            std::find(m.replies.begin(), m.replies.end(), thread.id) == m.replies.end()) {
+          m.replies.push_back(thread.id);
+        }
+      }
+    }
+    threads_.push_back(std::move(thread));
+  };
+  // The threads the hand-written lists name, with their titles and reply counts.
+  std::int64_t date = kNewest;
+  for (const auto& [id, listed] : listedThreads_) {
+    if (idNumber(id) >= kDeliveryThreadIdBase && idNumber(id) < kModelIdBase) continue;
+    const DemoBoard* b = nullptr;
+    for (const auto& candidate : boards_) {
+      if (candidate.name == listed.board) b = &candidate;
+    }
+    add(makeThread(mix(kCatalogueSeed, hashText(id)), id, b, listed.title, listed.author, date -= 1800,
+                   std::clamp(listed.replies, 0, 60)));
+  }
+  // Each board's own: floors by several members, some of three pages and more,
+  // votes and sign-ups.
+  long long nextId = 4100001;
+  std::int64_t when = kNewest;
+  for (const auto& b : boards_) {
+    for (int i = 0; i < kThreadsPerBoard; ++i) {
+      const DemoSeries* series = onSale.empty() ? nullptr : random.pick(onSale);
+      const DemoCity* city = &random.pick(cities_);
+      ThreadKind kind = i == 2 ? ThreadKind::Vote : i == 4 ? ThreadKind::SignUp : ThreadKind::Plain;
+      const auto& titles = kind == ThreadKind::Vote ? kVoteTitles : kind == ThreadKind::SignUp ? kSignUpTitles : kThreadTitles;
+      int replies = i == 0 ? random.between(21, 38) : random.between(1, 14);
+      std::string id = std::to_string(nextId++);
+      DemoThread thread = makeThread(mix(kCatalogueSeed, hashText(id)), id, &b,
+                                     lettered(random.pick(titles), series, city, random), "", when -= 1500, replies);
+      thread.kind = kind;
+      if (series) thread.seriesId = series->id;
+      add(std::move(thread));
+    }
+  }
+  std::vector<const DemoThread*> newest;
+  for (const auto& t : threads_) newest.push_back(&t);
+  std::stable_sort(newest.begin(), newest.end(), [](const DemoThread* a, const DemoThread* b) { return a->date > b->date; });
+  for (const auto* t : newest) {
+    hot_.push_back(t->id);
+    if (t->hasImage) featured_.push_back(t->id);
+  }
+}
+
+void DemoCatalogue::makeSocialLinks() {
+  Random random(mix(kCatalogueSeed, 4));
+  for (auto& member : members_) {
+    int follows = random.between(2, 6);
+    for (int i = 0; i < follows; ++i) {
+      const DemoMember& other = members_[static_cast<std::size_t>(random.below(static_cast<int>(members_.size())))];
+      if (other.uid == member.uid ||
+          std::find(member.follows.begin(), member.follows.end(), other.uid) != member.follows.end()) {
+        continue;
+      }
+      member.follows.push_back(other.uid);
+    }
+  }
+  for (auto& member : members_) {
+    for (const auto& other : members_) {
+      if (std::find(other.follows.begin(), other.follows.end(), member.uid) != other.follows.end()) {
+        member.fans.push_back(other.uid);
+      }
+    }
+  }
+}
+
+const DemoCity* DemoCatalogue::city(const std::string& id) const {
+  for (const auto& c : cities_) {
+    if (c.id == id) return &c;
+  }
+  return nullptr;
+}
+
+const DemoArticle* DemoCatalogue::article(const std::string& id) const {
+  auto it = articleIndex_.find(id);
+  return it == articleIndex_.end() ? nullptr : &articles_[it->second];
+}
+
+std::vector<const DemoArticle*> DemoCatalogue::channel(int channel, const std::string& cityId) const {
+  std::vector<const DemoArticle*> out;
+  for (const auto& a : articles_) {
+    if (a.listed) continue;  // the hand-written lists show those
+    if (a.channel != channel) continue;
+    if (channel == static_cast<int>(NewsChannel::Market) && a.cityId != cityId) continue;
+    out.push_back(&a);
+  }
+  std::stable_sort(out.begin(), out.end(), [](const DemoArticle* a, const DemoArticle* b) { return a->date > b->date; });
+  return out;
+}
+
+std::vector<const DemoArticle*> DemoCatalogue::seriesArticles(const std::string& seriesId, int channel) const {
+  std::vector<const DemoArticle*> out;
+  for (const auto& a : articles_) {
+    if (a.seriesId == seriesId && (channel < 0 || a.channel == channel)) out.push_back(&a);
+  }
+  std::stable_sort(out.begin(), out.end(), [](const DemoArticle* a, const DemoArticle* b) { return a->date > b->date; });
+  return out;
+}
+
+std::vector<DemoComment> DemoCatalogue::comments(const DemoArticle& article) const {
+  Random random(mix(kCatalogueSeed, hashText("comments-" + article.id)));
+  std::vector<DemoComment> out;
+  for (int i = 0; i < article.commentCount; ++i) {
+    const DemoMember& m = members_[static_cast<std::size_t>(random.below(static_cast<int>(members_.size())))];
+    out.push_back({article.id + std::to_string(1000 + i), m.uid, m.name, random.pick(kComments),
+                   article.date + 300 * (article.commentCount - i)});
+  }
+  return out;
+}
+
+const DemoBoard* DemoCatalogue::board(const std::string& id) const {
+  for (const auto& b : boards_) {
+    if (b.id == id) return &b;
+  }
+  return nullptr;
+}
+
+std::optional<DemoThread> DemoCatalogue::thread(const std::string& id) const {
+  if (auto it = threadIndex_.find(id); it != threadIndex_.end()) return threads_[it->second];
+  long long number = idNumber(id);
+  if (number < kDeliveryThreadIdBase || number >= kModelIdBase) return std::nullopt;
+  const DemoSeries* s = series(std::to_string((number - kDeliveryThreadIdBase) / 100));
+  if (!s) return std::nullopt;
+  auto threads = deliveryThreads(s->id);
+  std::size_t index = static_cast<std::size_t>((number - kDeliveryThreadIdBase) % 100);
+  if (index >= threads.size()) return std::nullopt;
+  return threads[index];
+}
+
+std::vector<DemoThread> DemoCatalogue::deliveryThreads(const std::string& seriesId) const {
+  const DemoSeries* s = series(seriesId);
+  if (!s || !s->onSale) return {};
+  Random random(mix(kCatalogueSeed, hashText("delivery-" + seriesId)));
+  int count = random.between(kMinDeliveryThreads, kMaxDeliveryThreads);
+  std::vector<DemoThread> out;
+  std::int64_t when = kNewest;
+  auto models = this->models(*s);
+  for (int i = 0; i < count; ++i) {
+    std::string id = std::to_string(kDeliveryThreadIdBase + idNumber(seriesId) * 100 + i);
+    const DemoCity& c = random.pick(cities_);
+    const DemoModel& m = random.pick(models);
+    std::string title = "提车作业：" + c.name + "喜提" + s->name + " " + m.name + "，分享提车经过";
+    DemoThread thread = makeThread(mix(kCatalogueSeed, hashText(id)), id, nullptr, title, "", when -= 7200 + random.below(7200),
+                                   random.between(0, 24));
+    thread.kind = ThreadKind::Delivery;
+    thread.seriesId = seriesId;
+    thread.boardName = s->name + "论坛";
+    thread.floors[0].text = "终于把" + s->name + "开回家了！选的是" + m.name + "，落地价比指导价" + priceText(m.price) +
+                            "万便宜了一些。说说提车当天的过程和第一周的感受。";
+    out.push_back(std::move(thread));
+  }
+  return out;
+}
+
+const DemoMember* DemoCatalogue::member(const std::string& uid) const {
+  for (const auto& m : members_) {
+    if (m.uid == uid) return &m;
+  }
+  return nullptr;
+}
+
+const DemoMember* DemoCatalogue::memberNamed(const std::string& name) const {
+  for (const auto& m : members_) {
+    if (m.name == name) return &m;
+  }
+  return nullptr;
+}
+
+const DemoBrand* DemoCatalogue::brand(const std::string& id) const {
+  for (const auto& b : brands_) {
+    if (b.id == id) return &b;
+  }
+  return nullptr;
+}
+
+const DemoSeries* DemoCatalogue::series(const std::string& id) const {
+  auto it = seriesIndex_.find(id);
+  return it == seriesIndex_.end() ? nullptr : &series_[it->second];
+}
+
+std::vector<DemoColour> DemoCatalogue::colours(const DemoSeries& series) const {
+  Random random(mix(kCatalogueSeed, hashText("colours-" + series.id)));
+  std::vector<DemoColour> out;
+  int count = random.between(3, 6);
+  std::size_t start = static_cast<std::size_t>(random.below(static_cast<int>(kPalette.size())));
+  for (int i = 0; i < count; ++i) out.push_back(kPalette[(start + static_cast<std::size_t>(i) * 2) % kPalette.size()]);
+  return out;
+}
+
+int DemoCatalogue::pictureCount(const DemoSeries& series) const {
+  return Random(mix(kCatalogueSeed, hashText("pictures-" + series.id))).between(24, 360);
+}
+
+std::vector<DemoModel> DemoCatalogue::models(const DemoSeries& series) const {
+  if (!series.onSale) return {};
+  Random random(mix(kCatalogueSeed, hashText("models-" + series.id)));
+  int count = series.highPrice > series.lowPrice ? random.between(3, 7) : 1;
+  std::vector<std::string> engines;
+  int engineCount = count > 3 ? 2 : 1;
+  std::size_t first = static_cast<std::size_t>(random.below(static_cast<int>(kEngines.size()) - 1));
+  for (int i = 0; i < engineCount; ++i) engines.push_back(kEngines[std::min(first + static_cast<std::size_t>(i), kEngines.size() - 1)]);
+  std::vector<DemoModel> out;
+  for (int i = 0; i < count; ++i) {
+    DemoModel model;
+    model.id = std::to_string(kModelIdBase + idNumber(series.id) * 20 + i);
+    // Prices run from the series' lowest to its highest, both ends included.
+    double share = count == 1 ? 0 : static_cast<double>(i) / (count - 1);
+    model.price = std::round((series.lowPrice + (series.highPrice - series.lowPrice) * share) * 100) / 100;
+    model.engine = engines[static_cast<std::size_t>(i * engineCount / count)];
+    model.transmission = model.engine == "电动" ? kTransmissions.back() : kTransmissions[static_cast<std::size_t>(1 + (i + random.below(3)) % 3)];
+    model.name = "2027款 " + model.engine + " " + kTrims[static_cast<std::size_t>(i) % kTrims.size()];
+    model.group = model.engine == "电动" ? "纯电动" : model.engine + (model.engine.back() == 'T' ? " 涡轮增压" : " 自然吸气");
+    out.push_back(std::move(model));
+  }
+  return out;
+}
+
+std::optional<std::pair<DemoModel, const DemoSeries*>> DemoCatalogue::model(const std::string& id) const {
+  long long number = idNumber(id);
+  if (number < kModelIdBase || number >= kDealerIdBase) return std::nullopt;
+  const DemoSeries* s = series(std::to_string((number - kModelIdBase) / 20));
+  if (!s) return std::nullopt;
+  for (auto& m : models(*s)) {
+    if (m.id == id) return std::pair{m, s};
+  }
+  return std::nullopt;
+}
+
+// Dealer ids: base + brand index * 1000 + city index * 20 + number in the city.
+std::vector<DemoDealer> DemoCatalogue::dealers(const DemoSeries& series, const std::string& cityId, int type) const {
+  std::size_t brandIndex = 0;
+  while (brandIndex < brands_.size() && brands_[brandIndex].id != series.brandId) ++brandIndex;
+  std::size_t cityIndex = 0;
+  while (cityIndex < cities_.size() && cities_[cityIndex].id != cityId) ++cityIndex;
+  if (brandIndex == brands_.size() || cityIndex == cities_.size()) return {};
+  const DemoCity& c = cities_[cityIndex];
+  const DemoBrand& b = brands_[brandIndex];
+  Random random(mix(kCatalogueSeed, hashText("dealers-" + b.id + "-" + c.id)));
+  int fourS = random.between(2, 4);
+  int general = random.between(1, 3);
+  std::vector<DemoDealer> out;
+  for (int i = 0; i < fourS + general; ++i) {
+    DemoDealer d;
+    d.type = i < fourS ? 1 : 2;
+    const std::string& suffix = random.pick(kDealerSuffix);
+    const std::string& district = random.pick(c.districts);
+    d.id = std::to_string(kDealerIdBase + static_cast<long long>(brandIndex) * 1000 + static_cast<long long>(cityIndex) * 20 + i);
+    d.name = d.type == 1 ? c.name + suffix + b.name + "4S店" : c.name + suffix + "汽车城";
+    d.fullName = c.name + suffix + (d.type == 1 ? b.name : std::string("汽车")) + "销售服务有限公司";
+    d.cityId = c.id;
+    d.brandId = b.id;
+    d.address = c.name + "市" + district + "区" + random.pick(kRoads) + std::to_string(random.between(8, 399)) + "号";
+    char phone[24];
+    std::snprintf(phone, sizeof phone, "400-%03d-%04d", random.between(100, 999), random.between(0, 9999));
+    d.telephone = phone;
+    d.latitude = c.latitude + (random.below(2001) - 1000) / 10000.0;
+    d.longitude = c.longitude + (random.below(2001) - 1000) / 10000.0;
+    if (d.type == type) out.push_back(std::move(d));
+  }
+  return out;
+}
+
+std::optional<DemoDealer> DemoCatalogue::dealer(const std::string& id) const {
+  long long number = idNumber(id) - kDealerIdBase;
+  if (number < 0) return std::nullopt;
+  std::size_t brandIndex = static_cast<std::size_t>(number / 1000);
+  std::size_t cityIndex = static_cast<std::size_t>(number % 1000 / 20);
+  if (brandIndex >= brands_.size() || cityIndex >= cities_.size()) return std::nullopt;
+  for (const auto& s : series_) {
+    if (s.brandId != brands_[brandIndex].id) continue;
+    for (int type : {1, 2}) {
+      for (auto& d : dealers(s, cities_[cityIndex].id, type)) {
+        if (d.id == id) return d;
+      }
+    }
+    break;
+  }
+  return std::nullopt;
+}
+
+double DemoCatalogue::dealerPrice(const DemoDealer& dealer, const DemoSeries& series) const {
+  Random random(mix(kCatalogueSeed, hashText(dealer.id + "-" + series.id)));
+  double discount = random.between(0, 12) / 100.0;
+  return std::round(series.lowPrice * (1 - discount) * 100) / 100;
+}
+
+}  // namespace vorn::portal

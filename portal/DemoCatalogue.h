@@ -1,0 +1,238 @@
+#pragma once
+// The demo portal's catalogue: one small, coherent car portal built at start
+// from a fixed seed and small tables of Chinese names, so that every list the
+// portal serves opens records that are there and agree with it. The same
+// fixtures folder always gives the same catalogue (no clock, no randomness
+// between runs).
+//
+// The hand-written fixtures come first: the brand catalogue of
+// cars/brands.json is the car catalogue, the boards of the forum directory
+// are the boards, and every article and thread a hand-written list names
+// (by "newsId" and "newsTitle", by "tId" or "postId" and "title") is taken in
+// with that title, so opening it shows what its row said. Generated records
+// fill the rest around them.
+//
+// Records that follow from their ids (a series' models, delivery threads and
+// dealers) are made when asked for, from the id alone, and are the same
+// whenever they are made.
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vorn::portal {
+
+// The news channels, by the "type" the lists are asked with.
+enum class NewsChannel { Latest = 0, NewCars = 1, Market = 2, Reviews = 3, Guides = 4 };
+inline constexpr int kNewsChannelCount = 5;
+
+struct DemoCity {
+  std::string id;  // the client's city catalogue id
+  std::string name;
+  double latitude = 0;
+  double longitude = 0;
+  std::vector<std::string> districts;
+};
+
+struct DemoComment {
+  std::string id;
+  std::string uid;
+  std::string author;
+  std::string text;
+  std::int64_t date = 0;
+};
+
+struct DemoArticle {
+  std::string id;
+  int channel = 0;           // NewsChannel
+  std::string typeId = "0";  // the article type the lists give ("0" and "5" show comments)
+  std::string title;
+  std::string lead;
+  std::vector<std::string> sections;    // one heading a section
+  std::vector<std::string> paragraphs;  // two a section
+  std::string editor;
+  std::string cityId;    // market articles: the city they are about
+  std::string seriesId;  // the series the article is about, "" when none
+  std::int64_t date = 0;
+  int commentCount = 0;  // the generated comments; the live count adds those sent since
+  std::string picture;   // the seed of its pictures
+  bool listed = false;   // named by a hand-written list, which keeps showing it
+};
+
+struct DemoFloor {
+  std::string id;
+  std::string uid;
+  std::string author;
+  std::string text;
+  std::int64_t date = 0;
+  bool picture = false;
+};
+
+enum class ThreadKind { Plain, Vote, SignUp, Delivery };
+
+struct DemoThread {
+  std::string id;
+  std::string boardId;
+  std::string boardName;
+  std::string title;
+  std::string uid;
+  std::string author;
+  std::int64_t date = 0;
+  int postType = 0;  // the badge the lists show
+  bool hasImage = false;
+  ThreadKind kind = ThreadKind::Plain;
+  std::string seriesId;
+  std::vector<DemoFloor> floors;  // the first is the starter's
+};
+
+struct DemoBoard {
+  std::string id;
+  std::string name;
+  bool life = false;  // a life board rather than a car club
+  std::vector<std::string> threads;  // ids, newest first
+};
+
+struct DemoMember {
+  std::string uid;
+  std::string name;
+  std::string password;
+  std::string cityId;
+  std::string district;
+  std::string levelTitle;
+  std::string regDate;
+  std::string sign;
+  int gender = 1;
+  std::vector<std::string> follows;  // uids
+  std::vector<std::string> fans;     // uids
+  std::vector<std::string> threads;  // started, newest first
+  std::vector<std::string> replies;  // replied to
+};
+
+struct DemoColour {
+  std::string name;
+  int red = 0, green = 0, blue = 0;
+};
+
+struct DemoModel {
+  std::string id;
+  std::string name;
+  double price = 0;  // 万元
+  std::string engine;
+  std::string transmission;
+  std::string group;  // the engine group it is listed under
+};
+
+struct DemoBrand {
+  std::string id;
+  std::string name;
+  std::string letter;
+  DemoColour colour;
+};
+
+struct DemoSeries {
+  std::string id;
+  std::string name;
+  std::string brandId;
+  std::string brandName;
+  std::string level;
+  std::string priceText;  // as the brand catalogue gives it ("8.78-16.52万", "未上市")
+  double lowPrice = 0;
+  double highPrice = 0;
+  bool onSale = true;
+};
+
+struct DemoDealer {
+  std::string id;
+  std::string name;
+  std::string fullName;
+  std::string cityId;
+  std::string address;
+  std::string telephone;
+  double latitude = 0;
+  double longitude = 0;
+  int type = 1;  // 1: a 4S shop of the brand, 2: a general dealer
+  std::string brandId;
+};
+
+class DemoCatalogue {
+ public:
+  // Builds the catalogue around the fixtures of `fixturesDir` (a folder
+  // without them gives a catalogue of generated records alone).
+  explicit DemoCatalogue(const std::string& fixturesDir);
+
+  const std::vector<DemoCity>& cities() const { return cities_; }
+  const DemoCity* city(const std::string& id) const;
+
+  const DemoArticle* article(const std::string& id) const;
+  // A channel's articles, newest first; the market channel's for one city.
+  std::vector<const DemoArticle*> channel(int channel, const std::string& cityId = {}) const;
+  std::vector<const DemoArticle*> seriesArticles(const std::string& seriesId, int channel) const;
+  std::vector<DemoComment> comments(const DemoArticle& article) const;
+
+  const DemoBoard* board(const std::string& id) const;
+  const std::vector<DemoBoard>& boards() const { return boards_; }
+  // A thread of a board, taken in from a list, or a series' delivery thread.
+  std::optional<DemoThread> thread(const std::string& id) const;
+  // Every thread of the boards, newest first (the hub's lists).
+  const std::vector<std::string>& hotThreads() const { return hot_; }
+  const std::vector<std::string>& featuredThreads() const { return featured_; }
+  std::vector<DemoThread> deliveryThreads(const std::string& seriesId) const;
+
+  const DemoMember* member(const std::string& uid) const;
+  const DemoMember* memberNamed(const std::string& name) const;
+  const std::vector<DemoMember>& members() const { return members_; }
+
+  const DemoBrand* brand(const std::string& id) const;
+  const DemoSeries* series(const std::string& id) const;
+  const std::vector<DemoSeries>& allSeries() const { return series_; }
+  std::vector<DemoColour> colours(const DemoSeries& series) const;
+  int pictureCount(const DemoSeries& series) const;
+  std::vector<DemoModel> models(const DemoSeries& series) const;
+  // The model of that id with the series it belongs to.
+  std::optional<std::pair<DemoModel, const DemoSeries*>> model(const std::string& id) const;
+  // The dealers of one city that sell the series' brand, 4S shops (type 1) or
+  // general dealers (type 2).
+  std::vector<DemoDealer> dealers(const DemoSeries& series, const std::string& cityId, int type) const;
+  std::optional<DemoDealer> dealer(const std::string& id) const;
+  // The price a dealer asks for the series' cheapest model (万元).
+  double dealerPrice(const DemoDealer& dealer, const DemoSeries& series) const;
+
+ private:
+  void takeInFixtures(const std::string& fixturesDir);
+  void takeInBrands(const std::string& fixturesDir);
+  void takeInBoards(const std::string& fixturesDir);
+  void makeMembers();
+  void makeArticles();
+  void makeThreads();
+  void makeSocialLinks();
+  DemoThread makeThread(std::uint64_t seed, const std::string& id, const DemoBoard* board, std::string title,
+                        const std::string& author, std::int64_t date, int replies) const;
+
+  std::vector<DemoCity> cities_;
+  std::vector<DemoArticle> articles_;
+  std::map<std::string, std::size_t> articleIndex_;
+  std::vector<DemoBoard> boards_;
+  std::vector<DemoThread> threads_;
+  std::map<std::string, std::size_t> threadIndex_;
+  std::vector<std::string> hot_;
+  std::vector<std::string> featured_;
+  std::vector<DemoMember> members_;
+  std::vector<DemoBrand> brands_;
+  std::vector<DemoSeries> series_;
+  std::map<std::string, std::size_t> seriesIndex_;
+  // Titles the hand-written lists give, before generated records are made.
+  std::map<std::string, std::pair<std::string, std::string>> listedArticles_;  // id -> title, type
+  struct ListedThread {
+    std::string title, author, board;
+    int replies = 0;
+  };
+  std::map<std::string, ListedThread> listedThreads_;
+};
+
+// Ids that encode their record: a series' models, delivery threads and dealers.
+inline constexpr long long kModelIdBase = 80000000;
+inline constexpr long long kDeliveryThreadIdBase = 70000000;
+inline constexpr long long kDealerIdBase = 90000000;
+
+}  // namespace vorn::portal

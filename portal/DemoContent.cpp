@@ -1,0 +1,798 @@
+#include "portal/DemoContent.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <set>
+
+#include "platform/foundation/Value.h"
+#include "portal/DemoCatalogue.h"
+#include "portal/PictureGenerator.h"
+
+namespace vorn::portal {
+namespace {
+
+using platform::Value;
+
+constexpr int kNewsPageSize = 10;
+constexpr int kThreadListPageSize = 20;
+constexpr int kFloorsPerPage = 10;
+constexpr char kHtml[] = "text/html; charset=utf-8";
+constexpr char kPortal[] = "{{portal}}";
+
+long long number(const std::string& text) {
+  if (text.empty() || text.size() > 12) return -1;
+  long long value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return -1;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+int offsetOf(const ReceivedRequest& request, const char* name = "offset") {
+  long long value = number(request.param(name));
+  return value < 0 ? 0 : static_cast<int>(std::min<long long>(value, 1000000));
+}
+
+std::string escapeHtml(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+// Percent-encodes a query value.
+std::string encode(const std::string& text) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += digits[c >> 4];
+      out += digits[c & 15];
+    }
+  }
+  return out;
+}
+
+std::string dateText(std::int64_t seconds) {
+  std::time_t t = static_cast<std::time_t>(seconds + 8 * 3600);  // Shanghai time
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &tm);
+  return text;
+}
+
+std::string price(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", value);
+  return text;
+}
+
+PortalAnswer json(const Value& value) { return {200, platform::toJson(value), "application/json; charset=utf-8", {}}; }
+PortalAnswer html(std::string text) { return {200, std::move(text), kHtml, {}}; }
+
+template <typename T>
+std::vector<T> page(const std::vector<T>& items, int offset, int size) {
+  if (offset >= static_cast<int>(items.size())) return {};
+  auto first = items.begin() + offset;
+  return std::vector<T>(first, first + std::min<std::ptrdiff_t>(size, items.end() - first));
+}
+
+bool night(const ReceivedRequest& request) { return request.param("themeType") == "black"; }
+
+// One catalogue per fixtures folder for the whole process: every portal a
+// process starts (one a test) serves the same records, built once.
+std::shared_ptr<const DemoCatalogue> sharedCatalogue(const std::string& fixturesDir) {
+  static std::mutex mutex;
+  static std::map<std::string, std::shared_ptr<const DemoCatalogue>> catalogues;
+  std::lock_guard<std::mutex> lock(mutex);
+  auto& catalogue = catalogues[fixturesDir];
+  if (!catalogue) catalogue = std::make_shared<const DemoCatalogue>(fixturesDir);
+  return catalogue;
+}
+
+}  // namespace
+
+struct DemoContent::Impl {
+  explicit Impl(const std::string& fixturesDir) : shared(sharedCatalogue(fixturesDir)), catalogue(*shared) {}
+
+  std::shared_ptr<const DemoCatalogue> shared;
+  const DemoCatalogue& catalogue;
+
+  // What readers sent, for the life of the process.
+  std::mutex mutex;
+  std::map<std::string, std::vector<DemoComment>> sentComments;  // article id -> newest last
+  std::map<std::string, std::vector<DemoFloor>> sentFloors;      // thread id -> newest last
+  std::set<std::pair<std::string, std::string>> favouriteThreads;  // (uid, tid)
+  std::set<std::pair<std::string, std::string>> followed;          // (follower uid, followed uid)
+  std::set<std::pair<std::string, std::string>> signedUp;          // (uid, tid)
+
+  std::optional<PortalAnswer> answer(const ReceivedRequest& request);
+
+  // News.
+  std::optional<PortalAnswer> newsList(const ReceivedRequest& request);
+  std::optional<PortalAnswer> newsInfo(const ReceivedRequest& request);
+  std::optional<PortalAnswer> articlePage(const ReceivedRequest& request);
+  std::optional<PortalAnswer> commentPage(const ReceivedRequest& request);
+  std::optional<PortalAnswer> seriesNews(const ReceivedRequest& request);
+  void keepComment(const ReceivedRequest& request);
+  std::vector<DemoComment> commentsOf(const DemoArticle& article);
+  Value newsRow(const DemoArticle& article);
+
+  // Forum.
+  std::optional<PortalAnswer> boardList(const ReceivedRequest& request);
+  std::optional<PortalAnswer> threadInfo(const ReceivedRequest& request);
+  std::optional<PortalAnswer> threadPage(const ReceivedRequest& request);
+  std::optional<PortalAnswer> deliveryThreads(const ReceivedRequest& request);
+  void keepFavourite(const ReceivedRequest& request);
+  void keepSignUp(const ReceivedRequest& request);
+  std::optional<DemoThread> liveThread(const std::string& id);
+  Value threadRow(const DemoThread& thread);
+
+  // Members.
+  std::optional<PortalAnswer> login(const ReceivedRequest& request);
+  std::optional<PortalAnswer> profile(const ReceivedRequest& request);
+  std::optional<PortalAnswer> memberThreads(const ReceivedRequest& request);
+  void keepFollow(const ReceivedRequest& request);
+
+  // Cars and dealers.
+  std::optional<PortalAnswer> seriesInfo(const ReceivedRequest& request);
+  std::optional<PortalAnswer> seriesDealers(const ReceivedRequest& request);
+  std::optional<PortalAnswer> dealerInfo(const ReceivedRequest& request);
+  Value dealerRow(const DemoDealer& dealer, const DemoSeries& series);
+};
+
+DemoContent::DemoContent(const std::string& fixturesDir) : impl_(std::make_unique<Impl>(fixturesDir)) {}
+
+DemoContent::~DemoContent() = default;
+
+const DemoCatalogue& DemoContent::catalogue() const { return impl_->catalogue; }
+
+std::optional<PortalAnswer> DemoContent::answer(const ReceivedRequest& request) { return impl_->answer(request); }
+
+std::optional<PortalAnswer> DemoContent::Impl::answer(const ReceivedRequest& request) {
+  using Service = std::optional<PortalAnswer> (Impl::*)(const ReceivedRequest&);
+  static const std::map<std::string, Service> services = {
+      {"/cms/interface/5.0/getNewsList.php", &Impl::newsList},
+      {"/cms/interface/5.0/getNewsInfo.php", &Impl::newsInfo},
+      {"/cms/interface/5.0/iPhone_news.php", &Impl::articlePage},
+      {"/cms/interface/5.0/show_comment_reply.php", &Impl::commentPage},
+      {"/cms/interface/5.0/GetNewsListBySeriesId.php", &Impl::seriesNews},
+      {"/bbs/iphone5/bbsGetPostsByForumId.php", &Impl::boardList},
+      {"/bbs/iphone5/bbsGetPostsPageNum.php", &Impl::threadInfo},
+      {"/bbs/bbs_iphone_5.php", &Impl::threadPage},
+      {"/interface/vorn/GetWorkOfNewCar.php", &Impl::deliveryThreads},
+      {"/bbs/iphone5/login_api.php", &Impl::login},
+      {"/app/5/get_user_info.php", &Impl::profile},
+      {"/app/5/getMyPostList.php", &Impl::memberThreads},
+      {"/interface/vorn/GetSeriesInfoByPSeriesNew.php", &Impl::seriesInfo},
+      {"/interface/vorn/GetDealersBySeriesId.php", &Impl::seriesDealers},
+      {"/interface/vorn/GetDealerInfo.php", &Impl::dealerInfo},
+  };
+  auto service = services.find(request.path);
+  if (service == services.end()) return std::nullopt;
+  return (this->*service->second)(request);
+}
+
+void DemoContent::accepted(const ReceivedRequest& request, const std::string& answerBody) {
+  // Services that change something: the route table answers them; what it
+  // accepts is kept here.
+  static const std::map<std::string, void (Impl::*)(const ReceivedRequest&)> keepers = {
+      {"/cms/interface/5.0/add_comment_new.php", &Impl::keepComment},
+      {"/bbs/iphone5/favorites_api.php", &Impl::keepFavourite},
+      {"/bbs/iphone5/activity_api.php", &Impl::keepSignUp},
+      {"/app/5/setFollow.php", &Impl::keepFollow},
+  };
+  auto keeper = keepers.find(request.path);
+  if (keeper == keepers.end()) return;
+  auto answer = platform::parseJson(answerBody);
+  if (!answer || platform::plainTextOf(*answer, "status") != "1") return;
+  (impl_.get()->*keeper->second)(request);
+}
+
+// ---- News ----
+
+Value DemoContent::Impl::newsRow(const DemoArticle& article) {
+  Value row = platform::dictionary();
+  row["newsId"] = article.id;
+  row["newsLink"] = std::string(kPortal) + "/cms/interface/5.0/iPhone_news.php?type=ios&id=" + article.id + "&page=1";
+  row["typeid"] = article.typeId;
+  row["newsTitle"] = article.title;
+  row["createDate"] = std::to_string(article.date);
+  row["comment"] = std::to_string(commentsOf(article).size());
+  int height = 80 + static_cast<int>(number(article.id) % 5) * 20;
+  row["img_h_small"] = std::to_string(height);
+  row["newsImg_big"] = std::string(kPortal) + "/pic/280x" + std::to_string(height * 2) + "/" + article.picture + ".jpg";
+  row["newsImg_small"] = std::string(kPortal) + "/pic/120x90/" + article.picture + "-s.jpg";
+  return row;
+}
+
+std::optional<PortalAnswer> DemoContent::Impl::newsList(const ReceivedRequest& request) {
+  // The other channels' lists are hand-written; the market lists of the demo
+  // cities they have no list for are generated.
+  if (request.param("type") != "2" || !catalogue.city(request.param("cityId"))) return std::nullopt;
+  auto articles = catalogue.channel(static_cast<int>(NewsChannel::Market), request.param("cityId"));
+  if (articles.empty()) return std::nullopt;
+  int offset = offsetOf(request);
+  Value rows = platform::array();
+  for (const auto* article : page(articles, offset, kNewsPageSize)) rows.push_back(newsRow(*article));
+  Value list = platform::dictionary();
+  list["news"] = rows;
+  list["newsLast"] = offset + kNewsPageSize >= static_cast<int>(articles.size()) ? "1" : "0";
+  return json(list);
+}
+
+std::vector<DemoComment> DemoContent::Impl::commentsOf(const DemoArticle& article) {
+  auto comments = catalogue.comments(article);
+  std::lock_guard<std::mutex> lock(mutex);
+  auto sent = sentComments.find(article.id);
+  if (sent != sentComments.end()) comments.insert(comments.begin(), sent->second.rbegin(), sent->second.rend());
+  return comments;
+}
+
+std::optional<PortalAnswer> DemoContent::Impl::newsInfo(const ReceivedRequest& request) {
+  const DemoArticle* article = catalogue.article(request.param("newsid"));
+  if (!article) return std::nullopt;
+  Value info = platform::dictionary();
+  info["pageCount"] = static_cast<int>(article->sections.size());
+  Value contents = platform::array();
+  for (const auto& section : article->sections) contents.push_back(section);
+  info["pageCountContent"] = contents;
+  info["cmsid"] = article->id;
+  info["favstat"] = 0;
+  info["isfav"] = "1";
+  info["commentCount"] = std::to_string(commentsOf(*article).size());
+  info["commentLink"] = std::string(kPortal) + "/cms/interface/5.0/show_comment_reply.php?newsid=" + article->id;
+  info["webLink"] = std::string(kPortal) + "/news/" + article->id + ".html";
+  info["imgURL"] = std::string(kPortal) + "/pic/300x200/" + article->picture + "-share.jpg";
+  info["title"] = article->title;
+  Value pics = platform::array();
+  for (int i = 0; i < 2; ++i) {
+    std::string id = article->id + std::to_string(i);
+    Value pic = platform::dictionary();
+    pic["picURL"] = std::string(kPortal) + "/pic/592x394/" + article->picture + "-" + std::to_string(i) + ".jpg";
+    pic["picId"] = id;
+    pic["picCommentLink"] = std::string(kPortal) + "/cms/interface/5.0/show_pic_comment.php?picid=" + id;
+    pics.push_back(pic);
+  }
+  info["pics"] = pics;
+  Value answer = platform::dictionary();
+  answer["status"] = "1";
+  answer["info"] = info;
+  return json(answer);
+}
+
+std::optional<PortalAnswer> DemoContent::Impl::articlePage(const ReceivedRequest& request) {
+  const DemoArticle* article = catalogue.article(request.param("id"));
+  if (!article) return std::nullopt;
+  const DemoSeries* series = catalogue.series(article->seriesId);
+  std::string page = "<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n"
+                     "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
+                     escapeHtml(article->title) + "</title>\n<link rel=\"stylesheet\" href=\"/cms/css/article-" +
+                     (night(request) ? "black" : "white") + ".css\">\n</head>\n<body>\n<div class=\"head\">\n<h1>" +
+                     escapeHtml(article->title) + "</h1>\n<p class=\"meta\">" + dateText(article->date) +
+                     "　来源：沃恩汽车　编辑：" + article->editor + "</p>\n</div>\n<p class=\"lead\">" +
+                     escapeHtml(article->lead) + "</p>\n";
+  for (std::size_t i = 0; i < article->sections.size(); ++i) {
+    page += "<h2><a name=\"" + std::to_string(i + 1) + "\"></a>" + escapeHtml(article->sections[i]) + "</h2>\n";
+    if (i < 2) {
+      std::string picture = std::string(kPortal) + "/pic/592x394/" + article->picture + "-" + std::to_string(i) + ".jpg";
+      page += "<div class=\"pic\"><a href=\"" + picture + "?type=pictureURL\"><img src=\"" + picture +
+              "\" width=\"296\" height=\"197\" alt=\"\"></a></div>\n";
+    }
+    for (std::size_t p = i * 2; p < i * 2 + 2 && p < article->paragraphs.size(); ++p) {
+      page += "<p>" + escapeHtml(article->paragraphs[p]) + "</p>\n";
+    }
+  }
+  if (series) {
+    auto models = catalogue.models(*series);
+    if (!models.empty()) {
+      page += "<table class=\"price\">\n<tr><th>车型</th><th>指导价（万元）</th></tr>\n";
+      for (std::size_t i = 0; i < models.size(); ++i) {
+        page += std::string(i % 2 ? "<tr class=\"alt\">" : "<tr>") + "<td>" + escapeHtml(models[i].name) + "</td><td>" +
+                price(models[i].price) + "</td></tr>\n";
+      }
+      page += "</table>\n";
+    }
+    std::string name = encode(series->name);
+    page += "<p class=\"cmds\"><a class=\"btn\" href=\"" + std::string(kPortal) +
+            "/app/series.php?type=series&amp;seriesId=" + series->id + "&amp;seriesName=" + name +
+            "\">查看车系</a><a class=\"btn\" href=\"" + kPortal + "/app/askprice.php?type=askPrice&amp;seriesId=" +
+            series->id + "&amp;seriesName=" + name + "\">询底价</a></p>\n";
+  }
+  page += "</body>\n</html>\n";
+  return html(page);
+}
+
+std::optional<PortalAnswer> DemoContent::Impl::commentPage(const ReceivedRequest& request) {
+  const DemoArticle* article = catalogue.article(request.param("newsid"));
+  if (!article) return std::nullopt;
+  bool dark = night(request);
+  std::string page = std::string("<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head><meta charset=\"utf-8\">"
+                                 "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+                                 "<title>评论</title>\n<style>body{font-size:15px;margin:0;padding:10px;") +
+                     (dark ? "color:#b4b4b4;background-color:#1e1e1e" : "color:#454545") +
+                     "}.c{border-bottom:1px solid " + (dark ? "#333" : "#ddd") +
+                     ";padding:8px 0}.n{color:#35a0d9}.t{color:#999;font-size:12px}</style></head>\n<body>\n";
+  auto comments = commentsOf(*article);
+  if (comments.empty()) page += "<p>暂无评论，快来抢沙发吧。</p>\n";
+  for (const auto& comment : comments) {
+    page += "<div class=\"c\"><span class=\"n\">" + escapeHtml(comment.author) + "</span>：" +
+            escapeHtml(comment.text) + " <span class=\"t\">" + dateText(comment.date) + "</span>\n<p><a href=\"" +
+            kPortal + "/cms/interface/5.0/show_comment_reply.php?type=reply&amp;cmid=" + comment.id +
+            "&amp;quote_id=" + comment.id + "&amp;parent_uid=" + comment.uid + "&amp;anthor=" + encode(comment.author) +
+            "&amp;orgi_comment=" + encode(comment.text) + "\">回复" + escapeHtml(comment.author) + "</a></p></div>\n";
+  }
+  page += "</body>\n</html>\n";
+  return html(page);
+}
+
+void DemoContent::Impl::keepComment(const ReceivedRequest& request) {
+  const DemoArticle* article = catalogue.article(request.param("newsid"));
+  std::string content = request.param("content");
+  if (!article || content.empty()) return;
+  std::string author = request.param("username");
+  if (author.empty() || author == "(null)") author = "沃恩网友";
+  std::lock_guard<std::mutex> lock(mutex);
+  auto& sent = sentComments[article->id];
+  sent.push_back({article->id + "9" + std::to_string(sent.size()), request.param("uid"), author, content,
+                  article->date + 86400});
+}
+
+std::optional<PortalAnswer> DemoContent::Impl::seriesNews(const ReceivedRequest& request) {
+  const DemoSeries* series = catalogue.series(request.param("serId"));
+  if (!series) return std::nullopt;
+  long long type = number(request.param("type"));
+  auto articles = catalogue.seriesArticles(series->id, type < 0 ? -1 : static_cast<int>(type));
+  if (articles.empty()) articles = catalogue.seriesArticles(series->id, -1);
+  int offset = offsetOf(request);
+  Value rows = platform::array();
+  for (const auto* article : page(articles, offset, 20)) rows.push_back(newsRow(*article));
+  Value list = platform::dictionary();
+  list["news"] = rows;
+  return json(list);
+}
+
+// ---- Forum ----
+
+std::optional<DemoThread> DemoContent::Impl::liveThread(const std::string& id) {
+  auto thread = catalogue.thread(id);
+  if (!thread) return std::nullopt;
+  std::lock_guard<std::mutex> lock(mutex);
+  if (auto sent = sentFloors.find(id); sent != sentFloors.end()) {
+    thread->floors.insert(thread->floors.end(), sent->second.begin(), sent->second.end());
+  }
+  return thread;
+}
+
+Value DemoContent::Impl::threadRow(const DemoThread& thread) {
+  Value row = platform::dictionary();
+  row["postId"] = thread.id;
+  row["postLink"] = std::string(kPortal) + "/bbs/bbs_iphone_5.php?tid=" + thread.id;
+  row["title"] = thread.title;
+  row["author"] = thread.author;
+  row["createDate"] = thread.date;
+  row["relayDate"] = thread.floors.back().date;
+  row["hasImage"] = thread.hasImage ? 1 : 0;
+  row["replyNum"] = static_cast<int>(thread.floors.size()) - 1;
+  row["postType"] = thread.postType;
+  return row;
+}
+
+std::optional<PortalAnswer> DemoContent::Impl::boardList(const ReceivedRequest& request) {
+  const DemoBoard* board = catalogue.board(request.param("forumId"));
+  if (!board) return std::nullopt;
+  int offset = offsetOf(request);
+  Value rows = platform::array();
+  for (const auto& id : page(board->threads, offset, kThreadListPageSize)) {
+    if (auto thread = liveThread(id)) rows.push_back(threadRow(*thread));
+  }
+  Value list = platform::dictionary();
+  list["threadNum"] = std::to_string(board->threads.size());
+  list["favorites"] = 0;
+  list["posts"] = rows;
+  return json(list);
+}
+
+std::optional<PortalAnswer> DemoContent::Impl::threadInfo(const ReceivedRequest& request) {
+  auto thread = liveThread(request.param("tid"));
+  if (!thread) return std::nullopt;
+  bool authorOnly = request.param("type") == "1";
+  int floors = 0;
+  Value pics = platform::array();
+  for (const auto& floor : thread->floors) {
+    if (authorOnly && floor.uid != thread->uid) continue;
+    ++floors;
+    if (floor.picture) pics.push_back(std::string(kPortal) + "/pic/640x480/thread-" + floor.id + ".jpg");
+  }
+  Value info = platform::dictionary();
+  info["page"] = std::max(1, (floors + kFloorsPerPage - 1) / kFloorsPerPage);
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    info["favorites"] = favouriteThreads.count({request.param("uid"), thread->id}) ? 1 : 0;
+  }
+  info["pics"] = pics;
+  info["viewTitle"] = thread->title;
+  info["webLink"] = std::string(kPortal) + "/bbs/thread-" + thread->id + ".html";
+  info["author"] = thread->author;
+  info["createDate"] = dateText(thread->date);
+  info["forumID"] = thread->boardId;
+  return json(info);
+}
+
+std::optional<PortalAnswer> DemoContent::Impl::threadPage(const ReceivedRequest& request) {
+  auto thread = liveThread(request.param("tid"));
+  if (!thread) return std::nullopt;
+  bool dark = night(request);
+  bool authorOnly = request.param("type") == "1";
+  std::vector<std::pair<std::size_t, const DemoFloor*>> floors;
+  for (std::size_t i = 0; i < thread->floors.size(); ++i) {
+    if (!authorOnly || thread->floors[i].uid == thread->uid) floors.push_back({i, &thread->floors[i]});
+  }
+  int pages = std::max(1, static_cast<int>(floors.size() + kFloorsPerPage - 1) / kFloorsPerPage);
+  int p = static_cast<int>(std::clamp<long long>(number(request.param("p")), 1, pages));
+  std::string page = std::string("<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head><meta charset=\"utf-8\">"
+                                 "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>") +
+                     escapeHtml(thread->title) + "</title>\n<link rel=\"stylesheet\" href=\"/bbs/css/thread-" +
+                     (dark ? "black" : "white") + ".css\">\n</head>\n<body>\n";
+  if (p == 1) page += "<h2>" + escapeHtml(thread->title) + "</h2>\n";
+  std::string tid = thread->id;
+  for (auto it = floors.begin() + (p - 1) * kFloorsPerPage;
+       it != floors.end() && it < floors.begin() + p * kFloorsPerPage; ++it) {
+    const auto& [index, floor] = *it;
+    std::string where = index == 0 ? "楼主" : std::to_string(index + 1) + "楼";
+    page += "<div class=\"floor\" id=\"anchor" + floor->id + "\">\n<p><b>" + escapeHtml(floor->author) + "</b> " +
+            where + " " + dateText(floor->date) + "</p>\n<p>" + escapeHtml(floor->text) + "</p>\n";
+    if (floor->picture) {
+      std::string picture = std::string(kPortal) + "/pic/640x480/thread-" + floor->id + ".jpg";
+      page += "<p><a href=\"" + picture + (index == 0 ? "?type=authorPic" : "?type=otherPic") + "\"><img src=\"" +
+              picture + "\" width=\"300\" height=\"225\" alt=\"\"></a></p>\n";
+    }
+    page += "<p class=\"tools\"><a href=\"/bbs/iphone5/reply.php?quote_id=" + floor->id + "&amp;tid=" + tid +
+            "&amp;uname=" + encode(floor->author) + "\">回复" + (index == 0 ? std::string("本楼") : where) + "</a>";
+    if (!floor->uid.empty()) {
+      page += " <a href=\"/bbs/member.php?type=sendMsg&amp;uid=" + floor->uid + "&amp;uname=" + encode(floor->author) +
+              "\">" + (index == 0 ? "楼主资料" : "发消息") + "</a>";
+    }
+    page += "</p>\n</div>\n";
+  }
+  if (p == 1 && thread->kind == ThreadKind::Vote) {
+    page += "<div class=\"floor\"><p>投票：<a href=\"/bbs/iphone5/poll_api.php?tid=" + tid +
+            "&amp;option=1\">选项一</a> <a href=\"/bbs/iphone5/poll_api.php?tid=" + tid +
+            "&amp;option=2\">选项二</a></p></div>\n";
+  }
+  if (p == 1 && thread->kind == ThreadKind::SignUp) {
+    page += "<div class=\"floor\"><p>活动报名：<a href=\"/bbs/iphone5/activity.php?action=signup&amp;tid=" + tid +
+            "&amp;fid=" + thread->boardId + "&amp;needPhone=1\">活动报名</a></p></div>\n";
+  }
+  if (p > 1) {
+    page += "<p><a href=\"/bbs/bbs_iphone_5.php?tid=" + tid + "&amp;p=" + std::to_string(p - 1) + "\">上一页</a></p>\n";
+  }
+  if (p < pages) {
+    page += "<p><a href=\"/bbs/bbs_iphone_5.php?tid=" + tid + "&amp;p=" + std::to_string(p + 1) + "\">下一页</a></p>\n";
+  }
+  page += "</body>\n</html>\n";
+  return html(page);
+}
+
+std::optional<PortalAnswer> DemoContent::Impl::deliveryThreads(const ReceivedRequest& request) {
+  const DemoSeries* series = catalogue.series(request.param("pseriesId"));
+  if (!series) return std::nullopt;
+  auto threads = catalogue.deliveryThreads(series->id);
+  long long limit = number(request.param("limit"));
+  int size = limit > 0 && limit <= 50 ? static_cast<int>(limit) : kThreadListPageSize;
+  Value rows = platform::array();
+  for (const auto& thread : page(threads, offsetOf(request), size)) {
+    auto live = liveThread(thread.id);
+    Value row = platform::dictionary();
+    row["postId"] = thread.id;
+    row["postLink"] = std::string(kPortal) + "/bbs/thread-" + thread.id + ".html";
+    row["title"] = thread.title;
+    row["author"] = thread.author;
+    row["createData"] = thread.date;
+    row["replyNum"] = std::to_string(live->floors.size() - 1);
+    row["postType"] = std::to_string(thread.postType);
+    rows.push_back(row);
+  }
+  Value list = platform::dictionary();
+  list["threadNum"] = std::to_string(threads.size());
+  list["posts"] = rows;
+  return json(list);
+}
+
+void DemoContent::Impl::keepFavourite(const ReceivedRequest& request) {
+  std::string tid = request.param("tid");
+  if (tid.empty() || !catalogue.thread(tid)) return;
+  std::lock_guard<std::mutex> lock(mutex);
+  if (request.param("action") == "delete") {
+    favouriteThreads.erase({request.param("uid"), tid});
+  } else if (request.param("action") == "add") {
+    favouriteThreads.insert({request.param("uid"), tid});
+  }
+}
+
+void DemoContent::Impl::keepSignUp(const ReceivedRequest& request) {
+  std::string tid = request.param("tid");
+  if (tid.empty() || !catalogue.thread(tid)) return;
+  std::lock_guard<std::mutex> lock(mutex);
+  signedUp.insert({request.param("uid"), tid});
+}
+
+// ---- Members ----
+
+std::optional<PortalAnswer> DemoContent::Impl::login(const ReceivedRequest& request) {
+  const DemoMember* member = catalogue.memberNamed(request.param("uname"));
+  if (!member || request.param("password") != member->password) return std::nullopt;
+  Value answer = platform::dictionary();
+  answer["status"] = "1";
+  answer["uid"] = member->uid;
+  answer["uname"] = member->name;
+  answer["icon"] = std::string(kPortal) + "/pic/100x100/member-" + member->uid + ".jpg";
+  answer["CookieId"] = "c0ffee" + member->uid;
+  answer["bbs_auth"] = "auth-" + member->uid;
+  answer["msg"] = "登录成功";
+  return json(answer);
+}
+
+std::optional<PortalAnswer> DemoContent::Impl::profile(const ReceivedRequest& request) {
+  const DemoMember* member = catalogue.member(request.param("uid"));
+  if (!member) return std::nullopt;
+  const DemoCity* city = catalogue.city(member->cityId);
+  std::string viewer = request.param("myuid");
+  std::size_t fans = member->fans.size();
+  bool follows = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    for (const auto& [follower, followedUid] : followed) {
+      if (followedUid == member->uid) {
+        ++fans;
+        if (follower == viewer) follows = true;
+      }
+    }
+  }
+  Value answer = platform::dictionary();
+  answer["status"] = "1";
+  answer["uid"] = member->uid;
+  answer["username"] = member->name;
+  answer["uname"] = member->name;
+  answer["img"] = std::string(kPortal) + "/pic/64x64/member-head-" + member->uid + ".png";
+  answer["sign"] = member->sign;
+  answer["levelTitle"] = member->levelTitle;
+  answer["location"] = (city ? city->name : std::string()) + "|" + member->district;
+  answer["regDate"] = member->regDate;
+  answer["followNum"] = std::to_string(member->follows.size());
+  answer["fansNum"] = std::to_string(fans);
+  answer["followStatus"] = follows ? "2" : "1";
+  answer["gender"] = std::to_string(member->gender);
+  answer["markLevel"] = "v" + std::to_string(1 + static_cast<int>(number(member->uid) % 5));
+  return json(answer);
+}
+
+std::optional<PortalAnswer> DemoContent::Impl::memberThreads(const ReceivedRequest& request) {
+  const DemoMember* member = catalogue.member(request.param("uid"));
+  if (!member) return std::nullopt;
+  const auto& ids = request.param("type") == "reply" ? member->replies : member->threads;
+  Value rows = platform::array();
+  for (const auto& id : page(ids, offsetOf(request), kThreadListPageSize)) {
+    auto thread = liveThread(id);
+    if (!thread) continue;
+    Value row = platform::dictionary();
+    row["postId"] = thread->id;
+    row["postLink"] = std::string(kPortal) + "/bbs/bbs_iphone_5.php?tid=" + thread->id;
+    row["postTitle"] = thread->title;
+    row["fname"] = thread->boardName;
+    row["createDate"] = std::to_string(thread->date);
+    row["reply"] = std::to_string(thread->floors.size() - 1);
+    row["closed"] = "0";
+    rows.push_back(row);
+  }
+  return json(rows);
+}
+
+void DemoContent::Impl::keepFollow(const ReceivedRequest& request) {
+  std::string target = request.param("followUid");
+  if (!catalogue.member(target)) return;
+  std::string follower = request.param("uid");
+  std::lock_guard<std::mutex> lock(mutex);
+  if (request.param("action") == "0") {
+    followed.erase({follower, target});
+  } else {
+    followed.insert({follower, target});
+  }
+}
+
+// ---- Cars and dealers ----
+
+std::optional<PortalAnswer> DemoContent::Impl::seriesInfo(const ReceivedRequest& request) {
+  const DemoSeries* series = catalogue.series(request.param("pseriesId"));
+  if (!series) return std::nullopt;
+  Value record = platform::dictionary();
+  record["bname"] = series->brandName;
+  record["level_name"] = series->level;
+  record["price"] = series->onSale ? series->priceText : "未上市";
+  record["imageNum"] = catalogue.pictureCount(*series);
+  record["imageBigUrl"] = std::string(kPortal) + "/pic/420x320/series-" + series->id + ".jpg";
+  Value colours = platform::array();
+  auto palette = catalogue.colours(*series);
+  for (std::size_t i = 0; i < palette.size(); ++i) {
+    Value colour = platform::dictionary();
+    colour["imageColorUrl"] = std::string(kPortal) + "/pic/420x320/s" + series->id + "-c" + std::to_string(i) + ".jpg";
+    colour["red"] = palette[i].red;
+    colour["green"] = palette[i].green;
+    colour["blue"] = palette[i].blue;
+    colours.push_back(colour);
+  }
+  record["imageColor"] = colours;
+  record["SubSeriesId"] = number(series->id) * 10 + 1;
+  record["clubid"] = 50000 + number(series->id);
+  Value groups = platform::array();
+  for (const auto& model : catalogue.models(*series)) {
+    if (groups.empty() || platform::plainTextOf(groups.back(), "seriesName") != model.group) {
+      Value group = platform::dictionary();
+      group["seriesName"] = model.group;
+      group["carNum"] = 0;
+      group["cars"] = platform::array();
+      groups.push_back(group);
+    }
+    Value car = platform::dictionary();
+    car["id"] = number(model.id);
+    car["name"] = model.name;
+    car["guidePrice"] = price(model.price) + "万";
+    car["imgUrl"] = std::string(kPortal) + "/pic/240x180/s" + series->id + "-" + model.id + ".jpg";
+    car["engine"] = model.engine;
+    car["transmission"] = model.transmission;
+    Value& group = groups.back();
+    group["cars"].push_back(car);
+    group["carNum"] = static_cast<int>(group["cars"].size());
+  }
+  record["subSeriesNum"] = static_cast<int>(groups.size());
+  record["subSeries"] = groups;
+  return json(record);
+}
+
+Value DemoContent::Impl::dealerRow(const DemoDealer& dealer, const DemoSeries& series) {
+  char coordinate[32];
+  Value row = platform::dictionary();
+  row["address"] = dealer.address;
+  row["id"] = dealer.id;
+  std::snprintf(coordinate, sizeof coordinate, "%.4f", dealer.latitude);
+  row["latitude"] = coordinate;
+  std::snprintf(coordinate, sizeof coordinate, "%.4f", dealer.longitude);
+  row["longitude"] = coordinate;
+  row["name"] = dealer.name;
+  row["priceByDealer"] = price(catalogue.dealerPrice(dealer, series)) + "万起";
+  row["telephone"] = dealer.telephone;
+  row["type"] = std::to_string(dealer.type);
+  row["fullName"] = dealer.fullName;
+  row["premission"] = "1";
+  row["valid"] = "1";
+  row["ext"] = dealer.id;
+  return row;
+}
+
+std::optional<PortalAnswer> DemoContent::Impl::seriesDealers(const ReceivedRequest& request) {
+  const DemoSeries* series = catalogue.series(request.param("seriesId"));
+  if (!series) return std::nullopt;
+  int type = request.param("type") == "2" ? 2 : 1;
+  std::string cityId = request.param("cityId");
+  bool inCity = catalogue.city(cityId) != nullptr;
+  // A city the demo has no dealers in lists the first demo city's, saying so.
+  auto dealers = catalogue.dealers(*series, inCity ? cityId : catalogue.cities().front().id, type);
+  Value rows = platform::array();
+  for (const auto& dealer : dealers) rows.push_back(dealerRow(dealer, *series));
+  Value list = platform::dictionary();
+  list["currentCity"] = inCity && !dealers.empty() ? "1" : "0";
+  list["dealers"] = rows;
+  return json(list);
+}
+
+std::optional<PortalAnswer> DemoContent::Impl::dealerInfo(const ReceivedRequest& request) {
+  auto dealer = catalogue.dealer(request.param("dealerId"));
+  if (!dealer) return std::nullopt;
+  char coordinate[32];
+  Value record = platform::dictionary();
+  record["status"] = "1";
+  record["id"] = dealer->id;
+  record["name"] = dealer->name;
+  record["address"] = dealer->address;
+  record["tel"] = dealer->telephone;
+  std::snprintf(coordinate, sizeof coordinate, "%.4f", dealer->longitude);
+  record["lng"] = coordinate;
+  std::snprintf(coordinate, sizeof coordinate, "%.4f", dealer->latitude);
+  record["lat"] = coordinate;
+  return json(record);
+}
+
+// ---- Pictures ----
+
+PictureSubject DemoContent::pictureSubject(const std::string& seed) const {
+  const DemoCatalogue& c = impl_->catalogue;
+  PictureSubject subject;
+  auto digitsAfter = [&](std::size_t at) {
+    std::size_t end = at;
+    while (end < seed.size() && seed[end] >= '0' && seed[end] <= '9') ++end;
+    return seed.substr(at, end - at);
+  };
+  auto startsWith = [&](const char* prefix) { return seed.rfind(prefix, 0) == 0; };
+  auto paint = [&](const DemoColour& colour) {
+    subject.red = colour.red;
+    subject.green = colour.green;
+    subject.blue = colour.blue;
+    subject.hasColour = true;
+  };
+  // A series or one of its colours or models: "series-1742", "s1742-c3", "s1742-30006".
+  std::string seriesId = startsWith("series-") ? digitsAfter(7) : startsWith("s") ? digitsAfter(1) : "";
+  if (const DemoSeries* series = seriesId.empty() ? nullptr : c.series(seriesId)) {
+    subject.kind = PictureSubject::Kind::Car;
+    subject.caption = series->name;
+    auto colours = c.colours(*series);
+    std::size_t colour = 0;
+    if (auto at = seed.find("-c"); at != std::string::npos) {
+      colour = static_cast<std::size_t>(std::max<long long>(0, number(digitsAfter(at + 2))));
+    }
+    if (!colours.empty()) paint(colours[colour % colours.size()]);
+    if (auto model = c.model(digitsAfter(seriesId.size() + 2))) subject.caption = series->name + " " + model->first.engine;
+    return subject;
+  }
+  if (startsWith("brand-")) {
+    subject.kind = PictureSubject::Kind::Logo;
+    if (const DemoBrand* brand = c.brand(digitsAfter(6))) {
+      paint(brand->colour);
+      subject.caption = brand->name;
+    } else {
+      subject.caption = "热";
+      paint({"", 220, 60, 50});
+    }
+    return subject;
+  }
+  if (startsWith("member-") || startsWith("avatar-") || startsWith("head-")) {
+    subject.kind = PictureSubject::Kind::Head;
+    std::string uid = digitsAfter(seed.find_first_of("0123456789") == std::string::npos ? seed.size() : seed.find_first_of("0123456789"));
+    if (const DemoMember* member = c.member(uid)) subject.caption = member->name;
+    return subject;
+  }
+  // Articles, threads and everything else: a scene, with the title it illustrates.
+  subject.kind = PictureSubject::Kind::Scene;
+  if (startsWith("news-") || startsWith("article-")) {
+    std::string id = digitsAfter(seed.find('-') + 1);
+    if (const DemoArticle* article = c.article(id)) {
+      subject.caption = article->title;
+      if (const DemoSeries* series = c.series(article->seriesId)) {
+        auto colours = c.colours(*series);
+        if (!colours.empty()) paint(colours.front());
+      }
+    }
+  } else if (startsWith("thread-")) {
+    std::string id = digitsAfter(7);
+    if (auto thread = c.thread(id.size() > 2 ? id : "")) subject.caption = thread->title;
+    else if (id.size() > 2) {
+      // A floor's picture: the floor id is the thread id and a floor number.
+      for (std::size_t cut = 2; cut <= 3 && cut < id.size(); ++cut) {
+        if (auto owner = c.thread(id.substr(0, id.size() - cut))) {
+          subject.caption = owner->title;
+          break;
+        }
+      }
+    }
+  }
+  return subject;
+}
+
+}  // namespace vorn::portal

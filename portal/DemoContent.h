@@ -1,0 +1,46 @@
+#pragma once
+// The generated half of the demo portal: answers the portal's services from
+// the catalogue (DemoCatalogue) where the hand-written route table has no
+// answer of its own, in the shapes the real services use: lists paged by
+// "offset", each row opening the record it names, pages by day and by night.
+//
+// What the client sends (comments, replies, new threads, favourites, follows,
+// sign-ups, registrations, private messages) is kept for the life of the
+// process and shows where a reader looks for it afterwards.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "portal/DemoPortal.h"
+
+namespace vorn::portal {
+
+class DemoCatalogue;
+struct PictureSubject;
+
+class DemoContent {
+ public:
+  explicit DemoContent(const std::string& fixturesDir);
+  ~DemoContent();
+  DemoContent(const DemoContent&) = delete;
+  DemoContent& operator=(const DemoContent&) = delete;
+
+  const DemoCatalogue& catalogue() const;
+
+  // The answer to `request`, or nullopt when the catalogue has none (an id it
+  // does not know, a service it does not serve). Thread-safe.
+  std::optional<PortalAnswer> answer(const ReceivedRequest& request);
+  // Keeps what a request that changes something sent, once the portal's answer
+  // (from the route table or from here) accepted it with "status" 1.
+  void accepted(const ReceivedRequest& request, const std::string& answerBody);
+
+  // What a picture of that seed shows ("series-1742", "brand-33", "news-3100001",
+  // "member-60001"...): the subject's colour and name.
+  PictureSubject pictureSubject(const std::string& seed) const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace vorn::portal
