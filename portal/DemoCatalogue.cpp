@@ -18,7 +18,6 @@ using platform::Value;
 constexpr std::uint64_t kCatalogueSeed = 20261210;
 // The newest record's time: 2026-12-10 10:00 in Shanghai; older ones count back.
 constexpr std::int64_t kNewest = 1796868000;
-constexpr int kArticlesPerChannel = 14;
 constexpr int kMarketArticlesPerCity = 7;
 constexpr int kThreadsPerBoard = 6;
 constexpr int kMinDeliveryThreads = 3;
@@ -345,14 +344,7 @@ void DemoCatalogue::makeArticles() {
     if (s.onSale) onSale.push_back(&s);
   }
   auto fillBody = [&](DemoArticle& article, const DemoSeries* series, const DemoCity* city) {
-    article.lead = lettered(kParagraphs[0], series, city, random);
-    for (const auto& section : kSectionTitles) {
-      article.sections.push_back(section);
-      article.paragraphs.push_back(lettered(random.pick(kParagraphs), series, city, random));
-      article.paragraphs.push_back(lettered(random.pick(kParagraphs), series, city, random));
-    }
-    article.editor = random.pick(kEditors);
-    article.commentCount = random.between(3, 40);
+    writeBody(article, series, city, random.next());
   };
   // First the articles the hand-written lists name, with their titles.
   std::int64_t date = kNewest;
@@ -376,29 +368,40 @@ void DemoCatalogue::makeArticles() {
     articleIndex_[id] = articles_.size();
     articles_.push_back(std::move(article));
   }
-  // Then each channel's own, newest first; market articles by city.
+  // Then each demo city's market news, newest first. (The other channels'
+  // lists are hand-written; each series has articles of its own besides.)
   long long nextId = 3100001;
-  for (int channel = 0; channel < kNewsChannelCount; ++channel) {
-    int count = channel == static_cast<int>(NewsChannel::Market) ? kMarketArticlesPerCity * static_cast<int>(cities_.size())
-                                                                 : kArticlesPerChannel;
-    std::int64_t when = kNewest - 600 * channel;
-    for (int i = 0; i < count; ++i) {
-      DemoArticle article;
-      article.id = std::to_string(nextId++);
-      article.channel = channel;
-      article.typeId = i % 4 == 3 ? "5" : "0";
-      const DemoSeries* series = onSale.empty() ? nullptr : onSale[static_cast<std::size_t>(random.below(static_cast<int>(onSale.size())))];
-      const DemoCity* city = channel == static_cast<int>(NewsChannel::Market) ? &cities_[static_cast<std::size_t>(i) % cities_.size()] : nullptr;
-      if (city) article.cityId = city->id;
-      if (series) article.seriesId = series->id;
-      article.title = lettered(random.pick(kTitles[static_cast<std::size_t>(channel)]), series, city, random);
-      article.date = when -= 5400 + random.below(3600);
-      article.picture = "news-" + article.id;
-      fillBody(article, series, city);
-      articleIndex_[article.id] = articles_.size();
-      articles_.push_back(std::move(article));
-    }
+  std::int64_t when = kNewest;
+  const int market = static_cast<int>(NewsChannel::Market);
+  for (int i = 0; i < kMarketArticlesPerCity * static_cast<int>(cities_.size()); ++i) {
+    DemoArticle article;
+    article.id = std::to_string(nextId++);
+    article.channel = market;
+    article.typeId = i % 4 == 3 ? "5" : "0";
+    const DemoSeries* series = onSale.empty() ? nullptr : onSale[static_cast<std::size_t>(random.below(static_cast<int>(onSale.size())))];
+    const DemoCity* city = &cities_[static_cast<std::size_t>(i) % cities_.size()];
+    article.cityId = city->id;
+    if (series) article.seriesId = series->id;
+    article.title = lettered(random.pick(kTitles[static_cast<std::size_t>(market)]), series, city, random);
+    article.date = when -= 1800 + random.below(3600);
+    article.picture = "news-" + article.id;
+    fillBody(article, series, city);
+    articleIndex_[article.id] = articles_.size();
+    articles_.push_back(std::move(article));
   }
+}
+
+void DemoCatalogue::writeBody(DemoArticle& article, const DemoSeries* series, const DemoCity* city,
+                              std::uint64_t seed) const {
+  Random random(seed);
+  article.lead = lettered(kParagraphs[0], series, city, random);
+  for (const auto& section : kSectionTitles) {
+    article.sections.push_back(section);
+    article.paragraphs.push_back(lettered(random.pick(kParagraphs), series, city, random));
+    article.paragraphs.push_back(lettered(random.pick(kParagraphs), series, city, random));
+  }
+  article.editor = random.pick(kEditors);
+  article.commentCount = random.between(3, 40);
 }
 
 DemoThread DemoCatalogue::makeThread(std::uint64_t seed, const std::string& id, const DemoBoard* board,
@@ -527,9 +530,14 @@ const DemoCity* DemoCatalogue::city(const std::string& id) const {
   return nullptr;
 }
 
-const DemoArticle* DemoCatalogue::article(const std::string& id) const {
-  auto it = articleIndex_.find(id);
-  return it == articleIndex_.end() ? nullptr : &articles_[it->second];
+std::optional<DemoArticle> DemoCatalogue::article(const std::string& id) const {
+  if (auto it = articleIndex_.find(id); it != articleIndex_.end()) return articles_[it->second];
+  long long number = idNumber(id);
+  if (number < kSeriesArticleIdBase || number >= kDeliveryThreadIdBase) return std::nullopt;
+  for (auto& a : seriesArticles(std::to_string((number - kSeriesArticleIdBase) / 10), -1)) {
+    if (a.id == id) return a;
+  }
+  return std::nullopt;
 }
 
 std::vector<const DemoArticle*> DemoCatalogue::channel(int channel, const std::string& cityId) const {
@@ -544,12 +552,32 @@ std::vector<const DemoArticle*> DemoCatalogue::channel(int channel, const std::s
   return out;
 }
 
-std::vector<const DemoArticle*> DemoCatalogue::seriesArticles(const std::string& seriesId, int channel) const {
-  std::vector<const DemoArticle*> out;
-  for (const auto& a : articles_) {
-    if (a.seriesId == seriesId && (channel < 0 || a.channel == channel)) out.push_back(&a);
+// Two articles a channel about each series on sale: ids base + series * 10 + n.
+std::vector<DemoArticle> DemoCatalogue::seriesArticles(const std::string& seriesId, int channel) const {
+  const DemoSeries* series = this->series(seriesId);
+  if (!series || !series->onSale) return {};
+  Random random(mix(kCatalogueSeed, hashText("articles-" + seriesId)));
+  std::vector<DemoArticle> out;
+  std::int64_t when = kNewest;
+  int n = 0;
+  for (int c : {static_cast<int>(NewsChannel::NewCars), static_cast<int>(NewsChannel::Market),
+                static_cast<int>(NewsChannel::Reviews), static_cast<int>(NewsChannel::Guides)}) {
+    for (int i = 0; i < 2; ++i, ++n) {
+      DemoArticle article;
+      article.id = std::to_string(kSeriesArticleIdBase + idNumber(seriesId) * 10 + n);
+      article.channel = c;
+      article.typeId = i == 0 ? "0" : "5";
+      article.seriesId = seriesId;
+      const DemoCity* city = c == static_cast<int>(NewsChannel::Market) ? &random.pick(cities_) : nullptr;
+      if (city) article.cityId = city->id;
+      article.title = lettered(random.pick(kTitles[static_cast<std::size_t>(c)]), series, city, random);
+      article.date = when -= 20000 + random.below(40000);
+      article.picture = "news-" + article.id;
+      writeBody(article, series, city, random.next());
+      if (channel < 0 || channel == c) out.push_back(std::move(article));
+    }
   }
-  std::stable_sort(out.begin(), out.end(), [](const DemoArticle* a, const DemoArticle* b) { return a->date > b->date; });
+  std::stable_sort(out.begin(), out.end(), [](const DemoArticle& a, const DemoArticle& b) { return a.date > b.date; });
   return out;
 }
 

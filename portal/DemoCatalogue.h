@@ -164,10 +164,12 @@ class DemoCatalogue {
   const std::vector<DemoCity>& cities() const { return cities_; }
   const DemoCity* city(const std::string& id) const;
 
-  const DemoArticle* article(const std::string& id) const;
+  // An article taken in from a list, of a channel, or of a series.
+  std::optional<DemoArticle> article(const std::string& id) const;
   // A channel's articles, newest first; the market channel's for one city.
   std::vector<const DemoArticle*> channel(int channel, const std::string& cityId = {}) const;
-  std::vector<const DemoArticle*> seriesArticles(const std::string& seriesId, int channel) const;
+  // A series' own articles of a channel (-1: of every channel), newest first.
+  std::vector<DemoArticle> seriesArticles(const std::string& seriesId, int channel) const;
   std::vector<DemoComment> comments(const DemoArticle& article) const;
 
   const DemoBoard* board(const std::string& id) const;
@@ -206,6 +208,7 @@ class DemoCatalogue {
   void makeArticles();
   void makeThreads();
   void makeSocialLinks();
+  void writeBody(DemoArticle& article, const DemoSeries* series, const DemoCity* city, std::uint64_t seed) const;
   DemoThread makeThread(std::uint64_t seed, const std::string& id, const DemoBoard* board, std::string title,
                         const std::string& author, std::int64_t date, int replies) const;
 
@@ -231,6 +234,7 @@ class DemoCatalogue {
 };
 
 // Ids that encode their record: a series' models, delivery threads and dealers.
+inline constexpr long long kSeriesArticleIdBase = 60000000;
 inline constexpr long long kModelIdBase = 80000000;
 inline constexpr long long kDeliveryThreadIdBase = 70000000;
 inline constexpr long long kDealerIdBase = 90000000;

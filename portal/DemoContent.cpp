@@ -248,7 +248,7 @@ std::vector<DemoComment> DemoContent::Impl::commentsOf(const DemoArticle& articl
 }
 
 std::optional<PortalAnswer> DemoContent::Impl::newsInfo(const ReceivedRequest& request) {
-  const DemoArticle* article = catalogue.article(request.param("newsid"));
+  auto article = catalogue.article(request.param("newsid"));
   if (!article) return std::nullopt;
   Value info = platform::dictionary();
   info["pageCount"] = static_cast<int>(article->sections.size());
@@ -280,7 +280,7 @@ std::optional<PortalAnswer> DemoContent::Impl::newsInfo(const ReceivedRequest& r
 }
 
 std::optional<PortalAnswer> DemoContent::Impl::articlePage(const ReceivedRequest& request) {
-  const DemoArticle* article = catalogue.article(request.param("id"));
+  auto article = catalogue.article(request.param("id"));
   if (!article) return std::nullopt;
   const DemoSeries* series = catalogue.series(article->seriesId);
   std::string page = "<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n"
@@ -322,7 +322,7 @@ std::optional<PortalAnswer> DemoContent::Impl::articlePage(const ReceivedRequest
 }
 
 std::optional<PortalAnswer> DemoContent::Impl::commentPage(const ReceivedRequest& request) {
-  const DemoArticle* article = catalogue.article(request.param("newsid"));
+  auto article = catalogue.article(request.param("newsid"));
   if (!article) return std::nullopt;
   bool dark = night(request);
   std::string page = std::string("<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head><meta charset=\"utf-8\">"
@@ -345,7 +345,7 @@ std::optional<PortalAnswer> DemoContent::Impl::commentPage(const ReceivedRequest
 }
 
 void DemoContent::Impl::keepComment(const ReceivedRequest& request) {
-  const DemoArticle* article = catalogue.article(request.param("newsid"));
+  auto article = catalogue.article(request.param("newsid"));
   std::string content = request.param("content");
   if (!article || content.empty()) return;
   std::string author = request.param("username");
@@ -361,10 +361,9 @@ std::optional<PortalAnswer> DemoContent::Impl::seriesNews(const ReceivedRequest&
   if (!series) return std::nullopt;
   long long type = number(request.param("type"));
   auto articles = catalogue.seriesArticles(series->id, type < 0 ? -1 : static_cast<int>(type));
-  if (articles.empty()) articles = catalogue.seriesArticles(series->id, -1);
   int offset = offsetOf(request);
   Value rows = platform::array();
-  for (const auto* article : page(articles, offset, 20)) rows.push_back(newsRow(*article));
+  for (const auto& article : page(articles, offset, 20)) rows.push_back(newsRow(article));
   Value list = platform::dictionary();
   list["news"] = rows;
   return json(list);
@@ -518,7 +517,7 @@ std::optional<PortalAnswer> DemoContent::Impl::deliveryThreads(const ReceivedReq
 }
 
 void DemoContent::Impl::keepFavourite(const ReceivedRequest& request) {
-  std::string tid = request.param("tid");
+  std::string tid = request.param("ftid_name") == "tid" ? request.param("ftid_value") : request.param("tid");
   if (tid.empty() || !catalogue.thread(tid)) return;
   std::lock_guard<std::mutex> lock(mutex);
   if (request.param("action") == "delete") {
@@ -772,7 +771,7 @@ PictureSubject DemoContent::pictureSubject(const std::string& seed) const {
   subject.kind = PictureSubject::Kind::Scene;
   if (startsWith("news-") || startsWith("article-")) {
     std::string id = digitsAfter(seed.find('-') + 1);
-    if (const DemoArticle* article = c.article(id)) {
+    if (auto article = c.article(id)) {
       subject.caption = article->title;
       if (const DemoSeries* series = c.series(article->seriesId)) {
         auto colours = c.colours(*series);

@@ -118,7 +118,7 @@ TEST_F(DemoContentTest, EveryNewsRowOpensAnArticleOfItsTitleWithAsManyCommentsAs
       EXPECT_EQ(platform::plainTextOf(info, "title"), platform::plainTextOf(row, "newsTitle")) << list << " " << id;
       std::string page = text("/cms/interface/5.0/iPhone_news.php?type=ios&id=" + id);
       EXPECT_EQ(titleOfPage(page), platform::plainTextOf(row, "newsTitle")) << id;
-      if (catalogue().article(id) && !catalogue().article(id)->listed) {
+      if (auto article = catalogue().article(id); article && !article->listed) {
         ++generated;
         EXPECT_EQ(platform::plainTextOf(row, "comment"), platform::plainTextOf(info, "commentCount")) << id;
         std::string comments = text("/cms/interface/5.0/show_comment_reply.php?newsid=" + id);
@@ -128,10 +128,19 @@ TEST_F(DemoContentTest, EveryNewsRowOpensAnArticleOfItsTitleWithAsManyCommentsAs
   }
   EXPECT_GE(rows, 60);
   EXPECT_GT(generated, 0);
-  int articles = 0;
-  for (int type = 0; type < portal::kNewsChannelCount; ++type) articles += static_cast<int>(catalogue().channel(type).size());
-  for (const auto& city : catalogue().cities()) articles += static_cast<int>(catalogue().channel(2, city.id).size());
-  EXPECT_GE(articles, 60);
+  // Each series on sale has news of its own in the four channels of its news tab.
+  for (const char* seriesId : {"1021", "1875"}) {
+    for (const char* type : {"1", "2", "3", "4"}) {
+      const Value list = json(std::string("/cms/interface/5.0/GetNewsListBySeriesId.php?serId=") + seriesId +
+                              "&type=" + type + "&offset=0");
+      ASSERT_GT(platform::countOf(platform::valueFor(list, "news")), 0u) << seriesId << " " << type;
+      for (const auto& row : platform::valueFor(list, "news")) {
+        const Value metadata = json("/cms/interface/5.0/getNewsInfo.php?newsid=" + platform::plainTextOf(row, "newsId"));
+        EXPECT_EQ(platform::plainTextOf(platform::valueFor(metadata, "info"), "title"), platform::plainTextOf(row, "newsTitle"));
+        EXPECT_NE(platform::plainTextOf(row, "newsTitle").find(catalogue().series(seriesId)->name), std::string::npos);
+      }
+    }
+  }
 }
 
 TEST_F(DemoContentTest, EveryBoardRowOpensItsThreadAndThePagesAreAsManyAsTheThreadSays) {
@@ -310,9 +319,9 @@ TEST_F(DemoContentTest, WhatReadersSendShowsWhereTheyLookAfterwards) {
   EXPECT_EQ(platform::plainTextOf(json("/app/5/get_user_info.php?uid=" + member.uid + "&myuid=10002"), "followStatus"), "1");
 
   const std::string thread = catalogue().hotThreads().back();
-  post("/bbs/iphone5/favorites_api.php", "action=add&uid=10002&tid=" + thread);
+  post("/bbs/iphone5/favorites_api.php", "action=add&uid=10002&ftid_name=tid&ftid_value=" + thread);
   EXPECT_EQ(platform::intValueOf(json("/bbs/iphone5/bbsGetPostsPageNum.php?tid=" + thread + "&uid=10002"), "favorites"), 1);
-  post("/bbs/iphone5/favorites_api.php", "action=delete&uid=10002&tid=" + thread);
+  post("/bbs/iphone5/favorites_api.php", "action=delete&uid=10002&ftid_name=tid&ftid_value=" + thread);
   EXPECT_EQ(platform::intValueOf(json("/bbs/iphone5/bbsGetPostsPageNum.php?tid=" + thread + "&uid=10002"), "favorites"), 0);
 }
 
