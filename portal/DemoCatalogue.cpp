@@ -204,6 +204,7 @@ void collectJsonFiles(const std::string& folder, std::vector<std::string>& files
 
 DemoCatalogue::DemoCatalogue(const std::string& fixturesDir) : cities_(cityTable()) {
   takeInBrands(fixturesDir);
+  takeInSeriesRecords(fixturesDir);
   takeInBoards(fixturesDir);
   takeInFixtures(fixturesDir);
   makeMembers();
@@ -236,28 +237,54 @@ void DemoCatalogue::takeInBrands(const std::string& fixturesDir) {
           series.brandId = brand.id;
           series.brandName = brand.name;
           series.priceText = platform::plainTextOf(item, "price");
-          double low = 0, high = 0;
-          if (std::sscanf(series.priceText.c_str(), "%lf-%lf", &low, &high) == 2 && low > 0 && high >= low) {
-            series.lowPrice = low;
-            series.highPrice = high;
-          } else if (std::sscanf(series.priceText.c_str(), "%lf", &low) == 1 && low > 0) {
-            series.lowPrice = series.highPrice = low;
-          } else {
-            series.onSale = false;
-            series.priceText = "未上市";
-          }
-          Random levelRandom(mix(kCatalogueSeed, static_cast<std::uint64_t>(idNumber(series.id))));
-          for (const auto& band : kLevels) {
-            if (series.lowPrice <= band.upTo) {
-              series.level = levelRandom.pick(band.levels);
-              break;
-            }
-          }
-          seriesIndex_[series.id] = series_.size();
-          series_.push_back(std::move(series));
+          addSeries(std::move(series));
         }
       }
     }
+  }
+}
+
+void DemoCatalogue::addSeries(DemoSeries series) {
+  double low = 0, high = 0;
+  if (std::sscanf(series.priceText.c_str(), "%lf-%lf", &low, &high) == 2 && low > 0 && high >= low) {
+    series.lowPrice = low;
+    series.highPrice = high;
+  } else if (std::sscanf(series.priceText.c_str(), "%lf", &low) == 1 && low > 0) {
+    series.lowPrice = series.highPrice = low;
+  } else {
+    series.onSale = false;
+    series.priceText = "未上市";
+  }
+  if (series.level.empty()) {
+    Random levelRandom(mix(kCatalogueSeed, static_cast<std::uint64_t>(idNumber(series.id))));
+    for (const auto& band : kLevels) {
+      if (series.lowPrice <= band.upTo) {
+        series.level = levelRandom.pick(band.levels);
+        break;
+      }
+    }
+  }
+  seriesIndex_[series.id] = series_.size();
+  series_.push_back(std::move(series));
+}
+
+// The hand-written series records (cars/series-ID.json) keep their colours,
+// so their pictures show the colours their pages list.
+void DemoCatalogue::takeInSeriesRecords(const std::string& fixturesDir) {
+  std::vector<std::string> names = platform::listDirectory(fixturesDir + "/cars");
+  std::sort(names.begin(), names.end());
+  for (const auto& name : names) {
+    if (name.rfind("series-", 0) != 0 || name.size() < 13 || name.compare(name.size() - 5, 5, ".json") != 0) continue;
+    std::string id = name.substr(7, name.size() - 12);
+    if (idNumber(id) < 0) continue;
+    auto record = readJson(fixturesDir + "/cars/" + name);
+    if (!record || !platform::isDictionary(*record)) continue;
+    std::vector<DemoColour> colours;
+    for (const auto& c : platform::valueFor(*record, "imageColor")) {
+      colours.push_back({"", static_cast<int>(platform::intValueOf(c, "red")), static_cast<int>(platform::intValueOf(c, "green")),
+                         static_cast<int>(platform::intValueOf(c, "blue"))});
+    }
+    if (auto it = seriesIndex_.find(id); it != seriesIndex_.end()) series_[it->second].colours = colours;
   }
 }
 
@@ -274,6 +301,12 @@ void DemoCatalogue::takeInBoards(const std::string& fixturesDir) {
           add(platform::plainTextOf(item, "id"), platform::plainTextOf(item, "name"), life);
         }
       });
+    }
+  }
+  // The favourite boards a signed-in member's hub shows ("msg" holds them as JSON text).
+  if (auto favourites = readJson(fixturesDir + "/forum/favorite-boards.json")) {
+    if (auto boards = platform::parseJson(platform::plainTextOf(*favourites, "msg"))) {
+      for (const auto& item : *boards) add(platform::plainTextOf(item, "fid"), platform::plainTextOf(item, "name"), false);
     }
   }
   if (auto list = readJson(fixturesDir + "/startup/forum-list.json")) {
@@ -663,6 +696,7 @@ const DemoSeries* DemoCatalogue::series(const std::string& id) const {
 }
 
 std::vector<DemoColour> DemoCatalogue::colours(const DemoSeries& series) const {
+  if (!series.colours.empty()) return series.colours;
   Random random(mix(kCatalogueSeed, hashText("colours-" + series.id)));
   std::vector<DemoColour> out;
   int count = random.between(3, 6);

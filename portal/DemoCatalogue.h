@@ -140,6 +140,7 @@ struct DemoSeries {
   double lowPrice = 0;
   double highPrice = 0;
   bool onSale = true;
+  std::vector<DemoColour> colours;  // a hand-written record's own; else generated
 };
 
 struct DemoDealer {
@@ -203,6 +204,8 @@ class DemoCatalogue {
  private:
   void takeInFixtures(const std::string& fixturesDir);
   void takeInBrands(const std::string& fixturesDir);
+  void takeInSeriesRecords(const std::string& fixturesDir);
+  void addSeries(DemoSeries series);
   void takeInBoards(const std::string& fixturesDir);
   void makeMembers();
   void makeArticles();

@@ -216,7 +216,7 @@ TEST_F(DemoContentTest, EverySeriesNamesItsBrandAndItsModelsCostWithinItsPriceRa
       }
     }
     EXPECT_GT(models, 0) << series.id;
-    EXPECT_GE(platform::countOf(platform::valueFor(record, "imageColor")), 3u);
+    EXPECT_GE(platform::countOf(platform::valueFor(record, "imageColor")), 1u);
     ++checked;
   }
   EXPECT_GT(checked, 100);
