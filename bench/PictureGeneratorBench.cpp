@@ -63,7 +63,7 @@ std::vector<std::string> headsScreen() {
   return paths;
 }
 
-void drawScreen(benchmark::State& state, const std::vector<std::string>& paths) {
+void drawScreen(benchmark::State& state, const char* screen, const std::vector<std::string>& paths) {
   std::vector<vorn::portal::PictureRequest> requests;
   for (const auto& path : paths) {
     auto request = PictureGenerator::parse(path);
@@ -90,13 +90,13 @@ void drawScreen(benchmark::State& state, const std::vector<std::string>& paths) 
   state.counters["cpu_ms_per_screen"] = msPerScreen;
   state.counters["goal_left_ms"] = kGoalMsPerScreen - msPerScreen;
   state.counters["kb_per_screen"] = static_cast<double>(bytes) / 1024 / static_cast<double>(state.iterations());
-  std::printf("%s: %zu pictures, %.2f ms of the portal's CPU a screen (goal: under %.0f ms)\n", state.name().c_str(),
+  std::printf("%s: %zu pictures, %.2f ms of the portal's CPU a screen (goal: under %.0f ms)\n", screen,
               requests.size(), msPerScreen, kGoalMsPerScreen);
 }
 
-void NewsListPictures(benchmark::State& state) { drawScreen(state, newsListScreen()); }
-void SeriesPagePictures(benchmark::State& state) { drawScreen(state, seriesScreen()); }
-void MemberHeads(benchmark::State& state) { drawScreen(state, headsScreen()); }
+void NewsListPictures(benchmark::State& state) { drawScreen(state, "news list", newsListScreen()); }
+void SeriesPagePictures(benchmark::State& state) { drawScreen(state, "series page", seriesScreen()); }
+void MemberHeads(benchmark::State& state) { drawScreen(state, "member heads", headsScreen()); }
 
 BENCHMARK(NewsListPictures)->Unit(benchmark::kMillisecond);
 BENCHMARK(SeriesPagePictures)->Unit(benchmark::kMillisecond);
