@@ -15,6 +15,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "ui/ViewMakers.h"
 #include "ui/WebViewController.h"
 
 namespace vorn {
@@ -23,7 +24,6 @@ using platform::Color;
 
 namespace {
 
-constexpr double kTitleBarHeight = 51;
 constexpr double kTitleFontSize = 19;
 constexpr double kNightCloseAlpha = 0.5;
 

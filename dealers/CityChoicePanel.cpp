@@ -16,6 +16,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "ui/ButtonPr.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 namespace {
@@ -24,7 +25,6 @@ using platform::Color;
 
 constexpr char kOpen[] = "1";
 constexpr char kClosed[] = "0";
-constexpr double kTitleBarHeight = 51;
 // The table ends 20 points above the panel's foot (the status bar's height).
 constexpr double kTableInset = 71;
 constexpr platform::Size kLocatedRowSize{320, 50};

@@ -42,6 +42,7 @@
 #include "platform/ui/Window.h"
 #include "ui/SectionTitleBar.h"
 #include "ui/TrelixPullToRefreshView.h"
+#include "ui/ViewMakers.h"
 #include "ui/WebViewController.h"
 
 namespace vorn {
@@ -49,7 +50,6 @@ namespace {
 
 namespace services = platform::services;
 
-constexpr double kTitleBarHeight = 51;
 constexpr double kSearchScrollOffset = 51;
 constexpr int kFocusPictureCount = kFocusPictureLimit + 2;
 constexpr int kPageDotCount = kFocusPictureLimit;
