@@ -1,6 +1,6 @@
 """Pictures of the personal centre's header: the sex marks, the default head
-picture, the level mark's background and the message and follow buttons (day
-and night). Run from anywhere; writes into resources/."""
+picture, the level mark's background. The message and follow buttons carry words and are
+drawn by member_centre_buttons.c. Run from anywhere; writes into resources/."""
 from painted_png import write_png
 
 CLEAR = (0, 0, 0, 0)
@@ -41,12 +41,3 @@ write_png("female", 14, 14, disc((245, 156, 160, 255), 14))
 write_png("Forum_Mine_Head_Small02", 92, 92, head)
 write_png("Forum_Message_Head_Small02", 92, 92, head)
 write_png("VIP_BG", 14, 14, rounded((255, 160, 0, 255), 14, 14, 3))
-for name, fill, border in (
-    ("foucus", (53, 160, 217, 255), None),
-    ("foucus_dark", (61, 132, 170, 255), None),
-    ("Hit_foucus", (250, 250, 250, 255), (53, 160, 217, 255)),
-    ("Hit_foucus_dark", (36, 37, 41, 255), (61, 132, 170, 255)),
-    ("messege", (250, 250, 250, 255), (169, 169, 169, 255)),
-    ("messege_dark", (36, 37, 41, 255), (110, 119, 130, 255)),
-):
-    write_png(name, 100, 33, rounded(fill, 100, 33, 5, border))
