@@ -9,9 +9,9 @@ scale ("name@2x.png"):
 - Models_Car_Btn_Add01 / Add02 (58 x 58, "_black" for night): the add-to-comparison mark,
   enabled and disabled;
 - Models_Car_Btn_Color (21 x 21, "_black"): the ring drawn over a colour dot;
-- Models_Info_Btn_Ask01 / Ask02 and Models_Info_Btn_More01 / More02 (140 x 37, "_night"):
-  the two short buttons, normal and pressed, with their captions drawn as bars;
 - Models_Car_Picture (12 x 10, "_black"): the picture-count mark.
+
+The two short buttons carry words and are drawn by resources/tools/worded_buttons.c.
 
 Only the standard library is used. The output is deterministic.
 """
@@ -69,20 +69,6 @@ def ring(colour):
     return paint
 
 
-def short_button(fill, caption, glyph):
-    def paint(x, y):
-        if not (1 <= x <= 139 and 1 <= y <= 36):
-            return CLEAR
-        if glyph == "ask" and 20 <= x <= 30 and 12 <= y <= 25 and (x < 22 or x > 28 or y < 14 or y > 23):
-            return caption
-        if glyph == "more" and 20 <= x <= 30 and (12 <= y <= 14 or 17.5 <= y <= 19.5 or 23 <= y <= 25):
-            return caption
-        if 40 <= x <= 110 and 16 <= y <= 21:
-            return caption
-        return fill
-    return paint
-
-
 def picture_mark(colour):
     def paint(x, y):
         edge = (x < 1 or x > 11 or y < 1 or y > 9) and 0 <= x <= 12 and 0 <= y <= 10
@@ -102,15 +88,6 @@ def main():
     write_png("Models_Car_Btn_Add02_black", 58, 58, add_mark(rgba(90, 94, 100), False))
     write_png("Models_Car_Btn_Color", 21, 21, ring(rgba(255, 255, 255, 200)))
     write_png("Models_Car_Btn_Color_black", 21, 21, ring(rgba(36, 37, 41, 200)))
-    for suffix, ask, ask_down, more, more_down, caption in (
-            ("", rgba(53, 160, 217), rgba(40, 130, 180), rgba(255, 255, 255), rgba(230, 230, 230), None),
-            ("_night", rgba(61, 132, 170), rgba(36, 110, 149), rgba(49, 50, 55), rgba(40, 41, 45), None)):
-        white = rgba(255, 255, 255)
-        blue = rgba(53, 160, 217) if suffix == "" else rgba(165, 175, 187)
-        write_png("Models_Info_Btn_Ask01" + suffix, 140, 37, short_button(ask, white, "ask"))
-        write_png("Models_Info_Btn_Ask02" + suffix, 140, 37, short_button(ask_down, white, "ask"))
-        write_png("Models_Info_Btn_More01" + suffix, 140, 37, short_button(more, blue, "more"))
-        write_png("Models_Info_Btn_More02" + suffix, 140, 37, short_button(more_down, blue, "more"))
     write_png("Models_Car_Picture", 12, 10, picture_mark(rgba(169, 169, 169)))
     write_png("Models_Car_Picture_black", 12, 10, picture_mark(rgba(110, 119, 130)))
 
