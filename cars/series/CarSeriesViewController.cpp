@@ -523,7 +523,9 @@ void CarSeriesViewController::setCarData() {
   btn_smsBtn_->setFrame({23, buttonsY, 273, 36});
   img_allCarTypeBG_->setFrame({0, buttonsY + 52, 320, 32});
   lab_quanBuCheXing_->setFrame({130, buttonsY + 52 + 9, 100, 15});
-  headView_->setFrame({0, 90, 320, 248.0 + 31 * rows});
+  // The header ends below the 全部车型 bar, so that the first section header
+  // of the table starts under it instead of covering it.
+  headView_->setFrame({0, 90, 320, img_allCarTypeBG_->frame().maxY()});
   tableview_->setTableHeaderView(headView_);
   tableview_->setFrame({0, 91, 320, byScreen(368, 456)});
 

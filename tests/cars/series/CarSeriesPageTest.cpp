@@ -93,11 +93,11 @@ TEST_F(CarSeriesPageTest, TheColourDotsDecideWhereTheButtonsAndTheTableStart) {
   struct Case {
     int colors;
     double header, buttons;
-  } cases[] = {{0, 248, 196}, {8, 279, 227}, {9, 310, 258}};
+  } cases[] = {{0, 280, 196}, {8, 311, 227}, {9, 342, 258}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.colors);
     auto page = open(seriesAnswer(c.colors, {2}));
-    EXPECT_EQ(page->headView()->frame().height(), c.header);
+    EXPECT_EQ(page->headView()->frame().height(), c.header) << "down to the end of the 全部车型 bar";
     EXPECT_EQ(page->tableview()->tableHeaderView(), page->headView());
     EXPECT_EQ(page->btn_smsShortBtn()->frame(), (Rect{15, c.buttons, 140, 37}));
     EXPECT_EQ(page->btn_smsBtn()->frame(), (Rect{23, c.buttons, 273, 36}));
