@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <mutex>
+#include <utility>
 
 #include "platform/foundation/Date.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -95,7 +96,7 @@ void SendPostQueue::saveDraft(const platform::Value& record) {
   if (list.size() > kDraftBoxLimit) list.erase(list.size() - 1);
 
   auto& store = defaults();
-  store.setObject(kDraftListKey, list);
+  store.setObject(kDraftListKey, std::move(list));
   store.setBool(kNewSaveFlagKey, true);
   store.synchronize();
   draftListChanged();

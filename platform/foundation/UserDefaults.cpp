@@ -1,5 +1,7 @@
 #include "platform/foundation/UserDefaults.h"
 
+#include <utility>
+
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Plist.h"
 #include "platform/foundation/ValueCopy.h"
@@ -99,6 +101,13 @@ void UserDefaults::setObject(std::string_view key, const Value& value) {
   if (holdsNull(value)) return;
   std::lock_guard<std::mutex> lock(mutex_);
   values_[std::string(key)] = value;
+  dirty_ = true;
+}
+
+void UserDefaults::setObject(std::string_view key, Value&& value) {
+  if (holdsNull(value)) return;
+  std::lock_guard<std::mutex> lock(mutex_);
+  values_[std::string(key)] = std::move(value);
   dirty_ = true;
 }
 

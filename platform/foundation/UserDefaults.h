@@ -52,6 +52,8 @@ class UserDefaults {
   // Stores a copy. A null value is refused (nothing changes), and so is a value
   // with a null inside it, which a property list cannot hold.
   void setObject(std::string_view key, const Value& value);
+  // The same, taking the value over instead of copying it (a large list).
+  void setObject(std::string_view key, Value&& value);
   void setString(std::string_view key, const std::string& value);
   void setInteger(std::string_view key, long long value);
   void setBool(std::string_view key, bool value);
