@@ -49,12 +49,20 @@ std::optional<std::string> readImageFile(const std::filesystem::path& path) {
   return s.str();
 }
 
+// No screen shows more than a 4096 by 4096 picture: a bigger one is refused as
+// a failed load before its pixels are allocated, so that a picture the portal
+// sends cannot take the process's memory (a 16384-square one decodes to 1 GiB).
+constexpr std::uint64_t kMaxDecodedBytes = 64ull * 1024 * 1024;
+bool decodable(std::uint64_t width, std::uint64_t height) {
+  return width > 0 && height > 0 && width * height * 4 <= kMaxDecodedBytes;
+}
+
 std::shared_ptr<Image> decodePng(const std::string& bytes, double scale) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return nullptr;
   image.format = PNG_FORMAT_RGBA;
-  if (image.width == 0 || image.height == 0 || image.width > 16384 || image.height > 16384) {
+  if (!decodable(image.width, image.height)) {
     png_image_free(&image);
     return nullptr;
   }
@@ -91,11 +99,15 @@ bool decodeJpegInto(const std::string& bytes, std::vector<std::uint8_t>& rgba, u
     jpeg_destroy_decompress(&info);
     return false;
   }
+  if (!decodable(info.image_width, info.image_height)) {
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
   info.out_color_space = JCS_EXT_RGBA;
   jpeg_start_decompress(&info);
   w = info.output_width;
   h = info.output_height;
-  if (w == 0 || h == 0 || w > 16384 || h > 16384 || info.output_components != 4) {
+  if (!decodable(w, h) || info.output_components != 4) {
     jpeg_destroy_decompress(&info);
     return false;
   }

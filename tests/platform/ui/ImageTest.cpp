@@ -1,9 +1,14 @@
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <jpeglib.h>
+#include <png.h>
 
 #include "UiTestFixture.h"
 #include "platform/ui/Image.h"
@@ -154,6 +159,66 @@ TEST_F(ImageTest, BadBytesGiveNoPicture) {
   EXPECT_EQ(Image::imageWithData(png.substr(0, png.size() / 2)), nullptr);
   std::string jpeg = sample()->jpegData(0.8);
   EXPECT_EQ(Image::imageWithData(jpeg.substr(0, 20)), nullptr);
+}
+
+// A grey picture of the size, all black: small files that decode big.
+std::string blackPng(int width, int height) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_GRAY;
+  std::vector<std::uint8_t> pixels(std::size_t(width) * height);
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr)) return {};
+  std::string bytes(size, '\0');
+  if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), 0, nullptr)) return {};
+  bytes.resize(size);
+  return bytes;
+}
+
+std::string blackJpeg(int width, int height) {
+  jpeg_compress_struct info;
+  jpeg_error_mgr err;
+  info.err = jpeg_std_error(&err);
+  jpeg_create_compress(&info);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&info, &out, &size);
+  info.image_width = static_cast<JDIMENSION>(width);
+  info.image_height = static_cast<JDIMENSION>(height);
+  info.input_components = 1;
+  info.in_color_space = JCS_GRAYSCALE;
+  jpeg_set_defaults(&info);
+  jpeg_start_compress(&info, TRUE);
+  std::vector<unsigned char> row(static_cast<std::size_t>(width));
+  JSAMPROW rows[1] = {row.data()};
+  while (info.next_scanline < info.image_height) jpeg_write_scanlines(&info, rows, 1);
+  jpeg_finish_compress(&info);
+  std::string bytes(reinterpret_cast<const char*>(out), size);
+  jpeg_destroy_compress(&info);
+  std::free(out);
+  return bytes;
+}
+
+TEST_F(ImageTest, PicturesBiggerThanAnyScreenNeedsAreRefusedAsFailedLoads) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool decoded;
+  } cases[] = {
+      {"png 1024 x 1024", blackPng(1024, 1024), true},
+      {"png 4097 x 4096", blackPng(4097, 4096), false},
+      {"png 16384 x 1100", blackPng(16384, 1100), false},
+      {"jpeg 1024 x 1024", blackJpeg(1024, 1024), true},
+      {"jpeg 4096 x 4097", blackJpeg(4096, 4097), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_FALSE(c.bytes.empty());
+    auto picture = Image::imageWithData(c.bytes);
+    EXPECT_EQ(picture != nullptr, c.decoded);
+  }
 }
 
 TEST_F(ImageTest, NamedResourcesPreferTheDoubleScaleFile) {
