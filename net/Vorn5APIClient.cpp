@@ -203,8 +203,10 @@ bool Vorn5APIClient::shouldUpdateTimeStampWithType(int type, const std::string& 
   if (!name) return false;
   const auto bytes = Vorn5CacheClient::sharedClient().loadCacheWithKey(*name);
   if (!bytes) return true;
+  // A record that cannot be read, or holds no stamp, counts as changed: else a
+  // damaged record would keep every newer stamp from clearing the caches.
   const auto record = platform::parsePlist(*bytes);
-  if (!record || !platform::isDictionary(*record) || !platform::hasKey(*record, kStampTimeKey)) return false;
+  if (!record || !platform::isDictionary(*record) || !platform::hasKey(*record, kStampTimeKey)) return true;
   return stampText(platform::valueFor(*record, kStampTimeKey)) != stamp;
 }
 

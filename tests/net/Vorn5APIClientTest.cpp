@@ -213,10 +213,11 @@ TEST_F(Vorn5APIClientTest, StampAndChecksumChecks) {
   EXPECT_TRUE(api().shouldUpdateTimeStampWithType(0, "101"));
   caches().saveCache(params({{"time", "100abc"}}), "PageAll");
   EXPECT_FALSE(api().shouldUpdateTimeStampWithType(0, "100"));
+  // A damaged record, or one without its stamp, counts as changed.
   caches().saveCache(params({{"other", 1}}), "PageAll");
-  EXPECT_FALSE(api().shouldUpdateTimeStampWithType(0, "100"));
+  EXPECT_TRUE(api().shouldUpdateTimeStampWithType(0, "100"));
   caches().saveCache(platform::dataValue(std::string("not a property list")), "PageAll");
-  EXPECT_FALSE(api().shouldUpdateTimeStampWithType(0, "100"));
+  EXPECT_TRUE(api().shouldUpdateTimeStampWithType(0, "100"));
 
   EXPECT_TRUE(api().shouldUpdateForumListTimeStampWithType(1, "abc"));
   caches().savePermCache(params({{"md5", "abc"}}), "forumList");
