@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "dealers/DealerItem.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/TableViewCell.h"
 
@@ -19,25 +20,6 @@ namespace vorn {
 
 inline constexpr char kCarSeriesDealerCellIdentifier[] = "CarSeriesDealerCell";
 inline constexpr double kDealerRowHeight = 123;
-// DealerItem keys.
-inline constexpr char kDealerAddressKey[] = "address";
-inline constexpr char kDealerIdKey[] = "id";
-inline constexpr char kDealerLatitudeKey[] = "latitude";
-inline constexpr char kDealerLongitudeKey[] = "longitude";
-inline constexpr char kDealerNameKey[] = "name";
-inline constexpr char kDealerPriceByDealerKey[] = "priceByDealer";
-inline constexpr char kDealerTelephoneKey[] = "telephone";
-inline constexpr char kDealerTypeKey[] = "type";
-inline constexpr char kDealerFullNameKey[] = "fullName";
-inline constexpr char kDealerPremissionKey[] = "premission";
-inline constexpr char kDealerValidKey[] = "valid";
-inline constexpr char kDealerExtKey[] = "ext";
-inline constexpr char kDealerCarNameKey[] = "carName";
-inline constexpr char kDealerDistanceKey[] = "distance";
-inline constexpr char kDealerIntDistanceKey[] = "Intdistance";
-inline constexpr char kDealerPriceKey[] = "price";
-inline constexpr char kDealerSeriesIdKey[] = "seriesID";
-inline constexpr char kDealerSeriesNameKey[] = "seriesName";
 
 class CarSeriesDealerCell : public platform::TableViewCell {
  public:

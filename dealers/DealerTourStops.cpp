@@ -8,6 +8,34 @@
 #include "platform/foundation/RunLoop.h"
 
 namespace vorn {
+namespace {
+
+// The demo portal's dealer 501 as the article's dealer link opens it, with
+// its promotions.
+std::shared_ptr<CarDealerViewController> tourDealerPage() {
+  auto page = std::make_shared<CarDealerViewController>();
+  platform::Value record = platform::Value::object();
+  record["name"] = "北京沃恩汽车4S店";
+  record["fullName"] = "北京沃恩汽车销售服务有限公司";
+  record["type"] = "4S店";
+  record["address"] = "北京市朝阳区东四环中路88号";
+  record["telephone"] = "010-64321888-8001";
+  record["ext"] = "2";
+  record["valid"] = "1";
+  record["latitude"] = "39.9042";
+  record["longitude"] = "116.4881";
+  record["seriesID"] = tour::kSeriesId;
+  page->setCarId(0);
+  page->setPassedInfo(record);
+  page->setDealerTitle("北京沃恩汽车4S店");
+  page->setSeriesName(tour::kSeriesName);
+  page->setCarName(tour::kSeriesName);
+  page->setSeriesId(std::stoi(tour::kSeriesId));
+  page->setDealerId(501);
+  return page;
+}
+
+}  // namespace
 
 void addDealerTourStops(TourStops& stops) {
   stops.push_back({"price-inquiry", "SmsPriceViewController", "",
@@ -35,22 +63,13 @@ void addDealerTourStops(TourStops& stops) {
                      form->NetworkRequests(platform::Value::array({"1"}));
                    },
                    tour::kOwnBackButton, {}});
-  stops.push_back({"dealer", "CarDealerViewController", "",
-                   [] {
-                     auto page = std::make_shared<CarDealerViewController>();
-                     platform::Value record = platform::Value::object();
-                     record["name"] = "北京沃恩汽车4S店";
-                     record["address"] = "北京市朝阳区东四环中路88号";
-                     record["seriesID"] = tour::kSeriesId;
-                     page->setPassedInfo(record);
-                     page->setDealerTitle("北京沃恩汽车4S店");
-                     page->setSeriesName(tour::kSeriesName);
-                     page->setCarName(tour::kSeriesName);
-                     page->setSeriesId(std::stoi(tour::kSeriesId));
-                     page->setDealerId(501);
-                     tour::pushScreen(page);
-                   },
+  stops.push_back({"dealer", "CarDealerViewController", "", [] { tour::pushScreen(tourDealerPage()); },
                    tour::kSwipeBack, {}});
+  // The same page turned over to its map: the edge swipe is off there, so the
+  // way back is the back button twice (flip back, then leave).
+  stops.push_back({"dealer-map", "CarDealerViewController", "wait 0.6\nsettle\ntap #" + std::to_string(kDealerMapButtonTag) + "\nwait 0.6\n",
+                   [] { tour::pushScreen(tourDealerPage()); },
+                   std::string(tour::kOwnBackButton) + "wait 0.6\n" + tour::kOwnBackButton, {}});
   stops.push_back({"city-change", "CityChangViewController", "",
                    [] {
                      if (auto home = AppDelegate::sharedAppDelegate()->homePageNavigationController())

@@ -3,7 +3,6 @@
 // inquiry, a dealer, another article, a thread, an advert, a picture set or an
 // event page, or dial a dealer's telephone); the page acts on them itself and
 // keeps the web view from loading them.
-#include <algorithm>
 #include <string_view>
 
 #include "cars/series/CarSeriesViewController.h"
@@ -13,6 +12,7 @@
 #include "core/LinkQuery.h"
 #include "core/ParentViewController.h"
 #include "dealers/CarDealerViewController.h"
+#include "dealers/DealerDialing.h"
 #include "dealers/SmsPriceViewController.h"
 #include "forum/thread/PostContentViewController.h"
 #include "net/PortalHosts.h"
@@ -26,7 +26,6 @@
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Device.h"
 #include "ui/PyxoPhoto.h"
 #include "ui/PyxoPhotoBrowser.h"
 #include "ui/WebViewController.h"
@@ -53,10 +52,6 @@ constexpr char kPositionKey[] = "position";
 constexpr char kThreadAddressFormat[] = "%@?tid=%@";
 constexpr char kDealerSeriesKey[] = "seriesID";
 constexpr char kDealerNameKey[] = "name";
-constexpr char kTelFormat[] = "tel://%@";
-constexpr char kPausedExtensionFormat[] = "%@,%@";
-constexpr char kLineAndExtensionFormat[] = "%@-%@,%@";
-constexpr char kDialingDevice[] = "iPhone";
 constexpr char kBackdropHidden[] = "hidden";
 constexpr char kBackdropAdd[] = "YES";
 constexpr char kPicURLKey[] = "picURL";
@@ -79,26 +74,6 @@ bool contains(std::string_view text, std::string_view part) { return text.find(p
 // A key the link carries replaces what an earlier link left.
 void takeIfPresent(const platform::Value& query, const char* key, std::string& field) {
   if (platform::hasKey(query, key)) field = platform::plainTextOf(query, key);
-}
-
-std::vector<std::string> splitAt(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  std::size_t at = 0;
-  while (true) {
-    const auto next = text.find(separator, at);
-    parts.push_back(text.substr(at, next == std::string::npos ? std::string::npos : next - at));
-    if (next == std::string::npos) break;
-    at = next + 1;
-  }
-  return parts;
-}
-
-// Only digits and the dialling marks go into a telephone address.
-bool isDiallable(const std::string& number) {
-  if (number.empty()) return false;
-  return std::all_of(number.begin(), number.end(), [](char c) {
-    return (c >= '0' && c <= '9') || c == '+' || c == '*' || c == '#' || c == ',' || c == '-';
-  });
 }
 
 void openOutside(const std::string& address) {
@@ -366,29 +341,7 @@ void NewsContentViewController::handleDealerAnswer(const platform::Value& answer
 // ---- Dialling ------------------------------------------------------------------
 
 void NewsContentViewController::btn_dailClick() {
-  if (!isDiallable(_phoneNumStr)) {
-    showNotice(kNoPhoneNumberNotice);
-    return;
-  }
-  if (platform::Device::currentDevice().model() != kDialingDevice) {
-    dialAlert_ = platform::AlertDialog::initWithTitle("", platform::fillObjects(kCannotDialFormat, {_phoneNumStr}), {},
-                                                      kCannotDialButton);
-    dialAlert_->show();
-    return;
-  }
-  auto& app = platform::Application::sharedApplication();
-  if (_ext == "0") {
-    app.openURL(platform::fillObjects(kTelFormat, {_phoneNumStr}));
-  } else if (_ext == "1") {
-    const auto parts = splitAt(_phoneNumStr, '-');
-    if (parts.size() == 2) _phoneNumStr = platform::fillObjects(kPausedExtensionFormat, {parts[0], parts[1]});
-    app.openURL(platform::fillObjects(kTelFormat, {_phoneNumStr}));
-  } else if (_ext == "2") {
-    const auto parts = splitAt(_phoneNumStr, '-');
-    if (parts.size() >= 3)
-      app.openURL(platform::fillObjects(kTelFormat, {platform::fillObjects(kLineAndExtensionFormat,
-                                                                           {parts[0], parts[1], parts[2]})}));
-  }
+  if (dialDealerTelephone(_phoneNumStr, _ext, dialAlert_) == DialResult::NotDiallable) showNotice(kNoPhoneNumberNotice);
 }
 
 }  // namespace vorn

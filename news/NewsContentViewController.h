@@ -73,8 +73,6 @@ inline constexpr double kArticleFoldSeconds = 0.1;
 // Links in the article carry a command in their "type".
 inline constexpr char kDealerInfoPath[] = "/interface/vorn/GetDealerInfo.php";
 inline constexpr char kNoPhoneNumberNotice[] = "当前无可拨打的电话号码";
-inline constexpr char kCannotDialFormat[] = "您使用的设备不能拨打电话，请用电话拨打%@";
-inline constexpr char kCannotDialButton[] = "确定";
 inline constexpr char kEventArticlePictures[] = "zixuntuce";
 inline constexpr char kEventArticleSeries[] = "zixunchexi";
 inline constexpr char kEventArticleDealer[] = "zixunjingxiaoshang";

@@ -711,11 +711,15 @@ std::optional<PortalAnswer> DemoContent::Impl::dealerInfo(const ReceivedRequest&
   record["id"] = dealer->id;
   record["name"] = dealer->name;
   record["address"] = dealer->address;
-  record["tel"] = dealer->telephone;
-  std::snprintf(coordinate, sizeof coordinate, "%.4f", dealer->longitude);
-  record["lng"] = coordinate;
+  record["fullName"] = dealer->fullName;
+  record["type"] = dealer->type == 1 ? "4S店" : "综合经销商";
+  record["telephone"] = dealer->telephone;
+  record["ext"] = "0";
+  record["valid"] = "1";
   std::snprintf(coordinate, sizeof coordinate, "%.4f", dealer->latitude);
-  record["lat"] = coordinate;
+  record["latitude"] = coordinate;
+  std::snprintf(coordinate, sizeof coordinate, "%.4f", dealer->longitude);
+  record["longitude"] = coordinate;
   return json(record);
 }
 

@@ -12,6 +12,7 @@
 #include "core/LinkQuery.h"
 #include "core/ParentViewController.h"
 #include "dealers/CarDealerViewController.h"
+#include "dealers/DealerDialing.h"
 #include "dealers/SmsPriceViewController.h"
 #include "forum/thread/PostContentViewController.h"
 #include "net/Vorn5APIClient.h"
