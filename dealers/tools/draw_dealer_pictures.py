@@ -6,9 +6,10 @@ scale ("name@2x.png"):
 
 - Models_Jing_Btn_Map (40 x 40): a folded map, white, for the blue title bar;
 - Models_Jing_Btn_Info (40 x 40): an "i" in a ring, white, the way back to the information;
-- Models_Jing_Btn_My (40 x 40): the map's locate-me button, a blue aim on a white rounded square;
-- Models_Jing_Btn_Call01 / Call02 (140 x 33, "_black" for night): the call button, normal and
-  pressed, a handset and its caption drawn as a bar, like the price-inquiry button beside it.
+- Models_Jing_Btn_My (40 x 40): the map's locate-me button, a blue aim on a white rounded square.
+
+The call button carries its words and is drawn with the other worded buttons
+(resources/tools/worded_buttons.c).
 
 Then repack them (resources/tools/repack_pictures.c). Only the standard library is
 used; the output is deterministic.
@@ -63,33 +64,10 @@ def locate_me(x, y):
     return BLUE if aim or ticks else WHITE
 
 
-def call_button(fill, edge, caption):
-    def paint(x, y):
-        if not (0.5 <= x <= 139.5 and 0.5 <= y <= 32.5):
-            return CLEAR
-        if x < 1.5 or x > 138.5 or y < 1.5 or y > 31.5:
-            return edge
-        # A handset: two round ends joined by a curved grip.
-        ear = math.hypot(x - 22, y - 11) <= 3
-        mouth = math.hypot(x - 30, y - 22) <= 3
-        grip = near_segment(x, y, 22, 11, 24, 18, 1.6) or near_segment(x, y, 24, 18, 30, 22, 1.6)
-        if ear or mouth or grip:
-            return caption
-        if 40 <= x <= 110 and 14 <= y <= 19:
-            return caption
-        return fill
-    return paint
-
-
 def main():
     write_png("Models_Jing_Btn_Map", 40, 40, folded_map)
     write_png("Models_Jing_Btn_Info", 40, 40, info)
     write_png("Models_Jing_Btn_My", 40, 40, locate_me)
-    for suffix, fill, pressed, edge, caption in (
-            ("", (255, 255, 255, 255), (230, 230, 230, 255), (53, 160, 217, 255), (53, 160, 217, 255)),
-            ("_black", (49, 50, 55, 255), (40, 41, 45, 255), (61, 132, 170, 255), (165, 175, 187, 255))):
-        write_png("Models_Jing_Btn_Call01" + suffix, 140, 33, call_button(fill, edge, caption))
-        write_png("Models_Jing_Btn_Call02" + suffix, 140, 33, call_button(pressed, edge, caption))
 
 
 if __name__ == "__main__":

@@ -1,8 +1,8 @@
 /* Draws the buttons whose pictures carry their words, day and night, into
  * resources/ at twice their size in points: the personal centre's follow and
- * private-message buttons ("+ 关注", "已关注", "私信") and the series page's two
- * short buttons ("询底价" with a phone, "参数配置" with a list), normal and
- * pressed. Run from the repository root:
+ * private-message buttons ("+ 关注", "已关注", "私信"), the series page's two
+ * short buttons ("询底价" with a phone, "参数配置" with a list) and the dealer
+ * page's call button ("拨打电话" with a phone), normal and pressed. Run from the repository root:
  *   cc resources/tools/worded_buttons.c $(pkg-config --cflags --libs pangocairo) -lm -o /tmp/worded
  *   /tmp/worded resources
  */
@@ -110,6 +110,10 @@ int main(int argc, char **argv) {
       {"Models_Info_Btn_More02", "参数配置", 140, 37, {230, 230, 230}, {53, 160, 217}, {53, 160, 217}, 1, kList},
       {"Models_Info_Btn_More01_night", "参数配置", 140, 37, {49, 50, 55}, {61, 132, 170}, {165, 175, 187}, 1, kList},
       {"Models_Info_Btn_More02_night", "参数配置", 140, 37, {40, 41, 45}, {61, 132, 170}, {165, 175, 187}, 1, kList},
+      {"Models_Jing_Btn_Call01", "拨打电话", 140, 33, {255, 255, 255}, {53, 160, 217}, {53, 160, 217}, 1, kPhone},
+      {"Models_Jing_Btn_Call02", "拨打电话", 140, 33, {230, 230, 230}, {53, 160, 217}, {53, 160, 217}, 1, kPhone},
+      {"Models_Jing_Btn_Call01_black", "拨打电话", 140, 33, {49, 50, 55}, {61, 132, 170}, {165, 175, 187}, 1, kPhone},
+      {"Models_Jing_Btn_Call02_black", "拨打电话", 140, 33, {40, 41, 45}, {61, 132, 170}, {165, 175, 187}, 1, kPhone},
   };
   for (size_t i = 0; i < sizeof buttons / sizeof buttons[0]; ++i) draw(argv[1], &buttons[i]);
   return 0;
