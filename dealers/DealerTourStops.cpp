@@ -65,11 +65,19 @@ void addDealerTourStops(TourStops& stops) {
                    tour::kOwnBackButton, {}});
   stops.push_back({"dealer", "CarDealerViewController", "", [] { tour::pushScreen(tourDealerPage()); },
                    tour::kSwipeBack, {}});
-  // The same page turned over to its map: the edge swipe is off there, so the
-  // way back is the back button twice (flip back, then leave).
-  stops.push_back({"dealer-map", "CarDealerViewController", "wait 0.6\nsettle\ntap #" + std::to_string(kDealerMapButtonTag) + "\nwait 0.6\n",
+  // The same page turned over to its map. The edge swipe is off there: the
+  // back button flips back, and the page's own back then leaves it (also when
+  // a notice kept the map button from turning the page over).
+  stops.push_back({"dealer-map", "CarDealerViewController",
+                   "wait 0.6\nsettle\ntap #" + std::to_string(kDealerMapButtonTag) + "\nwait 0.6\n",
                    [] { tour::pushScreen(tourDealerPage()); },
-                   std::string(tour::kOwnBackButton) + "wait 0.6\n" + tour::kOwnBackButton, {}});
+                   std::string(tour::kOwnBackButton) + "wait 0.6\n",
+                   [] {
+                     auto home = AppDelegate::sharedAppDelegate()->homePageNavigationController();
+                     if (!home || home->childViewControllers().empty()) return;
+                     if (auto page = std::dynamic_pointer_cast<CarDealerViewController>(home->childViewControllers().back()))
+                       page->doBack();
+                   }});
   stops.push_back({"city-change", "CityChangViewController", "",
                    [] {
                      if (auto home = AppDelegate::sharedAppDelegate()->homePageNavigationController())
