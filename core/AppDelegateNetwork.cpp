@@ -2,8 +2,16 @@
 // lists colour the titles already opened, the home screen's shortcut lists, the
 // network status with its notices, and the photo browser's data source over
 // `photos`.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <any>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "core/AppDelegate.h"
 #include "core/AppDelegateNetwork.h"
@@ -11,6 +19,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Plist.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/net/Reachability.h"
 
 namespace vorn {
@@ -20,21 +29,64 @@ constexpr std::size_t kReadMarksLimit = 500;
 
 std::string documentsFolder(const char* name) { return platform::joinPath(platform::documentsDirectory(), name); }
 
-// The list in a file: an array, or empty for an absent or unreadable file.
-platform::Value readList(const std::string& path) {
-  const auto list = platform::readPlistFile(path);
-  return list && platform::isArray(*list) ? *list : platform::Value::array();
+// A read-mark list as its file holds it, kept in memory: a list shows its rows
+// without reading the file for each. The file stays the truth: the list is read
+// again when the file is no longer the one last read or written (another home
+// folder, a file changed under us).
+struct FileIdentity {
+  std::uintmax_t inode = 0, size = 0;
+  std::int64_t modified = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+std::optional<FileIdentity> identityOf(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return FileIdentity{static_cast<std::uintmax_t>(info.st_ino), static_cast<std::uintmax_t>(info.st_size),
+                      static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
 }
 
-bool contains(const platform::Value& list, const std::string& id) {
-  return std::any_of(list.begin(), list.end(), [&id](const platform::Value& entry) {
-    return platform::textOf(entry) == id;
-  });
+struct ReadMarkList {
+  std::vector<std::string> ids;  // oldest first
+  std::unordered_set<std::string> known;
+  std::optional<FileIdentity> file;
+};
+
+std::map<std::string, ReadMarkList>& readMarkLists() {
+  static auto* lists = new std::map<std::string, ReadMarkList>();
+  return *lists;
+}
+
+// The list of a file: its ids, or none for an absent file. A file that cannot be
+// read as a list is moved aside (".damaged"), never written over.
+ReadMarkList& readMarks(const std::string& path) {
+  ReadMarkList& list = readMarkLists()[path];
+  const auto identity = identityOf(path);
+  if (identity && list.file == identity) return list;
+  list = {};
+  if (!identity) return list;
+  const auto stored = platform::readPlistFile(path);
+  if (!stored || !platform::isArray(*stored)) {
+    platform::moveItemAside(path, platform::kDamagedFileSuffix);
+    return list;
+  }
+  for (const auto& entry : *stored) {
+    std::string id = platform::textOf(entry);
+    list.known.insert(id);
+    list.ids.push_back(std::move(id));
+  }
+  list.file = identity;
+  return list;
+}
+
+void writeReadMarks(const std::string& path, ReadMarkList& list) {
+  platform::Value stored = platform::Value::array();
+  for (const auto& id : list.ids) stored.push_back(id);
+  list.file = platform::writePlistFile(path, stored) ? identityOf(path) : std::nullopt;
 }
 
 // Ids of the older form (a dictionary keyed by id, under "ReadHistoryDir") are
 // appended in ascending order, and the old file goes.
-void migrateOldReadMarks(platform::Value& list, const std::string& listFile, const std::string& path) {
+void migrateOldReadMarks(ReadMarkList& list, const std::string& listFile, const std::string& path) {
   const std::string oldPath = platform::joinPath(documentsFolder(kOldReadHistoryDir), listFile);
   if (!platform::isRegularFile(oldPath)) return;
   const auto old = platform::readPlistFile(oldPath);
@@ -43,8 +95,11 @@ void migrateOldReadMarks(platform::Value& list, const std::string& listFile, con
   for (auto it = old->begin(); it != old->end(); ++it) ids.push_back(it.key());
   std::sort(ids.begin(), ids.end());
   platform::removeItem(oldPath);
-  for (auto& id : ids) list.push_back(std::move(id));
-  platform::writePlistFile(path, list);
+  for (auto& id : ids) {
+    list.known.insert(id);
+    list.ids.push_back(std::move(id));
+  }
+  writeReadMarks(path, list);
 }
 
 std::optional<std::string> shortcutFile(int type) {
@@ -73,14 +128,16 @@ void AppDelegate::saveNewsIDHistory(const std::string& listFile, const platform:
   const auto name = platform::safeFileName(listFile);
   if (!name) return;
   const std::string path = platform::joinPath(folder, *name);
-  platform::Value list = readList(path);
+  ReadMarkList& list = readMarks(path);
   const std::string id = platform::textOf(newsID);
-  platform::Value kept = platform::Value::array();
-  for (const auto& entry : list)
-    if (platform::textOf(entry) != id) kept.push_back(entry);
-  if (kept.size() >= kReadMarksLimit) kept.erase(0);
-  kept.push_back(id);
-  platform::writePlistFile(path, kept);
+  if (list.known.count(id)) list.ids.erase(std::find(list.ids.begin(), list.ids.end(), id));
+  if (list.ids.size() >= kReadMarksLimit) {
+    list.known.erase(list.ids.front());
+    list.ids.erase(list.ids.begin());
+  }
+  list.ids.push_back(id);
+  list.known.insert(id);
+  writeReadMarks(path, list);
 }
 
 bool AppDelegate::searchNewsIDHistory(const std::string& listFile, const platform::Value& newsID) {
@@ -89,9 +146,9 @@ bool AppDelegate::searchNewsIDHistory(const std::string& listFile, const platfor
   const auto name = platform::safeFileName(listFile);
   if (!name) return false;
   const std::string path = platform::joinPath(folder, *name);
-  platform::Value list = readList(path);
+  ReadMarkList& list = readMarks(path);
   migrateOldReadMarks(list, *name, path);
-  return contains(list, platform::textOf(newsID));
+  return list.known.count(platform::textOf(newsID)) > 0;
 }
 
 // ---- Shortcuts -------------------------------------------------------------------

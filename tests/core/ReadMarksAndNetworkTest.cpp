@@ -7,6 +7,7 @@
 #include "core/SysMsgNumHelper.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Plist.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/net/Reachability.h"
 
 namespace vorn {
@@ -66,12 +67,27 @@ TEST_F(ReadMarksAndNetworkTest, OldFormIsMigratedOnTheFirstSearchOnly) {
   EXPECT_EQ(storedList(kNewsIDHistoryFile), (platform::Value{"5", "10", "9"}));
 }
 
-TEST_F(ReadMarksAndNetworkTest, UnreadableListCountsAsEmpty) {
+TEST_F(ReadMarksAndNetworkTest, UnreadableListCountsAsEmptyAndIsKeptAside) {
   platform::createDirectory(platform::joinPath(platform::documentsDirectory(), kReadHistoryDir));
-  platform::writeFileAtomically(listPath(kReadHistoryDir, kNewsIDHistoryFile), std::string("garbage"));
+  const std::string path = listPath(kReadHistoryDir, kNewsIDHistoryFile);
+  platform::writeFileAtomically(path, std::string("garbage"));
   EXPECT_FALSE(delegate().searchNewsIDHistory(kNewsIDHistoryFile, "1"));
   delegate().saveNewsIDHistory(kNewsIDHistoryFile, "1");
   EXPECT_EQ(storedList(kNewsIDHistoryFile), (platform::Value{"1"}));
+  EXPECT_EQ(platform::readFileText(path + platform::kDamagedFileSuffix), "garbage") << "never written over";
+}
+
+TEST_F(ReadMarksAndNetworkTest, TheFileStaysTheTruthWhenItChangesUnderTheList) {
+  auto& d = delegate();
+  d.saveNewsIDHistory(kNewsIDHistoryFile, "1");
+  ASSERT_TRUE(d.searchNewsIDHistory(kNewsIDHistoryFile, "1"));
+  ASSERT_TRUE(platform::writePlistFile(listPath(kReadHistoryDir, kNewsIDHistoryFile), platform::Value{"2", "3"}));
+  EXPECT_FALSE(d.searchNewsIDHistory(kNewsIDHistoryFile, "1"));
+  EXPECT_TRUE(d.searchNewsIDHistory(kNewsIDHistoryFile, "3"));
+  d.saveNewsIDHistory(kNewsIDHistoryFile, "4");
+  EXPECT_EQ(storedList(kNewsIDHistoryFile), (platform::Value{"2", "3", "4"}));
+  platform::removeItem(listPath(kReadHistoryDir, kNewsIDHistoryFile));
+  EXPECT_FALSE(d.searchNewsIDHistory(kNewsIDHistoryFile, "4"));
 }
 
 TEST_F(ReadMarksAndNetworkTest, ShortcutListsByType) {
