@@ -277,6 +277,7 @@ class PostContentViewController : public ThemedScreen,
   const std::shared_ptr<platform::Label>& pageSelectionPageShowLbl() const { return pageSelectionPageShowLbl_; }
   const std::shared_ptr<platform::View>& pageSelectionImgView() const { return pageSelectionImgView_; }
   const std::shared_ptr<platform::TextField>& inputTextField() const { return inputTextField_; }
+  const std::shared_ptr<platform::Button>& pageConfirmButton() const { return pageConfirmButton_; }
   const std::shared_ptr<platform::Button>& hideKeyBoardButton() const { return hideKeyBoard_; }
   const std::shared_ptr<platform::Button>& replyButton() const { return reply_Btn_; }
   const std::shared_ptr<platform::Button>& pageNextButton() const { return PageNext_Btn_; }

@@ -104,7 +104,8 @@ TEST_F(PostContentPagingTest, ButtonsRefuseStepsPastEitherEndWithTheirNotice) {
 
 TEST_F(PostContentPagingTest, ButtonsStepOnePageBehindTheSpinnerAndTheSecondNoticeWaits) {
   auto thread = openThread();
-  TestDriver::tap(thread->pageNextButton());
+  // Pressed without turning the run loop, so the page is still out.
+  TestDriver::press(thread->pageNextButton());
   EXPECT_EQ(thread->current_page(), 2);
   EXPECT_EQ(thread->SaveCurrentPage(), 1);
   EXPECT_EQ(thread->pageTitle()->text(), "2/3");
@@ -166,7 +167,9 @@ TEST_F(PostContentPagingTest, ThePageNumberBarTakesOnlyAnotherPageOfTheThread) {
     runFor(0.5);  // the bar rides up on the keyboard
     thread->inputTextField()->setText(c.typed);
     const auto asked = pagesAsked().size();
-    TestDriver::tap(TestDriver::findByText("确定"));
+    // Pressed without turning the run loop: the bar is checked before the
+    // page's answer can rewrite it.
+    TestDriver::press(thread->pageConfirmButton());
     if (c.notice) {
       ASSERT_EQ(notice(*thread), c.notice);
       // Centred above the bottom bar, and the keyboard stays for another try.
