@@ -151,6 +151,7 @@ struct DemoContent::Impl {
   std::optional<PortalAnswer> profile(const ReceivedRequest& request);
   std::optional<PortalAnswer> memberThreads(const ReceivedRequest& request);
   void keepFollow(const ReceivedRequest& request);
+  std::optional<PortalAnswer> sendMessage(const ReceivedRequest& request);
 
   // Cars and dealers.
   std::optional<PortalAnswer> seriesInfo(const ReceivedRequest& request);
@@ -182,6 +183,7 @@ std::optional<PortalAnswer> DemoContent::Impl::answer(const ReceivedRequest& req
       {"/bbs/iphone5/login_api.php", &Impl::login},
       {"/app/5/get_user_info.php", &Impl::profile},
       {"/app/5/getMyPostList.php", &Impl::memberThreads},
+      {"/app/5/sendMsg.php", &Impl::sendMessage},
       {"/interface/vorn/GetSeriesInfoByPSeriesNew.php", &Impl::seriesInfo},
       {"/interface/vorn/GetDealersBySeriesId.php", &Impl::seriesDealers},
       {"/interface/vorn/GetDealerInfo.php", &Impl::dealerInfo},
@@ -547,6 +549,16 @@ std::optional<PortalAnswer> DemoContent::Impl::login(const ReceivedRequest& requ
   answer["CookieId"] = "c0ffee" + member->uid;
   answer["bbs_auth"] = "auth-" + member->uid;
   answer["msg"] = "登录成功";
+  return json(answer);
+}
+
+// A private message to a catalogue member is delivered; any other name is left
+// to the route table, which refuses it.
+std::optional<PortalAnswer> DemoContent::Impl::sendMessage(const ReceivedRequest& request) {
+  if (!catalogue.memberNamed(request.param("uName"))) return std::nullopt;
+  Value answer = platform::dictionary();
+  answer["status"] = 1;
+  answer["msg"] = "发送成功";
   return json(answer);
 }
 

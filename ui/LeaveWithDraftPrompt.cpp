@@ -18,4 +18,10 @@ void LeaveWithDraftPrompt::answered(platform::AlertDialog& dialog, int buttonInd
   else leave();
 }
 
+void LeaveWithDraftPrompt::dismiss() {
+  if (!alert_) return;
+  auto alert = alert_;
+  alert->dismissWithClickedButtonIndex(alert->cancelButtonIndex(), true);
+}
+
 }  // namespace vorn

@@ -23,6 +23,8 @@ class LeaveWithDraftPrompt {
   // The dialog's dismissal: `resume` for "继续编辑", `leave` for "退出此页".
   void answered(platform::AlertDialog& dialog, int buttonIndex, const std::function<void()>& resume,
                 const std::function<void()>& leave);
+  // Takes the question down as if "继续编辑" had been chosen (nothing when it is not up).
+  void dismiss();
 
  private:
   std::shared_ptr<platform::AlertDialog> alert_;

@@ -22,6 +22,7 @@
 namespace platform {
 
 class TextView;
+enum class KeyboardAppearance;  // TextField.h
 
 inline constexpr char kTextViewTextDidBeginEditingNotification[] = "UITextViewTextDidBeginEditingNotification";
 inline constexpr char kTextViewTextDidChangeNotification[] = "UITextViewTextDidChangeNotification";
@@ -75,6 +76,8 @@ class TextView : public ScrollView {
   void setKeyboardType(KeyboardType type) { keyboardType_ = type; }
   ReturnKeyType returnKeyType() const override { return returnKeyType_; }
   void setReturnKeyType(ReturnKeyType type) { returnKeyType_ = type; }
+  KeyboardAppearance keyboardAppearance() const { return appearance_; }
+  void setKeyboardAppearance(KeyboardAppearance appearance) { appearance_ = appearance; }
   bool enablesReturnKeyAutomatically() const { return enablesReturnKeyAutomatically_; }
   void setEnablesReturnKeyAutomatically(bool on) { enablesReturnKeyAutomatically_ = on; }
   bool isReturnKeyEnabled() const { return !enablesReturnKeyAutomatically_ || !text().empty(); }
@@ -132,6 +135,7 @@ class TextView : public ScrollView {
   bool selectable_ = true;
   KeyboardType keyboardType_ = KeyboardType::Default;
   ReturnKeyType returnKeyType_ = ReturnKeyType::Default;
+  KeyboardAppearance appearance_{};  // the default keyboard
   bool enablesReturnKeyAutomatically_ = false;
   std::shared_ptr<View> inputView_;
   std::shared_ptr<View> inputAccessoryView_;

@@ -1,0 +1,102 @@
+#pragma once
+// The message screens on a shown key window: a fresh application delegate,
+// the home container at the window's root holding a plain opener screen, the
+// demo portal behind every host role, and the notices (HUD texts) and dialog
+// messages of the test recorded. Helpers open the composer the way its
+// openers do and drive the loop without the half-second settle of the
+// screen fixtures, so durations can be checked on either side.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/ModalContainers.h"
+#include "core/ModalFlow.h"
+#include "core/ParentViewController.h"
+#include "core/Theme.h"
+#include "core/UserData.h"
+#include "messages/PostNewMsgViewController.h"
+#include "net/PortalTest.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/services/ServicesReset.h"
+#include "platform/ui/AlertDialog.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Device.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TestDriver.h"
+#include "platform/ui/Window.h"
+
+namespace vorn::test {
+
+class MessageScreenTest : public PortalTest {
+ protected:
+  void SetUp() override {
+    PortalTest::SetUp();
+    platform::Application::sharedApplication().reset();
+    platform::services::resetAllServices();
+    platform::Keyboard::shared().reset();
+    platform::setSystemNoticeListener([this](const platform::SystemNotice& notice) {
+      if (notice.kind == platform::kNoticeKindHud) notices_.push_back(notice.title);
+      else if (notice.kind == platform::kNoticeKindDialog) dialogs_.push_back(notice.message);
+    });
+  }
+  void TearDown() override {
+    if (container && container->presentedViewController()) container->dismissViewController(false);
+    opener.reset();
+    container.reset();
+    window.reset();
+    platform::Keyboard::shared().reset();
+    platform::Application::sharedApplication().reset();
+    platform::Screen::mainScreen().reset();
+    platform::Device::currentDevice().reset();
+    PortalTest::TearDown();
+  }
+
+  void open(double height = 568) {
+    platform::Screen::mainScreen().setHeight(height);
+    window = platform::Window::create(platform::Screen::mainScreen().bounds());
+    window->makeKeyAndVisible();
+    delegate().setWindow(window);
+    container = std::make_shared<ParentViewController>();
+    opener = std::make_shared<platform::ViewController>();
+    delegate().setHomePageNavigationController(container);
+    container->addChildViewController(opener);
+    container->view()->addSubview(opener->view());
+    container->refreshMarginValue(0);
+    window->setRootViewController(container);
+    settle();
+  }
+  static void signIn(const std::string& uid = "10001") {
+    platform::Value record{{"status", "1"}, {"uid", uid}, {"uname", "沃恩车友"}, {"CookieId", "c1"}};
+    platform::UserDefaults::standardUserDefaults().setObject(kUserLoginInfo, record);
+  }
+  static void setNight() {
+    platform::UserDefaults::standardUserDefaults().setObject(kThemeMode, platform::Value(kThemeModeBlack));
+  }
+  // The composer as its openers present it, slid in (the clock moves half a second).
+  std::shared_ptr<PostNewMsgViewController> openComposer(const std::string& recipient = "") {
+    auto composer = std::make_shared<PostNewMsgViewController>();
+    if (!recipient.empty()) composer->setTheContactStr(recipient);
+    auto flow = presentModalFlow(*opener, composer, &ModalContainers::setPostNewMsgNavController);
+    EXPECT_TRUE(flow);
+    settle();
+    runFor(0.5);
+    return composer;
+  }
+  bool composerUp() const { return delegate().modalContainers().postNewMsgNavController() != nullptr; }
+  // Runs what is due now and lets answers in flight arrive, without moving the clock far.
+  void settle() { platform::RunLoop::main().settle(10); }
+  std::shared_ptr<platform::AlertDialog> dialog() const {
+    return std::dynamic_pointer_cast<platform::AlertDialog>(platform::TestDriver::findByClass("AlertDialog"));
+  }
+
+  std::shared_ptr<platform::Window> window;
+  std::shared_ptr<ParentViewController> container;
+  std::shared_ptr<platform::ViewController> opener;
+  std::vector<std::string> dialogs_;
+};
+
+}  // namespace vorn::test
