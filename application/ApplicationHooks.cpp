@@ -60,6 +60,13 @@ void installApplicationHooks() {
     return std::static_pointer_cast<platform::ViewController>(inquiry);
   };
   openers.seriesPage = &makeSeriesPage;
+  openers.threadPage = [](const std::string& threadId, const std::string& address, int page) {
+    auto thread = std::make_shared<PostContentViewController>();
+    thread->setPost_Id(threadId);
+    thread->setPost_link(address);
+    thread->setCurrent_page(page);
+    return std::static_pointer_cast<platform::ViewController>(thread);
+  };
   openers.memberCentre = [](const std::string& uid) {
     auto hub = std::make_shared<ForumViewController>();
     hub->setEntryForumType(1);

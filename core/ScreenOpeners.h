@@ -45,6 +45,9 @@ class ScreenOpeners {
   // A series page, by series id (decimal text) and name: the dealer screens
   // offer series but sit below the car screens.
   std::function<Screen(const std::string& seriesId, const std::string& seriesName)> seriesPage;
+  // A forum thread by its id and page address, opened at a page (1-based):
+  // the draft box opens a new thread it sent, and sits below the thread page.
+  std::function<Screen(const std::string& threadId, const std::string& address, int page)> threadPage;
   // A member's personal centre in the forum, by member id.
   std::function<Screen(const std::string& uid)> memberCentre;
   // The new-version guide, sized to the frame, for the caller to put on the window.

@@ -22,8 +22,18 @@ constexpr char kCancelTitle[] = "取消";
 
 }  // namespace
 
+void ReplyPostViewController2::setDraft(const platform::Value& draft) {
+  draft_ = draft;
+  forumId_ = platform::plainTextOf(draft, kDraftForumIdKey);
+  post_Id_ = platform::plainTextOf(draft, kDraftPostIdKey);
+  post_titleStr_ = platform::plainTextOf(draft, kDraftTitleKey);
+  post_link_ = platform::plainTextOf(draft, kDraftPostLinkKey);
+  author_ = platform::plainTextOf(draft, kDraftAutherKey);
+  replyType_ = platform::plainTextOf(draft, kDraftTypeKey) == kDraftTypeFloorReply ? 2 : 1;
+}
+
 platform::Value ReplyPostViewController2::draftRecord() const {
-  platform::Value record = platform::dictionary();
+  platform::Value record = platform::isDictionary(draft_) ? draft_ : platform::dictionary();
   record[kDraftTypeKey] = std::to_string(replyType_ + 1);
   record[kDraftForumIdKey] = forumId_;
   record[kDraftPostIdKey] = post_Id_;
@@ -63,6 +73,9 @@ void ReplyPostViewController2::setUpScreen() {
   placeholder_->setText(placeholderText());
   placeholder_->setUserInteractionEnabled(false);
   root->addSubview(placeholder_);
+  const std::string kept = platform::plainTextOf(draft_, kDraftContentKey);
+  contentView_->setText(kept);
+  placeholder_->setHidden(!kept.empty());
 }
 
 void ReplyPostViewController2::receivedThemeChangeNotify() {

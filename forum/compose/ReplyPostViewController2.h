@@ -5,6 +5,7 @@
 // container stored as the application delegate's replyPostNavController and
 // presented. A reply to a floor shows "回复%@：" with the member's name.
 //
+// The draft box reopens a kept reply with its record and shows its text.
 // So far the composer holds the reply's record and its text; writing,
 // pictures and sending come with the composers.
 #include <memory>
@@ -40,7 +41,13 @@ class ReplyPostViewController2 : public ThemedScreen {
   unsigned replyType() const { return replyType_; }
   void setReplyType(unsigned type) { replyType_ = type; }
 
-  // The draft record of the reply as it stands ("kTypeKey": "2" a reply to the
+  // A kept reply reopened from the draft box: its board, thread, title, floor
+  // address, member answered, kind and text.
+  const platform::Value& draft() const { return draft_; }
+  void setDraft(const platform::Value& draft);
+
+  // The draft record of the reply as it stands (a reopened draft keeps its
+  // other keys, its "temp_id" among them) ("kTypeKey": "2" a reply to the
   // thread, "3" a reply to a floor).
   platform::Value draftRecord() const;
   // The text shown while the reply is empty.
@@ -60,6 +67,7 @@ class ReplyPostViewController2 : public ThemedScreen {
   std::string post_link_;
   std::string author_;
   unsigned replyType_ = 0;
+  platform::Value draft_;
 
   std::shared_ptr<platform::View> titleBar_;
   std::shared_ptr<platform::Button> cancelButton_;

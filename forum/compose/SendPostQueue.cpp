@@ -4,6 +4,7 @@
 #include <mutex>
 #include <utility>
 
+#include "forum/compose/DraftBoxNormalCellModel.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Text.h"
@@ -12,7 +13,6 @@
 namespace vorn {
 namespace {
 
-constexpr char kDraftTimeKey[] = "kTimeKey";
 constexpr char kDraftTimePattern[] = "yyyy-MM-dd HH:mm";
 
 platform::UserDefaults& defaults() { return platform::UserDefaults::standardUserDefaults(); }
@@ -78,7 +78,7 @@ void SendPostQueue::saveDraft(const platform::Value& record) {
   platform::Value copy = platform::isDictionary(record) ? record : platform::dictionary();
   platform::Value list = loadDraft();
   const double now = platform::dateNow();
-  copy[kDraftTimeKey] = platform::formatDate(now, kDraftTimePattern);
+  copy[kTimeKey] = platform::formatDate(now, kDraftTimePattern);
 
   bool matched = false;
   if (platform::hasKey(copy, kDraftTempIdKey)) {

@@ -10,8 +10,9 @@ SCALE = 2
 
 
 def write_png(name, width, height, paint):
-    """paint(x, y) gives the RGBA tuple at a point (x, y in points)."""
-    w, h = width * SCALE, height * SCALE
+    """paint(x, y) gives the RGBA tuple at a point (x, y in points); a size of
+    half points (20.5) makes a picture of an odd number of pixels."""
+    w, h = int(round(width * SCALE)), int(round(height * SCALE))
     raw = bytearray()
     for y in range(h):
         raw.append(0)

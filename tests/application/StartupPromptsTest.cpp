@@ -70,7 +70,7 @@ TEST_F(StartupPromptsTest, ViewingTheDraftNoticeOpensTheDraftBox) {
   ASSERT_EQ(home->childViewControllers().size(), 2u);
   auto box = std::dynamic_pointer_cast<DraftBoxController>(home->childViewControllers().back());
   ASSERT_TRUE(box);
-  EXPECT_EQ(box->drafts().size(), 2u);
+  EXPECT_EQ(box->datasource().size(), 2u);
 }
 
 TEST_F(StartupPromptsTest, RatingThenUpdateWhenNoDraftIsLeft) {

@@ -221,12 +221,12 @@ TEST_F(BoardActionsTest, SendResultsShowTheirBannersWhichOpenTheirScreens) {
       EXPECT_FALSE(shown);
     } else {
       ASSERT_TRUE(shown);
-      EXPECT_EQ(shown->messageLabel()->text(), c.banner);
+      EXPECT_EQ(shown->tipLabel()->text(), c.banner);
       EXPECT_EQ(shown->frame().y(), 51);
       EXPECT_EQ(shown->frame().height(), kBoardBannerHeight);
       EXPECT_EQ(board->postListTableView()->contentInset().top, kBoardBannerHeight);
       runFor(0.5);
-      tap(shown->messageLabel());
+      tap(shown->tipLabel());
       EXPECT_EQ(board->postListTableView()->contentInset().top, 0);
       ASSERT_TRUE(top());
       EXPECT_EQ(top()->className(), c.opens);

@@ -200,10 +200,10 @@ TEST_F(ThreadPageTest, SendResultsShowTappableBannersThatOpenTheNewThreadOrTheDr
   posted["fid"] = "88";
   center.post(kSendPostSuccessNotification, posted);
   ASSERT_TRUE(thread->banner());
-  EXPECT_EQ(thread->banner()->messageLabel()->text(), kPostSentBannerText);
+  EXPECT_EQ(thread->banner()->tipLabel()->text(), kPostSentBannerText);
   EXPECT_EQ(thread->webView()->scrollView()->contentInset().top, 30);
   runFor(0.5);
-  TestDriver::tap(thread->banner()->messageLabel());
+  TestDriver::tap(thread->banner()->tipLabel());
   runFor(0.6);
   auto opened = std::dynamic_pointer_cast<PostContentViewController>(topScreen());
   ASSERT_TRUE(opened);
@@ -218,7 +218,7 @@ TEST_F(ThreadPageTest, SendResultsShowTappableBannersThatOpenTheNewThreadOrTheDr
   failed["reason"] = "网络错误";
   center.post(kSendPostFaildNotification, failed);
   ASSERT_TRUE(thread->banner());
-  EXPECT_EQ(thread->banner()->messageLabel()->text(), kPostFailedBannerText);
+  EXPECT_EQ(thread->banner()->tipLabel()->text(), kPostFailedBannerText);
   // Untouched, it closes itself after 8 seconds.
   runFor(7.9);
   EXPECT_TRUE(thread->banner());
@@ -227,7 +227,7 @@ TEST_F(ThreadPageTest, SendResultsShowTappableBannersThatOpenTheNewThreadOrTheDr
 
   center.post(kSendPostFaildNotification, failed);
   runFor(0.5);
-  TestDriver::tap(thread->banner()->messageLabel());
+  TestDriver::tap(thread->banner()->tipLabel());
   runFor(0.6);
   EXPECT_TRUE(std::dynamic_pointer_cast<DraftBoxController>(topScreen()));
 }
