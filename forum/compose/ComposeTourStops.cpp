@@ -4,6 +4,7 @@
 #include "core/ParentViewController.h"
 #include "forum/compose/DraftBoxController.h"
 #include "forum/compose/PhotoHandleViewController.h"
+#include "forum/compose/SendPostQueue.h"
 #include "platform/services/PhotoLibrary.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImagePickerController.h"
@@ -39,11 +40,28 @@ void openPhotoHandle() {
   picker->pushViewController(screen, true);
 }
 
+// A box as a member finds it: a thread that failed to go out, a kept reply and
+// a kept thread, newest first; the tour opens the tool row under the first.
+constexpr char kTourFailedTitle[] = "周末自驾去坝上，求推荐路线";
+
+void openDraftBox() {
+  auto& queue = SendPostQueue::shareQueue();
+  queue.saveDraft(platform::Value{{"kTypeKey", "1"}, {"postTitle", "新车提车作业，附上几张照片"},
+                                  {"postContent", "等了两个月终于提车了，说说这几天的感受。"}, {"fid", "12"}});
+  queue.saveDraft(platform::Value{{"kTypeKey", "2"}, {"postTitle", "油耗实测"}, {"postContent", "同意楼上，高速能到六个油。"},
+                                  {"fid", "12"}, {"postID", tour::kPostId}});
+  queue.saveFailDraft(platform::Value{{"kTypeKey", "1"}, {"postTitle", kTourFailedTitle},
+                                      {"postContent", "两天时间，从北京出发，想走草原天路。"}, {"fid", "12"}},
+                      kSendReasonUploadFailed);
+  tour::pushScreen(std::make_shared<DraftBoxController>());
+}
+
 }  // namespace
 
 void addComposeTourStops(TourStops& stops) {
-  stops.push_back({"draft-box", "DraftBoxController", "",
-                   [] { tour::pushScreen(std::make_shared<DraftBoxController>()); }, tour::kSwipeBack, {}});
+  stops.push_back({"draft-box", "DraftBoxController",
+                   std::string("wait 0.5\ntap \"") + kTourFailedTitle + "\"\nwait 0.5\n", openDraftBox,
+                   tour::kSwipeBack, [] { SendPostQueue::shareQueue().clearDraftBox(); }});
   stops.push_back({"photo-handle", "PhotoHandleViewController", "", openPhotoHandle,
                    std::string("tap \"") + kPhotoHandleCancelTitle + "\"\n", {}});
 }
