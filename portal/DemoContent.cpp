@@ -157,6 +157,9 @@ struct DemoContent::Impl {
   std::optional<PortalAnswer> seriesInfo(const ReceivedRequest& request);
   std::optional<PortalAnswer> seriesDealers(const ReceivedRequest& request);
   std::optional<PortalAnswer> dealerInfo(const ReceivedRequest& request);
+  std::optional<PortalAnswer> modelInfo(const ReceivedRequest& request);
+  std::optional<PortalAnswer> modelPictures(const ReceivedRequest& request);
+  std::optional<PortalAnswer> seriesPictures(const ReceivedRequest& request);
   Value dealerRow(const DemoDealer& dealer, const DemoSeries& series);
 };
 
@@ -187,6 +190,9 @@ std::optional<PortalAnswer> DemoContent::Impl::answer(const ReceivedRequest& req
       {"/interface/vorn/GetSeriesInfoByPSeriesNew.php", &Impl::seriesInfo},
       {"/interface/vorn/GetDealersBySeriesId.php", &Impl::seriesDealers},
       {"/interface/vorn/GetDealerInfo.php", &Impl::dealerInfo},
+      {"/interface/vorn/GetCarInfoByIdNew.php", &Impl::modelInfo},
+      {"/interface/vorn/GetImgMoreByModel.php", &Impl::modelPictures},
+      {"/interface/vorn/GetImgMoreBySeries.php", &Impl::seriesPictures},
   };
   auto service = services.find(request.path);
   if (service == services.end()) return std::nullopt;
@@ -714,6 +720,75 @@ std::optional<PortalAnswer> DemoContent::Impl::seriesDealers(const ReceivedReque
   return json(list);
 }
 
+// A model's summary: its series' name before its own, its picture, the
+// series' picture count and a body that follows from the series' level.
+std::optional<PortalAnswer> DemoContent::Impl::modelInfo(const ReceivedRequest& request) {
+  auto found = catalogue.model(request.param("carId"));
+  if (!found) return std::nullopt;
+  const DemoModel& model = found->first;
+  const DemoSeries& series = *found->second;
+  Value record = platform::dictionary();
+  record["name"] = series.name + " " + model.name;
+  record["image"] = std::string(kPortal) + "/pic/240x180/s" + series.id + "-" + model.id + ".jpg";
+  record["imageNum"] = std::to_string(catalogue.pictureCount(series));
+  if (series.level.find("SUV") != std::string::npos) record["structure"] = "SUV";
+  else if (series.level.find("MPV") != std::string::npos) record["structure"] = "MPV";
+  else if (series.level.find("小") != std::string::npos) record["structure"] = "两厢车";
+  else record["structure"] = "三厢车";
+  record["engine"] = model.engine;
+  record["transmission"] = model.transmission;
+  record["priceByVendor"] = price(model.price) + "万";
+  record["SeriesId"] = number(series.id);
+  record["SeriesName"] = series.name;
+  return json(record);
+}
+
+namespace {
+
+// How many pictures each "type" of the gallery services holds: seven in the
+// first (three rows, the last with one), none in the sixth.
+constexpr int kPicturesByType[] = {7, 12, 9, 6, 4, 0};
+constexpr int kGalleryTypes = 6;
+
+// The pictures of one gallery "type"; every third has a null caption.
+Value galleryAnswer(const std::string& seedPrefix, int type) {
+  Value images = platform::array();
+  const int count = type >= 1 && type <= kGalleryTypes ? kPicturesByType[type - 1] : 0;
+  for (int i = 0; i < count; ++i) {
+    const std::string seed = seedPrefix + "-c" + std::to_string(type * 10 + i);
+    Value image = platform::dictionary();
+    image["imageSmall"] = std::string(kPortal) + "/pic/176x132/" + seed + ".jpg";
+    image["imageBig"] = std::string(kPortal) + "/pic/640x480/" + seed + ".jpg";
+    if (i % 3 == 2) image["imageDesc"] = nullptr;
+    else image["imageDesc"] = "图" + std::to_string(i + 1);
+    images.push_back(image);
+  }
+  Value answer = platform::dictionary();
+  answer["images"] = images;
+  return answer;
+}
+
+}  // namespace
+
+// A model gallery: the model's series' car in its colours ("type" 1 to 6).
+std::optional<PortalAnswer> DemoContent::Impl::modelPictures(const ReceivedRequest& request) {
+  const std::string carId = request.param("carId");
+  if (number(carId) <= 0) return std::nullopt;
+  auto found = catalogue.model(carId);
+  const std::string seed = found ? "s" + found->second->id : "gallery-" + carId;
+  return json(galleryAnswer(seed, static_cast<int>(number(request.param("type")))));
+}
+
+// A series gallery, asked by the series record's "SubSeriesId" (the series id
+// and a trailing 1).
+std::optional<PortalAnswer> DemoContent::Impl::seriesPictures(const ReceivedRequest& request) {
+  const long long subSeriesId = number(request.param("seriesId"));
+  if (subSeriesId <= 0) return std::nullopt;
+  const DemoSeries* series = catalogue.series(std::to_string(subSeriesId / 10));
+  const std::string seed = series ? "s" + series->id : "gallery-" + std::to_string(subSeriesId);
+  return json(galleryAnswer(seed, static_cast<int>(number(request.param("type")))));
+}
+
 std::optional<PortalAnswer> DemoContent::Impl::dealerInfo(const ReceivedRequest& request) {
   auto dealer = catalogue.dealer(request.param("dealerId"));
   if (!dealer) return std::nullopt;
@@ -775,6 +850,11 @@ PictureSubject DemoContent::pictureSubject(const std::string& seed) const {
       subject.caption = "热";
       paint({"", 220, 60, 50});
     }
+    return subject;
+  }
+  // A gallery picture of a car the catalogue does not hold (a hand-written series' model).
+  if (startsWith("gallery-")) {
+    subject.kind = PictureSubject::Kind::Car;
     return subject;
   }
   if (startsWith("member-") || startsWith("avatar-") || startsWith("head-")) {

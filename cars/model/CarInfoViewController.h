@@ -1,38 +1,199 @@
 #pragma once
-// A model's page, as far as its openers configure it: the series and model ids,
-// the model's picture and its title. Until the page itself is built it shows
-// its title.
+// One car model's page ("车型信息"): its picture with the picture count, its
+// full name, body, engine, gearbox and guide price, an ask-price button and a
+// parameters button, with the model's dealers below. The "对比" button in the
+// bar adds the model to the comparison list (the picture flies into the
+// compare button at the bottom right, unless the picture is scrolled away);
+// the compare button opens the comparison page, the picture the model's
+// gallery. A summary that cannot be loaded offers a reload placeholder.
+// Notices are one at a time, for a second and a half.
 #include <memory>
 #include <string>
 
+#include "cars/model/CarInforViewControllerDetail.h"
+#include "cars/series/CarItem.h"
 #include "core/ThemedScreen.h"
+#include "platform/ui/ProgressHud.h"
+#include "platform/ui/TableView.h"
+#include "ui/RefreshView.h"
+
+namespace platform {
+class ActivityIndicatorView;
+class Button;
+class ImageView;
+class Label;
+class View;
+}  // namespace platform
 
 namespace vorn {
 
-class CarInfoViewController : public ThemedScreen {
+inline constexpr char kModelPageTitle[] = "车型信息";
+inline constexpr char kCompareButtonTitle[] = "对比";
+inline constexpr char kAddedToCompareText[] = "已加入对比";
+inline constexpr char kNoModelPicturesText[] = "暂无该车图片";
+inline constexpr char kNoInformationText[] = "暂无信息";
+inline constexpr char kWaitingText[] = "稍候";
+inline constexpr char kFetchingText[] = "获取中...";
+inline constexpr char kTenThousandUnit[] = "万";
+inline constexpr char kAskPriceEvent[] = "chexingwencuxiaojia";
+inline constexpr char kAskPricePicture[] = "Models_Info_Btn_Ask01.png";
+inline constexpr char kAskPricePressedPicture[] = "Models_Info_Btn_Ask02.png";
+inline constexpr char kAskPriceNightPicture[] = "Models_Info_Btn_Ask01_night.png";
+inline constexpr char kAskPricePressedNightPicture[] = "Models_Info_Btn_Ask02_night.png";
+inline constexpr char kMorePicture[] = "Models_Info_Btn_More01.png";
+inline constexpr char kMorePressedPicture[] = "Models_Info_Btn_More02.png";
+inline constexpr char kMoreNightPicture[] = "Models_Info_Btn_More01_night.png";
+inline constexpr char kMorePressedNightPicture[] = "Models_Info_Btn_More02_night.png";
+inline constexpr int kSummaryCaptionTagBase = 3330000;
+inline constexpr double kModelNoticeSeconds = 1.5;
+// Scrolled further than this, the picture is out of sight: the car is added
+// without its flight.
+inline constexpr int kPictureScrolledAwayOffset = 99;
+inline constexpr double kFlightRiseDuration = 0.4;
+inline constexpr double kFlightFallDuration = 0.2;
+
+class CarInfoViewController : public ThemedScreen,
+                              public platform::TableViewDataSource,
+                              public platform::TableViewDelegate,
+                              public platform::ProgressHudDelegate,
+                              public RefreshViewDelegate,
+                              public CarInforViewControllerDetailDeleget {
  public:
   CarInfoViewController() = default;
+  ~CarInfoViewController() override;
   PLATFORM_CLASS_NAME(CarInfoViewController)
 
+  // Builds the page for the model.
   static std::shared_ptr<CarInfoViewController> initWithSeriesId(int seriesId, int carId);
-  void setImgURL(const std::string& url) { imgURL_ = url; }
+  // The opener's picture address and title, kept (the page shows the summary's).
+  void setImgURL(const std::string& url) { ImgURL_ = url; }
   void setCarName(const std::string& name) { carName_ = name; }
-  // Starts the model's requests (none yet).
-  void getCarInforData() {}
+  // Starts loading the summary and the dealers.
+  void getCarInforData();
 
-  int seriesId() const { return seriesId_; }
-  int carId() const { return carId_; }
-  const std::string& imgURL() const { return imgURL_; }
+  int SeriesID() const { return SeriesID_; }
+  int CarID() const { return CarID_; }
+  const std::string& ImgURL() const { return ImgURL_; }
   const std::string& carName() const { return carName_; }
+  const std::shared_ptr<CarInforViewControllerDetail>& CarInforDetail() const { return CarInforDetail_; }
+
+  // The loader's answers.
+  void getCarInforDetailData() override;
+  void getCarInforDetailList() override;
+  void getCarInforDetailListByPicker() override;
+  std::optional<int> getCurrentSortType() override { return btnType_; }
+
+  void RefreshCurrentView() override;
+  void refreshCompare();
+  void UIApply();
+
+  // The "对比" button: a tap, and its pressed look.
+  void compare_Click();
+  void doLoginDown();
+  void doLoginUp();
+  void doCompare();
+  void doCarImage();
+  void doCarDetail();
+  void Sms_Click();
+  void doBack();
+
+  // The view drawn into a picture (the flying picture).
+  static std::shared_ptr<platform::Image> viewToImage(const platform::View& view);
+
+  // Table.
+  int numberOfRowsInSection(platform::TableView& tableView, int section) override;
+  std::shared_ptr<platform::TableViewCell> cellForRowAtIndexPath(platform::TableView& tableView,
+                                                                 const platform::IndexPath& indexPath) override;
+  void scrollViewDidScroll(platform::ScrollView& scrollView) override;
+
+  void hudWasHidden(platform::ProgressHud& hud) override;
+
+  // What the page shows.
+  int TableviewOffset() const { return TableviewOffset_; }
+  const std::shared_ptr<platform::ProgressHud>& HUD() const { return HUD_; }
+  const std::shared_ptr<platform::TableView>& tableview() const { return tableview_; }
+  const std::shared_ptr<platform::View>& headView() const { return headView_; }
+  const std::shared_ptr<platform::Label>& lab_title() const { return lab_title_; }
+  const std::shared_ptr<platform::Button>& compare_Btn() const { return compare_Btn_; }
+  const std::shared_ptr<platform::Label>& comperLal() const { return comperLal_; }
+  const std::shared_ptr<platform::Label>& lab_carName() const { return lab_carName_; }
+  const std::shared_ptr<platform::Button>& btn_imageBtn() const { return btn_imageBtn_; }
+  const std::shared_ptr<platform::ImageView>& img_defaultview() const { return img_defaultview_; }
+  const std::shared_ptr<platform::ImageView>& img_carImageView() const { return img_carImageView_; }
+  const std::shared_ptr<platform::ImageView>& CarPicNumsImg() const { return CarPicNumsImg_; }
+  const std::shared_ptr<platform::Label>& lab_carPicNums() const { return lab_carPicNums_; }
+  const std::shared_ptr<platform::Label>& structureLbl() const { return structureLbl_; }
+  const std::shared_ptr<platform::Label>& engineLbl() const { return engineLbl_; }
+  const std::shared_ptr<platform::Label>& speedLbl() const { return speedLbl_; }
+  const std::shared_ptr<platform::Label>& vendorLbl() const { return vendorLbl_; }
+  const std::shared_ptr<platform::Label>& wanzi() const { return wanzi_; }
+  const std::shared_ptr<platform::Button>& btn_smsBtn() const { return btn_smsBtn_; }
+  const std::shared_ptr<platform::Button>& btn_detail() const { return btn_detail_; }
+  const std::shared_ptr<RefreshView>& Refreshview() const { return Refreshview_; }
+  const std::shared_ptr<platform::View>& btn_computer() const { return btn_computer_; }
+  const std::shared_ptr<platform::ActivityIndicatorView>& loadingview() const { return loadingview_; }
 
  protected:
   void setUpScreen() override;
+  void receivedThemeChangeNotify() override;
 
  private:
-  int seriesId_ = 0;
-  int carId_ = 0;
-  std::string imgURL_;
+  void observeComparison();
+  void buildTopBar();
+  void buildTable();
+  void buildHeader();
+  void buildPicture();
+  void buildSummary();
+  void buildButtons();
+  void buildPlaceholders();
+  CarItem thisCar() const;
+  bool isInCompareList() const;
+  void paintCompare(bool inList);
+  void showPrice(const std::string& price);
+  void loadPicture(const std::string& url);
+  void flyIntoCompareButton(const CarItem& car);
+  void pushScreen(const std::shared_ptr<platform::ViewController>& screen, bool byEntryRoad);
+  void showNotice(const std::string& text);
+
+  int SeriesID_ = 0;
+  int CarID_ = 0;
+  std::string ImgURL_;
   std::string carName_;
+  std::shared_ptr<CarInforViewControllerDetail> CarInforDetail_;
+  int TableviewOffset_ = 0;
+  std::shared_ptr<platform::ProgressHud> HUD_;
+  // The dealer state the loads are asked with: the selected city, 4S dealers
+  // or general ones, and the order (1 popularity).
+  int cityID_ = 0;
+  int dealerType_ = kFourSDealerType;
+  int btnType_ = 1;
+
+  std::shared_ptr<platform::View> contentView_;
+  std::shared_ptr<platform::ImageView> titlebgImage_;
+  std::shared_ptr<platform::Button> btn_back_;
+  std::shared_ptr<platform::Label> lab_title_;
+  std::shared_ptr<platform::Button> compare_Btn_;
+  std::shared_ptr<platform::Label> comperLal_;
+  std::shared_ptr<platform::TableView> tableview_;
+  std::shared_ptr<platform::View> headView_;
+  std::shared_ptr<platform::Label> lab_carName_;
+  std::shared_ptr<platform::ImageView> img_ImageBgView_;
+  std::shared_ptr<platform::Button> btn_imageBtn_;
+  std::shared_ptr<platform::ImageView> img_defaultview_;
+  std::shared_ptr<platform::ImageView> img_carImageView_;
+  std::shared_ptr<platform::ImageView> CarPicNumsImg_;
+  std::shared_ptr<platform::Label> lab_carPicNums_;
+  std::shared_ptr<platform::Label> captions_[4];
+  std::shared_ptr<platform::Label> structureLbl_;
+  std::shared_ptr<platform::Label> engineLbl_;
+  std::shared_ptr<platform::Label> speedLbl_;
+  std::shared_ptr<platform::Label> vendorLbl_;
+  std::shared_ptr<platform::Label> wanzi_;
+  std::shared_ptr<platform::Button> btn_smsBtn_;
+  std::shared_ptr<platform::Button> btn_detail_;
+  std::shared_ptr<RefreshView> Refreshview_;
+  std::shared_ptr<platform::View> btn_computer_;
+  std::shared_ptr<platform::ActivityIndicatorView> loadingview_;
 };
 
 }  // namespace vorn

@@ -20,13 +20,18 @@ void popToHome() {
 }  // namespace
 
 void addModelTourStops(TourStops& stops) {
+  const std::string series = "open-url \"" +
+                             tour::productAddress(std::string("action=carseries&seriesId=") + tour::kSeriesId +
+                                                  "&seriesName=" + tour::kSeriesName) +
+                             "\"\nwait 0.6\nsettle\n";
   // The demo series' parameters button, under its colour dots: its first
   // sub-series holds three models, so the title offers the model switcher.
-  stops.push_back({"model-parameters", "CarInfoDetailViewController",
-                   "open-url \"" + tour::productAddress(std::string("action=carseries&seriesId=") + tour::kSeriesId +
-                                                        "&seriesName=" + tour::kSeriesName) +
-                       "\"\nwait 0.6\nsettle\ntap @235,356\n",
-                   {}, "", popToHome});
+  stops.push_back({"model-parameters", "CarInfoDetailViewController", series + "tap @235,356\n", {}, "", popToHome});
+  // The series' first model row, then the model's picture.
+  const std::string model = series + "tap .CarSeriesCell\nwait 0.6\nsettle\n";
+  stops.push_back({"model", "CarInfoViewController", model, {}, "", popToHome});
+  stops.push_back({"model-gallery", "CarInfoImageMoreViewController", model + "tap @65,147\nwait 0.6\nsettle\n", {}, "",
+                   popToHome});
 }
 
 }  // namespace vorn
