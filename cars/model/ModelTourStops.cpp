@@ -29,7 +29,7 @@ void addModelTourStops(TourStops& stops) {
   stops.push_back({"model-parameters", "CarInfoDetailViewController", series + "tap @235,356\n", {}, "", popToHome});
   // The series' first model row (under its sub-series header), then the
   // model's picture.
-  const std::string model = series + "tap @160,440\nwait 0.6\nsettle\n";
+  const std::string model = series + "tap @160,472\nwait 0.6\nsettle\n";
   stops.push_back({"model", "CarInfoViewController", model, {}, "", popToHome});
   stops.push_back({"model-gallery", "CarInfoImageMoreViewController", model + "tap @65,147\nwait 0.6\nsettle\n", {}, "",
                    popToHome});
