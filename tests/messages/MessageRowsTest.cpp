@@ -60,8 +60,10 @@ class MessageRowsTest : public test::MessageScreenTest {
     row->setFrame({0, 0, 320, 70});
     return row;
   }
-  Value fan(const std::string& id, const Value& followStatus, int row = 0) {
-    Value record{{"fansName", "山路车手"}, {"fansIcon", portal().baseUrl() + "/pic/88x88/member-60001.jpg"},
+  // Only the picture test gives the fan a head picture that loads, so that no
+  // other test leaves a picture request behind on the shared picture queue.
+  Value fan(const std::string& id, const Value& followStatus, int row = 0, const std::string& icon = "") {
+    Value record{{"fansName", "山路车手"}, {"fansIcon", icon},
                  {"fansId", id},          {"followNum", "12"},
                  {"fansNum", "34"},       {"row", std::to_string(row)}};
     if (!followStatus.is_null()) record["followStatus"] = followStatus;
@@ -211,7 +213,7 @@ TEST_F(MessageRowsTest, TheHeadPictureLoadsWithoutCookiesAndAFailureKeepsThePlac
   open();
   auto row = fanRow();
   opener->view()->addSubview(row);
-  row->setItemInfo(fan("60002", "1"));
+  row->setItemInfo(fan("60002", "1", 0, portal().baseUrl() + "/pic/88x88/member-60001.jpg"));
   EXPECT_FALSE(row->img_noimageview()->isHidden());
   ASSERT_TRUE(runUntil([&] { return row->img_ICImg()->image() != nullptr; }));
   EXPECT_TRUE(row->img_noimageview()->isHidden());
