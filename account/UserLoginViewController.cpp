@@ -146,7 +146,7 @@ void UserLoginViewController::doQQLogin() {
 void UserLoginViewController::doRegist() {
   auto registration = std::make_shared<RegisteredUsersViewController>();
   registration->setEntryType(kRegistFromLoginGate);
-  registration->setSuperViewController(shared_from_this());
+  registration->setSuperViewController(std::static_pointer_cast<UserLoginViewController>(shared_from_this()));
   pushInGate(registration);
 }
 

@@ -26,8 +26,10 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Value.h"
 #include "portal/CarParameterAnswer.h"
+#include "portal/DemoCatalogue.h"
 #include "portal/DemoContent.h"
 #include "portal/ForumPosting.h"
+#include "portal/MemberRegistration.h"
 #include "portal/MultipartBody.h"
 #include "portal/PictureGenerator.h"
 
@@ -542,6 +544,9 @@ bool DemoPortal::Impl::answerFromTable(const ReceivedRequest& request, httplib::
 DemoPortal::DemoPortal(std::string fixturesDir) : impl_(std::make_unique<Impl>()) {
   impl_->fixturesDir = fixturesDir.empty() ? defaultFixturesDir() : std::move(fixturesDir);
   ForumPosting::install(*this);
+  MemberRegistration::install(*this, [impl = impl_.get()](const std::string& name) {
+    return impl->content && impl->content->catalogue().memberNamed(name) != nullptr;
+  });
   addHandler(kCarParameterListPath, [this](const ReceivedRequest& request) { return carParameterAnswer(*this, request); });
 }
 

@@ -180,7 +180,8 @@ void ForumViewController::doRegist() {
   registLbl_->setTextColor(Color::white());
   auto registration = std::make_shared<RegisteredUsersViewController>();
   registration->setEntryType(0);
-  registration->setSuperViewController(shared_from_this());
+  registration->setSuperView(std::static_pointer_cast<UserLoginViewDelegate>(
+      std::static_pointer_cast<ForumViewController>(shared_from_this())));
   pushOnOwnContainer(registration);
 }
 

@@ -15,6 +15,7 @@
 #include "account/UserLoginView.h"
 #include "account/UserLoginViewController.h"
 #include "core/ModalContainers.h"
+#include "core/PushSettingUpload.h"
 #include "forum/boards/ForumListViewController.h"
 #include "forum/boards/ForumViewController.h"
 #include "forum/compose/DraftBoxController.h"
@@ -253,7 +254,7 @@ TEST_F(ForumMemberTest, HubOpensForgotPasswordRegistrationAndQQLoginOnItsContain
   auto registration = std::dynamic_pointer_cast<RegisteredUsersViewController>(top());
   ASSERT_TRUE(registration);
   EXPECT_EQ(registration->entryType(), 0);
-  EXPECT_EQ(registration->superViewController(), hub);
+  EXPECT_EQ(registration->superView(), std::static_pointer_cast<UserLoginViewDelegate>(hub));
   container->popChildViewController();
   settle();
 
@@ -263,6 +264,32 @@ TEST_F(ForumMemberTest, HubOpensForgotPasswordRegistrationAndQQLoginOnItsContain
   page = std::dynamic_pointer_cast<WebViewController>(top());
   ASSERT_TRUE(page);
   EXPECT_EQ(page->URL(), PortalHosts::url(PortalHost::Forum, "/register/weibo_api/qq/index.php?switch=app"));
+}
+
+TEST_F(ForumMemberTest, ARegistrationFromTheMemberTabSignsInOnTheHubAlone) {
+  openHub();
+  tapTab(kMemberTabTag);
+  settleLoads();
+  int iconRefreshes = 0;
+  platform::NotificationCenter::defaultCenter().addObserver(
+      this, kRefreshICIcon, [&](const platform::Notification&) { ++iconRefreshes; });
+  tap(hub->userLoginView()->btn_regist());
+  settle();
+  auto registration = std::dynamic_pointer_cast<RegisteredUsersViewController>(top());
+  ASSERT_TRUE(registration);
+  EXPECT_EQ(registration->entryType(), 0);
+  portal().overrideRoute(kRegisterPath, {.body = R"({"1":1,"2":1,"3":1,"4":1,"5":1,"uname":"新车友","uid":"10002"})"});
+  tap(registration->btn_submit());
+  ASSERT_TRUE(runUntil([&] { return UserData::userDataInit().checkLogin(); }));
+  settle();
+  EXPECT_FALSE(hub->userICInfoView()->isHidden()) << "the tab that asked shows the member's centre";
+  EXPECT_TRUE(hub->userLoginView()->isHidden());
+  EXPECT_EQ(iconRefreshes, 0);
+  EXPECT_TRUE(portal().requestsTo(kPushStatusPath).empty());
+  EXPECT_EQ(top(), registration) << "the screen stays while its notice shows";
+  runFor(kLeaveAfterRegistrationSeconds + 0.5);
+  settleLoads();
+  EXPECT_EQ(top(), hub);
 }
 
 // ---- The right button -------------------------------------------------------------------
