@@ -1,0 +1,15 @@
+"""Pictures of the profile editor: the arrow at the right edge of a row that
+opens something. Run from anywhere; writes into resources/."""
+from painted_png import write_png
+
+CLEAR = (0, 0, 0, 0)
+GREY = (170, 170, 170, 255)
+
+
+def arrow(x, y):
+    # A thin chevron pointing right, 8 by 13 points.
+    cx = 1.5 + (y if y <= 6.5 else 13 - y) * 0.85
+    return GREY if abs(x - cx) <= 1.1 and 0.5 <= y <= 12.5 else CLEAR
+
+
+write_png("Maintenance_Right", 8, 13, arrow)
