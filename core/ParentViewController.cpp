@@ -283,21 +283,21 @@ void ParentViewController::setPushDelegate(const std::shared_ptr<PushingComplete
 
 // ---- Orientation ---------------------------------------------------------------------
 
-void ParentViewController::changeOrientation() {
+void ParentViewController::changeOrientation(std::function<void()> afterwards) {
   auto portrait = std::make_shared<ForcePortraitViewController>();
   std::weak_ptr<ParentViewController> weak = std::static_pointer_cast<ParentViewController>(shared_from_this());
-  presentViewController(portrait, false, [weak, portrait] {
+  presentViewController(portrait, false, [weak, portrait, afterwards = std::move(afterwards)] {
     const auto& version = platform::Device::currentDevice().systemVersion();
     if (!version.empty() && version.front() == '8') {
       // On 8 the top screen is laid out again for portrait before the dismissal.
-      platform::RunLoop::main().post([weak, portrait] {
+      platform::RunLoop::main().post([weak, portrait, afterwards] {
         if (auto self = weak.lock())
           if (auto top = self->childAt(self->currentChildIndex_))
             top->view()->setFrame(platform::Screen::mainScreen().bounds());
-        portrait->dismissViewController(false);
+        portrait->dismissViewController(false, afterwards);
       });
     } else {
-      portrait->dismissViewController(false);
+      portrait->dismissViewController(false, afterwards);
     }
   });
 }

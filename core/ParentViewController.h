@@ -23,6 +23,7 @@
 //
 // The container decides the interface orientation of everything it shows:
 // portrait, unless the application delegate's shouldAutorate is set.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -142,8 +143,9 @@ class ParentViewController : public PreferStatusBarViewController,
 
   // ---- Orientation -------------------------------------------------------------
   // Turns the interface back to portrait (used when a screen that allowed
-  // landscape goes away).
-  void changeOrientation();
+  // landscape goes away); `afterwards`, when given, runs once the portrait
+  // screen has been dismissed again.
+  void changeOrientation(std::function<void()> afterwards = {});
   unsigned supportedInterfaceOrientations() const override;
   bool shouldAutorotateToInterfaceOrientation(platform::InterfaceOrientation o) const override;
   // Landscape widens a margin that is on to 240, portrait sets it back to 160;

@@ -4,6 +4,8 @@
 #include <set>
 
 #include "cars/compare/CarCompareCenterTableVIewCell.h"
+#include "cars/compare/CarCompareHistoryHelper.h"
+#include "cars/compare/CarComparePopper.h"
 #include "cars/compare/CarCompareLeftTableViewCell.h"
 #include "cars/compare/CarConfigButton.h"
 #include "cars/compare/CompareLook.h"
@@ -16,6 +18,7 @@
 #include "net/Vorn5APIClient.h"
 #include "platform/services/UsageAnalytics.h"
 #include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -302,7 +305,7 @@ bool CarCompareViewController::isCoveredInContainer() const {
 
 void CarCompareViewController::viewDidAppear(bool animated) {
   ThemedScreen::viewDidAppear(animated);
-  if (isCoveredInContainer()) return;
+  if (isCoveredInContainer() || turningUpright_) return;
   AppDelegate::sharedAppDelegate()->setShouldAutorate(true);
   if (auto container = ParentViewController::containerOf(*this)) container->refreshMarginValue(0);
   // Loading starts once the push has finished; coming back does not reload.
@@ -314,21 +317,10 @@ void CarCompareViewController::viewDidAppear(bool animated) {
 
 void CarCompareViewController::viewDidDisappear(bool animated) {
   ThemedScreen::viewDidDisappear(animated);
-  if (isCoveredInContainer()) return;
+  if (isCoveredInContainer() || turningUpright_) return;
   AppDelegate::sharedAppDelegate()->setShouldAutorate(false);
   if (auto container = ParentViewController::containerOf(*this)) {
     container->refreshMarginValue(ParentViewController::kNormalMargin);
-  }
-}
-
-void CarCompareViewController::doBack() {
-  report(kCompareBackEvent);
-  auto app = AppDelegate::sharedAppDelegate();
-  app->setShouldAutorate(false);
-  app->setCurrentOrientation(kPortrait);
-  if (auto container = ParentViewController::containerOf(*this)) {
-    container->refreshMarginValue(ParentViewController::kNormalMargin);
-    container->popChildViewController();
   }
 }
 
@@ -376,14 +368,15 @@ void CarCompareViewController::firstLoadFailed() {
 void CarCompareViewController::refreshButtonClicked(VornNetErrorRefreshView&, platform::Button&) { firstLoadData(); }
 
 void CarCompareViewController::loadData(const std::vector<std::string>& carIds, CompliteBlock complite,
-                                        FailureBlock failure) {
+                                        FailureBlock failure, FailureBlock malformed) {
   activityView_->startAnimating();
   std::string joined;
   for (std::size_t i = 0; i < carIds.size(); ++i) joined += (i == 0 ? "" : kCarIdSeparator) + carIds[i];
   Vorn5APIClient::fetch(
       PortalHosts::url(PortalHost::CarData, kGetCarParameterListPath), requestParameters({{kCompareCarIdParameter, joined}}),
       {.loadCache = true, .saveCache = true, .needAlert = true},
-      platform::weakCallback(this, [complite = std::move(complite), failure = std::move(failure)](
+      platform::weakCallback(this, [complite = std::move(complite), failure = std::move(failure),
+                                    malformed = std::move(malformed)](
                                        CarCompareViewController& self, const Value& answer,
                                        const std::optional<ApiError>&) {
         // A stored answer is shown like a fresh one.
@@ -394,7 +387,11 @@ void CarCompareViewController::loadData(const std::vector<std::string>& carIds, 
           return;
         }
         const auto parsed = parsedAnswer(answer);
-        if (!parsed || !platform::isDictionary(*parsed) || !complite) return;
+        if (!parsed || !platform::isDictionary(*parsed)) {
+          if (malformed) malformed();
+          return;
+        }
+        if (!complite) return;
         const auto& parameters = platform::valueFor(*parsed, kParametersKey);
         self.leftDataSource_ = platform::isArray(parameters) ? parameters : platform::array();
         complite(*parsed);
@@ -728,30 +725,312 @@ void CarCompareViewController::rightMoveButtonClicked() {
   contentView_->setContentOffset({x, contentView_->contentOffset().y}, true);
 }
 
-// The slot popover and the model chooser are not built yet: a tile and the
-// add tile offer nothing so far.
-void CarCompareViewController::carComparCarViewTouched(CarCompareCarView&) {}
-void CarCompareViewController::carCompareAddViewClicked(CarCompareAddView&) {}
+// ---- Slots ----------------------------------------------------------------
 
-void CarCompareViewController::didselectChooseButton(platform::View&, platform::Button&) {
+void CarCompareViewController::carComparCarViewTouched(CarCompareCarView& view) { showMenu(view); }
+
+void CarCompareViewController::carCompareAddViewClicked(CarCompareAddView& view) {
+  openPopover(nullptr, view.frame(), kPopStyleEmpty);
+}
+
+void CarCompareViewController::showMenu(CarCompareCarView& tile) {
+  openPopover(std::static_pointer_cast<CarCompareCarView>(tile.shared_from_this()), tile.frame(), kPopStyleCar);
+}
+
+// The popover points at the tile as the page's view shows it: moved by the
+// sideways scrolling, and below the top bar while upright.
+void CarCompareViewController::openPopover(const std::shared_ptr<CarCompareCarView>& tile, const Rect& tileFrame,
+                                           unsigned style) {
+  _selectCarView = tile;
+  Rect anchor = tileFrame.offsetBy(-contentView_->contentOffset().x, 0);
+  if (AppDelegate::sharedAppDelegate()->currentOrientation() == kPortrait) anchor = anchor.offsetBy(0, kCompareTopBarHeight);
+  auto& popper = CarComparePopper::sharedPopper();
+  popper.setDelegate(std::static_pointer_cast<CarCompareViewController>(shared_from_this()));
+  popper.showMenuInView(view(), anchor, style);
+}
+
+CarHistoryItem CarCompareViewController::slotHistoryItem() const {
+  const auto& model = _selectCarView->model();
+  return {model.car_id, model.seriesId, model.title, model.img_url};
+}
+
+CarItem CarCompareViewController::slotCarItem() const {
+  const auto& model = _selectCarView->model();
+  return {model.car_id, model.title, model.seriesId, model.img_url};
+}
+
+void CarCompareViewController::didselectClearButton(CarComparePopper&, platform::Button*) {
+  report(kClearSlotEvent);
+  if (!_selectCarView) return;
+  const int i = getSelectedCarIndexById(_selectCarView->model().car_id);
+  if (i < 0 || static_cast<std::size_t>(i) >= platform::countOf(dataSource_all_)) return;
+  dataSource_all_.erase(dataSource_all_.begin() + i);
+  dataSource_dif_ = dataSourceByTrimSame(dataSource_all_);
+  CarCompareHistoryHelper::sharedHistoryHelper().insertHistory(slotHistoryItem());
+  CarCompareManager::defaultManager().removeCarAtIndex(i);
+  reloadAllData();
+}
+
+// A history row refills the slot (or the add tile) at once; the list and the
+// history go back as they were when the model's table cannot be had.
+void CarCompareViewController::didselectIndexPath(CarComparePopper&, int row) {
+  auto& history = CarCompareHistoryHelper::sharedHistoryHelper();
+  auto& store = CarCompareManager::defaultManager();
+  const auto items = history.allHistory();
+  if (row < 0 || static_cast<std::size_t>(row) >= items.size()) return;
+  const CarHistoryItem item = items[static_cast<std::size_t>(row)];
+  history.removeHistoryItemAtIndex(static_cast<std::size_t>(row));
+  // A model of the history has no picture address of its own.
+  const CarItem chosen{item.carId, item.title, item.seriesId, ""};
+
+  if (_selectCarView) {
+    const int i = getSelectedCarIndexById(_selectCarView->model().car_id);
+    if (i < 0) {
+      history.insertHistory(item);
+      return;
+    }
+    // The slot's own entry as the list holds it, to be put back unchanged.
+    const auto before = store.allCarItems();
+    const CarItem slot = static_cast<std::size_t>(i) < before.size() ? before[static_cast<std::size_t>(i)] : slotCarItem();
+    history.insertHistory(slotHistoryItem());
+    store.removeCarAtIndex(i);
+    store.insertCompareCar(chosen, i);
+    loadOneModel(
+        chosen._id,
+        platform::weakCallback(this, [i](CarCompareViewController& self, const Value& entry) { self.replaceColumn(i, entry); }),
+        [item, slot, i] {
+          CarCompareHistoryHelper::sharedHistoryHelper().insertHistory(item);
+          auto& list = CarCompareManager::defaultManager();
+          list.removeCarAtIndex(i);
+          list.insertCompareCar(slot, i);
+        });
+    return;
+  }
+  const int n = static_cast<int>(platform::countOf(dataSource_all_));
+  store.insertCompareCar(chosen, n);
+  loadOneModel(
+      chosen._id,
+      platform::weakCallback(this, [](CarCompareViewController& self, const Value& entry) { self.appendColumn(entry); }),
+      [item, n] {
+        CarCompareHistoryHelper::sharedHistoryHelper().insertHistory(item);
+        CarCompareManager::defaultManager().removeCarAtIndex(n);
+      });
+}
+
+void CarCompareViewController::loadOneModel(const std::string& carId, EntryBlock done, FailureBlock failed) {
+  auto complite = [carId, done = std::move(done), failed](const Value& answer) {
+    const auto& parameters = platform::valueFor(answer, kParametersKey);
+    if (platform::countOf(parameters) == 0 || !platform::isArray(parameters)) {
+      if (failed) failed();
+      return;
+    }
+    // The entry of the model asked for, else the first one.
+    const Value* entry = &platform::valueAt(parameters, 0);
+    for (const auto& candidate : parameters) {
+      if (platform::plainTextOf(candidate, kMidKey) == carId) {
+        entry = &candidate;
+        break;
+      }
+    }
+    if (done) done(*entry);
+  };
+  loadData({carId}, std::move(complite), failed, failed);
+}
+
+void CarCompareViewController::replaceColumn(int index, const Value& entry) {
+  if (index < 0 || static_cast<std::size_t>(index) >= platform::countOf(dataSource_all_)) return;
+  dataSource_all_[static_cast<std::size_t>(index)] = entry;
+  dataSource_dif_ = dataSourceByTrimSame(dataSource_all_);
+  reloadAllData();
+}
+
+void CarCompareViewController::appendColumn(const Value& entry) {
+  if (!platform::isArray(dataSource_all_)) dataSource_all_ = platform::array();
+  dataSource_all_.push_back(entry);
+  dataSource_dif_ = dataSourceByTrimSame(dataSource_all_);
+  reloadAllData();
+}
+
+// ---- Choosing a model through the car section -------------------------------
+
+void CarCompareViewController::didselectReplaceButton(CarComparePopper& popper, platform::Button*) {
+  didselectChooseButton(popper, nullptr);
+  report(kReplaceModelEvent);
+}
+
+void CarCompareViewController::didselectChooseButton(CarComparePopper&, platform::Button* button) {
+  if (button) report(kChooseModelEvent);
   auto app = AppDelegate::sharedAppDelegate();
   auto container = ParentViewController::containerOf(*this);
   if (!container) return;
-  app->carSection().setCurrentEntryBrandType(kCarEntryPickForComparison);
   app->setShouldAutorate(false);
-  container->changeOrientation();
+  app->carSection().setCurrentEntryBrandType(kCarEntryPickForComparison);
+  layUpright();
+
   auto cars = std::make_shared<CarViewController>();
-  std::weak_ptr<ParentViewController> weakContainer = container;
-  cars->setBackblock([weakContainer] {
+  // Run once the car section has left the container: by its own back button,
+  // or when a picked model brings the page back to the top.
+  cars->setBackblock(platform::weakCallback(this, [](CarCompareViewController& self) {
     auto delegate = AppDelegate::sharedAppDelegate();
     delegate->setShouldAutorate(true);
     delegate->carSection().setCurrentEntryBrandType(kCarEntryBrowse);
-    if (auto own = weakContainer.lock()) {
-      own->refreshMarginValue(0);
-      own->changeOrientation();
-    }
+    if (auto own = ParentViewController::containerOf(self)) own->refreshMarginValue(0);
+    self.layUpright();
+  }));
+  std::weak_ptr<ParentViewController> weakContainer = container;
+  whenUpright([weakContainer, cars] {
+    auto own = weakContainer.lock();
+    if (!own) return;
+    AppDelegate::sharedAppDelegate()->setShouldAutorate(false);
+    own->refreshMarginValue(ParentViewController::kNormalMargin);
+    own->pushChildViewController(cars);
   });
-  container->pushChildViewController(cars);
+}
+
+void CarCompareViewController::compareSeriesViewControllerDidSelectCar(const Value& car) {
+  if (auto container = ParentViewController::containerOf(*this)) {
+    container->popToChildViewController(shared_from_this());
+  }
+  AppDelegate::sharedAppDelegate()->setShouldAutorate(true);
+  layUpright();
+
+  const CarItem chosen{platform::plainTextOf(car, "id"),
+                       platform::plainTextOf(car, "seriesName") + " " + platform::plainTextOf(car, "name"),
+                       platform::plainTextOf(car, "seriesId"), platform::plainTextOf(car, "imgUrl")};
+  // The list changes only once the model's table has come.
+  if (_selectCarView) {
+    const std::string slotId = _selectCarView->model().car_id;
+    const CarHistoryItem slotItem = slotHistoryItem();
+    loadOneModel(chosen._id,
+                 platform::weakCallback(this, [chosen, slotId, slotItem](CarCompareViewController& self, const Value& entry) {
+                   const int i = self.getSelectedCarIndexById(slotId);
+                   if (i < 0) return;
+                   CarCompareHistoryHelper::sharedHistoryHelper().insertHistory(slotItem);
+                   auto& store = CarCompareManager::defaultManager();
+                   store.removeCarAtIndex(i);
+                   store.insertCompareCar(chosen, i);
+                   self.replaceColumn(i, entry);
+                 }),
+                 {});
+    return;
+  }
+  loadOneModel(chosen._id,
+               platform::weakCallback(this, [chosen](CarCompareViewController& self, const Value& entry) {
+                 auto& store = CarCompareManager::defaultManager();
+                 store.insertCompareCar(chosen, static_cast<int>(store.allCarItems().size()));
+                 self.appendColumn(entry);
+               }),
+               {});
+}
+
+// ---- Orientation ------------------------------------------------------------
+
+void CarCompareViewController::willRotateToInterfaceOrientation(platform::InterfaceOrientation o, double duration) {
+  ThemedScreen::willRotateToInterfaceOrientation(o, duration);
+  if (contentView_) layoutForOrientation(o);
+}
+
+void CarCompareViewController::didRotateFromInterfaceOrientation(platform::InterfaceOrientation from) {
+  ThemedScreen::didRotateFromInterfaceOrientation(from);
+  if (leftTableView_) leftTableView_->reloadData();
+}
+
+void CarCompareViewController::layoutForOrientation(platform::InterfaceOrientation o) {
+  auto app = AppDelegate::sharedAppDelegate();
+  app->setCurrentOrientation(static_cast<int>(o));
+  if (platform::isLandscape(o)) {
+    const double across = tall() ? 568 : 480;
+    const double height = 300;
+    contentView_->setFrame({0, 0, across, height});
+    leftTableView_->setScrollIndicatorInsets({kCompareHeaderShrunk, 0, 0, 0});
+    tableview_->setTableHeaderView(nullptr);
+    leftTableView_->setTableHeaderView(nullptr);
+    double width = across;
+    if (!tall()) {
+      const std::size_t shown = std::min(platform::countOf(currentDataSource()), kCompareShownModels);
+      width = std::max(shown >= 3 ? 560.0 : 439.0, view()->bounds().width());
+    }
+    // The values keep to the height of what shows them, so that their last
+    // rows can be reached.
+    const Rect values = tableview_->frame();
+    tableview_->setFrame({values.minX(), values.minY(), tall() ? values.width() : width, height});
+    contentView_->setContentSize({width, height});
+    titleView_->setFrame({0, 0, kTitleStripWidth, kCompareHeaderShrunk});
+    leftTableView_->setFrame({0, 0, across, height});
+    btn_back_l_->setHidden(false);
+    img_background_->setHidden(true);
+    btn_left_move_->setHidden(true);
+    btn_right_move_->setHidden(true);
+    if (errorRefreshView_) errorRefreshView_->setFrame({0, 30, across, 270});
+  } else {
+    const double height = portraitHeight();
+    for (const auto& table : {tableview_, leftTableView_}) {
+      auto header = platform::View::create({0, 0, 439, kCompareTableHeaderHeight});
+      header->setBackgroundColor(Color::clear());
+      table->setTableHeaderView(header);
+      table->setContentInset({kCompareHeaderShrunk, 0, 0, 0});
+      table->setScrollIndicatorInsets({kCompareHeaderHeight, 0, 0, 0});
+    }
+    contentView_->setFrame({0, kCompareTopBarHeight, 320, height});
+    contentView_->setContentSize({320, height});
+    tableview_->setFrame({kCompareNamesWidth, 0, 320, height});
+    leftTableView_->setFrame({0, 0, 320, height});
+    const double strip =
+        std::clamp(kCompareTableHeaderHeight - leftTableView_->contentOffset().y, kCompareHeaderShrunk, kCompareHeaderHeight);
+    titleView_->setFrame({0, 0, kTitleStripWidth, strip});
+    img_background_->setHidden(false);
+    btn_left_move_->setHidden(false);
+    btn_right_move_->setHidden(false);
+    btn_back_l_->setHidden(true);
+    if (errorRefreshView_) errorRefreshView_->setFrame({0, 30, 320, height + 20});
+    reloadAllData();
+  }
+  const Rect names = leftTableView_->frame();
+  const Rect content = contentView_->frame();
+  activityView_->setCenter({content.minX() + names.midX(), content.minY() + names.midY()});
+  scrollViewDidScroll(*contentView_);
+}
+
+// The page laid out upright, with the status bar upright too.
+void CarCompareViewController::layUpright() {
+  platform::Application::sharedApplication().setStatusBarOrientation(platform::InterfaceOrientation::Portrait);
+  willRotateToInterfaceOrientation(platform::InterfaceOrientation::Portrait, kUprightLayoutSeconds);
+}
+
+void CarCompareViewController::whenUpright(std::function<void()> then) {
+  auto container = ParentViewController::containerOf(*this);
+  if (!container || platform::Application::sharedApplication().interfaceOrientation() ==
+                        platform::InterfaceOrientation::Portrait) {
+    then();
+    return;
+  }
+  // The portrait screen comes and goes over the page, which then hears that it
+  // disappeared and appeared again: it must not allow turning meanwhile.
+  turningUpright_ = true;
+  container->changeOrientation(platform::weakCallback(this, [then = std::move(then)](CarCompareViewController& self) {
+    self.turningUpright_ = false;
+    then();
+  }));
+}
+
+// ---- Leaving ----------------------------------------------------------------
+
+void CarCompareViewController::doBack() { doBack_l(); }
+
+void CarCompareViewController::doBack_l() {
+  report(kCompareBackEvent);
+  auto app = AppDelegate::sharedAppDelegate();
+  app->setShouldAutorate(false);
+  app->setCurrentOrientation(kPortrait);
+  layUpright();
+  std::weak_ptr<ParentViewController> weakContainer = ParentViewController::containerOf(*this);
+  whenUpright([weakContainer] {
+    auto container = weakContainer.lock();
+    if (!container) return;
+    AppDelegate::sharedAppDelegate()->setShouldAutorate(false);
+    container->refreshMarginValue(ParentViewController::kNormalMargin);
+    container->popChildViewController();
+  });
 }
 
 }  // namespace vorn

@@ -13,10 +13,12 @@
 // Counts come from the first entry, and every read of another entry is checked
 // against its own arrays: a malformed answer shows "" where a cell is missing.
 //
-// Its choose button opens the car section root over it to pick a series for
-// the comparison, upright and without turning; once the section has left, the
-// page's container is upright again with swipe-back off, turning allowed, and
-// the section's way of entering back at browsing.
+// A tap on a tile or on the add tile opens the slot popover. A slot is cleared,
+// or filled with a model of the comparison history or one picked through the
+// car section in pick mode and a series' model picker; the comparison list and
+// the history follow every change, and a model whose table cannot be loaded
+// leaves both as they were. The page turns to landscape with the device while
+// it is on top, and always leaves, or opens the car section, upright.
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,7 +26,11 @@
 
 #include "cars/compare/CarCompareAddView.h"
 #include "cars/compare/CarCompareCarView.h"
+#include "cars/compare/CarComparePopperDelegate.h"
 #include "cars/compare/CarConfigListView.h"
+#include "cars/compare/CarHistoryItem.h"
+#include "cars/compare/CompareSeriesViewControllerDelegate.h"
+#include "cars/series/CarItem.h"
 #include "core/ThemedScreen.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/ProgressHud.h"
@@ -59,6 +65,11 @@ inline constexpr double kLandscapeNoticeSeconds = 1.5;
 inline constexpr char kConfigListEvent[] = "chexingduibicanshupeizhi";
 inline constexpr char kCompareBackEvent[] = "chexingduibifanhui";
 inline constexpr char kLandscapeBackTitle[] = "返回";
+inline constexpr char kClearSlotEvent[] = "chexingduibiqingkong";
+inline constexpr char kChooseModelEvent[] = "chexingduibixuanzechexing";
+inline constexpr char kReplaceModelEvent[] = "chexingduibihuanliangche";
+// How long the page takes to lay itself out upright before it leaves.
+inline constexpr double kUprightLayoutSeconds = 0.25;
 // Geometry of the portrait page.
 inline constexpr double kCompareTopBarHeight = 50;
 inline constexpr double kCompareNamesWidth = 76;
@@ -76,7 +87,9 @@ class CarCompareViewController : public ThemedScreen,
                                  public CarCompareCarViewDelegate,
                                  public CarCompareAddViewDelegate,
                                  public CarConfigListViewDelegate,
-                                 public VornNetErrorRefreshViewDelegate {
+                                 public VornNetErrorRefreshViewDelegate,
+                                 public CarComparePopperDelegate,
+                                 public CompareSeriesViewControllerDelegate {
  public:
   CarCompareViewController() = default;
   ~CarCompareViewController() override;
@@ -92,7 +105,10 @@ class CarCompareViewController : public ThemedScreen,
   using FailureBlock = std::function<void()>;
   // Asks for the models' tables; the answer is stored and a stored one answers
   // the same id list again without a request.
-  void loadData(const std::vector<std::string>& carIds, CompliteBlock complite, FailureBlock failure);
+  // An answer that is no dictionary calls neither block, unless `malformed` is
+  // given: then it is called.
+  void loadData(const std::vector<std::string>& carIds, CompliteBlock complite, FailureBlock failure,
+                FailureBlock malformed = {});
 
   // Table logic; every count comes from the first entry.
   static int sectionCountForDataSource(const platform::Value& dataSource);
@@ -109,9 +125,26 @@ class CarCompareViewController : public ThemedScreen,
   void configListButtonClicked(platform::Control& sender);
   void leftMoveButtonClicked();
   void rightMoveButtonClicked();
+  // Leaving, from the top bar's back button or the landscape "返回".
   void doBack();
-  // The choose button of the page's slot panel.
-  void didselectChooseButton(platform::View& poperView, platform::Button& chooseButton);
+  void doBack_l();
+
+  // The slot popover, over a tile (replace or clear) or the add tile (add).
+  void showMenu(CarCompareCarView& tile);
+  void didselectClearButton(CarComparePopper& popper, platform::Button* button) override;
+  void didselectReplaceButton(CarComparePopper& popper, platform::Button* button) override;
+  void didselectChooseButton(CarComparePopper& popper, platform::Button* button) override;
+  void didselectIndexPath(CarComparePopper& popper, int row) override;
+  // A model picked in a series' model picker.
+  void compareSeriesViewControllerDidSelectCar(const platform::Value& car) override;
+
+  // Orientation: the page itself answers upright only; its container turns
+  // while turning is allowed and tells the page, which lays itself out.
+  bool shouldAutorotate() const override { return false; }
+  unsigned supportedInterfaceOrientations() const override { return platform::OrientationMask::Portrait; }
+  bool shouldAutorotateToInterfaceOrientation(platform::InterfaceOrientation) const override { return false; }
+  void willRotateToInterfaceOrientation(platform::InterfaceOrientation o, double duration) override;
+  void didRotateFromInterfaceOrientation(platform::InterfaceOrientation from) override;
 
   // Table data source and delegate (both tables).
   int numberOfSectionsInTableView(platform::TableView& tableView) override;
@@ -151,6 +184,10 @@ class CarCompareViewController : public ThemedScreen,
   const std::shared_ptr<VornNetErrorRefreshView>& errorRefreshView() const { return errorRefreshView_; }
   const std::shared_ptr<platform::ProgressHud>& hud() const { return HUD_; }
   const std::shared_ptr<platform::Label>& noDifferenceLabel() const { return noDifferenceLabel_; }
+  const std::shared_ptr<platform::Button>& btn_back_l() const { return btn_back_l_; }
+  const std::shared_ptr<platform::ImageView>& topBar() const { return img_background_; }
+  // The tile the popover was opened from last; null for the add tile.
+  const std::shared_ptr<CarCompareCarView>& selectCarView() const { return _selectCarView; }
 
  protected:
   void setUpScreen() override;
@@ -178,6 +215,22 @@ class CarCompareViewController : public ThemedScreen,
   double portraitHeight() const;
   void setNoDifferenceLabel(bool shown);
 
+  // Slots.
+  void openPopover(const std::shared_ptr<CarCompareCarView>& tile, const platform::Rect& tileFrame, unsigned style);
+  CarHistoryItem slotHistoryItem() const;
+  CarItem slotCarItem() const;
+  using EntryBlock = std::function<void(const platform::Value& entry)>;
+  // Loads one model's table; `done` gets its entry, `failed` runs for no
+  // answer, an answer that is no dictionary, or one without that model.
+  void loadOneModel(const std::string& carId, EntryBlock done, FailureBlock failed);
+  void replaceColumn(int index, const platform::Value& entry);
+  void appendColumn(const platform::Value& entry);
+  // Orientation.
+  void layoutForOrientation(platform::InterfaceOrientation o);
+  void layUpright();
+  // Runs `then` once the interface is upright, forcing it when it is not.
+  void whenUpright(std::function<void()> then);
+
   platform::Value dataSource_all_ = platform::array();
   platform::Value dataSource_dif_ = platform::array();
   platform::Value leftDataSource_ = platform::array();
@@ -203,6 +256,10 @@ class CarCompareViewController : public ThemedScreen,
   std::shared_ptr<VornNetErrorRefreshView> errorRefreshView_;
   std::shared_ptr<CarConfigListView> configListView_;
   std::shared_ptr<platform::ProgressHud> HUD_;
+  std::shared_ptr<CarCompareCarView> _selectCarView;
+  // The interface is being forced upright before the page leaves or opens the
+  // car section.
+  bool turningUpright_ = false;
 };
 
 }  // namespace vorn

@@ -2,9 +2,13 @@
 
 #include <string>
 
+#include "cars/compare/CarCompareHistoryHelper.h"
 #include "cars/compare/CarCompareViewController.h"
 #include "cars/series/CarCompareManager.h"
+#include "cars/series/CarSectionOpeners.h"
 #include "cars/series/CarViewController.h"
+#include "core/AppDelegate.h"
+#include "core/ParentViewController.h"
 
 namespace vorn {
 namespace {
@@ -18,6 +22,17 @@ void listTwoModels() {
   store.addCompareCar({"30005", "沃恩轿跑 2017款 2.5T 尊享型", tour::kSeriesId, ""});
 }
 void clearModels() { CarCompareManager::defaultManager().clearAllItems(); }
+// The same, with a model that left the comparison before, for the popover's list.
+void listTwoModelsAndOneLeft() {
+  listTwoModels();
+  auto& history = CarCompareHistoryHelper::sharedHistoryHelper();
+  history.clearHistory();
+  history.insertHistory({"30003", tour::kSeriesId, "沃恩轿跑 2017款 2.0T 旗舰型", ""});
+}
+void clearModelsAndHistory() {
+  clearModels();
+  CarCompareHistoryHelper::sharedHistoryHelper().clearHistory();
+}
 
 // Home, the car band, "条件选车", then the compare button at the bottom right;
 // the landscape notice is waited out.
@@ -27,6 +42,9 @@ std::string openComparison() {
 }
 // The page's own back button, then the car section's.
 constexpr char kBackHome[] = "tap @25,25\nwait 0.5\ntap @25,25\n";
+// The first tile's middle, and a point below the popover that closes it.
+constexpr char kTapFirstTile[] = "tap @131,127\nwait 0.3\n";
+constexpr char kTapOutsidePopover[] = "tap @160,540\nwait 0.3\n";
 
 }  // namespace
 
@@ -35,6 +53,19 @@ void addCompareTourStops(TourStops& stops) {
   stops.push_back({"car-compare-jump-list", "CarCompareViewController",
                    openComparison() + "tap \"" + kConfigListTitle + "\"\nwait 0.3\n", listTwoModels, kBackHome,
                    clearModels});
+  stops.push_back({"car-compare-popover", "CarCompareViewController", openComparison() + kTapFirstTile,
+                   listTwoModelsAndOneLeft, std::string(kTapOutsidePopover) + kBackHome, clearModelsAndHistory});
+  // The model picker of the tour's series, opened as the brand list opens it
+  // in pick mode: onto the home container, for the comparison page opened last.
+  stops.push_back({"compare-series-picker", "CompareSeriesViewController", "",
+                   [] {
+                     const auto& open = CarSectionOpeners::shared().compareSeriesPage;
+                     auto home = AppDelegate::sharedAppDelegate()->homePageNavigationController();
+                     if (!open || !home) return;
+                     if (auto picker = open(tour::kSeriesName, std::stoi(tour::kSeriesId)))
+                       home->pushChildViewController(picker);
+                   },
+                   tour::kSwipeBack, {}});
 }
 
 }  // namespace vorn

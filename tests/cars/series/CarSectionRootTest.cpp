@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "cars/compare/CarComparePopper.h"
 #include "cars/compare/CarCompareViewController.h"
 #include "cars/compare/CompareButton.h"
 #include "cars/series/CarItem.h"
@@ -232,9 +233,8 @@ TEST_F(CarSectionRootTest, TheComparisonPagesChooseButtonPicksUntilTheSectionLea
   section().setCarcompareVC(page);
   container->pushChildViewController(page);
   runFor(0.41);
-  auto panel = platform::View::create();
   auto choose = platform::Button::create();
-  page->didselectChooseButton(*panel, *choose);
+  page->didselectChooseButton(CarComparePopper::sharedPopper(), choose.get());
   runFor(0.41);
   auto cars = std::dynamic_pointer_cast<CarViewController>(top());
   ASSERT_TRUE(cars);
