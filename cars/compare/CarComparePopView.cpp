@@ -34,7 +34,7 @@ constexpr double kDrawScale = 2;
 Color bodyColor() { return byTheme(Color::white(), Color::rgb255(59, 61, 67)); }
 Color mutedText() { return byTheme(Color::rgb255(153, 153, 153), Color::rgb255(110, 119, 130)); }
 
-// ---- Drawing the arrow and the body ---------------------------------------
+// ---- Drawing the arrow ---------------------------------------
 
 struct Triangle {
   Point a, b, c;
@@ -47,41 +47,29 @@ struct Triangle {
   }
 };
 
-bool insideRoundedRect(const Rect& r, double radius, Point p) {
-  if (!r.contains(p)) return false;
-  const double cx = std::clamp(p.x, r.minX() + radius, r.maxX() - radius);
-  const double cy = std::clamp(p.y, r.minY() + radius, r.maxY() - radius);
-  const double dx = p.x - cx, dy = p.y - cy;
-  return dx * dx + dy * dy <= radius * radius;
+// The rectangle of the body, beside the arrow.
+Rect bodyRect(platform::Size size, int direction) {
+  const double w = size.width, h = size.height;
+  switch (direction) {
+    case kPopArrowUp: return {0, kPopArrowDepth, w, h - kPopArrowDepth};
+    case kPopArrowDown: return {0, 0, w, h - kPopArrowDepth};
+    case kPopArrowLeft: return {kPopArrowDepth, 0, w - kPopArrowDepth, h};
+    case kPopArrowRight: return {0, 0, w - kPopArrowDepth, h};
+    default: return {0, 0, w, h};
+  }
 }
 
-// The arrow and the body for a popover of `size`, filled in `colour`, with
-// four samples a pixel for smooth edges.
-std::shared_ptr<platform::Image> drawPopoverShape(platform::Size size, int direction, double p, Color colour) {
+// The arrow for a popover of `size`, filled in `colour`, with four samples a
+// pixel for smooth edges; none without an arrow.
+std::shared_ptr<platform::Image> drawArrow(platform::Size size, int direction, double p, Color colour) {
   const double x = 0, y = 0, w = size.width, h = size.height;
   Triangle arrow{};
-  Rect body{x, y, w, h};
-  bool hasArrow = true;
   switch (direction) {
-    case kPopArrowUp:
-      arrow = {{p, y + 2}, {p + 16, y + 17}, {p - 16, y + 17}};
-      body = {x, y + 12, w, h - 12};
-      break;
-    case kPopArrowDown:
-      arrow = {{p, y + h}, {p + 12, y + h - 15}, {p - 12, y + h - 15}};
-      body = {x, y, w, h - 12};
-      break;
-    case kPopArrowLeft:
-      arrow = {{x, p}, {x + 15, p - 12}, {x + 15, p + 12}};
-      body = {x + 12, y, w - 12, h};
-      break;
-    case kPopArrowRight:
-      arrow = {{x + w, p}, {x + w - 15, p - 12}, {x + w - 15, p + 12}};
-      body = {x, y, w - 12, h};
-      break;
-    default:
-      hasArrow = false;
-      break;
+    case kPopArrowUp: arrow = {{p, y + 2}, {p + 16, y + 17}, {p - 16, y + 17}}; break;
+    case kPopArrowDown: arrow = {{p, y + h}, {p + 12, y + h - 15}, {p - 12, y + h - 15}}; break;
+    case kPopArrowLeft: arrow = {{x, p}, {x + 15, p - 12}, {x + 15, p + 12}}; break;
+    case kPopArrowRight: arrow = {{x + w, p}, {x + w - 15, p - 12}, {x + w - 15, p + 12}}; break;
+    default: return nullptr;
   }
   const int pw = std::max(1, static_cast<int>(std::lround(w * kDrawScale)));
   const int ph = std::max(1, static_cast<int>(std::lround(h * kDrawScale)));
@@ -94,7 +82,7 @@ std::shared_ptr<platform::Image> drawPopoverShape(platform::Size size, int direc
       for (double oy : offsets) {
         for (double ox : offsets) {
           const Point sample{(col + ox) / kDrawScale, (row + oy) / kDrawScale};
-          if (insideRoundedRect(body, kCornerRadius, sample) || (hasArrow && arrow.contains(sample))) ++covered;
+          if (arrow.contains(sample)) ++covered;
         }
       }
       if (covered == 0) continue;
@@ -259,18 +247,26 @@ Point CarComparePopView::arrowPoint() const {
   }
 }
 
+// The arrow is drawn into a picture; the body is a rounded sheet of the same
+// colour, which hides what lies under it.
 void CarComparePopView::drawBackground() {
+  const unsigned flexible = platform::Autoresizing::FlexibleWidth | platform::Autoresizing::FlexibleHeight;
   background_ = platform::ImageView::create(bounds());
   background_->setBackgroundColor(Color::clear());
-  background_->setImage(drawPopoverShape(bounds().size, arrowDirection_, arrowPosition_, bodyColor()));
-  background_->setAutoresizingMask(platform::Autoresizing::FlexibleWidth | platform::Autoresizing::FlexibleHeight);
+  background_->setImage(drawArrow(bounds().size, arrowDirection_, arrowPosition_, bodyColor()));
+  background_->setAutoresizingMask(flexible);
   insertSubview(background_, 0);
+  body_ = platform::View::create(bodyRect(bounds().size, arrowDirection_));
+  body_->setBackgroundColor(bodyColor());
+  body_->layer().cornerRadius = kCornerRadius;
+  body_->setAutoresizingMask(flexible);
+  insertSubview(body_, 1);
   // The shadow lies under the body only, not under the arrow.
   shadow_ = platform::View::create({0, kPopArrowDepth, bounds().width() - 4, bounds().height() - kPopArrowDepth});
   shadow_->setBackgroundColor(Color::clear());
   shadow_->setUserInteractionEnabled(false);
   shadow_->layer().cornerRadius = kCornerRadius;
-  shadow_->setAutoresizingMask(platform::Autoresizing::FlexibleWidth | platform::Autoresizing::FlexibleHeight);
+  shadow_->setAutoresizingMask(flexible);
   insertSubview(shadow_, 0);
 }
 

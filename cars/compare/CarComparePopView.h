@@ -3,7 +3,7 @@
 // at the tile it was opened from, around a table whose header holds the
 // buttons of the slot and whose rows are the comparison history, newest first
 // ("暂无记录" when there is none). It grows out of the arrow's tip and shrinks
-// back into it; the body and arrow are drawn by the popover itself.
+// back into it; the popover draws its arrow itself.
 #include <memory>
 #include <string>
 #include <vector>
@@ -104,8 +104,9 @@ class CarComparePopView : public platform::View,
   std::shared_ptr<platform::TableView> contentView_;
   std::shared_ptr<platform::View> header_;
   std::shared_ptr<platform::Label> noHistoryLabel_;
-  // The drawn arrow and body, and the shadow under the body.
+  // The drawn arrow, the body, and the shadow under the body.
   std::shared_ptr<platform::ImageView> background_;
+  std::shared_ptr<platform::View> body_;
   std::shared_ptr<platform::View> shadow_;
 };
 

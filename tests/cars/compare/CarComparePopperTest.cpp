@@ -96,7 +96,9 @@ TEST_F(CarComparePopperTest, TheListShowsUpToThreeRowsAndSaysWhenTheHistoryIsEmp
     EXPECT_EQ(popView->contentView()->frame().height(), c.height);
     EXPECT_EQ(popView->frame().height(), c.height + kPopArrowDepth);
     EXPECT_EQ(static_cast<bool>(popView->noHistoryLabel()), c.entries == 0);
-    if (popView->noHistoryLabel()) EXPECT_EQ(popView->noHistoryLabel()->text(), kPopNoHistoryText);
+    if (popView->noHistoryLabel()) {
+      EXPECT_EQ(popView->noHistoryLabel()->text(), kPopNoHistoryText);
+    }
     EXPECT_EQ(popView->contentView()->numberOfRowsInSection(0), c.entries);
     // More than three rows scroll inside the list.
     runFor(kPopAnimationDuration + 0.01);
