@@ -700,7 +700,7 @@ Value DemoContent::Impl::dealerRow(const DemoDealer& dealer, const DemoSeries& s
   row["fullName"] = dealer.fullName;
   row["premission"] = "1";
   row["valid"] = "1";
-  row["ext"] = dealer.id;
+  row["ext"] = "0";
   return row;
 }
 
