@@ -8,12 +8,13 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 namespace {
 using platform::Color;
-constexpr double kBadgeSize = 16;
 }  // namespace
 
 CompareButton::CompareButton(const platform::Rect& frame) : platform::View(frame) {}
@@ -22,46 +23,49 @@ CompareButton::~CompareButton() { platform::NotificationCenter::defaultCenter().
 
 std::shared_ptr<CompareButton> CompareButton::initWithFrame(const platform::Rect& frame) {
   auto button = std::make_shared<CompareButton>(frame);
-  button->setBackgroundColor(Color::clear());
-  button->compareBtn_ = platform::Button::buttonWithType(platform::ButtonType::Custom);
-  button->compareBtn_->setFrame({0, 0, frame.width(), frame.height()});
-  button->compareBtn_->setExclusiveTouch(true);
-  button->compareBtn_->setTitle("对比", platform::ControlState::Normal);
-  button->compareBtn_->titleLabel()->setFont(platform::Font::systemFont(13));
-  button->compareBtn_->layer().cornerRadius = frame.width() / 2;
-  button->addSubview(button->compareBtn_);
-  button->countLabel_ = platform::Label::create({frame.width() - kBadgeSize, 0, kBadgeSize, kBadgeSize});
-  button->countLabel_->setFont(platform::Font::systemFont(11));
-  button->countLabel_->setTextAlignment(platform::TextAlignment::Center);
-  button->countLabel_->setTextColor(Color::white());
-  button->countLabel_->setBackgroundColor(Color::rgb255(230, 70, 60));
-  button->countLabel_->layer().cornerRadius = kBadgeSize / 2;
-  button->addSubview(button->countLabel_);
-
-  auto& center = platform::NotificationCenter::defaultCenter();
-  center.addObserver(button.get(), kCompareRefreshNotification,
-                     platform::weakCallback(button.get(), [](CompareButton& self, const platform::Notification&) {
-                       self.refresh();
-                     }));
-  center.addObserver(button.get(), kThemeChangeNotify,
-                     platform::weakCallback(button.get(), [](CompareButton& self, const platform::Notification&) {
-                       self.applyTheme();
-                     }));
-  button->applyTheme();
-  button->refresh();
+  button->build();
   return button;
 }
 
-void CompareButton::refresh() {
-  const auto count = CarCompareManager::defaultManager().allCarItems().size();
-  compareBtn_->setEnabled(count > 0);
-  countLabel_->setText(std::to_string(count));
+void CompareButton::build() {
+  setBackgroundColor(Color::clear());
+  compareBtn_ = makeCustomButton({6, 3, 34, 34});
+  addSubview(compareBtn_);
+  // Over the button; a label takes no touches, so a tap anywhere reaches it.
+  compareNumLbl_ = makeLabel({4, 0, frame().width(), frame().height()},
+                             {.fontSize = 18, .alignment = platform::TextAlignment::Center});
+  compareNumLbl_->setUserInteractionEnabled(false);
+  addSubview(compareNumLbl_);
+
+  auto& center = platform::NotificationCenter::defaultCenter();
+  center.addObserver(this, kThemeChangeNotify,
+                     platform::weakCallback(this, [](CompareButton& self, const platform::Notification&) {
+                       self.receivedThemeChangeNotify();
+                     }));
+  center.addObserver(this, kCompareRefreshNotification,
+                     platform::weakCallback(this, [](CompareButton& self, const platform::Notification&) {
+                       self.refreshCompareNum();
+                     }));
+  refreshCompareNum();
+  receivedThemeChangeNotify();
 }
 
-void CompareButton::applyTheme() {
+void CompareButton::refreshCompareNum() {
+  const auto count = CarCompareManager::defaultManager().allCarItems().size();
+  compareBtn_->setEnabled(count > 0);
+  compareNumLbl_->setText(std::to_string(count));
+}
+
+void CompareButton::receivedThemeChangeNotify() {
   const bool day = isDayTheme();
-  compareBtn_->setBackgroundColor(day ? Color::rgb255(53, 160, 217) : Color::rgb255(61, 132, 170));
-  compareBtn_->setTitleColor(day ? Color::white() : Color::rgb255(209, 216, 220), platform::ControlState::Normal);
+  compareBtn_->setBackgroundImage(
+      platform::Image::imageWithColor(day ? Color::rgb255(255, 198, 0) : Color::rgb255(207, 168, 33)),
+      platform::ControlState::Normal);
+  compareBtn_->setBackgroundImage(
+      platform::Image::imageWithColor(day ? Color::rgb255(200, 200, 200) : Color::rgb255(66, 68, 74)),
+      platform::ControlState::Disabled);
+  compareNumLbl_->setTextColor(day ? Color::white() : Color::rgb255(209, 216, 220));
+  if (day) setAlpha(1.0);
 }
 
 }  // namespace vorn

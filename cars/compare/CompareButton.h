@@ -1,8 +1,11 @@
 #pragma once
-// The compare button with its count badge: an inner button, enabled while the
-// comparison list holds a model, and the number of listed models. It follows
-// the list's changes and the theme by itself.
+// The floating compare button of the car pages: a coloured square (inner
+// button) carrying the number of models in the comparison list. It is enabled
+// while the list holds a model, and follows every change of the list and of
+// the theme by itself; what a tap does is the host's, which adds its own
+// action to the inner button.
 #include <memory>
+#include <string>
 
 #include "platform/ui/View.h"
 
@@ -21,16 +24,18 @@ class CompareButton : public platform::View {
   std::string className() const override { return "CompareButton"; }
 
   const std::shared_ptr<platform::Button>& compareBtn() const { return compareBtn_; }
-  const std::shared_ptr<platform::Label>& countLabel() const { return countLabel_; }
+  const std::shared_ptr<platform::Label>& compareNumLbl() const { return compareNumLbl_; }
 
-  // Reads the list again.
-  void refresh();
+  // Reads the number of listed models: enabled above 0, the number shown.
+  void refreshCompareNum();
+  // Paints the square and the number for the current theme.
+  void receivedThemeChangeNotify();
 
  private:
-  void applyTheme();
+  void build();
 
   std::shared_ptr<platform::Button> compareBtn_;
-  std::shared_ptr<platform::Label> countLabel_;
+  std::shared_ptr<platform::Label> compareNumLbl_;
 };
 
 }  // namespace vorn

@@ -6,6 +6,7 @@
 #include "cars/series/CarSectionOpeners.h"
 #include "cars/series/CarSeriesCell.h"
 #include "cars/series/CarSeriesHeader.h"
+#include "cars/series/SnapshotFlight.h"
 #include "core/AppDelegate.h"
 #include "core/DeviceChecks.h"
 #include "core/ParentViewController.h"
@@ -1085,27 +1086,8 @@ void CarSeriesViewController::displayFloating(int offset) {
 
 void CarSeriesViewController::startAnimationCycle(const Rect& from, const Rect& through, const Rect& to, double speed,
                                                   bool autoDisappearing) {
-  auto picture = floating_imageview_;
-  picture->setFrame(from);
-  picture->setAlpha(0);
-  const double step = speed * 0.1;
-  std::weak_ptr<CarSeriesViewController> weak = std::static_pointer_cast<CarSeriesViewController>(shared_from_this());
-  platform::View::animate(
-      step,
-      [picture, through] {
-        picture->setFrame(through);
-        picture->setAlpha(1);
-      },
-      [picture, to, step, weak, autoDisappearing](bool) {
-        platform::View::animate(
-            step, [picture, to] { picture->setFrame(to); },
-            [picture, weak, autoDisappearing](bool) {
-              if (!autoDisappearing) return;
-              picture->setAlpha(0);
-              picture->removeFromSuperview();
-              if (auto page = weak.lock()) page->doRefreshCompare();
-            });
-      });
+  vorn::startAnimationCycle(floating_imageview_, from, through, to, speed, autoDisappearing,
+                            platform::weakCallback(this, [](CarSeriesViewController& page) { page.doRefreshCompare(); }));
 }
 
 void CarSeriesViewController::doCompare() {

@@ -9,7 +9,9 @@ double scale ("name@2x.png"):
 - CarCompareContrast_Add (15 x 15): the plus sign of the add tile;
 - Contrast_Triangle_down / _up (12 x 7, "_b" for night): the jump list's triangle;
 - Contrast_Btn_Left / _Right (27 x 50, "_b"): the move buttons over the columns;
-- Contrast_Btn_All (53 x 30, "_b"): the background of the landscape back button.
+- Contrast_Btn_All (53 x 30, "_b"): the background of the landscape back button;
+- Recommend (26 x 14): the mark of the first three series of the condition results, a
+  red tag with a white star.
 
 Only the standard library is used. The output is deterministic.
 """
@@ -88,6 +90,23 @@ def rounded(fill):
     return paint
 
 
+def recommend_tag(x, y):
+    import math
+    red = rgba(232, 76, 61)
+    inside = 0 <= x < 22 and 0 <= y < 14
+    point = 22 <= x < 26 and abs(y - 7) <= (26 - x) * 1.75
+    if not (inside or point):
+        return CLEAR
+    # A five-pointed star around (10, 7).
+    dx, dy = x - 10, y - 7
+    r = math.hypot(dx, dy)
+    angle = math.atan2(dy, dx) + math.pi / 2
+    spike = abs(math.cos(2.5 * angle))
+    if r <= 2 + 3 * spike ** 4:
+        return rgba(255, 255, 255)
+    return red
+
+
 def main():
     write_png("hengping", 44, 44, turning_phone)
     write_png("compareholder", 90, 68, placeholder_car)
@@ -101,6 +120,7 @@ def main():
         write_png("Contrast_Btn_Right" + suffix, 27, 50, move(fill, arrow, False))
     write_png("Contrast_Btn_All", 53, 30, rounded(rgba(53, 160, 217)))
     write_png("Contrast_Btn_All_b", 53, 30, rounded(rgba(61, 131, 168)))
+    write_png("Recommend", 26, 14, recommend_tag)
 
 
 if __name__ == "__main__":

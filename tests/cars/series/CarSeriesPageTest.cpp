@@ -240,7 +240,7 @@ TEST_F(CarSeriesPageTest, AddingTheFourthModelFliesItIntoTheCompareButtonAndAFif
   EXPECT_EQ(listedNames().back(), "组0 车型100");
   auto badge = std::dynamic_pointer_cast<CompareButton>(page->btn_Compare());
   ASSERT_TRUE(badge);
-  EXPECT_EQ(badge->countLabel()->text(), "4");
+  EXPECT_EQ(badge->compareNumLbl()->text(), "4");
   runFor(0.11);
   EXPECT_TRUE(page->floating_imageview()->superview());
   runFor(0.4);
