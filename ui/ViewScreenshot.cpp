@@ -66,12 +66,18 @@ std::shared_ptr<platform::Image> screenshotWithOffset(const platform::View& view
   platform::render::RenderOptions options;
   options.scale = scale;
   const platform::render::Bitmap drawn = platform::render::renderView(view, options);
-  const int shift = static_cast<int>(std::lround((static_cast<double>(offset) + extraY) * scale));
+  // The drawing is the view's bounds, placed where they lie in its own content
+  // coordinates: a scroll view's visible part lies at its content offset.
+  const Rect bounds = view.bounds();
+  const int shift = static_cast<int>(std::lround((static_cast<double>(offset) + extraY + bounds.y()) * scale));
+  const int shiftX = static_cast<int>(std::lround(bounds.x() * scale));
   for (int y = 0; y < height; ++y) {
     const int source = y - shift;
     if (source < 0 || source >= drawn.height()) continue;
-    for (int x = 0; x < width && x < drawn.width(); ++x) {
-      const std::uint32_t argb = drawn.pixel(x, source);
+    for (int x = 0; x < width; ++x) {
+      const int sourceX = x - shiftX;
+      if (sourceX < 0 || sourceX >= drawn.width()) continue;
+      const std::uint32_t argb = drawn.pixel(sourceX, source);
       std::uint8_t* out = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
       out[0] = (argb >> 16) & 0xFF;
       out[1] = (argb >> 8) & 0xFF;

@@ -31,7 +31,10 @@ std::shared_ptr<platform::Image> screenshot(const platform::View& view);
 std::shared_ptr<platform::Image> screenshotWithOffset(const platform::View& view, float offset);
 // A picture of the frame's width and of its height + 2 x extraY, in which the
 // view is drawn moved down by offset + extraY points (up when negative); the
-// rest stays transparent.
+// rest stays transparent. The view is drawn in its own content coordinates, as
+// its layer holds it: a scroll view's content from its top, of which the part
+// in view is drawn; so minus a scroll view's content offset gives its visible
+// area.
 std::shared_ptr<platform::Image> screenshotWithOffset(const platform::View& view, float offset, float extraY);
 
 }  // namespace vorn

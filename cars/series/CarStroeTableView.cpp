@@ -62,7 +62,9 @@ void CarStroeTableView::openFolderAtIndexPath(const platform::IndexPath& indexPa
   const bool night = !isDayTheme();
   bg_view_ = platform::ImageView::create({0, vorn::top(*contentView) - kFolderStripHeight, 320, kFolderStripHeight});
   bg_view_->setBackgroundColor(Color::clear());
-  fourthView_ = platform::ImageView::create({0, 0, 320, kFolderBackdropHeight});
+  // The backdrop reaches the table's foot on the taller screen too, so no row
+  // shows below the lower piece.
+  fourthView_ = platform::ImageView::create({0, 0, 320, std::max(kFolderBackdropHeight, frame().height())});
   fourthView_->setBackgroundColor(night ? Color::rgb255(55, 57, 62) : Color::rgb255(229, 229, 229));
   auto mark = platform::ImageView::create({0, 0, kTriangleWidth, kTriangleHeight});
   mark->setImage(platform::Image::imageNamed(night ? "Models_Index_Triangle_night.png" : "Models_Index_Triangle.png"));
@@ -79,7 +81,7 @@ void CarStroeTableView::openFolderAtIndexPath(const platform::IndexPath& indexPa
   setContentOffset({0, y0 + offsetY_}, false);
   y0 = contentOffset().y;
 
-  auto screen = screenshotWithOffset(*this, static_cast<float>(-y0));
+  auto screen = photographRows(y0);
   top_ = buttonForRect({0, y0, W, Y - y0}, screen, {0, Y});
   bottom_ = buttonForRect({0, Y, W, H + y0 - Y}, screen, {0, Y});
   auto self = std::static_pointer_cast<CarStroeTableView>(shared_from_this());
@@ -111,6 +113,18 @@ void CarStroeTableView::openFolderAtIndexPath(const platform::IndexPath& indexPa
                           },
                           {});
   if (openBlock_) openBlock_(*contentView, kFolderSeconds, platform::TimingFunction::EaseInOut);
+}
+
+std::shared_ptr<platform::Image> CarStroeTableView::photographRows(double y0) {
+  // Only the rows and their headers go into the picture: a view the list laid
+  // over the table (its letter strip) stays whole, behind the open folder.
+  std::vector<std::shared_ptr<platform::View>> laidOver;
+  for (const auto& view : subviews())
+    if (!view->isHidden() && !isRowLayerView(view.get())) laidOver.push_back(view);
+  for (const auto& view : laidOver) view->setHidden(true);
+  auto picture = screenshotWithOffset(*this, static_cast<float>(-y0));
+  for (const auto& view : laidOver) view->setHidden(false);
+  return picture;
 }
 
 void CarStroeTableView::placeContent(double Y, double y0, double tileHeight) {

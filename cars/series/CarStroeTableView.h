@@ -9,7 +9,11 @@
 // block runs at the end of each of the two closing animations.
 //
 // Everything of an open folder is a subview of the table, in its content
-// coordinates, front to back: lower piece, upper piece, strip, content, backdrop.
+// coordinates, front to back: lower piece, upper piece, strip, content, backdrop,
+// and behind them the table's rows and section headers (which the table keeps
+// behind the views laid over it). The pieces show the rows only: a view laid
+// over the table (the list's letter strip) is left out of their picture and
+// waits, whole, behind the folder.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -74,6 +78,8 @@ class CarStroeTableView : public platform::TableView, public platform::Animation
 
  private:
   void placeContent(double splitY, double y0, double tileHeight);
+  // The visible area's rows and section headers, scrolled to y0.
+  std::shared_ptr<platform::Image> photographRows(double y0);
 
   bool closing_ = false;
   std::shared_ptr<FolderCoverView> top_;

@@ -367,8 +367,7 @@ void TableView::placeHeaders() {
       }
       if (r.intersects(visible) && r.height() > 0) {
         view->setFrame(r);
-        if (view->superview().get() != this) addSubview(view);
-        else bringSubviewToFront(view);
+        raiseAboveRows(view);
       } else if (view->superview().get() == this) {
         view->removeFromSuperview();
       }
@@ -376,6 +375,28 @@ void TableView::placeHeaders() {
   };
   place(footers_, false);
   place(headers_, true);
+}
+
+bool TableView::isRowLayerView(const View* view) const {
+  if (dynamic_cast<const TableViewCell*>(view) || view == tableHeaderView_.get() || view == tableFooterView_.get())
+    return true;
+  for (const auto* views : {&headers_, &footers_})
+    for (const auto& [s, v] : *views)
+      if (v.get() == view) return true;
+  return false;
+}
+
+void TableView::raiseAboveRows(const std::shared_ptr<View>& view) {
+  const auto& subs = subviews();
+  std::size_t above = 0;  // just past the frontmost other row, header or footer
+  std::optional<std::size_t> at;
+  for (std::size_t i = 0; i < subs.size(); ++i) {
+    if (subs[i] == view) at = i;
+    else if (isRowLayerView(subs[i].get())) above = i + 1;
+  }
+  if (!at) return insertSubview(view, above);
+  if (*at == above) return;  // right in front of the rows already
+  insertSubview(view, *at < above ? above - 1 : above);
 }
 
 void TableView::layoutSubviews() {

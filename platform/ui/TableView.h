@@ -8,7 +8,8 @@
 // never as a fault.
 //
 // In a plain table the header of the section at the top stays pinned to the top
-// while its rows scroll under it. A table whose data source answers section
+// while its rows scroll under it. Rows, section headers and footers are the
+// table's own layer: views that others add to the table stay in front of them. A table whose data source answers section
 // index titles shows an index strip at its right edge; touching a title scrolls
 // that section to the top. A leftward swipe over a row its data source lets be
 // edited shows the delete button; its tap commits the deletion.
@@ -223,6 +224,9 @@ class TableView : public ScrollView {
   std::vector<std::shared_ptr<TableViewCell>> visibleCells() const;
   std::vector<IndexPath> indexPathsForVisibleRows() const;
   std::shared_ptr<View> headerViewForSection(int section) const;
+  // Whether `view` is of the table's own layer: a row's cell, a section header
+  // or footer, the table header or footer.
+  bool isRowLayerView(const View* view) const;
   std::shared_ptr<View> footerViewForSection(int section) const;
   void scrollToRowAtIndexPath(const IndexPath& path, TableViewScrollPosition position, bool animated);
 
@@ -265,6 +269,9 @@ class TableView : public ScrollView {
   void computeOffsets();
   void tile(bool forceAll = false);
   void placeHeaders();
+  // Puts a section header or footer in front of the rows and the other headers,
+  // behind every view that others added to the table.
+  void raiseAboveRows(const std::shared_ptr<View>& view);
   std::shared_ptr<TableViewCell> makeCell(const IndexPath& path);
   void enqueue(const std::shared_ptr<TableViewCell>& cell);
   void applyUpdate(const Update& update);

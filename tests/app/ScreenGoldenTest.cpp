@@ -1,5 +1,6 @@
 // Whole screens as `vorn --script` draws them, against checked-in pictures: the
-// launch picture, and the home screen by day and by night. Every run is the same
+// launch picture, the home screen by day and by night, and a brand's folder
+// opened in the car section by day and by night. Every run is the same
 // on any machine: a fresh process and home folder, the embedded demo portal,
 // the virtual clock at a fixed time, the 4-inch screen.
 #include <gtest/gtest.h>
@@ -25,11 +26,16 @@ void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.golden; }
 std::string nightTheme() { return std::string("defaults-set ") + kThemeMode + " \"" + kThemeModeBlack + "\"\n"; }
 
 constexpr char kNightTime[] = "2026-12-10T21:30:00+08:00";
+// The car section from the home screen's car band, and 奥迪's folder opened by
+// a tap on its logo (the first brand under "A").
+constexpr char kOpenAudiFolder[] = "tap #102\nwait 3\nsettle\ntap @44,279\nwait 0.5\nsettle\n";
 
 const ScreenCase kScreens[] = {
     {"launch-picture", "launch\nwait 0.5\n", kRunAfternoon},
     {"home-day", kLaunchToHome, kRunAfternoon},
     {"home-night", nightTheme() + kLaunchToHome, kNightTime},
+    {"car-folder-day", std::string(kLaunchToHome) + kOpenAudiFolder, kRunAfternoon},
+    {"car-folder-night", nightTheme() + kLaunchToHome + kOpenAudiFolder, kNightTime},
 };
 
 class ScreenGoldenTest : public VornRunFixture, public ::testing::WithParamInterface<ScreenCase> {};
