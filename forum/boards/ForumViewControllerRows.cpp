@@ -40,6 +40,8 @@ constexpr char kCollapseText[] = "收起";
 constexpr char kExpandRest[] = "个收藏的论坛";
 constexpr char kCollapseRest[] = "收藏的论坛";
 constexpr double kPictureTimeout = 15;
+constexpr double kRowTitleX = 125;
+constexpr double kRowTitleWidth = 185;
 
 template <class T>
 std::shared_ptr<T> tagged(platform::TableViewCell& cell, int tag) {
@@ -82,7 +84,7 @@ void buildThreadRow(platform::TableViewCell& cell) {
   spinner->setHidesWhenStopped(true);
   spinner->startAnimating();
   picture->addSubview(spinner);
-  auto title = makeLabel({125, 6, 185, 40}, {.fontSize = 15});
+  auto title = makeLabel({kRowTitleX, 6, kRowTitleWidth, 40}, {.fontSize = 15});
   title->setTag(kRowTitleTag);
   title->setNumberOfLines(2);
   title->setLineBreakMode(platform::LineBreakMode::CharWrap);
@@ -153,17 +155,26 @@ std::shared_ptr<platform::TableViewCell> ForumViewController::threadRow(platform
     buildThreadRow(*cell);
   }
   auto title = tagged<platform::Label>(*cell, kRowTitleTag);
-  if (platform::hasKey(item, kItemPostType)) showThreadBadge(*tagged<platform::Label>(*cell, kRowBadgeTag), item);
+  auto badge = tagged<platform::Label>(*cell, kRowBadgeTag);
+  if (platform::hasKey(item, kItemPostType)) showThreadBadge(*badge, item);
   if (platform::hasKey(item, kItemTitle)) {
-    title->setFrame({125, 8, 185, 40});
+    title->setFrame({kRowTitleX, 8, kRowTitleWidth, 40});
     title->setText(platform::plainTextOf(item, kItemTitle));
+  }
+  // The title ends before its badge, which stands over the title's first line.
+  if (platform::hasKey(item, kItemPostType) || platform::hasKey(item, kItemTitle)) {
+    const platform::Rect f = title->frame();
+    title->setFrame({f.x(), f.y(), titleWidthBesideBadge(*badge, kRowTitleX, kRowTitleWidth), f.height()});
   }
   if (platform::hasKey(item, kItemCreateDate)) {
     auto date = tagged<platform::Label>(*cell, kRowDateTag);
     date->setText(threadTime(item));
     auto icon = tagged<platform::ImageView>(*cell, kRowPictureIconTag);
     icon->setHidden(!(platform::hasKey(item, kItemHasImage) && platform::intValueOf(item, kItemHasImage) == 1));
-    icon->setFrame({date->frame().x() + date->frame().width() + 5, 60, 12, 10});
+    // The mark follows the date's text (the label itself reaches the row's edge).
+    const double dateWidth =
+        std::min(date->frame().width(), platform::TextMetrics::sizeOfText(date->text(), date->font()).width);
+    icon->setFrame({date->frame().x() + dateWidth + 5, 60, 12, 10});
   }
   std::string replies;
   if (threadReplies(item, replies))

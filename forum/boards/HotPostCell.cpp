@@ -1,5 +1,6 @@
 #include "forum/boards/HotPostCell.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "core/AppDelegate.h"
@@ -32,6 +33,8 @@ constexpr double kTitleWidth = 265;
 constexpr double kBoardMaxWidth = 100;
 constexpr double kLineY = 58;
 constexpr double kLineHeight = 14;
+// Room kept between a title's end and its badge.
+constexpr double kBadgeGap = 4;
 
 }  // namespace
 
@@ -50,6 +53,11 @@ void showThreadBadge(platform::Label& badge, const platform::Value& item) {
   badge.setText(look.text);
   badge.setBackgroundColor(day ? look.day : look.night);
   badge.setTextColor(!day && marked ? Color::rgb255(209, 216, 220) : Color::white());
+}
+
+double titleWidthBesideBadge(const platform::Label& badge, double titleX, double fullWidth) {
+  if (badge.isHidden() || badge.text().empty()) return fullWidth;
+  return std::clamp(badge.frame().x() - kBadgeGap - titleX, 0.0, fullWidth);
 }
 
 std::string threadTime(const platform::Value& item) {
@@ -139,13 +147,16 @@ void HotPostCell::setInfoDic(const platform::Value& item) {
   InfoDic_ = item;
   if (platform::hasKey(item, kItemPostType)) showThreadBadge(*badgeLab_, item);
   if (platform::hasKey(item, kItemTitle)) {
-    const std::string title = platform::plainTextOf(item, kItemTitle);
-    const double height = platform::TextMetrics::sizeOfText(title, titleLab_->font(),
-                                                             {kTitleWidth, std::numeric_limits<double>::max()},
+    titleLab_->setText(platform::plainTextOf(item, kItemTitle));
+  }
+  if (platform::hasKey(item, kItemPostType) || platform::hasKey(item, kItemTitle)) {
+    // The title wraps before the badge, at the height its text needs there.
+    const double width = titleWidthBesideBadge(*badgeLab_, 15, kTitleWidth);
+    const double height = platform::TextMetrics::sizeOfText(titleLab_->text(), titleLab_->font(),
+                                                             {width, std::numeric_limits<double>::max()},
                                                              platform::LineBreakMode::CharWrap)
                               .height;
-    titleLab_->setFrame({15, 8, kTitleWidth, height});
-    titleLab_->setText(title);
+    titleLab_->setFrame({15, 8, width, height});
   }
   if (platform::hasKey(item, kHubItemBoard)) {
     const std::string board = platform::plainTextOf(item, kHubItemBoard);

@@ -67,6 +67,10 @@ class HotPostCell : public platform::TableViewCell {
 // The badge of a thread item's "postType" (digest, activity, poll, or none),
 // shared by the hub's thread rows.
 void showThreadBadge(platform::Label& badge, const platform::Value& item);
+// The width a title starting at `titleX` may take in its row: it ends a few
+// points before the badge while the badge shows a text, else it takes
+// `fullWidth`.
+double titleWidthBesideBadge(const platform::Label& badge, double titleX, double fullWidth);
 // The time of a thread item's "createDate" as the rows show it.
 std::string threadTime(const platform::Value& item);
 // The reply count of a thread item: "replayNum" when present, else "replyNum";

@@ -224,6 +224,46 @@ static void down_arrow(const char *name, int w, int h, int r, int g, int b) {
   cairo_surface_destroy(s);
 }
 
+/* The featured tab's expand arrow (11 x 14 points): a stem with its head. The
+ * folded state ("Up") points down, to what a tap lets down; the let-down state
+ * ("Down") points up. The thread page's pull indicators read them the same
+ * way: the upper one's arrow points down as the page is pulled down. */
+static void stem_arrow(const char *name, int down, int r, int g, int b) {
+  cairo_t *cr;
+  cairo_surface_t *s = surface(22, 28, &cr);
+  rgb(cr, r, g, b);
+  if (!down) {
+    cairo_translate(cr, 0, 28);
+    cairo_scale(cr, 1, -1);
+  }
+  cairo_rectangle(cr, 9, 2, 4, 16);
+  cairo_fill(cr);
+  cairo_move_to(cr, 1, 14); cairo_line_to(cr, 11, 26); cairo_line_to(cr, 21, 14);
+  cairo_close_path(cr);
+  cairo_fill(cr);
+  save_png(s, name);
+  cairo_destroy(cr);
+  cairo_surface_destroy(s);
+}
+
+/* The letter bubble of the brand list and the board directory: a light box with
+ * a grey rim, on which the dark letter of the day reads, and which the night
+ * shows at 0.3 under a light letter. */
+static void letter_box(const char *name) {
+  cairo_t *cr;
+  cairo_surface_t *s = surface(126, 126, &cr);
+  cairo_translate(cr, 1, 1);
+  rounded(cr, 124, 124, 16);
+  cairo_set_source_rgba(cr, 252 / 255.0, 252 / 255.0, 252 / 255.0, 0.95);
+  cairo_fill_preserve(cr);
+  rgb(cr, 190, 192, 196);
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
+  save_png(s, name);
+  cairo_destroy(cr);
+  cairo_surface_destroy(s);
+}
+
 static void city_band(const char *name) {
   cairo_t *cr;
   cairo_surface_t *s = surface(640, 42, &cr);
@@ -367,11 +407,11 @@ int main(int argc, char **argv) {
   field_clear("Forum_Mine_Btn_Delete02_night@2x.png", 85, 92, 102);
   picture_mark("Models_Car_Picture@2x.png", 166, 166, 166);
   picture_mark("Models_Car_Picture_black@2x.png", 110, 119, 130);
-  city_arrow("Forum_Icon_Up@2x.png", 1, 148, 148, 148);
-  city_arrow("Forum_Icon_Down@2x.png", 0, 148, 148, 148);
+  stem_arrow("Forum_Icon_Up@2x.png", 1, 148, 148, 148);
+  stem_arrow("Forum_Icon_Down@2x.png", 0, 148, 148, 148);
   button("Forum_List_Btn_Left@2x.png", 80, 80, 53, 160, 217, 0);
   button("Forum_List_Btn_Right@2x.png", 80, 80, 53, 160, 217, 1);
-  box("Car_TransparentBox@2x.png", 126, 126, 16, 0, 0, 0, 0.6, 0);
+  letter_box("Car_TransparentBox@2x.png");
   box("5.0_Search_Input@2x.png", 480, 60, 30, 255, 255, 255, 0.25, 0);
   box("5.0_Search_Input_black@2x.png", 480, 60, 30, 0, 0, 0, 0.25, 0);
   city_close("5.0_Search_Btn_Close@2x.png");

@@ -20,7 +20,10 @@
 #include "messages/MessageViewController.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Text.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/TextMetrics.h"
 #include "ui/TrelixPullToRefreshView.h"
 
 namespace vorn {
@@ -441,6 +444,87 @@ TEST_F(ForumHubTest, ThreadRowShowsRepliesByLoginAndOpensTheThreadPage) {
   }
 }
 
+// The row at the end of the featured threads, seen as a reader sees it: the
+// cell the table shows, laid out.
+struct BadgeCase {
+  Value postType;
+  const char* badge;
+};
+const BadgeCase kBadgeCases[] = {{0, "精华"}, {1, "活动"}, {"2", "投票"}, {5, ""}};
+
+TEST_F(ForumHubTest, FeaturedTitlesEndBeforeTheirBadgesAndPictureMarksStayInTheRow) {
+  const std::string longTitle = "二十款重点新车一网打尽：广州车展新车图集与试驾印象合集";
+  Value posts = Value::array();
+  for (const auto& c : kBadgeCases)
+    posts.push_back(Value{{"tId", "2001"}, {"title", longTitle}, {"postType", c.postType}, {"createDate", 1796882400},
+                          {"hasImage", 1}, {"replyNum", "12"}, {"author", "老王"}});
+  setList("7", "0", Value{{"posts", posts}});
+  openHub();
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(kBadgeCases[i].badge);
+    auto cell = hub->forumTableView()->cellForRowAtIndexPath({0, i});
+    ASSERT_TRUE(cell);
+    auto title = cell->contentView()->viewWithTag(kRowTitleTag);
+    auto badge = cell->contentView()->viewWithTag(kRowBadgeTag);
+    EXPECT_EQ(textIn(cell, kRowBadgeTag), kBadgeCases[i].badge);
+    if (*kBadgeCases[i].badge) {
+      EXPECT_LE(title->frame().maxX() + 4, badge->frame().x());
+    } else {
+      EXPECT_DOUBLE_EQ(title->frame().maxX(), 310) << "without a badge the title takes the row's width";
+    }
+    // The picture mark follows the date's text, whole, before the reply count.
+    auto date = std::static_pointer_cast<platform::Label>(cell->contentView()->viewWithTag(kRowDateTag));
+    auto icon = cell->contentView()->viewWithTag(kRowPictureIconTag);
+    auto replies = cell->contentView()->viewWithTag(kRowRepliesTag);
+    EXPECT_FALSE(icon->isHidden());
+    EXPECT_DOUBLE_EQ(icon->frame().x(),
+                     date->frame().x() + platform::TextMetrics::sizeOfText(date->text(), date->font()).width + 5);
+    EXPECT_LE(icon->frame().maxX(), replies->frame().x());
+    EXPECT_LE(icon->frame().maxX(), 320);
+  }
+  // The first row, reused for an item without a badge, gives its title the whole width again.
+  setList("7", "0", Value{{"posts", Value::array({Value{{"tId", "2002"}, {"title", "短"}, {"postType", 5}}})}});
+  hub->refreshWithDelay();
+  settleLoads();
+  auto reused = hub->forumTableView()->cellForRowAtIndexPath({0, 0});
+  EXPECT_DOUBLE_EQ(reused->contentView()->viewWithTag(kRowTitleTag)->frame().maxX(), 310);
+}
+
+// The arrow points to where the boards go: down while they are folded up
+// ("展开"), up once they are let down ("收起"), upright in its 11 x 14 frame.
+TEST_F(ForumHubTest, ExpandArrowPointsTheWayTheBoardsGo) {
+  portal().overrideRoute(kFavoritesPath, portal::RouteOverride{200, boards(7)});
+  signIn("10002");
+  openHub();
+  // The share of a picture's ink in its lower half: an arrow's head is its
+  // heavier end, so an arrow pointing down has most of its ink below.
+  const auto lowerInkShare = [](const platform::Image& picture) {
+    int upper = 0, lower = 0;
+    for (int y = 0; y < picture.pixelHeight(); ++y)
+      for (int x = 0; x < picture.pixelWidth(); ++x)
+        if (picture.pixelAt(x, y).alpha > 0.5) (2 * y < picture.pixelHeight() ? upper : lower) += 1;
+    return static_cast<double>(lower) / std::max(1, upper + lower);
+  };
+  struct ArrowCase {
+    bool expanded;
+    bool pointsDown;
+  } cases[] = {{false, true}, {true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.expanded ? "expanded" : "collapsed");
+    if (hub->favoriteIsExtend() != c.expanded) hub->didSelectRowAtIndexPath(*hub->forumTableView(), {0, rows(0) - 1});
+    auto cell = row(0, rows(0) - 1);
+    auto arrow = std::static_pointer_cast<platform::ImageView>(cell->contentView()->viewWithTag(kRowExpandArrowTag));
+    ASSERT_TRUE(arrow->image());
+    EXPECT_EQ(arrow->frame().size, (platform::Size{11, 14}));
+    EXPECT_EQ(arrow->image()->size(), (platform::Size{11, 14}));
+    if (c.pointsDown) {
+      EXPECT_GT(lowerInkShare(*arrow->image()), 0.6);
+    } else {
+      EXPECT_LT(lowerInkShare(*arrow->image()), 0.4);
+    }
+  }
+}
+
 TEST_F(ForumHubTest, FavouriteBoardButtonOpensItsBoard) {
   portal().overrideRoute(kFavoritesPath, portal::RouteOverride{200, boards(3)});
   signIn("10002");
@@ -531,6 +615,29 @@ TEST_F(HotListTest, EmptyOrMissingPostsShowNoRowsAndABadAnswerKeepsTheOldOnes) {
   list->GetHotPostList();
   ASSERT_TRUE(runUntil([&] { return !list->isloading(); }));
   EXPECT_EQ(list->myTableView()->numberOfSections(), 0);
+}
+
+TEST_F(HotListTest, HotTitlesWrapBeforeTheirBadges) {
+  Value posts = Value::array();
+  for (const auto& c : kBadgeCases)
+    posts.push_back(Value{{"tId", "2001"}, {"title", "二十款重点新车一网打尽：广州车展新车图集与试驾印象合集"},
+                          {"postType", c.postType}, {"fname", "广州车展"}, {"createDate", "0"}});
+  setList("0", "0", Value{{"posts", posts}});
+  openHot();
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(kBadgeCases[i].badge);
+    auto cell = std::dynamic_pointer_cast<HotPostCell>(list->myTableView()->cellForRowAtIndexPath({0, i}));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->badgeLab()->text(), kBadgeCases[i].badge);
+    const auto& title = *cell->titleLab();
+    if (*kBadgeCases[i].badge) EXPECT_LE(title.frame().maxX() + 4, cell->badgeLab()->frame().x());
+    else EXPECT_DOUBLE_EQ(title.frame().width(), 265);
+    // The title is as high as its text wrapped at its own width.
+    EXPECT_DOUBLE_EQ(title.frame().height(),
+                     platform::TextMetrics::sizeOfText(title.text(), title.font(),
+                                                       {title.frame().width(), 1e9}, platform::LineBreakMode::CharWrap)
+                         .height);
+  }
 }
 
 TEST_F(HotListTest, RowShowsBoardTimeRepliesAndOpensItsThread) {
