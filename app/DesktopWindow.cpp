@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/render/Renderer.h"
@@ -178,6 +179,20 @@ class ScreenTexture {
     if (picture.width() == width_ && picture.height() == height_)
       SDL_UpdateTexture(sdl_.texture, nullptr, picture.data(), picture.stride());
   }
+  // Only the parts of the picture a frame drew again (screen points).
+  void uploadParts(const platform::render::Bitmap& picture, const std::vector<platform::Rect>& parts) {
+    if (picture.width() != width_ || picture.height() != height_) return;
+    for (const auto& part : parts) {
+      const int left = std::clamp(static_cast<int>(std::floor(part.x() * scale_)) - 1, 0, width_);
+      const int top = std::clamp(static_cast<int>(std::floor(part.y() * scale_)) - 1, 0, height_);
+      const int right = std::clamp(static_cast<int>(std::ceil(part.maxX() * scale_)) + 1, 0, width_);
+      const int bottom = std::clamp(static_cast<int>(std::ceil(part.maxY() * scale_)) + 1, 0, height_);
+      if (right <= left || bottom <= top) continue;
+      SDL_Rect rect{left, top, right - left, bottom - top};
+      SDL_UpdateTexture(sdl_.texture, &rect, picture.data() + static_cast<std::size_t>(top) * picture.stride() + left * 4,
+                        picture.stride());
+    }
+  }
   void present() {
     SDL_SetRenderDrawColor(sdl_.renderer, 0, 0, 0, 255);
     SDL_RenderClear(sdl_.renderer);
@@ -337,7 +352,8 @@ int runDesktopWindow(const WindowOptions& options) {
     platform::render::RenderOptions render;
     render.scale = texture.scale();
     if (frames.drawIfDue(render)) {
-      texture.upload(frames.picture());
+      if (frames.lastFrameWasWhole()) texture.upload(frames.picture());
+      else texture.uploadParts(frames.picture(), frames.lastRegion());
       texture.present();
     } else if (uncovered) {
       texture.present();

@@ -4,7 +4,8 @@
 // frame budget after drawing it. Then the window resting on that screen: a
 // minute on the virtual clock driven the way the desktop window drives it
 // (sleeping until the next timer or the next frame due, drawing only frames
-// that are due), as a share of a core.
+// that are due), as a share of a core; and the same on an article whose
+// advert badge wobbles.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -19,6 +20,8 @@
 #include "bench/AppLaunchBench.h"
 #include "application/VornAppDelegate.h"
 #include "core/LaunchKeys.h"
+#include "core/ParentViewController.h"
+#include "news/NewsContentViewController.h"
 #include "core/StartupPrompts.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Files.h"
@@ -151,6 +154,73 @@ void IdleWindowOnHomeScreen(benchmark::State& state) {
   std::filesystem::remove_all(home);
 }
 BENCHMARK(IdleWindowOnHomeScreen)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The window resting on an article whose advert badge waits to be tapped: the
+// badge wobbles four seconds in every seven, and the window draws just the
+// badge's part of the screen while it does.
+void IdleWindowOnArticleWithAdvertBadge(benchmark::State& state) {
+  constexpr double kIdleSeconds = 21;  // three of the badge's seven-second rounds
+  constexpr double kGoalPercent = 3;
+  const std::string home = vorn::bench::temporaryHome();
+  auto& loop = platform::RunLoop::main();
+  loop.adoptCurrentThread();
+  loop.useVirtualClock(kAfternoon);
+  platform::setHomeDirectory(home);
+  platform::Screen::mainScreen().setHeight(568);
+  vorn::portal::DemoPortal portal;
+  if (!vorn::bench::useDemoPortal(portal, state)) return;
+  platform::Application::sharedApplication().reset();
+  platform::services::resetAllServices();
+  platform::NotificationCenter::defaultCenter().reset();
+  returningVisitor();
+  auto delegate = std::make_shared<vorn::VornAppDelegate>();
+  vorn::AppDelegate::setSharedAppDelegate(delegate);
+  platform::Application::sharedApplication().launch();
+  vorn::bench::runUntilLaunchPictureGone(*delegate);
+  loop.settle(30.0);
+  platform::Application::sharedApplication().receiveURL("vorn5://open?action=newsdetail&newsId=1001", "");
+  loop.runFor(1.0);
+  loop.settle(30.0);
+  loop.runFor(0.5);
+  auto top = delegate->homePageNavigationController()
+                 ? delegate->homePageNavigationController()->childViewControllers().back()
+                 : nullptr;
+  auto article = std::dynamic_pointer_cast<vorn::NewsContentViewController>(top);
+  if (!article || !article->advertBadge()) {
+    state.SkipWithError("the article with its advert badge did not open");
+    return;
+  }
+
+  platform::render::ScreenFrames frames;
+  frames.drawIfDue();
+  double cpu = 0;
+  long framesBefore = frames.framesDrawn();
+  for (auto _ : state) {
+    double start = processCpuSeconds();
+    double end = loop.now() + kIdleSeconds;
+    while (loop.now() < end) {
+      double wait = end - loop.now();
+      if (double timer = loop.nextTimerDelay(); timer >= 0) wait = std::min(wait, timer);
+      if (double frame = frames.delayUntilDue(loop.now()); frame >= 0) wait = std::min(wait, frame);
+      loop.runFor(std::max(wait, 1e-3));
+      frames.drawIfDue();
+    }
+    cpu += processCpuSeconds() - start;
+  }
+  double percent = cpu / (kIdleSeconds * static_cast<double>(state.iterations())) * 100;
+  state.counters["cpu_percent"] = percent;
+  state.counters["frames"] = static_cast<double>(frames.framesDrawn() - framesBefore) /
+                             static_cast<double>(state.iterations());
+  std::printf("idle window on an article with its advert badge: %.3f %% of a core (goal: under %.0f %%)\n", percent,
+              kGoalPercent);
+
+  vorn::AppDelegate::setSharedAppDelegate(nullptr);
+  delegate.reset();
+  platform::Application::sharedApplication().reset();
+  portal.stop();
+  std::filesystem::remove_all(home);
+}
+BENCHMARK(IdleWindowOnArticleWithAdvertBadge)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

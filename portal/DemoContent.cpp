@@ -827,6 +827,12 @@ PictureSubject DemoContent::pictureSubject(const std::string& seed) const {
     subject.blue = colour.blue;
     subject.hasColour = true;
   };
+  // An advert's badge: "news-advert-badge", in the red of the winter fair.
+  if (seed.size() > 6 && seed.compare(seed.size() - 6, 6, "-badge") == 0) {
+    subject.kind = PictureSubject::Kind::Badge;
+    paint({"", 214, 48, 49});
+    return subject;
+  }
   // A series or one of its colours or models: "series-1742", "s1742-c3", "s1742-30006".
   std::string seriesId = startsWith("series-") ? digitsAfter(7) : startsWith("s") ? digitsAfter(1) : "";
   if (const DemoSeries* series = seriesId.empty() ? nullptr : c.series(seriesId)) {

@@ -323,9 +323,42 @@ void drawScene(cairo_t* cr, int w, int h, const PictureSubject& subject, std::ui
   }
 }
 
-// Draws the picture into a Cairo surface of xRGB words.
+// A car seen from above filling the picture's middle, nose to the right, on
+// nothing: wheels, body, windows, roof and lamps.
+void drawBadge(cairo_t* cr, int w, int h, const Rgb& paint) {
+  const double s = std::min(w, h);
+  const double left = (w - s * 0.84) / 2, top = (h - s * 0.46) / 2, length = s * 0.84, width = s * 0.46;
+  setColour(cr, {0.13, 0.13, 0.15});
+  for (double x : {left + length * 0.14, left + length * 0.66})
+    for (double y : {top - width * 0.08, top + width * 0.86}) {
+      roundedRect(cr, x, y, length * 0.18, width * 0.22, width * 0.05);
+      cairo_fill(cr);
+    }
+  roundedRect(cr, left, top, length, width, width * 0.3);
+  setColour(cr, paint);
+  cairo_fill(cr);
+  // Windscreen ahead, rear window behind, the roof between.
+  setColour(cr, {0.55, 0.78, 0.92});
+  roundedRect(cr, left + length * 0.56, top + width * 0.12, length * 0.14, width * 0.76, width * 0.12);
+  cairo_fill(cr);
+  roundedRect(cr, left + length * 0.16, top + width * 0.16, length * 0.1, width * 0.68, width * 0.1);
+  cairo_fill(cr);
+  setColour(cr, mixed(paint, {1, 1, 1}, 0.25));
+  roundedRect(cr, left + length * 0.28, top + width * 0.14, length * 0.26, width * 0.72, width * 0.1);
+  cairo_fill(cr);
+  setColour(cr, {1, 0.86, 0.3});
+  for (double y : {top + width * 0.1, top + width * 0.74}) {
+    roundedRect(cr, left + length * 0.93, y, length * 0.05, width * 0.16, width * 0.04);
+    cairo_fill(cr);
+  }
+}
+
+// Draws the picture into a Cairo surface of xRGB words (ARGB for a badge, which
+// stands on nothing).
 cairo_surface_t* draw(int width, int height, const std::string& seed, const PictureSubject& subject) {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+  const bool clearGround = subject.kind == PictureSubject::Kind::Badge;
+  cairo_surface_t* surface =
+      cairo_image_surface_create(clearGround ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width, height);
   cairo_t* cr = cairo_create(surface);
   std::uint32_t hash = seedHash(seed);
   switch (subject.kind) {
@@ -333,6 +366,7 @@ cairo_surface_t* draw(int width, int height, const std::string& seed, const Pict
     case PictureSubject::Kind::Logo: drawLogo(cr, width, height, subject, subjectColour(subject, hash)); break;
     case PictureSubject::Kind::Head: drawHead(cr, width, height, hash); break;
     case PictureSubject::Kind::Scene: drawScene(cr, width, height, subject, hash); break;
+    case PictureSubject::Kind::Badge: drawBadge(cr, width, height, subjectColour(subject, hash)); break;
   }
   cairo_destroy(cr);
   cairo_surface_flush(surface);
@@ -403,16 +437,37 @@ std::string encodePng(cairo_surface_t* surface) {
     png_destroy_write_struct(&png, info ? &info : nullptr);
     return {};
   }
+  const bool alpha = cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32;
   png_set_write_fn(png, &out, appendPng, flushPng);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+               alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   // Fast settings: the pictures cross loopback once and are thrown away.
   png_set_compression_level(png, 1);
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
   png_write_info(png, info);
-  png_set_bgr(png);
-  png_set_filler(png, 0, PNG_FILLER_AFTER);
-  for (int y = 0; y < height; ++y) png_write_row(png, data + static_cast<std::size_t>(y) * stride);
+  if (alpha) {
+    // Cairo's words are premultiplied native-endian ARGB; a PNG row is plain R, G, B, A.
+    std::vector<unsigned char> row(static_cast<std::size_t>(width) * 4);
+    for (int y = 0; y < height; ++y) {
+      const auto* words = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
+      for (int x = 0; x < width; ++x) {
+        const std::uint32_t px = words[x];
+        const unsigned a = px >> 24;
+        const auto plain = [a](unsigned c) { return static_cast<unsigned char>(a ? std::min(255u, (c * 255 + a / 2) / a) : 0); };
+        unsigned char* out4 = &row[static_cast<std::size_t>(x) * 4];
+        out4[0] = plain((px >> 16) & 0xff);
+        out4[1] = plain((px >> 8) & 0xff);
+        out4[2] = plain(px & 0xff);
+        out4[3] = static_cast<unsigned char>(a);
+      }
+      png_write_row(png, row.data());
+    }
+  } else {
+    png_set_bgr(png);
+    png_set_filler(png, 0, PNG_FILLER_AFTER);
+    for (int y = 0; y < height; ++y) png_write_row(png, data + static_cast<std::size_t>(y) * stride);
+  }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return out;

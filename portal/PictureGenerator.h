@@ -12,8 +12,10 @@
 namespace vorn::portal {
 
 // What a picture shows; the portal's catalogue says it for the seeds it knows.
+// A badge is a small car seen from above, nose to the right, on a clear ground
+// (clear in a PNG): what an advert badge over a page shows.
 struct PictureSubject {
-  enum class Kind { Scene, Car, Logo, Head };
+  enum class Kind { Scene, Car, Logo, Head, Badge };
   Kind kind = Kind::Scene;
   int red = 0, green = 0, blue = 0;
   bool hasColour = false;  // else a colour that follows from the seed

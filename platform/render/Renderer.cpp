@@ -37,6 +37,11 @@ constexpr int kMaxDepth = 200;
 constexpr double kStatusBarHeight = 20;
 constexpr double kStatusBarTextSize = 12;
 constexpr char kStatusBarTimePattern[] = "HH:mm";
+// How far a view's drawing may reach past its bounds (points): antialiased
+// edges, a label's glyphs.
+constexpr double kDrawingMargin = 4;
+// Rectangles up to this size (points) are drawn whole rather than cut to the clip.
+constexpr double kUncutExtent = 4096;
 
 std::map<std::string, ViewPainter>& painters() {
   static std::map<std::string, ViewPainter> table;
@@ -105,8 +110,11 @@ void addRoundedRectPath(cairo_t* cr, const Rect& rect, double radius) {
 namespace {
 
 // The part of a rounded rectangle worth drawing: huge rectangles are cut to
-// the clip (their corners are far away anyway).
+// the clip (their corners are far away anyway). Others are drawn whole, with
+// their corners, so that a part of the screen drawn again on its own looks as
+// it does when the whole screen is drawn.
 Rect drawablePart(cairo_t* cr, const Rect& rect, double& radius) {
+  if (rect.width() <= kUncutExtent && rect.height() <= kUncutExtent) return rect;
   Rect part = visiblePart(cr, rect);
   if (!(part == rect)) radius = 0;
   return part;
@@ -114,21 +122,59 @@ Rect drawablePart(cairo_t* cr, const Rect& rect, double& radius) {
 
 class TreePainter {
  public:
+  using Extent = DrawnViews::Extent;
+
   TreePainter(cairo_t* cr, double time, double scale) { context_.cr = cr; context_.time = time; context_.scale = scale; }
 
-  // Draws `view` in its superview's coordinates.
-  void paint(const View& view, int depth) {
-    if (depth > kMaxDepth || view.isHidden()) return;
+  // Walks the tree without drawing, only to find where things move (a
+  // measuring pass).
+  void measureOnly() { measuring_ = true; }
+  // Draws only within `region` (device pixels): what lies wholly outside it
+  // is skipped, by where each view drew in the last whole picture (`known`).
+  void limitTo(const Rect& region, const DrawnViews* known) {
+    limited_ = true;
+    region_ = region;
+    known_ = known;
+  }
+  // Notes where each view draws (a whole picture).
+  void recordInto(DrawnViews* drawn) { record_ = drawn; }
+
+  // Finds where `root` and what it carries stand, from its window down.
+  void measure(const View& root) {
+    std::vector<const View*> chain;
+    for (auto up = root.superview(); up; up = up->superview()) chain.push_back(up.get());
+    cairo_t* cr = context_.cr;
+    cairo_save(cr);
+    bool shown = true;
+    for (auto it = chain.rbegin(); it != chain.rend() && shown; ++it) shown = enter(**it);
+    if (shown) {
+      forcedRoot_ = &root;
+      paint(root, static_cast<int>(chain.size()));
+      forcedRoot_ = nullptr;
+    }
+    cairo_restore(cr);
+  }
+
+  // Draws `view` in its superview's coordinates; where it and its subviews drew.
+  Extent paint(const View& view, int depth) {
+    Extent extent;
+    if (depth > kMaxDepth || view.isHidden()) return extent;
+    if (limited_ && known_) {
+      // Where it drew last, nothing moving in it, outside the part drawn again: as it was.
+      auto it = known_->extents.find(&view);
+      if (it != known_->extents.end() && !it->second.moving && !it->second.box.intersects(region_)) return it->second;
+    }
     double t = context_.time;
     // What an animation in flight moves changes with every frame (also while
     // it fades in from nothing).
-    if (!view.layer().animations().empty()) context_.redrawBy(t);
+    const bool animated = !view.layer().animations().empty();
+    if (animated) context_.redrawBy(t);
     double alpha = view.presentationAlpha(t);
-    if (!(alpha >= 0.01)) return;
+    if (!(alpha >= 0.01)) return extent;
     Rect bounds = view.presentationBounds(t);
     Point center = view.presentationCenter(t);
     AffineTransform transform = view.presentationTransform(t);
-    if (!finite(bounds) || !std::isfinite(center.x) || !std::isfinite(center.y) || !finite(transform)) return;
+    if (!finite(bounds) || !std::isfinite(center.x) || !std::isfinite(center.y) || !finite(transform)) return extent;
     cairo_t* cr = context_.cr;
 
     cairo_save(cr);
@@ -136,12 +182,43 @@ class TreePainter {
     if (!transform.isIdentity()) {
       cairo_matrix_t m{transform.a, transform.b, transform.c, transform.d, transform.tx, transform.ty};
       // A singular transform (scale 0) shows nothing.
-      if (cairo_matrix_invert(&m) != CAIRO_STATUS_SUCCESS) { cairo_restore(cr); return; }
+      if (cairo_matrix_invert(&m) != CAIRO_STATUS_SUCCESS) { cairo_restore(cr); return extent; }
       cairo_matrix_t forward{transform.a, transform.b, transform.c, transform.d, transform.tx, transform.ty};
       cairo_transform(cr, &forward);
     }
     cairo_translate(cr, -bounds.width() / 2, -bounds.height() / 2);
     Rect local(0, 0, bounds.width(), bounds.height());
+    const Layer& layer = view.layer();
+
+    // Where the view lies on the screen, with room for its border, shadow and
+    // the edges of its drawing.
+    const Rect onScreen = deviceBox(outsetForDrawing(local, layer));
+    const bool moving = animated || movingDepth_ > 0 || forcedRoot_ == &view;
+    if (moving) noteMoving(onScreen);
+    // The parts that move by themselves, found again by the next frame.
+    if (animated && movingDepth_ == 0 && !measuring_) roots_.push_back(view.weak_from_this());
+    extent.box = onScreen;
+    extent.moving = moving;
+    if (animated) ++movingDepth_;
+    struct Leave {
+      TreePainter& painter;
+      bool animated;
+      ~Leave() { if (animated) --painter.movingDepth_; }
+    } leave{*this, animated};
+
+    if (measuring_) {
+      cairo_translate(cr, -bounds.x(), -bounds.y());
+      for (auto& child : view.subviews()) paint(*child, depth + 1);
+      cairo_restore(cr);
+      return extent;
+    }
+    // Outside the part being drawn: its own drawing is skipped, and all of it
+    // when it keeps its subviews inside its bounds.
+    const bool ownInRegion = !limited_ || onScreen.intersects(region_);
+    if (!ownInRegion && layer.masksToBounds) {
+      cairo_restore(cr);
+      return extent;
+    }
 
     // A faded view is drawn into a group that is then laid on faded, so its
     // overlapping parts do not show through each other. The group is as large
@@ -158,10 +235,9 @@ class TreePainter {
       cairo_push_group(cr);
     }
 
-    const Layer& layer = view.layer();
     double radius = layer.cornerRadius;
-    paintShadow(view, local, radius);
-    if (!background.isClear()) {
+    if (ownInRegion) paintShadow(view, local, radius);
+    if (ownInRegion && !background.isClear()) {
       double r = radius;
       Rect part = drawablePart(cr, local, r);
       fillWithColor(context_, part, r, background);
@@ -177,16 +253,40 @@ class TreePainter {
     }
     if (!clips || !clipIsEmpty()) {
       cairo_translate(cr, -bounds.x(), -bounds.y());
-      // The layer's picture fills the bounds as the content mode places it.
-      if (layer.contents) drawImageInBounds(context_, *layer.contents, bounds, view.contentMode());
-      if (auto* painter = painterFor(view)) (*painter)(context_, view, bounds);
-      else paintGenericContent(context_, view, bounds);
-      for (auto& child : view.subviews()) paint(*child, depth + 1);
+      if (ownInRegion) {
+        // The layer's picture fills the bounds as the content mode places it.
+        if (layer.contents) drawImageInBounds(context_, *layer.contents, bounds, view.contentMode());
+        const double before = context_.redrawAt;
+        if (auto* painter = painterFor(view)) (*painter)(context_, view, bounds);
+        else paintGenericContent(context_, view, bounds);
+        // A painter that draws by the time: its view is a moving part.
+        if (context_.redrawAt < before) {
+          if (movingDepth_ == 0) roots_.push_back(view.weak_from_this());
+          if (!moving) noteMoving(onScreen);
+          extent.moving = true;
+        }
+      }
+      const auto& children = view.subviews();
+      // Subviews wholly hidden in the part drawn again by an opaque one in front are skipped.
+      std::size_t first = 0;
+      if (limited_)
+        for (std::size_t i = children.size(); i-- > 0;)
+          if (coversRegion(*children[i])) {
+            first = i;
+            break;
+          }
+      for (std::size_t i = first; i < children.size(); ++i) {
+        const View& child = *children[i];
+        const Extent drawn = paint(child, depth + 1);
+        if (drawn.box.isEmpty()) continue;
+        extent.box = extent.box.unionWith(drawn.box);
+        extent.moving = extent.moving || drawn.moving;
+      }
     }
     cairo_restore(cr);
 
     // The border lies over the content and the subviews.
-    if (layer.borderWidth > 0 && !layer.borderColor.isClear()) {
+    if (ownInRegion && layer.borderWidth > 0 && !layer.borderColor.isClear()) {
       double r = radius;
       Rect part = drawablePart(cr, local, r);
       double w = layer.borderWidth;
@@ -198,9 +298,86 @@ class TreePainter {
       cairo_paint_with_alpha(cr, alpha);
     }
     cairo_restore(cr);
+    if (record_) record_->extents[&view] = extent;
+    return extent;
   }
 
+  // The moving parts found, in device pixels.
+  const std::vector<Rect>& moving() const { return moving_; }
+  std::vector<std::weak_ptr<const View>> takeRoots() { return std::move(roots_); }
+
  private:
+  // A view's drawing may reach a little past its bounds (antialiased edges,
+  // text), and its border and shadow further.
+  static Rect outsetForDrawing(const Rect& local, const Layer& layer) {
+    double grow = kDrawingMargin + std::max(0.0, layer.borderWidth);
+    Rect out = local.insetBy(-grow, -grow);
+    if (layer.shadowOpacity > 0 && !layer.shadowColor.isClear()) {
+      const double reach = layer.shadowRadius + 1;
+      out = out.unionWith(local.offsetBy(layer.shadowOffset.width, layer.shadowOffset.height).insetBy(-reach, -reach));
+    }
+    return out;
+  }
+
+  // The rectangle's box on the device, however the view is turned.
+  Rect deviceBox(const Rect& rect) const {
+    double xs[4] = {rect.x(), rect.maxX(), rect.x(), rect.maxX()};
+    double ys[4] = {rect.y(), rect.y(), rect.maxY(), rect.maxY()};
+    double left = std::numeric_limits<double>::infinity(), top = left, right = -left, bottom = -left;
+    for (int i = 0; i < 4; ++i) {
+      cairo_user_to_device(context_.cr, &xs[i], &ys[i]);
+      left = std::min(left, xs[i]), right = std::max(right, xs[i]);
+      top = std::min(top, ys[i]), bottom = std::max(bottom, ys[i]);
+    }
+    return {left, top, right - left, bottom - top};
+  }
+
+  void noteMoving(const Rect& box) {
+    if (box.isEmpty() || !finite(box)) return;
+    // Neighbouring parts of one moving view make one rectangle.
+    if (!moving_.empty() && moving_.back().intersects(box)) {
+      moving_.back() = moving_.back().unionWith(box);
+      return;
+    }
+    moving_.push_back(box);
+  }
+
+  // Whether `view` (a subview, in the current coordinates) paints every pixel
+  // of the part being drawn again with an opaque fill of its own.
+  bool coversRegion(const View& view) const {
+    const double t = context_.time;
+    const Layer& layer = view.layer();
+    if (view.isHidden() || !layer.animations().empty() || layer.cornerRadius > 0) return false;
+    if (!(view.presentationAlpha(t) >= 1) || !view.presentationTransform(t).isIdentity()) return false;
+    const Color fill = view.presentationBackgroundColor(t);
+    if (fill.pattern || fill.alpha < 1) return false;
+    const Rect b = view.presentationBounds(t);
+    const Point c = view.presentationCenter(t);
+    const Rect onScreen = deviceBox({c.x - b.width() / 2, c.y - b.height() / 2, b.width(), b.height()});
+    return onScreen.contains(region_);
+  }
+
+  // Moves the context into a view's content coordinates, as drawing it does;
+  // false when the view shows nothing.
+  bool enter(const View& view) {
+    const double t = context_.time;
+    if (view.isHidden() || !(view.presentationAlpha(t) >= 0.01)) return false;
+    const Rect bounds = view.presentationBounds(t);
+    const Point center = view.presentationCenter(t);
+    const AffineTransform transform = view.presentationTransform(t);
+    if (!finite(bounds) || !std::isfinite(center.x) || !std::isfinite(center.y) || !finite(transform)) return false;
+    cairo_t* cr = context_.cr;
+    cairo_translate(cr, center.x, center.y);
+    if (!transform.isIdentity()) {
+      cairo_matrix_t m{transform.a, transform.b, transform.c, transform.d, transform.tx, transform.ty};
+      if (cairo_matrix_invert(&m) != CAIRO_STATUS_SUCCESS) return false;
+      cairo_matrix_t forward{transform.a, transform.b, transform.c, transform.d, transform.tx, transform.ty};
+      cairo_transform(cr, &forward);
+    }
+    cairo_translate(cr, -bounds.width() / 2 - bounds.x(), -bounds.height() / 2 - bounds.y());
+    return true;
+  }
+
   bool clipIsEmpty() {
     double x1, y1, x2, y2;
     cairo_clip_extents(context_.cr, &x1, &y1, &x2, &y2);
@@ -284,6 +461,15 @@ class TreePainter {
 
  private:
   PaintContext context_;
+  bool measuring_ = false;
+  const View* forcedRoot_ = nullptr;
+  bool limited_ = false;
+  Rect region_;
+  const DrawnViews* known_ = nullptr;
+  DrawnViews* record_ = nullptr;
+  int movingDepth_ = 0;
+  std::vector<Rect> moving_;
+  std::vector<std::weak_ptr<const View>> roots_;
 };
 
 // Draws the status bar; returns when its clock shows the next minute.
@@ -384,22 +570,92 @@ Bitmap renderScreen(const RenderOptions& options) {
 }
 
 double renderScreenInto(Bitmap& bitmap, const RenderOptions& options) {
+  return drawScreenInto(bitmap, options, nullptr).redrawAt;
+}
+
+Rect statusBarRect() { return {0, 0, Screen::mainScreen().bounds().width(), kStatusBarHeight}; }
+
+namespace {
+
+// Screen points to whole device pixels around them (and one more for the
+// antialiased edge), and back.
+Rect pixelsAround(const Rect& points, double scale) {
+  const double left = std::floor(points.x() * scale) - 1, top = std::floor(points.y() * scale) - 1;
+  const double right = std::ceil(points.maxX() * scale) + 1, bottom = std::ceil(points.maxY() * scale) + 1;
+  return {left, top, right - left, bottom - top};
+}
+
+std::vector<Rect> inPoints(const std::vector<Rect>& device, double scale) {
+  std::vector<Rect> points;
+  points.reserve(device.size());
+  for (const Rect& r : device) points.push_back({r.x() / scale, r.y() / scale, r.width() / scale, r.height() / scale});
+  return points;
+}
+
+}  // namespace
+
+ScreenMotion drawScreenInto(Bitmap& bitmap, const RenderOptions& options, DrawnViews* drawn) {
   double scale = resolveScale(options), time = resolveTime(options);
   Rect screen = Screen::mainScreen().bounds();
   bitmap.resize(static_cast<int>(std::lround(screen.width() * scale)),
                 static_cast<int>(std::lround(screen.height() * scale)));
   Canvas canvas(bitmap, scale);
+  TreePainter painter(canvas.cr, time, scale);
+  Rect area = pixelsAround(screen, scale);
+  if (!options.region.empty()) {
+    // Only the region is drawn again; the rest of the picture stays.
+    cairo_save(canvas.cr);
+    cairo_identity_matrix(canvas.cr);
+    bool first = true;
+    for (const Rect& part : options.region) {
+      Rect pixels = pixelsAround(part, scale);
+      cairo_rectangle(canvas.cr, pixels.x(), pixels.y(), pixels.width(), pixels.height());
+      area = first ? pixels : area.unionWith(pixels);
+      first = false;
+    }
+    cairo_restore(canvas.cr);
+    cairo_clip(canvas.cr);
+    painter.limitTo(area, drawn);
+  } else if (drawn) {
+    drawn->extents.clear();
+    painter.recordInto(drawn);
+  }
   // An empty screen is black, as the device's is.
   setSourceRgba(canvas.cr, 0, 0, 0);
   cairo_paint(canvas.cr);
   auto windows = Application::sharedApplication().windows();
   for (auto& window : windows)
     if (window) window->layoutIfNeeded();
-  TreePainter painter(canvas.cr, time, scale);
   for (auto& window : windows) painter.paint(*window, 0);
-  double redrawAt = painter.redrawAt();
-  if (options.statusBar) redrawAt = std::min(redrawAt, paintStatusBar(canvas.cr, time, scale));
-  return redrawAt;
+  ScreenMotion motion;
+  motion.redrawAt = painter.redrawAt();
+  motion.moving = inPoints(painter.moving(), scale);
+  motion.roots = painter.takeRoots();
+  if (options.statusBar && !Application::sharedApplication().isStatusBarHidden()) {
+    motion.clockChangesAt = (std::floor(time / 60) + 1) * 60;
+    if (pixelsAround(statusBarRect(), scale).intersects(area)) paintStatusBar(canvas.cr, time, scale);
+    motion.redrawAt = std::min(motion.redrawAt, motion.clockChangesAt);
+  }
+  return motion;
+}
+
+std::vector<Rect> movingPartsAt(double time, const std::vector<std::weak_ptr<const View>>& roots) {
+  const double scale = 1;
+  Bitmap scratch(1, 1);
+  Canvas canvas(scratch, scale);
+  TreePainter painter(canvas.cr, time, scale);
+  painter.measureOnly();
+  const auto windows = Application::sharedApplication().windows();
+  for (const auto& weak : roots) {
+    auto view = weak.lock();
+    if (!view) continue;
+    // Only what a shown window holds is on the screen.
+    const View* top = view.get();
+    while (auto up = top->superview()) top = up.get();
+    if (std::none_of(windows.begin(), windows.end(), [top](const auto& w) { return w.get() == top; })) continue;
+    painter.measure(*view);
+  }
+  return painter.moving();
 }
 
 Bitmap renderView(const View& view, const RenderOptions& options) {

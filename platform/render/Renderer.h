@@ -21,6 +21,8 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/render/Bitmap.h"
 #include "platform/ui/Color.h"
@@ -43,6 +45,36 @@ struct RenderOptions {
   double time = std::numeric_limits<double>::quiet_NaN();
   // The status bar (time at top, 20 points) unless the application hides it.
   bool statusBar = true;
+  // Only these parts of the screen (screen points, widened to whole pixels)
+  // are drawn again, over what the picture held; empty: the whole screen.
+  std::vector<Rect> region;
+};
+
+// What changes by itself on a drawn screen, so that the next frame can draw
+// just that again.
+struct ScreenMotion {
+  // From when the picture would look different although no view changed (an
+  // animation in flight, a painter that draws by the time, the status bar's
+  // clock at the next minute); infinity when it stays as drawn.
+  double redrawAt = std::numeric_limits<double>::infinity();
+  // When the status bar's clock shows another minute (infinity: no clock).
+  double clockChangesAt = std::numeric_limits<double>::infinity();
+  // Where things move, in screen points: every view with an animation in
+  // flight, with all it carries, and every view whose painter drew by the time.
+  std::vector<Rect> moving;
+  // Those views (the outermost animated ones), to find them again.
+  std::vector<std::weak_ptr<const View>> roots;
+};
+
+// Where each view of a whole screen picture drew (device pixels, with all it
+// carries) and whether anything in it moves by itself: while no view changes,
+// a part of the screen is drawn again by only the views that reach into it.
+struct DrawnViews {
+  struct Extent {
+    Rect box;
+    bool moving = false;
+  };
+  std::unordered_map<const View*, Extent> extents;
 };
 
 // The whole screen: every visible window in level order, the status bar and
@@ -54,6 +86,17 @@ Bitmap renderScreen(const RenderOptions& options = {});
 // animation in flight, the status bar's clock at the next minute); infinity
 // when it stays as drawn.
 double renderScreenInto(Bitmap& into, const RenderOptions& options = {});
+// The screen drawn into `into` as renderScreenInto does, with what moves on
+// it. A whole picture notes into `drawn` (when given) where each view drew;
+// with a region in the options only that region is drawn again, skipping the
+// views that `drawn` places wholly outside it (no view may have changed since).
+ScreenMotion drawScreenInto(Bitmap& into, const RenderOptions& options = {}, DrawnViews* drawn = nullptr);
+// Where the moving parts `roots` (and all they carry) stand at `time`, in
+// screen points, found without drawing; those no longer shown are left out.
+std::vector<Rect> movingPartsAt(double time, const std::vector<std::weak_ptr<const View>>& roots);
+// The status bar's place on the screen (points).
+Rect statusBarRect();
+
 // One view and its subtree into a picture of its bounds' size.
 Bitmap renderView(const View& view, const RenderOptions& options = {});
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 
 namespace platform::render {
@@ -21,10 +22,24 @@ bool ScreenFrames::drawIfDue(const RenderOptions& options) {
   if (!isDue(time)) return false;
   RenderOptions at = options;
   at.time = time;
-  redrawAt_ = renderScreenInto(picture_, at);
+  const double scale = options.scale > 0 ? options.scale : Screen::mainScreen().scale();
+  bool whole = !valid_ || displayChangeCount() != drawnChanges_ || scale != lastScale_;
+  at.region.clear();
+  if (!whole) {
+    // Only time moved on: where things moved in the last frame, where they are now.
+    at.region = motion_.moving;
+    for (const Rect& now : movingPartsAt(time, motion_.roots)) at.region.push_back(now);
+    if (time >= motion_.clockChangesAt) at.region.push_back(statusBarRect());
+    whole = at.region.empty();
+  }
+  motion_ = drawScreenInto(picture_, at, &drawnViews_);
+  redrawAt_ = motion_.redrawAt;
+  lastWhole_ = whole;
+  lastRegion_ = whole ? std::vector<Rect>{Screen::mainScreen().bounds()} : at.region;
   // Read after drawing: the layout pass that drawing runs first is in the picture.
   drawnChanges_ = displayChangeCount();
   valid_ = true;
+  lastScale_ = scale;
   lastFrame_ = time;
   ++frames_;
   return true;

@@ -90,7 +90,8 @@ void Layer::removeAnimationForKey(const std::string& key) {
 }
 
 void Layer::removeAllAnimations() {
-  while (!animations_.empty()) removeAnimationForKey(animations_.begin()->first);
+  // A copy of the key: removing the animation frees the map's own.
+  while (!animations_.empty()) removeAnimationForKey(std::string(animations_.begin()->first));
 }
 
 std::shared_ptr<Animation> Layer::animationForKey(const std::string& key) const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -543,6 +544,16 @@ T evaluate(const Layer& layer, const char* keyPath, const T& model, double time)
   if (auto* v = std::get_if<T>(&value)) return *v;
   return model;
 }
+
+// Whether an animation of the key path gives its value at that time.
+bool animatesAt(const Layer& layer, const char* keyPath, double time) {
+  for (auto& [key, a] : layer.animations()) {
+    if (a->keyPath != keyPath || a->kind == Animation::Kind::Transition) continue;
+    if (a->kind == Animation::Kind::Property) return true;
+    if (time >= a->beginTime && (time < a->endTime() || (a->fillsForwards && !a->removedOnCompletion))) return true;
+  }
+  return false;
+}
 }  // namespace
 
 Point View::presentationCenter(double t) const { return evaluate(layer_, "position", center_, t); }
@@ -554,8 +565,14 @@ Color View::presentationBackgroundColor(double t) const {
 
 AffineTransform View::presentationTransform(double t) const {
   AffineTransform m = evaluate(layer_, "transform", transform_, t);
-  double rotation = evaluate(layer_, "transform.rotation.z", 0.0, t) + evaluate(layer_, "transform.rotation", 0.0, t);
-  if (rotation != 0) m = m.rotated(rotation);
+  // A rotation animation gives the transform's angle itself (it replaces the
+  // angle the transform has, as the platform's key path does), not an extra turn.
+  const double angle = std::atan2(m.b, m.a);
+  for (const char* key : {"transform.rotation.z", "transform.rotation"}) {
+    if (!animatesAt(layer_, key, t)) continue;
+    m = m.rotated(evaluate(layer_, key, angle, t) - angle);
+    break;
+  }
   double scale = evaluate(layer_, "transform.scale", 1.0, t);
   if (scale != 1) m = m.scaled(scale, scale);
   double tx = evaluate(layer_, "transform.translation.x", 0.0, t);

@@ -20,6 +20,8 @@
 #include "news/VornAdCarView.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/ScreenFrames.h"
 #include "platform/services/UsageAnalytics.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -294,6 +296,68 @@ TEST_F(ArticleAdvertTest, LayerShowsOnlyThePictureOfItsLatestAdvertAndStaysEmpty
     }
     shown->removeFromSuperview();
   }
+}
+
+// The badge of the demo portal's advert is a small car on nothing; it wobbles
+// about the slant it rests at, for four seconds in seven, and a window showing
+// the page draws again only the badge's part of the screen meanwhile.
+TEST_F(ArticleAdvertTest, BadgeWobblesAboutItsSlantAndTheWindowRedrawsOnlyItsPart) {
+  pinSide(true);
+  open();
+  auto badge = page_->advertBadge();
+  ASSERT_TRUE(badge);
+  ASSERT_TRUE(runUntil([&] { return badge->image() != nullptr; }));
+  platform::RunLoop::main().settle(30.0);
+  const auto& car = *badge->image();
+  EXPECT_NE(badge->image(), platform::Image::imageNamed(kAdCarFallbackImage));
+  EXPECT_LT(car.pixelAt(2, 2).alpha, 0.01) << "the car stands on nothing";
+  EXPECT_GT(car.pixelAt(car.pixelWidth() / 2, car.pixelHeight() / 2).alpha, 0.99);
+
+  // Where the badge can be while it wobbles, on the screen.
+  const platform::Rect rest = badge->superview()->convertRectToView(badge->frame(), nullptr);
+  const platform::Rect reach = rest.insetBy(-12, -12);
+  platform::render::ScreenFrames frames;
+  frames.drawIfDue();
+  const auto hull = [&] {
+    platform::Rect all = frames.lastRegion().front();
+    for (const auto& part : frames.lastRegion()) all = all.unionWith(part);
+    return all;
+  };
+  const double step = platform::render::ScreenFrames::kDefaultFrameInterval;
+  // Any eight seconds hold a rest of three and at least four of wobble.
+  int partial = 0, whole = 0, drawnAtRest = 0, compared = 0;
+  for (double t = 0; t < 8; t += step) {
+    runFor(step);
+    const double angle = std::atan2(badge->presentationTransform(now()).b, badge->presentationTransform(now()).a);
+    EXPECT_NEAR(angle * 180 / kPi, -45, 2 + 1e-6);
+    if (!frames.drawIfDue()) continue;
+    // (Read through the view as drawing reads it: the mutable layer counts as a change.)
+    const platform::View& shown = *badge;
+    const bool wobbling = shown.layer().animationForKey(kAdCarShakeAnimationKey) != nullptr;
+    if (!wobbling) ++drawnAtRest;
+    if (frames.lastFrameWasWhole()) {
+      ++whole;
+      continue;
+    }
+    ++partial;
+    EXPECT_TRUE(reach.contains(hull())) << hull().x() << "," << hull().y() << " " << hull().width() << "x"
+                                        << hull().height();
+    if (partial % 60 == 1) {
+      // The picture is the whole screen at that moment.
+      ++compared;
+      const auto full = platform::render::renderScreen();
+      long differing = 0;
+      for (int y = 0; y < full.height(); ++y)
+        for (int x = 0; x < full.width(); ++x) differing += full.pixel(x, y) != frames.picture().pixel(x, y);
+      EXPECT_EQ(differing, 0);
+    }
+  }
+  EXPECT_GT(partial, 200);      // about sixty a second while it wobbles
+  EXPECT_LE(whole, 3);          // the wobble's start and end are changes of the layer
+  EXPECT_LE(drawnAtRest, 3);    // nothing while it rests
+  EXPECT_GT(compared, 2);
+  home_->popChildViewController();
+  runFor(0.6);
 }
 
 TEST_F(ArticleAdvertTest, BadgeNobodyTappedGoesWithItsPage) {

@@ -6,6 +6,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <jpeglib.h>
 #include <png.h>
@@ -122,6 +123,32 @@ TEST_F(PictureGeneratorTest, ServesDecodablePicturesOfTheAskedSize) {
     EXPECT_EQ(d.width, tc.width) << tc.target;
     EXPECT_EQ(d.height, tc.height) << tc.target;
   }
+}
+
+// An advert's badge is a car seen from above on nothing: clear at its corners,
+// opaque in its middle.
+TEST_F(PictureGeneratorTest, ABadgeIsACarOnAClearGround) {
+  auto res = get("/pic/220x220/news-advert-badge.png");
+  ASSERT_TRUE(res);
+  ASSERT_EQ(res->status, 200);
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_memory(&image, res->body.data(), res->body.size()));
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
+  ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
+  const auto alphaAt = [&](int x, int y) { return pixels[(static_cast<std::size_t>(y) * image.width + x) * 4 + 3]; };
+  EXPECT_EQ(alphaAt(2, 2), 0);
+  EXPECT_EQ(alphaAt(217, 217), 0);
+  EXPECT_EQ(alphaAt(110, 110), 255);
+  // A scene of the same size is opaque everywhere.
+  auto scene = get("/pic/220x220/news-advert.png");
+  ASSERT_TRUE(scene);
+  png_image plain{};
+  plain.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_memory(&plain, scene->body.data(), scene->body.size()));
+  EXPECT_EQ(plain.format & PNG_FORMAT_FLAG_ALPHA, 0u);
+  png_image_free(&plain);
 }
 
 TEST_F(PictureGeneratorTest, SameSeedGivesTheSamePictureOtherSeedsDiffer) {

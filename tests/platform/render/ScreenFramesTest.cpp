@@ -1,11 +1,18 @@
 // A window's frames on the virtual clock: none while nothing changes, one
 // when a label's text changes, one a frame interval while an animation is in
 // flight and none after it, one a minute for the status bar's clock; the
-// frame buffer and each picture's converted pixels are kept from frame to frame.
+// frame buffer and each picture's converted pixels are kept from frame to frame;
+// a frame that only time brings draws again just where things move.
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
 
 #include "platform/render/RenderTestFixture.h"
 #include "platform/render/ScreenFrames.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
@@ -103,6 +110,89 @@ TEST_F(ScreenFramesTest, FramesReuseTheirBufferAndPicturesKeepTheirConvertedPixe
   EXPECT_EQ(framesOver(0.1), 1);
   EXPECT_NE(picture->drawingCache(), nullptr);
   EXPECT_GT(countNear(frames.picture(), {50, 300, 10, 10}, 0xFF0000), 50);
+}
+
+// The smallest rectangle holding every part of a frame's region.
+Rect hull(const std::vector<Rect>& parts) {
+  Rect all = parts.empty() ? Rect() : parts.front();
+  for (const Rect& part : parts) all = all.unionWith(part);
+  return all;
+}
+
+// Pixels that differ between two pictures by more than a rounding step.
+long differingPixels(const Bitmap& a, const Bitmap& b) {
+  if (a.width() != b.width() || a.height() != b.height()) return -1;
+  long differing = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const std::uint32_t p = a.pixel(x, y), q = b.pixel(x, y);
+      for (int shift : {0, 8, 16})
+        if (std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF)) > 2) {
+          ++differing;
+          break;
+        }
+    }
+  return differing;
+}
+
+TEST_F(ScreenFramesTest, FramesThatOnlyTimeBringsDrawAgainJustWhereThingsMove) {
+  // A small view resting at a slant that wobbles (as an advert badge does), a
+  // spinner, and a screen full of text that stays as it is.
+  for (int line = 0; line < 20; ++line) {
+    auto text = Label::create({10, 40 + 24.0 * line, 300, 20});
+    text->setText("一行不动的文字 " + std::to_string(line));
+    window->addSubview(text);
+  }
+  auto badge = RenderTest::box({100, 300, 60, 60}, Color::rgba(1, 0, 0));
+  badge->setTransform(AffineTransform::rotation(-M_PI / 4));
+  window->addSubview(badge);
+  frames.drawIfDue(noStatusBar());
+  EXPECT_TRUE(frames.lastFrameWasWhole());
+
+  auto wobble = Animation::keyframe("transform.rotation.z");
+  const double d = 2 * M_PI / 180;
+  wobble->values = {d - M_PI / 4, -d - M_PI / 4};
+  wobble->duration = 1.0 / 30;
+  wobble->repeatCount = 60;
+  wobble->autoreverses = true;
+  badge->layer().addAnimation(wobble, "wobble");
+  EXPECT_EQ(framesOver(ScreenFrames::kDefaultFrameInterval), 1);
+  EXPECT_TRUE(frames.lastFrameWasWhole());  // the animation's start is a change
+
+  // The slanted square's box is 85 points wide; the region keeps near it.
+  const Rect around{130 - 52, 330 - 52, 104, 104};
+  for (int frame = 0; frame < 10; ++frame) {
+    ASSERT_EQ(framesOver(ScreenFrames::kDefaultFrameInterval), 1);
+    EXPECT_FALSE(frames.lastFrameWasWhole());
+    const Rect drawn = hull(frames.lastRegion());
+    EXPECT_TRUE(around.contains(drawn)) << drawn.x() << "," << drawn.y() << " " << drawn.width() << "x" << drawn.height();
+    // What the frame shows is the whole screen at that moment.
+    RenderOptions at = noStatusBar();
+    at.time = now();
+    EXPECT_EQ(differingPixels(frames.picture(), renderScreen(at)), 0);
+  }
+  // The wobble turns about the slant the view rests at.
+  const double angle = std::atan2(badge->presentationTransform(now()).b, badge->presentationTransform(now()).a);
+  EXPECT_NEAR(angle, -M_PI / 4, d + 1e-9);
+
+  // A spinner draws by the time: its frames stay near it too.
+  badge->layer().removeAllAnimations();
+  auto spinner = ActivityIndicatorView::initWithActivityIndicatorStyle(ActivityIndicatorViewStyle::Gray);
+  spinner->setCenter({240, 500});
+  window->addSubview(spinner);
+  spinner->startAnimating();
+  framesOver(0.1);
+  ASSERT_EQ(framesOver(ScreenFrames::kDefaultFrameInterval), 1);
+  EXPECT_FALSE(frames.lastFrameWasWhole());
+  EXPECT_TRUE(Rect(240 - 30, 500 - 30, 60, 60).contains(hull(frames.lastRegion())));
+  RenderOptions at = noStatusBar();
+  at.time = now();
+  EXPECT_EQ(differingPixels(frames.picture(), renderScreen(at)), 0);
+
+  // Once nothing moves, nothing is drawn.
+  spinner->stopAnimating();
+  framesOver(0.1);
+  EXPECT_EQ(framesOver(2), 0);
 }
 
 }  // namespace
