@@ -8,6 +8,7 @@
 #include "news/NewsContentViewController.h"
 #include "news/NewsHotImageView.h"
 #include "platform/ui/Image.h"
+#include "ui/PyxoPhotoBrowser.h"
 #include "ui/WebViewController.h"
 
 namespace vorn {
@@ -163,6 +164,33 @@ TEST_F(FocusCarouselTest, TapsOpenTheTargetAndOnlyRealPagesReport) {
     }
     container->popChildViewController();
     settle();
+  }
+}
+
+// The demo portal's carousel holds an article, a thread, a picture set, an
+// advert and an article, in that order; each picture opens its own.
+TEST_F(FocusCarouselTest, EachOfThePortalsPicturesOpensWhatItShows) {
+  open();
+  home->getHotImageData();
+  settle();
+  const std::string screens[] = {"NewsContentViewController", "PostContentViewController", "PyxoPhotoBrowser",
+                                 "WebViewController", "NewsContentViewController"};
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(screens[i]);
+    ASSERT_EQ(currentDot(), kFocusPageDotTagBase + i);
+    auto page = home->focusPage(kFocusPageTagBase + 1 + i);
+    TestDriver::tap(page->clickbutton());
+    settle();
+    runFor(0.5);
+    ASSERT_EQ(top()->className(), screens[i]);
+    if (auto browser = std::dynamic_pointer_cast<PyxoPhotoBrowser>(top())) {
+      EXPECT_EQ(browser->numberOfPhotos(), 4u);
+      EXPECT_EQ(page->photos()->photos().size(), 4u);
+    }
+    container->popChildViewController();
+    settle();
+    runFor(0.5);
+    swipe(-330);
   }
 }
 
