@@ -39,55 +39,71 @@ std::u32string trimEnd(std::u32string s) {
   return s;
 }
 
+// One wrapped line: its text (spaces at its end left off) and where it starts
+// in its paragraph.
+struct WrappedLine {
+  std::u32string text;
+  std::size_t start = 0;
+};
+
 // Wraps one paragraph (no line breaks) within `width`: at the break
 // opportunities, or anywhere by characters (`byChar`). Spaces at a break
 // stay at the end of the line they follow, and are not measured there.
-std::vector<std::u32string> wrapParagraph(const std::u32string& p, const Font& f, double width, bool byChar) {
-  std::vector<std::u32string> lines;
+// Time and memory are linear in the paragraph's length.
+std::vector<WrappedLine> wrapParagraph(const std::u32string& p, const Font& f, double width, bool byChar) {
+  std::vector<WrappedLine> lines;
   std::u32string line;
+  std::size_t lineStart = 0;
   double lineW = 0;
-  auto flush = [&] {
-    lines.push_back(trimEnd(line));
+  auto flush = [&](std::size_t nextStart) {
+    lines.push_back({trimEnd(std::move(line)), lineStart});
     line.clear();
     lineW = 0;
+    lineStart = nextStart;
   };
-  auto placeChars = [&](const std::u32string& piece) {
-    for (char32_t c : piece) {
-      double w = widthOf(std::u32string(1, c), f);
-      if (lineW + w > width && !line.empty() && !isSpace(c)) flush();
-      if (line.empty() && !lines.empty() && isSpace(c)) continue;  // a wrapped line never starts with a space
+  // Places p[from, to) a character at a time.
+  auto placeChars = [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+      const char32_t c = p[i];
+      const double w = advance(c, f);
+      if (lineW + w > width && !line.empty() && !isSpace(c)) flush(i);
+      if (line.empty() && !lines.empty() && isSpace(c)) {  // a wrapped line never starts with a space
+        lineStart = i + 1;
+        continue;
+      }
       line.push_back(c);
       lineW += w;
     }
   };
   if (byChar) {
-    placeChars(p);
+    placeChars(0, p.size());
   } else {
     std::vector<std::size_t> ends = lineBreakOpportunities(p);
     ends.push_back(p.size());
     std::size_t i = 0;
     for (std::size_t j : ends) {
-      const std::u32string piece = p.substr(i, j - i);
-      std::size_t inked = piece.size();
-      while (inked > 0 && isSpace(piece[inked - 1])) --inked;
-      const double inkW = widthOf(piece, 0, inked, f);
-      const double w = widthOf(piece, f);
+      std::size_t inked = j;
+      while (inked > i && isSpace(p[inked - 1])) --inked;
+      const double inkW = widthOf(p, i, inked, f);
+      const double w = widthOf(p, i, j, f);
       if (lineW + inkW <= width) {
-        line += piece;
+        line.append(p, i, j - i);
         lineW += w;
       } else {
-        if (!line.empty()) flush();
+        if (!line.empty()) flush(i);
         if (inkW <= width) {
-          line = piece;
+          line.assign(p, i, j - i);
+          lineStart = i;
           lineW = w;
         } else {
-          placeChars(piece);  // a word longer than the line is broken by characters
+          lineStart = line.empty() ? i : lineStart;
+          placeChars(i, j);  // a word longer than the line is broken by characters
         }
       }
       i = j;
     }
   }
-  if (!line.empty() || lines.empty()) lines.push_back(trimEnd(line));
+  if (!line.empty() || lines.empty()) lines.push_back({trimEnd(std::move(line)), lineStart});
   return lines;
 }
 
@@ -102,6 +118,16 @@ std::vector<std::u32string> paragraphs(const std::u32string& s) {
   return out;
 }
 
+// How many characters from the start of `s` fit within `room`.
+std::size_t fittingHead(const std::u32string& s, const Font& f, double room) {
+  std::size_t n = 0;
+  for (long long used = 0; n < s.size(); ++n) {
+    used += units(s[n]);
+    if (double(used) * f.pointSize / metrics::kUnitsPerEm > room) break;
+  }
+  return n;
+}
+
 std::u32string truncate32(const std::u32string& s, const Font& f, double width, LineBreakMode mode) {
   if (widthOf(s, f) <= width) return s;
   if (mode != LineBreakMode::TruncateHead && mode != LineBreakMode::TruncateMiddle &&
@@ -111,13 +137,14 @@ std::u32string truncate32(const std::u32string& s, const Font& f, double width, 
   double room = width - widthOf(dots, f);
   if (room <= 0) return dots;
   if (mode == LineBreakMode::TruncateTail) {
-    std::size_t n = 0;
-    while (n < s.size() && widthOf(s, 0, n + 1, f) <= room) ++n;
-    return trimEnd(s.substr(0, n)) + dots;
+    return trimEnd(s.substr(0, fittingHead(s, f, room))) + dots;
   }
   if (mode == LineBreakMode::TruncateHead) {
     std::size_t n = 0;
-    while (n < s.size() && widthOf(s, s.size() - n - 1, s.size(), f) <= room) ++n;
+    for (long long used = 0; n < s.size(); ++n) {
+      used += units(s[s.size() - n - 1]);
+      if (double(used) * f.pointSize / metrics::kUnitsPerEm > room) break;
+    }
     return dots + s.substr(s.size() - n);
   }
   // Middle: characters from both ends in turn, the head first.
@@ -126,13 +153,87 @@ std::u32string truncate32(const std::u32string& s, const Font& f, double width, 
   for (bool takeHead = true;; takeHead = !takeHead) {
     if (head + tail >= s.size()) break;
     char32_t c = takeHead ? s[head] : s[s.size() - tail - 1];
-    double w = widthOf(std::u32string(1, c), f);
+    double w = advance(c, f);
     if (used + w > room) break;
     used += w;
     (takeHead ? head : tail) += 1;
   }
   return s.substr(0, head) + dots + s.substr(s.size() - tail);
 }
+
+// The code point at byte `i` of UTF-8 text, moving `i` past it; an invalid
+// byte reads as U+FFFD and is passed alone.
+char32_t decodeAt(const std::string& text, std::size_t& i) {
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  const unsigned char c = s[i];
+  const int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+  if (len == 0 || i + len > n) {
+    ++i;
+    return 0xFFFD;
+  }
+  char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+  for (int k = 1; k < len; ++k) {
+    if ((s[i + k] & 0xC0) != 0x80) {
+      ++i;
+      return 0xFFFD;
+    }
+    cp = (cp << 6) | (s[i + k] & 0x3F);
+  }
+  i += len;
+  return cp;
+}
+
+// The first `count` code points of a text; `readBytes` is set to the bytes read.
+std::u32string decodePrefix(const std::string& text, std::size_t count, std::size_t& readBytes) {
+  std::u32string out;
+  out.reserve(std::min(count, text.size()));
+  std::size_t i = 0;
+  while (i < text.size() && out.size() < count) out.push_back(decodeAt(text, i));
+  readBytes = i;
+  return out;
+}
+
+// At most `count` code points from the end of the paragraph that runs on
+// from byte `from` (a code point boundary) of a text.
+std::u32string paragraphTail(const std::string& text, std::size_t from, std::size_t count) {
+  std::size_t end = from;
+  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+  while (end < text.size()) {
+    const unsigned char c = s[end];
+    if (c == '\n' || c == '\r') break;
+    if (c == 0xE2 && end + 2 < text.size() && s[end + 1] == 0x80 && (s[end + 2] == 0xA8 || s[end + 2] == 0xA9)) break;
+    ++end;
+  }
+  std::size_t start = end - std::min(end - from, count * 4);
+  while (start > from && start < end && (s[start] & 0xC0) == 0x80) ++start;  // to the start of a character
+  std::u32string tail;
+  for (std::size_t i = start; i < end;) tail.push_back(decodeAt(text, i));
+  if (tail.size() > count) tail.erase(0, tail.size() - count);
+  return tail;
+}
+
+// How many code points a layout of `maxLines` lines of `width` could read and
+// still show the same lines: each line holds at most `width` over the
+// narrowest advance of a character that takes room, and one line more tells
+// whether text is left over. 0: no bound (unlimited lines or width).
+std::size_t shownCharsBound(const Font& f, double width, int maxLines) {
+  if (maxLines <= 0 || !(width > 0)) return 0;
+  static const int narrowestUnits = [] {
+    int m = std::min(metrics::kWideAdvance, metrics::kOtherAdvance);
+    for (unsigned short a : metrics::kAsciiAdvance)
+      if (a > 0) m = std::min(m, int(a));
+    return m;
+  }();
+  const double narrowest = double(narrowestUnits) * f.pointSize / metrics::kUnitsPerEm;
+  if (!(narrowest > 0)) return 0;
+  const double perLine = std::floor(width / narrowest) + 2;
+  const double bound = (double(maxLines) + 2) * perLine + 64;
+  if (!(bound < 1e15)) return 0;
+  return std::size_t(bound);
+}
+
+bool isParagraphEnd(char32_t c) { return c == U'\n' || c == U'\r' || c == 0x2028 || c == 0x2029; }
 
 double ceilPoints(double v) {
   // Rounds up, ignoring floating noise just above a whole number.
@@ -145,30 +246,8 @@ double ceilPoints(double v) {
 
 std::u32string decode(const std::string& text) {
   std::u32string out;
-  const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-  std::size_t n = text.size(), i = 0;
-  while (i < n) {
-    unsigned char c = s[i];
-    int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (len == 0 || i + len > n) {
-      out.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
-    char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-    bool ok = true;
-    for (int k = 1; k < len; ++k) {
-      if ((s[i + k] & 0xC0) != 0x80) { ok = false; break; }
-      cp = (cp << 6) | (s[i + k] & 0x3F);
-    }
-    if (!ok) {
-      out.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
-    out.push_back(cp);
-    i += len;
-  }
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) out.push_back(decodeAt(text, i));
   return out;
 }
 
@@ -197,63 +276,86 @@ std::string encode(const std::u32string& text) {
 double advance(char32_t c, const Font& font) { return double(units(c)) * font.pointSize / metrics::kUnitsPerEm; }
 
 double lineWidth(const std::string& text, const Font& font) {
-  auto s = decode(text);
-  s.erase(std::remove_if(s.begin(), s.end(), [](char32_t c) { return c == U'\n' || c == U'\r'; }), s.end());
-  return widthOf(s, font);
+  long long total = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const char32_t c = decodeAt(text, i);
+    if (c != U'\n' && c != U'\r') total += units(c);
+  }
+  return double(total) * font.pointSize / metrics::kUnitsPerEm;
 }
 
 Size sizeOfText(const std::string& text, const Font& font) {
   if (text.empty()) return {0, 0};
-  auto paras = paragraphs(decode(text));
-  double w = 0;
-  for (auto& p : paras) w = std::max(w, widthOf(p, font));
-  return {ceilPoints(w), ceilPoints(double(paras.size()) * font.lineHeight())};
+  long long widest = 0, current = 0;
+  std::size_t count = 1;
+  char32_t previous = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const char32_t c = decodeAt(text, i);
+    if (isParagraphEnd(c)) {
+      if (!(c == U'\n' && previous == U'\r')) {  // "\r\n" ends one paragraph
+        widest = std::max(widest, current);
+        current = 0;
+        ++count;
+      }
+    } else {
+      current += units(c);
+    }
+    previous = c;
+  }
+  widest = std::max(widest, current);
+  const double w = double(widest) * font.pointSize / metrics::kUnitsPerEm;
+  return {ceilPoints(w), ceilPoints(double(count) * font.lineHeight())};
 }
 
 TextLayout layoutText(const std::string& text, const Font& font, double width, LineBreakMode mode, int maxLines) {
   TextLayout layout;
   if (text.empty()) return layout;
-  bool unlimited = !(width > 0);
-  std::vector<std::u32string> lines;
-  std::vector<std::u32string> rests;  // for each line, the text from its start to its paragraph's end
-  for (auto& p : paragraphs(decode(text))) {
+  const bool unlimited = !(width > 0);
+  // A few lines of a long text are laid out from the text's start only, as
+  // far as those lines (and one more) could hold.
+  const std::size_t bound = unlimited ? 0 : shownCharsBound(font, width, maxLines);
+  std::size_t readBytes = text.size();
+  const std::u32string read = bound > 0 ? decodePrefix(text, bound, readBytes) : decode(text);
+  const bool cut = readBytes < text.size();
+  const std::vector<std::u32string> paras = paragraphs(read);
+  struct Line {
+    std::u32string text;
+    std::size_t para = 0, start = 0;
+  };
+  std::vector<Line> lines;
+  for (std::size_t k = 0; k < paras.size(); ++k) {
+    if (maxLines > 0 && lines.size() > std::size_t(maxLines)) break;  // text is left over; enough read
     if (unlimited) {
-      lines.push_back(p);
-      rests.push_back(p);
+      lines.push_back({paras[k], k, 0});
       continue;
     }
-    auto wrapped = wrapParagraph(p, font, width, mode == LineBreakMode::CharWrap);
-    std::size_t offset = 0;
-    for (auto& l : wrapped) {
-      // Find where this line starts in the paragraph (skipping spaces dropped at breaks).
-      while (offset < p.size() && !l.empty() && p.compare(offset, l.size(), l) != 0) ++offset;
-      lines.push_back(l);
-      rests.push_back(offset < p.size() ? p.substr(offset) : l);
-      offset += l.size();
-    }
+    for (auto& l : wrapParagraph(paras[k], font, width, mode == LineBreakMode::CharWrap))
+      lines.push_back({std::move(l.text), k, l.start});
   }
-  if (maxLines > 0 && lines.size() > std::size_t(maxLines)) {
-    std::size_t last = std::size_t(maxLines) - 1;
-    std::u32string rest = rests[last];
-    lines.resize(maxLines);
+  if (maxLines > 0 && (lines.size() > std::size_t(maxLines) || cut)) {
+    lines.resize(std::min(lines.size(), std::size_t(maxLines)));
+    const Line& last = lines.back();
+    // The last shown line's text to its paragraph's end.
+    std::u32string rest = paras[last.para].substr(std::min(last.start, paras[last.para].size()));
+    if (cut && last.para + 1 == paras.size() &&
+        (mode == LineBreakMode::TruncateHead || mode == LineBreakMode::TruncateMiddle))
+      rest += paragraphTail(text, readBytes, bound);  // its end, beyond what was read
     if (mode == LineBreakMode::TruncateTail) {
       // Text is left over, so the last line ends in "…" even when its own
       // paragraph would fit.
       const std::u32string dots = U"\u2026";
-      double room = width - widthOf(dots, font);
-      std::size_t n = 0;
-      while (n < rest.size() && widthOf(rest, 0, n + 1, font) <= room) ++n;
-      lines.back() = trimEnd(rest.substr(0, n)) + dots;
+      lines.back().text = trimEnd(rest.substr(0, fittingHead(rest, font, width - widthOf(dots, font)))) + dots;
     } else if (mode == LineBreakMode::TruncateHead || mode == LineBreakMode::TruncateMiddle) {
-      lines.back() = truncate32(rest, font, width, mode);
+      lines.back().text = truncate32(rest, font, width, mode);
     }
   } else if (!unlimited && lines.size() == 1) {
-    lines[0] = truncate32(lines[0], font, width, mode);
+    lines[0].text = truncate32(lines[0].text, font, width, mode);
   }
   double w = 0;
+  layout.lines.reserve(lines.size());
   for (auto& l : lines) {
-    w = std::max(w, widthOf(l, font));
-    layout.lines.push_back(encode(l));
+    w = std::max(w, widthOf(l.text, font));
+    layout.lines.push_back(encode(l.text));
   }
   if (!unlimited) w = std::min(w, width);
   layout.size = {ceilPoints(w), ceilPoints(double(lines.size()) * font.lineHeight())};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
@@ -129,6 +130,75 @@ TEST(TextMetricsTest, TruncationKeepsTheShownLinesAndMarksWhatIsLeftOut) {
   Size all = TextMetrics::sizeOfText("one\ntwo", f, {100, std::numeric_limits<double>::max()}, LineBreakMode::WordWrap);
   EXPECT_EQ(all.height, TextMetrics::sizeOfText("one\ntwo", f, {100, 0}, LineBreakMode::WordWrap).height);
   EXPECT_GT(all.height, s.height);
+}
+
+// A paragraph of 100,000 characters: words, Chinese and punctuation, no
+// line break. Laid out whole it wraps without losing a character; laid out
+// in a few lines (as a label shows it) the lines are the whole layout's first
+// ones, and the truncated line takes its ends from the paragraph's true ends.
+std::string longParagraph() {
+  const std::string pieces[] = {"Hello ", "world, ", "\xE4\xB8\xAD\xE6\x96\x87", "\xE3\x80\x82", "12345 ", "abcdefghijklmnopqrstuvwxyz "};
+  std::string text;
+  for (std::size_t chars = 0, k = 0; chars < 100000; ++k) {
+    const std::string& piece = pieces[k % 6];
+    text += piece;
+    chars += TextMetrics::decode(piece).size();
+  }
+  return text + "THE END";
+}
+
+TEST(TextMetricsTest, ALongParagraphIsLaidOutWholeOrByItsFirstLines) {
+  const std::string text = longParagraph();
+  ASSERT_GE(TextMetrics::decode(text).size(), 100000u);
+  const Font f = Font::systemFont(15);
+  const double width = 120;
+
+  const TextLayout whole = TextMetrics::layoutText(text, f, width, LineBreakMode::WordWrap);
+  ASSERT_GT(whole.lines.size(), 1000u);
+  std::string joined;
+  for (const auto& l : whole.lines) {
+    EXPECT_LE(TextMetrics::lineWidth(l, f), width) << l;
+    ASSERT_FALSE(!l.empty() && l.front() == ' ') << l;
+    joined += l;
+  }
+  std::string textNoSpaces, joinedNoSpaces;
+  for (char c : text) if (c != ' ') textNoSpaces += c;
+  for (char c : joined) if (c != ' ') joinedNoSpaces += c;
+  EXPECT_EQ(joinedNoSpaces, textNoSpaces);  // nothing lost or doubled
+  EXPECT_EQ(whole.size.height, std::ceil(double(whole.lines.size()) * f.lineHeight()));
+
+  const std::string dots = kEllipsis;
+  auto endsWith = [](const std::string& s, const std::string& end) {
+    return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+  };
+  for (int maxLines : {1, 2, 3}) {
+    SCOPED_TRACE(maxLines);
+    const TextLayout wrapped = TextMetrics::layoutText(text, f, width, LineBreakMode::WordWrap, maxLines);
+    EXPECT_EQ(wrapped.lines, std::vector<std::string>(whole.lines.begin(), whole.lines.begin() + maxLines));
+    EXPECT_EQ(wrapped.size.height, std::ceil(maxLines * f.lineHeight()));
+
+    const TextLayout tail = TextMetrics::layoutText(text, f, width, LineBreakMode::TruncateTail, maxLines);
+    ASSERT_EQ(tail.lines.size(), std::size_t(maxLines));
+    EXPECT_TRUE(endsWith(tail.lines.back(), dots)) << tail.lines.back();
+    EXPECT_EQ(tail.lines.front().substr(0, 5), "Hello");
+
+    const TextLayout head = TextMetrics::layoutText(text, f, width, LineBreakMode::TruncateHead, maxLines);
+    ASSERT_EQ(head.lines.size(), std::size_t(maxLines));
+    EXPECT_EQ(head.lines.back().substr(0, dots.size()), dots);
+    EXPECT_TRUE(endsWith(head.lines.back(), "THE END")) << head.lines.back();
+
+    const TextLayout middle = TextMetrics::layoutText(text, f, width, LineBreakMode::TruncateMiddle, maxLines);
+    ASSERT_EQ(middle.lines.size(), std::size_t(maxLines));
+    EXPECT_NE(middle.lines.back().find(dots), std::string::npos);
+    EXPECT_TRUE(endsWith(middle.lines.back(), "END")) << middle.lines.back();
+    for (const auto* l : {&tail, &head, &middle})
+      EXPECT_LE(TextMetrics::lineWidth(l->lines.back(), f), width);
+  }
+  // Measured within a height, as cells size their titles: the lines that fit.
+  const Size within = TextMetrics::sizeOfText(text, f, {width, 5000}, LineBreakMode::WordWrap);
+  EXPECT_EQ(within.height, std::ceil(std::floor(5000 / f.lineHeight()) * f.lineHeight()));
+  // One line unconstrained: the width of all of it.
+  EXPECT_EQ(TextMetrics::sizeOfText(text, f).width, std::ceil(TextMetrics::lineWidth(text, f) - 1e-9));
 }
 
 TEST(TextMetricsTest, BrokenUtf8MeasuresAsReplacementCharacters) {
