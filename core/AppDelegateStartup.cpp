@@ -101,7 +101,14 @@ void AppDelegate::handleCacheStampAnswer(const platform::Value& answer) {
   if (!parsed || !platform::hasKey(*parsed, kStampTimeKey)) return;
   const std::string stamp =
       std::to_string(static_cast<int>(platform::intValueOf(platform::valueFor(*parsed, kStampTimeKey))));
-  if (!Vorn5APIClient::sharedClient().shouldUpdateTimeStampWithType(0, stamp)) return;
+  if (!Vorn5APIClient::sharedClient().shouldUpdateTimeStampWithType(0, stamp)) {
+    // A series table the search set aside as damaged is rebuilt from the next
+    // brand list, the stamp changed or not.
+    const std::string table = platform::joinPath(platform::documentsDirectory(), kSeriesDatabaseFile);
+    if (!platform::fileExists(table) && platform::fileExists(table + platform::kDamagedFileSuffix))
+      carSection().setTimeStampFlag(true);
+    return;
+  }
   auto& caches = Vorn5CacheClient::sharedClient();
   caches.clearImgCache();
   caches.clearDataCache();

@@ -71,7 +71,10 @@ bool occursIn(const std::string& text, const std::string& needle) {
 
 std::string databasePathForSearch() {
   const std::string working = DatabaseQuery::workingCopyPath();
-  if (platform::fileExists(working) && !AppDelegate::sharedAppDelegate()->carSection().dataConversionFlag())
+  // A damaged copy is set aside: the prebuilt one serves until a rebuild
+  // (asked for by the next cache stamp) puts a new copy in place.
+  if (platform::fileExists(working) && !AppDelegate::sharedAppDelegate()->carSection().dataConversionFlag() &&
+      !DatabaseQuery::setAsideIfDamaged(working))
     return working;
   return DatabaseQuery::prebuiltCopyPath().value_or("");
 }

@@ -1,6 +1,10 @@
 #include "cars/series/DatabaseQuery.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <mutex>
+#include <tuple>
 
 #include "cars/series/CarStroe.h"
 #include "core/ConversionData.h"
@@ -9,6 +13,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/SqliteDatabase.h"
 #include "platform/foundation/Text.h"
+#include "platform/foundation/UserDefaults.h"
 
 namespace vorn {
 namespace {
@@ -136,6 +141,36 @@ bool DatabaseQuery::rebuild(const CarCatalogue& groups, const std::string& path,
     platform::removeItem(journal);
   }
   return built;
+}
+
+bool DatabaseQuery::isSound(const std::string& path) {
+  if (!platform::isRegularFile(path)) return false;
+  auto db = SqliteDatabase::open(path, SqliteDatabase::Access::ReadOnly);
+  if (!db || !db->prepare(kSelectRows)) return false;
+  auto check = db->prepare("PRAGMA quick_check");
+  return check && check->step() == platform::SqliteStatement::Step::Row && check->textColumn(0) == "ok";
+}
+
+bool DatabaseQuery::setAsideIfDamaged(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return false;
+  if (!S_ISREG(info.st_mode)) return true;  // no table, and nothing of ours to move
+  // The file last found sound: a rebuild puts a new file in its place.
+  using Identity = std::tuple<std::string, dev_t, ino_t, off_t, long long, long long>;
+  static std::mutex lock;
+  static Identity lastSound;
+  const Identity identity{path, info.st_dev, info.st_ino, info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
+  {
+    std::lock_guard<std::mutex> held(lock);
+    if (identity == lastSound) return false;
+  }
+  if (isSound(path)) {
+    std::lock_guard<std::mutex> held(lock);
+    lastSound = identity;
+    return false;
+  }
+  platform::moveItemAside(path, platform::kDamagedFileSuffix);
+  return true;
 }
 
 std::vector<DatabaseQuery::Row> DatabaseQuery::rowsOf(const CarCatalogue& groups) {

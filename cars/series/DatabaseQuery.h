@@ -50,6 +50,16 @@ class DatabaseQuery {
 
   // The rows the catalogue gives, in writing order.
   static std::vector<Row> rowsOf(const CarCatalogue& groups);
+  // Whether the table at `path` opens, holds its table and passes SQLite's
+  // page check.
+  static bool isSound(const std::string& path);
+  // A working copy that is there but not sound is moved aside (".damaged",
+  // kept for a look, never deleted); true when the copy cannot serve (it
+  // was damaged, or something other than a file stands there), false when
+  // it can or is absent. A file found sound is checked once: a later call for the same
+  // unchanged file answers at once.
+  static bool setAsideIfDamaged(const std::string& path);
+
   // The rows stored at `path` in row order; nullopt when it cannot be read.
   static std::optional<std::vector<Row>> readRows(const std::string& path);
 };

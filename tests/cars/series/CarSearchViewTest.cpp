@@ -5,6 +5,8 @@
 // voice input through the recogniser's test answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "cars/series/CarSearchView.h"
 #include "cars/series/CarSearchViewCell.h"
 #include "cars/series/CarSeriesViewController.h"
+#include "cars/series/CarStroe.h"
 #include "cars/series/DatabaseQuery.h"
 #include "core/SearchOverlayOwner.h"
 #include "core/ThemeChangeMethod.h"
@@ -190,6 +193,60 @@ TEST_F(CarSearchViewTest, TheDocumentsCopyServesUnlessItIsBeingRewritten) {
     EXPECT_EQ(names(*overlay), c.fromWorkingCopy ? Names{} : Names{"帕萨特"});
     clearAndType(*overlay, "wejp");
     EXPECT_EQ(names(*overlay), c.fromWorkingCopy ? Names{"沃恩轿跑"} : Names{});
+    TearDown();
+    SetUp();
+  }
+}
+
+// A Documents copy that cannot be read whole is moved aside as it is met, the
+// search answers from the prebuilt copy, and the next cache stamp (even the
+// same one) has the next brand list rebuild the table, which then serves.
+TEST_F(CarSearchViewTest, ADamagedDocumentsCopyIsSetAsideAndThePrebuiltOneServesUntilARebuild) {
+  const std::string path = DatabaseQuery::workingCopyPath();
+  auto bytesOf = [&] { return *platform::readFile(path); };
+  auto damage = [&](const std::function<void(platform::Bytes&)>& change) {
+    writeWorkingCopy({{"沃恩轿跑", "3001", "WOENJIAOPAO", "wejp", "沃恩汽车", "沃恩"}});
+    platform::Bytes bytes = bytesOf();
+    change(bytes);
+    ASSERT_TRUE(platform::writeFileAtomically(path, std::string(bytes.begin(), bytes.end())));
+  };
+  struct Case {
+    const char* what;
+    std::function<void(platform::Bytes&)> change;
+  };
+  const Case cases[] = {
+      {"not a database", [](platform::Bytes& b) { b.assign(3000, 'x'); }},
+      {"cut short", [](platform::Bytes& b) { b.resize(1500); }},
+      {"no table", [](platform::Bytes& b) { b.clear(); }},
+      {"the table's page overwritten", [](platform::Bytes& b) {
+         ASSERT_GE(b.size(), 8192u);
+         std::fill(b.begin() + 4096, b.begin() + 8192, 0xA5);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The stamp of this launch is stored; nothing waits for a rebuild.
+    delegate().requestCacheTimeStamp();
+    settle();
+    delegate().carSection().setTimeStampFlag(false);
+    damage(c.change);
+    const platform::Bytes damaged = bytesOf();
+    auto overlay = openOverlay();
+    type("帕萨特");
+    EXPECT_EQ(names(*overlay), Names{"帕萨特"});
+    EXPECT_FALSE(platform::fileExists(path));
+    EXPECT_EQ(platform::readFile(path + ".damaged"), damaged) << "kept as it was";
+
+    delegate().requestCacheTimeStamp();
+    settle();
+    EXPECT_TRUE(delegate().carSection().TimeStampFlag());
+    auto loader = CarStroe::initWithAttributes(Value());
+    loader->getBrandData(false);
+    ASSERT_TRUE(runUntil([&] { return platform::fileExists(path) && !delegate().carSection().dataConversionFlag(); }));
+    EXPECT_TRUE(DatabaseQuery::isSound(path));
+    clearAndType(*overlay, "帕萨特");
+    EXPECT_EQ(names(*overlay), Names{"帕萨特"});
+    EXPECT_TRUE(platform::fileExists(path)) << "the rebuilt table serves";
     TearDown();
     SetUp();
   }
