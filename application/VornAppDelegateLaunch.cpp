@@ -8,6 +8,7 @@
 #include "core/SysMsgNumHelper.h"
 #include "core/UserData.h"
 #include "dealers/NewCityChangToolView.h"
+#include "forum/compose/SendPostQueue.h"
 #include "home/NewFeaturesView.h"
 #include "home/RootViewController.h"
 #include "ui/ComponentThemes.h"
@@ -54,6 +55,9 @@ bool VornAppDelegate::didFinishLaunchingWithOptions(platform::Application& app, 
   readLaunchPayload(options);
 
   auto& defaults = platform::UserDefaults::standardUserDefaults();
+  // Preferences found damaged at this start were set aside; the drafts that
+  // can still be read from them join the fresh ones.
+  if (const auto damaged = defaults.damagedFileSetAside()) SendPostQueue::shareQueue().carryOverDrafts(*damaged);
   if (defaults.objectForKey(kFirstRunFlag).is_null()) {
     defaults.setString(kFullScreenKey, kFullScreenShots);
     defaults.setString(kFirstRunFlag, "1");

@@ -6,7 +6,9 @@
 
 #include "forum/compose/DraftBoxNormalCellModel.h"
 #include "platform/foundation/Date.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/PlistSalvage.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -180,6 +182,24 @@ void SendPostQueue::setSendingTempDraftToNormalDraft() {
   if (!sending) return;
   saveDraft(*sending);
   removeTempDraft();
+}
+
+std::size_t SendPostQueue::carryOverDrafts(const std::string& path) {
+  const auto bytes = platform::readFile(path);
+  if (!bytes) return 0;
+  platform::Value list = loadDraft();
+  std::size_t added = 0;
+  for (auto& draft : platform::salvageArrayElements(*bytes, kDraftListKey)) {
+    if (list.size() >= kDraftBoxLimit) break;
+    if (!platform::isDictionary(draft)) continue;
+    if (platform::hasKey(draft, kDraftTempIdKey) && holdsTempId(list, platform::textOf(draft, kDraftTempIdKey))) continue;
+    list.push_back(std::move(draft));
+    ++added;
+  }
+  if (added == 0) return 0;
+  writeDraftList(list);
+  draftListChanged();
+  return added;
 }
 
 }  // namespace vorn

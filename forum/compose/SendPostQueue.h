@@ -128,6 +128,12 @@ class SendPostQueue : public std::enable_shared_from_this<SendPostQueue> {
   void removeTempDraft();
   // Moves the sending draft (when there is one) into the draft box.
   void setSendingTempDraftToNormalDraft();
+  // Drafts that can still be read from damaged preferences kept aside at
+  // `path` join the draft box after the ones it holds (one it already holds,
+  // by "temp_id", is not added twice), up to its limit; the kept file is left
+  // as it is. Posts "DraftListDidChangedNotification" when any joined; returns
+  // how many did.
+  std::size_t carryOverDrafts(const std::string& path);
 
   // ---- Sending ----
   // kSendPostAllowed; kSendPostBusy while a send runs; kSendPostTooSoon while

@@ -24,19 +24,28 @@ std::string UserDefaults::filePath() const {
 void UserDefaults::load() {
   const std::string path = filePath();
   auto stored = readPlistFile(path);
+  std::optional<std::string> setAside;
   if (!(stored && stored->is_object())) {
     stored.reset();
-    // Kept for whoever wants to look at it, out of the way of the next write.
-    if (fileExists(path)) moveItemAside(path, kDamagedFileSuffix);
+    // Kept for whoever wants to look at it (and to read back what can be),
+    // out of the way of the next write.
+    if (fileExists(path)) setAside = moveItemAside(path, kDamagedFileSuffix);
   }
   std::lock_guard<std::mutex> lock(mutex_);
+  setAside_ = std::move(setAside);
   values_ = stored ? std::move(*stored) : Value::object();
   onDisk_ = stored ? values_ : Value();
   dirty_ = false;
 }
 
+std::optional<std::string> UserDefaults::damagedFileSetAside() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return setAside_;
+}
+
 void UserDefaults::reset() {
   std::lock_guard<std::mutex> lock(mutex_);
+  setAside_.reset();
   values_ = Value::object();
   onDisk_ = Value();
   dirty_ = false;

@@ -30,6 +30,8 @@ class UserDefaults {
   void reset();
   // The file the defaults live in.
   std::string filePath() const;
+  // Where the last load() moved a damaged file aside; nullopt when it did not.
+  std::optional<std::string> damagedFileSetAside() const;
 
   // The stored value (a copy); null when absent.
   Value objectForKey(std::string_view key) const;
@@ -70,6 +72,7 @@ class UserDefaults {
   Value values_ = Value::object();
   Value onDisk_;  // what the file holds as last read or written (null: unknown or none)
   bool dirty_ = false;
+  std::optional<std::string> setAside_;
 };
 
 }  // namespace platform

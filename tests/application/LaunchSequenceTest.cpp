@@ -12,6 +12,7 @@
 #include "core/ShareKeys.h"
 #include "core/StartupKeys.h"
 #include "dealers/NewCityChangToolView.h"
+#include "forum/compose/DraftBoxController.h"
 #include "forum/compose/SendPostQueue.h"
 #include "home/NewFeaturesView.h"
 #include "home/RootViewController.h"
@@ -341,6 +342,41 @@ TEST_F(LaunchSequenceTest, ReturningUserIsLocatedAndALeftOverDraftIsOfferedOnceT
   ASSERT_EQ(panels.size(), 1u);
   EXPECT_EQ(panels[0]->notice().tag, kDraftAlertTag);
   EXPECT_FALSE(portal().requestsTo(kCityByGpsPath).empty());
+}
+
+// Preferences whose end was lost are set aside when read; the drafts that can
+// still be read from them are in the draft box after the launch, and the kept
+// file stays as it was.
+TEST_F(LaunchSequenceTest, DraftsReadableFromDamagedPreferencesAreInTheDraftBoxAfterTheLaunch) {
+  returningUser();
+  auto& queue = SendPostQueue::shareQueue();
+  queue.saveDraft(platform::Value{{"kTypeKey", "1"}, {"postTitle", "提车作业"}, {"postContent", "终于提车了"}});
+  queue.saveDraft(platform::Value{{"kTypeKey", "2"}, {"postContent", "回复一楼"}});
+  auto& defaults = platform::UserDefaults::standardUserDefaults();
+  ASSERT_TRUE(defaults.synchronize());
+  const std::string path = defaults.filePath();
+  platform::Bytes bytes = *platform::readFile(path);
+  bytes.resize(bytes.size() - 40);  // the end with the object table lost
+  ASSERT_TRUE(platform::writeFileAtomically(path, bytes));
+  defaults.load();
+  ASSERT_EQ(defaults.damagedFileSetAside(), path + platform::kDamagedFileSuffix);
+
+  launch();
+  runFor(0.1);
+  const platform::Value box = queue.loadDraft();
+  ASSERT_EQ(box.size(), 2u);
+  EXPECT_EQ(platform::textOf(box[0], "postContent"), "回复一楼");
+  EXPECT_EQ(platform::textOf(box[1], "postTitle"), "提车作业");
+  EXPECT_EQ(platform::readFile(path + platform::kDamagedFileSuffix), bytes);
+  // Written into the fresh preferences: the next start reads them there.
+  defaults.load();
+  EXPECT_EQ(queue.loadDraft(), box);
+
+  delegate().openDraftBox();
+  runFor(ParentViewController::kPushDuration + 0.1);
+  auto shown = std::dynamic_pointer_cast<DraftBoxController>(delegate().homePageNavigationController()->childViewControllers().back());
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->drafts().size(), 2u);
 }
 
 TEST_F(LaunchSequenceTest, ATapOnTheAdvertOpensItsArticleThreadOrEventPage) {

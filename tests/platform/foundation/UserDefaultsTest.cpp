@@ -102,11 +102,13 @@ TEST_F(UserDefaultsTest, DamagedFileIsMovedAsideAndTheDefaultsStartEmpty) {
     EXPECT_TRUE(defaults().dictionaryRepresentation().empty());
     EXPECT_FALSE(fileExists(path));
     EXPECT_EQ(readFileText(path + kDamagedFileSuffix), c.bytes);
+    EXPECT_EQ(defaults().damagedFileSetAside(), path + kDamagedFileSuffix);
 
     defaults().setString("cityName", "北京");
     ASSERT_TRUE(defaults().synchronize());
     defaults().load();
     EXPECT_EQ(defaults().stringForKey("cityName"), "北京");
+    EXPECT_FALSE(defaults().damagedFileSetAside());
   }
 }
 

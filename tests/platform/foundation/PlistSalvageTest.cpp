@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Plist.h"
+#include "platform/foundation/PlistSalvage.h"
+
+namespace platform {
+namespace {
+
+// Preferences as the client writes them (binary): a list of three drafts,
+// with nested pictures, between other settings.
+Value preferences() {
+  Value drafts = Value::array();
+  for (int i = 0; i < 3; ++i) {
+    drafts.push_back(Value{{"kTypeKey", std::to_string(i + 1)},
+                           {"postTitle", "提车作业 " + std::to_string(i)},
+                           {"postContent", std::string(200, char('a' + i))},
+                           {"temp_id", 1796832000.5 + i},
+                           {"PicData", Value::array({Value{{"m_text", "图 " + std::to_string(i)}, {"w", 640}}})}});
+  }
+  return Value{{"cityName", "上海"}, {"DraftListKeyDraftListKey", drafts}, {"AppStartNums", "12"},
+               {"history", Value::array({"a", "b", "c"})}};
+}
+
+TEST(PlistSalvageTest, TheDraftsThatReadWholeAreTakenFromADamagedBinaryList) {
+  const Value whole = preferences();
+  const Bytes bytes = *serializePlist(whole, PlistFormat::Binary);
+  const Value& drafts = whole["DraftListKeyDraftListKey"];
+  auto isOriginal = [&](const Value& v) { return std::find(drafts.begin(), drafts.end(), v) != drafts.end(); };
+
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    std::size_t atLeast;  // drafts that must come back (all of them whole)
+  };
+  Bytes flipped = bytes;
+  // Bytes changed inside the first draft's content: its text reads changed,
+  // the list and the others read as they were.
+  const std::string needle(200, 'a');
+  auto at = std::search(flipped.begin(), flipped.end(), needle.begin(), needle.end());
+  ASSERT_NE(at, flipped.end());
+  at[10] = 0xFF;
+  Bytes noTrailer(bytes.begin(), bytes.end() - 32);
+  Bytes garbledTrailer = bytes;
+  std::fill(garbledTrailer.end() - 32, garbledTrailer.end(), 0xEE);
+  const Case cases[] = {
+      {"whole", bytes, 3},
+      {"its end cut off", noTrailer, 3},
+      {"its end garbled", garbledTrailer, 3},
+      {"cut in half", Bytes(bytes.begin(), bytes.begin() + bytes.size() / 2), 0},
+      {"cut after the header", Bytes(bytes.begin(), bytes.begin() + 9), 0},
+      {"a byte changed in a draft", flipped, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<Value> found = salvageArrayElements(c.bytes, "DraftListKeyDraftListKey");
+    std::size_t original = 0;
+    for (const auto& v : found) original += isOriginal(v);
+    EXPECT_GE(original, c.atLeast);
+    EXPECT_LE(found.size(), 3u);
+    for (const auto& v : found) EXPECT_TRUE(v.is_object());
+  }
+  // Every cut point: never more than the list held, and whole drafts only.
+  for (std::size_t cut = 0; cut < bytes.size(); ++cut) {
+    const std::vector<Value> found = salvageArrayElements(Bytes(bytes.begin(), bytes.begin() + cut), "DraftListKeyDraftListKey");
+    ASSERT_LE(found.size(), 3u) << cut;
+    for (const auto& v : found) ASSERT_TRUE(isOriginal(v)) << cut;
+  }
+
+  EXPECT_TRUE(salvageArrayElements(bytes, "missing").empty());
+  EXPECT_TRUE(salvageArrayElements(bytes, "cityName").empty());  // not a list
+  EXPECT_TRUE(salvageArrayElements(Bytes{'<', '?', 'x', 'm', 'l'}, "DraftListKeyDraftListKey").empty());
+  EXPECT_TRUE(salvageArrayElements(Bytes{}, "DraftListKeyDraftListKey").empty());
+}
+
+}  // namespace
+}  // namespace platform
