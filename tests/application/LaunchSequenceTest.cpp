@@ -372,11 +372,12 @@ TEST_F(LaunchSequenceTest, DraftsReadableFromDamagedPreferencesAreInTheDraftBoxA
   defaults.load();
   EXPECT_EQ(queue.loadDraft(), box);
 
-  delegate().openDraftBox();
+  auto home = delegate().homePageNavigationController();
+  home->pushChildViewController(std::make_shared<DraftBoxController>());
   runFor(ParentViewController::kPushDuration + 0.1);
-  auto shown = std::dynamic_pointer_cast<DraftBoxController>(delegate().homePageNavigationController()->childViewControllers().back());
+  auto shown = std::dynamic_pointer_cast<DraftBoxController>(home->childViewControllers().back());
   ASSERT_TRUE(shown);
-  EXPECT_EQ(shown->drafts().size(), 2u);
+  EXPECT_EQ(shown->datasource().size(), 2u);
 }
 
 TEST_F(LaunchSequenceTest, ATapOnTheAdvertOpensItsArticleThreadOrEventPage) {

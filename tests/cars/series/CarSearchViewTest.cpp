@@ -202,13 +202,13 @@ TEST_F(CarSearchViewTest, TheDocumentsCopyServesUnlessItIsBeingRewritten) {
 // search answers from the prebuilt copy, and the next cache stamp (even the
 // same one) has the next brand list rebuild the table, which then serves.
 TEST_F(CarSearchViewTest, ADamagedDocumentsCopyIsSetAsideAndThePrebuiltOneServesUntilARebuild) {
-  const std::string path = DatabaseQuery::workingCopyPath();
-  auto bytesOf = [&] { return *platform::readFile(path); };
+  std::string path;  // in each case's fresh home
+  auto bytesOf = [&] { return platform::readFile(path).value_or(platform::Bytes{}); };
   auto damage = [&](const std::function<void(platform::Bytes&)>& change) {
     writeWorkingCopy({{"沃恩轿跑", "3001", "WOENJIAOPAO", "wejp", "沃恩汽车", "沃恩"}});
     platform::Bytes bytes = bytesOf();
     change(bytes);
-    ASSERT_TRUE(platform::writeFileAtomically(path, std::string(bytes.begin(), bytes.end())));
+    ASSERT_TRUE(platform::writeFileAtomically(path, bytes));
   };
   struct Case {
     const char* what;
@@ -225,6 +225,7 @@ TEST_F(CarSearchViewTest, ADamagedDocumentsCopyIsSetAsideAndThePrebuiltOneServes
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    path = DatabaseQuery::workingCopyPath();
     // The stamp of this launch is stored; nothing waits for a rebuild.
     delegate().requestCacheTimeStamp();
     settle();
