@@ -32,16 +32,7 @@ void addAccountTourStops(TourStops& stops) {
                      AppDelegate::switchThemeMode(kThemeModeBlack);
                      openLoginGate();
                    },
-                   "",
-                   [] {
-                     auto& modals = AppDelegate::sharedAppDelegate()->modalContainers();
-                     if (const auto& container = modals.loginNavController(); container &&
-                                                                              !container->childViewControllers().empty())
-                       if (auto gate = std::dynamic_pointer_cast<UserLoginViewController>(
-                               container->childViewControllers().front()))
-                         gate->doBack();
-                     AppDelegate::switchThemeMode(kThemeModeNormal);
-                   }});
+                   kCloseLoginGate, [] { AppDelegate::switchThemeMode(kThemeModeNormal); }});
   stops.push_back({"registration", "RegisteredUsersViewController", kOpenRegistration, openLoginGate,
                    kLeaveRegistration, {}});
   stops.push_back({"registration-night", "RegisteredUsersViewController",

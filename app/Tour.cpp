@@ -96,14 +96,14 @@ int runTour(Session& session, const std::string& folder, std::ostream& out, std:
   };
   checkLabels("03-home.png");
 
-  // The stop's way back, which must end at home.
+  // The stop's way back, as a person goes it (a back or close button, else the
+  // edge swipe), must end at home: a screen that does not leave stops the tour.
+  // Only then does the stop tidy what it prepared.
   auto leave = [&](const TourStop& stop, const std::string& picture) {
-    if (!stop.leaveScript.empty()) {
-      if (int status = run(picture, stop.leaveScript); status != kScriptDone) return status;
-    }
-    if (stop.leave) stop.leave();
-    std::string back = std::string(kLetItArrive) + "expect-screen " + kHomeScreen + "\n";
-    return run("the way back from " + picture, back);
+    std::string back = stop.leaveScript + kLetItArrive + "expect-screen " + kHomeScreen + "\n";
+    if (int status = run("the way back from " + picture, back); status != kScriptDone) return status;
+    if (stop.tidy) stop.tidy();
+    return kScriptDone;
   };
   int n = 3;
   for (const auto& stop : allTourStops()) {

@@ -1,5 +1,7 @@
 #include "core/ModalFlow.h"
 
+#include <utility>
+
 #include "core/AppDelegate.h"
 #include "core/ParentViewController.h"
 #include "platform/ui/Screen.h"
@@ -23,6 +25,28 @@ std::shared_ptr<ParentViewController> presentModalFlow(platform::ViewController&
   if (!container->presentingViewController()) return nullptr;
   (app->modalContainers().*slot)(container);
   return container;
+}
+
+void leaveScreen(platform::ViewController& screen) {
+  auto container = ParentViewController::containerOf(screen);
+  if (!container) return;
+  const auto& children = container->childViewControllers();
+  if (children.size() > 1) {
+    if (children.back().get() == &screen) container->popChildViewController();
+    return;
+  }
+  if (!container->presentingViewController()) return;
+  container->dismissViewController(true);
+  auto app = AppDelegate::sharedAppDelegate();
+  if (!app) return;
+  auto& modals = app->modalContainers();
+  for (auto [slot, setter] : {std::pair{&ModalContainers::loginNavController, &ModalContainers::setLoginNavController},
+                              {&ModalContainers::postNewPostNavController, &ModalContainers::setPostNewPostNavController},
+                              {&ModalContainers::postNewMsgNavController, &ModalContainers::setPostNewMsgNavController},
+                              {&ModalContainers::forumListNavController, &ModalContainers::setForumListNavController},
+                              {&ModalContainers::settingsNavController, &ModalContainers::setSettingsNavController},
+                              {&ModalContainers::replyPostNavController, &ModalContainers::setReplyPostNavController}})
+    if ((modals.*slot)() == container) (modals.*setter)(nullptr);
 }
 
 }  // namespace vorn

@@ -23,4 +23,9 @@ std::shared_ptr<ParentViewController> presentModalFlow(platform::ViewController&
                                                        const std::shared_ptr<platform::ViewController>& first,
                                                        ModalSlotSetter slot);
 
+// The plain way back from a screen: popped off its container when another
+// screen lies under it; otherwise, as the first screen of a presented modal
+// flow, the flow's container dismissed (animated) and its slot emptied.
+void leaveScreen(platform::ViewController& screen);
+
 }  // namespace vorn

@@ -25,21 +25,14 @@ std::shared_ptr<ParentViewController> presentInContainer(const std::shared_ptr<p
   return container;
 }
 
-void dismissModal() {
-  if (auto home = AppDelegate::sharedAppDelegate()->homePageNavigationController()) home->dismissViewController(true);
-}
-
 TourStop modalStop(std::string picture, std::string screen,
                    std::function<std::shared_ptr<platform::ViewController>()> make,
-                   void (ModalContainers::*setter)(const std::shared_ptr<ParentViewController>&)) {
+                   void (ModalContainers::*setter)(const std::shared_ptr<ParentViewController>&),
+                   std::string leaveScript) {
   auto modals = []() -> ModalContainers& { return AppDelegate::sharedAppDelegate()->modalContainers(); };
   return {std::move(picture), std::move(screen), "",
           [make = std::move(make), setter, modals] { (modals().*setter)(presentInContainer(make())); },
-          "",
-          [setter, modals] {
-            dismissModal();
-            (modals().*setter)(nullptr);
-          }};
+          std::move(leaveScript), {}};
 }
 
 }  // namespace vorn::tour

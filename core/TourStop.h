@@ -1,8 +1,9 @@
 #pragma once
 // One stop of the headless tour (`vorn --tour`): the screen it shows, how a
-// user's way opens it and how home comes back. Each screen folder lists its
-// own stops (a function addXTourStops next to its screens); the application
-// puts the folders' lists in visiting order.
+// user's way opens it and the way a user goes back home from it (its back or
+// close button, else the edge swipe). Each screen folder lists its own stops (a
+// function addXTourStops next to its screens); the application puts the
+// folders' lists in visiting order.
 #include <functional>
 #include <memory>
 #include <string>
@@ -23,9 +24,10 @@ struct TourStop {
   std::string openScript;       // script lines that open it, when a user's way does
   std::function<void()> open;   // how its opener opens it; with a script, what
                                 // it prepares first (the script runs after it)
-  std::string leaveScript;      // script lines that return home, or
-  std::function<void()> leave;  // how home comes back; with a script, what it
-                                // tidies once the script has run
+  std::string leaveScript;      // script lines that return home as a user
+                                // would; the tour fails when home is not back
+  std::function<void()> tidy;   // what it tidies once home is back (never a
+                                // way back of its own)
 };
 using TourStops = std::vector<TourStop>;
 
@@ -54,14 +56,13 @@ void pushScreen(const std::shared_ptr<platform::ViewController>& screen);
 // A modal flow: a fresh container around its first screen, presented over the
 // home container.
 std::shared_ptr<ParentViewController> presentInContainer(const std::shared_ptr<platform::ViewController>& first);
-// Takes the presented flow off the home container.
-void dismissModal();
 // A stop at a modal flow's first screen: made by `make`, presented in a fresh
 // container that `setter` stores among the modal containers while it is up,
-// dismissed and cleared on the way back.
+// left by `leaveScript` (its close button).
 TourStop modalStop(std::string picture, std::string screen,
                    std::function<std::shared_ptr<platform::ViewController>()> make,
-                   void (ModalContainers::*setter)(const std::shared_ptr<ParentViewController>&));
+                   void (ModalContainers::*setter)(const std::shared_ptr<ParentViewController>&),
+                   std::string leaveScript);
 
 }  // namespace tour
 }  // namespace vorn

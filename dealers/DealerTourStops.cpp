@@ -4,6 +4,7 @@
 #include "core/ParentViewController.h"
 #include "dealers/CarDealerViewController.h"
 #include "dealers/CityChangViewController.h"
+#include "dealers/CityChoicePanel.h"
 #include "dealers/SmsPriceViewController.h"
 #include "platform/foundation/RunLoop.h"
 
@@ -48,7 +49,7 @@ void addDealerTourStops(TourStops& stops) {
                      page->setIsTitleReplacement(0);
                      tour::pushScreen(page);
                    },
-                   tour::kSwipeBack, {}});
+                   tour::kOwnBackButton, {}});
   // The success page as an accepted inquiry about the demo series opens it:
   // the form slides in, then its answer arrives.
   stops.push_back({"price-inquiry-success", "AskPriceSuccessViewController", "",
@@ -64,30 +65,24 @@ void addDealerTourStops(TourStops& stops) {
                    },
                    tour::kOwnBackButton, {}});
   stops.push_back({"dealer", "CarDealerViewController", "", [] { tour::pushScreen(tourDealerPage()); },
-                   tour::kSwipeBack, {}});
+                   tour::kOwnBackButton, {}});
   // The same page turned over to its map. The edge swipe is off there: the
-  // back button flips back, and the page's own back then leaves it (also when
-  // a notice kept the map button from turning the page over).
+  // back button flips back, and the tour then leaves the page by its back
+  // button (also when a notice kept the map button from turning the page over).
   stops.push_back({"dealer-map", "CarDealerViewController",
                    "wait 0.6\nsettle\ntap #" + std::to_string(kDealerMapButtonTag) + "\nwait 0.6\n",
                    [] { tour::pushScreen(tourDealerPage()); },
-                   std::string(tour::kOwnBackButton) + "wait 0.6\n",
-                   [] {
-                     auto home = AppDelegate::sharedAppDelegate()->homePageNavigationController();
-                     if (!home || home->childViewControllers().empty()) return;
-                     if (auto page = std::dynamic_pointer_cast<CarDealerViewController>(home->childViewControllers().back()))
-                       page->doBack();
-                   }});
-  stops.push_back({"city-change", "CityChangViewController", "",
+                   std::string(tour::kOwnBackButton) + "wait 0.6\n", {}});
+  // The picker opened over home, the located city (or the failure text) in
+  // place of its spinner; its close button leads home.
+  stops.push_back({"city-change", "CityChangViewController",
+                   std::string("location 39.9042 116.4074\nwait 1.5\nsettle\nexpect-no-text \"") + kLocatingCityText +
+                       "\"\n",
                    [] {
                      if (auto home = AppDelegate::sharedAppDelegate()->homePageNavigationController())
                        CityChangViewController::openCityPicker(*home, {});
                    },
-                   "",
-                   [] {
-                     auto open = AppDelegate::sharedAppDelegate()->modalContainers().cityChangController();
-                     if (auto picker = std::dynamic_pointer_cast<CityChangViewController>(open)) picker->closeTapped();
-                   }});
+                   tour::kOwnBackButton, {}});
 }
 
 }  // namespace vorn

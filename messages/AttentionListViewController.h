@@ -4,8 +4,11 @@
 #include <string>
 
 #include "core/ThemedScreen.h"
+#include "ui/SectionTitleBar.h"
 
 namespace vorn {
+
+inline constexpr char kAttentionListTitle[] = "关注";
 
 class AttentionListViewController : public ThemedScreen {
  public:
@@ -14,6 +17,10 @@ class AttentionListViewController : public ThemedScreen {
 
   const std::string& userID() const { return userID_; }
   void setUserID(const std::string& id) { userID_ = id; }
+
+ protected:
+  // Until the page itself is built: its title and the way back.
+  void setUpScreen() override { view()->addSubview(SectionTitleBar::createLeaving(kAttentionListTitle, *this)); }
 
  private:
   std::string userID_;

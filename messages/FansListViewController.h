@@ -4,8 +4,11 @@
 #include <string>
 
 #include "core/ThemedScreen.h"
+#include "ui/SectionTitleBar.h"
 
 namespace vorn {
+
+inline constexpr char kFansListTitle[] = "粉丝";
 
 class FansListViewController : public ThemedScreen {
  public:
@@ -14,6 +17,10 @@ class FansListViewController : public ThemedScreen {
 
   const std::string& userID() const { return userID_; }
   void setUserID(const std::string& id) { userID_ = id; }
+
+ protected:
+  // Until the page itself is built: its title and the way back.
+  void setUpScreen() override { view()->addSubview(SectionTitleBar::createLeaving(kFansListTitle, *this)); }
 
  private:
   std::string userID_;

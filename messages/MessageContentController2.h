@@ -4,6 +4,7 @@
 
 #include "core/ThemedScreen.h"
 #include "core/UnsentDraftScreen.h"
+#include "ui/SectionTitleBar.h"
 
 namespace vorn {
 
@@ -16,6 +17,10 @@ class MessageContentController2 : public ThemedScreen, public UnsentDraftScreen 
   bool checkTheDraft() override;
   // Leaves the screen, asking first when the message text is not empty.
   void onlyDoBack() override;
+
+ protected:
+  // Until the page itself is built: its title and the way back.
+  void setUpScreen() override { view()->addSubview(SectionTitleBar::createLeaving("", *this)); }
 };
 
 }  // namespace vorn

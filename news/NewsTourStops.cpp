@@ -10,7 +10,7 @@ namespace vorn {
 void addNewsTourStops(TourStops& stops) {
   stops.push_back({"news-article", "NewsContentViewController",
                    "open-url \"" + tour::productAddress(std::string("action=newsdetail&newsId=") + tour::kNewsId) + "\"\n",
-                   {}, tour::kSwipeBack, {}});
+                   {}, tour::kOwnBackButton, {}});
   stops.push_back({"news-comments", "NewsCommentListViewController", "",
                    [] {
                      auto page = std::make_shared<NewsCommentListViewController>();

@@ -1,13 +1,24 @@
 #include "ui/SectionTitleBar.h"
 
+#include "core/ModalFlow.h"
 #include "core/Theme.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ViewController.h"
 #include "ui/ViewMakers.h"
 
 namespace vorn {
+namespace {
+
+std::function<void()> leaving(platform::ViewController& screen) {
+  return [weak = platform::weakSelf(&screen)] {
+    if (auto shown = weak.lock()) leaveScreen(*shown);
+  };
+}
+
+}  // namespace
 
 SectionTitleBar::SectionTitleBar(platform::ConstructionKey<SectionTitleBar>) : platform::View(platform::Rect{0, 0, 320, kHeight}) {}
 
@@ -33,6 +44,11 @@ std::shared_ptr<SectionTitleBar> SectionTitleBar::create(const std::string& titl
                                                             });
   bar->receivedThemeChangeNotify();
   return bar;
+}
+
+std::shared_ptr<SectionTitleBar> SectionTitleBar::createLeaving(const std::string& title,
+                                                                platform::ViewController& screen) {
+  return create(title, leaving(screen));
 }
 
 void SectionTitleBar::receivedThemeChangeNotify() { paintTitleBar(*this); }

@@ -2,6 +2,8 @@
 // The bar across the top of a section screen (320x51): the screen's title in
 // white on the title colour of the current theme, and a back button on its left
 // that runs the screen's back operation. It repaints on "ThemeChangeNotify".
+// A screen whose own page is not built yet still offers its way back through
+// one of the leaving bars.
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,6 +13,7 @@
 namespace platform {
 class Button;
 class Label;
+class ViewController;
 }  // namespace platform
 
 namespace vorn {
@@ -20,6 +23,9 @@ class SectionTitleBar : public platform::View {
   explicit SectionTitleBar(platform::ConstructionKey<SectionTitleBar>);
   ~SectionTitleBar() override;
   static std::shared_ptr<SectionTitleBar> create(const std::string& title, std::function<void()> back);
+  // A bar whose back button takes `screen` off the plain way: popped, or its
+  // modal flow closed when it is the flow's first screen.
+  static std::shared_ptr<SectionTitleBar> createLeaving(const std::string& title, platform::ViewController& screen);
   std::string className() const override { return "SectionTitleBar"; }
 
   static constexpr double kHeight = 51;

@@ -2,22 +2,7 @@
 
 #include <string>
 
-#include "core/AppDelegate.h"
-#include "core/ParentViewController.h"
-
 namespace vorn {
-namespace {
-
-// Back home from a screen opened on a series page (or from the series page
-// alone, when the portal gave it nothing to open).
-void popToHome() {
-  auto home = AppDelegate::sharedAppDelegate()->homePageNavigationController();
-  if (!home) return;
-  const int above = static_cast<int>(home->childViewControllers().size()) - 1;
-  if (above > 0) home->popToChildViewControllerWithOffset(above);
-}
-
-}  // namespace
 
 void addModelTourStops(TourStops& stops) {
   const std::string series = "open-url \"" +
@@ -26,13 +11,16 @@ void addModelTourStops(TourStops& stops) {
                              "\"\nwait 0.6\nsettle\n";
   // The demo series' parameters button, under its colour dots: its first
   // sub-series holds three models, so the title offers the model switcher.
-  stops.push_back({"model-parameters", "CarInfoDetailViewController", series + "tap @235,356\n", {}, "", popToHome});
+  // Each is left by its own back button; the tour goes on by the series
+  // page's back button.
+  stops.push_back(
+      {"model-parameters", "CarInfoDetailViewController", series + "tap @235,356\n", {}, tour::kOwnBackButton, {}});
   // The series' first model row (under its sub-series header), then the
   // model's picture.
   const std::string model = series + "tap @160,472\nwait 0.6\nsettle\n";
-  stops.push_back({"model", "CarInfoViewController", model, {}, "", popToHome});
-  stops.push_back({"model-gallery", "CarInfoImageMoreViewController", model + "tap @65,147\nwait 0.6\nsettle\n", {}, "",
-                   popToHome});
+  stops.push_back({"model", "CarInfoViewController", model, {}, tour::kOwnBackButton, {}});
+  stops.push_back({"model-gallery", "CarInfoImageMoreViewController", model + "tap @65,147\nwait 0.6\nsettle\n", {},
+                   tour::kOwnBackButton, {}});
 }
 
 }  // namespace vorn

@@ -6,7 +6,7 @@ void addSeriesTourStops(TourStops& stops) {
   stops.push_back({"car-series", "CarSeriesViewController",
                    "open-url \"" + tour::productAddress(std::string("action=carseries&seriesId=") + tour::kSeriesId +
                                                         "&seriesName=" + tour::kSeriesName) + "\"\n",
-                   {}, tour::kSwipeBack, {}});
+                   {}, tour::kOwnBackButton, {}});
   // The brand list, from the home screen's car band; its own back button closes it.
   stops.push_back({"car", "CarViewController", "tap #102\n", {}, "tap @25,25\n", {}});
   // A brand's folder open under its row (奥迪, the first brand of "A"); a tap on

@@ -7,12 +7,22 @@
 #include "forum/boards/PostListViewController.h"
 
 namespace vorn {
+namespace {
+
+// The forum band of the home screen, and the hub sliding in; a tab's title
+// closed and what the tab loads.
+constexpr char kOpenHub[] = "tap #103\nwait 0.6\nsettle\n";
+constexpr char kTabLoaded[] = "\"\nwait 0.5\nsettle\n";
+
+}  // namespace
 
 void addBoardTourStops(TourStops& stops) {
-  // The hub's hot tab: the forum band, then the second tab.
-  stops.push_back({"hub-hot", "ForumViewController", "tap #103\ntap @120,70\n", {}, "tap @25,25\n", {}});
+  // The hub's hot tab: the forum band, then the tab, its threads loaded.
+  stops.push_back({"hub-hot", "ForumViewController", std::string(kOpenHub) + "tap \"" + kHotTabTitle + kTabLoaded, {},
+                   "tap @25,25\n", {}});
   // The hub's member tab as a signed-out reader meets it: the login form.
-  stops.push_back({"hub-member", "ForumViewController", "tap #103\ntap @280,70\n", {}, "tap @25,25\n", {}});
+  stops.push_back({"hub-member", "ForumViewController", std::string(kOpenHub) + "tap \"" + kMemberTabTitle + kTabLoaded,
+                   {}, "tap @25,25\n", {}});
   // Another member's centre, as a member link of a thread opens it.
   stops.push_back({"member-centre", "ForumViewController", "",
                    [] {
@@ -29,7 +39,7 @@ void addBoardTourStops(TourStops& stops) {
                      board->setForumId(kTourBoardId);
                      tour::pushScreen(board);
                    },
-                   tour::kSwipeBack, {}});
+                   tour::kOwnBackButton, {}});
   // The list-type menu dropped under the board's top bar.
   stops.push_back({"board-list-types", "PostListViewController", "",
                    [] {
@@ -39,20 +49,13 @@ void addBoardTourStops(TourStops& stops) {
                      tour::pushScreen(board);
                      board->selectTypeClick();
                    },
-                   "tap @100,300\nwait 0.5\n" + std::string(tour::kSwipeBack), {}});
+                   "tap @100,300\nwait 0.5\n" + std::string(tour::kOwnBackButton), {}});
   stops.push_back({"board-directory", "ForumListViewController", "",
                    [] {
                      if (auto home = AppDelegate::sharedAppDelegate()->homePageNavigationController())
                        ForumListViewController::presentDirectory(*home, kDirectoryBrowse);
                    },
-                   "",
-                   [] {
-                     auto container = AppDelegate::sharedAppDelegate()->modalContainers().forumListNavController();
-                     if (!container || container->childViewControllers().empty()) return;
-                     if (auto directory =
-                             std::dynamic_pointer_cast<ForumListViewController>(container->childViewControllers().front()))
-                       directory->doBack();
-                   }});
+                   std::string("tap \"") + kDirectoryCancel + "\"\n", {}});
 }
 
 }  // namespace vorn

@@ -61,7 +61,7 @@ void openDraftBox() {
 void addComposeTourStops(TourStops& stops) {
   stops.push_back({"draft-box", "DraftBoxController",
                    std::string("wait 0.5\ntap \"") + kTourFailedTitle + "\"\nwait 0.5\n", openDraftBox,
-                   tour::kSwipeBack, [] { SendPostQueue::shareQueue().clearDraftBox(); }});
+                   tour::kOwnBackButton, [] { SendPostQueue::shareQueue().clearDraftBox(); }});
   stops.push_back({"photo-handle", "PhotoHandleViewController", "", openPhotoHandle,
                    std::string("tap \"") + kPhotoHandleCancelTitle + "\"\n", {}});
 }

@@ -9,18 +9,18 @@ namespace vorn {
 void addThreadTourStops(TourStops& stops) {
   const std::string openThread =
       "open-url \"" + tour::productAddress(std::string("action=postdetail&postId=") + tour::kPostId + "&page=1") + "\"\n";
-  stops.push_back({"post-content", "PostContentViewController", openThread, {}, tour::kSwipeBack, {}});
+  stops.push_back({"post-content", "PostContentViewController", openThread, {}, tour::kOwnBackButton, {}});
   // The author's posts only: the second tab underlined.
   stops.push_back({"post-content-author", "PostContentViewController",
                    openThread + "wait 0.6\nsettle\ntap \"" + kAuthorOnlyTabText + "\"\nwait 0.5\nsettle\n", {},
-                   tour::kSwipeBack, {}});
+                   tour::kOwnBackButton, {}});
   // A moderator's digest marking, which the thread page's "加精华" link opens.
   stops.push_back({"forum-marrow", "ForumMarrowViewController", "",
                    [] {
                      tour::pushScreen(
                          ForumMarrowViewController::initWithFrame(platform::Screen::mainScreen().bounds(), tour::kPostId));
                    },
-                   tour::kSwipeBack, {}});
+                   tour::kOwnBackButton, {}});
 }
 
 }  // namespace vorn
