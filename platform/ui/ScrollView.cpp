@@ -16,6 +16,15 @@ constexpr double kMaximumDecelerationTime = 3.0;
 constexpr double kBounceBackTime = 0.4;
 
 double easeOut(double u) { return 1 - std::pow(1 - u, 3); }
+
+// Moves the content without stopping what moves it (the scroll view's own
+// dragging, decelerating, animating and zooming).
+void moveContentOffset(ScrollView& scroll, Point offset) {
+  Rect b = scroll.bounds();
+  if (b.origin == offset) return;
+  b.origin = offset;
+  scroll.setBounds(b);
+}
 }  // namespace
 
 ScrollView::ScrollView(const Rect& frame) : View(frame) {
@@ -57,7 +66,7 @@ void ScrollView::setContentInset(const EdgeInsets& inset) {
   if (!dragging_ && motion_ == Motion::None) {
     Point o = contentOffset();
     Point minimum = minimumContentOffset();
-    if (o.y < minimum.y || o.x < minimum.x) setContentOffset({std::max(o.x, minimum.x), std::max(o.y, minimum.y)});
+    if (o.y < minimum.y || o.x < minimum.x) moveContentOffset(*this, {std::max(o.x, minimum.x), std::max(o.y, minimum.y)});
   }
 }
 
@@ -136,17 +145,18 @@ void ScrollView::notifyDidScroll() {
   if (auto d = delegate()) d->scrollViewDidScroll(*this);
 }
 
+// Set from outside, the offset stops whatever moves the content on the clock
+// (a deceleration, an animated scroll), as the platform's does: the content
+// stays where it was put.
 void ScrollView::setContentOffset(Point offset) {
-  Rect b = bounds();
-  if (b.origin == offset) return;
-  b.origin = offset;
-  setBounds(b);
+  cancelMotion();
+  moveContentOffset(*this, offset);
 }
 
 void ScrollView::setContentOffset(Point offset, bool animated) {
   cancelMotion();
   if (!animated) {
-    setContentOffset(offset);
+    moveContentOffset(*this, offset);
     return;
   }
   if (offset == contentOffset()) return;
@@ -223,7 +233,7 @@ void ScrollView::dragTo(Point translation) {
   Point o = dragStartOffset_;
   if (canScrollHorizontally()) o.x -= moved.x;
   if (canScrollVertically()) o.y -= moved.y;
-  setContentOffset(rubberBanded(o));
+  moveContentOffset(*this, rubberBanded(o));
 }
 
 Point ScrollView::pageTarget(Point velocity) const {
@@ -308,7 +318,7 @@ void ScrollView::motionStep() {
     return;
   }
   double f = easeOut(u);
-  setContentOffset({motionFrom_.x + (motionTo_.x - motionFrom_.x) * f,
+  moveContentOffset(*this, {motionFrom_.x + (motionTo_.x - motionFrom_.x) * f,
                     motionFrom_.y + (motionTo_.y - motionFrom_.y) * f});
 }
 
@@ -317,7 +327,7 @@ void ScrollView::finishMotion() {
   motionTimer_ = 0;
   Motion kind = motion_;
   motion_ = Motion::None;
-  setContentOffset(motionTo_);
+  moveContentOffset(*this, motionTo_);
   if (kind == Motion::Decelerating) {
     decelerating_ = false;
     if (auto d = delegate()) d->scrollViewDidEndDecelerating(*this);
@@ -384,9 +394,9 @@ void ScrollView::applyZoom(double scale, Point keepCentre, bool useCentre) {
     // The point of the content at the centre of the view stays there.
     Size s = bounds().size;
     Point centre{keepCentre.x * scale / old, keepCentre.y * scale / old};
-    setContentOffset(clampedOffset({centre.x - s.width / 2, centre.y - s.height / 2}));
+    moveContentOffset(*this, clampedOffset({centre.x - s.width / 2, centre.y - s.height / 2}));
   } else {
-    setContentOffset(clampedOffset(contentOffset()));
+    moveContentOffset(*this, clampedOffset(contentOffset()));
   }
   if (auto d = delegate()) d->scrollViewDidZoom(*this);
 }
@@ -413,7 +423,7 @@ void ScrollView::handlePinch(PinchGestureRecognizer& pinch) {
       Point onScreen{between.x - offset.x, between.y - offset.y};
       applyZoom(pinchStartScale_ * pinch.scale(), {}, false);
       // The anchor stays between the fingers.
-      setContentOffset(clampedOffset({pinchAnchor_.x * zoomScale_ - onScreen.x, pinchAnchor_.y * zoomScale_ - onScreen.y}));
+      moveContentOffset(*this, clampedOffset({pinchAnchor_.x * zoomScale_ - onScreen.x, pinchAnchor_.y * zoomScale_ - onScreen.y}));
       break;
     }
     case GestureRecognizerState::Ended:

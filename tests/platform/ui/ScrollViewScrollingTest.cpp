@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,37 @@ TEST_F(ScrollViewScrollingTest, AnimatedOffsetEndsWithTheScrollingAnimationCall)
   runFor(0.5);
   EXPECT_EQ(scroll->contentOffset(), (Point{0, 300}));
   EXPECT_EQ(recorder->calls, (std::vector<std::string>{"scroll", "didEndScrollingAnimation"}));
+}
+
+// A list swapped for another mid-fling (a channel tab tapped) is put at its top;
+// the old fling must not carry the new list past its end.
+TEST_F(ScrollViewScrollingTest, AnOffsetSetWithoutAnimationStopsAFlingOrAnAnimatedScroll) {
+  struct Case {
+    const char* name;
+    std::function<void()> start;
+  } cases[] = {
+      {"fling",
+       [&] {
+         Finger f(window, {160, 400});
+         f.drag(0, -200);
+         f.lift();
+       }},
+      {"animated scroll", [&] { scroll->setContentOffset({0, 900}, true); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    scroll->setContentOffset({0, 0});
+    recorder->calls.clear();
+    c.start();
+    runFor(0.1);
+    ASSERT_GT(scroll->contentOffset().y, 0);
+    scroll->setContentOffset({0, 0});
+    EXPECT_FALSE(scroll->isDecelerating());
+    runFor(3);
+    EXPECT_EQ(scroll->contentOffset(), (Point{0, 0}));
+    EXPECT_NE(recorder->calls.back(), "didEndDecelerating");
+    EXPECT_NE(recorder->calls.back(), "didEndScrollingAnimation");
+  }
 }
 
 TEST_F(ScrollViewScrollingTest, ScrollRectToVisibleMovesTheLeastDistance) {
