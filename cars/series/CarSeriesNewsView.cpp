@@ -234,8 +234,9 @@ void CarSeriesNewsView::firstPageArrived(const platform::Value& answer, int type
     newsArray_ = news;
     Offset += kNewsPageSize;
   }
-  tableview_->reloadData();
+  // The footer reads the end mark as the table reloads: it is set first.
   newsLast_ = newsArray_.size() >= static_cast<std::size_t>(kNewsPageSize) ? "0" : "1";
+  tableview_->reloadData();
 }
 
 void CarSeriesNewsView::nextPageArrived(const platform::Value& answer, int type, std::uint64_t generation) {
@@ -252,8 +253,8 @@ void CarSeriesNewsView::nextPageArrived(const platform::Value& answer, int type,
     count = news.size();
     Offset += kNewsPageSize;
   }
-  tableview_->reloadData();
   newsLast_ = count >= static_cast<std::size_t>(kNewsPageSize) ? "0" : "1";
+  tableview_->reloadData();
 }
 
 // ---- Table -------------------------------------------------------------------------

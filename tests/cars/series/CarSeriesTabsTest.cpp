@@ -388,6 +388,29 @@ TEST_F(CarSeriesTabsTest, NewsPagesUntilAShortPageAndDropsAnswersOfAnEarlierSubT
   EXPECT_EQ(row->nameLbl()->textColor(), platform::Color::rgb255(169, 169, 169));
 }
 
+// The footer the table shows is built from the answer just read, not the one before.
+TEST_F(CarSeriesTabsTest, AShortFirstNewsPageShowsTheEndAtOnce) {
+  std::string items;
+  for (int i = 0; i < 3; ++i)
+    items += std::string(i ? "," : "") + R"({"id":")" + std::to_string(5000 + i) + R"(","title":"短讯)" +
+             std::to_string(i) + R"("})";
+  portal().overrideRoute(kSeriesNewsPath, RouteOverride{200, R"({"news":[)" + items + "]}"});
+  auto page = open();
+  tapTab(*page, kNewsTabTag);
+  auto news = page->carSeriesNewsView();
+  ASSERT_TRUE(runUntil([&] { return news->newsArray().size() == 3; }));
+  runFor(0.1);
+  auto footer = news->tableview()->cellForRowAtIndexPath({0, 3});
+  ASSERT_TRUE(footer) << "the footer row is on screen";
+  auto label = std::dynamic_pointer_cast<platform::Label>(footer->contentView()->viewWithTag(100));
+  ASSERT_TRUE(label);
+  EXPECT_EQ(label->text(), kNoMoreText);
+  const auto asked = portal().requestsTo(kSeriesNewsPath).size();
+  news->didSelectRowAtIndexPath(*news->tableview(), {0, 3});
+  runFor(1);
+  EXPECT_EQ(portal().requestsTo(kSeriesNewsPath).size(), asked);
+}
+
 TEST_F(CarSeriesTabsTest, DeliveryThreadsPageUntilTheTotalAndASeriesWithoutThemOffersItsBoard) {
   auto page = open();
   tapTab(*page, kDeliveryTabTag);
