@@ -439,10 +439,13 @@ void ActivityToSignUpViewController::send(const std::string& people, const std::
   if (contact) parameters["contact"] = *contact;
   parameters["message"] = messageTextView_->text();
   sending_ = true;
+  // The answer holds the form until it has come, also after the member went
+  // back: an accepted sign-up still marks the thread page for reloading.
+  auto form = std::static_pointer_cast<ActivityToSignUpViewController>(shared_from_this());
   Vorn5APIClient::fetch(
       PortalHosts::url(PortalHost::Forum, kSignUpPath), parameters, {.needAlert = true},
-      platform::weakCallback(this, [](ActivityToSignUpViewController& self, const platform::Value& answer,
-                                      const std::optional<ApiError>&) {
+      [form](const platform::Value& answer, const std::optional<ApiError>&) {
+        ActivityToSignUpViewController& self = *form;
         self.sending_ = false;
         self.loadingView_->stopAnimating();
         const auto result = parsedAnswer(answer);
@@ -453,7 +456,7 @@ void ActivityToSignUpViewController::send(const std::string& people, const std::
         platform::dispatchAfter(kBackAfterSuccessSeconds, platform::weakCallback(&self, [](ActivityToSignUpViewController& form) {
           form.doBack();
         }));
-      }));
+      });
 }
 
 void ActivityToSignUpViewController::doBack() {

@@ -2,6 +2,8 @@
 // and the way back to the thread page, which reloads.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "ThreadPageFixture.h"
 #include "core/AppDelegate.h"
 #include "core/ForumFlowState.h"
@@ -137,6 +139,29 @@ TEST_F(ActivitySignUpTest, TheSubmitWaitsForItsAnswerAndARefusalKeepsTheFormOpen
   EXPECT_EQ(notices_.back(), "名额已满");
   runFor(2.0);
   EXPECT_EQ(topScreen(), form);
+}
+
+// The member goes back before the portal answers; the accepted sign-up still
+// marks the thread page for reloading, and the gone form leaves nothing else.
+TEST_F(ActivitySignUpTest, AnAnswerAfterTheMemberWentBackStillMarksTheThread) {
+  portal().overrideRoute(kSignUpPathForTest,
+                         portal::RouteOverride{.body = R"({"status":1,"msg":"报名成功"})", .holdAfterBytes = 1});
+  auto form = openForm(0);
+  const auto before = portal().requestCount();
+  TestDriver::tap(form->submitButton());
+  ASSERT_TRUE(awaitWithoutTime([&] { return portal().requestCount() == before + 1; }));
+  form->doBack();
+  runFor(0.6);
+  ASSERT_NE(topScreen(), form);
+  const auto under = topScreen();
+  std::weak_ptr<ActivityToSignUpViewController> gone = form;
+  form.reset();
+  EXPECT_FALSE(gone.expired()) << "held by its request";
+  releaseHeldAnswers();
+  ASSERT_TRUE(runUntil([&] { return delegate().forumFlow().isActivityViewController(); }));
+  runFor(2);
+  EXPECT_EQ(topScreen(), under);
+  EXPECT_TRUE(gone.expired());
 }
 
 TEST_F(ActivitySignUpTest, ASuccessReturnsToTheThreadWhichReloadsHalfASecondLater) {
