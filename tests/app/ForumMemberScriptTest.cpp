@@ -29,5 +29,26 @@ TEST_F(ForumMemberScriptTest, AReaderSignsInOnTheMemberTabAndOutAgain) {
   EXPECT_NE(run.out.find("null"), std::string::npos) << "signed out: no member record";
 }
 
+// Signed in by mobile number, the centre shows the member the portal answered,
+// with its registration date; the message tab's "发站内信" opens the composer,
+// whose "取消" leads back to the hub.
+TEST_F(ForumMemberScriptTest, AMemberSignedInByMobileNumberSeesTheOwnCentreAndWritesNoMessage) {
+  const std::string script =
+      returningVisitor() + kLaunchToHome +
+      "tap #103\nwait 0.6\nsettle\n"
+      "tap \"我\"\nwait 0.5\n"
+      "tap #101\ntype \"13812345678\"\ntap #102\ntype \"vorn1234\"\ntap \"登  录\"\nwait 0.5\nsettle\n"
+      "expect-text \"车友小王\"\nexpect-no-text \"沃恩车友\"\n"
+      "expect-text \"注册时间：2021-03-15\"\n"
+      "tap \"消息中心\"\nwait 0.5\nsettle\n"
+      "tap \"发站内信\"\nwait 0.6\n"
+      "expect-screen PostNewMsgViewController\nexpect-text \"发站内信\"\n"
+      "swipe-back\nwait 0.6\nexpect-screen PostNewMsgViewController\n"
+      "tap \"取消\"\nwait 0.6\n"
+      "expect-screen ForumViewController\n";
+  auto run = runScript(script);
+  ASSERT_EQ(run.status, 0) << run.err;
+}
+
 }  // namespace
 }  // namespace vorn::test

@@ -300,6 +300,37 @@ TEST_F(DemoContentTest, MembersSignInAndTheirProfilesAndThreadListsAgree) {
   }
 }
 
+// The personal centre of a member signed in from the route table shows the
+// profile the portal gives for the login's "uid": the same name, and the
+// registration date and counts the centre fills in.
+TEST_F(DemoContentTest, EveryLoginMembersProfileNamesThatMemberWithTheCentresValues) {
+  const std::string logins[] = {"uname=13812345678&password=vorn1234&login_type=mobile",
+                                "uname=%E6%B2%83%E6%81%A9%E8%BD%A6%E5%8F%8B&password=vorn1234",
+                                "uname=vornfan&password=vorn1234"};
+  for (const auto& query : logins) {
+    SCOPED_TRACE(query);
+    Value login = json("/bbs/iphone5/login_api.php?" + query);
+    ASSERT_EQ(platform::plainTextOf(login, "status"), "1");
+    const std::string uid = platform::plainTextOf(login, "uid");
+    Value profile = json("/app/5/get_user_info.php?uid=" + uid + "&myuid=" + uid);
+    EXPECT_EQ(platform::plainTextOf(profile, "uid"), uid);
+    EXPECT_EQ(platform::plainTextOf(profile, "username"), platform::plainTextOf(login, "uname"));
+    for (const char* key : {"regDate", "followNum", "fansNum", "levelTitle", "gender", "markLevel"})
+      EXPECT_FALSE(platform::plainTextOf(profile, key).empty()) << key;
+  }
+}
+
+// An article that counts no comment opens a comment page that lists none.
+TEST_F(DemoContentTest, AHandWrittenArticleWithoutCommentsListsNone) {
+  for (const std::string id : {"1001", "1002", "1003", "1004"}) {
+    SCOPED_TRACE(id);
+    Value info = platform::valueFor(json("/cms/interface/5.0/getNewsInfo.php?newsid=" + id), "info");
+    const std::string page = text("/cms/interface/5.0/show_comment_reply.php?newsid=" + id);
+    if (platform::intValueOf(info, "commentCount") == 0) EXPECT_EQ(occurrences(page, "type=reply"), 0);
+    else EXPECT_GT(occurrences(page, "type=reply"), 0);
+  }
+}
+
 TEST_F(DemoContentTest, WhatReadersSendShowsWhereTheyLookAfterwards) {
   const std::string article = "3100001";
   long long before = platform::intValueOf(platform::valueFor(json("/cms/interface/5.0/getNewsInfo.php?newsid=" + article), "info"), "commentCount");
