@@ -356,6 +356,38 @@ static void box(const char *name, int w, int h, double r, int cr_, int cg, int c
   cairo_surface_destroy(s);
 }
 
+/* The launch picture's logo band (285 x 40 points): the emblem, a blue
+ * rounded square with a white steering wheel, then the name and the tagline. */
+static void launch_logo(const char *name) {
+  cairo_t *cr;
+  cairo_surface_t *s = surface(570, 80, &cr);
+  cairo_save(cr);
+  cairo_translate(cr, 40, 4);
+  rounded(cr, 72, 72, 16);
+  rgb(cr, 53, 160, 217);
+  cairo_fill(cr);
+  rgb(cr, 255, 255, 255);
+  cairo_set_line_width(cr, 6);
+  cairo_arc(cr, 36, 36, 24, 0, 2 * M_PI);
+  cairo_stroke(cr);
+  cairo_arc(cr, 36, 36, 6, 0, 2 * M_PI);
+  cairo_fill(cr);
+  cairo_set_line_width(cr, 5);
+  cairo_move_to(cr, 13, 32); cairo_line_to(cr, 30, 34); cairo_stroke(cr);
+  cairo_move_to(cr, 59, 32); cairo_line_to(cr, 42, 34); cairo_stroke(cr);
+  cairo_move_to(cr, 36, 42); cairo_line_to(cr, 36, 59); cairo_stroke(cr);
+  cairo_restore(cr);
+  rgb(cr, 53, 160, 217);
+  text(cr, "沃恩汽车", 30, 222, 40);
+  cairo_rectangle(cr, 323, 22, 2, 36);
+  cairo_fill(cr);
+  rgb(cr, 120, 132, 145);
+  text(cr, "看车 · 选车 · 聊车", 20, 437, 40);
+  save_png(s, name);
+  cairo_destroy(cr);
+  cairo_surface_destroy(s);
+}
+
 int main(int argc, char **argv) {
   dir = argc > 1 ? argv[1] : "resources/images";
   tile("share_xl@2x.png", 230, 22, 45, "微博");
@@ -373,12 +405,7 @@ int main(int argc, char **argv) {
   cairo_destroy(cr);
   cairo_surface_destroy(s);
 
-  s = surface(570, 80, &cr);
-  rgb(cr, 53, 160, 217);
-  text(cr, "沃恩汽车 · 看车选车聊车", 30, 285, 40);
-  save_png(s, "Begin_Logo@2x.png");
-  cairo_destroy(cr);
-  cairo_surface_destroy(s);
+  launch_logo("Begin_Logo@2x.png");
 
   boot("defaultBoot1@2x.jpg", 53, 160, 217, "看车 · 选车 · 聊车");
   boot("defaultBoot2@2x.jpg", 61, 132, 170, "您身边的汽车顾问");
