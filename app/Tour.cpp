@@ -64,6 +64,8 @@ long peakMemoryKilobytes() {
 constexpr char kLetItArrive[] = "wait 0.6\nsettle\n";
 // Outlasts a progress notice that holds the screen's touches.
 constexpr char kNoticesGone[] = "wait 3\nsettle\n";
+// Screens a stop that stayed shut may leave in front of home.
+constexpr int kMostScreensInFront = 3;
 
 }  // namespace
 
@@ -120,11 +122,25 @@ int runTour(Session& session, const std::string& folder, std::ostream& out, std:
         continue;
       }
       // A screen opened from another one (a series page's parameters) may stay shut
-      // while its opener shows the failure; the stop's way back leads home from there.
+      // while its opener shows the failure; home comes back by the back button of
+      // each screen in front, as a person would go, and each must leave.
       if (front && front->className() != stop.screen) {
         out << "tour: " << picture << " stayed shut behind " << front->className() << "\n";
         if (int status = run(picture, kNoticesGone); status != kScriptDone) return status;
-        if (int status = leave(stop, picture); status != kScriptDone) return status;
+        for (int screens = 0; front && front->className() != kHomeScreen && screens < kMostScreensInFront; ++screens) {
+          const auto shown = front;
+          std::string back = std::string(tour::kOwnBackButton) + kLetItArrive;
+          if (int status = run("the way back from " + picture, back); status != kScriptDone) return status;
+          front = frontScreen();
+          if (front == shown) {
+            err << "tour: " << shown->className() << " did not leave on the way back from " << picture << "\n";
+            return kExpectationFailed;
+          }
+        }
+        if (int status = run("the way back from " + picture, std::string("expect-screen ") + kHomeScreen + "\n");
+            status != kScriptDone)
+          return status;
+        if (stop.tidy) stop.tidy();
         continue;
       }
     }

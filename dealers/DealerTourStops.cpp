@@ -7,6 +7,7 @@
 #include "dealers/CityChoicePanel.h"
 #include "dealers/SmsPriceViewController.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/services/LocationManager.h"
 
 namespace vorn {
 namespace {
@@ -73,16 +74,17 @@ void addDealerTourStops(TourStops& stops) {
                    "wait 0.6\nsettle\ntap #" + std::to_string(kDealerMapButtonTag) + "\nwait 0.6\n",
                    [] { tour::pushScreen(tourDealerPage()); },
                    std::string(tour::kOwnBackButton) + "wait 0.6\n", {}});
-  // The picker opened over home, the located city (or the failure text) in
-  // place of its spinner; its close button leads home.
+  // The picker opened over home as a person meets it who keeps the location
+  // to themself: the failure text in place of the spinner (a located city would
+  // stay with the process and offer itself on later screens). Its close button
+  // leads home; the location stand-in is as new again afterwards.
   stops.push_back({"city-change", "CityChangViewController",
-                   std::string("location 39.9042 116.4074\nwait 1.5\nsettle\nexpect-no-text \"") + kLocatingCityText +
-                       "\"\n",
+                   std::string("location denied\nwait 1.5\nsettle\nexpect-text \"") + kLocatingFailedText + "\"\n",
                    [] {
                      if (auto home = AppDelegate::sharedAppDelegate()->homePageNavigationController())
                        CityChangViewController::openCityPicker(*home, {});
                    },
-                   tour::kOwnBackButton, {}});
+                   tour::kOwnBackButton, [] { platform::services::LocationManager::resetAll(); }});
 }
 
 }  // namespace vorn
