@@ -92,7 +92,10 @@ void WebView::fetchPictures() {
     auto arrived = [weak, page, address](std::shared_ptr<const Bytes> bytes, const std::string&, ImageCacheType,
                                          bool) {
       if (!bytes || bytes->empty()) return;  // the picture keeps its box
-      dispatchBackground([weak, page, address, bytes] {
+      // Work in flight until the picture is on the page, so a settling loop
+      // waits for it.
+      auto work = std::make_shared<RunLoop::ExternalWork>(RunLoop::main());
+      dispatchBackground([weak, page, address, bytes, work] {
         std::shared_ptr<const Image> image =
             Image::imageWithData(std::string(bytes->begin(), bytes->end()));
         if (!image) return;

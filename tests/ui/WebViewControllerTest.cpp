@@ -11,6 +11,7 @@
 #include "dealers/SmsPriceViewController.h"
 #include "net/PortalTest.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/Pasteboard.h"
 #include "platform/services/PushService.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/HtmlDocument.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/SystemNotice.h"
 #include "platform/ui/TestDriver.h"
@@ -337,6 +339,17 @@ TEST_F(WebViewControllerTest, EventSharesGoOutWithTheEventsPictureAndLink) {
   for (const auto& e : services::UsageAnalytics::shared().events()) events.push_back(e.event);
   EXPECT_EQ(events, (std::vector<std::string>{"fenxiang", "weixinpengyouquan", "fenxiang", "xinlangweibo", "fenxiang",
                                               "xinlangweibo", "fenxiang", "fuzhilianjiedizhi"}));
+}
+
+// A settled loop has the page's pictures on the page: what a screenshot taken
+// then shows is the page with its poster.
+TEST_F(WebViewControllerTest, ASettledPageHasItsPictures) {
+  auto page = open("/event/spring-drive.html");
+  ASSERT_TRUE(platform::RunLoop::main().settle(10));
+  auto document = page->webview()->document();
+  ASSERT_TRUE(document);
+  ASSERT_EQ(document->wantedImages().size(), 1u);
+  EXPECT_TRUE(document->hasImage(*document->wantedImages().begin()));
 }
 
 TEST_F(WebViewControllerTest, PlainPageHasNoShareButtonAndFollowsTheTheme) {
