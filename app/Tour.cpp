@@ -98,12 +98,26 @@ int runTour(Session& session, const std::string& folder, std::ostream& out, std:
   };
   checkLabels("03-home.png");
 
-  // The stop's way back, as a person goes it (a back or close button, else the
-  // edge swipe), must end at home: a screen that does not leave stops the tour.
-  // Only then does the stop tidy what it prepared.
-  auto leave = [&](const TourStop& stop, const std::string& picture) {
-    std::string back = stop.leaveScript + kLetItArrive + "expect-screen " + kHomeScreen + "\n";
-    if (int status = run("the way back from " + picture, back); status != kScriptDone) return status;
+  // The stop's way back (`script`: its back or close button, else the edge
+  // swipe), then the back button of each screen still in front of home, as a
+  // person would go on, must end at home: a screen that does not leave stops
+  // the tour. Only then does the stop tidy what it prepared.
+  auto leave = [&](const TourStop& stop, const std::string& picture, const std::string& script) {
+    const std::string where = "the way back from " + picture;
+    if (int status = run(where, script + kLetItArrive); status != kScriptDone) return status;
+    auto front = frontScreen();
+    for (int screens = 0; front && front->className() != kHomeScreen && screens < kMostScreensInFront; ++screens) {
+      const auto shown = front;
+      if (int status = run(where, std::string(tour::kOwnBackButton) + kLetItArrive); status != kScriptDone)
+        return status;
+      front = frontScreen();
+      if (front == shown) {
+        err << "tour: " << shown->className() << " did not leave on " << where << "\n";
+        return kExpectationFailed;
+      }
+    }
+    if (int status = run(where, std::string("expect-screen ") + kHomeScreen + "\n"); status != kScriptDone)
+      return status;
     if (stop.tidy) stop.tidy();
     return kScriptDone;
   };
@@ -127,20 +141,7 @@ int runTour(Session& session, const std::string& folder, std::ostream& out, std:
       if (front && front->className() != stop.screen) {
         out << "tour: " << picture << " stayed shut behind " << front->className() << "\n";
         if (int status = run(picture, kNoticesGone); status != kScriptDone) return status;
-        for (int screens = 0; front && front->className() != kHomeScreen && screens < kMostScreensInFront; ++screens) {
-          const auto shown = front;
-          std::string back = std::string(tour::kOwnBackButton) + kLetItArrive;
-          if (int status = run("the way back from " + picture, back); status != kScriptDone) return status;
-          front = frontScreen();
-          if (front == shown) {
-            err << "tour: " << shown->className() << " did not leave on the way back from " << picture << "\n";
-            return kExpectationFailed;
-          }
-        }
-        if (int status = run("the way back from " + picture, std::string("expect-screen ") + kHomeScreen + "\n");
-            status != kScriptDone)
-          return status;
-        if (stop.tidy) stop.tidy();
+        if (int status = leave(stop, picture, ""); status != kScriptDone) return status;
         continue;
       }
     }
@@ -151,7 +152,7 @@ int runTour(Session& session, const std::string& folder, std::ostream& out, std:
     if (rules.screensMayStayShut) {
       if (int status = run(picture, kNoticesGone); status != kScriptDone) return status;
     }
-    if (int status = leave(stop, picture); status != kScriptDone) return status;
+    if (int status = leave(stop, picture, stop.leaveScript); status != kScriptDone) return status;
   }
   out << "tour: " << n << " pictures in " << folder << "\n";
   for (const auto& label : unreadable) err << "tour: visible label not drawn: " << label << "\n";
