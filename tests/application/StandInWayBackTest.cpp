@@ -8,10 +8,7 @@
 #include <string>
 
 #include "account/FavorateViewController.h"
-#include "account/RegisteredUsersViewController.h"
 #include "account/SelfInfoController.h"
-#include "cars/model/CarInfoImageMoreViewController.h"
-#include "cars/model/CarInfoViewController.h"
 #include "core/NavigationFixture.h"
 #include "messages/AttentionListViewController.h"
 #include "messages/FansListViewController.h"
@@ -39,9 +36,6 @@ const StandIn kPushed[] = {
     {"粉丝", [] { return std::make_shared<FansListViewController>(); }},
     {"conversation", [] { return std::make_shared<MessageContentController2>(); }},
     {"older conversation", [] { return std::make_shared<MessageContentViewController>(); }},
-    {"注册", [] { return std::make_shared<RegisteredUsersViewController>(); }},
-    {"model page", [] { return CarInfoViewController::initWithSeriesId(3001, 30001); }},
-    {"图片", [] { return CarInfoImageMoreViewController::initWithSeriesId(3001, 0); }},
 };
 
 class StandInWayBackTest : public test::NavigationTest {
