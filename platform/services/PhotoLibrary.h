@@ -68,6 +68,7 @@ struct PhotoAsset {
   std::string filePath;
   int orientation = kAssetOrientationUp;
   std::string albumName;
+  double duration = 0;  // a video's length in seconds; 0 when unknown (and for photos)
   // The file's bytes; nullopt when it cannot be read.
   std::optional<Bytes> readBytes() const;
 };
