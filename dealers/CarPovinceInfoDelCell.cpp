@@ -4,6 +4,7 @@
 #include "core/Theme.h"
 #include "dealers/AppInfoData.h"
 #include "dealers/CityChangViewController.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/ObjectFormat.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Value.h"
@@ -12,45 +13,74 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "ui/ButtonPr.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 namespace {
 
 using platform::Color;
 
+constexpr const char* kTipCloseDayPicture = "5.0_City_Close_black.png";
+constexpr const char* kTipCloseNightPicture = "5.0_City_Close.png";
+
 }  // namespace
 
 CarPovinceInfoDelCell::CarPovinceInfoDelCell(const std::string& reuseIdentifier)
     : platform::TableViewCell(platform::TableViewCellStyle::Default, reuseIdentifier) {}
+
+CarPovinceInfoDelCell::~CarPovinceInfoDelCell() { platform::NotificationCenter::defaultCenter().removeObserver(this); }
 
 std::shared_ptr<CarPovinceInfoDelCell> CarPovinceInfoDelCell::initWithItem(const platform::Value& item,
                                                                            const std::string& reuseIdentifier) {
   auto cell = std::make_shared<CarPovinceInfoDelCell>(reuseIdentifier);
   cell->setFrame({0, 0, 320, kTipRowHeight});
   cell->build();
-  cell->closeBtn_->addTarget(cell, &CarPovinceInfoDelCell::closeTapped, platform::ControlEvent::TouchUpInside);
+  for (const auto& button : {cell->boxBtn_, cell->closeBtn_})
+    button->addTarget(cell, &CarPovinceInfoDelCell::closeTapped, platform::ControlEvent::TouchUpInside);
+  cell->upLbl_->setText(kPrizeTipText);
+  cell->downLbl_->setText(kPrizeDrawText);
   cell->updateWithItem(item);
+  cell->applyTheme();
+  platform::NotificationCenter::defaultCenter().addObserver(
+      cell.get(), kThemeChangeNotify,
+      platform::weakCallback(cell.get(),
+                             [](CarPovinceInfoDelCell& self, const platform::Notification&) { self.applyTheme(); }));
   return cell;
 }
 
 void CarPovinceInfoDelCell::build() {
-  const bool day = isDayTheme();
   setSelectionStyle(platform::TableViewCellSelectionStyle::None);
-  contentView()->setBackgroundColor(day ? Color::rgb255(255, 250, 230) : Color::rgb255(49, 50, 55));
-  for (auto* label : {&upLbl_, &downLbl_}) {
-    *label = platform::Label::create({15, label == &upLbl_ ? 16.0 : 42.0, 260, 17});
-    (*label)->setFont(platform::Font::systemFont(label == &upLbl_ ? 15 : 13));
-    (*label)->setBackgroundColor(Color::clear());
-    (*label)->setTextColor(day ? Color::rgb255(91, 94, 101) : Color::rgb255(165, 175, 187));
-    contentView()->addSubview(*label);
-  }
-  closeBtn_ = platform::Button::buttonWithType(platform::ButtonType::Custom);
-  closeBtn_->setFrame({280, 18, 40, 40});
-  closeBtn_->setExclusiveTouch(true);
-  closeBtn_->setTitle("×", platform::ControlState::Normal);
-  closeBtn_->setTitleColor(day ? Color::rgb255(148, 148, 148) : Color::rgb255(110, 119, 130),
-                           platform::ControlState::Normal);
+  setBackgroundColor(Color::clear());
+  bgView_ = platform::View::create({0, 0, 320, kTipRowHeight});
+  contentView()->addSubview(bgView_);
+  boxImg_ = platform::View::create({15, 13, 290, 50});
+  contentView()->addSubview(boxImg_);
+  boxBtn_ = makeCustomButton({15, 13, 290, 50});
+  boxBtn_->setBackgroundColor(Color::clear());
+  setBtnHighlighted(*boxBtn_, boxBtn_->frame().size, 0, 0, 0, kButtonTintAlpha);
+  contentView()->addSubview(boxBtn_);
+  closeBtn_ = makeCustomButton({240, 13, 50, 50});
   contentView()->addSubview(closeBtn_);
+  upLbl_ = makeLabel({30, 19, 230, 20},
+                     {.fontSize = 13, .alignment = platform::TextAlignment::Center, .minimumFontSize = 13});
+  downLbl_ = makeLabel({30, 37, 230, 20},
+                       {.fontSize = 13, .alignment = platform::TextAlignment::Center, .minimumFontSize = 13});
+  contentView()->addSubview(upLbl_);
+  contentView()->addSubview(downLbl_);
+  lineImg_ = platform::View::create({0, 75, 320, 1});
+  contentView()->addSubview(lineImg_);
+}
+
+void CarPovinceInfoDelCell::applyTheme() {
+  const bool day = isDayTheme();
+  bgView_->setBackgroundColor(day ? Color::rgb255(236, 236, 236) : Color::rgb255(36, 37, 41));
+  boxImg_->setBackgroundColor(day ? Color::rgb255(250, 250, 250) : Color::rgb255(49, 50, 55));
+  for (const auto& label : {upLbl_, downLbl_})
+    label->setTextColor(day ? Color::rgb255(53, 160, 217) : Color::rgb255(61, 132, 170));
+  lineImg_->setBackgroundColor(day ? Color::rgb255(223, 223, 223) : Color::rgb255(55, 57, 62));
+  closeBtn_->setImage(platform::Image::imageNamed(byTheme(kTipCloseDayPicture, kTipCloseNightPicture)),
+                      platform::ControlState::Normal);
 }
 
 std::string CarPovinceInfoDelCell::provinceNameOfCity(const std::string& cityId) {
@@ -71,10 +101,9 @@ void CarPovinceInfoDelCell::updateWithItem(const platform::Value& item) {
   if (platform::hasKey(item, kCityFlagKey)) {
     const std::string city = platform::plainTextOf(platform::Value(CityChangViewController::getCityName()));
     std::string province = provinceNameOfCity(CityChangViewController::getCityID());
-    if (province.empty()) province = city;
     upLbl_->setText(platform::fillObjects(kNoDealerInCityFormat, {city}));
     downLbl_->setText(platform::fillObjects(kDealersOfProvinceFormat, {province}));
-  } else {
+  } else if (platform::hasKey(item, kNumFlagKey)) {
     upLbl_->setText(kPrizeTipText);
     downLbl_->setText(kPrizeDrawText);
   }

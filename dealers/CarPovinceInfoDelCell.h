@@ -2,9 +2,10 @@
 // The tip row at the head of a dealer list, 320 x 76. With the item
 // {"cityFlag": "cityFlag"} it says that the chosen city has no dealer of the
 // car and that the dealers below are those of its province; with
-// {"numFlag": "numFlag"} it promotes telephone inquiries. Its close button
-// stores "AppStartNums" as "1" for the promotion (so it stays away for a
-// while) and tells the delegate, which takes the row away.
+// {"numFlag": "numFlag"} it promotes telephone inquiries. A tap anywhere on
+// its box (its close mark included) stores "AppStartNums" as "1" for the
+// promotion (so it stays away for a while) and tells the delegate, which
+// takes the row away. It follows the theme while it lives.
 #include <memory>
 #include <string>
 
@@ -13,7 +14,9 @@
 
 namespace platform {
 class Button;
+class ImageView;
 class Label;
+class View;
 }  // namespace platform
 
 namespace vorn {
@@ -41,6 +44,7 @@ class CarPovinceInfoDelCell : public platform::TableViewCell {
   static std::shared_ptr<CarPovinceInfoDelCell> initWithItem(const platform::Value& item,
                                                              const std::string& reuseIdentifier);
   explicit CarPovinceInfoDelCell(const std::string& reuseIdentifier);
+  ~CarPovinceInfoDelCell() override;
   std::string className() const override { return "CarPovinceInfoDelCell"; }
 
   void updateWithItem(const platform::Value& item);
@@ -50,18 +54,25 @@ class CarPovinceInfoDelCell : public platform::TableViewCell {
   const std::shared_ptr<platform::Label>& upLbl() const { return upLbl_; }
   const std::shared_ptr<platform::Label>& downLbl() const { return downLbl_; }
   const std::shared_ptr<platform::Button>& closeBtn() const { return closeBtn_; }
+  const std::shared_ptr<platform::Button>& boxBtn() const { return boxBtn_; }
+  const std::shared_ptr<platform::View>& boxImg() const { return boxImg_; }
 
   // The name of the province that holds the city with this id, "" when none does.
   static std::string provinceNameOfCity(const std::string& cityId);
 
  private:
   void build();
+  void applyTheme();
 
   platform::Value item_;
   std::weak_ptr<CarPovinceInfoDelCellDelegate> delegate_;
   std::shared_ptr<platform::Label> upLbl_;
   std::shared_ptr<platform::Label> downLbl_;
   std::shared_ptr<platform::Button> closeBtn_;
+  std::shared_ptr<platform::Button> boxBtn_;
+  std::shared_ptr<platform::View> bgView_;
+  std::shared_ptr<platform::View> boxImg_;
+  std::shared_ptr<platform::View> lineImg_;
 };
 
 }  // namespace vorn

@@ -80,6 +80,7 @@ void CarInfoViewController::setUpScreen() {
   cityID_ = static_cast<int>(platform::intValueOf(platform::Value(CityChangViewController::getCityID())));
   dealerType_ = kFourSDealerType;
   buildPlaceholders();
+  buildDealerQuotes();
 }
 
 void CarInfoViewController::observeComparison() {
@@ -263,16 +264,6 @@ void CarInfoViewController::loadPicture(const std::string& url) {
                          }));
 }
 
-// Until the dealer rows come, a dealer answer only brings the table (with the
-// summary in its header) out.
-void CarInfoViewController::getCarInforDetailList() {
-  loadingview_->stopAnimating();
-  if (CarInforDetail_->ListNONetFlage()) return;
-  if (!CarInforDetail_->CarInfor().is_null()) tableview_->setHidden(false);
-  tableview_->reloadData();
-}
-
-void CarInfoViewController::getCarInforDetailListByPicker() { getCarInforDetailList(); }
 
 void CarInfoViewController::RefreshCurrentView() {
   Refreshview_->setHidden(true);
@@ -433,13 +424,6 @@ void CarInfoViewController::hudWasHidden(platform::ProgressHud& hud) {
 }
 
 // ---- Table -------------------------------------------------------------------------------------
-
-int CarInfoViewController::numberOfRowsInSection(platform::TableView&, int) { return 0; }
-
-std::shared_ptr<platform::TableViewCell> CarInfoViewController::cellForRowAtIndexPath(platform::TableView&,
-                                                                                      const platform::IndexPath&) {
-  return nullptr;
-}
 
 void CarInfoViewController::scrollViewDidScroll(platform::ScrollView& scrollView) {
   TableviewOffset_ = static_cast<int>(scrollView.contentOffset().y);

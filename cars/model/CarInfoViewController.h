@@ -13,6 +13,7 @@
 #include "cars/model/CarInforViewControllerDetail.h"
 #include "cars/series/CarItem.h"
 #include "core/ThemedScreen.h"
+#include "dealers/CarPovinceInfoDelCell.h"
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/TableView.h"
 #include "ui/RefreshView.h"
@@ -57,7 +58,8 @@ class CarInfoViewController : public ThemedScreen,
                               public platform::TableViewDelegate,
                               public platform::ProgressHudDelegate,
                               public RefreshViewDelegate,
-                              public CarInforViewControllerDetailDeleget {
+                              public CarInforViewControllerDetailDeleget,
+                              public CarPovinceInfoDelCellDelegate {
  public:
   CarInfoViewController() = default;
   ~CarInfoViewController() override;
@@ -104,7 +106,16 @@ class CarInfoViewController : public ThemedScreen,
   int numberOfRowsInSection(platform::TableView& tableView, int section) override;
   std::shared_ptr<platform::TableViewCell> cellForRowAtIndexPath(platform::TableView& tableView,
                                                                  const platform::IndexPath& indexPath) override;
+  double heightForRowAtIndexPath(platform::TableView& tableView, const platform::IndexPath& indexPath) override;
   void scrollViewDidScroll(platform::ScrollView& scrollView) override;
+
+  // The dealer quotes: the list in the order shown, the tip row's closing.
+  void addPrice();
+  void sortByPrice();
+  void CarPovinceInfoDelCell(vorn::CarPovinceInfoDelCell& cell) override;
+  const platform::Value& itemInfoArray() const { return itemInfoArray_; }
+  bool dispCityConFlag() const { return dispCityConFlag_; }
+  const std::shared_ptr<platform::Label>& noDealerLbl() const { return noDealerLbl_; }
 
   void hudWasHidden(platform::ProgressHud& hud) override;
 
@@ -154,6 +165,12 @@ class CarInfoViewController : public ThemedScreen,
   void flyIntoCompareButton(const CarItem& car);
   void pushScreen(const std::shared_ptr<platform::ViewController>& screen, bool byEntryRoad);
   void showNotice(const std::string& text);
+  void buildDealerQuotes();
+  void loaddealerData();
+  bool tipRowShown() const;
+  std::size_t dealerCount() const;
+  void setDealerContentSize();
+  platform::Value dealerRowRecord(const platform::Value& entry) const;
 
   int SeriesID_ = 0;
   int CarID_ = 0;
@@ -167,6 +184,9 @@ class CarInfoViewController : public ThemedScreen,
   int cityID_ = 0;
   int dealerType_ = kFourSDealerType;
   int btnType_ = 1;
+  platform::Value itemInfoArray_;
+  bool dispCityConFlag_ = false;
+  std::shared_ptr<platform::Label> noDealerLbl_;
 
   std::shared_ptr<platform::View> contentView_;
   std::shared_ptr<platform::ImageView> titlebgImage_;

@@ -10,6 +10,7 @@
 #include "core/PhoneData.h"
 #include "dealers/CarSeriesDealerCell.h"
 #include "dealers/CityChangViewController.h"
+#include "dealers/DealerSorting.h"
 #include "net/PortalHosts.h"
 #include "net/Vorn5APIClient.h"
 #include "platform/foundation/Bundle.h"
@@ -32,12 +33,6 @@ const char* const kCopiedDealerKeys[] = {kDealerAddressKey,  kDealerIdKey,      
                                          kDealerLongitudeKey, kDealerNameKey,    kDealerPriceByDealerKey,
                                          kDealerTelephoneKey, kDealerTypeKey,    kDealerFullNameKey,
                                          kDealerPremissionKey, kDealerValidKey,  kDealerExtKey};
-
-constexpr double kEarthRadius = 6378137;
-constexpr double kPi = 3.1415926;
-constexpr double kHalfPi = 1.5707963;
-constexpr double kTwoPi = 6.2831852;
-constexpr double kTwiceRadiusSquared = 81361263181538;
 
 std::string defaultsText(const char* key) {
   return platform::plainTextOf(platform::UserDefaults::standardUserDefaults().objectForKey(key));
@@ -211,37 +206,11 @@ void CarSeriesViewController::changeArray(platform::Value& array, const std::str
 }
 
 float CarSeriesViewController::getDistance(double longitude, double latitude, const platform::Value& dealer) {
-  const auto dealerLongitude = static_cast<float>(platform::doubleValueOf(dealer, kDealerLongitudeKey));
-  const auto dealerLatitude = static_cast<float>(platform::doubleValueOf(dealer, kDealerLatitudeKey));
-  return LantitudeLongitudeDist(static_cast<float>(longitude), static_cast<float>(latitude), dealerLongitude,
-                                dealerLatitude);
+  return distanceToDealer(longitude, latitude, dealer);
 }
 
 float CarSeriesViewController::LantitudeLongitudeDist(float lon1, float lat1, float lon2, float lat2) {
-  auto azimuth = [](double longitude) {
-    double lambda = longitude * kPi / 180;
-    if (lambda < 0) lambda = kTwoPi - std::fabs(lambda);
-    return lambda;
-  };
-  // A latitude of exactly 0 (a dealer without coordinates) stays at the pole.
-  auto polar = [](double latitude) {
-    double theta = latitude * kPi / 180;
-    if (theta < 0) {
-      theta = std::fabs(theta) + kHalfPi;
-    } else if (theta > 0) {
-      theta = kHalfPi - theta;
-    }
-    return theta;
-  };
-  const double l1 = azimuth(lon1), l2 = azimuth(lon2), t1 = polar(lat1), t2 = polar(lat2);
-  const double x1 = kEarthRadius * std::cos(l1) * std::sin(t1), y1 = kEarthRadius * std::sin(l1) * std::sin(t1),
-               z1 = kEarthRadius * std::cos(t1);
-  const double x2 = kEarthRadius * std::cos(l2) * std::sin(t2), y2 = kEarthRadius * std::sin(l2) * std::sin(t2),
-               z2 = kEarthRadius * std::cos(t2);
-  const double chord = std::sqrt((x1 - x2) * (x1 - x2) + (y1 - y2) * (y1 - y2) + (z1 - z2) * (z1 - z2));
-  // Rounding may carry the cosine a hair past 1 for points that nearly meet.
-  const double cosine = std::clamp((kTwiceRadiusSquared - chord * chord) / kTwiceRadiusSquared, -1.0, 1.0);
-  return static_cast<float>(std::acos(cosine) * kEarthRadius);
+  return vorn::LantitudeLongitudeDist(lon1, lat1, lon2, lat2);
 }
 
 void CarSeriesViewController::setTipNoProvinceInfo() {

@@ -6,7 +6,9 @@ scale ("name@2x.png"):
 
 - Models_Jing_Btn_Map (40 x 40): a folded map, white, for the blue title bar;
 - Models_Jing_Btn_Info (40 x 40): an "i" in a ring, white, the way back to the information;
-- Models_Jing_Btn_My (40 x 40): the map's locate-me button, a blue aim on a white rounded square.
+- Models_Jing_Btn_My (40 x 40): the map's locate-me button, a blue aim on a white rounded square;
+- 5.0_City_Close_black (50 x 50): the dealer lists' tip close mark by day, a grey cross for the
+  light box (the night one is the white cross of 5.0_City_Close).
 
 The call button carries its words and is drawn with the other worded buttons
 (resources/tools/worded_buttons.c).
@@ -64,10 +66,17 @@ def locate_me(x, y):
     return BLUE if aim or ticks else WHITE
 
 
+def tip_close(x, y):
+    # A grey cross of 12 points in the middle.
+    cross = near_segment(x, y, 19, 19, 31, 31, 1.2) or near_segment(x, y, 31, 19, 19, 31, 1.2)
+    return (148, 148, 148, 255) if cross else CLEAR
+
+
 def main():
     write_png("Models_Jing_Btn_Map", 40, 40, folded_map)
     write_png("Models_Jing_Btn_Info", 40, 40, info)
     write_png("Models_Jing_Btn_My", 40, 40, locate_me)
+    write_png("5.0_City_Close_black", 50, 50, tip_close)
 
 
 if __name__ == "__main__":

@@ -9,9 +9,12 @@
 #include "PriceInquiryFixture.h"
 #include "dealers/CarDealerViewController.h"
 #include "dealers/CarInforCell.h"
+#include "dealers/CarPovinceInfoDelCell.h"
+#include "dealers/CityChangViewController.h"
 #include "dealers/CarSeriesDealerCell.h"
 #include "dealers/DealerDialing.h"
 #include "platform/ui/Button.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Label.h"
 
@@ -242,6 +245,49 @@ TEST_F(DealerRowsTest, ATapOpensTheDealerPageOnTheHomeContainer) {
     runFor(0.5);
     row->removeFromSuperview();
   }
+}
+
+// ---- Tip row -----------------------------------------------------------------------------------
+
+struct TipListener : CarPovinceInfoDelCellDelegate {
+  int closed = 0;
+  void CarPovinceInfoDelCell(vorn::CarPovinceInfoDelCell&) override { ++closed; }
+};
+
+TEST_F(DealerRowsTest, ATapAnywhereOnTheTipsBoxClosesIt) {
+  auto& defaults = platform::UserDefaults::standardUserDefaults();
+  auto listener = std::make_shared<TipListener>();
+  struct Case {
+    Value item;
+    bool closeMark;
+    std::string launches;  // "AppStartNums" after the tap
+  } cases[] = {{Value{{"numFlag", "numFlag"}}, false, "1"},
+               {Value{{"numFlag", "numFlag"}}, true, "1"},
+               {Value{{"cityFlag", "cityFlag"}}, false, "7"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(platform::textOf(c.item));
+    defaults.setObject("AppStartNums", Value("7"));
+    auto tip = CarPovinceInfoDelCell::initWithItem(c.item, kCarPovinceInfoDelCellIdentifier);
+    container_->view()->addSubview(tip);
+    tip->setDelegate(listener);
+    const int before = listener->closed;
+    TestDriver::tap(c.closeMark ? tip->closeBtn() : tip->boxBtn());
+    EXPECT_EQ(listener->closed, before + 1);
+    EXPECT_EQ(platform::plainTextOf(defaults.objectForKey("AppStartNums")), c.launches);
+    tip->removeFromSuperview();
+  }
+}
+
+TEST_F(DealerRowsTest, TheCityTipNamesNoProvinceForACityTheCatalogueLacks) {
+  CityChangViewController::setCityId("999999", "远方");
+  auto tip = CarPovinceInfoDelCell::initWithItem(Value{{"cityFlag", "cityFlag"}}, kCarPovinceInfoDelCellIdentifier);
+  EXPECT_EQ(tip->upLbl()->text(), "远方没有此车的经销商");
+  EXPECT_EQ(tip->downLbl()->text(), "以下显示的是的经销商");
+  // A reused row given neither kind keeps its texts.
+  tip->updateWithItem(platform::dictionary());
+  EXPECT_EQ(tip->upLbl()->text(), "远方没有此车的经销商");
+  tip->updateWithItem(Value{{"numFlag", "numFlag"}});
+  EXPECT_EQ(tip->upLbl()->text(), kPrizeTipText);
 }
 
 }  // namespace
