@@ -34,7 +34,15 @@ RouteOverride json(std::string body, int status = 200) {
 
 std::string nested(std::size_t depth) { return std::string(depth, '[') + "1" + std::string(depth, ']'); }
 
+// A text of 1 MB with words and Chinese, as a title or a name.
+std::string megabyteText() {
+  std::string text;
+  while (text.size() < (1u << 20)) text += "\xE6\x96\xB0\xE6\xAC\xBE\xE6\xB2\x83\xE6\x81\xA9 SUV 2027 ";  // 新款沃恩
+  return text;
+}
+
 std::vector<BadKind> badKinds() {
+  const std::string m = megabyteText();
   RouteOverride html = json("<html><body><h1>502 Bad Gateway</h1></body></html>");
   html.contentType = "text/html; charset=utf-8";
   RouteOverride stall;
@@ -50,6 +58,10 @@ std::vector<BadKind> badKinds() {
       {"Truncated", json(R"({"status":"1","data":{"list":[{"id":"1","title":"沃)")},
       {"Huge", json(R"({"status":"1","msg":")" + std::string(3 * 1024 * 1024, '&') + R"("})")},
       {"Deep", json(nested(100000))},
+      // Texts of 1 MB where lists and pages put their titles, names and messages.
+      {"MegabyteTexts", json(R"({"status":"1","msg":")" + m + R"(","data":{"title":")" + m +
+                             R"(","list":[{"id":"1","title":")" + m + R"("}]},"list":[{"id":"1","title":")" + m +
+                             R"(","name":")" + m + R"("}]})")},
       {"Html", html},
       {"ServerError", json(R"({"status":"1","msg":"ok"})", 500)},
       {"Stall", stall},
