@@ -250,26 +250,12 @@ void MessageContentToolBar::keyboardWillShowNotification(const platform::Notific
   const double duration = platform::Keyboard::animationDuration(notification);
   const int curve = platform::Keyboard::animationCurve(notification);
   const Rect openFrame = commentbar::openFrame(parentHeight(), keyBoardHeight_, parentWidth());
-  auto weak = platform::weakSelf(this);
-  View::animate(
-      duration, 0, commentbar::curveOptions(curve),
-      [weak, openFrame] {
-        auto bar = weak.lock();
-        if (!bar) return;
-        bar->setFrame(openFrame);
-        bar->comtentView_->setHidden(false);
-        bar->sendButton()->setHidden(false);
-        bar->cancelButton()->setHidden(false);
-        bar->tipLabel()->setHidden(false);
-        bar->contentView_->setHidden(false);
-        bar->editButton_->setHidden(true);
-      },
-      [weak](bool) {
-        auto bar = weak.lock();
-        if (!bar) return;
-        if (bar->comtentView_->text().empty()) bar->comtentView_->setText(bar->commentStr_);
-        bar->comtentView_->setSelectedRange({platform::utf16Length(bar->commentStr_), 0});
-      });
+  commentbar::slideOpen(platform::weakSelf(this).lock(), openFrame, duration, curve,
+                        {{comtentView_, sendButton(), cancelButton(), tipLabel(), contentView_}, editButton_, comtentView_},
+                        [weak = platform::weakSelf(this)] {
+                          auto bar = weak.lock();
+                          return bar ? bar->commentStr() : std::string();
+                        });
 }
 
 // The platform has already taken the text view's first-responder state when

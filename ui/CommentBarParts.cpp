@@ -2,6 +2,7 @@
 
 #include "core/DeviceChecks.h"
 #include "core/Theme.h"
+#include "platform/foundation/Text.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
@@ -154,6 +155,26 @@ void slideHidden(const std::shared_ptr<platform::View>& bar, bool hidden, double
       },
       [weak, hidden](bool) {
         if (auto view = weak.lock()) view->View::setHidden(hidden);
+      });
+}
+
+void slideOpen(const std::shared_ptr<platform::View>& bar, const platform::Rect& openFrame, double duration, int curve,
+               const OpeningParts& parts, std::function<std::string()> draft) {
+  std::weak_ptr<platform::View> weak = bar;
+  platform::View::animate(
+      duration, 0, curveOptions(curve),
+      [weak, openFrame, parts] {
+        auto view = weak.lock();
+        if (!view) return;
+        view->setFrame(openFrame);
+        for (const auto& part : parts.shown) part->setHidden(false);
+        parts.editButton->setHidden(true);
+      },
+      [weak, parts, draft = std::move(draft)](bool) {
+        if (!weak.lock()) return;
+        const std::string text = draft();
+        if (parts.text->text().empty()) parts.text->setText(text);
+        parts.text->setSelectedRange({platform::utf16Length(text), 0});
       });
 }
 

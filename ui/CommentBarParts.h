@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
+#include <string>
 
 #include "platform/ui/Color.h"
 #include "platform/ui/Geometry.h"
@@ -76,6 +78,17 @@ void paintSharedParts(const SharedParts& parts);
 // sends; finishing runs it to the whole width, empties it, then calls `done`.
 void startProgress(const std::shared_ptr<platform::View>& line, double barWidth);
 void finishProgress(const std::shared_ptr<platform::View>& line, double barWidth, std::function<void()> done);
+
+// Slides a bar open over the keyboard, with the keyboard's curve: the `shown`
+// parts appear and the edit button hides; when the slide ends, an empty text
+// view gets the bar's draft back with the cursor at its end.
+struct OpeningParts {
+  std::vector<std::shared_ptr<platform::View>> shown;
+  std::shared_ptr<platform::View> editButton;
+  std::shared_ptr<platform::TextView> text;
+};
+void slideOpen(const std::shared_ptr<platform::View>& bar, const platform::Rect& openFrame, double duration, int curve,
+               const OpeningParts& parts, std::function<std::string()> draft);
 
 // Slides the bar below its host's bottom edge and fades it out, or back.
 void slideHidden(const std::shared_ptr<platform::View>& bar, bool hidden, double hostHeight);

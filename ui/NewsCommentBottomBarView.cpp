@@ -253,26 +253,12 @@ void NewsCommentBottomBarView::keyboardWillShow(const platform::Notification& no
   const int curve = platform::Keyboard::animationCurve(notification);
   open_ = true;
   const Rect openFrame = commentbar::openFrame(parentHeight(), keyBoardHeight_, parentWidth());
-  auto weak = platform::weakSelf(this);
-  View::animate(
-      duration, 0, commentbar::curveOptions(curve),
-      [weak, openFrame] {
-        auto bar = weak.lock();
-        if (!bar) return;
-        bar->setFrame(openFrame);
-        bar->comtentView_->setHidden(false);
-        bar->sendButton()->setHidden(false);
-        bar->cancelButton()->setHidden(false);
-        bar->tipLabel()->setHidden(false);
-        bar->_contentView->setHidden(false);
-        bar->_editButton->setHidden(true);
-      },
-      [weak](bool) {
-        auto bar = weak.lock();
-        if (!bar) return;
-        if (bar->comtentView_->text().empty()) bar->comtentView_->setText(bar->commentStr_);
-        bar->comtentView_->setSelectedRange({platform::utf16Length(bar->commentStr_), 0});
-      });
+  commentbar::slideOpen(platform::weakSelf(this).lock(), openFrame, duration, curve,
+                        {{comtentView_, sendButton(), cancelButton(), tipLabel(), _contentView}, _editButton, comtentView_},
+                        [weak = platform::weakSelf(this)] {
+                          auto bar = weak.lock();
+                          return bar ? bar->commentStr() : std::string();
+                        });
 }
 
 // The platform has already taken the text view's first-responder state when
