@@ -23,6 +23,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/StatusBarNotice.h"
 #include "platform/ui/Window.h"
+#include "ui/ViewMakers.h"
 #include "ui/CommentText.h"
 #include "ui/PyxoPhoto.h"
 #include "ui/TrelixPullToRefreshView.h"
@@ -34,9 +35,7 @@ using platform::Rect;
 
 namespace {
 
-constexpr char kBackImage[] = "News_Details_Btn_Back.png";
 constexpr char kNoCalloutScript[] = "document.documentElement.style.webkitTouchCallout='none';";
-constexpr double kNavBarHeight = 51;
 constexpr double kNightBackAlpha = 0.5;
 
 }  // namespace
@@ -69,15 +68,11 @@ void NewsCommentListViewController::viewWillAppear(bool animated) {
 }
 
 void NewsCommentListViewController::initNavBar() {
-  _navBar = platform::View::create({0, 0, 320, kNavBarHeight});
+  TitleBar titleBar = makeTitleBar({}, std::static_pointer_cast<NewsCommentListViewController>(shared_from_this()),
+                                    &NewsCommentListViewController::onlyDoBack);
+  _navBar = titleBar.bar;
+  _btn_back = titleBar.backButton;
   view()->addSubview(_navBar);
-  _btn_back = platform::Button::create({0, 0, 50, 50});
-  _btn_back->setExclusiveTouch(true);
-  _btn_back->setBackgroundColor(Color::clear());
-  _btn_back->setImage(platform::Image::imageNamed(kBackImage), platform::ControlState::Normal);
-  _btn_back->addTarget(std::static_pointer_cast<NewsCommentListViewController>(shared_from_this()),
-                       &NewsCommentListViewController::onlyDoBack, platform::ControlEvent::TouchUpInside);
-  _navBar->addSubview(_btn_back);
 }
 
 void NewsCommentListViewController::initMainView() {
@@ -85,7 +80,7 @@ void NewsCommentListViewController::initMainView() {
   const double height = isTallScreen() ? 446 : 358;
   const double width = view()->bounds().width();
 
-  _webView = platform::WebView::create({0, kNavBarHeight, width, height});
+  _webView = platform::WebView::create({0, kTitleBarHeight, width, height});
   _webView->setDelegate(std::static_pointer_cast<platform::WebViewDelegate>(self));
   _webView->scrollView()->setDelegate(std::static_pointer_cast<platform::ScrollViewDelegate>(self));
   _webView->scrollView()->setDecelerationRate(1.0);
@@ -100,7 +95,7 @@ void NewsCommentListViewController::initMainView() {
   });
   view()->insertSubview(_webView, 0);
 
-  _netErrorView = VornNetErrorRefreshView::initWithFrame({0, kNavBarHeight, width, height});
+  _netErrorView = VornNetErrorRefreshView::initWithFrame({0, kTitleBarHeight, width, height});
   _netErrorView->setDelegate(std::static_pointer_cast<VornNetErrorRefreshViewDelegate>(self));
   _netErrorView->setHidden(true);
   view()->addSubview(_netErrorView);
@@ -138,7 +133,7 @@ void NewsCommentListViewController::receivedThemeChangeNotify() {
   ThemedScreen::receivedThemeChangeNotify();
   const bool day = isDayTheme();
   if (_webView) _webView->setBackgroundColor(day ? Color::clear() : Color::rgb255(36, 37, 41));
-  if (_navBar) _navBar->setBackgroundColor(day ? Color::rgb255(53, 160, 217) : Color::rgb255(61, 132, 170));
+  if (_navBar) paintTitleBar(*_navBar);
   if (_btn_back && !day) _btn_back->setAlpha(kNightBackAlpha);
 }
 

@@ -22,6 +22,7 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "ui/ViewMakers.h"
 #include "ui/CommentText.h"
 #include "ui/PyxoPhoto.h"
 #include "ui/PyxoPhotoBrowser.h"
@@ -34,7 +35,6 @@ using platform::Rect;
 
 namespace {
 
-constexpr char kBackImage[] = "News_Details_Btn_Back.png";
 constexpr char kShareImage[] = "News_Details_Btn_Share.png";
 constexpr char kCommentImage[] = "News_Details_Btn_Comment.png";
 constexpr char kNoCalloutScript[] = "document.documentElement.style.webkitTouchCallout='none';";
@@ -42,7 +42,6 @@ constexpr char kWebKitCacheModel[] = "WebKitCacheModelPreferenceKey";
 constexpr char kWebKitDiskImageCache[] = "WebKitDiskImageCacheEnabled";
 constexpr char kWebKitOfflineCache[] = "WebKitOfflineWebApplicationCacheEnabled";
 constexpr char kNewsTypeWithComments[] = "5";
-constexpr double kNavBarHeight = 51;
 constexpr double kFoldedNavBarHeight = 25;
 constexpr double kNightButtonAlpha = 0.5;
 
@@ -89,21 +88,18 @@ bool NewsContentViewController::hasComments() const {
 
 void NewsContentViewController::initNavBar() {
   auto self = std::static_pointer_cast<NewsContentViewController>(shared_from_this());
-  _navBar = platform::View::create({0, 0, 320, kNavBarHeight});
+  TitleBar titleBar = makeTitleBar({}, self, &NewsContentViewController::onlyDoBack);
+  _navBar = titleBar.bar;
+  _btn_back = titleBar.backButton;
   view()->insertSubview(_navBar, 0);
 
   auto makeButton = [&](const Rect& frame, void (NewsContentViewController::*action)()) {
-    auto button = platform::Button::buttonWithType(platform::ButtonType::Custom);
-    button->setFrame(frame);
-    button->setExclusiveTouch(true);
+    auto button = makeCustomButton(frame);
     button->setTitleColor(Color::rgb255(162, 218, 247), ControlState::Highlighted);
     if (action) button->addTarget(self, action, platform::ControlEvent::TouchUpInside);
     _navBar->addSubview(button);
     return button;
   };
-  _btn_back = makeButton({0, 0, 50, 50}, &NewsContentViewController::onlyDoBack);
-  _btn_back->setImage(platform::Image::imageNamed(kBackImage), ControlState::Normal);
-  _btn_back->setBackgroundColor(Color::clear());
   _btn_share = makeButton({217, 5, 40, 40}, &NewsContentViewController::doShare);
   _btn_share->setImage(platform::Image::imageNamed(kShareImage), ControlState::Normal);
   _btn_common = makeButton({264, 6, 40, 40}, &NewsContentViewController::commentButtonClicked);
@@ -115,7 +111,7 @@ void NewsContentViewController::initNavBar() {
 void NewsContentViewController::initMainView() {
   auto self = std::static_pointer_cast<NewsContentViewController>(shared_from_this());
   const double width = view()->bounds().width();
-  const Rect body{0, kNavBarHeight, width, isTallScreen() ? 446.0 : 358.0};
+  const Rect body{0, kTitleBarHeight, width, isTallScreen() ? 446.0 : 358.0};
 
   _webView = platform::WebView::create(body);
   _webView->setDelegate(std::static_pointer_cast<platform::WebViewDelegate>(self));
@@ -142,7 +138,7 @@ void NewsContentViewController::initMainView() {
   _bottomView->showInView(view());
 
   if (!hasComments()) {
-    _webView->setFrame({0, kNavBarHeight, 320, isTallScreen() ? 497.0 : 409.0});
+    _webView->setFrame({0, kTitleBarHeight, 320, isTallScreen() ? 497.0 : 409.0});
     _bottomView->View::setHidden(true);
     _btn_common->setHidden(true);
     _btn_share->setFrame({264, 5, 40, 40});
@@ -171,7 +167,7 @@ void NewsContentViewController::receivedThemeChangeNotify() {
   const Color page = day ? Color::rgb255(236, 236, 236) : Color::rgb255(36, 37, 41);
   view()->setBackgroundColor(page);
   if (_webView) _webView->setBackgroundColor(page);
-  if (_navBar) _navBar->setBackgroundColor(day ? Color::rgb255(53, 160, 217) : Color::rgb255(61, 132, 170));
+  if (_navBar) paintTitleBar(*_navBar);
   if (!day)
     for (const auto& button : {_btn_back, _btn_share, _btn_common})
       if (button) button->setAlpha(kNightButtonAlpha);
@@ -538,12 +534,12 @@ void NewsContentViewController::unfold() {
         auto page = weak.lock();
         if (!page) return;
         Rect bar = page->_navBar->frame();
-        bar.size.height = kNavBarHeight;
+        bar.size.height = kTitleBarHeight;
         page->_navBar->setFrame(bar);
         page->_btn_share->setAlpha(buttonAlpha);
         page->_btn_common->setAlpha(buttonAlpha);
         page->_btn_back->setFrame({0, 0, 50, 50});
-        page->_webView->setFrame({0, kNavBarHeight, 320, webHeight});
+        page->_webView->setFrame({0, kTitleBarHeight, 320, webHeight});
       },
       [weak](bool) {
         if (auto page = weak.lock()) page->foldingEnded();

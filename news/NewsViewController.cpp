@@ -35,7 +35,6 @@ namespace {
 
 using platform::Color;
 
-constexpr char kBackPicture[] = "News_Details_Btn_Back.png";
 constexpr char kCityArrowPicture[] = "News_Btn_Down_black.png";
 constexpr char kDefaultMarketCityName[] = "北京";
 constexpr char kPageSize[] = "10";
@@ -123,26 +122,14 @@ void NewsViewController::setUpScreen() {
 
 void NewsViewController::buildTitleBar() {
   auto self = std::static_pointer_cast<NewsViewController>(shared_from_this());
-  titlebgImage_ = platform::ImageView::create({0, 0, 320, 51});
-  titlebgImage_->setUserInteractionEnabled(true);
-  titlebgImage_->setTag(kNewsTitleBarTag);
+  TitleBar titleBar = makeTitleBar({.title = kNewsScreenTitle, .titleWidth = 170, .tag = kNewsTitleBarTag}, self,
+                                    &NewsViewController::doBack);
+  titlebgImage_ = titleBar.bar;
+  btn_back_ = titleBar.backButton;
+  lab_title_ = titleBar.title;
   view()->addSubview(titlebgImage_);
 
-  btn_back_ = platform::Button::create({0, 0, 50, 50});
-  btn_back_->setExclusiveTouch(true);
-  btn_back_->addTarget(self, &NewsViewController::doBack, platform::ControlEvent::TouchUpInside);
-  btn_back_->setImage(platform::Image::imageNamed(kBackPicture), platform::ControlState::Normal);
-  titlebgImage_->addSubview(btn_back_);
-
-  lab_title_ = makeLabel({63, 15, 170, 20}, {.fontSize = 20});
-  lab_title_->setText(kNewsScreenTitle);
-  lab_title_->setTextAlignment(platform::TextAlignment::Left);
-  titlebgImage_->addSubview(lab_title_);
-
-  btn_city_ = platform::Button::create({235, 10, 70, 30});
-  btn_city_->setExclusiveTouch(true);
-  btn_city_->addTarget(self, &NewsViewController::btnCityClick, platform::ControlEvent::TouchUpInside);
-  btn_city_->setTag(kCityButtonTag);
+  btn_city_ = makeCustomButton({235, 10, 70, 30}, {.tag = kCityButtonTag}, self, &NewsViewController::btnCityClick);
   setBtnHighlighted(*btn_city_, {70, 30}, 0, 0, 0);
   btn_city_->setHidden(true);
   titlebgImage_->addSubview(btn_city_);
@@ -516,7 +503,7 @@ void NewsViewController::UIApply() {
   view()->setBackgroundColor(day ? Color::rgb255(236, 236, 236) : Color::rgb255(36, 37, 41));
   contentScrollView_->setBackgroundColor(day ? Color::rgb255(236, 236, 236) : Color::rgb255(36, 37, 41));
   btn_back_->setAlpha(day ? 1.0 : 0.5);
-  titlebgImage_->setBackgroundColor(day ? Color::rgb255(53, 160, 217) : Color::rgb255(61, 132, 170));
+  paintTitleBar(*titlebgImage_);
   const Color titleText = day ? Color::white() : Color::rgb255(209, 216, 220);
   lab_title_->setTextColor(titleText);
   lab_btnCiytTip_->setTextColor(titleText);

@@ -264,8 +264,7 @@ void ForumListViewController::colourTabs() {
 void ForumListViewController::receivedThemeChangeNotify() {
   ThemedScreen::receivedThemeChangeNotify();
   const bool day = isDayTheme();
-  const Color bar = day ? Color::rgb255(53, 160, 217) : Color::rgb255(61, 132, 170);
-  titlebgImage_->setBackgroundColor(bar);
+  paintTitleBar(*titlebgImage_);
   switchView_->setBackgroundColor(day ? Color::rgb255(250, 250, 250) : Color::rgb255(49, 50, 55));
   for (const auto& separator : tabSeparators_)
     separator->setBackgroundColor(day ? Color::rgb255(223, 223, 223) : Color::rgb255(74, 75, 83));

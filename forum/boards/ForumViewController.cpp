@@ -42,7 +42,6 @@ namespace {
 
 using platform::Color;
 
-constexpr char kBackPicture[] = "News_Details_Btn_Back.png";
 constexpr double kTabWidth = 80;
 constexpr double kTabBarHeight = 39;
 constexpr double kSectionHeaderHeight = 21;
@@ -121,15 +120,12 @@ void ForumViewController::observeNotifications() {
 
 void ForumViewController::buildTopBar() {
   auto self = std::static_pointer_cast<ForumViewController>(shared_from_this());
-  titlebgImage_ = platform::ImageView::create({0, 0, 320, 51});
-  titlebgImage_->setUserInteractionEnabled(true);
+  TitleBar titleBar = makeTitleBar({}, self, &ForumViewController::doBack);
+  titlebgImage_ = titleBar.bar;
+  btn_back_ = titleBar.backButton;
   view()->addSubview(titlebgImage_);
   titleLab_ = makeLabel({63, 0, 170, 50}, {.fontSize = 20, .text = kForumHubTitle});
   titlebgImage_->addSubview(titleLab_);
-  btn_back_ = makeCustomButton({0, 0, 50, 50});
-  btn_back_->setImage(platform::Image::imageNamed(kBackPicture), platform::ControlState::Normal);
-  btn_back_->addTarget(self, &ForumViewController::doBack, platform::ControlEvent::TouchUpInside);
-  view()->addSubview(btn_back_);
   btn_selectForumType_ = makeCustomButton({220, 10, 80, 30});
   btn_selectForumType_->setTag(kRightButtonTag);
   btn_selectForumType_->addTarget(self, &ForumViewController::doRightBtnDown, platform::ControlEvent::TouchDown);
@@ -253,9 +249,8 @@ void ForumViewController::applyEntryType() {
 void ForumViewController::receivedThemeChangeNotify() {
   ThemedScreen::receivedThemeChangeNotify();
   const bool day = isDayTheme();
-  const Color bar = day ? Color::rgb255(53, 160, 217) : Color::rgb255(61, 132, 170);
   const Color barText = day ? Color::white() : Color::rgb255(209, 216, 220);
-  titlebgImage_->setBackgroundColor(bar);
+  paintTitleBar(*titlebgImage_);
   titleLab_->setTextColor(barText);
   lab_rightBtnTip_->setTextColor(barText);
   btn_back_->setAlpha(day ? 1.0 : 0.5);

@@ -32,7 +32,6 @@ namespace {
 
 using platform::Color;
 
-constexpr char kBackPicture[] = "News_Details_Btn_Back.png";
 constexpr char kReloadPicture[] = "Other_Btn_Fresh.png";
 constexpr char kPreviousPicture[] = "Forum_List_Btn_Left";
 constexpr char kNextPicture[] = "Forum_List_Btn_Right";
@@ -89,18 +88,15 @@ void PostListViewController::buildTable() {
 }
 
 void PostListViewController::buildTopBar() {
-  titlebgImage_ = platform::ImageView::create({0, 0, 320, 51});
-  titlebgImage_->setUserInteractionEnabled(true);
+  TitleBar titleBar = makeTitleBar({}, std::static_pointer_cast<PostListViewController>(shared_from_this()),
+                                    &PostListViewController::doBack);
+  titlebgImage_ = titleBar.bar;
+  btn_back_ = titleBar.backButton;
   view()->addSubview(titlebgImage_);
   lab_title_ =
       makeLabel({63, 0, 180, 51}, {.fontSize = 19, .alignment = platform::TextAlignment::Center, .text = forumName_});
   lab_title_->setTextAlignment(platform::TextAlignment::Left);
   titlebgImage_->addSubview(lab_title_);
-  btn_back_ = makeCustomButton({0, 0, 50, 50});
-  btn_back_->setImage(platform::Image::imageNamed(kBackPicture), platform::ControlState::Normal);
-  btn_back_->addTarget(std::static_pointer_cast<PostListViewController>(shared_from_this()),
-                       &PostListViewController::doBack, platform::ControlEvent::TouchUpInside);
-  titlebgImage_->addSubview(btn_back_);
 }
 
 void PostListViewController::buildIndicators() {
@@ -171,9 +167,8 @@ void PostListViewController::buildBottomBar() {
 void PostListViewController::receivedThemeChangeNotify() {
   ThemedScreen::receivedThemeChangeNotify();
   const bool day = isDayTheme();
-  const Color bar = day ? Color::rgb255(53, 160, 217) : Color::rgb255(61, 132, 170);
-  if (topImg_) topImg_->setBackgroundColor(bar);
-  titlebgImage_->setBackgroundColor(bar);
+  if (topImg_) paintTitleBar(*topImg_);
+  paintTitleBar(*titlebgImage_);
   lab_title_->setTextColor(day ? Color::white() : Color::rgb255(209, 216, 220));
   btn_back_->setAlpha(day ? 1.0 : 0.5);
   refresh_btn_->setAlpha(day ? 1.0 : 0.6);

@@ -18,6 +18,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
+#include "ui/ViewMakers.h"
 #include "ui/ButtonPr.h"
 
 namespace vorn {
@@ -332,7 +333,6 @@ void PostContentViewController::scrollViewDidEndZooming(platform::ScrollView&, p
 void PostContentViewController::UIApply() {
   const bool day = isDayTheme();
   const Color background = day ? Color::rgb255(236, 236, 236) : Color::rgb255(36, 37, 41);
-  const Color bar = day ? Color::rgb255(53, 160, 217) : Color::rgb255(61, 132, 170);
   view()->setBackgroundColor(background);
   BGView_->setBackgroundColor(background);
   if (day) {
@@ -341,8 +341,8 @@ void PostContentViewController::UIApply() {
     m_webView_->setBackgroundColor(Color::clear());
     m_webView_->setOpaque(false);
   }
-  KeepOutView_->setBackgroundColor(bar);
-  titlebgImage_->setBackgroundColor(bar);
+  paintTitleBar(*KeepOutView_);
+  paintTitleBar(*titlebgImage_);
   for (const auto& button : {btn_back_, Share_Btn_}) button->setAlpha(day ? 1.0 : 0.5);
   paintTabLabels();
   for (const auto& line : {lineImg_, moveLineImg_})

@@ -26,6 +26,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextField.h"
+#include "ui/ViewMakers.h"
 #include "ui/PyxoPhoto.h"
 
 namespace vorn {
@@ -53,7 +54,6 @@ constexpr double kReappearReloadDelay = 0.5;
 constexpr double kLayoutResetSeconds = 0.05;
 
 // Pictures.
-constexpr char kBackImage[] = "News_Details_Btn_Back.png";
 constexpr char kShareImage[] = "News_Details_Btn_Share.png";
 constexpr char kReplyImage[] = "Forum_List_Btn_Re.png";
 constexpr char kFavouriteImage[] = "Forum_List_Btn_Fav.png";
@@ -204,20 +204,17 @@ void PostContentViewController::setUpScreen() {
 
 void PostContentViewController::addTopBar() {
   auto self = platform::weakSelf(this).lock();
-  titlebgImage_ = platform::View::create({0, 0, 320, 51});
-  titlebgImage_->setTag(kThreadTopBarTag);
-  titlebgImage_->setUserInteractionEnabled(true);
+  TitleBar titleBar = makeTitleBar({.tag = kThreadTopBarTag}, self, &PostContentViewController::onlyDoBack);
+  titlebgImage_ = titleBar.bar;
+  btn_back_ = titleBar.backButton;
   view()->addSubview(titlebgImage_);
 
   auto makeButton = [&](const Rect& frame, const char* image, void (PostContentViewController::*action)()) {
-    auto button = platform::Button::create(frame);
-    if (image) button->setImage(platform::Image::imageNamed(image), platform::ControlState::Normal);
-    button->setExclusiveTouch(true);
+    auto button = makeCustomButton(frame, {.picture = image});
     if (action) button->addTarget(self, action, platform::ControlEvent::TouchUpInside);
     titlebgImage_->addSubview(button);
     return button;
   };
-  btn_back_ = makeButton({0, 0, 50, 50}, kBackImage, &PostContentViewController::onlyDoBack);
   Share_Btn_ = makeButton({270, 3, 40, 40}, kShareImage, &PostContentViewController::share_btn_cilked);
   ALL_Post_Btn_ = makeButton({90, 0, 60, 50}, nullptr, &PostContentViewController::ALL_Post_Btn_cilked);
   Marrow_Post_Btn_ = makeButton({165, 0, 70, 50}, nullptr, &PostContentViewController::Marrow_Post_Btn_cilked);
