@@ -1,29 +1,28 @@
 #pragma once
-// The list of the members followed by a member. Only its entry stands so far: the
-// community hub pushes it for the member whose centre it shows.
+// The list of the members a member follows ("关注"; see
+// MemberListViewController). The community hub pushes it from a member's
+// centre with that member's id.
+#include <memory>
 #include <string>
 
-#include "core/ThemedScreen.h"
-#include "ui/SectionTitleBar.h"
+#include "messages/AttentionListViewCell.h"
+#include "messages/MemberListViewController.h"
 
 namespace vorn {
 
 inline constexpr char kAttentionListTitle[] = "关注";
+inline constexpr char kAttentionListPath[] = "/app/5/getFollowList.php";
 
-class AttentionListViewController : public ThemedScreen {
+class AttentionListViewController : public MemberListViewController, public AttentionListViewCellDelegate {
  public:
-  AttentionListViewController() = default;
+  AttentionListViewController();
   PLATFORM_CLASS_NAME(AttentionListViewController)
 
-  const std::string& userID() const { return userID_; }
-  void setUserID(const std::string& id) { userID_ = id; }
+  void clickCellAttention(AttentionListViewCell& cell, int index) override;
 
  protected:
-  // Until the page itself is built: its title and the way back.
-  void setUpScreen() override { view()->addSubview(SectionTitleBar::createLeaving(kAttentionListTitle, *this)); }
-
- private:
-  std::string userID_;
+  std::shared_ptr<platform::TableViewCell> dequeueRow(platform::TableView& tableView) override;
+  void fillRow(platform::TableViewCell& row, const platform::Value& item) override;
 };
 
 }  // namespace vorn

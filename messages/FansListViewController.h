@@ -1,29 +1,27 @@
 #pragma once
-// The list of the fans of a member. Only its entry stands so far: the
-// community hub pushes it for the member whose centre it shows.
+// The list of a member's fans ("粉丝"; see MemberListViewController). The
+// community hub pushes it from a member's centre with that member's id.
+#include <memory>
 #include <string>
 
-#include "core/ThemedScreen.h"
-#include "ui/SectionTitleBar.h"
+#include "messages/FansListViewCell.h"
+#include "messages/MemberListViewController.h"
 
 namespace vorn {
 
 inline constexpr char kFansListTitle[] = "粉丝";
+inline constexpr char kFansListPath[] = "/app/5/getFansList.php";
 
-class FansListViewController : public ThemedScreen {
+class FansListViewController : public MemberListViewController, public FansListViewCellDelegate {
  public:
-  FansListViewController() = default;
+  FansListViewController();
   PLATFORM_CLASS_NAME(FansListViewController)
 
-  const std::string& userID() const { return userID_; }
-  void setUserID(const std::string& id) { userID_ = id; }
+  void clickCellFans(FansListViewCell& cell, int index) override;
 
  protected:
-  // Until the page itself is built: its title and the way back.
-  void setUpScreen() override { view()->addSubview(SectionTitleBar::createLeaving(kFansListTitle, *this)); }
-
- private:
-  std::string userID_;
+  std::shared_ptr<platform::TableViewCell> dequeueRow(platform::TableView& tableView) override;
+  void fillRow(platform::TableViewCell& row, const platform::Value& item) override;
 };
 
 }  // namespace vorn

@@ -1,11 +1,20 @@
 #include "messages/MessageTourStops.h"
 
 #include "core/ModalContainers.h"
+#include "messages/AttentionListViewController.h"
+#include "messages/FansListViewController.h"
 #include "messages/MessageContentController2.h"
 #include "messages/MessageContentViewController.h"
 #include "messages/PostNewMsgViewController.h"
+#include "messages/SystemNotificationController.h"
 
 namespace vorn {
+namespace {
+
+// The demo portal's member with a long fans list and a few followed members.
+constexpr char kTourMember[] = "20002";
+
+}  // namespace
 
 void addMessageTourStops(TourStops& stops) {
   stops.push_back({"messages", "MessageContentController2", "",
@@ -15,6 +24,23 @@ void addMessageTourStops(TourStops& stops) {
   stops.push_back(tour::modalStop("new-message", "PostNewMsgViewController",
                                   [] { return std::make_shared<PostNewMsgViewController>(); },
                                   &ModalContainers::setPostNewMsgNavController, "tap \"取消\"\n"));
+  stops.push_back({"system-notices", "SystemNotificationController", "",
+                   [] { tour::pushScreen(std::make_shared<SystemNotificationController>()); }, tour::kOwnBackButton,
+                   {}});
+  stops.push_back({"fans-list", "FansListViewController", "",
+                   [] {
+                     auto list = std::make_shared<FansListViewController>();
+                     list->setUserID(kTourMember);
+                     tour::pushScreen(list);
+                   },
+                   tour::kOwnBackButton, {}});
+  stops.push_back({"follow-list", "AttentionListViewController", "",
+                   [] {
+                     auto list = std::make_shared<AttentionListViewController>();
+                     list->setUserID(kTourMember);
+                     tour::pushScreen(list);
+                   },
+                   tour::kOwnBackButton, {}});
 }
 
 }  // namespace vorn

@@ -15,6 +15,7 @@
 #include "account/ICInfoViewDelegate.h"
 #include "core/ThemedScreen.h"
 #include "core/UserLoginViewControllerDelegate.h"
+#include "messages/FollowService.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/AlertDialog.h"
@@ -69,17 +70,12 @@ inline constexpr char kWriteMessageEvent[] = "fazhanneixin";
 inline constexpr char kHubRegistEvent[] = "zhuce";
 inline constexpr char kHubQQLoginEvent[] = "qqdenglu";
 inline constexpr char kDraftBoxEvent[] = "fabuduilie";
-inline constexpr char kUnfollowQuestion[] = "确定取消关注此人？";
 inline constexpr char kConfirmTitle[] = "确定";
-inline constexpr char kFollowWorkingText[] = "处理中...";
-inline constexpr char kSetFollowPath[] = "/app/5/setFollow.php";
-inline constexpr char kChangeAttentionStatus[] = "ChangeAttentionStatus";
 // Seconds the follow request's spinner stays after the answer, and a refusal's notice.
 inline constexpr double kFollowSpinnerHideDelay = 0.3;
 inline constexpr double kFollowRefusalSeconds = 1.5;
 // Tags of the hub's two questions.
 inline constexpr int kSignOutDialogTag = 101;
-inline constexpr int kUnfollowDialogTag = 102;
 
 // Tags of the tab buttons, the tab titles and the right button.
 inline constexpr int kFeaturedTabTag = 101;

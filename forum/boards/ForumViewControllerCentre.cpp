@@ -25,10 +25,7 @@
 namespace vorn {
 namespace {
 
-constexpr char kFollowStatusKey[] = "followStatus";
 constexpr char kUserNameKey[] = "username";
-constexpr char kFollowedUserKey[] = "userId";
-constexpr char kNotFollowed[] = "1";
 
 bool signedIn() { return UserData::userDataInit().checkLogin(); }
 
@@ -87,7 +84,7 @@ void ForumViewController::clickSendMsg(const platform::Value& record) {
 void ForumViewController::clickAddorCancleAttention(const platform::Value& record) {
   userInfo_ = record.is_object() ? record : platform::Value::object();
   if (!signedIn()) return doLogin();
-  if (platform::plainTextOf(userInfo_, kFollowStatusKey) == kNotFollowed) return addOrCancleAttention(userInfo_);
+  if (platform::plainTextOf(userInfo_, kFollowStatusKey) == kNotFollowingStatus) return addOrCancleAttention(userInfo_);
   auto dialog = platform::AlertDialog::initWithTitle(
       "", kUnfollowQuestion,
       std::static_pointer_cast<platform::AlertDialogDelegate>(platform::weakSelf(this).lock()), kCancelTitle,
@@ -101,7 +98,7 @@ void ForumViewController::clickAddorCancleAttention(const platform::Value& recor
 // centre only while it still shows that member.
 void ForumViewController::addOrCancleAttention(const platform::Value& record) {
   if (followInFlight_) return;
-  const bool follow = platform::plainTextOf(record, kFollowStatusKey) == kNotFollowed;
+  const bool follow = platform::plainTextOf(record, kFollowStatusKey) == kNotFollowingStatus;
   const std::string member = userId_;
   const auto parameters = requestParameters({{"uid", UserData::userDataInit().getUserID()},
                                              {"followUid", member},
@@ -135,7 +132,7 @@ void ForumViewController::followAnswered(bool follow, const std::string& member,
   if (platform::plainTextOf(record, "status") != "1") return showFollowRefusal(platform::plainTextOf(record, "msg"));
   if (userICInfoView_->shownUserId() == member) userICInfoView_->changAttentionBtnTitle(follow ? "1" : "2");
   platform::NotificationCenter::defaultCenter().post(kChangeAttentionStatus,
-                                                     platform::Value{{kFollowedUserKey, member}});
+                                                     platform::Value{{kChangeAttentionUserKey, member}});
 }
 
 // The refusal takes the place of the request's spinner.

@@ -10,8 +10,6 @@
 #include "account/FavorateViewController.h"
 #include "account/SelfInfoController.h"
 #include "core/NavigationFixture.h"
-#include "messages/AttentionListViewController.h"
-#include "messages/FansListViewController.h"
 #include "messages/MessageContentController2.h"
 #include "messages/MessageContentViewController.h"
 #include "platform/ui/Button.h"
@@ -32,8 +30,6 @@ struct StandIn {
 const StandIn kPushed[] = {
     {"收藏夹", [] { return std::make_shared<FavorateViewController>(); }},
     {"个人信息", [] { return std::make_shared<SelfInfoController>(); }},
-    {"关注", [] { return std::make_shared<AttentionListViewController>(); }},
-    {"粉丝", [] { return std::make_shared<FansListViewController>(); }},
     {"conversation", [] { return std::make_shared<MessageContentController2>(); }},
     {"older conversation", [] { return std::make_shared<MessageContentViewController>(); }},
 };
