@@ -1,16 +1,47 @@
 #include "dealers/CarSeriesDealerHeaderView.h"
 
+#include "core/Theme.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Label.h"
-#include "ui/ViewMakers.h"
+#include "platform/ui/Color.h"
 
 namespace vorn {
 namespace {
 
 using platform::Color;
 
+const DealerTabsLayout kLayout{
+    .kindImage = {15, 15, 100, 29},
+    .fourSButton = {15, 15, 50, 29},
+    .fourSLabel = {25, 21, 50, 16},
+    .generalButton = {65, 15, 50, 29},
+    .generalLabel = {69, 21, 50, 16},
+    .sortImage = {128, 15, 180, 29},
+    .heatButton = {128, 15, 60, 29},
+    .heatLabel = {133, 21, 50, 16},
+    .distanceButton = {188, 15, 60, 29},
+    .distanceLabel = {193, 21, 50, 16},
+    .priceButton = {248, 15, 60, 29},
+    .priceLabel = {256, 21, 50, 16},
+};
+
+DealerTabsColours colours() {
+  const Color night = Color::rgb255(61, 132, 170);
+  return {.chosenDay = Color::rgb255(52, 160, 217),
+          .otherDay = Color::rgb255(125, 129, 135),
+          .otherNight = Color::rgb255(110, 119, 130),
+          .fourSNight = night,
+          .generalNight = night,
+          .heatNight = night,
+          .distanceNight = night,
+          .priceNight = night};
+}
+
 }  // namespace
+
+CarSeriesDealerHeaderView::~CarSeriesDealerHeaderView() {
+  platform::NotificationCenter::defaultCenter().removeObserver(this);
+}
 
 std::shared_ptr<CarSeriesDealerHeaderView> CarSeriesDealerHeaderView::initWithFrame(const platform::Rect& frame) {
   auto header = std::make_shared<CarSeriesDealerHeaderView>(frame);
@@ -20,77 +51,73 @@ std::shared_ptr<CarSeriesDealerHeaderView> CarSeriesDealerHeaderView::initWithFr
 
 void CarSeriesDealerHeaderView::build() {
   auto self = std::static_pointer_cast<CarSeriesDealerHeaderView>(shared_from_this());
-  btn_4S_ = makeCustomButton({15, 15, 60, 30}, {.title = k4SDealersTitle, .titleFontSize = 14, .tag = 1});
-  btn_All_ = makeCustomButton({75, 15, 60, 30}, {.title = kGeneralDealersTitle, .titleFontSize = 14, .tag = 2});
-  btn_Hot_ = makeCustomButton({155, 15, 50, 30}, {.title = kByHeatTitle, .titleFontSize = 14, .tag = kDealerOrderHeat});
-  btn_Distance_ = makeCustomButton({205, 15, 50, 30},
-                                   {.title = kByDistanceTitle, .titleFontSize = 14, .tag = kDealerOrderDistance});
-  btn_Price_ =
-      makeCustomButton({255, 15, 50, 30}, {.title = kByPriceTitle, .titleFontSize = 14, .tag = kDealerOrderPrice});
-  for (const auto& kind : {btn_4S_, btn_All_}) {
-    kind->addTarget(self, &CarSeriesDealerHeaderView::kindTapped, platform::ControlEvent::TouchUpInside);
-    addSubview(kind);
-  }
-  for (const auto& order : {btn_Hot_, btn_Distance_, btn_Price_}) {
-    order->addTarget(self, &CarSeriesDealerHeaderView::orderTapped, platform::ControlEvent::TouchUpInside);
-    addSubview(order);
-  }
+  setTag(kDealerTabBandTag);
+  tabs_.build(*this, kLayout, colours());
+  tabs_.fourSButton->addTarget(self, &CarSeriesDealerHeaderView::btn_4SClick, platform::ControlEvent::TouchUpInside);
+  tabs_.generalButton->addTarget(self, &CarSeriesDealerHeaderView::btn_AllClick, platform::ControlEvent::TouchUpInside);
+  tabs_.heatButton->addTarget(self, &CarSeriesDealerHeaderView::btn_HotClick, platform::ControlEvent::TouchUpInside);
+  tabs_.distanceButton->addTarget(self, &CarSeriesDealerHeaderView::btn_DistanceClick,
+                                  platform::ControlEvent::TouchUpInside);
+  tabs_.priceButton->addTarget(self, &CarSeriesDealerHeaderView::btn_PriceClick, platform::ControlEvent::TouchUpInside);
   line_ = platform::View::create({0, 59, 320, 1});
   addSubview(line_);
-  whiteTheme();
+  paint();
+  platform::NotificationCenter::defaultCenter().addObserver(
+      this, kThemeChangeNotify,
+      platform::weakCallback(this, [](CarSeriesDealerHeaderView& header, const platform::Notification&) {
+        header.paint();
+      }));
+}
+
+void CarSeriesDealerHeaderView::paint() {
+  if (isDayTheme()) {
+    whiteTheme();
+  } else {
+    blackTheme();
+  }
+}
+
+std::shared_ptr<platform::Button> CarSeriesDealerHeaderView::kindButton(bool fourS) const {
+  return fourS ? tabs_.fourSButton : tabs_.generalButton;
 }
 
 std::shared_ptr<platform::Button> CarSeriesDealerHeaderView::orderButton(int order) const {
   switch (order) {
-    case kDealerOrderDistance: return btn_Distance_;
-    case kDealerOrderPrice: return btn_Price_;
-    default: return btn_Hot_;
+    case kDealerOrderDistance: return tabs_.distanceButton;
+    case kDealerOrderPrice: return tabs_.priceButton;
+    default: return tabs_.heatButton;
   }
 }
 
-void CarSeriesDealerHeaderView::kindTapped(platform::Control& sender) {
-  fourS_ = sender.tag() == 1;
-  mark();
-  if (auto delegate = delegate_.lock()) delegate->Allor4S(*this, fourS_);
+void CarSeriesDealerHeaderView::btn_4SClick() {
+  if (auto delegate = delegate_.lock()) delegate->Allor4S(*this, true);
+  set4SBtn();
 }
 
-void CarSeriesDealerHeaderView::orderTapped(platform::Control& sender) {
-  order_ = sender.tag();
-  mark();
-  if (auto delegate = delegate_.lock()) delegate->SortType(*this, order_);
+void CarSeriesDealerHeaderView::btn_AllClick() {
+  if (auto delegate = delegate_.lock()) delegate->Allor4S(*this, false);
+  setAllBtn();
 }
 
-void CarSeriesDealerHeaderView::PriceClick() {
-  order_ = kDealerOrderPrice;
-  mark();
-}
+void CarSeriesDealerHeaderView::btn_HotClick() { orderTapped(kDealerOrderHeat); }
+void CarSeriesDealerHeaderView::btn_DistanceClick() { orderTapped(kDealerOrderDistance); }
+void CarSeriesDealerHeaderView::btn_PriceClick() { orderTapped(kDealerOrderPrice); }
 
-void CarSeriesDealerHeaderView::HotClick() {
-  order_ = kDealerOrderHeat;
-  mark();
-}
-
-void CarSeriesDealerHeaderView::mark() {
-  const Color chosen = day_ ? Color::rgb255(52, 160, 217) : Color::rgb255(61, 132, 170);
-  const Color other = day_ ? Color::rgb255(148, 148, 148) : Color::rgb255(110, 119, 130);
-  btn_4S_->setTitleColor(fourS_ ? chosen : other, platform::ControlState::Normal);
-  btn_All_->setTitleColor(fourS_ ? other : chosen, platform::ControlState::Normal);
-  for (int order : {kDealerOrderHeat, kDealerOrderDistance, kDealerOrderPrice})
-    orderButton(order)->setTitleColor(order == order_ ? chosen : other, platform::ControlState::Normal);
+void CarSeriesDealerHeaderView::orderTapped(int order) {
+  if (auto delegate = delegate_.lock()) delegate->SortType(*this, order);
+  tabs_.showOrder(order);
 }
 
 void CarSeriesDealerHeaderView::whiteTheme() {
-  day_ = true;
   setBackgroundColor(Color::rgb255(236, 236, 236));
   line_->setBackgroundColor(Color::rgb255(223, 223, 223));
-  mark();
+  tabs_.repaint();
 }
 
 void CarSeriesDealerHeaderView::blackTheme() {
-  day_ = false;
   setBackgroundColor(Color::rgb255(36, 37, 41));
   line_->setBackgroundColor(Color::rgb255(55, 57, 62));
-  mark();
+  tabs_.repaint();
 }
 
 }  // namespace vorn

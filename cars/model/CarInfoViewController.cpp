@@ -8,6 +8,7 @@
 #include "cars/series/CarSectionOpeners.h"
 #include "core/AppDelegate.h"
 #include "core/DeviceChecks.h"
+#include "core/PhoneData.h"
 #include "core/ParentViewController.h"
 #include "core/Theme.h"
 #include "dealers/CityChangViewController.h"
@@ -56,7 +57,10 @@ std::shared_ptr<platform::Label> makeValueLabel(const Rect& frame, const char* t
 
 }  // namespace
 
-CarInfoViewController::~CarInfoViewController() { platform::NotificationCenter::defaultCenter().removeObserver(this); }
+CarInfoViewController::~CarInfoViewController() {
+  platform::NotificationCenter::defaultCenter().removeObserver(this);
+  if (tsalert_) tsalert_->setDelegate({});
+}
 
 std::shared_ptr<CarInfoViewController> CarInfoViewController::initWithSeriesId(int seriesId, int carId) {
   auto page = std::make_shared<CarInfoViewController>();
@@ -71,6 +75,7 @@ std::shared_ptr<CarInfoViewController> CarInfoViewController::initWithSeriesId(i
 
 void CarInfoViewController::setUpScreen() {
   observeComparison();
+  phoneData_ = PhoneData::openData();
   TableviewOffset_ = 0;
   contentView_ = platform::View::create(view()->bounds());
   view()->addSubview(contentView_);
@@ -81,12 +86,18 @@ void CarInfoViewController::setUpScreen() {
   dealerType_ = kFourSDealerType;
   buildPlaceholders();
   buildDealerQuotes();
+  buildDealerHeader();
 }
 
 void CarInfoViewController::observeComparison() {
   platform::NotificationCenter::defaultCenter().addObserver(
       this, kCompareRefreshNotification,
       platform::weakCallback(this, [](CarInfoViewController& self, const auto&) { self.refreshCompare(); }));
+  platform::NotificationCenter::defaultCenter().addObserver(
+      this, kGetLocationInfo,
+      platform::weakCallback(this, [](CarInfoViewController& self, const platform::Notification& notification) {
+        self.doGetLocationInfo(notification);
+      }));
 }
 
 void CarInfoViewController::buildTopBar() {
@@ -462,6 +473,8 @@ void CarInfoViewController::UIApply() {
                         platform::ControlState::Highlighted);
   loadingview_->setActivityIndicatorViewStyle(day ? platform::ActivityIndicatorViewStyle::Gray
                                                   : platform::ActivityIndicatorViewStyle::White);
+  // The dealer header keeps its choice across a theme change.
+  if (Header_) Header_->paint();
 }
 
 }  // namespace vorn

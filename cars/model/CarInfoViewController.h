@@ -9,11 +9,16 @@
 // Notices are one at a time, for a second and a half.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "cars/model/CarInforViewControllerDetail.h"
 #include "cars/series/CarItem.h"
 #include "core/ThemedScreen.h"
+#include "dealers/CarInfoDealerHeader.h"
 #include "dealers/CarPovinceInfoDelCell.h"
+#include "dealers/CityChangViewControllerDelegate.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/AlertDialog.h"
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/TableView.h"
 #include "ui/RefreshView.h"
@@ -27,6 +32,8 @@ class View;
 }  // namespace platform
 
 namespace vorn {
+
+class PhoneData;
 
 inline constexpr char kModelPageTitle[] = "车型信息";
 inline constexpr char kCompareButtonTitle[] = "对比";
@@ -59,7 +66,10 @@ class CarInfoViewController : public ThemedScreen,
                               public platform::ProgressHudDelegate,
                               public RefreshViewDelegate,
                               public CarInforViewControllerDetailDeleget,
-                              public CarPovinceInfoDelCellDelegate {
+                              public CarPovinceInfoDelCellDelegate,
+                              public CarInfoDealerHeaderDelegate,
+                              public CityChangViewControllerDelegate,
+                              public platform::AlertDialogDelegate {
  public:
   CarInfoViewController() = default;
   ~CarInfoViewController() override;
@@ -109,13 +119,49 @@ class CarInfoViewController : public ThemedScreen,
   double heightForRowAtIndexPath(platform::TableView& tableView, const platform::IndexPath& indexPath) override;
   void scrollViewDidScroll(platform::ScrollView& scrollView) override;
 
-  // The dealer quotes: the list in the order shown, the tip row's closing.
+  // The dealer quotes: the list in the order shown (1 popularity, 2 price,
+  // 3 distance), the tip row's closing.
   void addPrice();
   void sortByPrice();
+  void distanceSorting();
   void CarPovinceInfoDelCell(vorn::CarPovinceInfoDelCell& cell) override;
   const platform::Value& itemInfoArray() const { return itemInfoArray_; }
   bool dispCityConFlag() const { return dispCityConFlag_; }
   const std::shared_ptr<platform::Label>& noDealerLbl() const { return noDealerLbl_; }
+  const std::shared_ptr<CarInfoDealerHeader>& Header() const { return Header_; }
+  int btnType() const { return btnType_; }
+  int dealerType() const { return dealerType_; }
+  int cityID() const { return cityID_; }
+  bool clickDisBtnFlag() const { return clickDisBtnFlag_; }
+  const std::shared_ptr<platform::AlertDialog>& tsalert() const { return tsalert_; }
+
+  // Ask for the dealers again for the page's city and kind (after a city choice: ByPicker).
+  void getTheCarDealerDataAgain();
+  void getTheCarDealerDataAgainByPicker();
+  // Makes the header show the page's kind and order.
+  void changHeaderBtn();
+  // The order operation: 0 popularity, 1 price, 2 distance awaiting its list,
+  // 4 distance in the located city.
+  void CarInforHeader(int index);
+  void doHotBtn();
+  void doPriceBtn();
+  void doDistanceBtn();
+
+  // The header's taps.
+  void Allor4S(CarInfoDealerHeader& header, bool fourS) override;
+  void SortType(CarInfoDealerHeader& header, int type) override;
+  void CityID(CarInfoDealerHeader& header, const std::string& cityId) override;
+  // The city picker.
+  void SelectedCityId(const std::string& cityId, const std::string& cityName,
+                      const std::optional<std::string>& provinceId,
+                      const std::optional<std::string>& provinceName) override;
+  void finishCityPicker() override;
+  // The location service's reports ("GetLocationInfo").
+  void doGetLocationInfo(const platform::Notification& notification);
+  // The page's prompts closing.
+  void willDismissWithButtonIndex(platform::AlertDialog& dialog, int buttonIndex) override;
+  // A city chosen elsewhere meanwhile reloads the dealers in the popularity order.
+  void viewDidAppear(bool animated) override;
 
   void hudWasHidden(platform::ProgressHud& hud) override;
 
@@ -167,10 +213,20 @@ class CarInfoViewController : public ThemedScreen,
   void showNotice(const std::string& text);
   void buildDealerQuotes();
   void loaddealerData();
+  void loaddealerDataByPicker();
   bool tipRowShown() const;
   std::size_t dealerCount() const;
   void setDealerContentSize();
   platform::Value dealerRowRecord(const platform::Value& entry) const;
+  void buildDealerHeader();
+  void offerLocatedCity();
+  void showLocationPrompt();
+  void showCityPrompt(const std::string& located);
+  void showPrompt(const std::string& title, const std::string& message, const std::string& cancel,
+                  const std::vector<std::string>& others);
+  void showReplacingNotice(const std::string& text);
+  void scrollUpToDealers(int beyond);
+  void fallBackToRememberedOrder();
 
   int SeriesID_ = 0;
   int CarID_ = 0;
@@ -182,10 +238,26 @@ class CarInfoViewController : public ThemedScreen,
   // The dealer state the loads are asked with: the selected city, 4S dealers
   // or general ones, and the order (1 popularity).
   int cityID_ = 0;
+  std::string city_Name_;
   int dealerType_ = kFourSDealerType;
+  // The kind last chosen on the header (3: none yet).
+  int nowDearlerType_ = 3;
   int btnType_ = 1;
+  // The order a distance order falls back to.
+  int rembbtnType_ = 1;
   platform::Value itemInfoArray_;
+  // The reader's last position: longitude, latitude.
+  std::vector<std::string> locationArray_;
   bool dispCityConFlag_ = false;
+  // The distance order was chosen and its position is awaited: rows are blank.
+  bool clickDisBtnFlag_ = false;
+  // False while the page waits for a position it asked for.
+  bool isFirstPositioning_ = true;
+  // True while none of the page's prompts is up.
+  bool isAlertFlage_ = true;
+  std::shared_ptr<platform::AlertDialog> tsalert_;
+  std::shared_ptr<PhoneData> phoneData_;
+  std::shared_ptr<CarInfoDealerHeader> Header_;
   std::shared_ptr<platform::Label> noDealerLbl_;
 
   std::shared_ptr<platform::View> contentView_;

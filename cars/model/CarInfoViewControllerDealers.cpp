@@ -1,20 +1,31 @@
 // The model page's dealer quotes: the dealers of the selected city in the
-// order chosen, led by a tip row when the city has none of its own or the
-// prize draw is on, and the label for a city without dealers of the kind.
+// order chosen (popularity, distance from the reader, price), led by a tip
+// row when the city has none of its own or the prize draw is on, the label
+// for a city without dealers of the kind, the header with the kinds, orders
+// and the city, and the prompts about the reader's position and city.
 #include <algorithm>
 #include <vector>
 
 #include "cars/model/CarInfoViewController.h"
+#include "core/AppDelegate.h"
 #include "core/DeviceChecks.h"
 #include "core/LaunchKeys.h"
+#include "core/PhoneData.h"
 #include "dealers/CarInforCell.h"
 #include "dealers/CarPovinceInfoDelCell.h"
+#include "dealers/CityChangViewController.h"
+#include "dealers/DealerListTexts.h"
 #include "dealers/DealerSorting.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/ObjectFormat.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "ui/ViewMakers.h"
 
@@ -37,8 +48,23 @@ const char* const kCopiedKeys[] = {"address", "premission", "id",           "lat
 const char* const kRowKeys[] = {"address", "premission", "id",   "latitude", "longitude", "name",
                                 "telephone", "type",    "priceByVendor", "fullName", "valid", "did", "ext"};
 
+constexpr double kDealerHeaderY = 194;
+constexpr int kDealersScrollTop = 195;
+constexpr char kYes[] = "YES";
+
 long long launches() {
   return platform::intValueOf(platform::UserDefaults::standardUserDefaults().objectForKey(kAppStartNums));
+}
+
+std::string defaultsText(const char* key) {
+  return platform::plainTextOf(platform::UserDefaults::standardUserDefaults().objectForKey(key));
+}
+
+int intOf(const std::string& text) { return static_cast<int>(platform::intValueOf(platform::Value(text))); }
+
+// The city the reader was last located in; none when the look-up named none.
+std::optional<LocatedCity> locatedCityStored() {
+  return PhoneData::locatedCity(defaultsText(kCurrentCityIDKey), defaultsText(kCurrentCityNameKey));
 }
 
 }  // namespace
@@ -53,6 +79,28 @@ void CarInfoViewController::buildDealerQuotes() {
   noDealerLbl_->setNumberOfLines(2);
   noDealerLbl_->setHidden(true);
   tableview_->addSubview(noDealerLbl_);
+  offerLocatedCity();
+}
+
+void CarInfoViewController::buildDealerHeader() {
+  Header_ = CarInfoDealerHeader::initWithFrame({0, kDealerHeaderY, 320, kDealerQuotesHeaderHeight});
+  Header_->setDelegate(std::static_pointer_cast<CarInfoDealerHeaderDelegate>(
+      std::static_pointer_cast<CarInfoViewController>(shared_from_this())));
+  Header_->setBackgroundColor(platform::Color::clear());
+  Header_->set4SBtn();
+  Header_->HotClick();
+  headView_->addSubview(Header_);
+}
+
+// Once per run, and only for a city the reader was really located in.
+void CarInfoViewController::offerLocatedCity() {
+  auto app = AppDelegate::sharedAppDelegate();
+  if (!app || app->isTagFlag()) return;
+  const auto located = locatedCityStored();
+  if (!located || intOf(located->id) == intOf(CityChangViewController::getCityID())) return;
+  showPrompt("", platform::replaceAll(kSwitchToLocatedCityFormat, "%@", located->name), kKeepBrowsingTitle,
+             {kSwitchNowTitle});
+  app->setIsTagFlag(true);
 }
 
 std::size_t CarInfoViewController::dealerCount() const {
@@ -69,13 +117,74 @@ void CarInfoViewController::setDealerContentSize() {
   tableview_->setContentSize({320, rows + (dispCityConFlag_ || launches() >= 5 ? kContentWithTip : kContentWithoutTip)});
 }
 
-// ---- The loader's answers -----------------------------------------------------------------------
+// ---- Asking and the loader's answers ------------------------------------------------------------
+
+void CarInfoViewController::getTheCarDealerDataAgain() {
+  platform::Value attributes = platform::array();
+  attributes.push_back(platform::format("%d", CarID_));
+  attributes.push_back(platform::format("%d", cityID_));
+  attributes.push_back(dealerType_ == kFourSDealerType ? "1" : "2");
+  if (!CarInforDetail_) {
+    CarInforDetail_ = CarInforViewControllerDetail::initWithAttributes(attributes);
+  } else {
+    CarInforDetail_->updata(attributes);
+  }
+  CarInforDetail_->setCarInforViewControllerDetailDeleget(
+      std::static_pointer_cast<CarInfoViewController>(shared_from_this()));
+  CarInforDetail_->getDealersByCar();
+  loadingview_->startAnimating();
+}
+
+void CarInfoViewController::getTheCarDealerDataAgainByPicker() {
+  platform::Value attributes = platform::array();
+  attributes.push_back(platform::format("%d", CarID_));
+  attributes.push_back(platform::format("%d", cityID_));
+  attributes.push_back(dealerType_ == kFourSDealerType ? "1" : "2");
+  if (!CarInforDetail_) {
+    CarInforDetail_ = CarInforViewControllerDetail::initWithAttributes(attributes);
+  } else {
+    CarInforDetail_->updata(attributes);
+  }
+  CarInforDetail_->setCarInforViewControllerDetailDeleget(
+      std::static_pointer_cast<CarInfoViewController>(shared_from_this()));
+  CarInforDetail_->getDealersByCarWithPicker();
+  loadingview_->startAnimating();
+}
 
 void CarInfoViewController::getCarInforDetailList() {
   loadingview_->stopAnimating();
   noDealerLbl_->setHidden(true);
   if (CarInforDetail_->ListNONetFlage()) {
-    if (dealerCount() == 0) itemInfoArray_ = platform::array();
+    // The tabs fall back to the other kind.
+    if (nowDearlerType_ == kGeneralDealerType) dealerType_ = kFourSDealerType;
+    if (nowDearlerType_ == kFourSDealerType) dealerType_ = kGeneralDealerType;
+    if (dealerCount() == 0) itemInfoArray_ = platform::Value();
+    changHeaderBtn();
+    Header_->setCity();
+    tableview_->reloadData();
+    return;
+  }
+  if (!CarInforDetail_->CarInfor().is_null()) {
+    tableview_->setHidden(false);
+    dispCityConFlag_ = CarInforDetail_->currentCity() == "0";
+    changHeaderBtn();
+    Header_->setCity();
+  }
+  if (dealerCount() == 0) {
+    noDealerLbl_->setText(dealerType_ == kGeneralDealerType ? kNoGeneralDealerText : kNoFourSDealerText);
+    noDealerLbl_->setHidden(false);
+  }
+  loaddealerData();
+  setDealerContentSize();
+}
+
+void CarInfoViewController::getCarInforDetailListByPicker() {
+  loadingview_->stopAnimating();
+  noDealerLbl_->setHidden(true);
+  if (CarInforDetail_->ListNONetFlage()) {
+    if (nowDearlerType_ == kGeneralDealerType) dealerType_ = kFourSDealerType;
+    if (nowDearlerType_ == kFourSDealerType) dealerType_ = kGeneralDealerType;
+    if (dealerCount() == 0) itemInfoArray_ = platform::Value();
     tableview_->reloadData();
     return;
   }
@@ -84,24 +193,335 @@ void CarInfoViewController::getCarInforDetailList() {
     dispCityConFlag_ = CarInforDetail_->currentCity() == "0";
   }
   if (dealerCount() == 0) {
-    noDealerLbl_->setText(dealerType_ == kFourSDealerType ? kNoFourSDealerText : kNoGeneralDealerText);
+    noDealerLbl_->setText(dealerType_ == kGeneralDealerType ? kNoGeneralDealerText : kNoFourSDealerText);
     noDealerLbl_->setHidden(false);
   }
-  loaddealerData();
-  setDealerContentSize();
+  loaddealerDataByPicker();
 }
-
-void CarInfoViewController::getCarInforDetailListByPicker() { getCarInforDetailList(); }
 
 void CarInfoViewController::loaddealerData() {
   loadingview_->stopAnimating();
-  if (btnType_ == kOrderDistance) return;
+  if (btnType_ == kOrderDistance) {
+    // The list is built when the position arrives.
+    isFirstPositioning_ = false;
+    phoneData_->askLocationInfo();
+    return;
+  }
   addPrice();
   if (btnType_ == kOrderPrice) {
     sortByPrice();
   } else {
     tableview_->reloadData();
   }
+}
+
+void CarInfoViewController::loaddealerDataByPicker() {
+  loadingview_->stopAnimating();
+  scrollUpToDealers(kDealersScrollTop);
+  if (btnType_ == kOrderDistance) return;
+  CityChangViewController::setCityId(platform::format("%d", cityID_), city_Name_);
+  addPrice();
+  if (btnType_ == kOrderPrice) {
+    sortByPrice();
+  } else {
+    tableview_->reloadData();
+    setDealerContentSize();
+  }
+}
+
+void CarInfoViewController::scrollUpToDealers(int beyond) {
+  if (TableviewOffset_ > beyond) tableview_->setContentOffset({0, static_cast<double>(kDealersScrollTop)});
+}
+
+// ---- Orders ---------------------------------------------------------------------------------------
+
+void CarInfoViewController::changHeaderBtn() {
+  if (dealerType_ == kFourSDealerType) {
+    Header_->set4SBtn();
+  } else {
+    Header_->setAllBtn();
+  }
+  if (btnType_ == kOrderDistance) {
+    Header_->DistanceClick();
+  } else if (btnType_ == kOrderHeat) {
+    Header_->HotClick();
+  } else {
+    Header_->PriceClick();
+  }
+}
+
+void CarInfoViewController::CarInforHeader(int index) {
+  switch (index) {
+    case 0:
+      btnType_ = kOrderHeat;
+      addPrice();
+      tableview_->reloadData();
+      setDealerContentSize();
+      break;
+    case 1:
+      btnType_ = kOrderPrice;
+      addPrice();
+      sortByPrice();
+      break;
+    case 2:
+      itemInfoArray_ = platform::Value();
+      btnType_ = kOrderDistance;
+      break;
+    case 4:
+      btnType_ = kOrderDistance;
+      city_Name_ = defaultsText(kCurrentCityNameKey);
+      cityID_ = intOf(defaultsText(kCurrentCityIDKey));
+      Header_->setCity();
+      getTheCarDealerDataAgain();
+      break;
+    default: break;
+  }
+  changHeaderBtn();
+}
+
+void CarInfoViewController::doHotBtn() {
+  btnType_ = rembbtnType_ = kOrderHeat;
+  clickDisBtnFlag_ = false;
+  CarInforHeader(0);
+}
+
+void CarInfoViewController::doPriceBtn() {
+  btnType_ = rembbtnType_ = kOrderPrice;
+  clickDisBtnFlag_ = false;
+  CarInforHeader(1);
+}
+
+void CarInfoViewController::doDistanceBtn() {
+  btnType_ = kOrderDistance;
+  clickDisBtnFlag_ = true;
+  loadingview_->startAnimating();
+  phoneData_->askLocationInfo();
+}
+
+void CarInfoViewController::distanceSorting() {
+  if (locationArray_.empty()) {
+    itemInfoArray_ = platform::Value();
+    return;
+  }
+  clickDisBtnFlag_ = false;
+  const double longitude = platform::doubleValueOf(platform::Value(locationArray_[0]));
+  const double latitude = locationArray_.size() > 1 ? platform::doubleValueOf(platform::Value(locationArray_[1])) : 0;
+  std::vector<platform::Value> entries;
+  if (dealerCount() > 0) {
+    for (const auto& dealer : CarInforDetail_->CarInfor()) {
+      platform::Value entry = platform::dictionary();
+      for (const char* key : kCopiedKeys) {
+        if (platform::hasKey(dealer, key)) entry[key] = platform::valueFor(dealer, key);
+      }
+      entry["did"] = platform::valueFor(dealer, "id");
+      const float metres = distanceToDealer(longitude, latitude, dealer);
+      entry["distance"] = platform::format("%0.2f", static_cast<double>(metres) / 1000);
+      entry["Intdistance"] = static_cast<double>(metres);
+      entries.push_back(std::move(entry));
+    }
+  }
+  std::stable_sort(entries.begin(), entries.end(), [](const platform::Value& a, const platform::Value& b) {
+    return platform::doubleValueOf(a, "Intdistance") < platform::doubleValueOf(b, "Intdistance");
+  });
+  itemInfoArray_ = platform::array();
+  for (auto& entry : entries) itemInfoArray_.push_back(std::move(entry));
+  rembbtnType_ = kOrderDistance;
+  tableview_->reloadData();
+  setDealerContentSize();
+}
+
+// ---- The header ---------------------------------------------------------------------------------
+
+void CarInfoViewController::Allor4S(CarInfoDealerHeader&, bool fourS) {
+  scrollUpToDealers(kDealersScrollTop);
+  loadingview_->startAnimating();
+  dealerType_ = nowDearlerType_ = fourS ? kFourSDealerType : kGeneralDealerType;
+  getTheCarDealerDataAgain();
+}
+
+void CarInfoViewController::SortType(CarInfoDealerHeader&, int type) {
+  if (type == kDealerOrderDistance) {
+    isFirstPositioning_ = false;
+    doDistanceBtn();
+    return;
+  }
+  scrollUpToDealers(kDealersScrollTop);
+  if (type == kDealerOrderHeat) {
+    btnType_ = rembbtnType_ = kOrderHeat;
+    doHotBtn();
+  } else if (type == kDealerOrderPrice) {
+    btnType_ = rembbtnType_ = kOrderPrice;
+    doPriceBtn();
+  }
+}
+
+void CarInfoViewController::CityID(CarInfoDealerHeader&, const std::string&) {
+  if (btnType_ == kOrderDistance) {
+    showReplacingNotice(kNoCityChangeUnderDistance);
+    Header_->triangleImg()->setImage(platform::Image::imageNamed(kCityArrowDownPicture));
+    return;
+  }
+  CityChangViewController::openCityPicker(
+      *this, std::static_pointer_cast<CityChangViewControllerDelegate>(
+                 std::static_pointer_cast<CarInfoViewController>(shared_from_this())));
+}
+
+void CarInfoViewController::SelectedCityId(const std::string& cityId, const std::string& cityName,
+                                           const std::optional<std::string>&, const std::optional<std::string>&) {
+  cityID_ = intOf(cityId);
+  // The city shown chosen again asks for nothing.
+  if (Header_->cityButton()->titleForState(platform::ControlState::Normal) != cityName) {
+    loadingview_->startAnimating();
+    noDealerLbl_->setHidden(true);
+    Header_->showCityName(cityName);
+    getTheCarDealerDataAgainByPicker();
+  }
+  Header_->triangleImg()->setImage(platform::Image::imageNamed(kCityArrowDownPicture));
+  city_Name_ = cityName;
+}
+
+void CarInfoViewController::finishCityPicker() {
+  Header_->triangleImg()->setImage(platform::Image::imageNamed(kCityArrowDownPicture));
+}
+
+void CarInfoViewController::viewDidAppear(bool animated) {
+  ThemedScreen::viewDidAppear(animated);
+  // Nothing stored yet: the header shows the default city, and nothing changed.
+  if (!platform::UserDefaults::standardUserDefaults().stringForKey(kChosenCityNameKey)) return;
+  if (Header_->cityButton()->titleForState(platform::ControlState::Normal) == CityChangViewController::getCityName())
+    return;
+  cityID_ = intOf(CityChangViewController::getCityID());
+  btnType_ = rembbtnType_ = kOrderHeat;
+  getTheCarDealerDataAgain();
+  Header_->setCity();
+  changHeaderBtn();
+}
+
+// ---- The reader's position and the prompts ------------------------------------------------------
+
+void CarInfoViewController::doGetLocationInfo(const platform::Notification& notification) {
+  loadingview_->stopAnimating();
+  const auto* record = std::any_cast<platform::Value>(&notification.object);
+  if (!record || !platform::isDictionary(*record)) {
+    showNotice(kNoPositionText);
+    if (btnType_ == kOrderDistance) itemInfoArray_ = platform::Value();
+    tableview_->reloadData();
+    return;
+  }
+  if (platform::plainTextOf(*record, kLocationEnable) != kYes) {
+    // Location services are off.
+    if (!isFirstPositioning_) {
+      isFirstPositioning_ = true;
+      if (isAlertFlage_) showLocationPrompt();
+    }
+    return;
+  }
+  if (platform::plainTextOf(*record, kLocationNotAllow) == kYes) {
+    if (platform::plainTextOf(*record, kLocationNotNet) == kYes) {
+      showNotice(kNoPositionText);
+      itemInfoArray_ = platform::Value();
+      tableview_->reloadData();
+    } else if (!isFirstPositioning_) {
+      if (isAlertFlage_) showLocationPrompt();
+      isFirstPositioning_ = true;
+    }
+    return;
+  }
+  const auto located = locatedCityStored();
+  // The look-up failed, or named no city for a position this page asked for.
+  if (platform::plainTextOf(*record, kLocationNotNet) == kYes || (!located && !isFirstPositioning_)) {
+    showNotice(kNoPositionText);
+    itemInfoArray_ = platform::Value();
+    tableview_->reloadData();
+  }
+  if (isFirstPositioning_) return;
+  const std::string locatedName = defaultsText(kCurrentCityNameKey);
+  if (located && locatedName == CityChangViewController::getCityName()) {
+    CarInforHeader(2);
+    isFirstPositioning_ = true;
+    locationArray_ = {platform::plainTextOf(*record, kLocationLongitude),
+                      platform::plainTextOf(*record, kLocationLatitude)};
+    if (!CarInforDetail_->CarInfor().is_null()) {
+      scrollUpToDealers(kDealersScrollTop);
+      distanceSorting();
+    } else {
+      itemInfoArray_ = platform::Value();
+    }
+    return;
+  }
+  isFirstPositioning_ = true;
+  if (!located) {
+    // No city to offer: back to the order before.
+    fallBackToRememberedOrder();
+    return;
+  }
+  if (isAlertFlage_) showCityPrompt(located->name);
+}
+
+void CarInfoViewController::showPrompt(const std::string& title, const std::string& message, const std::string& cancel,
+                                       const std::vector<std::string>& others) {
+  if (tsalert_) tsalert_->setDelegate({});
+  tsalert_ = platform::AlertDialog::initWithTitle(
+      title, message,
+      std::static_pointer_cast<platform::AlertDialogDelegate>(
+          std::static_pointer_cast<CarInfoViewController>(shared_from_this())),
+      cancel, others);
+  isAlertFlage_ = false;
+  tsalert_->show();
+}
+
+void CarInfoViewController::showLocationPrompt() {
+  showPrompt(kLocationFailedTitle,
+             platform::replaceAll(kLocationPermissionFormat, "%@", platform::Bundle::mainBundle().displayName()),
+             kOkTitle, {});
+}
+
+void CarInfoViewController::showCityPrompt(const std::string& located) {
+  showPrompt("", platform::replaceAll(kDistanceInOtherCityFormat, "%@", located), kCancelTitle, {kSwitchTitle});
+}
+
+void CarInfoViewController::showReplacingNotice(const std::string& text) {
+  if (HUD_) {
+    HUD_->setDelegate({});
+    HUD_->removeFromSuperview();
+    HUD_.reset();
+  }
+  showNotice(text);
+}
+
+void CarInfoViewController::willDismissWithButtonIndex(platform::AlertDialog& dialog, int buttonIndex) {
+  if (tsalert_.get() == &dialog) tsalert_.reset();
+  isAlertFlage_ = true;
+  const auto located = locatedCityStored();
+  if (buttonIndex == 1 && located) {
+    scrollUpToDealers(kDealersScrollTop);
+    CityChangViewController::setCityId(located->id, located->name);
+    cityID_ = intOf(located->id);
+    if (btnType_ == kOrderDistance) {
+      CarInforHeader(4);
+    } else {
+      getTheCarDealerDataAgain();
+    }
+    return;
+  }
+  fallBackToRememberedOrder();
+}
+
+void CarInfoViewController::fallBackToRememberedOrder() {
+  clickDisBtnFlag_ = false;
+  if (rembbtnType_ == kOrderHeat) {
+    btnType_ = kOrderHeat;
+    addPrice();
+    changHeaderBtn();
+  } else if (rembbtnType_ == kOrderPrice) {
+    CarInforHeader(1);
+  } else {
+    btnType_ = rembbtnType_ = kOrderHeat;
+    addPrice();
+    changHeaderBtn();
+  }
+  tableview_->reloadData();
+  setDealerContentSize();
 }
 
 // ---- The list --------------------------------------------------------------------------------
@@ -146,7 +566,12 @@ platform::Value CarInfoViewController::dealerRowRecord(const platform::Value& en
   const std::string distance = platform::plainTextOf(entry, "distance");
   record["distance"] = btnType_ == kOrderDistance && !distance.empty() ? distance + " km" : std::string("0");
   record["btnClickType"] = btnType_ == kOrderHeat ? "0" : btnType_ == kOrderPrice ? "1" : "2";
-  record["hiddenAll"] = "0";
+  record["hiddenAll"] = clickDisBtnFlag_ ? "1" : "0";
+  if (clickDisBtnFlag_) {
+    // The position is awaited: the row keeps only what dials.
+    for (const char* key : {"address", "name", "price", "type", "distance"}) record[key] = "";
+    record["btnClickType"] = "2";
+  }
   return record;
 }
 

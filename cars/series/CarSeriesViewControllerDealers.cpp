@@ -306,11 +306,10 @@ void CarSeriesViewController::changeCity() {
 }
 
 void CarSeriesViewController::switchToLocatedCity() {
-  const std::string locatedName = defaultsText(kCurrentCityNameKey);
-  const std::string locatedId = defaultsText(kCurrentCityIDKey);
-  if (locatedName.empty() || locatedId.empty()) return;
-  CityChangViewController::setCityId(locatedId, locatedName);
-  lab_btnCiytTip_->setText(locatedName);
+  const auto located = PhoneData::locatedCity(defaultsText(kCurrentCityIDKey), defaultsText(kCurrentCityNameKey));
+  if (!located) return;
+  CityChangViewController::setCityId(located->id, located->name);
+  lab_btnCiytTip_->setText(located->name);
   if (displayInfoType_ == kNewsTab) {
     reloadNewsFirstPage();
   } else {
@@ -342,8 +341,14 @@ void CarSeriesViewController::showLocationRefusedAlert() {
 
 void CarSeriesViewController::restoreEarlierOrder() {
   dealerHeaderType_ = dealerHeaderTypeTemp_;
-  if (dealerHeaderType_ == kDealerOrderPrice) sortByPrice();
-  if (dealerHeaderType_ == kDealerOrderHeat) sortByHot();
+  if (dealerHeaderType_ == kDealerOrderPrice) {
+    sortByPrice();
+    carDealerHeaderView_->PriceClick();
+  }
+  if (dealerHeaderType_ == kDealerOrderHeat) {
+    sortByHot();
+    carDealerHeaderView_->HotClick();
+  }
 }
 
 void CarSeriesViewController::doGetLocationInfo(const platform::Notification& notification) {
@@ -364,6 +369,13 @@ void CarSeriesViewController::doGetLocationInfo(const platform::Notification& no
     if (!stillLocating && alterShowFlag_) showLocationRefusedAlert();
     restoreEarlierOrder();
     alterShowFlag_ = false;
+    return;
+  }
+  // A look-up that named no city ("0", "" or none) is as good as a failed one:
+  // nothing to compare with, nothing to offer.
+  if (!PhoneData::locatedCity(defaultsText(kCurrentCityIDKey), defaultsText(kCurrentCityNameKey))) {
+    showNotice(kNoPositionText, true);
+    restoreEarlierOrder();
     return;
   }
   const std::string located = defaultsText(kCurrentCityNameKey);

@@ -8,7 +8,15 @@ scale ("name@2x.png"):
 - Models_Jing_Btn_Info (40 x 40): an "i" in a ring, white, the way back to the information;
 - Models_Jing_Btn_My (40 x 40): the map's locate-me button, a blue aim on a white rounded square;
 - 5.0_City_Close_black (50 x 50): the dealer lists' tip close mark by day, a grey cross for the
-  light box (the night one is the white cross of 5.0_City_Close).
+  light box (the night one is the white cross of 5.0_City_Close);
+- Models_CarJing_Tab_Shot01/02 (100 x 29): the dealer lists' kind tabs by day, a rounded bar of two
+  halves with the chosen half (left, right) raised in white and ringed in blue;
+- Models_CarJing_Tab_Long01/02/03 (180 x 29): the order tabs by day, three thirds (heat, distance,
+  price) the same way;
+- Models_CarJing_Tab_Shot01_night, Models_CarJing_Tab_Long01_night: the night bars, no half
+  raised (the labels' colours mark the choice);
+- News_Btn_Down, News_Btn_Down_night, News_Btn_Up (12 x 7): the model page's city arrow, down by
+  day and by night, up while the city picker is asked for.
 
 The call button carries its words and is drawn with the other worded buttons
 (resources/tools/worded_buttons.c).
@@ -72,11 +80,64 @@ def tip_close(x, y):
     return (148, 148, 148, 255) if cross else CLEAR
 
 
+def rounded(x, y, x0, y0, x1, y1, r):
+    # Distance outside the rounded rectangle (0 inside, growing outwards).
+    cx = min(max(x, x0 + r), x1 - r)
+    cy = min(max(y, y0 + r), y1 - r)
+    return max(0.0, math.hypot(x - cx, y - cy) - r)
+
+
+def inside(x, y, x0, y0, x1, y1, r, inset=0.0):
+    return rounded(x, y, x0 + inset, y0 + inset, x1 - inset, y1 - inset, max(0.5, r - inset)) == 0
+
+
+def tab_bar(width, parts, chosen, night):
+    # A rounded bar split in equal parts; by day the chosen part is a white
+    # rounded pill ringed in blue.
+    edge = (55, 57, 62, 255) if night else (205, 205, 205, 255)
+    fill = (49, 50, 55, 255) if night else (246, 246, 246, 255)
+    step = width / parts
+
+    def paint(x, y):
+        px, py = x + 0.25, y + 0.25
+        if not inside(px, py, 0, 0, width, 29, 5):
+            return CLEAR
+        if chosen is not None:
+            a, b = step * chosen + 1.5, step * (chosen + 1) - 1.5
+            if inside(px, py, a, 2, b, 27, 4):
+                return WHITE if inside(px, py, a, 2, b, 27, 4, 1) else BLUE
+        if not inside(px, py, 0, 0, width, 29, 5, 1):
+            return edge
+        for k in range(1, parts):
+            if abs(px - step * k) < 0.5 and 6 <= py <= 23:
+                if chosen is None or k not in (chosen, chosen + 1):
+                    return edge
+        return fill
+    return paint
+
+
+def arrow(colour, up):
+    def paint(x, y):
+        px, py = x + 0.25, y + 0.25
+        row = (7 - py) if up else py
+        return colour if abs(px - 6) <= 6 - row * 6 / 7 and 0 <= row <= 7 else CLEAR
+    return paint
+
+
 def main():
     write_png("Models_Jing_Btn_Map", 40, 40, folded_map)
     write_png("Models_Jing_Btn_Info", 40, 40, info)
     write_png("Models_Jing_Btn_My", 40, 40, locate_me)
     write_png("5.0_City_Close_black", 50, 50, tip_close)
+    for n, chosen in ((1, 0), (2, 1)):
+        write_png("Models_CarJing_Tab_Shot0%d" % n, 100, 29, tab_bar(100, 2, chosen, False))
+    for n, chosen in ((1, 0), (2, 1), (3, 2)):
+        write_png("Models_CarJing_Tab_Long0%d" % n, 180, 29, tab_bar(180, 3, chosen, False))
+    write_png("Models_CarJing_Tab_Shot01_night", 100, 29, tab_bar(100, 2, None, True))
+    write_png("Models_CarJing_Tab_Long01_night", 180, 29, tab_bar(180, 3, None, True))
+    write_png("News_Btn_Down", 12, 7, arrow(BLUE, False))
+    write_png("News_Btn_Down_night", 12, 7, arrow((61, 132, 170, 255), False))
+    write_png("News_Btn_Up", 12, 7, arrow(BLUE, True))
 
 
 if __name__ == "__main__":

@@ -214,6 +214,11 @@ TEST_F(CarSeriesTabsTest, LocationAnswersDecideTheOrderAndWhatIsSaid) {
       {"other city", false,
        Value{{"longitude", "121.47"}, {"latitude", "31.23"}, {"locationEnable", "YES"}, {"NotAllow", "NO"}, {"NotNet", "NO"}},
        "上海", "您所在的城市为上海，如需使用距离排序，请切换为上海。", "", kDealerOrderDistance, false},
+      // A look-up that named no city: nothing to offer, nothing stored.
+      {"look-up named none", false,
+       Value{{"longitude", "116.40"}, {"latitude", "39.90"}, {"locationEnable", "YES"}, {"NotAllow", "NO"}, {"NotNet", "NO"},
+             {"cityId", "0"}, {"cityNam", "未知"}},
+       "未知", "", kNoPositionText, kDealerOrderPrice, false},
       {"same city", false,
        Value{{"longitude", "116.40"}, {"latitude", "39.90"}, {"locationEnable", "YES"}, {"NotAllow", "NO"}, {"NotNet", "NO"}},
        "北京", "", "", kDealerOrderDistance, false},
@@ -223,7 +228,7 @@ TEST_F(CarSeriesTabsTest, LocationAnswersDecideTheOrderAndWhatIsSaid) {
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
     notices.clear();
-    locatedIn(c.located == "北京" ? "475" : "2", c.located);
+    locatedIn(c.located == "北京" ? "475" : c.located == "未知" ? "0" : "2", c.located);
     auto page = open();
     openDealers(*page);
     platform::TestDriver::tap(page->carDealerHeaderView()->orderButton(kDealerOrderPrice));
@@ -238,6 +243,10 @@ TEST_F(CarSeriesTabsTest, LocationAnswersDecideTheOrderAndWhatIsSaid) {
     }
     EXPECT_EQ(shown(platform::kNoticeKindHud), c.hud.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.hud});
     EXPECT_EQ(page->dealerHeaderType(), c.order);
+    if (c.order != kDealerOrderDistance) {
+      EXPECT_EQ(page->carDealerHeaderView()->orderChosen(), c.order);
+    }
+    EXPECT_EQ(CityChangViewController::getCityID(), "475");
     EXPECT_EQ(page->refresh_btn()->isHidden(), !c.reload);
     // An answer nobody on the page asked for changes nothing.
     const auto before = listed(*page, "name");
