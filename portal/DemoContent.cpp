@@ -684,6 +684,9 @@ std::optional<PortalAnswer> DemoContent::Impl::seriesInfo(const ReceivedRequest&
   return json(record);
 }
 
+// A dealer's kind in words: 1 a 4S dealer, 2 a general one.
+static const char* dealerKind(int type) { return type == 1 ? "4S店" : "综合经销商"; }
+
 Value DemoContent::Impl::dealerRow(const DemoDealer& dealer, const DemoSeries& series) {
   char coordinate[32];
   Value row = platform::dictionary();
@@ -696,7 +699,8 @@ Value DemoContent::Impl::dealerRow(const DemoDealer& dealer, const DemoSeries& s
   row["name"] = dealer.name;
   row["priceByDealer"] = price(catalogue.dealerPrice(dealer, series)) + "万起";
   row["telephone"] = dealer.telephone;
-  row["type"] = std::to_string(dealer.type);
+  // The dealer's kind as the dealer page names it ("类别：…"); the list is filtered by the number.
+  row["type"] = dealerKind(dealer.type);
   row["fullName"] = dealer.fullName;
   row["premission"] = "1";
   row["valid"] = "1";
@@ -799,7 +803,7 @@ std::optional<PortalAnswer> DemoContent::Impl::dealerInfo(const ReceivedRequest&
   record["name"] = dealer->name;
   record["address"] = dealer->address;
   record["fullName"] = dealer->fullName;
-  record["type"] = dealer->type == 1 ? "4S店" : "综合经销商";
+  record["type"] = dealerKind(dealer->type);
   record["telephone"] = dealer->telephone;
   record["ext"] = "0";
   record["valid"] = "1";

@@ -235,7 +235,7 @@ TEST_F(DemoContentTest, DealersLieInTheCityAskedForAndOpenTheirOwnRecord) {
       EXPECT_EQ(platform::plainTextOf(list, "currentCity"), "1");
       ASSERT_GT(platform::countOf(platform::valueFor(list, "dealers")), 0u) << city.name;
       for (const auto& dealer : platform::valueFor(list, "dealers")) {
-        EXPECT_EQ(platform::plainTextOf(dealer, "type"), type);
+        EXPECT_EQ(platform::plainTextOf(dealer, "type"), std::string(type) == "1" ? "4S店" : "综合经销商");
         EXPECT_EQ(platform::plainTextOf(dealer, "address").rfind(city.name, 0), 0u) << platform::plainTextOf(dealer, "address");
         EXPECT_NEAR(platform::doubleValueOf(dealer, "latitude"), city.latitude, 0.2);
         EXPECT_NEAR(platform::doubleValueOf(dealer, "longitude"), city.longitude, 0.2);
