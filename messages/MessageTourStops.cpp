@@ -1,22 +1,36 @@
 #include "messages/MessageTourStops.h"
 
 #include "core/ModalContainers.h"
+#include "core/UserData.h"
 #include "messages/AttentionListViewController.h"
 #include "messages/FansListViewController.h"
 #include "messages/MessageContentController2.h"
 #include "messages/MessageContentViewController.h"
+#include "messages/MessageViewController.h"
 #include "messages/PostNewMsgViewController.h"
 #include "messages/SystemNotificationController.h"
+#include "platform/foundation/UserDefaults.h"
 
 namespace vorn {
 namespace {
 
 // The demo portal's member with a long fans list and a few followed members.
 constexpr char kTourMember[] = "20002";
+// The demo login member, signed in for the inbox, and the hub's message tab
+// opened from the home screen's forum band.
+constexpr char kInboxMember[] = "10001";
+constexpr char kOpenInbox[] = "tap #103\nwait 0.6\nsettle\ntap \"消息中心\"\nwait 1\nsettle\n";
 
 }  // namespace
 
 void addMessageTourStops(TourStops& stops) {
+  stops.push_back({"hub-inbox", "ForumViewController", kOpenInbox,
+                   [] {
+                     platform::UserDefaults::standardUserDefaults().setObject(
+                         kUserLoginInfo, platform::Value{{"status", "1"}, {"uid", kInboxMember},
+                                                         {"uname", "沃恩车友"}, {"CookieId", "c1"}});
+                   },
+                   "tap @25,45\n", [] { UserData::userDataInit().Logout(); }});
   stops.push_back({"messages", "MessageContentController2", "",
                    [] { tour::pushScreen(std::make_shared<MessageContentController2>()); }, tour::kOwnBackButton, {}});
   stops.push_back({"message-history", "MessageContentViewController", "",

@@ -32,6 +32,7 @@
 #include "portal/MemberRegistration.h"
 #include "portal/MultipartBody.h"
 #include "portal/PictureGenerator.h"
+#include "portal/PrivateMessages.h"
 
 namespace vorn::portal {
 
@@ -544,6 +545,7 @@ bool DemoPortal::Impl::answerFromTable(const ReceivedRequest& request, httplib::
 DemoPortal::DemoPortal(std::string fixturesDir) : impl_(std::make_unique<Impl>()) {
   impl_->fixturesDir = fixturesDir.empty() ? defaultFixturesDir() : std::move(fixturesDir);
   ForumPosting::install(*this);
+  PrivateMessages::install(*this);
   MemberRegistration::install(*this, [impl = impl_.get()](const std::string& name) {
     return impl->content && impl->content->catalogue().memberNamed(name) != nullptr;
   });

@@ -7,6 +7,11 @@ At double scale ("name@2x.png"):
 - CancleAtten, CancleAtten_black (69 x 33): the fans row's "取消关注" button,
   an outlined rounded box in the row's blue, by day and by night.
 - notification_bg (48 x 48): the empty notices page's grey bell.
+- messageIcon1, messageIcon2 (50 x 50): the inbox's fixed rows, a white bell on
+  blue (system notices) and a white speech bubble on green (replies).
+- Setting_Arrow (8 x 15): the grey chevron at the end of a fixed row.
+- Forum_Message_Head_Big02 (50 x 50): a conversation's head picture until the
+  member's own arrives, a grey bust.
 """
 import os
 import sys
@@ -55,3 +60,45 @@ def bell(colour, size):
 
 # The notices page's empty state: a grey bell (48 x 48).
 write_png("notification_bg", 48, 48, bell((190, 190, 190, 255), 48))
+
+
+def on_square(ground, mark):
+    """A mark painted in white over a rounded square of the ground colour."""
+    square = outlined(ground, ground, 50, 50, 6)
+
+    def paint(x, y):
+        base = square(x, y)
+        if base == CLEAR:
+            return CLEAR
+        return (255, 255, 255, 255) if mark(x, y) else base
+    return paint
+
+
+def bell_mark(x, y):
+    return bell((255, 255, 255, 255), 50)(x, y + 1) != CLEAR
+
+
+def bubble_mark(x, y):
+    inside = ((x - 25) / 15) ** 2 + ((y - 23) / 11) ** 2 <= 1
+    tail = 14 <= x <= 22 and 30 <= y <= 39 and (x - 14) >= (y - 30) * 0.9
+    return inside or tail
+
+
+def chevron(x, y):
+    # Two strokes meeting at the right middle.
+    d = abs(x - (7 - abs(y - 7.5) * 0.8))
+    return (180, 180, 180, 255) if d <= 1.0 and 0.5 <= y <= 14.5 else CLEAR
+
+
+def bust(x, y):
+    if (x - 25) ** 2 + (y - 19) ** 2 <= 9.5 ** 2:
+        return (190, 196, 204, 255)
+    if y > 32 and (x - 25) ** 2 + (y - 50) ** 2 <= 18 ** 2:
+        return (190, 196, 204, 255)
+    return (232, 235, 239, 255)
+
+
+write_png("messageIcon1", 50, 50, on_square((53, 160, 217, 255), bell_mark))
+write_png("messageIcon2", 50, 50, on_square((76, 175, 80, 255), bubble_mark))
+write_png("Setting_Arrow", 8, 15, chevron)
+write_png("Forum_Message_Head_Big02", 50, 50, bust)

@@ -1,0 +1,91 @@
+#include "portal/PrivateMessages.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Value.h"
+#include "portal/DemoPortal.h"
+
+namespace vorn::portal {
+namespace {
+
+// The catalogue's members 60001 to 60014, by name.
+const char* const kPartners[kDemoConversationCount] = {
+    "江南小周", "驾驶者阿杰", "老陈爱自驾", "成都胖哥", "深圳车迷", "杭州小雨", "京城老刘",
+    "羊城阿明", "周末去兜风", "十万公里",   "川藏线上", "奶爸开车", "新手小白", "改装达人"};
+const char* const kLastMessages[] = {"周末一起去川西吗？", "保养的清单发你了，看看", "好的，到时候联系",
+                                     "那家店的价格还不错", "谢谢分享！"};
+// Unread counts of the conversations, in list order.
+const int kUnread[kDemoConversationCount] = {2, 0, 12, 0, 1, 0, 0, 105, 0, 0, 3, 0, 0, 0};
+// The newest message of the first conversation; each further one is an hour older.
+constexpr long long kNewestDate = 1796860800;
+
+struct Conversation {
+  std::string msgid;
+  platform::Value record;
+};
+
+struct State {
+  std::mutex mutex;
+  std::vector<Conversation> conversations;
+};
+
+std::vector<Conversation> demoConversations() {
+  std::vector<Conversation> list;
+  for (int i = 0; i < kDemoConversationCount; ++i) {
+    const std::string msgid = std::to_string(5001 + i);
+    list.push_back({msgid, platform::Value{{"msgid", msgid},
+                                           {"uId", std::to_string(60001 + i)},
+                                           {"uName", kPartners[i]},
+                                           {"headIcon", "/pic/88x88/member-" + std::to_string(60001 + i) + ".jpg"},
+                                           {"msgContent", kLastMessages[i % 5]},
+                                           {"date", std::to_string(kNewestDate - 3600LL * i)},
+                                           {"newmsgNum", std::to_string(kUnread[i])}}});
+  }
+  return list;
+}
+
+PortalAnswer json(const platform::Value& value) {
+  PortalAnswer answer;
+  answer.body = platform::toJson(value);
+  return answer;
+}
+
+}  // namespace
+
+void PrivateMessages::install(DemoPortal& portal) {
+  auto state = std::make_shared<State>();
+  state->conversations = demoConversations();
+  const DemoPortal* host = &portal;
+  portal.addHandler(kMsgListPath, [state, host](const ReceivedRequest& request) {
+    const long long page = platform::intValueOf(platform::Value(request.param("page")));
+    platform::Value list = platform::Value::array();
+    std::lock_guard<std::mutex> lock(state->mutex);
+    const long long first = (page - 1) * kDemoConversationPage;
+    for (long long i = first; page >= 1 && i < first + kDemoConversationPage &&
+                              i < static_cast<long long>(state->conversations.size());
+         ++i)
+    {
+      // Head pictures on the address the client reached the portal by.
+      platform::Value record = state->conversations[static_cast<std::size_t>(i)].record;
+      record["headIcon"] = host->addressFor(request) + platform::textOf(record, "headIcon");
+      list.push_back(record);
+    }
+    return json(list);
+  });
+  portal.addHandler(kDeleteMsgByIdPath, [state](const ReceivedRequest& request) {
+    std::lock_guard<std::mutex> lock(state->mutex);
+    if (request.param("action") == "0") {
+      for (auto it = state->conversations.begin(); it != state->conversations.end(); ++it) {
+        if (it->msgid != request.param("mid")) continue;
+        state->conversations.erase(it);
+        return json(platform::Value{{"status", 1}});
+      }
+    }
+    return json(platform::Value{{"status", 0}, {"msg", "删除失败"}});
+  });
+}
+
+}  // namespace vorn::portal

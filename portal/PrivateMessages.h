@@ -1,0 +1,23 @@
+#pragma once
+// The private messages of the demo portal: the signed-in member's
+// conversations with fourteen members (ten on the first page of
+// "/app/5/getMsgList.php", four on the second), each with an unread count, and
+// the deletion of a whole conversation through "/app/5/deleteMsgById.php"
+// ("action" "0", "mid" the conversation id). A deleted conversation stays
+// deleted for the portal's lifetime.
+namespace vorn::portal {
+
+class DemoPortal;
+
+inline constexpr char kMsgListPath[] = "/app/5/getMsgList.php";
+inline constexpr char kDeleteMsgByIdPath[] = "/app/5/deleteMsgById.php";
+inline constexpr int kDemoConversationCount = 14;
+inline constexpr int kDemoConversationPage = 10;
+
+class PrivateMessages {
+ public:
+  PrivateMessages() = delete;
+  static void install(DemoPortal& portal);
+};
+
+}  // namespace vorn::portal

@@ -1,0 +1,237 @@
+// The message-centre inbox against the demo portal's conversations: badges of
+// both kinds of row, paging by ten behind the footer, a refresh against a next
+// page, the foreground reload, marking replies read, the rows' pages, and
+// deleting a conversation after a question.
+#include <string>
+
+#include "core/StartupPrompts.h"
+#include "core/SysMsgNumHelper.h"
+#include "messages/LoadMoreView.h"
+#include "messages/MessageCell.h"
+#include "messages/MessageScreenFixture.h"
+#include "messages/MessageViewController.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Label.h"
+#include "portal/PrivateMessages.h"
+
+namespace vorn {
+namespace {
+
+using platform::TestDriver;
+using platform::Value;
+
+class MessageInboxTest : public test::MessageScreenTest {
+ protected:
+  void SetUp() override {
+    MessageScreenTest::SetUp();
+    signIn("10001");
+    open();
+    inbox = std::make_shared<MessageViewController>();
+    inbox->view()->setFrame({0, 39, 320, 458});
+    opener->view()->addSubview(inbox->view());
+    inbox->refreshTriggered();
+    runFor(0.6);
+    EXPECT_TRUE(runUntil([&] { return !inbox->isRefreshing(); }));
+    settle();
+  }
+  void TearDown() override {
+    inbox.reset();
+    MessageScreenTest::TearDown();
+  }
+  void dragPastEnd() {
+    auto table = inbox->tableView();
+    table->setContentOffset(table->maximumContentOffset());
+    TestDriver::drag(table, 0, -120);
+  }
+  std::shared_ptr<MessageCell> rowAt(int row) {
+    inbox->tableView()->scrollToRowAtIndexPath({0, row}, platform::TableViewScrollPosition::Top, false);
+    return std::dynamic_pointer_cast<MessageCell>(inbox->tableView()->cellForRowAtIndexPath({0, row}));
+  }
+  std::string topScreen() const { return container->childViewControllers().back()->className(); }
+  void answerDialog(int index) {
+    auto up = dialog();
+    ASSERT_TRUE(up);
+    up->tapButtonAtIndex(index);
+    settle();
+    runFor(0.3);
+  }
+
+  std::shared_ptr<MessageViewController> inbox;
+};
+
+TEST_F(MessageInboxTest, BadgesOfBothKindsOfRow) {
+  struct Case {
+    const char* count;
+    bool shown;
+    const char* fixedText;
+    const char* conversationText;
+  };
+  const Case cases[] = {{"0", false, "", ""},         {"7", true, "7", "7"},       {"12", true, "12", "12"},
+                        {"99", true, "99", "99"},     {"100", true, "100", "99+"}, {"101", true, "99+", "99+"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.count);
+    auto fixed = MessageCell::initWithMessageCellStyle(MessageCell::kFixedRow, kDefaultCellIdentifier);
+    fixed->bindModel(Value{{"uName", kNoticeRowTitle}, {"headIcon", kNoticeRowIcon}, {"newmsgNum", c.count}});
+    fixed->layoutSubviews();
+    auto conversation = MessageCell::initWithMessageCellStyle(MessageCell::kConversationRow, kCustomerCellIdentifier);
+    conversation->bindModel(Value{{"uName", "江南小周"}, {"newmsgNum", c.count}, {"date", "0"}});
+    conversation->layoutSubviews();
+    EXPECT_EQ(!fixed->messageNumLabel()->isHidden(), c.shown);
+    EXPECT_EQ(!conversation->messageNumLab()->isHidden(), c.shown);
+    if (!c.shown) continue;
+    EXPECT_EQ(fixed->messageNumLabel()->text(), c.fixedText);
+    EXPECT_EQ(conversation->messageNumLab()->text(), c.conversationText);
+    const platform::Rect f = fixed->messageNumLabel()->frame();
+    const platform::Rect v = conversation->messageNumLab()->frame();
+    if (std::string(c.count).size() == 1) {
+      EXPECT_EQ(f, platform::Rect(260, 25, 20, 20));
+      EXPECT_EQ(v, platform::Rect(53, 4, 20, 20));
+    } else {
+      EXPECT_GE(f.width(), 23.5);
+      EXPECT_DOUBLE_EQ(f.x() + f.width(), 277);
+      EXPECT_GE(v.width(), 23.5);
+    }
+    EXPECT_DOUBLE_EQ(v.x() + v.width(), 73) << "the conversation badge ends over the head picture's corner";
+  }
+}
+
+TEST_F(MessageInboxTest, TheFirstPageThenPageTwoTwoSecondsAfterTheDrag) {
+  ASSERT_EQ(inbox->datasource().size(), 10u);
+  EXPECT_EQ(inbox->tableView()->numberOfRowsInSection(0), 12);
+  auto sent = portal().requestsTo(portal::kMsgListPath);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].param("page"), "1");
+  EXPECT_EQ(sent[0].param("uid"), "10001");
+  EXPECT_FALSE(inbox->existingLoadMoreView());
+  dragPastEnd();
+  ASSERT_TRUE(inbox->existingLoadMoreView());
+  EXPECT_EQ(inbox->existingLoadMoreView()->titleLabel()->text(), kLoadingTitle);
+  runFor(1.5);
+  settle();
+  EXPECT_EQ(portal().requestsTo(portal::kMsgListPath).size(), 1u);
+  runFor(0.6);
+  ASSERT_TRUE(runUntil([&] { return !inbox->isLoadingMore(); }));
+  sent = portal().requestsTo(portal::kMsgListPath);
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[1].param("page"), "2");
+  EXPECT_EQ(inbox->datasource().size(), 14u);
+  EXPECT_EQ(inbox->existingLoadMoreView()->titleLabel()->text(), kNoMoreTitle);
+}
+
+TEST_F(MessageInboxTest, UnderTenConversationsNoFooterAndNoNextPage) {
+  portal().addHandler(portal::kMsgListPath, [](const portal::ReceivedRequest&) {
+    portal::PortalAnswer answer;
+    answer.body = R"([{"msgid":"1","uName":"a","newmsgNum":"0","date":"0"}])";
+    return answer;
+  });
+  inbox->refreshTriggered();
+  runFor(0.6);
+  ASSERT_TRUE(runUntil([&] { return inbox->datasource().size() == 1; }));
+  dragPastEnd();
+  runFor(2.5);
+  settle();
+  EXPECT_FALSE(inbox->existingLoadMoreView());
+  EXPECT_EQ(portal().requestsTo(portal::kMsgListPath).size(), 2u);
+}
+
+// A refresh while the next page waits: the next page never counts, the
+// refresh's first page is the list.
+TEST_F(MessageInboxTest, ARefreshSupersedesANextPage) {
+  dragPastEnd();
+  ASSERT_TRUE(inbox->isLoadingMore());
+  inbox->refreshTriggered();
+  runFor(2.5);
+  ASSERT_TRUE(runUntil([&] { return !inbox->isRefreshing() && !inbox->isLoadingMore(); }));
+  settle();
+  EXPECT_EQ(inbox->datasource().size(), 10u);
+  EXPECT_EQ(inbox->pageNums(), 1);
+  for (const auto& request : portal().requestsTo(portal::kMsgListPath)) EXPECT_EQ(request.param("page"), "1");
+}
+
+TEST_F(MessageInboxTest, TheForegroundReloadsPageOneAndPagingStartsAgainAtTwo) {
+  dragPastEnd();
+  runFor(2.1);
+  ASSERT_TRUE(runUntil([&] { return !inbox->isLoadingMore(); }));
+  ASSERT_EQ(inbox->datasource().size(), 14u);
+  platform::NotificationCenter::defaultCenter().post(kGetMsgContentByNotification);
+  ASSERT_TRUE(runUntil([&] { return !inbox->isRefreshing(); }));
+  EXPECT_EQ(inbox->datasource().size(), 10u);
+  EXPECT_EQ(inbox->pageNums(), 1);
+  EXPECT_EQ(portal().requestsTo(portal::kMsgListPath).back().param("page"), "1");
+}
+
+TEST_F(MessageInboxTest, CountsFillTheFixedRowsAndOnlyTheRepliesRowMarksRead) {
+  platform::NotificationCenter::defaultCenter().post(kSysMsgNumHelperGetMsgNumNotification,
+                                                     Value{{"noticeNum", 4}, {"replyNum", "0"}});
+  EXPECT_EQ(platform::plainTextOf(inbox->defaultDatasource()[0], "newmsgNum"), "4");
+  EXPECT_EQ(platform::plainTextOf(inbox->defaultDatasource()[1], "newmsgNum"), "0");
+  TestDriver::tap(rowAt(0));
+  settle();
+  runFor(0.5);
+  EXPECT_EQ(topScreen(), "SystemNotificationController");
+  EXPECT_TRUE(portal().requestsTo(kCleanMsgStatusPath).empty());
+  container->popChildViewControllerWithAnimated(false);
+  settle();
+  TestDriver::tap(rowAt(1));
+  ASSERT_TRUE(runUntil([&] { return !portal().requestsTo(kCleanMsgStatusPath).empty(); }));
+  EXPECT_EQ(topScreen(), "ReplyMeController");
+  const auto sent = portal().requestsTo(kCleanMsgStatusPath);
+  ASSERT_EQ(sent.size(), 1u) << "also at count 0";
+  EXPECT_EQ(sent[0].param("type"), "2");
+  EXPECT_EQ(sent[0].param("uid"), "10001");
+}
+
+TEST_F(MessageInboxTest, AConversationRowOpensThatConversation) {
+  TestDriver::tap(rowAt(2));
+  settle();
+  runFor(0.5);
+  auto page = std::dynamic_pointer_cast<MessageContentController2>(container->childViewControllers().back());
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->msgId(), "5001");
+  EXPECT_EQ(page->username(), "江南小周");
+  EXPECT_EQ(page->uid(), "60001");
+  EXPECT_EQ(page->noReadMsgNum(), "2");
+  const auto before = portal().requestsTo(portal::kMsgListPath).size();
+  page->onlyDoBack();
+  runFor(1.0);
+  ASSERT_TRUE(runUntil([&] { return portal().requestsTo(portal::kMsgListPath).size() > before; }))
+      << "the inbox refreshes when the conversation goes";
+}
+
+// The question is about the conversation swiped; a refresh before the answer
+// moves it, and the row that goes is still that conversation's.
+TEST_F(MessageInboxTest, ADeletionRemovesTheConfirmedConversationWhereverItStands) {
+  EXPECT_FALSE(inbox->canEditRowAtIndexPath(*inbox->tableView(), {0, 1}));
+  EXPECT_TRUE(inbox->canEditRowAtIndexPath(*inbox->tableView(), {0, 3}));
+  inbox->commitEditingStyle(*inbox->tableView(), platform::TableViewCellEditingStyle::Delete, {0, 3});
+  ASSERT_TRUE(dialog());
+  EXPECT_EQ(dialog()->message(), kDeleteConversationQuestion);
+  answerDialog(0);
+  EXPECT_TRUE(portal().requestsTo(portal::kDeleteMsgByIdPath).empty());
+
+  inbox->commitEditingStyle(*inbox->tableView(), platform::TableViewCellEditingStyle::Delete, {0, 3});
+  portal().overrideRoute(portal::kDeleteMsgByIdPath,
+                         {.status = 200, .body = R"({"status":"1"})", .contentType = "application/json",
+                          .delaySeconds = 0, .closeConnection = false, .holdAfterBytes = 2});
+  answerDialog(1);
+  ASSERT_TRUE(awaitWithoutTime([&] { return portal().requestsTo(portal::kDeleteMsgByIdPath).size() == 1; }));
+  const auto sent = portal().requestsTo(portal::kDeleteMsgByIdPath)[0];
+  EXPECT_EQ(sent.param("mid"), "5002");
+  EXPECT_EQ(sent.param("action"), "0");
+  EXPECT_EQ(sent.param("uName"), "驾驶者阿杰");
+  // A list that now starts with a conversation fewer arrives first.
+  portal().addHandler(portal::kMsgListPath, [](const portal::ReceivedRequest&) {
+    portal::PortalAnswer answer;
+    answer.body = R"([{"msgid":"5002","uName":"驾驶者阿杰"},{"msgid":"5003","uName":"老陈爱自驾"}])";
+    return answer;
+  });
+  inbox->refreshTriggered();
+  runFor(0.6);
+  ASSERT_TRUE(runUntil([&] { return inbox->datasource().size() == 2; }));
+  releaseHeldAnswers();
+  ASSERT_TRUE(runUntil([&] { return inbox->datasource().size() == 1; }));
+  EXPECT_EQ(platform::plainTextOf(inbox->datasource()[0], "msgid"), "5003");
+}
+
+}  // namespace
+}  // namespace vorn
