@@ -12,6 +12,11 @@ At double scale ("name@2x.png"):
 - Setting_Arrow (8 x 15): the grey chevron at the end of a fixed row.
 - Forum_Message_Head_Big02 (50 x 50): a conversation's head picture until the
   member's own arrives, a grey bust.
+- receivedbg, sendbg (36 x 30): the conversation's bubbles, white with its tail
+  on the left for a received message, light blue with its tail on the right for
+  a sent one; they stretch between their caps (12, 18, 12, 13 and 12, 13, 12, 18).
+- Forum_Message_Failure (16 x 16): a red disc with a white "!" beside a message
+  that could not be sent.
 """
 import os
 import sys
@@ -102,3 +107,33 @@ write_png("messageIcon1", 50, 50, on_square((53, 160, 217, 255), bell_mark))
 write_png("messageIcon2", 50, 50, on_square((76, 175, 80, 255), bubble_mark))
 write_png("Setting_Arrow", 8, 15, chevron)
 write_png("Forum_Message_Head_Big02", 50, 50, bust)
+
+
+def bubble(fill, border, tail_left):
+    width, height = 36, 30
+
+    def paint(x, y):
+        bx = 6 if tail_left else 0
+        body = outlined(fill, border, 30, height, 6)(x - bx, y) if bx <= x < bx + 30 else CLEAR
+        if body != CLEAR:
+            return body
+        # The tail: a small triangle level with the first line of text.
+        tx = x if tail_left else width - x
+        if 0 <= tx <= 6 and 10 <= y <= 18 and abs(y - 14) <= (tx * 4 / 6):
+            return fill
+        return CLEAR
+    return paint
+
+
+def failure(x, y):
+    d = ((x - 8) ** 2 + (y - 8) ** 2) ** 0.5
+    if d > 8:
+        return CLEAR
+    if abs(x - 8) <= 1 and (3 <= y <= 9.5 or 11 <= y <= 13):
+        return (255, 255, 255, 255)
+    return (230, 60, 50, 255)
+
+
+write_png("receivedbg", 36, 30, bubble((255, 255, 255, 255), (214, 214, 214, 255), True))
+write_png("sendbg", 36, 30, bubble((198, 230, 250, 255), (160, 205, 235, 255), False))
+write_png("Forum_Message_Failure", 16, 16, failure)
