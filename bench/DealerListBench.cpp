@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,12 @@ namespace {
 
 constexpr int kDealers = 200;
 constexpr double kGoalMs = 2;
+
+double threadCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1000 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 // Dealers scattered over the city, in no order of distance.
 std::string manyDealers() {
@@ -90,20 +97,25 @@ void DistanceOrderOf200Dealers(benchmark::State& state) {
   auto& center = platform::NotificationCenter::defaultCenter();
 
   long sorts = 0;
-  double spent = 0;
+  double spent = 0, cpu = 0;
   for (auto _ : state) {
     // The tap on 按距离 (the page asks for a position), then the position.
     page->SortType(*page->Header(), vorn::kDealerOrderDistance);
     const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = threadCpuMs();
     center.post(vorn::kGetLocationInfo, position);
+    cpu += threadCpuMs() - cpuStart;
     spent += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     benchmark::DoNotOptimize(page->itemInfoArray());
     ++sorts;
   }
   if (page->btnType() != 3 || page->itemInfoArray().size() != kDealers) state.SkipWithError("no distance order");
   state.counters["dealers"] = kDealers;
-  std::printf("dealer list: %.3f ms a distance order of %d dealers (goal: under %.0f ms in a release build)\n",
-              spent / static_cast<double>(sorts), kDealers, kGoalMs);
+  // On a busy machine the wall clock also counts time the thread waited for a core.
+  std::printf(
+      "dealer list: %.3f ms a distance order of %d dealers, %.3f ms of it on the main thread's CPU "
+      "(goal: under %.0f ms in a release build)\n",
+      spent / static_cast<double>(sorts), kDealers, cpu / static_cast<double>(sorts), kGoalMs);
 
   page.reset();
   window.reset();

@@ -4,6 +4,7 @@
 // for a city without dealers of the kind, the header with the kinds, orders
 // and the city, and the prompts about the reader's position and city.
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "cars/model/CarInfoViewController.h"
@@ -104,7 +105,9 @@ void CarInfoViewController::offerLocatedCity() {
 }
 
 std::size_t CarInfoViewController::dealerCount() const {
-  const platform::Value& dealers = CarInforDetail_ ? CarInforDetail_->CarInfor() : platform::Value();
+  // By reference: the table asks for every row.
+  if (!CarInforDetail_) return 0;
+  const platform::Value& dealers = CarInforDetail_->CarInfor();
   return platform::isArray(dealers) ? dealers.size() : 0;
 }
 
@@ -306,25 +309,29 @@ void CarInfoViewController::distanceSorting() {
   clickDisBtnFlag_ = false;
   const double longitude = platform::doubleValueOf(platform::Value(locationArray_[0]));
   const double latitude = locationArray_.size() > 1 ? platform::doubleValueOf(platform::Value(locationArray_[1])) : 0;
-  std::vector<platform::Value> entries;
+  // Measure first and sort the distances, then build the entries in that
+  // order: the list is made once, and equal distances keep the answer's order.
+  itemInfoArray_ = platform::array();
   if (dealerCount() > 0) {
-    for (const auto& dealer : CarInforDetail_->CarInfor()) {
+    const platform::Value& dealers = CarInforDetail_->CarInfor();
+    std::vector<std::pair<float, std::size_t>> order;
+    order.reserve(dealers.size());
+    for (std::size_t i = 0; i < dealers.size(); ++i)
+      order.emplace_back(distanceToDealer(longitude, latitude, dealers[i]), i);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [metres, index] : order) {
+      const platform::Value& dealer = dealers[index];
       platform::Value entry = platform::dictionary();
       for (const char* key : kCopiedKeys) {
         if (platform::hasKey(dealer, key)) entry[key] = platform::valueFor(dealer, key);
       }
       entry["did"] = platform::valueFor(dealer, "id");
-      const float metres = distanceToDealer(longitude, latitude, dealer);
       entry["distance"] = platform::format("%0.2f", static_cast<double>(metres) / 1000);
       entry["Intdistance"] = static_cast<double>(metres);
-      entries.push_back(std::move(entry));
+      itemInfoArray_.push_back(std::move(entry));
     }
   }
-  std::stable_sort(entries.begin(), entries.end(), [](const platform::Value& a, const platform::Value& b) {
-    return platform::doubleValueOf(a, "Intdistance") < platform::doubleValueOf(b, "Intdistance");
-  });
-  itemInfoArray_ = platform::array();
-  for (auto& entry : entries) itemInfoArray_.push_back(std::move(entry));
   rembbtnType_ = kOrderDistance;
   tableview_->reloadData();
   setDealerContentSize();
