@@ -12,6 +12,7 @@
 #include "core/ParentViewController.h"
 #include "core/SysMsgNumHelper.h"
 #include "core/Theme.h"
+#include "core/ProfileNotifications.h"
 #include "core/UserData.h"
 #include "forum/boards/ForumHotPostCell.h"
 #include "forum/boards/HotPostCell.h"

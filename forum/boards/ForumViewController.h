@@ -60,7 +60,6 @@ inline constexpr char kHotTabEvent[] = "retie";
 inline constexpr char kFeaturedRowEvent[] = "jinriretie";
 inline constexpr char kFavoritesPath[] = "/bbs/iphone5/favorites_api.php";
 inline constexpr char kFeaturedListType[] = "7";
-inline constexpr char kFerreshUserData[] = "ferreshUserData";
 inline constexpr char kDotPicture[] = "Index_Point_Forum.png";
 inline constexpr char kSignOutWithDraftsText[] = "草稿箱中还有内容，退出后会被清空";
 inline constexpr char kSignOutQuestion[] = "是否退出当前账号？";
