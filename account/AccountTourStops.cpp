@@ -4,6 +4,9 @@
 #include "core/AppDelegate.h"
 #include "core/LoginGate.h"
 #include "core/ParentViewController.h"
+#include "core/UserData.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/Value.h"
 
 namespace vorn {
 
@@ -22,6 +25,34 @@ constexpr char kOpenRegistration[] = "wait 0.6\ntap \"注册沃恩账号\"\n";
 // An empty form sent: every field's refusal, once the failure notice has gone.
 constexpr char kSendEmptyRegistration[] = "wait 0.6\ntap \"注  册\"\nsettle\nwait 2\n";
 constexpr char kLeaveRegistration[] = "tap @25,25\nwait 0.6\ntap @25,25\n";
+
+// The demo member 车友小王 signed in, as the login form leaves the record.
+void signInDemoMember() {
+  platform::Value record = platform::dictionary();
+  record[kLoginStatus] = "1";
+  record[kLoginUid] = "10001";
+  record[kLoginUname] = "车友小王";
+  record[kLoginCookieId] = "c0ffee10001";
+  record[kLoginBbsAuth] = "auth-10001";
+  platform::UserDefaults::standardUserDefaults().setObject(kUserLoginInfo, record);
+}
+
+void signOutDemoMember() {
+  auto& defaults = platform::UserDefaults::standardUserDefaults();
+  defaults.removeObject(kUserLoginInfo);
+  defaults.removeObject(kICIconURL);
+}
+
+// The member's own centre in the hub (the forum band, then "我"), and its edit
+// button: the profile editor, its profile loaded.
+std::string openProfileEditor() {
+  return "tap #103\nwait 0.6\nsettle\ntap \"我\"\nwait 0.5\nsettle\ntap @250,203\nwait 0.6\nsettle\n";
+}
+// Back from the editor to the hub, and from the hub home.
+constexpr char kLeaveProfileEditor[] = "tap @25,45\nwait 0.6\ntap @25,25\nwait 0.6\n";
+// The user-name row: the rename screen, its field taking the keyboard.
+constexpr char kOpenRename[] = "tap \"用户名：\"\nwait 0.6\n";
+constexpr char kLeaveRename[] = "tap @25,45\nwait 0.6\ntap @25,45\nwait 0.6\ntap @25,25\nwait 0.6\n";
 
 }  // namespace
 
@@ -42,6 +73,10 @@ void addAccountTourStops(TourStops& stops) {
                      openLoginGate();
                    },
                    kLeaveRegistration, [] { AppDelegate::switchThemeMode(kThemeModeNormal); }});
+  stops.push_back({"profile-editor", "SelfInfoController", openProfileEditor(), signInDemoMember, kLeaveProfileEditor,
+                   signOutDemoMember});
+  stops.push_back({"rename", "ModifyUserNameController", openProfileEditor() + kOpenRename, signInDemoMember,
+                   kLeaveRename, signOutDemoMember});
 }
 
 }  // namespace vorn

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <map>
 #include <mutex>
 #include <set>
@@ -108,10 +110,31 @@ std::shared_ptr<const DemoCatalogue> sharedCatalogue(const std::string& fixtures
   return catalogue;
 }
 
+// The members whose profiles can be edited: the ones the demo logins sign in.
+const char* const kEditableMembers[] = {"10001", "10002", "10003"};
+
+bool editableMember(const std::string& uid) {
+  for (const char* member : kEditableMembers) {
+    if (uid == member) return true;
+  }
+  return false;
+}
+
+std::optional<Value> readJsonFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  return platform::parseJson(bytes.str());
+}
+
 }  // namespace
 
 struct DemoContent::Impl {
-  explicit Impl(const std::string& fixturesDir) : shared(sharedCatalogue(fixturesDir)), catalogue(*shared) {}
+  explicit Impl(const std::string& fixturesDir)
+      : fixturesDir(fixturesDir), shared(sharedCatalogue(fixturesDir)), catalogue(*shared) {}
+
+  std::string fixturesDir;
 
   std::shared_ptr<const DemoCatalogue> shared;
   const DemoCatalogue& catalogue;
@@ -123,6 +146,10 @@ struct DemoContent::Impl {
   std::set<std::pair<std::string, std::string>> favouriteThreads;  // (uid, tid)
   std::set<std::pair<std::string, std::string>> followed;          // (follower uid, followed uid)
   std::set<std::pair<std::string, std::string>> signedUp;          // (uid, tid)
+  // The editable members' profiles as changed so far, loaded from their fixtures on first use.
+  std::map<std::string, Value> profiles;
+  // City id -> [province name, city name, province id] (the client's city catalogue).
+  std::optional<Value> regions;
 
   std::optional<PortalAnswer> answer(const ReceivedRequest& request);
 
@@ -149,6 +176,10 @@ struct DemoContent::Impl {
   // Members.
   std::optional<PortalAnswer> login(const ReceivedRequest& request);
   std::optional<PortalAnswer> profile(const ReceivedRequest& request);
+  std::optional<PortalAnswer> updateProfile(const ReceivedRequest& request);
+  // The member's kept profile (mutex held); null when the member is not editable.
+  Value* editableProfile(const std::string& uid);
+  std::string regionOf(const std::string& cityId);
   std::optional<PortalAnswer> memberThreads(const ReceivedRequest& request);
   void keepFollow(const ReceivedRequest& request);
   std::optional<PortalAnswer> sendMessage(const ReceivedRequest& request);
@@ -185,6 +216,7 @@ std::optional<PortalAnswer> DemoContent::Impl::answer(const ReceivedRequest& req
       {"/interface/vorn/GetWorkOfNewCar.php", &Impl::deliveryThreads},
       {"/bbs/iphone5/login_api.php", &Impl::login},
       {"/app/5/get_user_info.php", &Impl::profile},
+      {"/app/5/update_user_info.php", &Impl::updateProfile},
       {"/app/5/getMyPostList.php", &Impl::memberThreads},
       {"/app/5/sendMsg.php", &Impl::sendMessage},
       {"/interface/vorn/GetSeriesInfoByPSeriesNew.php", &Impl::seriesInfo},
@@ -568,7 +600,71 @@ std::optional<PortalAnswer> DemoContent::Impl::sendMessage(const ReceivedRequest
   return json(answer);
 }
 
+Value* DemoContent::Impl::editableProfile(const std::string& uid) {
+  if (!editableMember(uid)) return nullptr;
+  auto kept = profiles.find(uid);
+  if (kept != profiles.end()) return &kept->second;
+  auto fixture = readJsonFile(fixturesDir + "/account/profile-" + uid + ".json");
+  if (!fixture || !fixture->is_object()) return nullptr;
+  return &profiles.emplace(uid, *fixture).first->second;
+}
+
+// "省|市" for a city of the client's catalogue; "" for an id it lacks.
+std::string DemoContent::Impl::regionOf(const std::string& cityId) {
+  if (!regions) regions = readJsonFile(fixturesDir + "/account/regions.json").value_or(platform::dictionary());
+  const Value& names = platform::valueFor(*regions, cityId);
+  if (platform::countOf(names) < 2) return "";
+  return platform::plainTextOf(platform::valueAt(names, 0)) + "|" + platform::plainTextOf(platform::valueAt(names, 1));
+}
+
+// A demo member's change: gender, birthday, region and user name, each only
+// when sent; a name another member has is refused and nothing changes.
+std::optional<PortalAnswer> DemoContent::Impl::updateProfile(const ReceivedRequest& request) {
+  std::lock_guard<std::mutex> lock(mutex);
+  Value* profile = editableProfile(request.param("uid"));
+  if (!profile) return json({{"status", "0"}, {"msg", "请先登录"}});
+  if (request.hasParam("uName")) {
+    const std::string name = request.param("uName");
+    const DemoMember* holder = catalogue.memberNamed(name);
+    bool taken = holder && holder->uid != request.param("uid");
+    for (const char* other : kEditableMembers) {
+      if (other == request.param("uid")) continue;
+      if (Value* record = editableProfile(other); record && platform::plainTextOf(*record, "username") == name)
+        taken = true;
+    }
+    if (name.empty() || taken) return json({{"status", "0"}, {"msg", "该用户名已被使用"}});
+    (*profile)["username"] = name;
+    (*profile)["uname"] = name;
+    // The free rename is spent; a paid one takes 20000 coins.
+    const std::string permission = platform::plainTextOf(*profile, "uPermission");
+    if (permission == "1") {
+      (*profile)["uPermission"] = "2";
+    } else if (permission == "2") {
+      const long long rest = std::max(0LL, platform::intValueOf(*profile, "credits") - 20000);
+      (*profile)["credits"] = std::to_string(rest);
+      if (rest < 20000) (*profile)["uPermission"] = "0";
+    }
+  }
+  const std::string gender = request.param("gender");
+  if (gender == "1" || gender == "2") (*profile)["gender"] = gender;
+  if (request.hasParam("bday") && !request.param("bday").empty()) (*profile)["bday"] = request.param("bday");
+  if (request.hasParam("city_cid")) {
+    const std::string region = regionOf(request.param("city_cid"));
+    if (!region.empty()) (*profile)["location"] = region;
+  }
+  return json({{"status", "1"}, {"msg", "修改成功"}});
+}
+
+void DemoContent::keepHeadPicture(const std::string& uid, const std::string& address) {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  if (Value* profile = impl_->editableProfile(uid)) (*profile)["img"] = address;
+}
+
 std::optional<PortalAnswer> DemoContent::Impl::profile(const ReceivedRequest& request) {
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (Value* kept = editableProfile(request.param("uid"))) return json(*kept);
+  }
   const DemoMember* member = catalogue.member(request.param("uid"));
   if (!member) return std::nullopt;
   const DemoCity* city = catalogue.city(member->cityId);

@@ -34,6 +34,9 @@ class DemoContent {
   // (from the route table or from here) accepted it with "status" 1.
   void accepted(const ReceivedRequest& request, const std::string& answerBody);
 
+  // A demo member's head picture from now on (its address, "{{portal}}" allowed).
+  void keepHeadPicture(const std::string& uid, const std::string& address);
+
   // What a picture of that seed shows ("series-1742", "brand-33", "news-3100001",
   // "member-60001"...): the subject's colour and name.
   PictureSubject pictureSubject(const std::string& seed) const;

@@ -1,0 +1,548 @@
+#include "account/SelfInfoController.h"
+
+#include "account/ModifyUserNameController.h"
+#include "account/SelfInfoCell.h"
+#include "account/SelfInfoCellModel.h"
+#include "core/ParentViewController.h"
+#include "core/Theme.h"
+#include "core/ProfileNotifications.h"
+#include "core/UserData.h"
+#include "dealers/CityChangViewController.h"
+#include "net/PortalHosts.h"
+#include "net/Vorn5APIClient.h"
+#include "platform/foundation/Date.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageDownloadCache.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
+#include "ui/ViewMakers.h"
+#include "ui/WebViewController.h"
+
+namespace vorn {
+namespace {
+
+using platform::Color;
+namespace ControlState = platform::ControlState;
+
+constexpr double kTopBarHeight = 50;
+constexpr double kRowFontSize = 15;
+constexpr double kSecondsPerDay = 86400;
+constexpr double kBirthdayBarHeight = 40;
+// The table leaves this much room under the keyboard while the birthday wheels are up.
+constexpr double kKeyboardExtraInset = 30;
+constexpr double kGateNoticeSeconds = 1.5;
+constexpr double kChangedNoticeSeconds = 0.3;
+constexpr double kMessageNoticeSeconds = 1.5;
+constexpr char kStatusKey[] = "status";
+constexpr char kMsgKey[] = "msg";
+constexpr char kLocationKey[] = "location";
+constexpr char kCityIdKey[] = "city_cid";
+constexpr char kProvinceIdKey[] = "pro_pid";
+constexpr char kNoProfile[] = "0";
+constexpr char kAccepted[] = "1";
+constexpr char kMaleValue[] = "1";
+
+Color rgb(int r, int g, int b) { return Color::rgb255(r, g, b); }
+
+// A row's value from the record: none for the portal's null, "" for a missing key.
+std::optional<std::string> rowValue(const platform::Value& record, const char* key) {
+  const platform::Value& value = platform::valueFor(record, key);
+  if (platform::hasKey(record, key) && platform::isNull(value)) return std::nullopt;
+  return platform::plainTextOf(value);
+}
+
+std::string genderText(const std::string& value) { return value == kMaleValue ? kSelfInfoMale : kSelfInfoFemale; }
+
+// The record as request parameters: every key with its text ("" for a null).
+platform::Value recordParameters(const platform::Value& record) {
+  platform::Value parameters = platform::dictionary();
+  if (!record.is_object()) return parameters;
+  for (const auto& [key, value] : record.items()) parameters[key] = platform::plainTextOf(value);
+  return parameters;
+}
+
+std::shared_ptr<platform::Button> makeBarButton(const platform::Rect& frame, const char* title, bool day) {
+  auto button = makeCustomButton(frame, {.title = title, .titleFontSize = kRowFontSize});
+  button->layer().cornerRadius = 2;
+  button->setClipsToBounds(true);
+  button->setBackgroundImage(platform::Image::imageWithColor(day ? rgb(53, 160, 217) : rgb(61, 132, 170)),
+                             ControlState::Normal);
+  button->setBackgroundImage(platform::Image::imageWithColor(day ? rgb(53, 160, 217) : rgb(36, 110, 149)),
+                             ControlState::Highlighted);
+  button->setTitleColor(day ? Color::white() : rgb(209, 216, 220), ControlState::Normal);
+  return button;
+}
+
+}  // namespace
+
+SelfInfoController::SelfInfoController() {
+  for (const char* title :
+       {kSelfInfoUserNameTitle, kSelfInfoGenderTitle, kSelfInfoRegionTitle, kSelfInfoBirthdayTitle}) {
+    auto model = std::make_shared<SelfInfoCellModel>();
+    model->title = title;
+    _dataSource.push_back(model);
+  }
+}
+
+SelfInfoController::~SelfInfoController() {
+  platform::NotificationCenter::defaultCenter().removeObserver(static_cast<const void*>(this));
+  if (HUD_) HUD_->setDelegate({});
+}
+
+// ---- Building --------------------------------------------------------------------------------
+
+void SelfInfoController::setUpScreen() {
+  initNavBar();
+  initContentView();
+  initOthers();
+  loadData();
+  usingTheme();
+  painted_ = true;
+  observeKeyboard();
+}
+
+// The look is chosen once, when the screen is built.
+void SelfInfoController::receivedThemeChangeNotify() {
+  if (!painted_) ThemedScreen::receivedThemeChangeNotify();
+}
+
+void SelfInfoController::initNavBar() {
+  statusBackdrop_ = platform::View::create({0, -20, 320, 20});
+  view()->addSubview(statusBackdrop_);
+  TitleBar titleBar = makeTitleBar({}, platform::weakSelf(this).lock(), &SelfInfoController::backButtonClicked);
+  topBar_ = titleBar.bar;
+  topBar_->setFrame({0, 0, 320, kTopBarHeight});
+  backButton_ = titleBar.backButton;
+  titleLabel_ = makeLabel({0, 14, 320, 22}, {.fontSize = 20,
+                                             .alignment = platform::TextAlignment::Center,
+                                             .text = kSelfInfoTitle,
+                                             .textColor = rgb(240, 235, 228)});
+  topBar_->addSubview(titleLabel_);
+  topBar_->bringSubviewToFront(backButton_);
+  view()->addSubview(topBar_);
+}
+
+void SelfInfoController::initContentView() {
+  auto self = platform::weakSelf(this).lock();
+  const platform::Size size = view()->bounds().size;
+  _tableView = platform::TableView::create({0, kTopBarHeight, size.width, size.height - kTopBarHeight});
+  _tableView->setSeparatorStyle(platform::TableViewCellSeparatorStyle::None);
+  _tableView->setRowHeight(kSelfInfoRowHeight);
+  _tableView->setDataSource(std::static_pointer_cast<platform::TableViewDataSource>(self));
+  _tableView->setDelegate(std::static_pointer_cast<platform::TableViewDelegate>(self));
+
+  headerView_ = platform::View::create({0, 0, size.width, kSelfInfoHeaderHeight});
+  _headImageButton = makeCustomButton({85, 25, kSelfInfoHeadSize, kSelfInfoHeadSize});
+  _headImageButton->setAdjustsImageWhenHighlighted(false);
+  _headImageButton->setBackgroundImage(platform::Image::imageNamed(kHeadPicturePlaceholder), ControlState::Normal);
+  editLabel_ = makeLabel({0, 120, kSelfInfoHeadSize, 30}, {.fontSize = 14,
+                                                           .alignment = platform::TextAlignment::Center,
+                                                           .text = kSelfInfoEditText});
+  editLabel_->setBackgroundColor(Color::black().withAlpha(0.5));
+  _headImageButton->addSubview(editLabel_);
+  headerView_->addSubview(_headImageButton);
+  _headImageLoadingView = platform::ActivityIndicatorView::initWithActivityIndicatorStyle(
+      byTheme(platform::ActivityIndicatorViewStyle::Gray, platform::ActivityIndicatorViewStyle::White));
+  _headImageLoadingView->setHidesWhenStopped(true);
+  _headImageLoadingView->setCenter(_headImageButton->center());
+  _headImageLoadingView->startAnimating();
+  headerView_->addSubview(_headImageLoadingView);
+  headerLine_ = platform::View::create({0, kSelfInfoHeaderHeight - 0.5, size.width, 0.5});
+  headerView_->addSubview(headerLine_);
+  _tableView->setTableHeaderView(headerView_);
+  view()->addSubview(_tableView);
+}
+
+void SelfInfoController::initOthers() {
+  const platform::Rect bounds = view()->bounds();
+  _loadActivityView = platform::ActivityIndicatorView::initWithActivityIndicatorStyle(
+      byTheme(platform::ActivityIndicatorViewStyle::Gray, platform::ActivityIndicatorViewStyle::White));
+  _loadActivityView->setHidesWhenStopped(true);
+  _loadActivityView->setCenter({bounds.midX(), bounds.midY() + 10});
+  view()->addSubview(_loadActivityView);
+  _netErrorRefreshView = VornNetErrorRefreshView::initWithFrame({0, 30, bounds.size.width, bounds.size.height});
+  _netErrorRefreshView->setDelegate(
+      std::static_pointer_cast<VornNetErrorRefreshViewDelegate>(platform::weakSelf(this).lock()));
+  _netErrorRefreshView->setHidden(true);
+  view()->insertSubview(_netErrorRefreshView, 0);
+}
+
+void SelfInfoController::usingTheme() {
+  const bool day = isDayTheme();
+  statusBackdrop_->setBackgroundColor(titleBarColor());
+  paintTitleBar(*topBar_);
+  const Color background = day ? rgb(231, 231, 231) : rgb(36, 37, 41);
+  view()->setBackgroundColor(background);
+  _tableView->setBackgroundColor(background);
+  backButton_->setAlpha(day ? 1.0 : 0.5);
+  editLabel_->setTextColor(day ? Color::white() : rgb(110, 119, 130));
+  headerLine_->setBackgroundColor(day ? rgb(211, 211, 211) : rgb(36, 37, 41));
+}
+
+void SelfInfoController::observeKeyboard() {
+  auto& center = platform::NotificationCenter::defaultCenter();
+  center.addObserver(this, platform::kKeyboardWillShowNotification,
+                     platform::weakCallback(this, [](SelfInfoController& self, const platform::Notification& n) {
+                       self.keyboardWillShow(n);
+                     }));
+  center.addObserver(this, platform::kKeyboardWillHideNotification,
+                     platform::weakCallback(this, [](SelfInfoController& self, const platform::Notification& n) {
+                       self.keyboardWillHide(n);
+                     }));
+}
+
+// The hidden birthday field and its wheels, built on the first tap of the row
+// and kept; their colours are those of that moment.
+void SelfInfoController::buildBirthdayInput() {
+  const bool day = isDayTheme();
+  const double width = view()->bounds().size.width;
+  _inputResponder = platform::TextField::create({0, 0, 0, 0});
+  _inputResponder->setDelegate(std::static_pointer_cast<platform::TextFieldDelegate>(platform::weakSelf(this).lock()));
+  view()->insertSubview(_inputResponder, 0);
+
+  const double now = platform::dateNow();
+  _datePicker = platform::DatePicker::create();
+  _datePicker->setDatePickerMode(platform::DatePickerMode::Date);
+  _datePicker->setLocale("zh_CN");
+  _datePicker->setMaximumDate(now);
+  _datePicker->setMinimumDate(now - kBirthdayEarliestDays * kSecondsPerDay);
+  _datePicker->setDate(now);
+  _datePicker->setBackgroundColor(rgb(250, 250, 250));
+
+  auto bar = platform::View::create({0, 0, width, kBirthdayBarHeight});
+  bar->setBackgroundColor(day ? rgb(223, 223, 223) : rgb(36, 37, 41));
+  auto topLine = platform::View::create({0, 0, width, 0.5});
+  topLine->setBackgroundColor(rgb(55, 57, 62));
+  topLine->setHidden(day);
+  bar->addSubview(topLine);
+  auto self = platform::weakSelf(this).lock();
+  auto cancel = makeBarButton({10, 6, 48, 28}, kSelfInfoCancel, day);
+  cancel->addTarget(self, &SelfInfoController::datePickerCancel, platform::ControlEvent::TouchUpInside);
+  bar->addSubview(cancel);
+  auto done = makeBarButton({262, 6, 48, 28}, kSelfInfoConfirm, day);
+  done->addTarget(self, &SelfInfoController::datePickerDone, platform::ControlEvent::TouchUpInside);
+  bar->addSubview(done);
+
+  _inputResponder->setInputView(_datePicker);
+  _inputResponder->setInputAccessoryView(bar);
+}
+
+// ---- Loading the profile -----------------------------------------------------------------------
+
+void SelfInfoController::loadData() {
+  _loadActivityView->startAnimating();
+  _tableView->setHidden(true);
+  _netErrorRefreshView->setHidden(true);
+  const int generation = ++loadGeneration_;
+  Vorn5APIClient::fetch(
+      PortalHosts::url(PortalHost::Member, kGetUserInfoPath),
+      requestParameters({{kProfileUidKey, UserData::userDataInit().getUserID()}}),
+      {.loadCache = false, .saveCache = false, .needAlert = true},
+      platform::weakCallback(this, [generation](SelfInfoController& self, const platform::Value& answer,
+                                                const std::optional<ApiError>& error) {
+        if (generation != self.loadGeneration_) return;
+        self.profileArrived(answer, error.has_value() || platform::isNull(answer));
+      }));
+}
+
+void SelfInfoController::profileArrived(const platform::Value& answer, bool failed) {
+  _loadActivityView->stopAnimating();
+  if (failed) {
+    _netErrorRefreshView->setHidden(false);
+    return;
+  }
+  const auto parsed = parsedAnswer(answer);
+  *_userInfo = parsed && parsed->is_object() ? *parsed : platform::dictionary();
+  if (platform::textOf(*_userInfo, kStatusKey) == kNoProfile) {
+    _netErrorRefreshView->setHidden(false);
+    return;
+  }
+  _tableView->setHidden(false);
+  _netErrorRefreshView->setHidden(true);
+  // A null "img" is no address: the stored record keeps "" then.
+  const std::string image = platform::plainTextOf(*_userInfo, kProfileImageKey);
+  showHeadPicture(image);
+  showProfileRows();
+  _tableView->reloadData();
+  UserData::userDataInit().setHeadImageUrl(image);
+  platform::NotificationCenter::defaultCenter().post(kRefreshICIcon);
+}
+
+void SelfInfoController::showProfileRows() {
+  const platform::Value& record = *_userInfo;
+  _dataSource[UserNameRow]->content = rowValue(record, kProfileUserNameKey);
+  _dataSource[GenderRow]->content = genderText(platform::textOf(record, kProfileGenderKey));
+  _dataSource[RegionRow]->content = rowValue(record, kLocationKey);
+  _dataSource[BirthdayRow]->content = rowValue(record, kProfileBirthdayKey);
+}
+
+// The head button shows the placeholder until the picture at `address` has come.
+void SelfInfoController::showHeadPicture(const std::string& address) {
+  _headImageLoadingView->startAnimating();
+  _headImageButton->setBackgroundImage(platform::Image::imageNamed(kHeadPicturePlaceholder), ControlState::Normal);
+  const auto ask = headPicture_.ask();
+  auto done = platform::weakCallback(this, [ask](SelfInfoController& self, std::shared_ptr<platform::Image> picture) {
+    if (!self.headPicture_.isLatest(ask)) return;
+    self._headImageLoadingView->stopAnimating();
+    if (picture) self._headImageButton->setBackgroundImage(picture, ControlState::Normal);
+  });
+  platform::ImageDownloadCache::sharedManager().downloadWithURL(
+      address, nullptr,
+      [this_ = platform::weakSelf(this), ask, done](std::shared_ptr<const platform::Bytes> bytes, const std::string&,
+                                                     platform::ImageCacheType, bool) {
+        auto self = this_.lock();
+        if (!self) return;
+        if (!bytes) return done(nullptr);
+        self->headPicture_.load(
+            ask, [bytes] { return platform::Image::imageWithData(std::string(bytes->begin(), bytes->end())); }, done);
+      });
+}
+
+void SelfInfoController::refreshButtonClicked(VornNetErrorRefreshView&, platform::Button&) { loadData(); }
+
+// ---- Table -----------------------------------------------------------------------------------
+
+int SelfInfoController::numberOfRowsInSection(platform::TableView&, int) { return RowCount; }
+
+double SelfInfoController::heightForRowAtIndexPath(platform::TableView&, const platform::IndexPath&) {
+  return kSelfInfoRowHeight;
+}
+
+std::shared_ptr<platform::TableViewCell> SelfInfoController::cellForRowAtIndexPath(
+    platform::TableView& tableView, const platform::IndexPath& indexPath) {
+  auto cell = std::dynamic_pointer_cast<SelfInfoCell>(tableView.dequeueReusableCellWithIdentifier(kSelfInfoCellIdentifier));
+  if (!cell) cell = SelfInfoCell::initWithStyle(kSelfInfoCellIdentifier);
+  const double width = tableView.bounds().size.width;
+  // The last row's line runs the whole width; the others start under the titles.
+  const bool last = indexPath.row == RowCount - 1;
+  cell->sepLine()->setFrame({last ? 0.0 : 10.0, kSelfInfoRowHeight - 0.5, last ? width : width - 10, 0.5});
+  if (indexPath.row >= 0 && indexPath.row < static_cast<int>(_dataSource.size()))
+    cell->setModel(_dataSource[static_cast<std::size_t>(indexPath.row)]);
+  return cell;
+}
+
+void SelfInfoController::reloadRow(Row row) {
+  _tableView->reloadRowsAtIndexPaths({platform::IndexPath::forRow(row, 0)}, platform::TableViewRowAnimation::None);
+}
+
+void SelfInfoController::didSelectRowAtIndexPath(platform::TableView& tableView, const platform::IndexPath& indexPath) {
+  tableView.deselectRowAtIndexPath(indexPath, true);
+  switch (indexPath.row) {
+    case UserNameRow:
+      return openRename();
+    case GenderRow: {
+      auto sheet = platform::ActionSheet::initWithTitle(
+          "", std::static_pointer_cast<platform::ActionSheetDelegate>(platform::weakSelf(this).lock()),
+          kSelfInfoCancel, "", {kSelfInfoMale, kSelfInfoFemale});
+      sheet->setTag(kGenderSheetTag);
+      sheet->showInView(view());
+      return;
+    }
+    case RegionRow:
+      CityChangViewController::openCityPicker(
+          *this, std::static_pointer_cast<CityChangViewControllerDelegate>(platform::weakSelf(this).lock()),
+          CityPickerHolding::None);
+      return;
+    case BirthdayRow:
+      if (!_inputResponder) buildBirthdayInput();
+      _inputResponder->becomeFirstResponder();
+      return;
+    default:
+      return;
+  }
+}
+
+void SelfInfoController::scrollViewDidScroll(platform::ScrollView& scrollView) {
+  if (scrollView.isDragging()) view()->endEditing(true);
+}
+
+// ---- Rename ----------------------------------------------------------------------------------
+
+// Without a free rename and with fewer coins than a rename costs, the gate refuses.
+void SelfInfoController::openRename() {
+  const platform::Value& record = *_userInfo;
+  if (platform::textOf(record, kProfilePermissionKey) == kPermissionNone &&
+      platform::intValueOf(record, kProfileCreditsKey) < kRenameCoins) {
+    showTextNotice(kRenameNeedsCoins, kGateNoticeSeconds);
+    return;
+  }
+  auto rename = std::make_shared<ModifyUserNameController>();
+  rename->setDelegate(std::static_pointer_cast<ModifyUserNameControllerDelegate>(platform::weakSelf(this).lock()));
+  rename->setUserinfoDic(_userInfo);
+  if (auto container = ParentViewController::containerOf(*this)) container->pushChildViewController(rename);
+}
+
+// The portal reports no balance after a rename, so the record keeps its own
+// books: a free rename is spent (later ones cost coins), a paid one takes the
+// coins, and without enough left for another the permission falls to none.
+void SelfInfoController::modifyUserNameSuccess(ModifyUserNameController&, const std::string& modifiedUserName) {
+  if (auto container = ParentViewController::containerOf(*this)) container->popChildViewController();
+  _dataSource[UserNameRow]->content = modifiedUserName;
+  reloadRow(UserNameRow);
+  platform::Value& record = *_userInfo;
+  const std::string permission = platform::textOf(record, kProfilePermissionKey);
+  if (permission == kPermissionFree) {
+    record[kProfilePermissionKey] = kPermissionPaid;
+  } else if (permission == kPermissionPaid) {
+    const long long rest = std::max(0LL, platform::intValueOf(record, kProfileCreditsKey) - kRenameCoins);
+    record[kProfileCreditsKey] = std::to_string(rest);
+    if (rest < kRenameCoins) record[kProfilePermissionKey] = kPermissionNone;
+  }
+}
+
+// ---- Gender, region, birthday ----------------------------------------------------------------
+
+void SelfInfoController::didDismissWithButtonIndex(platform::ActionSheet& actionSheet, int buttonIndex) {
+  if (actionSheet.tag() != kGenderSheetTag || buttonIndex < 0 || buttonIndex >= 2) return;
+  const std::string value = std::to_string(buttonIndex + 1);
+  (*_userInfo)[kProfileGenderKey] = value;
+  _dataSource[GenderRow]->doloading = true;
+  reloadRow(GenderRow);
+  _modifyGender = value;
+  modifyData();
+}
+
+void SelfInfoController::SelectedCityId(const std::string& cityId, const std::string& cityName,
+                                        const std::optional<std::string>& provinceId,
+                                        const std::optional<std::string>& provinceName) {
+  platform::Value& record = *_userInfo;
+  record[kCityIdKey] = cityId;
+  // The located city comes without a province: its own id stands for it.
+  record[kProvinceIdKey] = provinceName ? provinceId.value_or("") : cityId;
+  _dataSource[RegionRow]->doloading = true;
+  _modifyLocation = provinceName ? *provinceName + "|" + cityName : cityName;
+  reloadRow(RegionRow);
+  modifyData();
+}
+
+void SelfInfoController::datePickerDone() {
+  _inputResponder->resignFirstResponder();
+  const std::string birthday = platform::formatDate(_datePicker->date(), kBirthdayPattern);
+  (*_userInfo)[kProfileBirthdayKey] = birthday;
+  _dataSource[BirthdayRow]->doloading = true;
+  reloadRow(BirthdayRow);
+  _modifyBirth = birthday;
+  modifyData();
+}
+
+void SelfInfoController::datePickerCancel() { view()->endEditing(true); }
+
+void SelfInfoController::keyboardWillShow(const platform::Notification& notification) {
+  if (!_inputResponder || !_inputResponder->isFirstResponder()) return;
+  const double bottom = platform::Keyboard::endFrame(notification).height() + kKeyboardExtraInset;
+  auto table = _tableView;
+  platform::View::animate(
+      platform::Keyboard::animationDuration(notification),
+      [table, bottom] {
+        table->setContentInset({0, 0, bottom, 0});
+        table->setScrollIndicatorInsets({0, 0, bottom, 0});
+        table->scrollToRowAtIndexPath(platform::IndexPath::forRow(BirthdayRow, 0),
+                                      platform::TableViewScrollPosition::Top, true);
+      },
+      [table](bool) { table->setUserInteractionEnabled(false); });
+}
+
+void SelfInfoController::keyboardWillHide(const platform::Notification& notification) {
+  auto table = _tableView;
+  platform::View::animate(
+      platform::Keyboard::animationDuration(notification),
+      [table] {
+        table->setContentInset({0, 0, 0, 0});
+        table->setScrollIndicatorInsets({0, 0, 0, 0});
+      },
+      [table](bool) { table->setUserInteractionEnabled(true); });
+}
+
+// ---- Sending the record ----------------------------------------------------------------------
+
+void SelfInfoController::modifyData() {
+  if (!HUD_) showSpinnerNotice();
+  _tableView->setUserInteractionEnabled(false);
+  (*_userInfo)[kProfileUidKey] = UserData::userDataInit().getUserID();
+  // A change is never answered from a stored answer: a failed one stays failed.
+  Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Member, kUpdateUserInfoPath), recordParameters(*_userInfo),
+                        {.loadCache = false, .saveCache = false, .needAlert = true},
+                        platform::weakCallback(this, [](SelfInfoController& self, const platform::Value& answer,
+                                                        const std::optional<ApiError>& error) {
+                          self.changeAnswered(answer, error.has_value() || platform::isNull(answer));
+                        }));
+}
+
+void SelfInfoController::changeAnswered(const platform::Value& answer, bool failed) {
+  const auto parsed = failed ? std::nullopt : parsedAnswer(answer);
+  const bool object = parsed && parsed->is_object();
+  const bool accepted = object && platform::textOf(*parsed, kStatusKey) == kAccepted;
+  // "修改成功" only for a change the portal took; a refusal shows its own
+  // message, and no answer only the network notice.
+  if (HUD_) {
+    if (accepted) {
+      HUD_->setMode(platform::ProgressHudMode::Text);
+      HUD_->setLabelText(kSelfInfoChanged);
+      HUD_->hide(true, kChangedNoticeSeconds);
+    } else if (object) {
+      HUD_->setMode(platform::ProgressHudMode::Text);
+      HUD_->setLabelText(platform::plainTextOf(*parsed, kMsgKey));
+      HUD_->hide(true, kMessageNoticeSeconds);
+    } else {
+      HUD_->hide(false);
+    }
+  } else if (object) {
+    showTextNotice(platform::plainTextOf(*parsed, kMsgKey), kMessageNoticeSeconds);
+  }
+  _tableView->setUserInteractionEnabled(true);
+  _loadActivityView->stopAnimating();
+  for (const auto& model : _dataSource) model->doloading = false;
+  if (accepted) {
+    if (_modifyGender) _dataSource[GenderRow]->content = genderText(*_modifyGender);
+    if (_modifyLocation) _dataSource[RegionRow]->content = *_modifyLocation;
+    if (_modifyBirth) _dataSource[BirthdayRow]->content = *_modifyBirth;
+    _modifyGender.reset();
+    _modifyLocation.reset();
+    _modifyBirth.reset();
+    platform::NotificationCenter::defaultCenter().post(kFerreshUserData);
+  }
+  _tableView->reloadData();
+}
+
+// ---- Notices ---------------------------------------------------------------------------------
+
+void SelfInfoController::showSpinnerNotice() {
+  HUD_ = platform::ProgressHud::initWithView(view());
+  view()->addSubview(HUD_);
+  HUD_->setDelegate(std::static_pointer_cast<platform::ProgressHudDelegate>(platform::weakSelf(this).lock()));
+  HUD_->setRemoveFromSuperViewOnHide(true);
+  HUD_->setMode(platform::ProgressHudMode::Indeterminate);
+  HUD_->setLabelText(kProfileWorkingText);
+  HUD_->show(true);
+}
+
+void SelfInfoController::showTextNotice(const std::string& text, double seconds) {
+  HUD_ = platform::ProgressHud::initWithView(view());
+  view()->addSubview(HUD_);
+  HUD_->setDelegate(std::static_pointer_cast<platform::ProgressHudDelegate>(platform::weakSelf(this).lock()));
+  HUD_->setRemoveFromSuperViewOnHide(true);
+  HUD_->setMode(platform::ProgressHudMode::Text);
+  HUD_->setLabelText(text);
+  HUD_->show(true);
+  HUD_->hide(true, seconds);
+}
+
+void SelfInfoController::hudWasHidden(platform::ProgressHud& hud) {
+  hud.removeFromSuperview();
+  if (HUD_.get() == &hud) HUD_.reset();
+}
+
+// ---- Leaving ---------------------------------------------------------------------------------
+
+void SelfInfoController::backButtonClicked() {
+  if (_inputResponder && _inputResponder->isFirstResponder()) _inputResponder->resignFirstResponder();
+  if (auto container = ParentViewController::containerOf(*this)) container->popChildViewController();
+}
+
+}  // namespace vorn
