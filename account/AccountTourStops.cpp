@@ -44,9 +44,10 @@ void signOutDemoMember() {
 }
 
 // The member's own centre in the hub (the forum band, then "我"), and its edit
-// button: the profile editor, its profile loaded.
+// button: the profile editor, its profile loaded. A centre opened again after
+// the profile changed refreshes first, its header sliding down and back.
 std::string openProfileEditor() {
-  return "tap #103\nwait 0.6\nsettle\ntap \"我\"\nwait 0.5\nsettle\ntap @250,203\nwait 0.6\nsettle\n";
+  return "tap #103\nwait 0.6\nsettle\ntap \"我\"\nwait 3\nsettle\ntap @250,253\nwait 0.6\nsettle\n";
 }
 // Back from the editor to the hub, and from the hub home.
 constexpr char kLeaveProfileEditor[] = "tap @25,45\nwait 0.6\ntap @25,25\nwait 0.6\n";

@@ -21,6 +21,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextMetrics.h"
 #include "ui/ViewMakers.h"
 #include "ui/WebViewController.h"
 
@@ -528,7 +529,14 @@ void SelfInfoController::showTextNotice(const std::string& text, double seconds)
   HUD_->setDelegate(std::static_pointer_cast<platform::ProgressHudDelegate>(platform::weakSelf(this).lock()));
   HUD_->setRemoveFromSuperViewOnHide(true);
   HUD_->setMode(platform::ProgressHudMode::Text);
-  HUD_->setLabelText(text);
+  // The notice's title keeps to one line; a text longer than the box goes in
+  // its second label, which wraps, so that it is read whole.
+  const platform::ProgressHudLook look = HUD_->currentLook();
+  const double room = view()->bounds().size.width - 4 * look.margin;
+  if (platform::TextMetrics::sizeOfText(text, look.labelFont).width > room)
+    HUD_->setDetailsLabelText(text);
+  else
+    HUD_->setLabelText(text);
   HUD_->show(true);
   HUD_->hide(true, seconds);
 }

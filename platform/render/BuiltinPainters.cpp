@@ -15,6 +15,7 @@
 #include "platform/ui/HtmlScan.h"
 #include "platform/ui/KeyboardKeys.h"
 #include "platform/ui/MapView.h"
+#include "platform/ui/NoticeParts.h"
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WebDocumentView.h"
@@ -39,8 +40,16 @@ void paintKeyboard(PaintContext& context, const View&, const Rect& bounds) {
   }
 }
 
-// Lines of alerts, sheets and callouts: centred.
+// Lines of alerts, sheets and callouts: centred. A notice box's second label
+// is drawn as the box measured it: in its own font, wrapped to its width.
 void paintNoticeText(PaintContext& context, const View& view, const Rect& bounds) {
+  if (auto hud = std::dynamic_pointer_cast<const ProgressHud>(view.superview());
+      hud && hud->detailsLabel().get() == &view) {
+    const ProgressHudLook& look = hud->displayedLook();
+    drawTextBlock(context, view.automationText(), look.detailsLabelFont, look.detailsLabelColor, bounds,
+                  TextAlignment::Center, 0, LineBreakMode::WordWrap);
+    return;
+  }
   drawTextBlock(context, view.automationText(), Font::systemFont(kNoticeTextSize), inkFor(view), bounds,
                 TextAlignment::Center, 0);
 }

@@ -53,6 +53,11 @@ class ProfileEditorTest : public PortalTest {
     window_->setRootViewController(container_);
     delegate().setHomePageNavigationController(container_);
     window_->makeKeyAndVisible();
+    // A notice's text may stand in its second label when it is long.
+    platform::setSystemNoticeListener([this](const platform::SystemNotice& notice) {
+      if (notice.kind != platform::kNoticeKindHud) return;
+      notices_.push_back(notice.title.empty() ? notice.message : notice.title);
+    });
     auto& center = platform::NotificationCenter::defaultCenter();
     center.addObserver(this, kFerreshUserData, [this](const platform::Notification&) { ++userDataRefreshes_; });
     center.addObserver(this, kRefreshICIcon, [this](const platform::Notification&) { ++iconRefreshes_; });

@@ -233,5 +233,20 @@ TEST_F(ProfileEditorTest, TheBirthdayWheelsSendTheDayTurnedToAndReachBackEightyY
   EXPECT_EQ(changes(), 1u);
 }
 
+TEST_F(ProfileEditorTest, TheEditorLeavesByItsBackButtonAndByTheEdgeSwipe) {
+  container_->refreshMarginValue(ParentViewController::kNormalMargin);
+  for (bool byButton : {true, false}) {
+    SCOPED_TRACE(byButton ? "back button" : "edge swipe");
+    auto editor = openEditor();
+    if (byButton) {
+      platform::TestDriver::tapAt({25, 45});
+    } else {
+      platform::TestDriver::edgeSwipe();
+    }
+    runFor(ParentViewController::kPopAnimatedDuration + 0.1);
+    EXPECT_EQ(topScreen(), opener_);
+  }
+}
+
 }  // namespace
 }  // namespace vorn::test

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "account/FavorateViewController.h"
-#include "account/SelfInfoController.h"
 #include "core/NavigationFixture.h"
 #include "messages/MessageContentController2.h"
 #include "messages/MessageContentViewController.h"
@@ -29,7 +28,6 @@ struct StandIn {
 
 const StandIn kPushed[] = {
     {"收藏夹", [] { return std::make_shared<FavorateViewController>(); }},
-    {"个人信息", [] { return std::make_shared<SelfInfoController>(); }},
     {"conversation", [] { return std::make_shared<MessageContentController2>(); }},
     {"older conversation", [] { return std::make_shared<MessageContentViewController>(); }},
 };
