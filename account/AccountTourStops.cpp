@@ -1,5 +1,6 @@
 #include "account/AccountTourStops.h"
 
+#include "account/ModifyUserNameController.h"
 #include "account/UserLoginViewController.h"
 #include "core/AppDelegate.h"
 #include "core/LoginGate.h"
@@ -51,9 +52,17 @@ std::string openProfileEditor() {
 }
 // Back from the editor to the hub, and from the hub home.
 constexpr char kLeaveProfileEditor[] = "tap @25,45\nwait 0.6\ntap @25,25\nwait 0.6\n";
-// The user-name row: the rename screen, its field taking the keyboard.
-constexpr char kOpenRename[] = "tap \"用户名：\"\nwait 0.6\n";
-constexpr char kLeaveRename[] = "tap @25,45\nwait 0.6\ntap @25,45\nwait 0.6\ntap @25,25\nwait 0.6\n";
+
+// The rename screen as the editor's user-name row opens it for the demo member,
+// who has a free rename.
+void openRename() {
+  signInDemoMember();
+  auto record = std::make_shared<platform::Value>(platform::Value{
+      {"username", "车友小王"}, {kProfilePermissionKey, kPermissionFree}, {"gender", "1"}, {"bday", "1990-05-20"}});
+  auto rename = std::make_shared<ModifyUserNameController>();
+  rename->setUserinfoDic(record);
+  tour::pushScreen(rename);
+}
 
 }  // namespace
 
@@ -76,8 +85,7 @@ void addAccountTourStops(TourStops& stops) {
                    kLeaveRegistration, [] { AppDelegate::switchThemeMode(kThemeModeNormal); }});
   stops.push_back({"profile-editor", "SelfInfoController", openProfileEditor(), signInDemoMember, kLeaveProfileEditor,
                    signOutDemoMember});
-  stops.push_back({"rename", "ModifyUserNameController", openProfileEditor() + kOpenRename, signInDemoMember,
-                   kLeaveRename, signOutDemoMember});
+  stops.push_back({"rename", "ModifyUserNameController", "", openRename, tour::kOwnBackButton, signOutDemoMember});
 }
 
 }  // namespace vorn
