@@ -1,18 +1,45 @@
 #pragma once
-// A conversation with one member. So far the inbox's entry stands: the
-// conversation's id, the other member's name and id and the unread count,
-// its delegate told when it goes, its title (the member's name) and the way
-// back.
+// A private conversation with one member: the messages as bubbles, oldest at
+// the top, ten a page from the member host; a pull fetches an older page, the
+// refresh button the newest ten again, and the app-wide unread count brings
+// the newest unread messages to the foot. The reply bar sends a message, shown
+// at once as a local row that turns while it goes and offers a resend when it
+// failed. A row's menu copies or deletes its message. Leaving with text in the
+// bar asks first.
+//
+// The answer of a send or resend changes the row made for it, wherever later
+// rows have put it; a row that is gone is left alone.
 #include <memory>
 #include <string>
 
 #include "core/ThemedScreen.h"
 #include "core/UnsentDraftScreen.h"
-#include "ui/SectionTitleBar.h"
+#include "messages/MessageContentCell.h"
+#include "messages/MessageContentToolBar.h"
+#include "platform/foundation/Value.h"
+#include "platform/ui/AlertDialog.h"
+#include "platform/ui/TableView.h"
+#include "ui/LeaveWithDraftPrompt.h"
+
+namespace platform {
+class ActivityIndicatorView;
+class Button;
+class Label;
+struct Notification;
+}  // namespace platform
 
 namespace vorn {
 
 class MessageContentController2;
+
+inline constexpr char kMsgContentByIdPath[] = "/app/5/getMsgContentById.php";
+inline constexpr char kMsgNumByIdPath[] = "/app/5/getMsgNumById.php";
+inline constexpr char kResendQuestion[] = "是否重发？";
+inline constexpr char kConversationRefreshPicture[] = "Forum_Message_Btn_Fresh_night.png";
+inline constexpr char kBubbleCellIdentifier[] = "CellIdentifier";
+inline constexpr int kResendDialogTag = 102;
+inline constexpr int kConversationPageSize = 10;
+inline constexpr double kConversationPullDelay = 0.5;
 
 class MessageContentController2Delegate {
  public:
@@ -20,9 +47,16 @@ class MessageContentController2Delegate {
   virtual void messageContentController2WillDisapper(MessageContentController2& page) { (void)page; }
 };
 
-class MessageContentController2 : public ThemedScreen, public UnsentDraftScreen {
+class MessageContentController2 : public ThemedScreen,
+                                  public UnsentDraftScreen,
+                                  public platform::TableViewDataSource,
+                                  public platform::TableViewDelegate,
+                                  public MessageContentCellDelegate,
+                                  public MessageContentToolBarDelegate,
+                                  public platform::AlertDialogDelegate {
  public:
   MessageContentController2() = default;
+  ~MessageContentController2() override;
   PLATFORM_CLASS_NAME(MessageContentController2)
 
   void setDelegate(std::weak_ptr<MessageContentController2Delegate> delegate) { delegate_ = std::move(delegate); }
@@ -35,22 +69,88 @@ class MessageContentController2 : public ThemedScreen, public UnsentDraftScreen 
   const std::string& noReadMsgNum() const { return noReadMsgNum_; }
   void setNoReadMsgNum(const std::string& count) { noReadMsgNum_ = count; }
 
-  // Whether the message text holds unsent text.
+  void getMsgContentById();
+  void refreshTriggered();
+  void loadMore();
+  void refreshButtonClicked();
+  void getMsgNumById();
+  void backButtonClicked();
+  void doBack();
+
+  // Whether the reply bar holds unsent text.
   bool checkTheDraft() override;
-  // Leaves the screen, asking first when the message text is not empty.
+  // The leave request: asks first.
   void onlyDoBack() override;
+
+  const platform::Value& datasource() const { return datasource_; }
+  int offset() const { return offset_; }
+  bool isLoadMore() const { return isLoadMore_; }
+  const std::shared_ptr<platform::TableView>& tableView() const { return tableView_; }
+  const std::shared_ptr<MessageContentToolBar>& bottomView() const { return bottomView_; }
+  const std::shared_ptr<platform::Button>& refreshButton() const { return refreshButton_; }
+  const std::shared_ptr<platform::Label>& titleLabel() const { return titleLabel_; }
+
+  int numberOfRowsInSection(platform::TableView& tableView, int section) override;
+  std::shared_ptr<platform::TableViewCell> cellForRowAtIndexPath(platform::TableView& tableView,
+                                                                 const platform::IndexPath& indexPath) override;
+  double heightForRowAtIndexPath(platform::TableView& tableView, const platform::IndexPath& indexPath) override;
+  void scrollViewDidScroll(platform::ScrollView& scrollView) override;
+  bool canBecomeFirstResponderFormessageContentCell(MessageContentCell& cell) override;
+  void deleteButtonClicked(MessageContentCell& cell) override;
+  void resendButtonClicked(MessageContentCell& cell, platform::Button& button) override;
+  void sendButtonClicked(MessageContentToolBar& bar, platform::Button& button) override;
+  void messageContentToolBarViewFirstResponesderStateChanged(MessageContentToolBar& bar) override;
+  void didDismissWithButtonIndex(platform::AlertDialog& dialog, int buttonIndex) override;
   void viewWillDisappear(bool animated) override;
 
  protected:
-  // Until the page itself is built: its title and the way back.
-  void setUpScreen() override { view()->addSubview(SectionTitleBar::createLeaving(username_, *this)); }
+  void setUpScreen() override;
+  void receivedThemeChangeNotify() override {}
 
  private:
+  void initNavBar();
+  void initContentView();
+  void usingTheme();
+  void addNotifications();
+  void enterBusy();
+  void leaveBusy();
+  void pageAnswered(const platform::Value& answer);
+  void newestAnswered(const platform::Value& answer);
+  void sendMsg(const std::string& text, unsigned rowId, bool resend);
+  void sendAnswered(unsigned rowId, bool resend, const platform::Value& answer);
+  void deleteMsgById(const std::string& ptid);
+  void keyboardWillShow(const platform::Notification& notification);
+  void keyboardWillHide(const platform::Notification& notification);
+  void scrollTableToFoot(bool animated);
+  void hidenKeyboardButtonClicked();
+  int indexOfRow(unsigned rowId) const;
+  unsigned rowIdAt(int index) const;
+  static platform::Value keptRecords(const platform::Value& answer);
+
   std::weak_ptr<MessageContentController2Delegate> delegate_;
   std::string msgId_;
   std::string username_;
   std::string uid_;
   std::string noReadMsgNum_;
+
+  platform::Value datasource_ = platform::Value::array();
+  int offset_ = 0;
+  bool isLoadMore_ = false;
+  bool isGetMoreMsgContent_ = false;
+  int selectedRow_ = -1;
+  // Rows made during the visit carry a number of their own, so a send's answer
+  // finds its row wherever it stands.
+  unsigned nextRowId_ = 1;
+  LeaveWithDraftPrompt leavePrompt_;
+
+  std::shared_ptr<platform::View> navBar_;
+  std::shared_ptr<platform::Button> btn_back_;
+  std::shared_ptr<platform::Label> titleLabel_;
+  std::shared_ptr<platform::Button> refreshButton_;
+  std::shared_ptr<platform::TableView> tableView_;
+  std::shared_ptr<MessageContentToolBar> bottomView_;
+  std::shared_ptr<platform::Button> hidenKeyboardButton_;
+  std::shared_ptr<platform::ActivityIndicatorView> loadingView_;
 };
 
 }  // namespace vorn

@@ -31,8 +31,16 @@ void addMessageTourStops(TourStops& stops) {
                                                          {"uname", "沃恩车友"}, {"CookieId", "c1"}});
                    },
                    "tap @25,45\n", [] { UserData::userDataInit().Logout(); }});
+  // The demo portal's longest conversation, as its inbox row opens it.
   stops.push_back({"messages", "MessageContentController2", "",
-                   [] { tour::pushScreen(std::make_shared<MessageContentController2>()); }, tour::kOwnBackButton, {}});
+                   [] {
+                     auto conversation = std::make_shared<MessageContentController2>();
+                     conversation->setMsgId("5001");
+                     conversation->setUsername("江南小周");
+                     conversation->setUid("60001");
+                     tour::pushScreen(conversation);
+                   },
+                   tour::kOwnBackButton, {}});
   stops.push_back({"message-history", "MessageContentViewController", "",
                    [] { tour::pushScreen(std::make_shared<MessageContentViewController>()); }, tour::kOwnBackButton, {}});
   stops.push_back(tour::modalStop("new-message", "PostNewMsgViewController",

@@ -1,5 +1,6 @@
 #include "portal/PrivateMessages.h"
 
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -30,7 +31,28 @@ struct Conversation {
 struct State {
   std::mutex mutex;
   std::vector<Conversation> conversations;
+  // The messages of each conversation, newest first.
+  std::map<std::string, std::vector<platform::Value>> messages;
 };
+
+// The first conversation holds 25 messages, the others three; they alternate
+// between the other member ("type" "1") and the reader ("type" "2").
+std::vector<platform::Value> demoMessages(int conversation) {
+  const int count = conversation == 0 ? 25 : 3;
+  std::vector<platform::Value> list;
+  for (int n = 0; n < count; ++n) {
+    const bool theirs = n % 2 == 0;
+    const std::string member = std::to_string(60001 + conversation);
+    list.push_back(platform::Value{
+        {"ptid", std::to_string((5001 + conversation) * 100 + count - n)},
+        {"type", theirs ? "1" : "2"},
+        {"username", theirs ? kPartners[conversation] : "沃恩车友"},
+        {"headIcon", theirs ? "/pic/88x88/member-" + member + ".jpg" : "/pic/88x88/member-10001.jpg"},
+        {"msgContent", std::string(kLastMessages[n % 5]) + "（" + std::to_string(count - n) + "）"},
+        {"date", std::to_string(kNewestDate - 600LL * n - 3600LL * conversation)}});
+  }
+  return list;
+}
 
 std::vector<Conversation> demoConversations() {
   std::vector<Conversation> list;
@@ -58,6 +80,8 @@ PortalAnswer json(const platform::Value& value) {
 void PrivateMessages::install(DemoPortal& portal) {
   auto state = std::make_shared<State>();
   state->conversations = demoConversations();
+  for (int i = 0; i < kDemoConversationCount; ++i)
+    state->messages[state->conversations[static_cast<std::size_t>(i)].msgid] = demoMessages(i);
   const DemoPortal* host = &portal;
   portal.addHandler(kMsgListPath, [state, host](const ReceivedRequest& request) {
     const long long page = platform::intValueOf(platform::Value(request.param("page")));
@@ -75,8 +99,35 @@ void PrivateMessages::install(DemoPortal& portal) {
     }
     return json(list);
   });
+  portal.addHandler(kMsgContentByIdPath, [state, host](const ReceivedRequest& request) {
+    const long long offset = platform::intValueOf(platform::Value(request.param("offset")));
+    const long long limit = platform::intValueOf(platform::Value(request.param("limit")));
+    platform::Value list = platform::Value::array();
+    std::lock_guard<std::mutex> lock(state->mutex);
+    auto found = state->messages.find(request.param("msgid"));
+    if (found == state->messages.end() || offset < 0 || limit <= 0) return json(list);
+    const auto& messages = found->second;
+    for (long long i = offset; i < offset + limit && i < static_cast<long long>(messages.size()); ++i) {
+      platform::Value record = messages[static_cast<std::size_t>(i)];
+      record["headIcon"] = host->addressFor(request) + platform::textOf(record, "headIcon");
+      list.push_back(record);
+    }
+    return json(list);
+  });
+  // No conversation has unread messages while the reader looks at it.
+  portal.addHandler(kMsgNumByIdPath, [](const ReceivedRequest&) {
+    return json(platform::Value{{"status", 1}, {"msgNum", 0}});
+  });
   portal.addHandler(kDeleteMsgByIdPath, [state](const ReceivedRequest& request) {
     std::lock_guard<std::mutex> lock(state->mutex);
+    if (request.param("action") == "1") {
+      for (auto& [msgid, messages] : state->messages)
+        for (auto it = messages.begin(); it != messages.end(); ++it) {
+          if (platform::textOf(*it, "ptid") != request.param("mid")) continue;
+          messages.erase(it);
+          return json(platform::Value{{"status", 1}});
+        }
+    }
     if (request.param("action") == "0") {
       for (auto it = state->conversations.begin(); it != state->conversations.end(); ++it) {
         if (it->msgid != request.param("mid")) continue;

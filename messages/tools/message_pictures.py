@@ -15,6 +15,8 @@ At double scale ("name@2x.png"):
 - receivedbg, sendbg (36 x 30): the conversation's bubbles, white with its tail
   on the left for a received message, light blue with its tail on the right for
   a sent one; they stretch between their caps (12, 18, 12, 13 and 12, 13, 12, 18).
+- Forum_Message_Btn_Fresh_night (40 x 40): the conversation's refresh button, a
+  white turning arrow (one picture for both themes).
 - Forum_Message_Failure (16 x 16): a red disc with a white "!" beside a message
   that could not be sent.
 """
@@ -137,3 +139,19 @@ def failure(x, y):
 write_png("receivedbg", 36, 30, bubble((255, 255, 255, 255), (214, 214, 214, 255), True))
 write_png("sendbg", 36, 30, bubble((198, 230, 250, 255), (160, 205, 235, 255), False))
 write_png("Forum_Message_Failure", 16, 16, failure)
+
+
+def fresh(x, y):
+    import math
+    dx, dy = x - 20, y - 20
+    d = (dx * dx + dy * dy) ** 0.5
+    angle = math.degrees(math.atan2(dy, dx)) % 360
+    if 7.5 <= d <= 10 and not (300 <= angle <= 350):
+        return (255, 255, 255, 255)
+    # The arrowhead at the ring's open end, pointing along the turn.
+    if 27 <= x <= 33 and 10 <= y <= 16 and (x - 27) + (y - 10) >= 3 and (x - 27) - (y - 10) <= 3:
+        return (255, 255, 255, 255)
+    return CLEAR
+
+
+write_png("Forum_Message_Btn_Fresh_night", 40, 40, fresh)

@@ -191,11 +191,8 @@ TEST_F(MessageInboxTest, AConversationRowOpensThatConversation) {
   EXPECT_EQ(page->username(), "江南小周");
   EXPECT_EQ(page->uid(), "60001");
   EXPECT_EQ(page->noReadMsgNum(), "2");
-  const auto before = portal().requestsTo(portal::kMsgListPath).size();
-  page->onlyDoBack();
-  runFor(1.0);
-  ASSERT_TRUE(runUntil([&] { return portal().requestsTo(portal::kMsgListPath).size() > before; }))
-      << "the inbox refreshes when the conversation goes";
+  // The conversation's first page tells the inbox, which refreshes.
+  ASSERT_TRUE(runUntil([&] { return portal().requestsTo(portal::kMsgListPath).size() >= 2; }));
 }
 
 // The question is about the conversation swiped; a refresh before the answer

@@ -1,0 +1,191 @@
+// The conversation page against the demo portal: the newest page, older pages
+// by pulling (offsets 10, 20, 30, then 34 after a short page), a failed older
+// page, the newest unread messages, sending and resending, deleting, and
+// leaving with text in the bar.
+#include <string>
+
+#include "core/SysMsgNumHelper.h"
+#include "messages/MessageContentCellModel.h"
+#include "messages/MessageContentController2.h"
+#include "messages/MessageScreenFixture.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Button.h"
+#include "portal/PrivateMessages.h"
+
+namespace vorn {
+namespace {
+
+using platform::TestDriver;
+using platform::Value;
+
+// A page of `count` messages numbered from `first`, newest first.
+portal::PortalAnswer messagesAnswer(int first, int count) {
+  Value list = Value::array();
+  for (int i = 0; i < count; ++i)
+    list.push_back(Value{{"ptid", std::to_string(first + i)}, {"type", "1"},
+                         {"msgContent", "消息" + std::to_string(first + i)}, {"date", "1796860800"}});
+  portal::PortalAnswer answer;
+  answer.body = platform::toJson(list);
+  return answer;
+}
+
+class ConversationTest : public test::MessageScreenTest {
+ protected:
+  void SetUp() override {
+    MessageScreenTest::SetUp();
+    signIn("10001");
+    open();
+  }
+  std::shared_ptr<MessageContentController2> openConversation(const std::string& msgid = "5001") {
+    auto page = std::make_shared<MessageContentController2>();
+    page->setMsgId(msgid);
+    page->setUsername("江南小周");
+    container->pushChildViewController(page);
+    settle();
+    runFor(0.5);
+    EXPECT_TRUE(runUntil([&] { return page->refreshButton()->isEnabled(); }));
+    return page;
+  }
+  void pull(const std::shared_ptr<MessageContentController2>& page) {
+    page->refreshTriggered();
+    runFor(0.6);
+    ASSERT_TRUE(runUntil([&] { return page->refreshButton()->isEnabled() && !page->isLoadMore(); }));
+  }
+  std::string textAt(const std::shared_ptr<MessageContentController2>& page, int row) {
+    return platform::plainTextOf(page->datasource()[static_cast<std::size_t>(row)], "msgContent");
+  }
+};
+
+TEST_F(ConversationTest, OlderPagesComeByOffsetAndAShortPageCountsWhatItKept) {
+  portal().addHandler(portal::kMsgContentByIdPath, [](const portal::ReceivedRequest& request) {
+    const int offset = static_cast<int>(platform::intValueOf(Value(request.param("offset"))));
+    return messagesAnswer(offset, offset == 30 ? 4 : offset > 30 ? 0 : 10);
+  });
+  auto page = openConversation();
+  ASSERT_EQ(page->datasource().size(), 10u);
+  EXPECT_EQ(textAt(page, 9), "消息0") << "the newest at the foot";
+  EXPECT_EQ(page->titleLabel()->text(), "江南小周");
+  for (int expected : {10, 20, 30}) {
+    pull(page);
+    EXPECT_EQ(portal().requestsTo(portal::kMsgContentByIdPath).back().param("offset"), std::to_string(expected));
+  }
+  EXPECT_EQ(page->datasource().size(), 34u);
+  EXPECT_EQ(textAt(page, 0), "消息33") << "older pages go before";
+  pull(page);
+  EXPECT_EQ(portal().requestsTo(portal::kMsgContentByIdPath).back().param("offset"), "34");
+  const auto first = portal().requestsTo(portal::kMsgContentByIdPath).front();
+  EXPECT_EQ(first.param("limit"), "10");
+  EXPECT_EQ(first.param("msgid"), "5001");
+  EXPECT_EQ(first.param("uid"), "10001");
+}
+
+TEST_F(ConversationTest, AFailedOlderPageRestoresTheOffset) {
+  auto page = openConversation();
+  portal().overrideRoute(portal::kMsgContentByIdPath,
+                         {.status = 200, .body = "", .contentType = "application/json", .delaySeconds = 0,
+                          .closeConnection = true});
+  pull(page);
+  EXPECT_EQ(page->offset(), 0);
+  EXPECT_FALSE(page->isLoadMore());
+  portal().clearOverride(portal::kMsgContentByIdPath);
+  pull(page);
+  EXPECT_EQ(portal().requestsTo(portal::kMsgContentByIdPath).back().param("offset"), "10");
+}
+
+TEST_F(ConversationTest, AnUnreadCountOfTwoAppendsTheTwoNewestInOrder) {
+  auto page = openConversation();
+  const std::size_t before = page->datasource().size();
+  portal().addHandler(portal::kMsgNumByIdPath, [](const portal::ReceivedRequest&) {
+    portal::PortalAnswer answer;
+    answer.body = R"({"msgNum":2})";
+    return answer;
+  });
+  portal().addHandler(portal::kMsgContentByIdPath, [](const portal::ReceivedRequest&) { return messagesAnswer(900, 2); });
+  platform::NotificationCenter::defaultCenter().post(kSysMsgNumHelperGetMsgNumNotification, Value{{"msgNum", 0}});
+  platform::NotificationCenter::defaultCenter().post(kSysMsgNumHelperGetMsgNumNotification, Value{{"msgNum", 3}});
+  ASSERT_TRUE(runUntil([&] { return page->datasource().size() == before + 2; }));
+  EXPECT_EQ(portal().requestsTo(portal::kMsgNumByIdPath).size(), 1u) << "a count of 0 asks nothing";
+  EXPECT_EQ(portal().requestsTo(portal::kMsgContentByIdPath).back().param("limit"), "2");
+  EXPECT_EQ(textAt(page, static_cast<int>(before)), "消息901");
+  EXPECT_EQ(textAt(page, static_cast<int>(before) + 1), "消息900");
+}
+
+TEST_F(ConversationTest, AFailedSendIsResentAtTheFootAndTheBarKeepsItsText) {
+  auto page = openConversation();
+  portal().overrideRoute(kSendMsgPath, {.status = 200, .body = R"({"status":0})"});
+  page->bottomView()->setCommentStr("明天见");
+  page->sendButtonClicked(*page->bottomView(), *page->refreshButton());
+  EXPECT_EQ(page->bottomView()->commentStr(), "");
+  const std::size_t last = page->datasource().size() - 1;
+  EXPECT_TRUE(platform::boolValueOf(page->datasource()[last], kMessageSendingKey));
+  ASSERT_TRUE(runUntil([&] { return page->refreshButton()->isEnabled(); }));
+  EXPECT_TRUE(platform::boolValueOf(page->datasource()[last], kMessageSendFaildKey));
+  const std::string date = platform::plainTextOf(page->datasource()[last], "date");
+  const auto sent = portal().requestsTo(kSendMsgPath);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].param("uName"), "江南小周");
+  EXPECT_EQ(sent[0].param("msgContent"), "明天见");
+  EXPECT_FALSE(sent[0].hasParam("ver"));
+
+  // Another message arrives after it; the resent one moves to the foot.
+  page->bottomView()->setCommentStr("还在吗");
+  page->sendButtonClicked(*page->bottomView(), *page->refreshButton());
+  ASSERT_TRUE(runUntil([&] { return page->refreshButton()->isEnabled(); }));
+  portal().clearOverride(kSendMsgPath);
+  page->bottomView()->setCommentStr("草稿");
+  page->tableView()->scrollToRowAtIndexPath({0, static_cast<int>(last)}, platform::TableViewScrollPosition::Middle,
+                                            false);
+  auto cell = std::dynamic_pointer_cast<MessageContentCell>(
+      page->tableView()->cellForRowAtIndexPath({0, static_cast<int>(last)}));
+  ASSERT_TRUE(cell);
+  page->resendButtonClicked(*cell, *cell->resendButton());
+  ASSERT_TRUE(dialog());
+  EXPECT_EQ(dialog()->message(), kResendQuestion);
+  dialog()->tapButtonAtIndex(1);
+  settle();
+  ASSERT_TRUE(runUntil([&] { return portal().requestsTo(kSendMsgPath).size() == 3 && page->refreshButton()->isEnabled(); }));
+  const auto& moved = page->datasource()[page->datasource().size() - 1];
+  EXPECT_EQ(platform::plainTextOf(moved, "msgContent"), "明天见");
+  EXPECT_EQ(platform::plainTextOf(moved, "date"), date);
+  EXPECT_FALSE(platform::boolValueOf(moved, kMessageSendFaildKey));
+  EXPECT_EQ(portal().requestsTo(kSendMsgPath)[2].param("msgContent"), "明天见");
+  EXPECT_EQ(page->bottomView()->commentStr(), "草稿");
+}
+
+TEST_F(ConversationTest, AMessageOfTheVisitIsDeletedHereAndAListedOneOnThePortal) {
+  auto page = openConversation("5002");
+  ASSERT_EQ(page->datasource().size(), 3u);
+  page->bottomView()->setCommentStr("好");
+  page->sendButtonClicked(*page->bottomView(), *page->refreshButton());
+  ASSERT_TRUE(runUntil([&] { return page->refreshButton()->isEnabled(); }));
+  ASSERT_EQ(page->datasource().size(), 4u);
+  auto local = std::dynamic_pointer_cast<MessageContentCell>(page->tableView()->cellForRowAtIndexPath({0, 3}));
+  ASSERT_TRUE(local);
+  page->deleteButtonClicked(*local);
+  EXPECT_EQ(page->datasource().size(), 3u);
+  EXPECT_TRUE(portal().requestsTo(portal::kDeleteMsgByIdPath).empty());
+  auto listed = std::dynamic_pointer_cast<MessageContentCell>(page->tableView()->cellForRowAtIndexPath({0, 0}));
+  const std::string ptid = platform::plainTextOf(page->datasource()[0], "ptid");
+  page->deleteButtonClicked(*listed);
+  ASSERT_TRUE(runUntil([&] { return page->datasource().size() == 2; }));
+  const auto sent = portal().requestsTo(portal::kDeleteMsgByIdPath);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].param("action"), "1");
+  EXPECT_EQ(sent[0].param("mid"), ptid);
+}
+
+TEST_F(ConversationTest, LeavingWithTextAsksFirst) {
+  auto page = openConversation();
+  page->bottomView()->setCommentStr("写了一半");
+  EXPECT_TRUE(page->checkTheDraft());
+  page->backButtonClicked();
+  ASSERT_TRUE(dialog());
+  EXPECT_EQ(dialog()->message(), kLeaveWithDraftMessage);
+  dialog()->tapButtonAtIndex(1);
+  settle();
+  runFor(1.0);
+  EXPECT_NE(container->childViewControllers().back(), page);
+}
+
+}  // namespace
+}  // namespace vorn
