@@ -9,7 +9,6 @@
 
 #include "account/FavorateViewController.h"
 #include "core/NavigationFixture.h"
-#include "messages/MessageContentController2.h"
 #include "messages/MessageContentViewController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TestDriver.h"
@@ -28,7 +27,6 @@ struct StandIn {
 
 const StandIn kPushed[] = {
     {"收藏夹", [] { return std::make_shared<FavorateViewController>(); }},
-    {"conversation", [] { return std::make_shared<MessageContentController2>(); }},
     {"older conversation", [] { return std::make_shared<MessageContentViewController>(); }},
 };
 
