@@ -1,8 +1,12 @@
 #include "forum/compose/ComposeTourStops.h"
 
+#include <cstdint>
+#include <vector>
+
 #include "core/AppDelegate.h"
 #include "core/ParentViewController.h"
 #include "forum/compose/DraftBoxController.h"
+#include "forum/compose/PhotoHandleController.h"
 #include "forum/compose/PhotoHandleViewController.h"
 #include "forum/compose/SendPostQueue.h"
 #include "platform/services/PhotoLibrary.h"
@@ -12,6 +16,26 @@
 namespace vorn {
 namespace {
 
+// A landscape photo of our own: sky over a green field with the sun at the
+// top left, so that a turn shows which way the picture stands.
+std::shared_ptr<platform::Image> sceneryPicture() {
+  constexpr int kWidth = 640, kHeight = 480;
+  std::vector<std::uint8_t> rgba(std::size_t(kWidth) * kHeight * 4, 255);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      auto* p = &rgba[(std::size_t(y) * kWidth + x) * 4];
+      const int dx = x - 120, dy = y - 100;
+      if (dx * dx + dy * dy < 50 * 50) {
+        p[0] = 250, p[1] = 200, p[2] = 60;
+      } else if (y < 300) {
+        p[0] = std::uint8_t(90 + y / 4), p[1] = std::uint8_t(160 + y / 6), p[2] = 230;
+      } else {
+        p[0] = 70, p[1] = std::uint8_t(150 - (y - 300) / 4), p[2] = 60;
+      }
+    }
+  return platform::Image::create(kWidth, kHeight, 1, std::move(rgba));
+}
+
 // The newest picture of the library, as the head-picture picker hands it over;
 // a plain one when the library holds none.
 std::shared_ptr<platform::Image> demoPicture() {
@@ -19,7 +43,7 @@ std::shared_ptr<platform::Image> demoPicture() {
     if (auto bytes = asset.readBytes())
       if (auto picture = platform::Image::imageWithData(std::string(bytes->begin(), bytes->end()))) return picture;
   }
-  return platform::Image::imageWithColor(platform::Color::rgb255(120, 160, 200), {640, 480});
+  return sceneryPicture();
 }
 
 // The profile editor's way: the library picker, its bar hidden, with the photo
@@ -38,6 +62,28 @@ void openPhotoHandle() {
   screen->setMyType(kPhotoHandleHeadPicture);
   screen->setPicType(static_cast<int>(platform::ImagePickerSourceType::PhotoLibrary));
   picker->pushViewController(screen, true);
+}
+
+// A photo of a post opened from its row's thumbnail: the composer's photo
+// editor presented with its delete button, the photo turned as the row keeps it.
+void openPhotoEditor() {
+  auto home = AppDelegate::sharedAppDelegate()->homePageNavigationController();
+  if (!home) return;
+  auto editor = std::make_shared<PhotoHandleController>();
+  editor->setShowDeleteButton(true);
+  editor->setImage(demoPicture());
+  home->presentViewController(editor, true);
+}
+
+// The picture attached to a quick reply, tapped: the preview with 删除.
+void openPhotoPreview() {
+  auto home = AppDelegate::sharedAppDelegate()->homePageNavigationController();
+  if (!home) return;
+  auto preview = std::make_shared<PhotoHandleViewController>();
+  preview->setSelectedImage(demoPicture());
+  preview->setMySuperViewController(home);
+  preview->setMyType(kPhotoHandleWithDelete);
+  home->presentViewController(preview, true);
 }
 
 // A box as a member finds it: a thread that failed to go out, a kept reply and
@@ -64,6 +110,10 @@ void addComposeTourStops(TourStops& stops) {
                    tour::kOwnBackButton, [] { SendPostQueue::shareQueue().clearDraftBox(); }});
   stops.push_back({"photo-handle", "PhotoHandleViewController", "", openPhotoHandle,
                    std::string("tap \"") + kPhotoHandleCancelTitle + "\"\n", {}});
+  stops.push_back({"photo-editor", "PhotoHandleController", "", openPhotoEditor,
+                   std::string("tap \"") + kPhotoEditorCancelTitle + "\"\nwait 0.5\n", {}});
+  stops.push_back({"photo-preview", "PhotoHandleViewController", "", openPhotoPreview,
+                   std::string("tap \"") + kPhotoHandleCancelTitle + "\"\nwait 0.5\n", {}});
 }
 
 }  // namespace vorn

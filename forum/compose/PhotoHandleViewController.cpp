@@ -2,29 +2,34 @@
 
 #include "core/AppDelegate.h"
 #include "core/DeviceChecks.h"
+#include "core/ParentViewController.h"
 #include "core/Theme.h"
 #include "core/ThemeChangeMethod.h"
+#include "forum/compose/DeleteImageReceiver.h"
+#include "forum/compose/ImageUrlReceiver.h"
 #include "forum/compose/RefreshImageReceiver.h"
-#include "platform/foundation/RunLoop.h"
-#include "platform/services/PhotoLibrary.h"
+#include "forum/compose/SavedPhotosWriter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/ImagePickerController.h"
 #include "platform/ui/ImageView.h"
 #include "ui/ViewMakers.h"
 
 namespace vorn {
 namespace {
 
+using platform::Color;
+
 constexpr double kScreenWidth = 320;
 constexpr double kStatusStripHeight = 20;
 constexpr double kTitleFontSize = 16;
-constexpr double kAlbumJpegQuality = 0.9;
+constexpr double kButtonGap = 30;
+constexpr double kConfirmGap = 15;
 const platform::Rect kCancelFrame{15, 0, 50, 55};
 const platform::Rect kRotateFrame{140, 7, 40, 40};
 const platform::Rect kAcceptFrame{205, 0, 100, 55};
+constexpr double kDeleteWidth = 50;
 
-platform::Color stripColor() { return platform::Color::rgb255(53, 160, 217); }
+Color stripColor() { return Color::rgb255(53, 160, 217); }
 
 // Clockwise quarter turns of the way a picture is shown; a mirrored
 // orientation is left as it is.
@@ -39,18 +44,7 @@ platform::ImageOrientation turnedClockwise(platform::ImageOrientation orientatio
   }
 }
 
-// Runs on a worker with nothing but its own copy: the bitmap as stored and the
-// orientation the library keeps beside it.
-void writeToSavedPhotos(std::shared_ptr<const platform::Image> bitmap, int orientation) {
-  auto work = std::make_shared<platform::BackgroundWork>();
-  platform::dispatchBackground([bitmap = std::move(bitmap), orientation, work = std::move(work)]() mutable {
-    const std::string jpeg = bitmap->jpegData(kAlbumJpegQuality);
-    bitmap.reset();
-    platform::services::PhotoLibrary::shared().writeImageToSavedPhotosAlbum(
-        platform::Bytes(jpeg.begin(), jpeg.end()), orientation, {});
-    work.reset();
-  });
-}
+double rightEdge(const platform::View& view) { return view.frame().maxX(); }
 
 }  // namespace
 
@@ -83,16 +77,16 @@ void PhotoHandleViewController::buildPictureView() {
   selectedImageView->setContentMode(platform::ContentMode::ScaleAspectFit);
   if (selectedImage_) {
     selectedImageView->setImage(selectedImage_);
-    currentImgOri = static_cast<int>(selectedImage_->imageOrientation());
+    currentImgOri = static_cast<std::int32_t>(selectedImage_->imageOrientation());
   }
   orginImgOri = currentImgOri;
   view()->addSubview(selectedImageView);
 }
 
 void PhotoHandleViewController::buildBottomBar() {
-  const double statusBar = isSystemSevenOrEight() ? kStatusStripHeight : 0;
+  const double lift = isSystemSevenOrEight() ? kStatusStripHeight : 0;
   bottomView = platform::ImageView::create(
-      {0, view()->bounds().height() - kPhotoHandleBarHeight - statusBar, kScreenWidth, kPhotoHandleBarHeight});
+      {0, view()->bounds().height() - kPhotoHandleBarHeight - lift, kScreenWidth, kPhotoHandleBarHeight});
   bottomView->setUserInteractionEnabled(true);
   view()->addSubview(bottomView);
 
@@ -106,9 +100,30 @@ void PhotoHandleViewController::buildBottomBar() {
                            self, &PhotoHandleViewController::doUse);
   okBtn->setContentHorizontalAlignment(platform::ControlContentHorizontalAlignment::Right);
   for (const auto& button : {cancelBtn, rotateBtn, okBtn}) {
-    button->setBackgroundColor(platform::Color::clear());
+    button->setBackgroundColor(Color::clear());
     bottomView->addSubview(button);
   }
+  if (myType == kPhotoHandleWithDelete) placeDeleteButton();
+}
+
+// 取消, the turn button, 删除 and 确定修改 (centred), spaced from the left.
+void PhotoHandleViewController::placeDeleteButton() {
+  auto rotateFrame = rotateBtn->frame();
+  rotateFrame.origin.x = rightEdge(*cancelBtn) + kButtonGap;
+  rotateBtn->setFrame(rotateFrame);
+
+  auto self = std::static_pointer_cast<PhotoHandleViewController>(shared_from_this());
+  deleteBtn = makeCustomButton({rightEdge(*rotateBtn) + kButtonGap, 0, kDeleteWidth, kPhotoHandleBarHeight},
+                               {.title = kPhotoHandleDeleteTitle, .titleFontSize = kTitleFontSize}, self,
+                               &PhotoHandleViewController::doDel);
+  deleteBtn->setContentHorizontalAlignment(platform::ControlContentHorizontalAlignment::Center);
+  deleteBtn->setBackgroundColor(Color::clear());
+  bottomView->addSubview(deleteBtn);
+
+  okBtn->setContentHorizontalAlignment(platform::ControlContentHorizontalAlignment::Center);
+  auto okFrame = okBtn->frame();
+  okFrame.origin.x = rightEdge(*deleteBtn) + kConfirmGap;
+  okBtn->setFrame(okFrame);
 }
 
 // ---- Turning -------------------------------------------------------------------------------
@@ -116,8 +131,10 @@ void PhotoHandleViewController::buildBottomBar() {
 void PhotoHandleViewController::doRotate() {
   rotated = true;
   if (!selectedImage_) return;
-  const auto turned = turnedClockwise(static_cast<platform::ImageOrientation>(currentImgOri));
-  currentImgOri = static_cast<int>(turned);
+  const auto current = static_cast<platform::ImageOrientation>(currentImgOri);
+  const auto turned = turnedClockwise(current);
+  if (turned == current) return;
+  currentImgOri = static_cast<std::int32_t>(turned);
   selectedImage_ = selectedImage_->withOrientation(turned);
   selectedImageView->setImage(rotateImage(*selectedImage_));
 }
@@ -129,47 +146,104 @@ std::shared_ptr<platform::Image> PhotoHandleViewController::rotateImage(const pl
   return bitmap->withOrientation(picture.imageOrientation())->normalized();
 }
 
-// ---- Accepting and cancelling ----------------------------------------------------------------
+std::shared_ptr<platform::Image> PhotoHandleViewController::scaleImage(const std::shared_ptr<platform::Image>& picture,
+                                                                      double width) {
+  if (!picture) return nullptr;
+  const auto size = picture->size();
+  const double pictureWidth = std::floor(size.width);
+  const double pictureHeight = std::floor(size.height);
+  if (width >= pictureWidth || pictureWidth <= 0) return picture;
+  return picture->resized({width, width * pictureHeight / pictureWidth});
+}
+
+// ---- Confirming, cancelling, deleting ------------------------------------------------------
 
 void PhotoHandleViewController::doUse() {
   if (closing_ || !selectedImage_) return;
+  auto self = shared_from_this();
   if (auto app = AppDelegate::sharedAppDelegate()) app->setSaveOrientation(currentImgOri);
-  saveToAlbumWhenNeeded();
-  // A caller gone meanwhile, or one that takes no picture, is told nothing.
-  if (auto receiver = std::dynamic_pointer_cast<RefreshImageReceiver>(mySuperViewController.lock()))
-    receiver->refreshImageWithImg(rotateImage(*selectedImage_));
-  closePicker();
+  writeHeadPictureWhenNeeded();
+  report();
+  if (shouldPop) {
+    closing_ = true;
+    if (auto container = std::dynamic_pointer_cast<ParentViewController>(parentViewController()))
+      container->popChildViewController();
+    return;
+  }
+  closeModal();
 }
 
 // A head picture goes to the album when it was just taken or was turned, so
 // that the library holds the picture as the member chose it.
-void PhotoHandleViewController::saveToAlbumWhenNeeded() {
+void PhotoHandleViewController::writeHeadPictureWhenNeeded() {
   if (myPersonType != kPhotoHandleHeadPicture) return;
   if (!isTurned() && PicType != kPhotoHandleCameraPicture) return;
-  writeToSavedPhotos(platform::Image::create(selectedImage_->pixelWidth(), selectedImage_->pixelHeight(), 1,
-                                             selectedImage_->pixels()),
-                     currentImgOri);
+  SavedPhotosWriter::write(*selectedImage_, currentImgOri);
 }
 
-void PhotoHandleViewController::doCancel() { closePicker(); }
+void PhotoHandleViewController::report() {
+  auto receiver = std::dynamic_pointer_cast<RefreshImageReceiver>(mySuperViewController.lock());
+  if (!receiver) return;
+  if (myPersonType == kPhotoHandleAttachedWithAddress) {
+    if (cancelBtn && !cancelBtn->isHidden() && rotated) writeToAlbumWithAddress("2");
+    return;
+  }
+  receiver->refreshImageWithImg(rotateImage(*selectedImage_));
+  if (myPersonType == kPhotoHandleReplyWithAddress) writeToAlbumWithAddress("1");
+}
 
-// Dismissing the picker takes this screen with it.
-void PhotoHandleViewController::closePicker() {
+// The orientation is the one just stored as the delegate's SaveOrientation,
+// taken here as a value rather than read again from the worker.
+void PhotoHandleViewController::writeToAlbumWithAddress(const char* flag) {
+  std::int32_t orientation = currentImgOri;
+  if (auto app = AppDelegate::sharedAppDelegate()) orientation = app->SaveOrientation();
+  std::weak_ptr<platform::ViewController> caller = mySuperViewController;
+  SavedPhotosWriter::write(*selectedImage_, orientation,
+                           [caller, flag = std::string(flag)](const std::optional<std::string>& url) {
+                             auto receiver = std::dynamic_pointer_cast<ImageUrlReceiver>(caller.lock());
+                             if (!receiver) return;
+                             platform::Value info = platform::dictionary();
+                             if (url) info = {{kPhotoHandleUrlKey, *url}, {kPhotoHandleFlagKey, flag}};
+                             receiver->getImgUrl(info);
+                           });
+}
+
+void PhotoHandleViewController::doCancel() {
+  if (closing_) return;
+  if (myType != kPhotoHandlePushed) {
+    closeModal();
+    return;
+  }
+  closing_ = true;
+  if (auto container = std::dynamic_pointer_cast<ParentViewController>(parentViewController()))
+    container->popChildViewController();
+}
+
+void PhotoHandleViewController::doDel() {
+  if (closing_) return;
+  auto self = shared_from_this();
+  if (auto receiver = std::dynamic_pointer_cast<DeleteImageReceiver>(mySuperViewController.lock()))
+    receiver->DeleteImageWithImg();
+  closeModal();
+}
+
+// A screen pushed onto an image picker closes the picker with it.
+void PhotoHandleViewController::closeModal() {
   if (closing_) return;
   closing_ = true;
   auto self = shared_from_this();
-  if (auto picker = parentViewController()) picker->dismissViewController(true);
-  else dismissViewController(true);
+  dismissViewController(true);
 }
 
 // ---- Looks ---------------------------------------------------------------------------------
 
 void PhotoHandleViewController::receivedThemeChangeNotify() {
-  view()->setBackgroundColor(byTheme(platform::Color::rgb255(236, 236, 236), platform::Color::rgb255(36, 37, 41)));
-  bottomView->setBackgroundColor(byTheme(platform::Color::rgb255(250, 250, 250), platform::Color::rgb255(49, 50, 55)));
-  const auto normal = byTheme(platform::Color::rgb255(53, 160, 217), platform::Color::rgb255(61, 132, 170));
-  const auto highlighted = byTheme(platform::Color::rgb255(162, 218, 247), platform::Color::rgb255(41, 81, 103));
-  for (const auto& button : {cancelBtn, okBtn}) {
+  view()->setBackgroundColor(byTheme(Color::rgb255(236, 236, 236), Color::rgb255(36, 37, 41)));
+  bottomView->setBackgroundColor(byTheme(Color::rgb255(250, 250, 250), Color::rgb255(49, 50, 55)));
+  const auto normal = byTheme(Color::rgb255(53, 160, 217), Color::rgb255(61, 132, 170));
+  const auto highlighted = byTheme(Color::rgb255(162, 218, 247), Color::rgb255(41, 81, 103));
+  for (const auto& button : {cancelBtn, okBtn, deleteBtn}) {
+    if (!button) continue;
     button->setTitleColor(normal, platform::ControlState::Normal);
     button->setTitleColor(highlighted, platform::ControlState::Highlighted);
   }

@@ -1,14 +1,18 @@
 #pragma once
-// The photo handling screen: one picture over the whole screen and a bar with
-// "取消", a quarter-turn button and "确定修改". The profile editor pushes it onto
-// the image picker's own stack (picker bar hidden) with the picked head picture.
-// Each turn shows the picture a further quarter turn clockwise; accepting tells
-// the caller the picture drawn upright, saves a camera or turned picture to the
-// photo library on a worker, and closes the picker; cancelling only closes it.
+// The photo preview: one picture over the whole screen and a bar with "取消",
+// a quarter-turn button and "确定修改" (and "删除" for a picture already
+// attached, `myType` 2). Each turn shows the picture a further quarter turn
+// clockwise. Confirming tells the caller the picture drawn upright and, by the
+// caller's kind, writes it into the saved-photos album on a worker: the head
+// picture (`myPersonType` 3) when it was turned or just taken, the reply kinds
+// 1 and 2 with the new address handed back (getImgUrl). Cancelling tells
+// nothing. The one screen of the composing screens that follows a theme change.
 //
-// The caller is not owned: one gone before the member accepts is told nothing.
-// The album write holds its own copy of the picture and orientation, so it
-// touches neither this screen nor the caller, whichever of them is gone by then.
+// The caller is not owned, and is told only what it implements: one gone
+// before the member confirms, or before a write ends, is told nothing. The
+// album writes hold their own copy of the picture and the orientation taken
+// at the confirm, so they touch neither this screen nor the caller.
+#include <cstdint>
 #include <memory>
 
 #include "core/PreferStatusBarViewController.h"
@@ -24,12 +28,21 @@ namespace vorn {
 
 inline constexpr char kPhotoHandleCancelTitle[] = "取消";
 inline constexpr char kPhotoHandleAcceptTitle[] = "确定修改";
+inline constexpr char kPhotoHandleDeleteTitle[] = "删除";
 inline constexpr char kPhotoHandleRotatePicture[] = "Forum_Pic_Btn_Revolve.png";
-// The caller kinds of the head picture.
+// `myPersonType`: the head picture; the reply kinds that ask for the album address.
 inline constexpr int kPhotoHandleHeadPicture = 3;
+inline constexpr int kPhotoHandleReplyWithAddress = 1;
+inline constexpr int kPhotoHandleAttachedWithAddress = 2;
+// `myType`: pushed onto a container; presented with the delete button.
+inline constexpr int kPhotoHandlePushed = 0;
+inline constexpr int kPhotoHandleWithDelete = 2;
 // The picker's source type of a picture just taken.
 inline constexpr int kPhotoHandleCameraPicture = 1;
 inline constexpr double kPhotoHandleBarHeight = 55;
+// The keys of the address answer.
+inline constexpr char kPhotoHandleUrlKey[] = "url";
+inline constexpr char kPhotoHandleFlagKey[] = "flag";
 
 class PhotoHandleViewController : public PreferStatusBarViewController {
  public:
@@ -42,9 +55,10 @@ class PhotoHandleViewController : public PreferStatusBarViewController {
   void setMySuperViewController(std::weak_ptr<platform::ViewController> caller) {
     mySuperViewController = std::move(caller);
   }
-  void setMyPersonType(int type) { myPersonType = type; }
-  void setMyType(int type) { myType = type; }
-  void setPicType(int type) { PicType = type; }
+  void setMyPersonType(std::int32_t type) { myPersonType = type; }
+  void setMyType(std::int32_t type) { myType = type; }
+  void setPicType(std::uint32_t type) { PicType = type; }
+  void setShouldPop(bool pop) { shouldPop = pop; }
 
   void viewDidLoad() override;
 
@@ -52,13 +66,19 @@ class PhotoHandleViewController : public PreferStatusBarViewController {
   void doRotate();
   void doUse();
   void doCancel();
+  void doDel();
 
   // The picture as shown: its bitmap with the orientation the turns gave it.
   const std::shared_ptr<platform::Image>& selectedImage() const { return selectedImage_; }
   // Whether the picture now stands otherwise than it came (four turns do not count).
   bool isTurned() const;
-  // The picture drawn upright with the turns applied, at scale 1.
+  bool wasRotated() const { return rotated; }
+  // The picture drawn upright with its orientation applied, at scale 1
+  // (mirrored forms flipped as image views show them).
   static std::shared_ptr<platform::Image> rotateImage(const platform::Image& picture);
+  // The picture itself when `width` is not below its width, else a copy
+  // `width` wide with the same proportions.
+  static std::shared_ptr<platform::Image> scaleImage(const std::shared_ptr<platform::Image>& picture, double width);
 
   void receivedThemeChangeNotify();
 
@@ -66,16 +86,20 @@ class PhotoHandleViewController : public PreferStatusBarViewController {
   void buildStatusStrip();
   void buildPictureView();
   void buildBottomBar();
-  void saveToAlbumWhenNeeded();
-  void closePicker();
+  void placeDeleteButton();
+  void writeHeadPictureWhenNeeded();
+  void writeToAlbumWithAddress(const char* flag);
+  void report();
+  void closeModal();
 
   std::shared_ptr<platform::Image> selectedImage_;
   std::weak_ptr<platform::ViewController> mySuperViewController;
-  int myPersonType = 0;
-  int myType = 0;
-  int PicType = 0;
-  int currentImgOri = 0;
-  int orginImgOri = 0;
+  std::int32_t myPersonType = 0;
+  std::int32_t myType = 0;
+  std::uint32_t PicType = 0;
+  bool shouldPop = false;
+  std::int32_t currentImgOri = 0;
+  std::int32_t orginImgOri = 0;
   bool rotated = false;
   bool closing_ = false;
 
@@ -84,6 +108,7 @@ class PhotoHandleViewController : public PreferStatusBarViewController {
   std::shared_ptr<platform::Button> cancelBtn;
   std::shared_ptr<platform::Button> rotateBtn;
   std::shared_ptr<platform::Button> okBtn;
+  std::shared_ptr<platform::Button> deleteBtn;
 };
 
 }  // namespace vorn

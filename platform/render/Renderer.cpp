@@ -23,6 +23,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/LinkLabel.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ShadedView.h"
 #include "platform/ui/TagRichTextLabel.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
@@ -189,6 +190,12 @@ class TreePainter {
     cairo_translate(cr, -bounds.width() / 2, -bounds.height() / 2);
     Rect local(0, 0, bounds.width(), bounds.height());
     const Layer& layer = view.layer();
+    if (const auto* shaded = dynamic_cast<const ShadedView*>(&view); shaded && shaded->hasMask() && !measuring_) {
+      cairo_new_path(cr);
+      for (const Rect& r : shaded->maskRects())
+        if (!r.isEmpty()) cairo_rectangle(cr, r.x() - bounds.x(), r.y() - bounds.y(), r.width(), r.height());
+      cairo_clip(cr);
+    }
 
     // Where the view lies on the screen, with room for its border, shadow and
     // the edges of its drawing.

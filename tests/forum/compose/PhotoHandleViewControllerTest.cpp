@@ -6,8 +6,15 @@
 #include <memory>
 #include <vector>
 
+#include "application/VornAppDelegate.h"
+#include "core/AppDelegate.h"
+#include "core/ParentViewController.h"
+#include "core/Theme.h"
+#include "forum/compose/DeleteImageReceiver.h"
+#include "forum/compose/ImageUrlReceiver.h"
 #include "forum/compose/PhotoHandleViewController.h"
 #include "forum/compose/RefreshImageReceiver.h"
+#include "platform/ui/Button.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/services/PhotoLibrary.h"
 #include "platform/ui/Application.h"
@@ -36,11 +43,26 @@ struct Editor : platform::ViewController, RefreshImageReceiver {
   void refreshImageWithImg(const std::shared_ptr<Image>& img) override { received.push_back(img); }
 };
 
+// A quick reply's caller: it also takes a deletion and the album address.
+struct Reply : Editor, DeleteImageReceiver, ImageUrlReceiver {
+  int deleted = 0;
+  std::vector<platform::Value> addresses;
+  void DeleteImageWithImg() override { ++deleted; }
+  void getImgUrl(const platform::Value& info) override { addresses.push_back(info); }
+};
+
 // A 4 x 2 picture, white but for a red top-left pixel, shown the given way.
 std::shared_ptr<Image> markedPicture(ImageOrientation orientation = ImageOrientation::Up) {
   std::vector<std::uint8_t> rgba(kWidth * kHeight * 4, 255);
   rgba[1] = rgba[2] = 0;
   return Image::create(kWidth, kHeight, 1, rgba)->withOrientation(orientation);
+}
+
+// The button whose title shows the text.
+std::shared_ptr<platform::Button> buttonTitled(const char* title) {
+  for (auto view = TestDriver::findByText(title); view; view = view->superview())
+    if (auto button = std::dynamic_pointer_cast<platform::Button>(view)) return button;
+  return nullptr;
 }
 
 bool isRed(const Image& picture, int x, int y) {
@@ -54,6 +76,7 @@ class PhotoHandleViewControllerTest : public test::VornTest {
     VornTest::SetUp();
     platform::Application::sharedApplication().reset();
     PhotoLibrary::shared().reset();
+    AppDelegate::setSharedAppDelegate(std::make_shared<VornAppDelegate>());
     window = platform::Window::create({0, 0, 320, 568});
     root = std::make_shared<platform::ViewController>();
     window->setRootViewController(root);
@@ -64,7 +87,20 @@ class PhotoHandleViewControllerTest : public test::VornTest {
     platform::waitForBackgroundWork();
     runUntilIdle();
     platform::Application::sharedApplication().reset();
+    AppDelegate::setSharedAppDelegate(nullptr);
     VornTest::TearDown();
+  }
+  // The quick reply's ways: presented over the caller (type 2 adds 删除).
+  std::shared_ptr<PhotoHandleViewController> openForReply(const std::shared_ptr<Reply>& caller, int myType,
+                                                          int personType) {
+    auto screen = std::make_shared<PhotoHandleViewController>();
+    screen->setSelectedImage(markedPicture());
+    screen->setMySuperViewController(caller);
+    screen->setMyType(myType);
+    screen->setMyPersonType(personType);
+    root->presentViewController(screen, true);
+    runFor(1);
+    return screen;
   }
 
   // The editor's way: the picker up, its bar hidden, the screen pushed onto it.
@@ -196,6 +232,140 @@ TEST_F(PhotoHandleViewControllerTest, ACallerGoneBeforeAcceptingIsToldNothingAnd
   tapTitle(kPhotoHandleAcceptTitle);
   EXPECT_EQ(root->presentedViewController(), nullptr);
   EXPECT_EQ(album().size(), 1u);
+}
+
+TEST_F(PhotoHandleViewControllerTest, ATurnedHeadPictureStoresOrientationRight) {
+  open(markedPicture(), kLibrary);
+  turn(1);
+  tapTitle(kPhotoHandleAcceptTitle);
+  EXPECT_EQ(AppDelegate::sharedAppDelegate()->SaveOrientation(), int(ImageOrientation::Right));
+}
+
+TEST_F(PhotoHandleViewControllerTest, TheBarHasADeleteButtonOnlyForAnAttachedPicture) {
+  struct Case {
+    int myType;
+    double rotateX, confirmX;
+    platform::ControlContentHorizontalAlignment confirmAlignment;
+    bool deleteShown;
+  };
+  const Case cases[] = {{1, 140, 205, platform::ControlContentHorizontalAlignment::Right, false},
+                        {2, 95, 230, platform::ControlContentHorizontalAlignment::Center, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.myType);
+    auto caller = std::make_shared<Reply>();
+    openForReply(caller, c.myType, 0);
+    std::shared_ptr<platform::View> cancel = buttonTitled(kPhotoHandleCancelTitle);
+    auto confirm = buttonTitled(kPhotoHandleAcceptTitle);
+    ASSERT_TRUE(cancel && confirm);
+    auto bar = cancel->superview();
+    EXPECT_EQ(cancel->frame().x(), 15);
+    EXPECT_EQ(confirm->frame().x(), c.confirmX);
+    EXPECT_EQ(confirm->contentHorizontalAlignment(), c.confirmAlignment);
+    std::shared_ptr<platform::View> rotate;
+    for (const auto& v : bar->subviews())
+      if (v != cancel && v != confirm && v->automationText().empty()) rotate = v;
+    ASSERT_TRUE(rotate);
+    EXPECT_EQ(rotate->frame().x(), c.rotateX);
+    auto del = buttonTitled(kPhotoHandleDeleteTitle);
+    EXPECT_EQ(del != nullptr, c.deleteShown);
+    if (del) {
+      EXPECT_EQ(del->frame(), (platform::Rect{165, 0, 50, 55}));
+    }
+    tapTitle(kPhotoHandleCancelTitle);
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+    EXPECT_TRUE(caller->received.empty());
+  }
+}
+
+TEST_F(PhotoHandleViewControllerTest, DeleteTellsTheCallerAndCloses) {
+  auto caller = std::make_shared<Reply>();
+  openForReply(caller, 2, 0);
+  tapTitle(kPhotoHandleDeleteTitle);
+  EXPECT_EQ(caller->deleted, 1);
+  EXPECT_TRUE(caller->received.empty());
+  EXPECT_EQ(root->presentedViewController(), nullptr);
+}
+
+TEST_F(PhotoHandleViewControllerTest, ReplyKindsWriteToTheAlbumOnlyWhenTheyAskForTheAddress) {
+  struct Case {
+    int personType;
+    int turns;
+    std::size_t refreshed;
+    const char* flag;  // null: no write, no address
+  };
+  const Case cases[] = {{0, 1, 1, nullptr}, {1, 0, 1, "1"}, {2, 0, 0, nullptr}, {2, 1, 0, "2"}};
+  std::size_t written = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "person type " << c.personType << ", " << c.turns << " turns");
+    auto caller = std::make_shared<Reply>();
+    openForReply(caller, 1, c.personType);
+    turn(c.turns);
+    tapTitle(kPhotoHandleAcceptTitle);
+    EXPECT_EQ(caller->received.size(), c.refreshed);
+    written += c.flag ? 1 : 0;
+    const auto album = this->album();
+    ASSERT_EQ(album.size(), written);
+    if (!c.flag) {
+      EXPECT_TRUE(caller->addresses.empty());
+      continue;
+    }
+    ASSERT_EQ(caller->addresses.size(), 1u);
+    EXPECT_EQ(caller->addresses[0], (platform::Value{{"url", album.front().url}, {"flag", c.flag}}));
+    EXPECT_EQ(album.front().orientation, c.turns == 1 ? platform::services::kAssetOrientationRight
+                                                      : platform::services::kAssetOrientationUp);
+  }
+}
+
+TEST_F(PhotoHandleViewControllerTest, AFailedAddressWriteHandsAnEmptyDictionaryAndAGoneCallerNothing) {
+  auto caller = std::make_shared<Reply>();
+  openForReply(caller, 1, 1);
+  PhotoLibrary::setAuthorizationStatus(platform::services::kPhotoAccessDenied);
+  tapTitle(kPhotoHandleAcceptTitle);
+  album();
+  ASSERT_EQ(caller->addresses.size(), 1u);
+  EXPECT_EQ(caller->addresses[0], platform::dictionary());
+
+  // A caller released while its write runs: the write ends, nobody is told.
+  PhotoLibrary::setAuthorizationStatus(platform::services::kPhotoAccessAuthorized);
+  auto gone = std::make_shared<Reply>();
+  std::weak_ptr<Reply> watch = gone;
+  openForReply(gone, 1, 1);
+  TestDriver::tap(TestDriver::findByText(kPhotoHandleAcceptTitle));
+  gone.reset();
+  EXPECT_TRUE(watch.expired());
+  EXPECT_EQ(album().size(), 1u);
+}
+
+TEST_F(PhotoHandleViewControllerTest, CancelOnAContainerPopsIt) {
+  auto container = std::make_shared<ParentViewController>();
+  root->presentViewController(container, false);
+  auto below = std::make_shared<platform::ViewController>();
+  container->addChildViewController(below);
+  container->view()->addSubview(below->view());
+  runFor(1);
+  auto screen = std::make_shared<PhotoHandleViewController>();
+  screen->setSelectedImage(markedPicture());
+  container->pushChildViewController(screen);
+  runFor(1);
+  ASSERT_EQ(container->childViewControllers().size(), 2u);
+  tapTitle(kPhotoHandleCancelTitle);
+  EXPECT_EQ(container->childViewControllers().size(), 1u);
+  EXPECT_EQ(root->presentedViewController(), container);
+}
+
+TEST_F(PhotoHandleViewControllerTest, AThemeSwitchRepaintsTheOpenPreview) {
+  auto caller = std::make_shared<Reply>();
+  openForReply(caller, 2, 0);
+  auto confirm = buttonTitled(kPhotoHandleAcceptTitle);
+  auto bar = confirm->superview();
+  EXPECT_EQ(bar->backgroundColor(), platform::Color::rgb255(250, 250, 250));
+  AppDelegate::switchThemeMode(kThemeModeBlack);
+  EXPECT_EQ(bar->backgroundColor(), platform::Color::rgb255(49, 50, 55));
+  EXPECT_EQ(bar->superview()->backgroundColor(), platform::Color::rgb255(36, 37, 41));
+  EXPECT_EQ(confirm->titleColorForState(platform::ControlState::Normal), platform::Color::rgb255(61, 132, 170));
+  auto del = buttonTitled(kPhotoHandleDeleteTitle);
+  EXPECT_EQ(del->titleColorForState(platform::ControlState::Normal), platform::Color::rgb255(61, 132, 170));
+  AppDelegate::switchThemeMode(kThemeModeNormal);
 }
 
 }  // namespace
