@@ -17,6 +17,11 @@ At double scale ("name@2x.png"):
   a sent one; they stretch between their caps (12, 18, 12, 13 and 12, 13, 12, 18).
 - Forum_Message_Btn_Fresh_night (40 x 40): the conversation's refresh button, a
   white turning arrow (one picture for both themes).
+- huifuwode_jiantou_baitian (8 x 14): the arrow of a reply row's bottom button.
+- replyHolder, replyHolder_d (117 x 74): a reply's picture placeholder, a grey
+  landscape on a light (day) or dark (night) ground.
+- replyRef, replyRef_dark (60 x 30): a reply row's quote box, a rounded box with
+  a notch at its top left, stretched between caps 10, 35, 10, 10.
 - Forum_Message_Failure (16 x 16): a red disc with a white "!" beside a message
   that could not be sent.
 """
@@ -155,3 +160,36 @@ def fresh(x, y):
 
 
 write_png("Forum_Message_Btn_Fresh_night", 40, 40, fresh)
+
+
+def reply_arrow(x, y):
+    d = abs(x - (6 - abs(y - 7) * 0.75))
+    return (170, 170, 170, 255) if d <= 0.9 and 0.5 <= y <= 13.5 else CLEAR
+
+
+def holder(ground, hill):
+    def paint(x, y):
+        if (x - 84) ** 2 + (y - 22) ** 2 <= 36:
+            return hill
+        if y > 50 - 18 * max(0, 1 - abs(x - 40) / 30) or y > 56 - 14 * max(0, 1 - abs(x - 85) / 26):
+            return hill
+        return ground
+    return paint
+
+
+def quote_box(fill):
+    body = outlined(fill, fill, 60, 26, 3)
+
+    def paint(x, y):
+        if y >= 4:
+            return body(x, y - 4)
+        # The notch pointing up towards the reply, over the left cap.
+        return fill if abs(x - 20) <= (y * 1.2) else CLEAR
+    return paint
+
+
+write_png("huifuwode_jiantou_baitian", 8, 14, reply_arrow)
+write_png("replyHolder", 117, 74, holder((236, 236, 236, 255), (200, 204, 210, 255)))
+write_png("replyHolder_d", 117, 74, holder((55, 57, 62, 255), (90, 96, 104, 255)))
+write_png("replyRef", 60, 30, quote_box((243, 243, 243, 255)))
+write_png("replyRef_dark", 60, 30, quote_box((40, 41, 46, 255)))
