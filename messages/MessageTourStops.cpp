@@ -8,6 +8,7 @@
 #include "messages/MessageContentViewController.h"
 #include "messages/MessageViewController.h"
 #include "messages/PostNewMsgViewController.h"
+#include "messages/ReplyMeController.h"
 #include "messages/SystemNotificationController.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -49,6 +50,8 @@ void addMessageTourStops(TourStops& stops) {
   stops.push_back({"system-notices", "SystemNotificationController", "",
                    [] { tour::pushScreen(std::make_shared<SystemNotificationController>()); }, tour::kOwnBackButton,
                    {}});
+  stops.push_back({"replies-to-me", "ReplyMeController", "",
+                   [] { tour::pushScreen(std::make_shared<ReplyMeController>()); }, tour::kOwnBackButton, {}});
   stops.push_back({"fans-list", "FansListViewController", "",
                    [] {
                      auto list = std::make_shared<FansListViewController>();

@@ -33,6 +33,7 @@
 #include "portal/MultipartBody.h"
 #include "portal/PictureGenerator.h"
 #include "portal/PrivateMessages.h"
+#include "portal/RepliesToMe.h"
 
 namespace vorn::portal {
 
@@ -546,6 +547,7 @@ DemoPortal::DemoPortal(std::string fixturesDir) : impl_(std::make_unique<Impl>()
   impl_->fixturesDir = fixturesDir.empty() ? defaultFixturesDir() : std::move(fixturesDir);
   ForumPosting::install(*this);
   PrivateMessages::install(*this);
+  RepliesToMe::install(*this);
   MemberRegistration::install(*this, [impl = impl_.get()](const std::string& name) {
     return impl->content && impl->content->catalogue().memberNamed(name) != nullptr;
   });

@@ -22,6 +22,7 @@ At double scale ("name@2x.png"):
   landscape on a light (day) or dark (night) ground.
 - replyRef, replyRef_dark (60 x 30): a reply row's quote box, a rounded box with
   a notch at its top left, stretched between caps 10, 35, 10, 10.
+- reply_bg (45 x 43): the empty replies page's grey speech bubble.
 - Forum_Message_Failure (16 x 16): a red disc with a white "!" beside a message
   that could not be sent.
 """
@@ -193,3 +194,12 @@ write_png("replyHolder", 117, 74, holder((236, 236, 236, 255), (200, 204, 210, 2
 write_png("replyHolder_d", 117, 74, holder((55, 57, 62, 255), (90, 96, 104, 255)))
 write_png("replyRef", 60, 30, quote_box((243, 243, 243, 255)))
 write_png("replyRef_dark", 60, 30, quote_box((40, 41, 46, 255)))
+
+
+def empty_bubble(x, y):
+    inside = ((x - 22.5) / 20) ** 2 + ((y - 18) / 15) ** 2 <= 1
+    tail = 10 <= x <= 20 and 28 <= y <= 42 and (x - 10) >= (y - 28) * 0.7
+    return (190, 190, 190, 255) if inside or tail else CLEAR
+
+
+write_png("reply_bg", 45, 43, empty_bubble)
