@@ -67,6 +67,19 @@ void installApplicationHooks() {
     thread->setCurrent_page(page);
     return std::static_pointer_cast<platform::ViewController>(thread);
   };
+  openers.articlePage = [](const std::string& newsUrl, const std::string& newsId, const std::string& newsType) {
+    auto page = std::make_shared<NewsContentViewController>();
+    page->setNewsURL(newsUrl);
+    page->setNewsId(newsId);
+    page->setNewsType(newsType);
+    return std::static_pointer_cast<platform::ViewController>(page);
+  };
+  openers.boardThreads = [](const std::string& forumName, const std::string& forumId) {
+    auto list = std::make_shared<PostListViewController>();
+    list->setForumName(forumName);
+    list->setForumId(forumId);
+    return std::static_pointer_cast<platform::ViewController>(list);
+  };
   openers.memberCentre = [](const std::string& uid) {
     auto hub = std::make_shared<ForumViewController>();
     hub->setEntryForumType(1);

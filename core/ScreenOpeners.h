@@ -48,6 +48,11 @@ class ScreenOpeners {
   // A forum thread by its id and page address, opened at a page (1-based):
   // the draft box opens a new thread it sent, and sits below the thread page.
   std::function<Screen(const std::string& threadId, const std::string& address, int page)> threadPage;
+  // An article page by its address, id and type: the favourites page sits
+  // below the article screens.
+  std::function<Screen(const std::string& newsUrl, const std::string& newsId, const std::string& newsType)> articlePage;
+  // A board's thread list by its name and id, for the same reason.
+  std::function<Screen(const std::string& forumName, const std::string& forumId)> boardThreads;
   // A member's personal centre in the forum, by member id.
   std::function<Screen(const std::string& uid)> memberCentre;
   // The new-version guide, sized to the frame, for the caller to put on the window.

@@ -3,6 +3,7 @@
 #include "core/AppDelegate.h"
 #include "core/AppDelegateNetwork.h"
 #include "core/DeviceChecks.h"
+#include "core/FavoriteServices.h"
 #include "core/LaunchKeys.h"
 #include "core/LoginGate.h"
 #include "core/ParentViewController.h"
@@ -401,29 +402,20 @@ void NewsContentViewController::favorite_news() {
     return;
   }
   const bool adding = !_bottomView->hasFav();
-  platform::Value parameters = platform::Value::object();
-  parameters["ver"] = AppDelegate::getCurrentVersion();
-  parameters["uid"] = user.getUserID();
-  parameters["unikey"] = kFavoriteNewsUnikey;
-  parameters["uname"] = user.getUserName();
-  parameters["type"] = adding ? "add" : "del";
-  parameters["newsid"] = newsId_;
   favoriteSending_ = true;
   // A change on the portal never takes a stored answer for its result.
-  Vorn5APIClient::fetch(PortalHosts::url(PortalHost::MobileWeb, kFavoriteNewsPath), parameters,
-                        {.loadCache = false, .saveCache = false, .needAlert = true},
-                        platform::weakCallback(this, [adding](NewsContentViewController& page,
-                                                              const platform::Value& answer,
-                                                              const std::optional<ApiError>&) {
-                          page.handleFavoriteAnswer(answer, adding);
-                        }));
+  FavoriteServices::sendNewsChange(adding, newsId_,
+                                   platform::weakCallback(this, [adding](NewsContentViewController& page,
+                                                                         const platform::Value& answer,
+                                                                         const std::optional<ApiError>&) {
+                                     page.handleFavoriteAnswer(answer, adding);
+                                   }));
 }
 
 void NewsContentViewController::handleFavoriteAnswer(const platform::Value& answer, bool added) {
   favoriteSending_ = false;
   if (answer.is_null()) return;
-  const auto parsed = parsedAnswer(answer);
-  const bool accepted = parsed && platform::isDictionary(*parsed) && platform::textOf(*parsed, "status") == "1";
+  const bool accepted = FavoriteServices::changeDone(answer);
   // The bar follows what the portal accepted even when a notice already shows;
   // only the notice is dropped then.
   if (accepted) _bottomView->setHasFav(added);

@@ -52,8 +52,6 @@ inline constexpr char kNewsInfoPath[] = "/cms/interface/5.0/getNewsInfo.php";
 inline constexpr char kArticleCommentPagePathFormat[] = "/cms/interface/5.0/show_comment_reply.php?newsid=%@";
 inline constexpr char kEventArticlePage[] = "zixunxiangqing";
 inline constexpr char kToAnchorScript[] = "toanchor(%d)";
-inline constexpr char kFavoriteNewsPath[] = "/cms/interface/5.0/favorite_news.php";
-inline constexpr char kFavoriteNewsUnikey[] = "a91c4f58e2d073b";
 inline constexpr char kEventFavoriteArticle[] = "shoucangzixun";
 inline constexpr char kFavoriteNotAllowed[] = "该文章无法收藏";
 inline constexpr char kFavoriteAdded[] = "收藏成功";

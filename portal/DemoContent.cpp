@@ -14,6 +14,7 @@
 
 #include "platform/foundation/Value.h"
 #include "portal/DemoCatalogue.h"
+#include "portal/MemberFavourites.h"
 #include "portal/PictureGenerator.h"
 
 namespace vorn::portal {
@@ -132,18 +133,21 @@ std::optional<Value> readJsonFile(const std::string& path) {
 
 struct DemoContent::Impl {
   explicit Impl(const std::string& fixturesDir)
-      : fixturesDir(fixturesDir), shared(sharedCatalogue(fixturesDir)), catalogue(*shared) {}
+      : fixturesDir(fixturesDir),
+        shared(sharedCatalogue(fixturesDir)),
+        catalogue(*shared),
+        favourites(catalogue, fixturesDir) {}
 
   std::string fixturesDir;
 
   std::shared_ptr<const DemoCatalogue> shared;
   const DemoCatalogue& catalogue;
+  MemberFavourites favourites;
 
   // What readers sent, for the life of the process.
   std::mutex mutex;
   std::map<std::string, std::vector<DemoComment>> sentComments;  // article id -> newest last
   std::map<std::string, std::vector<DemoFloor>> sentFloors;      // thread id -> newest last
-  std::set<std::pair<std::string, std::string>> favouriteThreads;  // (uid, tid)
   std::set<std::pair<std::string, std::string>> followed;          // (follower uid, followed uid)
   std::set<std::pair<std::string, std::string>> signedUp;          // (uid, tid)
   // The editable members' profiles as changed so far, loaded from their fixtures on first use.
@@ -168,7 +172,6 @@ struct DemoContent::Impl {
   std::optional<PortalAnswer> threadInfo(const ReceivedRequest& request);
   std::optional<PortalAnswer> threadPage(const ReceivedRequest& request);
   std::optional<PortalAnswer> deliveryThreads(const ReceivedRequest& request);
-  void keepFavourite(const ReceivedRequest& request);
   void keepSignUp(const ReceivedRequest& request);
   std::optional<DemoThread> liveThread(const std::string& id);
   Value threadRow(const DemoThread& thread);
@@ -226,6 +229,7 @@ std::optional<PortalAnswer> DemoContent::Impl::answer(const ReceivedRequest& req
       {"/interface/vorn/GetImgMoreByModel.php", &Impl::modelPictures},
       {"/interface/vorn/GetImgMoreBySeries.php", &Impl::seriesPictures},
   };
+  if (auto kept = favourites.answer(request)) return kept;
   auto service = services.find(request.path);
   if (service == services.end()) return std::nullopt;
   return (this->*service->second)(request);
@@ -236,7 +240,6 @@ void DemoContent::accepted(const ReceivedRequest& request, const std::string& an
   // accepts is kept here.
   static const std::map<std::string, void (Impl::*)(const ReceivedRequest&)> keepers = {
       {"/cms/interface/5.0/add_comment_new.php", &Impl::keepComment},
-      {"/bbs/iphone5/favorites_api.php", &Impl::keepFavourite},
       {"/bbs/iphone5/activity_api.php", &Impl::keepSignUp},
       {"/app/5/setFollow.php", &Impl::keepFollow},
   };
@@ -465,7 +468,7 @@ std::optional<PortalAnswer> DemoContent::Impl::threadInfo(const ReceivedRequest&
   info["page"] = std::max(1, (floors + kFloorsPerPage - 1) / kFloorsPerPage);
   {
     std::lock_guard<std::mutex> lock(mutex);
-    info["favorites"] = favouriteThreads.count({request.param("uid"), thread->id}) ? 1 : 0;
+    info["favorites"] = favourites.hasThread(request.param("uid"), thread->id) ? 1 : 0;
   }
   info["pics"] = pics;
   info["viewTitle"] = thread->title;
@@ -554,17 +557,6 @@ std::optional<PortalAnswer> DemoContent::Impl::deliveryThreads(const ReceivedReq
   list["threadNum"] = std::to_string(threads.size());
   list["posts"] = rows;
   return json(list);
-}
-
-void DemoContent::Impl::keepFavourite(const ReceivedRequest& request) {
-  std::string tid = request.param("ftid_name") == "tid" ? request.param("ftid_value") : request.param("tid");
-  if (tid.empty() || !catalogue.thread(tid)) return;
-  std::lock_guard<std::mutex> lock(mutex);
-  if (request.param("action") == "delete") {
-    favouriteThreads.erase({request.param("uid"), tid});
-  } else if (request.param("action") == "add") {
-    favouriteThreads.insert({request.param("uid"), tid});
-  }
 }
 
 void DemoContent::Impl::keepSignUp(const ReceivedRequest& request) {

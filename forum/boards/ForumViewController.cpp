@@ -8,6 +8,7 @@
 #include "cars/series/CarSeriesHeader.h"
 #include "core/AppDelegate.h"
 #include "core/DeviceChecks.h"
+#include "core/FavoriteServices.h"
 #include "core/HomeScreen.h"
 #include "core/ParentViewController.h"
 #include "core/SysMsgNumHelper.h"
@@ -536,17 +537,13 @@ void ForumViewController::endPull() {
 
 void ForumViewController::sendFavourites(Load load) {
   const unsigned generation = ++favouritesGeneration_;
-  const auto parameters = requestParameters({{"action", "view_forums"},
-                                             {"ftid_name", "fid"},
-                                             {"uid", UserData::userDataInit().getUserID()},
-                                             {"ver", AppDelegate::getCurrentVersion()}});
-  Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Forum, kFavoritesPath), parameters,
-                        {.loadCache = load == Load::First, .saveCache = true, .needAlert = true},
-                        platform::weakCallback(this, [load, generation](ForumViewController& self,
-                                                                        const platform::Value& answer,
-                                                                        const std::optional<ApiError>& error) {
-                          self.favouritesAnswered(load, generation, answer, Vorn5APIClient::isCacheMarker(error));
-                        }));
+  FavoriteServices::sendBoardList({.loadCache = load == Load::First, .saveCache = true, .needAlert = true},
+                                  platform::weakCallback(this, [load, generation](ForumViewController& self,
+                                                                                  const platform::Value& answer,
+                                                                                  const std::optional<ApiError>& error) {
+                                    self.favouritesAnswered(load, generation, answer,
+                                                            Vorn5APIClient::isCacheMarker(error));
+                                  }));
 }
 
 void ForumViewController::sendFeatured(Load load) {

@@ -58,7 +58,6 @@ inline constexpr char kMessageTabEvent[] = "xiaoxi";
 inline constexpr char kMemberTabEvent[] = "gerenzhongxin";
 inline constexpr char kHotTabEvent[] = "retie";
 inline constexpr char kFeaturedRowEvent[] = "jinriretie";
-inline constexpr char kFavoritesPath[] = "/bbs/iphone5/favorites_api.php";
 inline constexpr char kFeaturedListType[] = "7";
 inline constexpr char kDotPicture[] = "Index_Point_Forum.png";
 inline constexpr char kSignOutWithDraftsText[] = "草稿箱中还有内容，退出后会被清空";

@@ -56,7 +56,6 @@ inline constexpr double kPageTurnSeconds = 0.7;
 // The board's own actions in the bottom bar.
 inline constexpr char kNewPostEvent[] = "fatie";
 inline constexpr char kFavouriteBoardEvent[] = "shoucangluntan";
-inline constexpr char kBoardFavouritePath[] = "/bbs/iphone5/favorites_api.php";
 inline constexpr char kFavouriteAddedText[] = "收藏成功";
 inline constexpr char kFavouriteRemovedText[] = "已取消收藏";
 inline constexpr char kFavouritePicture[] = "Forum_List_Btn_Fav";

@@ -7,6 +7,7 @@
 // "1" flips the button; a refusal shows the portal's "msg". One request runs
 // at a time.
 #include "core/AppDelegate.h"
+#include "core/FavoriteServices.h"
 #include "core/LoginGate.h"
 #include "core/ModalFlow.h"
 #include "core/ParentViewController.h"
@@ -135,17 +136,13 @@ void PostListViewController::favoriteBtnClicked() {
     return;
   }
   const bool adding = !alreadyAddToFavorite_;
-  const auto parameters = requestParameters({{"uid", UserData::userDataInit().getUserID()},
-                                             {"action", adding ? "add" : "delete"},
-                                             {"ftid_name", "fid"},
-                                             {"ftid_value", forumId_}});
   favouriteInFlight_ = true;
-  Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Forum, kBoardFavouritePath), parameters,
-                        {.loadCache = false, .saveCache = false, .needAlert = true},
-                        platform::weakCallback(this, [adding](PostListViewController& self, const platform::Value& answer,
-                                                              const std::optional<ApiError>&) {
-                          self.favouriteAnswered(adding, answer);
-                        }));
+  FavoriteServices::sendBoardChange(adding, forumId_,
+                                    platform::weakCallback(this, [adding](PostListViewController& self,
+                                                                          const platform::Value& answer,
+                                                                          const std::optional<ApiError>&) {
+                                      self.favouriteAnswered(adding, answer);
+                                    }));
 }
 
 void PostListViewController::favouriteAnswered(bool adding, const platform::Value& answer) {

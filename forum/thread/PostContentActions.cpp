@@ -4,6 +4,7 @@
 // navigation container shows behind the photo browser.
 #include "core/AppDelegate.h"
 #include "core/DeviceChecks.h"
+#include "core/FavoriteServices.h"
 #include "core/ForumFlowState.h"
 #include "core/ParentViewController.h"
 #include "core/ShareKeys.h"
@@ -38,7 +39,6 @@ using platform::Color;
 
 // Favourites.
 constexpr char kFavouriteEvent[] = "shoucangtiezi";
-constexpr char kFavouritesPath[] = "/bbs/iphone5/favorites_api.php";
 constexpr char kFavouriteImage[] = "Forum_List_Btn_Fav.png";
 constexpr char kNotFavouriteImage[] = "Forum_List_Btn_Fav02.png";
 
@@ -96,30 +96,25 @@ void PostContentViewController::collectionPost() {
   if (!UserData::userDataInit().checkLogin()) return ThePopUpUserView();
   // One change at a time: a second tap while one runs would ask the same again.
   if (favouriteInFlight_) return;
-  AddorDeleteFavoratePost(requestParameters({{"ver", AppDelegate::getCurrentVersion()},
-                                             {"uid", UserData::userDataInit().getUserIDForRequest()},
-                                             {"action", favorateFlag_ ? "delete" : "add"},
-                                             {"ftid_name", "tid"},
-                                             {"ftid_value", post_Id_}}));
+  AddorDeleteFavoratePost(!favorateFlag_);
 }
 
-void PostContentViewController::AddorDeleteFavoratePost(const platform::Value& parameters) {
+void PostContentViewController::AddorDeleteFavoratePost(bool add) {
   favouriteInFlight_ = true;
-  // A change on the portal never takes a stored answer as its result.
-  Vorn5APIClient::fetch(
-      PortalHosts::url(PortalHost::Forum, kFavouritesPath), parameters, {.needAlert = true},
+  FavoriteServices::sendThreadChange(
+      add, post_Id_,
       platform::weakCallback(this, [](PostContentViewController& self, const platform::Value& answer,
                                       const std::optional<ApiError>&) {
         self.favouriteInFlight_ = false;
         const auto result = answerObject(answer);
         if (!result) return;
-        if (platform::textOf(*result, "status") == "1") {
+        if (FavoriteServices::changeDone(answer)) {
           self.collection_Btn_->setImage(
               platform::Image::imageNamed(self.favorateFlag_ ? kNotFavouriteImage : kFavouriteImage),
               platform::ControlState::Normal);
           self.favorateFlag_ = !self.favorateFlag_;
         }
-        self.showNotice(platform::plainTextOf(*result, "msg"));
+        self.showNotice(FavoriteServices::changeMessage(answer));
       }));
 }
 

@@ -245,7 +245,7 @@ class PostContentViewController : public ThemedScreen,
 
   // ---- Favourite, sharing, deletion ----
   void collectionPost();
-  void AddorDeleteFavoratePost(const platform::Value& parameters);
+  void AddorDeleteFavoratePost(bool add);
   void getFavoratePostInfo();
   void share_btn_cilked();
   void didDismissWithIconItemIndex(ShareActionView& sheet, int index) override;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "core/FavoriteServices.h"
 #include "news/HomeContainer.h"
 #include "account/UserLoginViewController.h"
 #include "application/VornAppDelegate.h"

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "core/FavoriteServices.h"
 #include "news/HomeContainer.h"
 #include "account/UserLoginViewController.h"
 #include "application/VornAppDelegate.h"

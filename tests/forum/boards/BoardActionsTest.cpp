@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/FavoriteServices.h"
 #include "account/UserLoginViewController.h"
 #include "core/ModalContainers.h"
 #include "forum/boards/PostListViewController.h"
@@ -46,7 +47,7 @@ class BoardActionsTest : public test::HomeTest {
   }
   std::vector<std::string> favourites(const char* param) {
     std::vector<std::string> values;
-    for (const auto& r : portal().requestsTo(kBoardFavouritePath)) values.push_back(r.param(param));
+    for (const auto& r : portal().requestsTo(kFavoritesApiPath)) values.push_back(r.param(param));
     return values;
   }
   std::vector<std::string> checks() {
@@ -91,7 +92,7 @@ TEST_F(BoardActionsTest, EachButtonsLoginResumesOnlyWhatThatButtonAsked) {
     settle();
     EXPECT_EQ(checks(), (std::vector<std::string>{"0"}));
     EXPECT_TRUE(board->alreadyAddToFavorite());
-    EXPECT_TRUE(portal().requestsTo(kBoardFavouritePath).empty()) << "the board is not added";
+    EXPECT_TRUE(portal().requestsTo(kFavoritesApiPath).empty()) << "the board is not added";
     auto composer = modal<PostNewPostViewController2>(&ModalContainers::postNewPostNavController);
     EXPECT_EQ(static_cast<bool>(composer), c.composerAfter);
     if (composer) {
@@ -151,11 +152,11 @@ TEST_F(BoardActionsTest, OnlyAnAcceptedAnswerFlipsTheFavourite) {
     portal::RouteOverride o;
     o.body = c.body;
     o.closeConnection = c.drop;
-    portal().overrideRoute(kBoardFavouritePath, o);
+    portal().overrideRoute(kFavoritesApiPath, o);
     const auto noticesBefore = notices_.size();
     board->favoriteBtnClicked();
     // A dropped connection may be tried once more by the HTTP layer.
-    ASSERT_TRUE(runUntil([&] { return portal().requestsTo(kBoardFavouritePath).size() >= 2u; }));
+    ASSERT_TRUE(runUntil([&] { return portal().requestsTo(kFavoritesApiPath).size() >= 2u; }));
     settle();
     EXPECT_TRUE(board->alreadyAddToFavorite()) << "still a favourite";
     std::vector<std::string> shown(notices_.begin() + static_cast<long>(noticesBefore), notices_.end());

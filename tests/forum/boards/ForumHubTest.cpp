@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/FavoriteServices.h"
 #include "account/ICInfoView.h"
 #include "account/UserLoginView.h"
 #include "forum/boards/ForumViewController.h"
@@ -123,7 +124,7 @@ TEST_F(ForumHubTest, ForumBandOpensTheFeaturedTabForASignedOutReader) {
   EXPECT_EQ(first[0].param("limit"), "20");
   EXPECT_EQ(first[0].param("offset"), "0");
   EXPECT_EQ(first[0].param("ver"), AppDelegate::getCurrentVersion());
-  EXPECT_TRUE(portal().requestsTo(kFavoritesPath).empty()) << "favourites only for a member";
+  EXPECT_TRUE(portal().requestsTo(kFavoritesApiPath).empty()) << "favourites only for a member";
   EXPECT_EQ(sections(), 1);
   EXPECT_EQ(hub->forumTableView()->tableHeaderView(), hub->forumHeaderView());
   EXPECT_EQ(rows(0), 21) << "twenty threads and the load-more row";
@@ -244,12 +245,12 @@ TEST_F(ForumHubTest, FavouriteBoardsFillTwoARowCollapsedAboveFour) {
   const Case cases[] = {{0, false, 1}, {3, false, 2}, {4, false, 2}, {7, false, 3}, {7, true, 5}, {12, true, 7}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.boards) + (c.expand ? " expanded" : " collapsed"));
-    portal().overrideRoute(kFavoritesPath, portal::RouteOverride{200, boards(c.boards)});
+    portal().overrideRoute(kFavoritesApiPath, portal::RouteOverride{200, boards(c.boards)});
     signIn("10002");
     openHub();
     ASSERT_EQ(sections(), 2);
     EXPECT_FALSE(hub->forumTableView()->tableHeaderView()) << "a member sees no sign-in header";
-    const auto favourites = portal().requestsTo(kFavoritesPath);
+    const auto favourites = portal().requestsTo(kFavoritesApiPath);
     ASSERT_EQ(favourites.size(), 1u);
     EXPECT_EQ(favourites[0].param("action"), "view_forums");
     EXPECT_EQ(favourites[0].param("ftid_name"), "fid");
@@ -274,7 +275,7 @@ TEST_F(ForumHubTest, FavouriteBoardsFillTwoARowCollapsedAboveFour) {
 }
 
 TEST_F(ForumHubTest, ExpandRowReadsTheCountWhileCollapsed) {
-  portal().overrideRoute(kFavoritesPath, portal::RouteOverride{200, boards(12)});
+  portal().overrideRoute(kFavoritesApiPath, portal::RouteOverride{200, boards(12)});
   signIn("10002");
   openHub();
   auto collapsed = row(0, 2);
@@ -296,7 +297,7 @@ TEST_F(ForumHubTest, ExpandRowReadsTheCountWhileCollapsed) {
 
 TEST_F(ForumHubTest, FavouritesThatAreNotAListLeaveTheBoardsAndBadBoardsShowEmpty) {
   const Value list = Value::array({Value{{"fid", "77"}}, Value{{"name", "有名无号"}}});
-  portal().overrideRoute(kFavoritesPath,
+  portal().overrideRoute(kFavoritesApiPath,
                          portal::RouteOverride{200, platform::toJson(Value{{"status", "1"}, {"msg", platform::toJson(list)}})});
   signIn("10002");
   openHub();
@@ -311,7 +312,7 @@ TEST_F(ForumHubTest, FavouritesThatAreNotAListLeaveTheBoardsAndBadBoardsShowEmpt
   for (const std::string body : {R"({"status":"1","msg":"不是列表"})", R"({"status":"1","msg":"{\"a\":1}"})",
                                  R"({"status":"0","msg":"[]"})", R"({"status":"1"})", "<html>"}) {
     SCOPED_TRACE(body);
-    portal().overrideRoute(kFavoritesPath, portal::RouteOverride{200, body});
+    portal().overrideRoute(kFavoritesApiPath, portal::RouteOverride{200, body});
     hub->refreshWithDelay();
     settleLoads();
     EXPECT_EQ(hub->forumFavoriteArr().size(), 2u);
@@ -493,7 +494,7 @@ TEST_F(ForumHubTest, FeaturedTitlesEndBeforeTheirBadgesAndPictureMarksStayInTheR
 // The arrow points to where the boards go: down while they are folded up
 // ("展开"), up once they are let down ("收起"), upright in its 11 x 14 frame.
 TEST_F(ForumHubTest, ExpandArrowPointsTheWayTheBoardsGo) {
-  portal().overrideRoute(kFavoritesPath, portal::RouteOverride{200, boards(7)});
+  portal().overrideRoute(kFavoritesApiPath, portal::RouteOverride{200, boards(7)});
   signIn("10002");
   openHub();
   // The share of a picture's ink in its lower half: an arrow's head is its
@@ -526,7 +527,7 @@ TEST_F(ForumHubTest, ExpandArrowPointsTheWayTheBoardsGo) {
 }
 
 TEST_F(ForumHubTest, FavouriteBoardButtonOpensItsBoard) {
-  portal().overrideRoute(kFavoritesPath, portal::RouteOverride{200, boards(3)});
+  portal().overrideRoute(kFavoritesApiPath, portal::RouteOverride{200, boards(3)});
   signIn("10002");
   openHub();
   auto cell = hub->forumTableView()->cellForRowAtIndexPath({0, 1});

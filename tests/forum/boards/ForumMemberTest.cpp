@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/FavoriteServices.h"
 #include "account/FavorateViewController.h"
 #include "account/ICInfoView.h"
 #include "account/RegisteredUsersViewController.h"
@@ -187,15 +188,15 @@ TEST_F(ForumMemberTest, LoginReportOnEachTab) {
     if (c.tab != kFeaturedTabTag) tapTab(c.tab);
     // The registration or the QQ page signed the reader in and reports it.
     signIn("10002");
-    const auto favourites = portal().requestsTo(kFavoritesPath).size();
+    const auto favourites = portal().requestsTo(kFavoritesApiPath).size();
     hub->loginViewSucBack();
     settle();
     ASSERT_TRUE(runUntil([&] { return !hub->favoriteIsLoading(); }));
     EXPECT_EQ(hub->lab_rightBtnTip()->text(), c.rightText);
     EXPECT_EQ(hub->messageViewController() && !hub->messageViewController()->view()->isHidden(), c.inbox);
-    EXPECT_EQ(portal().requestsTo(kFavoritesPath).size() > favourites, c.favouritesReloaded);
+    EXPECT_EQ(portal().requestsTo(kFavoritesApiPath).size() > favourites, c.favouritesReloaded);
     if (c.favouritesReloaded) {
-      EXPECT_EQ(portal().requestsTo(kFavoritesPath).back().param("action"), "view_forums");
+      EXPECT_EQ(portal().requestsTo(kFavoritesApiPath).back().param("action"), "view_forums");
       EXPECT_EQ(hub->forumFavoriteArr().size(), 7u) << "the demo member's boards";
     }
     EXPECT_TRUE(hub->userICInfoView()->isHidden());
@@ -216,15 +217,15 @@ TEST_F(ForumMemberTest, GateLoginReloadsFavouritesOnlyOnTheFeaturedTab) {
   settle();
   signIn("10002");
   hub->loginSucBack();
-  ASSERT_TRUE(runUntil([&] { return portal().requestsTo(kFavoritesPath).size() == 1u; }));
-  EXPECT_EQ(portal().requestsTo(kFavoritesPath).back().param("uid"), "10002");
+  ASSERT_TRUE(runUntil([&] { return portal().requestsTo(kFavoritesApiPath).size() == 1u; }));
+  EXPECT_EQ(portal().requestsTo(kFavoritesApiPath).back().param("uid"), "10002");
 
   tapTab(kMemberTabTag);
   settleLoads();
   const auto profiles = portal().requestsTo(kICInfoProfilePath).size();
   hub->loginSucBack();
   settle();
-  EXPECT_EQ(portal().requestsTo(kFavoritesPath).size(), 1u);
+  EXPECT_EQ(portal().requestsTo(kFavoritesApiPath).size(), 1u);
   EXPECT_EQ(portal().requestsTo(kICInfoProfilePath).size(), profiles) << "an open centre is not reloaded";
 }
 

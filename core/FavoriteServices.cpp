@@ -1,0 +1,158 @@
+#include "core/FavoriteServices.h"
+
+#include <utility>
+
+#include "core/AppDelegate.h"
+#include "core/UserData.h"
+#include "net/PortalHosts.h"
+#include "platform/foundation/Bundle.h"
+
+namespace vorn {
+namespace {
+
+constexpr RequestOptions kListOptions{.loadCache = false, .saveCache = true, .needAlert = true};
+constexpr RequestOptions kChangeOptions{.loadCache = false, .saveCache = false, .needAlert = true};
+
+std::string uid() { return UserData::userDataInit().getUserID(); }
+
+std::string forumUrl() { return PortalHosts::url(PortalHost::Forum, kFavoritesApiPath); }
+
+// The inner JSON text of a list answer's "msg", parsed; nullopt for an answer
+// that is no success, a null Value for an inner text that does not parse.
+std::optional<platform::Value> innerList(const platform::Value& answer) {
+  const auto parsed = parsedAnswer(answer);
+  if (!parsed || !platform::isDictionary(*parsed) || !platform::hasKey(*parsed, "status") ||
+      platform::intValueOf(*parsed, "status") != 1 || !platform::hasKey(*parsed, "msg"))
+    return std::nullopt;
+  const platform::Value& msg = platform::valueFor(*parsed, "msg");
+  if (!msg.is_string()) return platform::Value();
+  auto inner = platform::parseJson(msg.get<std::string>());
+  return inner ? *inner : platform::Value();
+}
+
+}  // namespace
+
+std::string FavoriteServices::idText(const platform::Value& id) { return platform::plainTextOf(id); }
+
+platform::Value FavoriteServices::threadListParameters(int offset) {
+  return requestParameters({{"ver", platform::Bundle::mainBundle().shortVersion()},
+                            {"uid", uid()},
+                            {"action", "view_threads"},
+                            {"ftid_name", "tid"},
+                            {"limit", std::to_string(kFavoritePageSize)},
+                            {"offset", std::to_string(offset)}});
+}
+
+platform::Value FavoriteServices::boardListParameters() {
+  return requestParameters({{"ver", AppDelegate::getCurrentVersion()},
+                            {"uid", uid()},
+                            {"action", "view_forums"},
+                            {"ftid_name", "fid"}});
+}
+
+platform::Value FavoriteServices::newsListParameters(int offset) {
+  return requestParameters({{"ver", AppDelegate::getCurrentVersion()},
+                            {"uid", uid()},
+                            {"unikey", kFavoriteNewsUnikey},
+                            {"limit", std::to_string(kFavoritePageSize)},
+                            {"offset", std::to_string(offset)}});
+}
+
+platform::Value FavoriteServices::threadChangeParameters(bool add, const platform::Value& threadId) {
+  return requestParameters({{"ver", AppDelegate::getCurrentVersion()},
+                            {"uid", uid()},
+                            {"action", add ? "add" : "delete"},
+                            {"ftid_name", "tid"},
+                            {"ftid_value", idText(threadId)}});
+}
+
+// The portal takes a board change without "ver".
+platform::Value FavoriteServices::boardChangeParameters(bool add, const platform::Value& boardId) {
+  return requestParameters({{"uid", uid()},
+                            {"action", add ? "add" : "delete"},
+                            {"ftid_name", "fid"},
+                            {"ftid_value", idText(boardId)}});
+}
+
+platform::Value FavoriteServices::newsChangeParameters(bool add, const platform::Value& newsId) {
+  auto& user = UserData::userDataInit();
+  return requestParameters({{"ver", AppDelegate::getCurrentVersion()},
+                            {"uid", user.getUserID()},
+                            {"unikey", kFavoriteNewsUnikey},
+                            {"uname", user.getUserName()},
+                            {"type", add ? "add" : "del"},
+                            {"newsid", idText(newsId)}});
+}
+
+void FavoriteServices::sendThreadList(int offset, int type, Vorn5APIClient::TypedBlock block) {
+  Vorn5APIClient::fetch(forumUrl(), threadListParameters(offset), kListOptions, type, std::move(block));
+}
+
+void FavoriteServices::sendBoardList(int type, Vorn5APIClient::TypedBlock block) {
+  Vorn5APIClient::fetch(forumUrl(), boardListParameters(), kListOptions, type, std::move(block));
+}
+
+void FavoriteServices::sendBoardList(RequestOptions options, Vorn5APIClient::Block block) {
+  Vorn5APIClient::fetch(forumUrl(), boardListParameters(), options, std::move(block));
+}
+
+void FavoriteServices::sendNewsList(int offset, int type, Vorn5APIClient::TypedBlock block) {
+  Vorn5APIClient::fetch(PortalHosts::url(PortalHost::MobileWeb, kFavoriteNewsListPath), newsListParameters(offset),
+                        kListOptions, type, std::move(block));
+}
+
+void FavoriteServices::sendNewsList(int offset, Vorn5APIClient::Block block) {
+  Vorn5APIClient::fetch(PortalHosts::url(PortalHost::MobileWeb, kFavoriteNewsListPath), newsListParameters(offset),
+                        kListOptions, std::move(block));
+}
+
+void FavoriteServices::sendThreadChange(bool add, const platform::Value& threadId, Vorn5APIClient::Block block) {
+  Vorn5APIClient::fetch(forumUrl(), threadChangeParameters(add, threadId), kChangeOptions, std::move(block));
+}
+
+void FavoriteServices::sendBoardChange(bool add, const platform::Value& boardId, Vorn5APIClient::Block block) {
+  Vorn5APIClient::fetch(forumUrl(), boardChangeParameters(add, boardId), kChangeOptions, std::move(block));
+}
+
+void FavoriteServices::sendNewsChange(bool add, const platform::Value& newsId, Vorn5APIClient::Block block) {
+  Vorn5APIClient::fetch(PortalHosts::url(PortalHost::MobileWeb, kFavoriteNewsPath), newsChangeParameters(add, newsId),
+                        kChangeOptions, std::move(block));
+}
+
+std::optional<platform::Value> FavoriteServices::threadRecords(const platform::Value& answer) {
+  auto inner = innerList(answer);
+  if (!inner) return std::nullopt;
+  const platform::Value& posts = platform::valueFor(*inner, "posts");
+  return platform::isArray(posts) ? posts : platform::array();
+}
+
+std::optional<platform::Value> FavoriteServices::boardRecords(const platform::Value& answer) {
+  auto inner = innerList(answer);
+  if (!inner) return std::nullopt;
+  return platform::isArray(*inner) ? *inner : platform::array();
+}
+
+platform::Value FavoriteServices::newsRecords(const platform::Value& answer) {
+  const auto parsed = parsedAnswer(answer);
+  if (!parsed) return platform::array();
+  const platform::Value& res = platform::valueFor(*parsed, "res");
+  return platform::isArray(res) ? res : platform::array();
+}
+
+bool FavoriteServices::changeDone(const platform::Value& answer) {
+  const auto parsed = parsedAnswer(answer);
+  return parsed && platform::isDictionary(*parsed) && platform::plainTextOf(*parsed, "status") == "1";
+}
+
+std::string FavoriteServices::changeMessage(const platform::Value& answer) {
+  const auto parsed = parsedAnswer(answer);
+  return parsed && platform::isDictionary(*parsed) ? platform::plainTextOf(*parsed, "msg") : std::string();
+}
+
+bool FavoriteServices::hasMorePages(std::size_t total, std::size_t pageCount, bool firstPage) {
+  const auto page = static_cast<std::size_t>(kFavoritePageSize);
+  if (!firstPage && pageCount == 0) return false;
+  return total >= page && total % page == 0;
+}
+
+}  // namespace vorn

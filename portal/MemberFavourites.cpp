@@ -1,0 +1,196 @@
+#include "portal/MemberFavourites.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "platform/foundation/Value.h"
+#include "portal/DemoCatalogue.h"
+
+namespace vorn::portal {
+namespace {
+
+using platform::Value;
+
+constexpr char kPortal[] = "{{portal}}";
+constexpr char kHubBoardsFixture[] = "forum/favorite-boards.json";
+constexpr std::size_t kDemoThreads = 45;
+constexpr std::size_t kDemoBoards = 5;
+constexpr std::size_t kDemoNews = 23;
+// The article the portal refuses to keep.
+constexpr char kRefusedNewsId[] = "1009";
+
+PortalAnswer json(const Value& value) { return {200, platform::toJson(value), "application/json; charset=utf-8", {}}; }
+
+PortalAnswer status(const char* code, const char* msg) {
+  Value answer = platform::dictionary();
+  answer["status"] = code;
+  answer["msg"] = msg;
+  return json(answer);
+}
+
+int numberOf(const std::string& text, int fallback) {
+  if (text.empty() || text.size() > 7 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return fallback;
+  return std::stoi(text);
+}
+
+template <typename T>
+std::vector<T> pageOf(const std::vector<T>& items, const ReceivedRequest& request) {
+  const auto offset = static_cast<std::size_t>(numberOf(request.param("offset"), 0));
+  const auto limit = static_cast<std::size_t>(std::clamp(numberOf(request.param("limit"), 20), 0, 100));
+  if (offset >= items.size()) return {};
+  return std::vector<T>(items.begin() + static_cast<std::ptrdiff_t>(offset),
+                        items.begin() + static_cast<std::ptrdiff_t>(std::min(items.size(), offset + limit)));
+}
+
+template <typename T, typename Same>
+void putFirst(std::vector<T>& items, const T& item, Same same) {
+  items.erase(std::remove_if(items.begin(), items.end(), same), items.end());
+  items.insert(items.begin(), item);
+}
+
+}  // namespace
+
+MemberFavourites::MemberFavourites(const DemoCatalogue& catalogue, std::string fixturesDir)
+    : catalogue_(catalogue), fixturesDir_(std::move(fixturesDir)) {}
+
+std::vector<MemberFavourites::Board> MemberFavourites::hubBoards() const {
+  std::ifstream in(fixturesDir_ + "/" + kHubBoardsFixture, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  std::vector<Board> boards;
+  auto answer = platform::parseJson(bytes.str());
+  if (!answer) return boards;
+  auto inner = platform::parseJson(platform::plainTextOf(*answer, "msg"));
+  if (!inner || !inner->is_array()) return boards;
+  for (const auto& board : *inner) boards.push_back({platform::plainTextOf(board, "fid"), platform::plainTextOf(board, "name")});
+  return boards;
+}
+
+MemberFavourites::Kept& MemberFavourites::keptFor(const std::string& uid) {
+  auto found = kept_.find(uid);
+  if (found != kept_.end()) return found->second;
+  Kept kept;
+  if (uid == kDemoFavouritesMember) {
+    const auto& hot = catalogue_.hotThreads();
+    kept.threads.assign(hot.begin(), hot.begin() + static_cast<std::ptrdiff_t>(std::min(kDemoThreads, hot.size())));
+    kept.boards = hubBoards();
+    kept.boards.resize(std::min(kDemoBoards, kept.boards.size()));
+    for (const auto* article : catalogue_.channel(static_cast<int>(NewsChannel::Latest))) {
+      if (kept.news.size() == kDemoNews) break;
+      kept.news.push_back(article->id);
+    }
+  } else if (!catalogue_.member(uid)) {
+    kept.boards = hubBoards();
+  }
+  return kept_.emplace(uid, std::move(kept)).first->second;
+}
+
+bool MemberFavourites::hasThread(const std::string& uid, const std::string& tid) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const auto& threads = keptFor(uid).threads;
+  return std::find(threads.begin(), threads.end(), tid) != threads.end();
+}
+
+std::optional<PortalAnswer> MemberFavourites::answer(const ReceivedRequest& request) {
+  if (request.path == kFavouritesApiPath) return threadsAndBoards(request);
+  if (request.path == kFavouriteNewsListPath) return newsList(request);
+  if (request.path == kFavouriteNewsPath) return newsChange(request);
+  return std::nullopt;
+}
+
+PortalAnswer MemberFavourites::threadsAndBoards(const ReceivedRequest& request) {
+  const std::string action = request.param("action");
+  const bool boards = request.param("ftid_name") == "fid";
+  const std::string id = request.param("ftid_value");
+  std::lock_guard<std::mutex> lock(mutex_);
+  Kept& kept = keptFor(request.param("uid"));
+
+  if (action == "view_threads") {
+    Value rows = platform::array();
+    for (const auto& tid : pageOf(kept.threads, request)) {
+      auto thread = catalogue_.thread(tid);
+      if (!thread) continue;
+      Value row = platform::dictionary();
+      row["postId"] = thread->id;
+      row["postLink_2_3"] = std::string(kPortal) + "/bbs/bbs_iphone_5.php?tid=" + thread->id;
+      row["title"] = thread->title;
+      row["fname"] = thread->boardName;
+      row["createDate"] = std::to_string(thread->date);
+      row["replyNum"] = std::to_string(thread->floors.empty() ? 0 : thread->floors.size() - 1);
+      row["postType"] = std::to_string(thread->postType);
+      row["hasImage"] = thread->hasImage ? 1 : 0;
+      rows.push_back(row);
+    }
+    Value inner = platform::dictionary();
+    inner["posts"] = rows;
+    Value answer = platform::dictionary();
+    answer["status"] = 1;
+    answer["msg"] = platform::toJson(inner);
+    return json(answer);
+  }
+  if (action == "view_forums") {
+    Value rows = platform::array();
+    for (const auto& board : kept.boards) rows.push_back(Value{{"name", board.name}, {"fid", board.fid}});
+    Value answer = platform::dictionary();
+    answer["status"] = "1";
+    answer["msg"] = platform::toJson(rows);
+    return json(answer);
+  }
+  if (action == "add" && boards) {
+    if (const auto* board = catalogue_.board(id))
+      putFirst(kept.boards, Board{board->id, board->name}, [&](const Board& b) { return b.fid == id; });
+    return status("1", "收藏成功");
+  }
+  if (action == "delete" && boards) {
+    std::erase_if(kept.boards, [&](const Board& b) { return b.fid == id; });
+    return status("1", "取消收藏成功");
+  }
+  if (action == "add") {
+    if (std::find(kept.threads.begin(), kept.threads.end(), id) != kept.threads.end())
+      return status("0", "该帖子已收藏");
+    if (catalogue_.thread(id)) kept.threads.insert(kept.threads.begin(), id);
+    return status("1", "收藏成功");
+  }
+  if (action == "delete") {
+    std::erase(kept.threads, id);
+    return status("1", "已取消收藏");
+  }
+  return status("0", "参数错误");
+}
+
+PortalAnswer MemberFavourites::newsList(const ReceivedRequest& request) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  Kept& kept = keptFor(request.param("uid"));
+  Value rows = platform::array();
+  for (const auto& newsId : pageOf(kept.news, request)) {
+    auto article = catalogue_.article(newsId);
+    if (!article) continue;
+    Value row = platform::dictionary();
+    row["newsId"] = article->id;
+    row["newsTitle"] = article->title;
+    row["createDate"] = std::to_string(article->date);
+    row["newsLink"] = std::string(kPortal) + "/cms/interface/5.0/iPhone_news.php?type=ios&id=" + article->id;
+    row["typeid"] = article->typeId;
+    rows.push_back(row);
+  }
+  Value answer = platform::dictionary();
+  answer["res"] = rows;
+  return json(answer);
+}
+
+PortalAnswer MemberFavourites::newsChange(const ReceivedRequest& request) {
+  const std::string newsId = request.param("newsid");
+  if (newsId == kRefusedNewsId) return status("0", "收藏失败");
+  std::lock_guard<std::mutex> lock(mutex_);
+  Kept& kept = keptFor(request.param("uid"));
+  if (request.param("type") == "add") {
+    if (catalogue_.article(newsId)) putFirst(kept.news, newsId, [&](const std::string& id) { return id == newsId; });
+  } else if (request.param("type") == "del") {
+    std::erase(kept.news, newsId);
+  }
+  return status("1", "ok");
+}
+
+}  // namespace vorn::portal
