@@ -1,5 +1,6 @@
 #include "account/AccountTourStops.h"
 
+#include "account/FavorateViewController.h"
 #include "account/ModifyUserNameController.h"
 #include "account/UserLoginViewController.h"
 #include "core/AppDelegate.h"
@@ -64,6 +65,19 @@ void openRename() {
   tour::pushScreen(rename);
 }
 
+void openFavourites() {
+  signInDemoMember();
+  tour::pushScreen(std::make_shared<FavorateViewController>());
+}
+
+// Home's forum band, the hub's member tab, then the centre's favourites
+// button (left under the head picture); a tab of the page by its title.
+constexpr char kOpenFavourites[] =
+    "tap #103\nwait 0.6\nsettle\ntap \"我\"\nwait 3\nsettle\ntap @35,253\nwait 0.6\nsettle\n";
+std::string favouritesTab(const char* title) { return std::string("tap \"") + title + "\"\nwait 0.3\nsettle\n"; }
+// The page's back button, then the hub's.
+constexpr char kLeaveFavourites[] = "tap @25,45\nwait 0.6\ntap @25,45\nwait 0.6\n";
+
 }  // namespace
 
 void addAccountTourStops(TourStops& stops) {
@@ -86,6 +100,13 @@ void addAccountTourStops(TourStops& stops) {
   stops.push_back({"profile-editor", "SelfInfoController", openProfileEditor(), signInDemoMember, kLeaveProfileEditor,
                    signOutDemoMember});
   stops.push_back({"rename", "ModifyUserNameController", "", openRename, tour::kOwnBackButton, signOutDemoMember});
+  stops.push_back({"favourites-threads", "FavorateViewController", kOpenFavourites, signInDemoMember,
+                   kLeaveFavourites, signOutDemoMember});
+  // The other two tabs on the page pushed as the hub pushes it.
+  stops.push_back({"favourites-boards", "FavorateViewController", "wait 0.6\nsettle\n" + favouritesTab("论坛"),
+                   openFavourites, tour::kOwnBackButton, signOutDemoMember});
+  stops.push_back({"favourites-articles", "FavorateViewController", "wait 0.6\nsettle\n" + favouritesTab("资讯"),
+                   openFavourites, tour::kOwnBackButton, signOutDemoMember});
 }
 
 }  // namespace vorn

@@ -770,8 +770,21 @@ void ICInfoView::whiteTheme() {
     nameLbl_->setTextColor(shownText(profile_, "gender") == "1" ? Color::rgb255(53, 160, 217)
                                                                  : Color::rgb255(245, 156, 160));
   btn_sendMsg_->setImage(platform::Image::imageNamed("messege.png"), platform::ControlState::Normal);
+  showOwnButtons({"favorite.png", "favorite_hit.png"}, {"scratch.png", "scratch_hit.png"}, {"edit.png", "edit_hit.png"});
   colourTabs(posttype_ == kICInfoThreadsTab ? kICInfoThreadsTabTag : kICInfoRepliesTabTag);
   showFollowPicture();
+}
+
+// The member's own buttons: favourites, drafts and the profile editor, each
+// with its picture and its pressed picture.
+void ICInfoView::showOwnButtons(const ButtonPictures& favourites, const ButtonPictures& drafts,
+                                const ButtonPictures& profile) {
+  const std::pair<platform::Button*, const ButtonPictures*> buttons[] = {
+      {btn_favorite_.get(), &favourites}, {btn_sendQueue_.get(), &drafts}, {btn_modifyICPic_.get(), &profile}};
+  for (const auto& [button, pictures] : buttons) {
+    button->setImage(platform::Image::imageNamed(pictures->first), platform::ControlState::Normal);
+    button->setImage(platform::Image::imageNamed(pictures->second), platform::ControlState::Highlighted);
+  }
 }
 
 void ICInfoView::blackTheme() {
@@ -799,6 +812,8 @@ void ICInfoView::blackTheme() {
     nameLbl_->setTextColor(shownText(profile_, "gender") == "1" ? Color::rgb255(61, 132, 170)
                                                                  : Color::rgb255(173, 98, 93));
   btn_sendMsg_->setImage(platform::Image::imageNamed("messege_dark.png"), platform::ControlState::Normal);
+  showOwnButtons({"fav_dark.png", "fav_dark_hit.png"}, {"skt_dark.png", "skt_dark_hit.png"},
+                 {"idet_dark.png", "idet_dark_hit.png"});
   colourTabs(posttype_ == kICInfoThreadsTab ? kICInfoThreadsTabTag : kICInfoRepliesTabTag);
   showFollowPicture();
 }

@@ -13,6 +13,7 @@
 // the list.
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "account/ICInfoViewDelegate.h"
 #include "account/MyPostCell.h"
@@ -111,6 +112,8 @@ class ICInfoView : public platform::View,
   void postBtnDown(int tag);
   void postBtnUp();
   void whiteTheme();
+  using ButtonPictures = std::pair<const char*, const char*>;
+  void showOwnButtons(const ButtonPictures& favourites, const ButtonPictures& drafts, const ButtonPictures& profile);
   void blackTheme();
 
   const std::string& shownUserId() const { return shownUserId_; }

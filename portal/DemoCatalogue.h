@@ -167,6 +167,8 @@ class DemoCatalogue {
 
   // An article taken in from a list, of a channel, or of a series.
   std::optional<DemoArticle> article(const std::string& id) const;
+  // Every article, those of the hand-written lists first.
+  const std::vector<DemoArticle>& articles() const { return articles_; }
   // A channel's articles, newest first; the market channel's for one city.
   std::vector<const DemoArticle*> channel(int channel, const std::string& cityId = {}) const;
   // A series' own articles of a channel (-1: of every channel), newest first.

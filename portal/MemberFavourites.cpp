@@ -77,11 +77,11 @@ MemberFavourites::Kept& MemberFavourites::keptFor(const std::string& uid) {
     kept.threads.assign(hot.begin(), hot.begin() + static_cast<std::ptrdiff_t>(std::min(kDemoThreads, hot.size())));
     kept.boards = hubBoards();
     kept.boards.resize(std::min(kDemoBoards, kept.boards.size()));
-    for (const auto* article : catalogue_.channel(static_cast<int>(NewsChannel::Latest))) {
+    for (const auto& article : catalogue_.articles()) {
       if (kept.news.size() == kDemoNews) break;
-      kept.news.push_back(article->id);
+      kept.news.push_back(article.id);
     }
-  } else if (!catalogue_.member(uid)) {
+  } else {
     kept.boards = hubBoards();
   }
   return kept_.emplace(uid, std::move(kept)).first->second;

@@ -2,9 +2,9 @@
 // The members' favourite threads, boards and articles on the demo portal:
 // lists paged by "offset" and "limit", adds and deletes that change them, for
 // the life of the process. The demo member 10001 starts with 45 threads, 5
-// boards and 23 articles; the other catalogue members with none; a member the
-// catalogue does not know sees the hub's seven boards, as the portal's board
-// list has always answered. Thread-safe.
+// boards and 23 articles; every other member with no threads or articles and
+// the hub's seven boards, as the portal's board list has always answered.
+// Thread-safe.
 #include <map>
 #include <mutex>
 #include <optional>

@@ -1,6 +1,7 @@
 /* Draws the buttons whose pictures carry their words, day and night, into
  * resources/ at twice their size in points: the personal centre's follow and
- * private-message buttons ("+ 关注", "已关注", "私信"), the series page's two
+ * private-message buttons ("+ 关注", "已关注", "私信"), its favourites, drafts
+ * and edit-profile buttons ("收藏", "草稿", "编辑资料"), the series page's two
  * short buttons ("询底价" with a phone, "参数配置" with a list) and the dealer
  * page's call button ("拨打电话" with a phone), normal and pressed. Run from the repository root:
  *   cc resources/tools/worded_buttons.c $(pkg-config --cflags --libs pangocairo) -lm -o /tmp/worded
@@ -102,6 +103,18 @@ int main(int argc, char **argv) {
       {"Hit_foucus_dark", "已关注", 100, 33, {36, 37, 41}, {61, 132, 170}, {61, 132, 170}, 1, kNoGlyph},
       {"messege", "私信", 100, 33, {250, 250, 250}, {169, 169, 169}, {110, 110, 110}, 1, kNoGlyph},
       {"messege_dark", "私信", 100, 33, {36, 37, 41}, {110, 119, 130}, {165, 175, 187}, 1, kNoGlyph},
+      {"favorite", "收藏", 47, 47, {250, 250, 250}, {169, 169, 169}, {110, 110, 110}, 1, kNoGlyph},
+      {"favorite_hit", "收藏", 47, 47, {230, 230, 230}, {169, 169, 169}, {110, 110, 110}, 1, kNoGlyph},
+      {"fav_dark", "收藏", 47, 47, {36, 37, 41}, {110, 119, 130}, {165, 175, 187}, 1, kNoGlyph},
+      {"fav_dark_hit", "收藏", 47, 47, {49, 50, 55}, {110, 119, 130}, {165, 175, 187}, 1, kNoGlyph},
+      {"scratch", "草稿", 47, 47, {250, 250, 250}, {169, 169, 169}, {110, 110, 110}, 1, kNoGlyph},
+      {"scratch_hit", "草稿", 47, 47, {230, 230, 230}, {169, 169, 169}, {110, 110, 110}, 1, kNoGlyph},
+      {"skt_dark", "草稿", 47, 47, {36, 37, 41}, {110, 119, 130}, {165, 175, 187}, 1, kNoGlyph},
+      {"skt_dark_hit", "草稿", 47, 47, {49, 50, 55}, {110, 119, 130}, {165, 175, 187}, 1, kNoGlyph},
+      {"edit", "编辑资料", 115, 46, {250, 250, 250}, {53, 160, 217}, {53, 160, 217}, 1, kNoGlyph},
+      {"edit_hit", "编辑资料", 115, 46, {230, 230, 230}, {53, 160, 217}, {53, 160, 217}, 1, kNoGlyph},
+      {"idet_dark", "编辑资料", 115, 46, {36, 37, 41}, {61, 132, 170}, {165, 175, 187}, 1, kNoGlyph},
+      {"idet_dark_hit", "编辑资料", 115, 46, {49, 50, 55}, {61, 132, 170}, {165, 175, 187}, 1, kNoGlyph},
       {"Models_Info_Btn_Ask01", "询底价", 140, 37, {53, 160, 217}, {0, 0, 0}, {255, 255, 255}, 0, kPhone},
       {"Models_Info_Btn_Ask02", "询底价", 140, 37, {40, 130, 180}, {0, 0, 0}, {255, 255, 255}, 0, kPhone},
       {"Models_Info_Btn_Ask01_night", "询底价", 140, 37, {61, 132, 170}, {0, 0, 0}, {209, 216, 220}, 0, kPhone},
