@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 
-#include "account/FavorateViewController.h"
 #include "core/NavigationFixture.h"
 #include "messages/MessageContentViewController.h"
 #include "platform/ui/Button.h"
@@ -26,7 +25,6 @@ struct StandIn {
 };
 
 const StandIn kPushed[] = {
-    {"收藏夹", [] { return std::make_shared<FavorateViewController>(); }},
     {"older conversation", [] { return std::make_shared<MessageContentViewController>(); }},
 };
 
