@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "cars/compare/CarChoosingView.h"
 #include "cars/compare/CarCompareHistoryHelper.h"
 #include "cars/compare/CarCompareViewController.h"
 #include "cars/series/CarCompareManager.h"
@@ -40,6 +41,22 @@ std::string openComparison() {
   return std::string("tap #102\nwait 3\nsettle\ntap \"") + kConditionModeText +
          "\"\nwait 0.5\ntap .CompareButton\nwait 0.6\nsettle\nwait 2\nsettle\n";
 }
+// Home, the car band, "条件选车", then two tiles into the tray: "5-8万" on the
+// price page and "SUV越野车" on the class page; the tray scrolls half a second
+// after each.
+std::string chooseTwoTiles() {
+  return std::string("tap #102\nwait 3\nsettle\ntap \"") + kConditionModeText +
+         "\"\nwait 0.6\ntap \"5-8万\"\nwait 0.6\ntap \"级别\"\nwait 0.4\ntap \"SUV越野车\"\nwait 0.6\n";
+}
+// The results of those two slide up and arrive.
+std::string viewResults() {
+  return chooseTwoTiles() + "tap \"" + kChoosingEnterText + "\"\nwait 0.5\nsettle\nwait 0.3\n";
+}
+// The car section's back button.
+constexpr char kCarSectionBack[] = "tap @25,25\n";
+// "重新筛选" brings the board back, then the car section's back button.
+std::string chooseAgainAndBack() { return std::string("tap \"") + kRechooseText + "\"\nwait 0.5\n" + kCarSectionBack; }
+
 // The page's own back button, then the car section's.
 constexpr char kBackHome[] = "tap @25,25\nwait 0.5\ntap @25,25\n";
 // The first tile's middle, and a point below the popover that closes it.
@@ -49,6 +66,8 @@ constexpr char kTapOutsidePopover[] = "tap @160,540\nwait 0.3\n";
 }  // namespace
 
 void addCompareTourStops(TourStops& stops) {
+  stops.push_back({"car-choosing", "CarViewController", chooseTwoTiles(), {}, kCarSectionBack, {}});
+  stops.push_back({"car-choosing-results", "CarViewController", viewResults(), {}, chooseAgainAndBack(), {}});
   stops.push_back({"car-compare", "CarCompareViewController", openComparison(), listTwoModels, kBackHome, clearModels});
   stops.push_back({"car-compare-jump-list", "CarCompareViewController",
                    openComparison() + "tap \"" + kConfigListTitle + "\"\nwait 0.3\n", listTwoModels, kBackHome,

@@ -49,6 +49,10 @@ class Finger {
     if (!touch_) return;
     send(TouchPhase::Ended);
   }
+  void cancel() {
+    if (!touch_) return;
+    send(TouchPhase::Cancelled);
+  }
 
  private:
   Point local(Point s) const {
@@ -280,6 +284,46 @@ std::shared_ptr<View> TestDriver::edgeSwipe(double fromX, double toX, double sec
 void TestDriver::rotateDevice(DeviceOrientation orientation) {
   Device::currentDevice().setOrientation(orientation);
   RunLoop::main().runFor(2 * ViewController::kRotationDuration);  // a half turn lasts longest
+  settle();
+}
+
+// A held finger.
+
+struct TestDriver::HeldFinger::Touching {
+  explicit Touching(Point p) : finger(p) {}
+  Finger finger;
+  bool down = true;
+};
+
+TestDriver::HeldFinger::HeldFinger(Point screenPoint)
+    : touching_(std::make_unique<Touching>(screenPoint)), at_(screenPoint) {
+  settle();
+}
+
+TestDriver::HeldFinger::~HeldFinger() { lift(); }
+
+std::shared_ptr<View> TestDriver::HeldFinger::view() const { return touching_->finger.view(); }
+
+void TestDriver::HeldFinger::moveTo(Point screenPoint) {
+  if (!touching_->down) return;
+  at_ = screenPoint;
+  touching_->finger.moveTo(screenPoint);
+  settle();
+}
+
+void TestDriver::HeldFinger::moveBy(double dx, double dy) { moveTo({at_.x + dx, at_.y + dy}); }
+
+void TestDriver::HeldFinger::lift() {
+  if (!touching_->down) return;
+  touching_->down = false;
+  touching_->finger.lift();
+  settle();
+}
+
+void TestDriver::HeldFinger::cancel() {
+  if (!touching_->down) return;
+  touching_->down = false;
+  touching_->finger.cancel();
   settle();
 }
 

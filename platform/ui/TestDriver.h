@@ -69,6 +69,29 @@ class TestDriver {
   // Seconds between two move samples of a drag.
   static constexpr double kMoveStep = 1.0 / 60;
 
+  // A finger that stays down until it lifts or the system cancels its touch,
+  // for what the calls above do not make (a hold, then a move; a touch taken
+  // away). Only the caller moves the clock meanwhile; each step settles the
+  // loop. A finger still down when it goes lifts.
+  class HeldFinger {
+   public:
+    explicit HeldFinger(Point screenPoint);
+    ~HeldFinger();
+    HeldFinger(const HeldFinger&) = delete;
+    HeldFinger& operator=(const HeldFinger&) = delete;
+    // The view the touch began in.
+    std::shared_ptr<View> view() const;
+    void moveTo(Point screenPoint);
+    void moveBy(double dx, double dy);
+    void lift();
+    void cancel();
+
+   private:
+    struct Touching;
+    std::unique_ptr<Touching> touching_;
+    Point at_;
+  };
+
   // Turns the device and runs the loop until the interface rotation it sets
   // off (when the front screen allows it) has ended.
   static void rotateDevice(DeviceOrientation orientation);
