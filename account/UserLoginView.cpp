@@ -148,7 +148,7 @@ std::shared_ptr<UserLoginView> UserLoginView::initWithFrame(const Rect& frame) {
     }
   });
   center.addObserver(form.get(), kSinaLogIn, [weak](const platform::Notification&) {
-    if (auto self = weak.lock()) self->doSinaLogin();
+    if (auto self = weak.lock()) self->weiboAuthorised();
   });
   center.addObserver(form.get(), kDisplayKeyboard, [weak](const platform::Notification&) {
     if (auto self = weak.lock()) self->displayKeyboard();
@@ -463,8 +463,9 @@ void UserLoginView::doSinaLogin() {
   const platform::Value authorisation = defaults().objectForKey(kSinaWeiboAuthData);
   platform::services::UsageAnalytics::shared().event(kEventWeiboLogin);
   if (!platform::isDictionary(authorisation)) {
-    platform::services::WeiboConnect::shared().sendAuthorizeRequest(PortalHosts::url(PortalHost::Forum, "/"),
-                                                                    kWeiboAuthScope);
+    auto& weibo = platform::services::WeiboConnect::shared();
+    if (weibo.sendAuthorizeRequest(PortalHosts::url(PortalHost::Forum, "/"), kWeiboAuthScope))
+      askedWeiboAuthorisation_ = weibo.authorizeRequestNumber();
     return;
   }
   // A hub that has hidden its form leaves the login to the visible one.
@@ -502,6 +503,16 @@ void UserLoginView::handleLoginAnswer(LoginKind kind, const platform::Value& ans
     }
   }
   stopSigningIn();
+}
+
+void UserLoginView::weiboAuthorised() {
+  // Every live form hears of every authorisation; only the form whose own
+  // request Weibo answered goes on to sign in with it. A binding made in the
+  // settings or a share's authorisation signs nobody in.
+  const bool asked = askedWeiboAuthorisation_ &&
+                     *askedWeiboAuthorisation_ == platform::services::WeiboConnect::shared().authorizeRequestNumber();
+  askedWeiboAuthorisation_.reset();
+  if (asked) doSinaLogin();
 }
 
 void UserLoginView::acceptLogin(LoginKind kind, const platform::Value& record) {

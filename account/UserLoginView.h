@@ -81,6 +81,9 @@ class UserLoginView : public platform::View,
   // The login button and the four links.
   void doLogin();
   void doSinaLogin();
+  // "SinaLogIn": an authorisation was stored; the form signs in with it only
+  // when it asked for it.
+  void weiboAuthorised();
   void doForgetPassword();
   void doQQLogin();
   void doRegist();
@@ -155,6 +158,8 @@ class UserLoginView : public platform::View,
   void showNotice(const std::string& text, const std::shared_ptr<platform::View>& over);
 
   std::weak_ptr<UserLoginViewDelegate> delegate_;
+  // The number of the Weibo authorisation request this form sent, until answered.
+  std::optional<std::uint64_t> askedWeiboAuthorisation_;
   bool night_ = false;
   bool signingIn_ = false;
   platform::Value userInfo_;

@@ -9,7 +9,8 @@
 namespace vorn::shell {
 
 namespace {
-constexpr const char* kRoles[] = {"cardata", "mobileweb", "forum", "member", "comment", "newcar", "dealer"};
+constexpr const char* kRoles[] = {"cardata", "mobileweb", "forum", "member", "comment", "newcar", "dealer",
+                               "weiboapi", "recommend"};
 
 bool knownRole(std::string_view name) {
   for (const char* r : kRoles)
@@ -25,7 +26,7 @@ const char* usage() {
          "--location: where the device is. The window answers as a phone with default settings:\n"
          "  location allowed, with a fix there (default 31.2304,121.4737, the demo portal's city),\n"
          "  the photo library holding demo pictures, no camera, speech recognition unavailable.\n"
-         "roles: cardata mobileweb forum member comment newcar dealer\n"
+         "roles: cardata mobileweb forum member comment newcar dealer weiboapi recommend\n"
          "script targets: \"TEXT\" #TAG .CLASS (the front-most visible view) or @X,Y (a point);\n"
          "  visible is what a person sees: not hidden or transparent, in a shown window, inside\n"
          "  its clipping views, not covered by an opaque view or by a screen pushed over it;\n"

@@ -10,7 +10,7 @@ namespace vorn {
 namespace {
 
 constexpr std::array<std::string_view, kPortalHostCount> kRoleNames = {
-    "cardata", "mobileweb", "forum", "member", "comment", "newcar", "dealer"};
+    "cardata", "mobileweb", "forum", "member", "comment", "newcar", "dealer", "weiboapi", "recommend"};
 
 // Until the command line or a test says otherwise, every role points at the
 // loopback address where the app starts its bundled portal.
@@ -68,6 +68,7 @@ bool PortalHosts::isPortalUrl(std::string_view url) {
   const auto target = platform::net::HttpUrl::parse(std::string(url));
   if (!target) return false;
   for (std::size_t i = 0; i < kPortalHostCount; ++i) {
+    if (static_cast<PortalHost>(i) == PortalHost::WeiboApi) continue;
     const auto base = platform::net::HttpUrl::parse(baseUrl(static_cast<PortalHost>(i)));
     if (base && base->scheme == target->scheme && base->host == target->host &&
         base->port == target->port)

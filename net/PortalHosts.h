@@ -17,9 +17,11 @@ enum class PortalHost {
   Comment,    // comments on pictures
   NewCar,     // the cache stamp
   Dealer,     // dealers and price inquiries
+  WeiboApi,   // Sina Weibo's public API (an outside service: never the member's cookie)
+  Recommend,  // the recommended applications of the settings
 };
 
-inline constexpr std::size_t kPortalHostCount = 7;
+inline constexpr std::size_t kPortalHostCount = 9;
 
 class PortalHosts {
  public:
@@ -36,12 +38,13 @@ class PortalHosts {
   static void setAllBaseUrls(std::string_view base);
 
   // Role names as the command line spells them: "cardata", "mobileweb", "forum",
-  // "member", "comment", "newcar", "dealer".
+  // "member", "comment", "newcar", "dealer", "weiboapi", "recommend".
   static std::string_view roleName(PortalHost role);
   static std::optional<PortalHost> roleNamed(std::string_view name);
 
-  // Whether an address belongs to one of the roles' hosts (same scheme, host and
-  // port): only such addresses may carry the signed-in user's cookie.
+  // Whether an address belongs to one of the portal's own roles' hosts (same
+  // scheme, host and port; Weibo's API is not one): only such addresses may
+  // carry the signed-in user's cookie.
   static bool isPortalUrl(std::string_view url);
 };
 

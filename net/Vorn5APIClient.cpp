@@ -27,6 +27,7 @@ struct Vorn5APIClient::Call {
   // client that resetSharedClient freed meanwhile.
   std::weak_ptr<const void> clientLifetime;
   TypedBlock block;
+  bool outsideService = false;
 
   std::string key() const { return cacheKey(url, parameters, typed); }
   bool answersJson() const {
@@ -80,7 +81,14 @@ void Vorn5APIClient::setFailureNotice(std::function<void()> notice) { failureNot
 void Vorn5APIClient::fetch(const std::string& url, const platform::Value& parameters, RequestOptions options,
                            Block block) {
   auto& client = sharedClient();
-  client.postPath(url, parameters, options.loadCache, options.saveCache, client, options.needAlert, std::move(block));
+  auto call = std::make_shared<Call>(
+      Call{url, parameters, options.loadCache, options.saveCache, options.needAlert, false, 0, &client,
+           client.lifetime(),
+           [block = std::move(block)](const platform::Value& answer, int, const std::optional<ApiError>& error) {
+             if (block) block(answer, error);
+           },
+           options.outsideService});
+  start(call);
 }
 
 void Vorn5APIClient::fetch(const std::string& url, const platform::Value& parameters, RequestOptions options,
@@ -139,7 +147,7 @@ void Vorn5APIClient::start(const std::shared_ptr<Call>& call) {
 void Vorn5APIClient::send(const std::shared_ptr<Call>& call) {
   if (call->clientLifetime.expired()) return;
   call->client->postUrl(
-      call->url, call->parameters,
+      call->url, call->parameters, call->outsideService ? MemberCookie::Never : MemberCookie::ToPortalHosts,
       [call](platform::net::HttpOperation&, const platform::Value& answer) {
         if (call->saveCache && !answer.is_null()) Vorn5CacheClient::sharedClient().saveCache(answer, call->key());
         if (call->block) call->block(answer, call->type, std::nullopt);

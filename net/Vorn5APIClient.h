@@ -40,6 +40,9 @@ struct RequestOptions {
   bool loadCache = false;  // answer from the stored answer when there is one
   bool saveCache = false;  // store a fresh answer
   bool needAlert = false;  // show the network notice on failure
+  // An outside service's address (Weibo's API): it never carries the member's
+  // cookie, wherever its host role points.
+  bool outsideService = false;
 };
 
 // The JSON an answer carries: the parsed value of its bytes, the value itself

@@ -46,13 +46,13 @@ void ZorbHTTPClient::setCookieProvider(std::function<std::string()> provider) {
   cookieProvider() = std::move(provider);
 }
 
-void ZorbHTTPClient::postUrl(const std::string& url, const platform::Value& parameters, Success success,
-                             Failure failure) {
+void ZorbHTTPClient::postUrl(const std::string& url, const platform::Value& parameters, MemberCookie cookie,
+                             Success success, Failure failure) {
   platform::net::HttpRequest request = requestWithMethod("GET", url, parameters);
-  request.shouldHandleCookies = true;
+  request.shouldHandleCookies = cookie != MemberCookie::Never;
   // The member's cookie identifies them to the portal; an address from an
   // answer that leads elsewhere must not learn it.
-  if (PortalHosts::isPortalUrl(request.url) && cookieProvider())
+  if (cookie != MemberCookie::Never && PortalHosts::isPortalUrl(request.url) && cookieProvider())
     request.headers.set(kHeaderCookie, cookieProvider()());
   enqueueOperation(operationWithRequest(std::move(request), std::move(success), std::move(failure)));
 }

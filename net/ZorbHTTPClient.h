@@ -35,8 +35,14 @@ class ZorbHTTPClient : public platform::net::HttpClientLayer {
                                                const platform::Value& parameters) const;
 
   // Sends one GET of `url` with the parameters and the signed-in user's cookie
-  // header. The cookie goes only to the portal's own hosts.
-  void postUrl(const std::string& url, const platform::Value& parameters, Success success, Failure failure);
+  // header. The cookie goes only to the portal's own hosts, and never to an
+  // outside service's address (then no stored cookie goes either).
+  enum class MemberCookie { ToPortalHosts, Never };
+  void postUrl(const std::string& url, const platform::Value& parameters, Success success, Failure failure) {
+    postUrl(url, parameters, MemberCookie::ToPortalHosts, std::move(success), std::move(failure));
+  }
+  void postUrl(const std::string& url, const platform::Value& parameters, MemberCookie cookie, Success success,
+               Failure failure);
 
   // "vorn/5.1.0 (iPhone; iOS 8.4; Scale/2.00)": executable (or bundle identifier),
   // bundle version, device model, system version and screen scale.

@@ -46,7 +46,13 @@ bool WeiboConnect::sendAuthorizeRequest(const std::string& redirectUri, const st
   std::lock_guard lock(mutex_);
   if (appKey_.empty()) return false;
   pendingAuthorization_ = userInfo;
+  ++authorizeRequests_;
   return true;
+}
+
+std::uint64_t WeiboConnect::authorizeRequestNumber() const {
+  std::lock_guard lock(mutex_);
+  return authorizeRequests_;
 }
 
 bool WeiboConnect::sendMessage(const WeiboMessage& message, const Value& userInfo) {

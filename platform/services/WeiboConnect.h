@@ -11,6 +11,7 @@
 // is answered by itself with the share answer code (success unless set). Each
 // answer's address goes, on the main loop, to the hand-back the application
 // installed (its incoming-address entry), with Weibo as the source application.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -67,6 +68,10 @@ class WeiboConnect {
   bool handleOpenURL(const std::string& url, const std::function<void(const WeiboResponse&)>& onResponse);
 
   bool isAuthorizationPending() const;
+  // How many authorisation requests were sent so far: an asker that keeps the
+  // number its own request made knows whether the answer now arriving is the
+  // answer to it (a later request replaces the pending one).
+  std::uint64_t authorizeRequestNumber() const;
   std::vector<WeiboMessage> sentMessages() const;
   const ServiceCalls& calls() const { return calls_; }
 
@@ -91,6 +96,7 @@ class WeiboConnect {
   std::string appKey_;
   bool debug_ = false;
   std::optional<Value> pendingAuthorization_;  // the request's user info
+  std::uint64_t authorizeRequests_ = 0;
   std::vector<WeiboMessage> sent_;
   int shareAnswerCode_ = kWeiboStatusSuccess;
   std::optional<std::string> revokeError_;

@@ -267,13 +267,32 @@ TEST_F(LoginFormTest, WeiboWithoutAuthorisationAsksWeiboAndSignsInWhenItAnswers)
 
 TEST_F(LoginFormTest, HiddenFormReportsWeiboButSendsNothing) {
   openGate();
+  TestDriver::tap(form()->btn_sinaLogin());
   storeWeiboAuthorisation();
   form()->setHidden(true);
   platform::NotificationCenter::defaultCenter().post(kSinaLogIn);
   runFor(0.5);
-  EXPECT_EQ(analyticsCount(kEventWeiboLogin), 1);
+  EXPECT_EQ(analyticsCount(kEventWeiboLogin), 2);
   EXPECT_EQ(sent(kWeiboLoginPath), 0u);
   EXPECT_FALSE(form()->isSigningIn());
+}
+
+// An authorisation some other screen asked for (a binding, a share) signs
+// nobody in, also after the form's own request was cancelled.
+TEST_F(LoginFormTest, AnAuthorisationTheFormDidNotAskForSignsNobodyIn) {
+  openGate();
+  auto& weibo = platform::services::WeiboConnect::shared();
+  TestDriver::tap(form()->btn_sinaLogin());
+  weibo.cancelAuthorization();
+  ASSERT_TRUE(weibo.sendAuthorizeRequest("http://elsewhere.invalid/", "all"));
+  const std::string back = weibo.answerAuthorization(kWeiboToken, kWeiboUser);
+  app_->openURL(platform::Application::sharedApplication(), back, platform::services::kWeiboSourceApplication,
+                platform::Value());
+  runFor(0.5);
+  EXPECT_TRUE(platform::UserDefaults::standardUserDefaults().objectForKey(kSinaWeiboAuthData).is_object());
+  EXPECT_EQ(analyticsCount(kEventWeiboLogin), 1);
+  EXPECT_EQ(sent(kWeiboLoginPath), 0u);
+  EXPECT_FALSE(UserData::userDataInit().checkLogin());
 }
 
 TEST_F(LoginFormTest, RefusedWeiboLoginShowsTheMessageAndStoresNothing) {
