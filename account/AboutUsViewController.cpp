@@ -16,7 +16,6 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "ui/ButtonPr.h"
-#include "ui/SectionTitleBar.h"
 #include "ui/ViewMakers.h"
 #include "ui/WebViewController.h"
 
@@ -37,10 +36,10 @@ platform::Color accentColour() {
 }  // namespace
 
 void AboutUsViewController::setUpScreen() {
-  titleBar_ = SectionTitleBar::create(kAboutUsTitle, platform::weakCallback(this, [](AboutUsViewController& self) {
-                                        self.doBack();
-                                      }));
-  view()->addSubview(titleBar_);
+  titleBar_ = makeTitleBar({.title = kAboutUsTitle, .titleFrame = platform::Rect{63, 0, 42, kTitleBarHeight}, .titleFontSize = 19},
+                           std::static_pointer_cast<AboutUsViewController>(shared_from_this()),
+                           &AboutUsViewController::doBack);
+  view()->addSubview(titleBar_.bar);
 
   const double logoY = isTallScreen() ? 98 : 78;
   iconImgView_ = platform::ImageView::create({130, logoY, 60, 60});
@@ -99,6 +98,7 @@ void AboutUsViewController::receivedThemeChangeNotify() {
   ThemedScreen::receivedThemeChangeNotify();
   const bool day = isDayTheme();
   if (!lab_name_) return;
+  paintTitleBarParts(titleBar_);
   lab_name_->setTextColor(day ? platform::Color::rgb255(69, 69, 69) : platform::Color::rgb255(165, 175, 187));
   for (const auto& label : {lab_versoion_, featuresLbl_, webLbl_}) label->setTextColor(accentColour());
   iconImgView_->setAlpha(day ? 1.0 : 0.75);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/ThemedScreen.h"
+#include "ui/ViewMakers.h"
 
 namespace platform {
 class ImageView;
@@ -14,7 +15,6 @@ class Label;
 
 namespace vorn {
 
-class SectionTitleBar;
 class ThemeChangeBaseView;
 
 inline constexpr char kAboutUsTitle[] = "关于";
@@ -39,6 +39,9 @@ class AboutUsViewController : public ThemedScreen {
   const std::shared_ptr<ThemeChangeBaseView>& featuresRow() const { return featuresRow_; }
   const std::shared_ptr<ThemeChangeBaseView>& webRow() const { return webRow_; }
   const std::shared_ptr<platform::Label>& lab_versoion() const { return lab_versoion_; }
+  const TitleBar& titleBar() const { return titleBar_; }
+  const std::shared_ptr<platform::ImageView>& iconImgView() const { return iconImgView_; }
+  const std::shared_ptr<platform::ImageView>& slogonView() const { return slogonView_; }
 
  protected:
   void setUpScreen() override;
@@ -47,7 +50,7 @@ class AboutUsViewController : public ThemedScreen {
   std::shared_ptr<ThemeChangeBaseView> makeRow(double y, const std::string& text, void (AboutUsViewController::*action)(),
                                                std::shared_ptr<platform::Label>& label);
 
-  std::shared_ptr<SectionTitleBar> titleBar_;
+  TitleBar titleBar_;
   std::shared_ptr<platform::ImageView> iconImgView_;
   std::shared_ptr<platform::Label> lab_name_;
   std::shared_ptr<platform::Label> lab_versoion_;

@@ -39,17 +39,25 @@ TitleBar makeTitleBar(const TitleBarStyle& style) {
   if (style.tag != 0) titleBar.bar->setTag(style.tag);
   paintTitleBar(*titleBar.bar);
 
-  titleBar.backButton = makeCustomButton({0, 0, 50, 50}, {.picture = kBackButtonPicture});
+  titleBar.backButton = makeCustomButton({0, 0, 50, 50}, {.picture = style.backPicture});
   titleBar.bar->addSubview(titleBar.backButton);
 
   if (!style.title.empty()) {
-    titleBar.title = makeLabel({63, 15, style.titleWidth, 20}, {.fontSize = 20, .text = style.title});
+    titleBar.title = makeLabel(style.titleFrame.value_or(platform::Rect{63, 15, style.titleWidth, 20}),
+                               {.fontSize = style.titleFontSize, .text = style.title});
     titleBar.bar->addSubview(titleBar.title);
   }
   return titleBar;
 }
 
 void paintTitleBar(platform::View& bar) { bar.setBackgroundColor(titleBarColor()); }
+
+void paintTitleBarParts(const TitleBar& titleBar) {
+  paintTitleBar(*titleBar.bar);
+  if (titleBar.title)
+    titleBar.title->setTextColor(byTheme(platform::Color::white(), platform::Color::rgb255(209, 216, 220)));
+  if (titleBar.backButton) titleBar.backButton->setAlpha(byTheme(1.0, 0.5));
+}
 
 const char* ThemedPicture::current() const { return byTheme(day, night); }
 

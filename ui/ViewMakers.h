@@ -90,6 +90,12 @@ struct TitleBarStyle {
   std::string title{};
   double titleWidth = 200;
   std::int64_t tag = 0;
+  // The title's own frame and size where a screen places it otherwise (the
+  // settings and about screens: the bar's full height, 19 points).
+  std::optional<platform::Rect> titleFrame{};
+  double titleFontSize = 20;
+  // The button's picture (a close cross instead of the back arrow).
+  const char* backPicture = kBackButtonPicture;
 };
 
 // The bar across the top of a screen (320 by 51, taking touches), painted in
@@ -113,6 +119,9 @@ TitleBar makeTitleBar(const TitleBarStyle& style, const std::shared_ptr<T>& scre
 
 // Repaints a title bar (or any bar of its colour) in the current theme.
 void paintTitleBar(platform::View& bar);
+// Repaints the bar, its title (white by day, 209,216,220 at night) and its
+// button (half opaque at night), for screens whose bar follows the theme whole.
+void paintTitleBarParts(const TitleBar& titleBar);
 
 // ---- Image view by theme ---------------------------------------------------------
 
