@@ -2,10 +2,12 @@
 
 #include "account/FavorateViewController.h"
 #include "account/ModifyUserNameController.h"
+#include "account/SettingsViewController.h"
 #include "account/UserLoginViewController.h"
 #include "core/AppDelegate.h"
 #include "core/LoginGate.h"
 #include "core/ParentViewController.h"
+#include "core/ShareKeys.h"
 #include "core/UserData.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Value.h"
@@ -78,6 +80,28 @@ std::string favouritesTab(const char* title) { return std::string("tap \"") + ti
 // The page's back button, then the hub's.
 constexpr char kLeaveFavourites[] = "tap @25,45\nwait 0.6\ntap @25,45\nwait 0.6\n";
 
+// The settings' close button, and the way out of a screen the settings pushed.
+constexpr char kOpenSettings[] = "tap @25,25\nwait 2\n";
+constexpr char kCloseSettings[] = "tap @25,25\n";
+constexpr char kLeaveSettingsScreen[] = "tap @25,25\nwait 0.6\ntap @25,25\n";
+
+// The demo member with the demo Weibo account bound, as a binding leaves it.
+void signInDemoMemberWithWeibo() {
+  signInDemoMember();
+  platform::UserDefaults::standardUserDefaults().setObject(
+      kSinaWeiboAuthData, platform::Value{{kSinaAccessTokenKey, "WEIBO-TOKEN-DEMO"},
+                                          {"ExpirationDateKey", 1.9e9},
+                                          {kSinaUserIDKey, "5566778899"}});
+}
+
+void signOutDemoMemberAndWeibo() {
+  signOutDemoMember();
+  auto& defaults = platform::UserDefaults::standardUserDefaults();
+  defaults.removeObject(kSinaWeiboAuthData);
+  defaults.removeObject(kWeiboNiCheng);
+  defaults.synchronize();
+}
+
 }  // namespace
 
 void addAccountTourStops(TourStops& stops) {
@@ -107,6 +131,22 @@ void addAccountTourStops(TourStops& stops) {
                    openFavourites, tour::kOwnBackButton, signOutDemoMember});
   stops.push_back({"favourites-articles", "FavorateViewController", "wait 0.6\nsettle\n" + favouritesTab("资讯"),
                    openFavourites, tour::kOwnBackButton, signOutDemoMember});
+
+  // The settings of a signed-in member with Weibo bound, the account's
+  // confirmation panel up; by night, scrolled down to the recommended
+  // applications; and the recommend screen.
+  stops.push_back({"settings-signed-in", "SettingsViewController",
+                   std::string(kOpenSettings) + "tap \"退出登录\"\nwait 0.5\n", signInDemoMemberWithWeibo,
+                   "tap \"取消\"\nwait 0.5\n" + std::string(kCloseSettings), signOutDemoMemberAndWeibo});
+  stops.push_back({"settings-night", "SettingsViewController", kOpenSettingsScrolled,
+                   [] { AppDelegate::switchThemeMode(kThemeModeBlack); }, kCloseSettings,
+                   [] { AppDelegate::switchThemeMode(kThemeModeNormal); }});
+  stops.push_back({"recommend", "TuiJianViewController", std::string(kOpenSettingsScrolled) + "tap \"推荐给好友\"\n", {},
+                   kLeaveSettingsScreen, {}});
+  stops.push_back({"recommend-night", "TuiJianViewController",
+                   std::string(kOpenSettingsScrolled) + "tap \"推荐给好友\"\n",
+                   [] { AppDelegate::switchThemeMode(kThemeModeBlack); }, kLeaveSettingsScreen,
+                   [] { AppDelegate::switchThemeMode(kThemeModeNormal); }});
 }
 
 }  // namespace vorn

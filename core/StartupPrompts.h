@@ -41,6 +41,10 @@ inline constexpr char kAppStoreWebPage[] = "https://itunes.apple.com/cn/app/id10
 inline constexpr char kAppStoreReviewPage[] =
     "itms-apps://itunes.apple.com/WebObjects/MZStore.woa/wa/viewContentsUserReviews?type=Purple+Software&id=1062735184";
 inline constexpr char kAppStorePage[] = "itms-apps://itunes.apple.com/cn/app/id1062735184";
+// The China store's web page of the product, by its slug.
+inline constexpr char kAppStoreSlug[] = "wo-en-qi-che";
+inline constexpr char kAppStoreChinaWebPage[] =
+    "https://itunes.apple.com/cn/app/wo-en-qi-che/id1062735184?l=zh&mt=8";
 
 // The send queue's status-bar notices.
 inline constexpr char kSendingNotice[] = "↑ 帖子发布中";

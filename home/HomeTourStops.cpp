@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "account/AccountTourStops.h"
 #include "forum/boards/ForumListViewController.h"
 
 namespace vorn {
@@ -22,9 +23,10 @@ void addHomeTourStops(TourStops& stops) {
   stops.push_back({"home-forum", "ForumViewController", "tap #103\n", {}, kTopLeftButton, {}});
   stops.push_back({"home-events", "EventViewController", "tap #104\n", {}, kTopLeftButton, {}});
   stops.push_back({"home-settings", "SettingsViewController", kTopLeftButton, {}, kTopLeftButton, {}});
-  // The settings' about screen, and the new-version guide it shows again. The
-  // waits let a failure notice of the home screen's requests go first.
-  const std::string openAbout = std::string(kTopLeftButton) + "wait 2\ntap \"关于\"\n";
+  // The settings' about screen, below the fold of their list, and the
+  // new-version guide it shows again. The waits let a failure notice of the
+  // home screen's requests go first.
+  const std::string openAbout = std::string(kOpenSettingsScrolled) + "tap \"关于\"\n";
   const std::string leaveAbout = std::string(kTopLeftButton) + "wait 0.5\n" + kTopLeftButton;
   stops.push_back({"home-about", "AboutUsViewController", openAbout, {}, leaveAbout, {}});
   stops.push_back({"home-about-feature-guide", "AboutUsViewController", openAbout + "wait 0.5\ntap \"版本介绍\"\n", {},

@@ -11,6 +11,7 @@
 #include "home/PushView.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ScrollView.h"
 
 namespace vorn {
 namespace {
@@ -89,6 +90,8 @@ TEST_F(FeatureGuideTest, TheAboutScreenShowsTheGuideAgainAndItsDismissalOpensAPe
   auto settings = std::dynamic_pointer_cast<SettingsViewController>(
       delegate().modalContainers().settingsNavController()->childViewControllers().back());
   ASSERT_TRUE(settings);
+  // The about row lies below the fold.
+  settings->mainScrollViw()->setContentOffset({0, 300});
   tap(settings->aboutBtn());
   auto about = std::dynamic_pointer_cast<AboutUsViewController>(
       delegate().modalContainers().settingsNavController()->childViewControllers().back());
