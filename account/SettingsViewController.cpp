@@ -5,6 +5,7 @@
 #include "account/TuiJianViewController.h"
 #include "core/AppDelegate.h"
 #include "core/DeviceChecks.h"
+#include "core/LaunchKeys.h"
 #include "core/LoginGate.h"
 #include "core/ParentViewController.h"
 #include "core/PushSettingUpload.h"
@@ -231,7 +232,7 @@ void SettingsViewController::addDisturbRows() {
 void SettingsViewController::addFullScreenRows() {
   disturbLblTip_ = addTip(rows_.back()->frame().maxY() + 12, kSettingsDisturbTip);
   auto row = addRow(centreBelow(*disturbLblTip_, 15), kSettingsFullScreenText, fullScreenLbl_, nullptr);
-  fullScreenSwitch_ = addSwitch(*row, defaults().stringForKey(kFullScreenKey).value_or("") != kFullScreenOff,
+  fullScreenSwitch_ = addSwitch(*row, defaults().stringForKey(kFullScreenKey).value_or("") != kFullScreenShots,
                                 &SettingsViewController::switchFullScreen);
 }
 
@@ -483,7 +484,7 @@ void SettingsViewController::pushSettingAnswered(bool on, const platform::Value&
 }
 
 void SettingsViewController::switchFullScreen(platform::Control&) {
-  defaults().setString(kFullScreenKey, fullScreenSwitch_->isOn() ? kFullScreenOn : kFullScreenOff);
+  defaults().setString(kFullScreenKey, fullScreenSwitch_->isOn() ? kFullScreenOn : kFullScreenShots);
   defaults().synchronize();
 }
 

@@ -91,11 +91,8 @@ inline constexpr double kSettingsNoticeSeconds = 1.5;
 inline constexpr double kSettingsUnbindFailedSeconds = 1.0;
 inline constexpr double kSettingsPanelFadeSeconds = 0.3;
 
-// User defaults the screen keeps.
+// User defaults the screen keeps (full-screen reading's are the launch's).
 inline constexpr char kWeiboNiCheng[] = "WeiboNiCheng";
-inline constexpr char kFullScreenKey[] = "KFullSrceen";
-inline constexpr char kFullScreenOn[] = "kCurrentControllerFullSrceen";
-inline constexpr char kFullScreenOff[] = "kCurrentControllerScreenShots";
 
 // Services.
 inline constexpr char kWeiboUserShowPath[] = "/2/users/show.json";
