@@ -21,6 +21,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "ui/ViewMakers.h"
+#include "ui/ViewScreenshot.h"
 
 namespace vorn {
 namespace {
@@ -416,7 +417,7 @@ void CarChoosingResultView::addToComparison(CarSeriesCell& cell, platform::Butto
   car.imgUrl = platform::plainTextOf(record, kSeriesImgKey);
   store.addCompareCar(car);
 
-  floating_imageview_->setImage(platform::Image::renderView(*cell.contentView()));
+  floating_imageview_->setImage(screenshot(*cell.contentView()));
   const int offset = getOffset(row, section);
   auto self = std::weak_ptr<CarChoosingResultView>(std::static_pointer_cast<CarChoosingResultView>(shared_from_this()));
   platform::RunLoop::main().schedule(0.1, [self, offset] {

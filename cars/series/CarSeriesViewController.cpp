@@ -34,6 +34,7 @@
 #include "platform/ui/TextMetrics.h"
 #include "ui/ButtonPr.h"
 #include "ui/ViewMakers.h"
+#include "ui/ViewScreenshot.h"
 
 namespace vorn {
 namespace {
@@ -959,7 +960,7 @@ std::shared_ptr<platform::TableViewCell> CarSeriesViewController::cellForRowAtIn
     car.imgUrl = platform::plainTextOf(model, kImgUrlKey);
     car.name = groupName + " " + platform::plainTextOf(model, kCarNameKey);
     store.addCompareCar(car);
-    page->floating_imageview_->setImage(platform::Image::renderView(*added.contentView()));
+    page->floating_imageview_->setImage(screenshot(*added.contentView()));
     const int offset = page->getOffset(row, section);
     platform::dispatchAfter(kFlightDelay, [weak, offset] {
       if (auto later = weak.lock()) later->displayFloating(offset);
