@@ -1,12 +1,15 @@
 #include "messages/MessageTourStops.h"
 
+#include "core/AppDelegate.h"
 #include "core/ModalContainers.h"
+#include "core/ParentViewController.h"
 #include "core/UserData.h"
 #include "messages/AttentionListViewController.h"
 #include "messages/FansListViewController.h"
 #include "messages/MessageContentController2.h"
 #include "messages/MessageContentViewController.h"
 #include "messages/MessageViewController.h"
+#include "messages/PostNewMsgView.h"
 #include "messages/PostNewMsgViewController.h"
 #include "messages/ReplyMeController.h"
 #include "messages/SystemNotificationController.h"
@@ -21,6 +24,22 @@ constexpr char kTourMember[] = "20002";
 // opened from the home screen's forum band.
 constexpr char kInboxMember[] = "10001";
 constexpr char kOpenInbox[] = "tap #103\nwait 0.6\nsettle\ntap \"消息中心\"\nwait 1\nsettle\n";
+
+}  // namespace
+
+namespace {
+
+// The view-based composer, which no screen creates: laid over the home
+// screen's view, and taken off again once the tour is back home.
+std::weak_ptr<PostNewMsgView> tourComposerView;
+
+void layComposerViewOverHome() {
+  auto home = AppDelegate::sharedAppDelegate()->homePageNavigationController();
+  if (!home) return;
+  auto composer = PostNewMsgView::initWithFrame(home->view()->bounds());
+  home->view()->addSubview(composer);
+  tourComposerView = composer;
+}
 
 }  // namespace
 
@@ -66,6 +85,10 @@ void addMessageTourStops(TourStops& stops) {
                      tour::pushScreen(list);
                    },
                    tour::kOwnBackButton, {}});
+  stops.push_back({"message-composer-view", "RootViewController", "", layComposerViewOverHome, "",
+                   [] {
+                     if (auto composer = tourComposerView.lock()) composer->removeFromSuperview();
+                   }});
 }
 
 }  // namespace vorn
