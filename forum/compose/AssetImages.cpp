@@ -13,12 +13,16 @@ namespace {
 
 using Work = std::function<std::shared_ptr<platform::Image>(const platform::Image&)>;
 
-// Decodes on a worker, runs `work` there, and answers on the main loop.
+// Decodes on a worker, runs `work` there, and answers on the main loop. The
+// decoding counts as work in flight until its answer is queued, so a settled
+// loop shows the pictures.
 void decodeAndAnswer(const platform::services::PhotoAsset& asset, Work work, AssetImages::Answer answer) {
-  platform::dispatchBackground([asset, work = std::move(work), answer = std::move(answer)] {
+  auto inFlight = std::make_shared<platform::BackgroundWork>();
+  platform::dispatchBackground([asset, work = std::move(work), answer = std::move(answer), inFlight]() mutable {
     std::shared_ptr<platform::Image> picture;
     if (auto upright = AssetImages::decodeUpright(asset)) picture = work ? work(*upright) : upright;
     platform::dispatchMain([answer, picture] { answer(picture); });
+    inFlight.reset();
   });
 }
 

@@ -1,6 +1,7 @@
 #include "forum/compose/ComposeTourStops.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "core/AppDelegate.h"
@@ -9,6 +10,9 @@
 #include "forum/compose/PhotoHandleController.h"
 #include "forum/compose/PhotoHandleViewController.h"
 #include "forum/compose/SendPostQueue.h"
+#include "forum/compose/VornAssetPickerController.h"
+#include "forum/compose/VornAssetTableViewController.h"
+#include "platform/foundation/Files.h"
 #include "platform/services/PhotoLibrary.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImagePickerController.h"
@@ -102,6 +106,50 @@ void openDraftBox() {
   tour::pushScreen(std::make_shared<DraftBoxController>());
 }
 
+// A few photos of a drive (sky over a road, each in its own light) for a
+// library that holds none, as a member's camera roll would.
+void fillSavedPhotos() {
+  auto& library = platform::services::PhotoLibrary::shared();
+  if (!library.savedPhotosNewestFirst().empty()) return;
+  constexpr int kWidth = 160;
+  constexpr int kHeight = 120;
+  constexpr int kPhotos = 9;
+  const std::string folder = platform::joinPath(platform::homeDirectory(), "tmp");
+  platform::createDirectory(folder);
+  for (int n = 0; n < kPhotos; ++n) {
+    auto picture = platform::Image::create(kWidth, kHeight);
+    auto& px = picture->mutablePixels();
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const std::size_t i = (static_cast<std::size_t>(y) * kWidth + x) * 4;
+        const bool sky = y < kHeight * 3 / 5;
+        const bool road = !sky && std::abs(x - kWidth / 2) < (y - kHeight * 3 / 5) * 2;
+        px[i] = static_cast<std::uint8_t>(sky ? 90 + n * 15 + y / 2 : road ? 70 : 60 + n * 8);
+        px[i + 1] = static_cast<std::uint8_t>(sky ? 150 + y / 3 : road ? 72 : 140 - n * 6);
+        px[i + 2] = static_cast<std::uint8_t>(sky ? 230 - n * 10 : road ? 80 : 70);
+        px[i + 3] = 255;
+      }
+    const std::string file = platform::joinPath(folder, "drive-" + std::to_string(n) + ".png");
+    if (platform::writeFileAtomically(file, picture->pngData())) library.addFile(file);
+    platform::removeItem(file);
+  }
+}
+
+// The picker as the composers open it: ten photos at most, photos only, no
+// empty album; the first photo already attached.
+void openPhotoPicker() {
+  fillSavedPhotos();
+  auto home = AppDelegate::sharedAppDelegate()->homePageNavigationController();
+  if (!home) return;
+  auto picker = VornAssetPickerController::initWithRootViewController(nullptr);
+  picker->setMaximumNumberOfSelection(VornAssetPickerController::kDefaultMaximumNumberOfSelection);
+  picker->setAssetsFilter(platform::services::AssetsFilter::AllPhotos);
+  picker->setShowEmptyGroups(false);
+  const auto photos = platform::services::PhotoLibrary::shared().savedPhotosNewestFirst();
+  if (!photos.empty()) picker->setSelectedPhotos({photos.front().url});
+  home->presentViewController(picker, true);
+}
+
 }  // namespace
 
 void addComposeTourStops(TourStops& stops) {
@@ -114,6 +162,8 @@ void addComposeTourStops(TourStops& stops) {
                    std::string("tap \"") + kPhotoEditorCancelTitle + "\"\nwait 0.5\n", {}});
   stops.push_back({"photo-preview", "PhotoHandleViewController", "", openPhotoPreview,
                    std::string("tap \"") + kPhotoHandleCancelTitle + "\"\nwait 0.5\n", {}});
+  stops.push_back({"photo-picker", "VornAssetTableViewController", "", openPhotoPicker,
+                   std::string("tap \"") + kAssetPickerCancelTitle + "\"\nwait 0.5\n", {}});
 }
 
 }  // namespace vorn

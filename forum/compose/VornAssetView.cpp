@@ -41,14 +41,19 @@ void VornAssetView::build() {
 
 void VornAssetView::bind(const platform::services::PhotoAsset& asset, const AssetSelectionFilter& selectionFilter,
                          bool isSeleced) {
+  // The same item bound again (a reload of the grid) keeps its thumbnail, or
+  // the load already on its way.
+  const bool sameItem = !asset.url.empty() && asset.url == asset_.url;
   asset_ = asset;
-  const std::uint64_t binding = ++binding_;
-  imageView_->setImage(nullptr);
-  AssetImages::thumbnail(asset, [weak = std::weak_ptr<VornAssetView>(std::static_pointer_cast<VornAssetView>(shared_from_this())),
-                                 binding](std::shared_ptr<platform::Image> picture) {
-    auto tile = weak.lock();
-    if (tile && tile->binding_ == binding) tile->imageView_->setImage(picture);
-  });
+  if (!sameItem) {
+    const std::uint64_t binding = ++binding_;
+    imageView_->setImage(nullptr);
+    AssetImages::thumbnail(asset, [weak = std::weak_ptr<VornAssetView>(std::static_pointer_cast<VornAssetView>(shared_from_this())),
+                                   binding](std::shared_ptr<platform::Image> picture) {
+      auto tile = weak.lock();
+      if (tile && tile->binding_ == binding) tile->imageView_->setImage(picture);
+    });
+  }
   const bool video = asset.type == platform::services::AssetType::Video;
   videoTitle_->setHidden(!video);
   if (video) videoTitle_->setText(timeDescriptionOfTimeInterval(asset.duration));

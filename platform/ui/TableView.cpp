@@ -154,6 +154,22 @@ void TableView::setTableFooterView(std::shared_ptr<View> view) {
   setNeedsReload();
 }
 
+void TableView::setBackgroundView(std::shared_ptr<View> view) {
+  if (backgroundView_ == view) return;
+  if (backgroundView_) backgroundView_->removeFromSuperview();
+  backgroundView_ = std::move(view);
+  placeBackgroundView();
+}
+
+void TableView::placeBackgroundView() {
+  if (!backgroundView_) return;
+  if (backgroundView_->frame() != bounds()) backgroundView_->setFrame(bounds());
+  if (backgroundView_->superview().get() != this)
+    insertSubview(backgroundView_, 0);
+  else if (subviews().front() != backgroundView_)
+    sendSubviewToBack(backgroundView_);
+}
+
 void TableView::setEditing(bool editing, bool animated) {
   editing_ = editing;
   if (!editing) hideDeleteConfirmation();
@@ -408,10 +424,12 @@ void TableView::layoutSubviews() {
     if (cell->frame() != r) cell->setFrame(r);
   }
   tile();
+  placeBackgroundView();
 }
 
 void TableView::contentOffsetDidChange() {
   if (loaded_) tile();
+  placeBackgroundView();
 }
 
 // ---- Geometry -------------------------------------------------------------------

@@ -173,6 +173,10 @@ class TableView : public ScrollView {
   void setTableHeaderView(std::shared_ptr<View> view);
   std::shared_ptr<View> tableFooterView() const { return tableFooterView_; }
   void setTableFooterView(std::shared_ptr<View> view);
+  // A view behind every row, filling the table's visible bounds (it does not
+  // scroll with the rows); null for none.
+  std::shared_ptr<View> backgroundView() const { return backgroundView_; }
+  void setBackgroundView(std::shared_ptr<View> view);
 
   // The section index strip.
   const Color& sectionIndexColor() const { return sectionIndexColor_; }
@@ -272,6 +276,7 @@ class TableView : public ScrollView {
   // Puts a section header or footer in front of the rows and the other headers,
   // behind every view that others added to the table.
   void raiseAboveRows(const std::shared_ptr<View>& view);
+  void placeBackgroundView();
   std::shared_ptr<TableViewCell> makeCell(const IndexPath& path);
   void enqueue(const std::shared_ptr<TableViewCell>& cell);
   void applyUpdate(const Update& update);
@@ -293,6 +298,7 @@ class TableView : public ScrollView {
   Color separatorColor_ = Color::rgb255(200, 199, 204);
   std::shared_ptr<View> tableHeaderView_;
   std::shared_ptr<View> tableFooterView_;
+  std::shared_ptr<View> backgroundView_;
   Color sectionIndexColor_ = Color::rgb255(0, 122, 255);
   Color sectionIndexBackgroundColor_;
   Color sectionIndexTrackingBackgroundColor_;
