@@ -3,6 +3,7 @@
 #include "account/FavorateViewController.h"
 #include "account/ModifyUserNameController.h"
 #include "account/SettingsViewController.h"
+#include "account/SelfInfoController.h"
 #include "account/UserLoginViewController.h"
 #include "core/AppDelegate.h"
 #include "core/LoginGate.h"
@@ -101,6 +102,14 @@ void signOutDemoMemberAndWeibo() {
   defaults.removeObject(kWeiboNiCheng);
   defaults.synchronize();
 }
+// The editor with its head button's sheet up: the camera and the library.
+void openHeadPictureSheet() {
+  signInDemoMember();
+  auto editor = std::make_shared<SelfInfoController>();
+  tour::pushScreen(editor);
+  editor->headImageButtonClicked();
+}
+constexpr char kLeaveHeadPictureSheet[] = "tap \"取消\"\nwait 0.5\n";
 
 }  // namespace
 
@@ -147,6 +156,8 @@ void addAccountTourStops(TourStops& stops) {
                    std::string(kOpenSettingsScrolled) + "tap \"推荐给好友\"\n",
                    [] { AppDelegate::switchThemeMode(kThemeModeBlack); }, kLeaveSettingsScreen,
                    [] { AppDelegate::switchThemeMode(kThemeModeNormal); }});
+  stops.push_back({"head-picture", "SelfInfoController", "", openHeadPictureSheet,
+                   std::string(kLeaveHeadPictureSheet) + tour::kOwnBackButton, signOutDemoMember});
 }
 
 }  // namespace vorn

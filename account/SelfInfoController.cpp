@@ -1,18 +1,23 @@
 #include "account/SelfInfoController.h"
 
+#include "account/HeadImageHelper.h"
 #include "account/ModifyUserNameController.h"
 #include "account/SelfInfoCell.h"
 #include "account/SelfInfoCellModel.h"
+#include "core/AppDelegate.h"
+#include "core/DeviceChecks.h"
 #include "core/ParentViewController.h"
 #include "core/Theme.h"
 #include "core/ProfileNotifications.h"
 #include "core/UserData.h"
 #include "dealers/CityChangViewController.h"
+#include "forum/compose/PhotoHandleViewController.h"
 #include "net/PortalHosts.h"
 #include "net/Vorn5APIClient.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Font.h"
@@ -48,6 +53,7 @@ constexpr char kProvinceIdKey[] = "pro_pid";
 constexpr char kNoProfile[] = "0";
 constexpr char kAccepted[] = "1";
 constexpr char kMaleValue[] = "1";
+constexpr char kHeadUrlKey[] = "url";
 
 Color rgb(int r, int g, int b) { return Color::rgb255(r, g, b); }
 
@@ -139,7 +145,8 @@ void SelfInfoController::initContentView() {
   _tableView->setDelegate(std::static_pointer_cast<platform::TableViewDelegate>(self));
 
   headerView_ = platform::View::create({0, 0, size.width, kSelfInfoHeaderHeight});
-  _headImageButton = makeCustomButton({85, 25, kSelfInfoHeadSize, kSelfInfoHeadSize});
+  _headImageButton = makeCustomButton({85, 25, kSelfInfoHeadSize, kSelfInfoHeadSize}, {}, self,
+                                      &SelfInfoController::headImageButtonClicked);
   _headImageButton->setAdjustsImageWhenHighlighted(false);
   _headImageButton->setBackgroundImage(platform::Image::imageNamed(kHeadPicturePlaceholder), ControlState::Normal);
   editLabel_ = makeLabel({0, 120, kSelfInfoHeadSize, 30}, {.fontSize = 14,
@@ -400,6 +407,11 @@ void SelfInfoController::modifyUserNameSuccess(ModifyUserNameController&, const 
 // ---- Gender, region, birthday ----------------------------------------------------------------
 
 void SelfInfoController::didDismissWithButtonIndex(platform::ActionSheet& actionSheet, int buttonIndex) {
+  if (actionSheet.tag() == kHeadPictureSheetTag) {
+    if (buttonIndex == 0) openImagePicker(platform::ImagePickerSourceType::Camera);
+    if (buttonIndex == 1) openImagePicker(platform::ImagePickerSourceType::PhotoLibrary);
+    return;
+  }
   if (actionSheet.tag() != kGenderSheetTag || buttonIndex < 0 || buttonIndex >= 2) return;
   const std::string value = std::to_string(buttonIndex + 1);
   (*_userInfo)[kProfileGenderKey] = value;
@@ -509,6 +521,106 @@ void SelfInfoController::changeAnswered(const platform::Value& answer, bool fail
     platform::NotificationCenter::defaultCenter().post(kFerreshUserData);
   }
   _tableView->reloadData();
+}
+
+// ---- Head picture ------------------------------------------------------------------------------
+
+void SelfInfoController::headImageButtonClicked() {
+  if (_inputResponder && _inputResponder->isFirstResponder()) _inputResponder->resignFirstResponder();
+  auto sheet = platform::ActionSheet::initWithTitle(
+      "", std::static_pointer_cast<platform::ActionSheetDelegate>(platform::weakSelf(this).lock()), kSelfInfoCancel,
+      "", {kHeadPictureCamera, kHeadPictureLibrary});
+  sheet->setTag(kHeadPictureSheetTag);
+  sheet->showInView(view());
+}
+
+// A device without the source offers nothing.
+void SelfInfoController::openImagePicker(platform::ImagePickerSourceType source) {
+  if (!platform::ImagePickerController::isSourceTypeAvailable(source)) return;
+  auto picker = std::make_shared<platform::ImagePickerController>();
+  picker->setDelegate(std::static_pointer_cast<platform::ImagePickerControllerDelegate>(platform::weakSelf(this).lock()));
+  picker->setSourceType(source);
+  picker->setAllowsEditing(true);
+  picker->setNavigationBarHidden(true);
+  if (isSystemSevenOrEight())
+    if (auto app = AppDelegate::sharedAppDelegate()) app->setStatusBarIsHidden(true);
+  presentViewController(picker, true);
+}
+
+void SelfInfoController::didFinishPickingMediaWithInfo(platform::ImagePickerController& picker,
+                                                       const platform::ImagePickerMediaInfo& info) {
+  platform::Application::sharedApplication().setStatusBarHidden(false);
+  if (isSystemSevenOrEight())
+    if (auto app = AppDelegate::sharedAppDelegate()) app->setStatusBarIsHidden(false);
+  const platform::PickedImage& chosen = info.editedImage ? *info.editedImage : info.originalImage;
+  auto picture = platform::Image::imageWithData(std::string(chosen.bytes.begin(), chosen.bytes.end()));
+  if (!picture) {
+    dismissViewController(true);
+    return;
+  }
+  auto handling = std::make_shared<PhotoHandleViewController>();
+  handling->setSelectedImage(picture);
+  handling->setMySuperViewController(platform::weakSelf(this));
+  handling->setMyPersonType(kPhotoHandleHeadPicture);
+  handling->setMyType(kPhotoHandleHeadPicture);
+  handling->setPicType(static_cast<int>(picker.sourceType()));
+  picker.pushViewController(handling, true);
+  picker.setNavigationBarHidden(true);
+}
+
+void SelfInfoController::imagePickerControllerDidCancel(platform::ImagePickerController&) {
+  dismissViewController(true);
+  if (isSystemSevenOrEight())
+    if (auto app = AppDelegate::sharedAppDelegate()) app->setStatusBarIsHidden(false);
+}
+
+std::shared_ptr<platform::Image> SelfInfoController::TransformtoSize(const platform::Image& picture) {
+  return picture.normalized()->withScale(1)->resized({kHeadPictureShownSize, kHeadPictureShownSize});
+}
+
+// The new picture shows at once; the whole picture (not the square copy) goes
+// up, and the table, with the head button, takes no touches until the outcome.
+void SelfInfoController::refreshImageWithImg(const std::shared_ptr<platform::Image>& img) {
+  if (!img) return;
+  headPicture_.drop();
+  _headImageButton->setBackgroundImage(TransformtoSize(*img), ControlState::Normal);
+  const std::string jpeg = img->jpegData(0);
+  _tableView->setUserInteractionEnabled(false);
+  if (!HUD_) showSpinnerNotice();
+  HeadImageHelper::shareHeadImageHelper()->uploadICHeadImage(
+      jpeg, UserData::userDataInit().getUserID(),
+      platform::weakCallback(this, [](SelfInfoController& self, const std::optional<platform::Value>& answer) {
+        self.result(answer);
+      }));
+}
+
+void SelfInfoController::result(const std::optional<platform::Value>& answer) {
+  _tableView->setUserInteractionEnabled(true);
+  _headImageLoadingView->stopAnimating();
+  if (!answer || !answer->is_object()) {
+    showStoredHeadPicture();
+    if (HUD_) HUD_->hide(true, kChangedNoticeSeconds);
+    return;
+  }
+  if (HUD_) {
+    HUD_->setMode(platform::ProgressHudMode::Text);
+    HUD_->setLabelText(platform::plainTextOf(*answer, kMsgKey));
+    HUD_->hide(true, kChangedNoticeSeconds);
+  }
+  if (platform::textOf(*answer, kStatusKey) == kAccepted) {
+    // A taking answer without an address stores nothing: the earlier picture stays.
+    const platform::Value& address = platform::valueFor(*answer, kHeadUrlKey);
+    if (!platform::isText(address) || platform::plainTextOf(address).empty()) return showStoredHeadPicture();
+    UserData::userDataInit().setHeadImageUrl(platform::plainTextOf(address));
+    platform::NotificationCenter::defaultCenter().post(kRefreshICIcon);
+    return;
+  }
+  UserData::userDataInit().setHeadImageUrl(platform::plainTextOf(*_userInfo, kProfileImageKey));
+  showStoredHeadPicture();
+}
+
+void SelfInfoController::showStoredHeadPicture() {
+  showHeadPicture(UserData::userDataInit().getUserHeadIcon().value_or(""));
 }
 
 // ---- Notices ---------------------------------------------------------------------------------

@@ -5,7 +5,10 @@
 // every change; a change shows in its row once the portal took it. The user
 // name goes through the rename screen, which the coin rule may refuse before it
 // opens; the region through the city picker, whose choice also becomes the
-// application's selected city. The look is chosen once, when the screen is built.
+// application's selected city. The head button takes a new head picture from
+// the camera or the library through the photo handling screen and uploads it;
+// while the upload runs the table, the head button with it, takes no touches.
+// The look is chosen once, when the screen is built.
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,9 +17,11 @@
 #include "account/ModifyUserNameControllerDelegate.h"
 #include "core/ThemedScreen.h"
 #include "dealers/CityChangViewControllerDelegate.h"
+#include "forum/compose/RefreshImageReceiver.h"
 #include "net/BackgroundPicture.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/ActionSheet.h"
+#include "platform/ui/ImagePickerController.h"
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
@@ -52,6 +57,10 @@ inline constexpr char kSelfInfoCellIdentifier[] = "CellIdentifier";
 inline constexpr char kBirthdayPattern[] = "yyyy-MM-dd";
 inline constexpr int kGenderSheetTag = 11;
 inline constexpr int kHeadPictureSheetTag = 10;
+inline constexpr char kHeadPictureCamera[] = "拍照";
+inline constexpr char kHeadPictureLibrary[] = "从相册选择";
+// The head button shows a new picture redrawn into this square (points, scale 1).
+inline constexpr double kHeadPictureShownSize = 300;
 // The rename costs this many coins; below it, without a free rename, the gate refuses.
 inline constexpr long long kRenameCoins = 20000;
 // The birthday wheels reach back 80 years of 365 days.
@@ -67,7 +76,9 @@ class SelfInfoController : public ThemedScreen,
                            public platform::ProgressHudDelegate,
                            public VornNetErrorRefreshViewDelegate,
                            public CityChangViewControllerDelegate,
-                           public ModifyUserNameControllerDelegate {
+                           public ModifyUserNameControllerDelegate,
+                           public platform::ImagePickerControllerDelegate,
+                           public RefreshImageReceiver {
  public:
   SelfInfoController();
   ~SelfInfoController() override;
@@ -82,6 +93,17 @@ class SelfInfoController : public ThemedScreen,
   void datePickerDone();
   void datePickerCancel();
   void loadData();
+  void headImageButtonClicked();
+
+  // The head picture: the picker's report, the photo handling screen's
+  // accepted picture, and the upload's outcome (the parsed answer or none).
+  void didFinishPickingMediaWithInfo(platform::ImagePickerController& picker,
+                                     const platform::ImagePickerMediaInfo& info) override;
+  void imagePickerControllerDidCancel(platform::ImagePickerController& picker) override;
+  void refreshImageWithImg(const std::shared_ptr<platform::Image>& img) override;
+  void result(const std::optional<platform::Value>& answer);
+  // The whole picture stretched into the 300-point square, at scale 1.
+  static std::shared_ptr<platform::Image> TransformtoSize(const platform::Image& picture);
 
   // From the rename screen, the city picker and the placeholder.
   void modifyUserNameSuccess(ModifyUserNameController& screen, const std::string& modifiedUserName) override;
@@ -134,6 +156,8 @@ class SelfInfoController : public ThemedScreen,
   void keyboardWillShow(const platform::Notification& notification);
   void keyboardWillHide(const platform::Notification& notification);
 
+  void openImagePicker(platform::ImagePickerSourceType source);
+  void showStoredHeadPicture();
   void showSpinnerNotice();
   void showTextNotice(const std::string& text, double seconds);
 

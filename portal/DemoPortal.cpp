@@ -29,6 +29,7 @@
 #include "portal/DemoCatalogue.h"
 #include "portal/DemoContent.h"
 #include "portal/ForumPosting.h"
+#include "portal/HeadPictureUpload.h"
 #include "portal/MemberRegistration.h"
 #include "portal/MultipartBody.h"
 #include "portal/PictureGenerator.h"
@@ -550,6 +551,9 @@ DemoPortal::DemoPortal(std::string fixturesDir) : impl_(std::make_unique<Impl>()
   RepliesToMe::install(*this);
   MemberRegistration::install(*this, [impl = impl_.get()](const std::string& name) {
     return impl->content && impl->content->catalogue().memberNamed(name) != nullptr;
+  });
+  HeadPictureUpload::install(*this, [impl = impl_.get()](const std::string& uid, const std::string& address) {
+    if (impl->content) impl->content->keepHeadPicture(uid, address);
   });
   addHandler(kCarParameterListPath, [this](const ReceivedRequest& request) { return carParameterAnswer(*this, request); });
 }

@@ -1,0 +1,81 @@
+#include "portal/HeadPictureUpload.h"
+
+#include <atomic>
+#include <cctype>
+#include <memory>
+#include <string_view>
+
+#include "platform/foundation/Value.h"
+#include "portal/DemoPortal.h"
+
+namespace vorn::portal {
+namespace {
+
+constexpr char kHeadUploadPath[] = "/app/kc/headupload.php";
+constexpr char kHeadFolder[] = "/head/";
+constexpr std::string_view kBoundaryParameter = "boundary=";
+constexpr std::string_view kMultipart = "multipart/form-data;";
+
+PortalAnswer json(const platform::Value& value, int status = 200) {
+  PortalAnswer answer;
+  answer.status = status;
+  answer.body = platform::toJson(value);
+  return answer;
+}
+
+// The boundary the request's own header names; "" when it names none.
+std::string boundaryOf(const ReceivedRequest& request) {
+  const std::string type = request.header("Content-Type");
+  if (type.compare(0, kMultipart.size(), kMultipart) != 0) return "";
+  const auto at = type.find(kBoundaryParameter);
+  return at == std::string::npos ? "" : type.substr(at + kBoundaryParameter.size());
+}
+
+// The one body a head picture may come in: a line break, the boundary line,
+// the file part "userfile" named "ipodfile.jpg", and the closing boundary line.
+bool isWellFramed(const ReceivedRequest& request) {
+  const std::string boundary = boundaryOf(request);
+  if (request.method != "POST" || boundary.empty() || request.parts.size() != 1) return false;
+  const MultipartPart& part = request.parts.front();
+  if (part.name != "userfile" || part.filename != "ipodfile.jpg") return false;
+  const std::string expected = "\r\n--" + boundary + "\r\n" +
+                               "Content-Disposition: form-data; name=\"userfile\"; filename=\"ipodfile.jpg\"\r\n" +
+                               "Content-Type: application/octet-stream\r\n\r\n" + part.data + "\r\n--" + boundary +
+                               "--\r\n";
+  return request.body == expected;
+}
+
+bool isJpeg(const std::string& bytes) {
+  return bytes.size() > 3 && std::string_view(bytes).substr(0, 3) == "\xFF\xD8\xFF";
+}
+
+}  // namespace
+
+void HeadPictureUpload::install(DemoPortal& portal,
+                                std::function<void(const std::string& uid, const std::string& address)> keep) {
+  auto uploads = std::make_shared<std::atomic<long>>(0);
+  DemoPortal* host = &portal;
+  portal.addHandler(kHeadUploadPath, [uploads, host, keep](const ReceivedRequest& request) {
+    const std::string uid = request.param("uid");
+    if (uid.empty()) return json({{"status", "0"}, {"msg", "请先登录"}});
+    if (!isWellFramed(request)) return json({{"status", "0"}, {"msg", "上传失败"}}, 400);
+    const std::string& picture = request.parts.front().data;
+    if (!isJpeg(picture)) return json({{"status", "0"}, {"msg", "图片格式不正确"}});
+    // The id becomes part of a path: only its digits and letters are kept.
+    std::string name;
+    for (char c : uid)
+      if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+    const std::string path = kHeadFolder + name + "-" + std::to_string(++*uploads) + ".jpg";
+    auto kept = std::make_shared<const std::string>(picture);
+    host->addHandler(path, [kept](const ReceivedRequest&) {
+      PortalAnswer answer;
+      answer.body = *kept;
+      answer.contentType = "image/jpeg";
+      return answer;
+    });
+    if (keep) keep(uid, std::string(kPortalPlaceholder) + path);
+    return json({{"status", "1"}, {"msg", "头像修改成功"}, {"url", host->addressFor(request) + path}});
+  });
+}
+
+}  // namespace vorn::portal
