@@ -8,6 +8,8 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/foundation/Files.h"
@@ -70,38 +72,51 @@ std::optional<Value> toValue(plist_t node, int depth) {
       return v;
     }
     case PLIST_ARRAY: {
+      // Walked with the iterator: libplist finds an item by index by walking
+      // its list of children, which made reading an array quadratic.
       Value out = Value::array();
-      uint32_t n = plist_array_get_size(node);
-      for (uint32_t i = 0; i < n; ++i) {
-        auto item = toValue(plist_array_get_item(node, i), depth + 1);
-        if (!item) return std::nullopt;
-        out.push_back(std::move(*item));
+      auto& items = out.get_ref<Value::array_t&>();
+      items.reserve(plist_array_get_size(node));
+      plist_array_iter it = nullptr;
+      plist_array_new_iter(node, &it);
+      if (!it) return out;
+      std::unique_ptr<void, decltype(&std::free)> owner(it, &std::free);
+      for (;;) {
+        plist_t item = nullptr;
+        plist_array_next_item(node, it, &item);
+        if (!item) break;
+        auto v = toValue(item, depth + 1);
+        if (!v) return std::nullopt;
+        items.push_back(std::move(*v));
       }
       return out;
     }
     case PLIST_DICT: {
+      // Keys are appended in the list's order without a search through the
+      // keys already read (an ordered dictionary searches linearly); a key
+      // that comes again replaces its value in place, as before.
       Value out = Value::object();
+      auto& entries = out.get_ref<Value::object_t&>();
+      std::unordered_set<std::string> seen;
       plist_dict_iter it = nullptr;
       plist_dict_new_iter(node, &it);
       if (!it) return out;
+      std::unique_ptr<void, decltype(&std::free)> owner(it, &std::free);
       for (;;) {
         char* key = nullptr;
         plist_t item = nullptr;
         plist_dict_next_item(node, it, &key, &item);
-        if (!item) {
-          std::free(key);
-          break;
-        }
-        auto v = toValue(item, depth + 1);
         std::string k = key ? key : "";
         std::free(key);
-        if (!v) {
-          std::free(it);
-          return std::nullopt;
+        if (!item) break;
+        auto v = toValue(item, depth + 1);
+        if (!v) return std::nullopt;
+        if (seen.insert(k).second) {
+          entries.Value::object_t::Container::emplace_back(std::move(k), std::move(*v));
+        } else {
+          out[k] = std::move(*v);
         }
-        out[k] = std::move(*v);
       }
-      std::free(it);
       return out;
     }
     default:

@@ -160,3 +160,29 @@ TEST(PlistTest, ValuesWithNullCannotBeWritten) {
   EXPECT_EQ(readPlistFile(path), (Value{{"a", 1}}));  // the earlier file stays
   EXPECT_FALSE(readPlistFile(home / "Documents/none.plist"));
 }
+
+TEST(PlistTest, LargeArraysAndDictionariesReadWholeAndInOrder) {
+  constexpr int kItems = 100000, kKeys = 2000;  // libplist writes a dictionary in quadratic time
+  Value items = Value::array();
+  Value keyed = Value::object();
+  for (int i = 0; i < kItems; ++i) items.push_back(i % 2 ? Value(std::to_string(i)) : Value(i));
+  for (int i = 0; i < kKeys; ++i) keyed["k" + std::to_string(kKeys - i)] = i;  // keys not in sorted order
+  const Value whole{{"items", items}, {"keyed", keyed}};
+  // Binary, as the client writes its files (the XML reader is quadratic in libplist itself).
+  auto bytes = serializePlist(whole, PlistFormat::Binary);
+  ASSERT_TRUE(bytes);
+  auto back = parsePlist(*bytes);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(*back, whole);
+  EXPECT_EQ(valueFor(*back, "keyed").begin().key(), "k2000");
+}
+
+TEST(PlistTest, AKeyThatComesAgainReplacesItsValueInPlace) {
+  const char* xml =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
+      "<key>a</key><integer>1</integer><key>b</key><integer>2</integer>"
+      "<key>a</key><integer>3</integer></dict></plist>";
+  auto back = parsePlist(std::string_view(xml));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->dump(), R"({"a":3,"b":2})");
+}
