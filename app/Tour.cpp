@@ -133,6 +133,8 @@ int runTour(Session& session, const std::string& folder, std::ostream& out, std:
       auto front = frontScreen();
       if (front && front->className() == kHomeScreen) {
         out << "tour: " << picture << " stayed shut\n";
+        // Home is in front: what the stop laid over it goes now.
+        if (stop.tidy) stop.tidy();
         continue;
       }
       // A screen opened from another one (a series page's parameters) may stay shut
