@@ -52,9 +52,7 @@ void MyPostCell::build() {
   content_ = platform::View::create({0, 0, 320, kMyPostCellHeight});
   content_->setBackgroundColor(Color::clear());
   contentView()->addSubview(content_);
-  btn_leftDel_ = platform::Button::buttonWithType(platform::ButtonType::Custom);
-  btn_leftDel_->setFrame({-kEditShift, 0, kEditShift, kMyPostCellHeight});
-  btn_leftDel_->setExclusiveTouch(true);
+  btn_leftDel_ = makeCustomButton({-kEditShift, 0, kEditShift, kMyPostCellHeight});
   btn_leftDel_->setBackgroundColor(Color::clear());
   btn_leftDel_->setImage(platform::Image::imageNamed(kDeletePicture), platform::ControlState::Normal);
   btn_leftDel_->addTarget(std::static_pointer_cast<MyPostCell>(shared_from_this()), &MyPostCell::doLeftDel,

@@ -7,6 +7,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextMetrics.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 
@@ -40,9 +41,7 @@ std::shared_ptr<SelfInfoCell> SelfInfoCell::initWithStyle(const std::string& reu
 
 void SelfInfoCell::build() {
   auto label = [this] {
-    auto made = platform::Label::create({});
-    made->setFont(platform::Font::systemFont(kFontSize));
-    made->setBackgroundColor(Color::clear());
+    auto made = makeLabel({}, {.fontSize = kFontSize});
     contentView()->addSubview(made);
     return made;
   };

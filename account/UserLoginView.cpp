@@ -26,6 +26,7 @@
 #include "platform/ui/Window.h"
 #include "ui/ButtonPr.h"
 #include "ui/WebViewController.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 
@@ -206,10 +207,7 @@ void UserLoginView::buildAccountPanel() {
   scrollView_->addSubview(userNameBG_);
 
   auto tip = [&](const Rect& frame, const char* text) {
-    auto label = platform::Label::create(frame);
-    label->setText(text);
-    label->setFont(platform::Font::systemFont(kFontSize));
-    label->setBackgroundColor(Color::clear());
+    auto label = makeLabel(frame, {.fontSize = kFontSize, .text = text});
     userNameBG_->addSubview(label);
     return label;
   };
@@ -259,11 +257,8 @@ void UserLoginView::buildLoginButton() {
                             platform::ControlEvent::TouchDragExit | platform::ControlEvent::TouchCancel);
   scrollView_->addSubview(btn_userLogin_);
 
-  lab_loginBtnTip_ = platform::Label::create({0, 10, 290, 15});
-  lab_loginBtnTip_->setText(kLoginButtonText);
-  lab_loginBtnTip_->setFont(platform::Font::systemFont(kFontSize));
-  lab_loginBtnTip_->setTextAlignment(platform::TextAlignment::Center);
-  lab_loginBtnTip_->setBackgroundColor(Color::clear());
+  lab_loginBtnTip_ = makeLabel({0, 10, 290, 15}, {.fontSize = kFontSize, .alignment = platform::TextAlignment::Center,
+                                                  .text = kLoginButtonText});
   btn_userLogin_->addSubview(lab_loginBtnTip_);
 
   loginLoading_ = platform::ActivityIndicatorView::initWithActivityIndicatorStyle(platform::ActivityIndicatorViewStyle::Gray);
@@ -277,10 +272,7 @@ void UserLoginView::buildOtherLogins() {
   btn_forgetPassword_ = addLink(scrollView_, {205, 157, 100, 30}, kForgetPasswordTitle, kLinkFontSize,
                                 ControlContentHorizontalAlignment::Right, &UserLoginView::doForgetPassword);
 
-  lab_otherLoginType_ = platform::Label::create({15, 202, 100, 16});
-  lab_otherLoginType_->setText(kOtherLoginTypeText);
-  lab_otherLoginType_->setFont(platform::Font::systemFont(kLinkFontSize));
-  lab_otherLoginType_->setBackgroundColor(Color::clear());
+  lab_otherLoginType_ = makeLabel({15, 202, 100, 16}, {.fontSize = kLinkFontSize, .text = kOtherLoginTypeText});
   scrollView_->addSubview(lab_otherLoginType_);
 
   img_sinaLoginUpLine_ = addLine(scrollView_, {0, 226, 320, 0.5});

@@ -45,20 +45,13 @@ void UserLoginViewController::viewDidLoad() {
   img_bgImageView_ = platform::ImageView::create({0, 0, 320, height});
   view()->addSubview(img_bgImageView_);
 
-  titlebgImage_ = platform::ImageView::create({0, 0, 320, kTitleBarHeight});
-  titlebgImage_->setUserInteractionEnabled(true);
-  titlebgImage_->setTag(kGateTitleBarTag);
-  view()->addSubview(titlebgImage_);
-  btn_back_ = platform::Button::create({0, 0, 50, 50});
-  btn_back_->setImage(platform::Image::imageNamed(kGateClosePicture), platform::ControlState::Normal);
-  btn_back_->setExclusiveTouch(true);
   auto self = std::static_pointer_cast<UserLoginViewController>(shared_from_this());
-  btn_back_->addTarget(self, &UserLoginViewController::doBack, platform::ControlEvent::TouchUpInside);
-  titlebgImage_->addSubview(btn_back_);
-  lab_title_ = platform::Label::create({63, 0, 40, kTitleBarHeight});
-  lab_title_->setText(kLoginTitle);
-  lab_title_->setFont(platform::Font::systemFont(kTitleFontSize));
-  lab_title_->setBackgroundColor(Color::clear());
+  TitleBar titleBar = makeTitleBar({.tag = kGateTitleBarTag, .backPicture = kGateClosePicture}, self,
+                                    &UserLoginViewController::doBack);
+  titlebgImage_ = titleBar.bar;
+  btn_back_ = titleBar.backButton;
+  view()->addSubview(titlebgImage_);
+  lab_title_ = makeLabel({63, 0, 40, kTitleBarHeight}, {.fontSize = kTitleFontSize, .text = kLoginTitle});
   titlebgImage_->addSubview(lab_title_);
 
   if (!userLoginView_) userLoginView_ = UserLoginView::initWithFrame({0, kTitleBarHeight, 320, height - kTitleBarHeight - 20});

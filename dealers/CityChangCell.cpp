@@ -8,6 +8,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "ui/ButtonPr.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 namespace {
@@ -36,16 +37,11 @@ std::shared_ptr<CityChangCell> CityChangCell::initWithItem(const platform::Value
 
 void CityChangCell::build() {
   setBackgroundColor(Color::clear());
-  selectionBtn_ = platform::Button::buttonWithType(platform::ButtonType::Custom);
-  selectionBtn_->setFrame({0, 0, 320, kCityCellHeight});
-  selectionBtn_->setExclusiveTouch(true);
+  selectionBtn_ = makeCustomButton({0, 0, 320, kCityCellHeight});
   contentView()->addSubview(selectionBtn_);
 
-  cityLal_ = platform::Label::create({30, 14, 100, 20});
-  cityLal_->setFont(platform::Font::systemFont(15));
-  cityLal_->setTextAlignment(platform::TextAlignment::Left);
-  cityLal_->setBackgroundColor(Color::clear());
-  cityLal_->setText(platform::plainTextOf(info_, kCellCityName));
+  cityLal_ = makeLabel({30, 14, 100, 20}, {.fontSize = 15,
+                                           .text = platform::plainTextOf(info_, kCellCityName)});
   contentView()->addSubview(cityLal_);
 
   line_ = platform::View::create({0, 49, 320, 1});

@@ -8,6 +8,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 namespace {
@@ -37,11 +38,7 @@ void CityChangHeader::build(const std::string& name) {
   arrowImg_ = platform::ImageView::create({0, 0, 320, kCityHeaderHeight});
   addSubview(arrowImg_);
 
-  cityName_ = platform::Label::create({15, 14, 50, 20});
-  cityName_->setFont(platform::Font::systemFont(15));
-  cityName_->setTextAlignment(platform::TextAlignment::Left);
-  cityName_->setBackgroundColor(Color::clear());
-  cityName_->setText(name);
+  cityName_ = makeLabel({15, 14, 50, 20}, {.fontSize = 15, .text = name});
   addSubview(cityName_);
 
   if (!DistinguishDetween_) {

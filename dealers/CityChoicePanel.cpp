@@ -97,19 +97,12 @@ void CityChoicePanel::buildTitleBar() {
   titlBarImg_ = platform::ImageView::create({0, 0, 320, kTitleBarHeight});
   addSubview(titlBarImg_);
 
-  titleLal_ = platform::Label::create({63, 0, 200, 50});
-  titleLal_->setText(kChooseCityTitle);
-  titleLal_->setTextAlignment(platform::TextAlignment::Left);
-  titleLal_->setFont(platform::Font::systemFont(19));
-  titleLal_->setBackgroundColor(Color::clear());
+  titleLal_ = makeLabel({63, 0, 200, 50}, {.fontSize = 19, .text = kChooseCityTitle});
   addSubview(titleLal_);
 
-  backBtn_ = platform::Button::buttonWithType(platform::ButtonType::Custom);
-  backBtn_->setFrame({0, 0, 50, 50});
-  backBtn_->setExclusiveTouch(true);
-  backBtn_->setImage(platform::Image::imageNamed(kCityCloseButtonPicture), platform::ControlState::Normal);
-  backBtn_->addTarget(std::static_pointer_cast<CityChoicePanel>(shared_from_this()),
-                      &CityChoicePanel::clickOnCancelButton, platform::ControlEvent::TouchUpInside);
+  backBtn_ = makeCustomButton({0, 0, 50, 50}, {.picture = kCityCloseButtonPicture},
+                              std::static_pointer_cast<CityChoicePanel>(shared_from_this()),
+                              &CityChoicePanel::clickOnCancelButton);
   addSubview(backBtn_);
 }
 
@@ -132,12 +125,8 @@ std::shared_ptr<platform::ImageView> CityChoicePanel::band(const platform::Rect&
   auto view = platform::ImageView::create(frame);
   view->setTag(tag);
   if (look_ == CityPanelLook::FirstRun) view->setImage(platform::Image::imageNamed(kCityTitleBarPicture));
-  auto label = platform::Label::create({15, 0, 320, 21});
-  label->setTag(labelTag);
-  label->setText(text);
-  label->setTextAlignment(platform::TextAlignment::Left);
-  label->setFont(platform::Font::systemFont(12));
-  label->setBackgroundColor(Color::clear());
+  auto label = makeLabel(
+      {15, 0, 320, 21}, {.fontSize = 12, .text = text, .tag = labelTag});
   view->addSubview(label);
   return view;
 }
@@ -149,18 +138,12 @@ void CityChoicePanel::buildLocatedRow() {
   locatedBand_ = band({0, 0, 320, 21}, kLocatedBandTag, kLocatedBandLabelTag, kLocatedCityPrompt);
   headerview_->addSubview(locatedBand_);
 
-  LocationInfoBtn_ = platform::Button::buttonWithType(platform::ButtonType::Custom);
-  LocationInfoBtn_->setFrame({0, 21, 320, 50});
-  LocationInfoBtn_->setExclusiveTouch(true);
-  LocationInfoBtn_->addTarget(std::static_pointer_cast<CityChoicePanel>(shared_from_this()),
-                              &CityChoicePanel::btn_cilked, platform::ControlEvent::TouchUpInside);
+  LocationInfoBtn_ = makeCustomButton({0, 21, 320, 50}, {},
+                                      std::static_pointer_cast<CityChoicePanel>(shared_from_this()),
+                                      &CityChoicePanel::btn_cilked);
   headerview_->addSubview(LocationInfoBtn_);
 
-  LocationInfoLal_ = platform::Label::create({15, 21, 320, 50});
-  LocationInfoLal_->setText(kLocatingCityText);
-  LocationInfoLal_->setTextAlignment(platform::TextAlignment::Left);
-  LocationInfoLal_->setFont(platform::Font::systemFont(15));
-  LocationInfoLal_->setBackgroundColor(Color::clear());
+  LocationInfoLal_ = makeLabel({15, 21, 320, 50}, {.fontSize = 15, .text = kLocatingCityText});
   headerview_->addSubview(LocationInfoLal_);
 
   loading_ = platform::ActivityIndicatorView::initWithActivityIndicatorStyle(
@@ -177,7 +160,7 @@ void CityChoicePanel::buildLocatedRow() {
 void CityChoicePanel::UIApply() {
   const bool day = isDayTheme();
   const bool firstRun = look_ == CityPanelLook::FirstRun;
-  titlBarImg_->setBackgroundColor(day ? Color::rgb255(53, 160, 217) : Color::rgb255(61, 132, 170));
+  paintTitleBar(*titlBarImg_);
   titleLal_->setTextColor(day ? Color::white() : Color::rgb255(209, 216, 220));
   backBtn_->setAlpha(day || firstRun ? 1.0 : kNightCloseAlpha);
 

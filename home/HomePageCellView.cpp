@@ -14,6 +14,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "ui/ButtonPr.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 namespace {
@@ -68,9 +69,7 @@ void HomePageCellView::build() {
   setBackgroundColor(platform::Color::rgb255(236, 236, 236));
   setTag(kHomeBandTagBase + _type);
 
-  cellBtn_ = platform::Button::create({0, 0, 320, kBandHeight});
-  cellBtn_->setExclusiveTouch(true);
-  cellBtn_->addTarget(weak.lock(), &HomePageCellView::doExpandAnimation, platform::ControlEvent::TouchUpInside);
+  cellBtn_ = makeCustomButton({0, 0, 320, kBandHeight}, {}, weak.lock(), &HomePageCellView::doExpandAnimation);
   addSubview(cellBtn_);
   setFrame({0, 247 + kBandHeight * _type, 320, kBandHeight});
 
@@ -95,19 +94,13 @@ void HomePageCellView::build() {
 
   NewsLogoImg_ = platform::ImageView::create({108, 10, 6, 6});
   NewsLogoImg_->setBackgroundColor(platform::Color::clear());
-  lab_SignTip_ = platform::Label::create({0, 0, 35, 22});
-  lab_SignTip_->setBackgroundColor(platform::Color::clear());
-  lab_SignTip_->setTextColor(platform::Color::white());
-  lab_SignTip_->setFont(platform::Font::systemFont(10));
-  lab_SignTip_->setTextAlignment(platform::TextAlignment::Center);
-  lab_SignTip_->setText(kSignedTipText);
+  lab_SignTip_ = makeLabel({0, 0, 35, 22}, {.fontSize = 10, .alignment = platform::TextAlignment::Center,
+                                            .text = kSignedTipText, .textColor = platform::Color::white()});
   lab_SignTip_->setHidden(true);
 
   const bool tall = isTallScreen();
   if (_type == kHomeSectionSearch) {
-    audioBtn_ = platform::Button::create({251, 0, 69, kBandHeight});
-    audioBtn_->setExclusiveTouch(true);
-    audioBtn_->setImage(platform::Image::imageNamed(kVoicePicture), platform::ControlState::Normal);
+    audioBtn_ = makeCustomButton({251, 0, 69, kBandHeight}, {.picture = kVoicePicture});
     // Made before the band knows the home screen: the action finds it up the responder chain.
     audioBtn_->addTarget(nullptr, kEntryAudioSearchAction, platform::ControlEvent::TouchUpInside);
     addSubview(audioBtn_);

@@ -25,6 +25,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "ui/WebViewController.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 namespace {
@@ -194,18 +195,14 @@ void PushView::showPreview(const platform::Value& preview) {
 void PushView::showRetry() {
   auto self = std::static_pointer_cast<PushView>(shared_from_this());
   if (!refresh_btn_) {
-    refresh_btn_ = platform::Button::create({125, isTallScreen() ? 244.0 : 200.0, 70, 70});
-    refresh_btn_->setImage(platform::Image::imageNamed(kRetryPicture), platform::ControlState::Normal);
-    refresh_btn_->setExclusiveTouch(true);
-    refresh_btn_->addTarget(self, &PushView::refreshCilked, platform::ControlEvent::TouchUpInside);
+    refresh_btn_ = makeCustomButton({125, isTallScreen() ? 244.0 : 200.0, 70, 70}, {.picture = kRetryPicture},
+                                    self, &PushView::refreshCilked);
     addSubview(refresh_btn_);
   }
   if (!refreshLal_) {
-    refreshLal_ = platform::Label::create({0, isTallScreen() ? 312.0 : 268.0, 320, 17});
-    refreshLal_->setText(kPushRetryText);
-    refreshLal_->setFont(platform::Font::systemFont(15));
-    refreshLal_->setTextAlignment(platform::TextAlignment::Center);
-    refreshLal_->setBackgroundColor(platform::Color::clear());
+    refreshLal_ = makeLabel({0, isTallScreen() ? 312.0 : 268.0, 320, 17}, {.fontSize = 15,
+                                                                           .alignment = platform::TextAlignment::Center,
+                                                                           .text = kPushRetryText});
     addSubview(refreshLal_);
   }
   refresh_btn_->setHidden(false);

@@ -81,9 +81,6 @@ constexpr char kNumKey[] = "num";
 double screenHeight() { return isTallScreen() ? 568 : 480; }
 platform::UserDefaults& defaults() { return platform::UserDefaults::standardUserDefaults(); }
 std::string today() { return platform::formatDate(platform::dateNow(), "yyyy-MM-dd"); }
-platform::Color titleColour() {
-  return isDayTheme() ? platform::Color::rgb255(53, 160, 217) : platform::Color::rgb255(61, 132, 170);
-}
 
 // A record's value read as text first, then as an integer (missing counts 0).
 long long countOf(const platform::Value& record, const char* key) {
@@ -190,10 +187,7 @@ void RootViewController::buildCarousel() {
   }
   headerScrollView_->setContentOffset({kFocusPageWidth, 0});
   mainScrollView_->addSubview(headerScrollView_);
-  lab_hotImageTitle_ = platform::Label::create({10, 211, 300, 36});
-  lab_hotImageTitle_->setBackgroundColor(platform::Color::clear());
-  lab_hotImageTitle_->setFont(platform::Font::systemFont(16));
-  lab_hotImageTitle_->setTextAlignment(platform::TextAlignment::Center);
+  lab_hotImageTitle_ = makeLabel({10, 211, 300, 36}, {.fontSize = 16, .alignment = platform::TextAlignment::Center});
   mainScrollView_->addSubview(lab_hotImageTitle_);
   for (int i = 0; i < kPageDotCount; ++i) {
     auto dot = platform::ImageView::create({255.0 + 12 * i, 191, 7, 7});
@@ -228,10 +222,8 @@ void RootViewController::buildBands() {
 
 void RootViewController::buildHeadArea() {
   auto self = platform::weakSelf(this);
-  settingsBtn_ = platform::Button::create({0, 0, 50, 51});
-  settingsBtn_->setImage(platform::Image::imageNamed(kSettingsPicture), platform::ControlState::Normal);
-  settingsBtn_->setExclusiveTouch(true);
-  settingsBtn_->addTarget(self.lock(), &RootViewController::clickedSettingsBtn, platform::ControlEvent::TouchUpInside);
+  settingsBtn_ = makeCustomButton({0, 0, 50, 51}, {.picture = kSettingsPicture},
+                                  self.lock(), &RootViewController::clickedSettingsBtn);
   view()->addSubview(settingsBtn_);
 
   if (!isTallScreen()) {
@@ -299,9 +291,9 @@ void RootViewController::buildHeadArea() {
 
 void RootViewController::receivedThemeChangeNotify() {
   const bool day = isDayTheme();
-  if (auto window = AppDelegate::sharedAppDelegate()->window()) window->setBackgroundColor(titleColour());
+  if (auto window = AppDelegate::sharedAppDelegate()->window()) window->setBackgroundColor(titleBarColor());
   view()->setBackgroundColor(day ? platform::Color::rgb255(236, 236, 236) : platform::Color::rgb255(49, 50, 55));
-  if (imageTitleView_) imageTitleView_->setBackgroundColor(titleColour());
+  if (imageTitleView_) paintTitleBar(*imageTitleView_);
   if (lab_hotImageTitle_)
     lab_hotImageTitle_->setTextColor(day ? platform::Color::rgb255(69, 69, 69) : platform::Color::rgb255(165, 175, 187));
   if (newsNumLbl_) newsNumLbl_->setTextColor(platform::Color::white());
@@ -477,9 +469,7 @@ void RootViewController::reloadCarShortCutData() {
 }
 
 std::shared_ptr<platform::Button> RootViewController::makeAddButton(void (RootViewController::*add)()) {
-  auto button = platform::Button::create({kTileX + kTileWidth, 0, kTileWidth, 51});
-  button->setImage(platform::Image::imageNamed(kAddPicture), platform::ControlState::Normal);
-  button->setExclusiveTouch(true);
+  auto button = makeCustomButton({kTileX + kTileWidth, 0, kTileWidth, 51}, {.picture = kAddPicture});
   button->addTarget(std::static_pointer_cast<RootViewController>(shared_from_this()), add,
                     platform::ControlEvent::TouchUpInside);
   return button;
@@ -757,12 +747,8 @@ void RootViewController::showNewsCount(long long count) {
   newsNumImgView_ = platform::ImageView::create({268, 14, 30, 22});
   newsNumImgView_->setImage(platform::Image::imageNamed(kNewsCountPicture));
   newsCellView_->addSubview(newsNumImgView_);
-  newsNumLbl_ = platform::Label::create({0, 0, 30, 22});
-  newsNumLbl_->setBackgroundColor(platform::Color::clear());
-  newsNumLbl_->setTextAlignment(platform::TextAlignment::Center);
-  newsNumLbl_->setTextColor(platform::Color::white());
-  newsNumLbl_->setFont(platform::Font::systemFont(16));
-  newsNumLbl_->setText(std::to_string(count));
+  newsNumLbl_ = makeLabel({0, 0, 30, 22}, {.fontSize = 16, .alignment = platform::TextAlignment::Center,
+                                           .text = std::to_string(count), .textColor = platform::Color::white()});
   newsNumImgView_->addSubview(newsNumLbl_);
   newsNumImgView_->setAlpha(isDayTheme() ? 1.0 : 0.75);
 }

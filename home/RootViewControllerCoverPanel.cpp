@@ -36,6 +36,7 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "ui/ShareItem.h"
 #include "ui/WebViewController.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 namespace {
@@ -111,16 +112,12 @@ void RootViewController::buildCoverPanel() {
   logo->setImage(platform::Image::imageNamed(kLaunchLogoImage));
   adView_->addSubview(logo);
 
-  btn_hiddenADView_ = platform::Button::create({255, isTallScreen() ? 138.0 : 94.0, 50, 50});
-  btn_hiddenADView_->setImage(platform::Image::imageNamed(kCloseButtonPicture), platform::ControlState::Normal);
-  btn_hiddenADView_->setExclusiveTouch(true);
-  btn_hiddenADView_->addTarget(self, &RootViewController::doHiddenADView, platform::ControlEvent::TouchUpInside);
+  btn_hiddenADView_ = makeCustomButton({255, isTallScreen() ? 138.0 : 94.0, 50, 50}, {.picture = kCloseButtonPicture},
+                                       self, &RootViewController::doHiddenADView);
   adView_->addSubview(btn_hiddenADView_);
 
-  btn_share_ = platform::Button::create({268, isTallScreen() ? 408.0 : 320.0, 40, 40});
-  btn_share_->setImage(platform::Image::imageNamed(kShareButtonPicture), platform::ControlState::Normal);
-  btn_share_->setExclusiveTouch(true);
-  btn_share_->addTarget(self, &RootViewController::doShare, platform::ControlEvent::TouchUpInside);
+  btn_share_ = makeCustomButton({268, isTallScreen() ? 408.0 : 320.0, 40, 40}, {.picture = kShareButtonPicture},
+                                self, &RootViewController::doShare);
   adView_->addSubview(btn_share_);
 
   auto pan = std::make_shared<platform::PanGestureRecognizer>();

@@ -3,6 +3,7 @@
 #include "core/Theme.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Label.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 
@@ -14,9 +15,7 @@ NewsAbsViewCell::NewsAbsViewCell(const std::string& reuseIdentifier)
 std::shared_ptr<NewsAbsViewCell> NewsAbsViewCell::initWithStyle(platform::TableViewCellStyle,
                                                                 const std::string& reuseIdentifier) {
   auto cell = std::make_shared<NewsAbsViewCell>(reuseIdentifier);
-  cell->_titleLable = platform::Label::create();
-  cell->_titleLable->setFont(platform::Font::systemFont(14));
-  cell->_titleLable->setBackgroundColor(Color::clear());
+  cell->_titleLable = makeLabel({}, {.fontSize = 14});
   cell->contentView()->addSubview(cell->_titleLable);
   cell->_line = platform::View::create();
   cell->contentView()->addSubview(cell->_line);

@@ -266,8 +266,7 @@ void NewsCommentListViewController::hidordispBGView(const platform::Notification
 void NewsCommentListViewController::newsCommentBottomBarViewFirstResponesderStateChanged(NewsCommentBottomBarView& bar) {
   if (!_hidenKeyboardButton) {
     const Rect bounds = view()->bounds();
-    _hidenKeyboardButton = platform::Button::create({0, -20, bounds.width(), bounds.height()});
-    _hidenKeyboardButton->setExclusiveTouch(true);
+    _hidenKeyboardButton = makeCustomButton({0, -20, bounds.width(), bounds.height()});
     _hidenKeyboardButton->setBackgroundColor(Color::clear());
     _hidenKeyboardButton->addTarget(std::static_pointer_cast<NewsCommentListViewController>(shared_from_this()),
                                     &NewsCommentListViewController::hidenKeyboardButtonClicked,

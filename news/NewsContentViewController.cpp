@@ -427,9 +427,7 @@ void NewsContentViewController::handleFavoriteAnswer(const platform::Value& answ
 void NewsContentViewController::newsBottomBarViewBecomeFirstResponesderStateChanged(NewsBottomBarView& bar) {
   if (!_hidenKeyBoardButton) {
     const Rect bounds = view()->bounds();
-    _hidenKeyBoardButton = platform::Button::buttonWithType(platform::ButtonType::Custom);
-    _hidenKeyBoardButton->setFrame({0, -20, bounds.width(), bounds.height()});
-    _hidenKeyBoardButton->setExclusiveTouch(true);
+    _hidenKeyBoardButton = makeCustomButton({0, -20, bounds.width(), bounds.height()});
     _hidenKeyBoardButton->setBackgroundColor(Color::clear());
     _hidenKeyBoardButton->addTarget(std::static_pointer_cast<NewsContentViewController>(shared_from_this()),
                                     &NewsContentViewController::hidenKeyBoardButtonClicked,

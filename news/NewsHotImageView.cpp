@@ -18,6 +18,7 @@
 #include "platform/ui/ImageView.h"
 #include "ui/ButtonPr.h"
 #include "ui/WebViewController.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 
@@ -91,8 +92,7 @@ void NewsHotImageView::build() {
   defaultImageview_->setTag(kFocusPlaceholderTag);
   addSubview(defaultImageview_);
 
-  clickbutton_ = platform::Button::create(kPageFrame);
-  clickbutton_->setExclusiveTouch(true);
+  clickbutton_ = makeCustomButton(kPageFrame);
   clickbutton_->addTarget(platform::weakSelf(this).lock(), &NewsHotImageView::imgClick,
                           platform::ControlEvent::TouchUpInside);
   addSubview(clickbutton_);

@@ -10,6 +10,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "ui/ButtonPr.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 
@@ -25,20 +26,13 @@ std::shared_ptr<NewsListMarketView> NewsListMarketView::init() {
 }
 
 void NewsListMarketView::build() {
-  titlelabel_ = platform::Label::create({10, 8, 320, 19});
-  titlelabel_->setFont(platform::Font::systemFont(15));
-  titlelabel_->setTextAlignment(platform::TextAlignment::Left);
-  titlelabel_->setBackgroundColor(platform::Color::clear());
+  titlelabel_ = makeLabel({10, 8, 320, 19}, {.fontSize = 15});
   addSubview(titlelabel_);
 
-  datelabel_ = platform::Label::create({178, 41, 135, 14});
-  datelabel_->setFont(platform::Font::systemFont(12));
-  datelabel_->setTextAlignment(platform::TextAlignment::Right);
-  datelabel_->setBackgroundColor(platform::Color::clear());
+  datelabel_ = makeLabel({178, 41, 135, 14}, {.fontSize = 12, .alignment = platform::TextAlignment::Right});
   addSubview(datelabel_);
 
-  clickbutton_ = platform::Button::create({0, 0, 320, 59});
-  clickbutton_->setExclusiveTouch(true);
+  clickbutton_ = makeCustomButton({0, 0, 320, 59});
   clickbutton_->addTarget(platform::weakSelf(this).lock(), &NewsListMarketView::btnClick,
                           platform::ControlEvent::TouchUpInside);
   setBtnHighlighted(*clickbutton_, {320, 59}, 150.0f / 255, 150.0f / 255, 150.0f / 255, 0.1f);

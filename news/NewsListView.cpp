@@ -122,8 +122,7 @@ void NewsListView::build() {
   ReplyNumberLal_->setTextAlignment(platform::TextAlignment::Right);
   addSubview(ReplyNumberLal_);
 
-  clickbutton_ = platform::Button::create();
-  clickbutton_->setExclusiveTouch(true);
+  clickbutton_ = makeCustomButton({});
   clickbutton_->addTarget(platform::weakSelf(this).lock(), &NewsListView::imgClick, platform::ControlEvent::TouchUpInside);
   addSubview(clickbutton_);
 

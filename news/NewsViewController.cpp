@@ -93,9 +93,7 @@ void NewsViewController::setUpScreen() {
   });
   if (auto header = pullToRefreshController(*contentScrollView_)) header->setWaitingAnimation(0);
 
-  getMoreBtn_ = platform::Button::create({0, 460, 320, 100});
-  getMoreBtn_->setExclusiveTouch(true);
-  getMoreBtn_->addTarget(self, &NewsViewController::getMore, platform::ControlEvent::TouchUpInside);
+  getMoreBtn_ = makeCustomButton({0, 460, 320, 100}, {}, self, &NewsViewController::getMore);
   getMoreBtn_->titleLabel()->setFont(platform::Font::systemFont(15));
   contentScrollView_->addSubview(getMoreBtn_);
 
@@ -163,10 +161,8 @@ void NewsViewController::addTypeBtn() {
   view()->addSubview(typeBand_);
   for (std::size_t i = 0; i < std::size(kChannels); ++i) {
     const double x = 64.0 * static_cast<double>(i);
-    auto tab = platform::Button::create({x, 51, 63, 39});
-    tab->setExclusiveTouch(true);
-    tab->addTarget(self, &NewsViewController::typeBtnClick, platform::ControlEvent::TouchUpInside);
-    tab->setTag(kChannelTabTagBase + kChannels[i].channel);
+    auto tab = makeCustomButton({x, 51, 63, 39}, {.tag = kChannelTabTagBase + kChannels[i].channel},
+                                self, &NewsViewController::typeBtnClick);
     view()->addSubview(tab);
   }
   for (std::size_t i = 0; i < std::size(kChannels); ++i) {

@@ -19,6 +19,7 @@
 #include "ui/CommentText.h"
 #include "ui/ExpressionTable.h"
 #include "ui/PostEmojiKeyBoard.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 
@@ -28,7 +29,6 @@ using platform::Rect;
 
 namespace {
 
-constexpr double kNavBarHeight = 51;
 constexpr double kStatusBarHeight = 20;
 constexpr double kToolBarHeight = 40;
 
@@ -58,26 +58,17 @@ void ReplyNewsController::viewDidLoad() {
 
 void ReplyNewsController::initNavBar() {
   auto self = std::static_pointer_cast<ReplyNewsController>(shared_from_this());
-  navBar_ = platform::View::create({0, 0, 320, kNavBarHeight});
+  navBar_ = platform::View::create({0, 0, 320, kTitleBarHeight});
   view()->insertSubview(navBar_, 0);
 
   auto makeButton = [&](const Rect& frame, const char* title, void (ReplyNewsController::*action)()) {
-    auto button = platform::Button::buttonWithType(platform::ButtonType::Custom);
-    button->setFrame(frame);
-    button->setTitle(title, ControlState::Normal);
-    button->titleLabel()->setFont(platform::Font::systemFont(15));
-    button->setExclusiveTouch(true);
-    button->addTarget(self, action, platform::ControlEvent::TouchUpInside);
-    return button;
+    return makeCustomButton(frame, {.title = title, .titleFontSize = 15}, self, action);
   };
   btn_cancel_ = makeButton({10, 0, 50, 50}, kReplyNewsCancelTitle, &ReplyNewsController::cancelButtonClicked);
   navBar_->addSubview(btn_cancel_);
   // The title lies over the cancel button and lets its touches through.
-  titleLabel_ = platform::Label::create({0, 0, 320, 50});
-  titleLabel_->setTextAlignment(platform::TextAlignment::Center);
-  titleLabel_->setBackgroundColor(Color::clear());
-  titleLabel_->setFont(platform::Font::systemFont(20));
-  titleLabel_->setText(kReplyNewsTitle);
+  titleLabel_ = makeLabel({0, 0, 320, 50},
+                          {.fontSize = 20, .alignment = platform::TextAlignment::Center, .text = kReplyNewsTitle});
   titleLabel_->setUserInteractionEnabled(false);
   navBar_->addSubview(titleLabel_);
   btn_send_ = makeButton({270, 0, 45, 50}, kReplyNewsSendTitle, &ReplyNewsController::sendButtonClicked);
@@ -86,7 +77,8 @@ void ReplyNewsController::initNavBar() {
 }
 
 void ReplyNewsController::initMainView() {
-  contentTextView_ = platform::TextView::create({6, kNavBarHeight, 308, screenHeight() - kNavBarHeight - kStatusBarHeight});
+  contentTextView_ =
+      platform::TextView::create({6, kTitleBarHeight, 308, screenHeight() - kTitleBarHeight - kStatusBarHeight});
   contentTextView_->setDelegate(std::static_pointer_cast<platform::TextViewDelegate>(
       std::static_pointer_cast<ReplyNewsController>(shared_from_this())));
   contentTextView_->setBackgroundColor(Color::clear());
@@ -125,10 +117,7 @@ const std::shared_ptr<platform::View>& ReplyNewsController::inputToolBar() {
   faceButton_->addTarget(self, &ReplyNewsController::faceButtonClicked, platform::ControlEvent::TouchUpInside);
   inputToolBar_->addSubview(faceButton_);
 
-  hidenKeyBoardButton_ = platform::Button::buttonWithType(platform::ButtonType::Custom);
-  hidenKeyBoardButton_->setFrame({275, 0, 40, 40});
-  hidenKeyBoardButton_->setImage(platform::Image::imageNamed(kReplyHideKeyboardImage), ControlState::Normal);
-  hidenKeyBoardButton_->setExclusiveTouch(true);
+  hidenKeyBoardButton_ = makeCustomButton({275, 0, 40, 40}, {.picture = kReplyHideKeyboardImage});
   hidenKeyBoardButton_->addTarget(self, &ReplyNewsController::hidenKeyBoardButtonClicked,
                                   platform::ControlEvent::TouchUpInside);
   inputToolBar_->addSubview(hidenKeyBoardButton_);
@@ -161,7 +150,7 @@ void ReplyNewsController::addObservers() {
 void ReplyNewsController::usingTheme() {
   const bool day = isDayTheme();
   view()->setBackgroundColor(day ? Color::white() : Color::rgb255(49, 50, 55));
-  navBar_->setBackgroundColor(day ? Color::rgb255(53, 160, 217) : Color::rgb255(61, 132, 170));
+  paintTitleBar(*navBar_);
   const Color light = day ? Color::white() : Color::rgb255(209, 216, 220);
   titleLabel_->setTextColor(light);
   btn_cancel_->setTitleColor(light, ControlState::Normal);
@@ -210,14 +199,14 @@ void ReplyNewsController::keyboardWillShow(const platform::Notification& notific
   if (!contentTextView_->isFirstResponder()) return;
   const double keyboard = platform::Keyboard::endFrame(notification).height();
   Rect frame = contentTextView_->frame();
-  frame.size.height = screenHeight() - kNavBarHeight - keyboard - kToolBarHeight;
+  frame.size.height = screenHeight() - kTitleBarHeight - keyboard - kToolBarHeight;
   auto text = contentTextView_;
   platform::View::animate(platform::Keyboard::animationDuration(notification), [text, frame] { text->setFrame(frame); });
 }
 
 void ReplyNewsController::keyboardWillHide(const platform::Notification& notification) {
   Rect frame = contentTextView_->frame();
-  frame.size.height = screenHeight() - kNavBarHeight - kStatusBarHeight;
+  frame.size.height = screenHeight() - kTitleBarHeight - kStatusBarHeight;
   auto text = contentTextView_;
   platform::View::animate(platform::Keyboard::animationDuration(notification), [text, frame] { text->setFrame(frame); });
 }

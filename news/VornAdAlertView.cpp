@@ -9,6 +9,7 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 
@@ -44,11 +45,8 @@ void VornAdAlertView::setUp() {
   img_ad->setUserInteractionEnabled(true);
   addSubview(img_ad);
 
-  btn_close = platform::Button::buttonWithType(platform::ButtonType::Custom);
-  btn_close->setFrame({288, 0, 32, 32});
-  btn_close->setImage(platform::Image::imageNamed(kAdAlertCloseImage), platform::ControlState::Normal);
-  btn_close->setExclusiveTouch(true);
-  btn_close->addTarget(self, &VornAdAlertView::closeButtonClicked, platform::ControlEvent::TouchUpInside);
+  btn_close = makeCustomButton({288, 0, 32, 32}, {.picture = kAdAlertCloseImage},
+                               self, &VornAdAlertView::closeButtonClicked);
   img_ad->addSubview(btn_close);
 
   std::weak_ptr<VornAdAlertView> weak = self;

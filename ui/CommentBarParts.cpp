@@ -8,6 +8,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/View.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn::commentbar {
 
@@ -61,10 +62,7 @@ InputPanel makeInputPanel(PanelLine line) {
 }
 
 std::shared_ptr<platform::Label> makePlaceholder(const char* text) {
-  auto label = platform::Label::create({isSystemSevenOrEight() ? 18.0 : 22.0, 8, 200, 17});
-  label->setBackgroundColor(Color::clear());
-  label->setText(text);
-  label->setFont(platform::Font::systemFont(15));
+  auto label = makeLabel({isSystemSevenOrEight() ? 18.0 : 22.0, 8, 200, 17}, {.fontSize = 15, .text = text});
   return label;
 }
 
@@ -73,11 +71,9 @@ std::shared_ptr<platform::Button> makeCancelButton(const char* title) {
 }
 
 std::shared_ptr<platform::Label> makeTipLabel(const char* title) {
-  auto label = platform::Label::create({50, 0, screenWidth() - 100, kTitleRowHeight});
-  label->setTextAlignment(platform::TextAlignment::Center);
-  label->setText(title);
-  label->setBackgroundColor(Color::clear());
-  label->setFont(platform::Font::systemFont(17));
+  auto label = makeLabel({50, 0, screenWidth() - 100, kTitleRowHeight}, {.fontSize = 17,
+                                                                         .alignment = platform::TextAlignment::Center,
+                                                                         .text = title});
   label->setHidden(true);
   return label;
 }

@@ -14,6 +14,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/UrlRequest.h"
 #include "ui/TrelixPullToRefreshView.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 namespace {
@@ -80,11 +81,9 @@ void PicCommentListViewController::viewDidLoad() {
 
   img_dragBtnBG = platform::ImageView::create({140, 0, 40.5, kDragBarHeight});
   btn_dragBtn->addSubview(img_dragBtnBG);
-  lab_dragBtnTip = platform::Label::create({0, 0, 40.5, kDragBarHeight});
-  lab_dragBtnTip->setTextAlignment(platform::TextAlignment::Center);
-  lab_dragBtnTip->setFont(platform::Font::systemFont(12));
-  lab_dragBtnTip->setBackgroundColor(Color::clear());
-  lab_dragBtnTip->setText(kPicCommentExpand);
+  lab_dragBtnTip = makeLabel({0, 0, 40.5, kDragBarHeight}, {.fontSize = 12,
+                                                            .alignment = platform::TextAlignment::Center,
+                                                            .text = kPicCommentExpand});
   img_dragBtnBG->addSubview(lab_dragBtnTip);
 
   const platform::Point centre = view()->center();
@@ -108,11 +107,8 @@ void PicCommentListViewController::viewDidLoad() {
   lab_refreshTipLabel->setHidden(true);
   view()->addSubview(lab_refreshTipLabel);
 
-  lab_noNetTip = platform::Label::create({0, 30, 320, 20});
-  lab_noNetTip->setTextAlignment(platform::TextAlignment::Center);
-  lab_noNetTip->setFont(platform::Font::systemFont(15));
-  lab_noNetTip->setBackgroundColor(Color::clear());
-  lab_noNetTip->setText(kPicCommentLoadingTip);
+  lab_noNetTip = makeLabel(
+      {0, 30, 320, 20}, {.fontSize = 15, .alignment = platform::TextAlignment::Center, .text = kPicCommentLoadingTip});
   view()->addSubview(lab_noNetTip);
 
   _loadView = platform::ActivityIndicatorView::initWithActivityIndicatorStyle(platform::ActivityIndicatorViewStyle::Gray);

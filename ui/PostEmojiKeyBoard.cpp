@@ -13,6 +13,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "ui/ExpressionScrollView.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 
@@ -42,11 +43,8 @@ void PostEmojiKeyBoard::build() {
   for (int k = 0; k < faces; ++k) {
     const int page = k / kFacesPerPage;
     const int r = k % kFacesPerPage;
-    auto key = platform::Button::buttonWithType(platform::ButtonType::Custom);
-    key->setFrame({(r % 7) * kKeySize + page * kWidth + 6, (r / 7) * kKeySize + 8, kKeySize, kKeySize});
-    key->setImage(platform::Image::imageNamed(_faceMap[k].name), platform::ControlState::Normal);
-    key->setExclusiveTouch(true);
-    key->setTag(k + 1);
+    auto key = makeCustomButton({(r % 7) * kKeySize + page * kWidth + 6, (r / 7) * kKeySize + 8, kKeySize, kKeySize},
+                                {.picture = _faceMap[k].name.c_str(), .tag = k + 1});
     key->addAction(
         [weak](platform::Control& sender) {
           if (auto self = weak.lock()) self->characterPressed(sender);
@@ -66,10 +64,7 @@ void PostEmojiKeyBoard::build() {
   }
   addSubview(facePageControl_);
 
-  deleteKey_ = platform::Button::buttonWithType(platform::ButtonType::Custom);
-  deleteKey_->setFrame({272, 182, 38, 28});
-  deleteKey_->setImage(platform::Image::imageNamed(kExpressionDeletePicture), platform::ControlState::Normal);
-  deleteKey_->setExclusiveTouch(true);
+  deleteKey_ = makeCustomButton({272, 182, 38, 28}, {.picture = kExpressionDeletePicture});
   deleteKey_->addAction(
       [weak](platform::Control& sender) {
         if (auto self = weak.lock()) self->deletePressed(sender);

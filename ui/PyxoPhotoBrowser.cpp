@@ -46,7 +46,6 @@ constexpr int kLandscapeRight = static_cast<int>(platform::InterfaceOrientation:
 
 bool isLandscapeValue(int o) { return o == kLandscapeLeft || o == kLandscapeRight; }
 
-Color topBarColor() { return isDayTheme() ? Color::rgb255(53, 160, 217) : Color::rgb255(61, 132, 170); }
 
 std::string formatCounter(int a, int b) { return platform::format(kPhotoCounterFormat, a, b); }
 
@@ -88,7 +87,7 @@ PyxoPhotoBrowser::~PyxoPhotoBrowser() {
   if (_pagingScrollView) _pagingScrollView->setDelegate({});
   platform::ImageDownloadCache::sharedManager().clearMemory();
   auto app = AppDelegate::sharedAppDelegate();
-  if (auto window = app->window()) window->setBackgroundColor(topBarColor());
+  if (auto window = app->window()) window->setBackgroundColor(titleBarColor());
   app->setStatusBarIsHidden(false);
   app->setShouldAutorate(false);
 }
@@ -157,16 +156,9 @@ void PyxoPhotoBrowser::buildTopBar() {
   auto root = view();
   if (titlebgImage_) titlebgImage_->removeFromSuperview();
   auto self = platform::weakSelf(this).lock();
-  titlebgImage_ = platform::ImageView::create(Rect(0, 0, 320, kBarHeight));
-  titlebgImage_->setUserInteractionEnabled(true);
-  titlebgImage_->setTag(kTopBarTag);
-
-  btn_back = platform::Button::buttonWithType(platform::ButtonType::Custom);
-  btn_back->setFrame(Rect(0, 0, 50, 50));
-  btn_back->setImage(platform::Image::imageNamed("News_Details_Btn_Back.png"), platform::ControlState::Normal);
-  btn_back->setExclusiveTouch(true);
-  btn_back->addTarget(self, &PyxoPhotoBrowser::doBack, platform::ControlEvent::TouchUpInside);
-  titlebgImage_->addSubview(btn_back);
+  TitleBar titleBar = makeTitleBar({.tag = kTopBarTag}, self, &PyxoPhotoBrowser::doBack);
+  titlebgImage_ = titleBar.bar;
+  btn_back = titleBar.backButton;
 
   lab_titlePicNums = makeLabel(Rect(63, 13, 194, 24), {.fontSize = 20, .alignment = platform::TextAlignment::Center});
   titlebgImage_->addSubview(lab_titlePicNums);
@@ -176,20 +168,13 @@ void PyxoPhotoBrowser::buildTopBar() {
   lab_upCaptionTitle->setText(upCaptionTitle_);
   titlebgImage_->addSubview(lab_upCaptionTitle);
 
-  btn_titleSavePic = platform::Button::buttonWithType(platform::ButtonType::Custom);
-  btn_titleSavePic->setFrame(Rect(272, 5, 40, 40));
-  btn_titleSavePic->setExclusiveTouch(true);
-  btn_titleSavePic->addTarget(self, &PyxoPhotoBrowser::savePhoto, platform::ControlEvent::TouchUpInside);
+  btn_titleSavePic = makeCustomButton(Rect(272, 5, 40, 40), {}, self, &PyxoPhotoBrowser::savePhoto);
   titlebgImage_->addSubview(btn_titleSavePic);
 
   btn_upComment = nullptr;
   lab_CommentNums = nullptr;
   if (displayCommentButton_) {
-    btn_upComment = platform::Button::buttonWithType(platform::ButtonType::Custom);
-    btn_upComment->setFrame(Rect(264, 5, 40, 40));
-    btn_upComment->setTag(200);
-    btn_upComment->setExclusiveTouch(true);
-    btn_upComment->addTarget(self, &PyxoPhotoBrowser::doComment, platform::ControlEvent::TouchUpInside);
+    btn_upComment = makeCustomButton(Rect(264, 5, 40, 40), {.tag = 200}, self, &PyxoPhotoBrowser::doComment);
     lab_CommentNums = makeLabel(Rect(3, 12, 35, 15), {.fontSize = 9, .alignment = platform::TextAlignment::Center});
     lab_CommentNums->setText(commentNums_);
     btn_upComment->addSubview(lab_CommentNums);
@@ -218,11 +203,7 @@ void PyxoPhotoBrowser::buildBottomBar() {
   lab_pageNums->setTag(301);
   bottomCommentView_->addSubview(lab_pageNums);
 
-  btn_savePic = platform::Button::buttonWithType(platform::ButtonType::Custom);
-  btn_savePic->setFrame(Rect(264, 5, 40, 40));
-  btn_savePic->setTag(400);
-  btn_savePic->setExclusiveTouch(true);
-  btn_savePic->addTarget(self, &PyxoPhotoBrowser::savePhoto, platform::ControlEvent::TouchUpInside);
+  btn_savePic = makeCustomButton(Rect(264, 5, 40, 40), {.tag = 400}, self, &PyxoPhotoBrowser::savePhoto);
   bottomCommentView_->addSubview(btn_savePic);
   root->addSubview(bottomCommentView_);
 }
@@ -348,7 +329,7 @@ void PyxoPhotoBrowser::setControlsHidden(bool hidden, bool animated, bool) {
     const bool modernBars = isSystemSevenOrEight();
     for (const auto& page : self->_visiblePages) {
       if (modernBars) {
-        if (auto window = app->window()) window->setBackgroundColor(hidden ? Color::black() : topBarColor());
+        if (auto window = app->window()) window->setBackgroundColor(hidden ? Color::black() : titleBarColor());
         app->setStatusBarIsHidden(hidden);
         platform::Application::sharedApplication().setNeedsStatusBarAppearanceUpdate();
       }

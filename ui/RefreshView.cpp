@@ -5,6 +5,7 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 
@@ -18,11 +19,8 @@ void RefreshView::build() {
   refresh_btn->setBackgroundColor(platform::Color::clear());
   addSubview(refresh_btn);
 
-  refreshLal = platform::Label::create({0, 78, 100, 17});
-  refreshLal->setTextAlignment(platform::TextAlignment::Center);
-  refreshLal->setBackgroundColor(platform::Color::clear());
-  refreshLal->setFont(platform::Font::systemFont(15));
-  refreshLal->setText(kRefreshViewText);
+  refreshLal = makeLabel(
+      {0, 78, 100, 17}, {.fontSize = 15, .alignment = platform::TextAlignment::Center, .text = kRefreshViewText});
   addSubview(refreshLal);
 
   setBackgroundColor(platform::Color::clear());

@@ -11,6 +11,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Window.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 namespace {
@@ -69,12 +70,8 @@ void ShareActionView::build(const std::string& cancelButtonTitle, const std::vec
   for (const auto& item : iconItems_) scrollview_->addSubview(item);
 
   auto makeButton = [&](const std::string& title, void (ShareActionView::*action)(platform::Control&)) {
-    auto button = platform::Button::create();
-    button->setExclusiveTouch(true);
-    button->titleLabel()->setFont(platform::Font::systemFont(19));
-    button->setTitle(title, platform::ControlState::Normal);
+    auto button = makeCustomButton({}, {.title = title, .titleFontSize = 19}, self, action);
     button->setTitleColor(buttonTitleColor(), platform::ControlState::Normal);
-    button->addTarget(self, action, platform::ControlEvent::TouchUpInside);
     buttonItems_.push_back(button);
     addSubview(button);
   };

@@ -5,6 +5,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 
@@ -20,12 +21,8 @@ std::shared_ptr<ShareItem> ShareItem::initWithTitle(const std::string& title, co
   item->addSubview(item->iconImageView_);
 
   // Five points wider than the tile on each side, so longer titles still fit.
-  item->titleLabel_ = platform::Label::create({-5, 63, 70, 25});
-  item->titleLabel_->setFont(platform::Font::systemFont(12));
-  item->titleLabel_->setTextColor(platform::Color::rgb255(153, 153, 153));
-  item->titleLabel_->setTextAlignment(platform::TextAlignment::Center);
-  item->titleLabel_->setBackgroundColor(platform::Color::clear());
-  item->titleLabel_->setText(title);
+  item->titleLabel_ = makeLabel({-5, 63, 70, 25}, {.fontSize = 12, .alignment = platform::TextAlignment::Center,
+                                                   .text = title, .textColor = platform::Color::rgb255(153, 153, 153)});
   item->addSubview(item->titleLabel_);
   return item;
 }

@@ -9,6 +9,7 @@
 #include "core/ShareKeys.h"
 #include "core/Theme.h"
 #include "core/UserData.h"
+#include "ui/ViewMakers.h"
 #include "net/PortalHosts.h"
 #include "net/Vorn5APIClient.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -44,7 +45,6 @@ constexpr char kEventMoments[] = "weixinpengyouquan";
 constexpr char kEventCopyLink[] = "fuzhilianjiedizhi";
 constexpr char kLoginScript[] = "document.body.innerHTML";
 constexpr char kWeiboScope[] = "all";
-constexpr char kBackImage[] = "News_Details_Btn_Back.png";
 constexpr char kShareImage[] = "News_Details_Btn_Share.png";
 constexpr char kWebBackImage[] = "Register_Btn_Last.png";
 constexpr char kWebNextImage[] = "Register_Btn_Next.png";
@@ -111,9 +111,7 @@ void WebViewController::buildViews() {
   auto root = view();
 
   auto makeButton = [&](const platform::Rect& frame, const char* image, void (WebViewController::*action)()) {
-    auto button = platform::Button::create(frame);
-    button->setImage(platform::Image::imageNamed(image), platform::ControlState::Normal);
-    button->setExclusiveTouch(true);
+    auto button = makeCustomButton(frame, {.picture = image});
     button->addTarget(self, action, platform::ControlEvent::TouchUpInside);
     return button;
   };
@@ -121,16 +119,12 @@ void WebViewController::buildViews() {
   img_bgImageView_ = platform::View::create({0, 0, 320, tall ? 568.0 : 480.0});
   root->addSubview(img_bgImageView_);
 
-  titlebgImage_ = platform::View::create({0, 0, 320, 51});
-  titlebgImage_->setUserInteractionEnabled(true);
+  TitleBar titleBar = makeTitleBar({}, self, &WebViewController::doBack);
+  titlebgImage_ = titleBar.bar;
+  btn_back_ = titleBar.backButton;
   root->addSubview(titlebgImage_);
-  btn_back_ = makeButton({0, 0, 50, 50}, kBackImage, &WebViewController::doBack);
-  titlebgImage_->addSubview(btn_back_);
-  lab_titleTip_ = platform::Label::create({63, 15, entryTpye_ == 1 ? 160.0 : 240.0, 20});
-  lab_titleTip_->setFont(platform::Font::systemFont(20));
-  lab_titleTip_->setTextAlignment(platform::TextAlignment::Left);
-  lab_titleTip_->setBackgroundColor(Color::clear());
-  lab_titleTip_->setText(titleName_);
+  // Made even for a page without a name, so that the theme always has its label to paint.
+  lab_titleTip_ = makeLabel({63, 15, entryTpye_ == 1 ? 160.0 : 240.0, 20}, {.fontSize = 20, .text = titleName_});
   titlebgImage_->addSubview(lab_titleTip_);
   Share_Btn_ = makeButton({264, 5, 40, 40}, kShareImage, &WebViewController::share_btn_cilked);
   Share_Btn_->setHidden(entryTpye_ != 1);

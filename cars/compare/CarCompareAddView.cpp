@@ -5,6 +5,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 namespace {
@@ -30,12 +31,8 @@ void CarCompareAddView::build() {
       compare_look::byTheme(platform::Color::rgb255(236, 236, 236), platform::Color::rgb255(45, 48, 52)));
   addSubview(addLabel_);
 
-  titLabel_ = platform::Label::create();
-  titLabel_->setText(kAddCompareCarText);
-  titLabel_->setTextAlignment(platform::TextAlignment::Center);
-  titLabel_->setFont(platform::Font::systemFont(compare_look::kTextSize));
-  titLabel_->setTextColor(compare_look::greyText());
-  titLabel_->setBackgroundColor(platform::Color::clear());
+  titLabel_ = makeLabel({}, {.fontSize = compare_look::kTextSize, .alignment = platform::TextAlignment::Center,
+                           .text = kAddCompareCarText, .textColor = compare_look::greyText()});
   addSubview(titLabel_);
 
   addImgView_ = platform::ImageView::create({0, 0, kPlusSide, kPlusSide});

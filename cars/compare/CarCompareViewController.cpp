@@ -24,6 +24,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 namespace {
@@ -42,7 +43,6 @@ constexpr char kResultKey[] = "result";
 constexpr char kLangNameKey[] = "langname";
 constexpr char kValueKey[] = "value";
 
-constexpr char kBackPicture[] = "News_Details_Btn_Back.png";
 constexpr char kTriangleDown[] = "Contrast_Triangle_down.png";
 constexpr char kTriangleUp[] = "Contrast_Triangle_up.png";
 constexpr char kTriangleDownNight[] = "Contrast_Triangle_down_b.png";
@@ -108,16 +108,13 @@ double CarCompareViewController::portraitHeight() const { return tall() ? 498 : 
 
 void CarCompareViewController::buildTopBar() {
   auto self = std::static_pointer_cast<CarCompareViewController>(shared_from_this());
-  img_background_ = platform::ImageView::create({0, 0, 320, kCompareTopBarHeight});
-  img_background_->setUserInteractionEnabled(true);
-  view()->addSubview(img_background_);
-
-  btn_back_ = platform::Button::buttonWithType(platform::ButtonType::Custom);
-  btn_back_->setFrame({0, 0, 50, 50});
-  btn_back_->setImage(platform::Image::imageNamed(kBackPicture), ControlState::Normal);
+  // The comparison's bar is its own height and, at night, its own blue.
+  TitleBar titleBar = makeTitleBar({}, self, &CarCompareViewController::doBack);
+  img_background_ = titleBar.bar;
+  img_background_->setFrame({0, 0, 320, kCompareTopBarHeight});
+  btn_back_ = titleBar.backButton;
   btn_back_->titleLabel()->setFont(platform::Font::systemFont(15));
-  btn_back_->addTarget(self, &CarCompareViewController::doBack, platform::ControlEvent::TouchUpInside);
-  img_background_->addSubview(btn_back_);
+  view()->addSubview(img_background_);
 
   btn_configList_ = CarConfigButton::create({0, 0, 120, kCompareTopBarHeight});
   btn_configList_->setCenter({160 + 7, kCompareTopBarHeight / 2});
@@ -507,12 +504,10 @@ void CarCompareViewController::setNoDifferenceLabel(bool shown) {
   noDifferenceLabel_.reset();
   if (!shown) return;
   const Rect bounds = leftTableView_->bounds();
-  auto label = platform::Label::create({0, kCompareTableHeaderHeight + 30, bounds.width(), bounds.height() - 30});
-  label->setBackgroundColor(Color::clear());
-  label->setTag(kNoDifferenceTag);
-  label->setText(kNoDifferenceText);
-  label->setTextAlignment(platform::TextAlignment::Center);
-  label->setTextColor(Color::rgb255(159, 159, 159));
+  auto label =
+      makeLabel({0, kCompareTableHeaderHeight + 30, bounds.width(), bounds.height() - 30},
+                {.alignment = platform::TextAlignment::Center, .text = kNoDifferenceText,
+                 .textColor = Color::rgb255(159, 159, 159), .tag = kNoDifferenceTag});
   leftTableView_->insertSubview(label, 0);
   noDifferenceLabel_ = label;
 }
@@ -608,12 +603,8 @@ std::shared_ptr<platform::View> CarCompareViewController::viewForHeaderInSection
   const std::string name =
       platform::plainTextOf(platform::valueAt(groupsOf(platform::valueAt(tableSource(), 0)), section), kTypeNameKey);
   auto makeText = [&](const Rect& frame, const std::string& text, platform::TextAlignment alignment) {
-    auto label = platform::Label::create(frame);
-    label->setBackgroundColor(Color::clear());
-    label->setFont(platform::Font::systemFont(10));
-    label->setTextColor(Color::rgb255(125, 129, 135));
-    label->setTextAlignment(alignment);
-    label->setText(text);
+    auto label = makeLabel(
+        frame, {.fontSize = 10, .alignment = alignment, .text = text, .textColor = Color::rgb255(125, 129, 135)});
     header->addSubview(label);
   };
   makeText({10, 0, width, kCompareSectionHeaderHeight}, name, platform::TextAlignment::Left);

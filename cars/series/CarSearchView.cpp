@@ -20,6 +20,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 namespace {
@@ -158,27 +159,16 @@ void CarSearchView::build() {
   inputtextField_->addTarget(self, &CarSearchView::doTextFieldValueChanged, platform::ControlEvent::EditingChanged);
   inputtextField_->setFont(platform::Font::systemFont(14));
 
-  cancle_ = platform::Button::buttonWithType(platform::ButtonType::Custom);
-  cancle_->setFrame(kBuiltFrames.cancel);
-  cancle_->setExclusiveTouch(true);
-  cancle_->addTarget(self, &CarSearchView::Cancle_Click, platform::ControlEvent::TouchUpInside);
-  cancle_->setTag(kCarSearchCancelTag);
+  cancle_ = makeCustomButton(kBuiltFrames.cancel, {.tag = kCarSearchCancelTag}, self, &CarSearchView::Cancle_Click);
   cancle_->setTitle(kCarSearchCancelTitle, platform::ControlState::Normal);
   cancle_->setContentHorizontalAlignment(platform::ControlContentHorizontalAlignment::Left);
   cancle_->titleLabel()->setFont(platform::Font::systemFont(15));
   cancle_->setBackgroundColor(Color::clear());
 
-  del_ = platform::Button::buttonWithType(platform::ButtonType::Custom);
-  del_->setFrame(kBuiltFrames.clear);
-  del_->setExclusiveTouch(true);
-  del_->addTarget(self, &CarSearchView::Del_Click, platform::ControlEvent::TouchUpInside);
-  del_->setTag(kCarSearchClearTag);
+  del_ = makeCustomButton(kBuiltFrames.clear, {.tag = kCarSearchClearTag}, self, &CarSearchView::Del_Click);
   del_->setHidden(true);
 
-  audioBtn_ = platform::Button::buttonWithType(platform::ButtonType::Custom);
-  audioBtn_->setFrame(kBuiltFrames.audio);
-  audioBtn_->setExclusiveTouch(true);
-  audioBtn_->addTarget(self, &CarSearchView::entryAudioSearch, platform::ControlEvent::TouchUpInside);
+  audioBtn_ = makeCustomButton(kBuiltFrames.audio, {}, self, &CarSearchView::entryAudioSearch);
 
   for (const auto& piece : std::initializer_list<std::shared_ptr<platform::View>>{
            imgBgView_, tableview_, titlebgImage_, findImage_, inputtextField_, cancle_, del_, audioBtn_})

@@ -46,10 +46,7 @@ void CarSearchViewCell::build() {
   auto& content = *contentView();
   content.setBackgroundColor(Color::clear());
 
-  carBtn_ = platform::Button::buttonWithType(platform::ButtonType::Custom);
-  carBtn_->setFrame({0, 0, 320, kCarSearchCellHeight});
-  carBtn_->setExclusiveTouch(true);
-  carBtn_->setTag(kCarSearchCellButtonTag);
+  carBtn_ = makeCustomButton({0, 0, 320, kCarSearchCellHeight}, {.tag = kCarSearchCellButtonTag});
   content.addSubview(carBtn_);
 
   titleLbl_ = makeLabel({15, 6, 170, 40}, {.fontSize = 16, .minimumFontSize = 16, .tag = kCarSearchCellTitleTag});

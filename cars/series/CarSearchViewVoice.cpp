@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "core/AppDelegate.h"
 #include "core/DeviceChecks.h"
 #include "core/RecognizerFactory.h"
 #include "core/Theme.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 namespace {
@@ -59,10 +59,7 @@ void CarSearchView::buildAudioView() {
   shade->setAlpha(kShadeAlpha);
   audioView_->addSubview(shade);
 
-  auto closeArea = platform::Button::buttonWithType(platform::ButtonType::Custom);
-  closeArea->setFrame(bounds());
-  closeArea->setExclusiveTouch(true);
-  closeArea->addTarget(self, &CarSearchView::exitAudioSearch, platform::ControlEvent::TouchUpInside);
+  auto closeArea = makeCustomButton(bounds(), {}, self, &CarSearchView::exitAudioSearch);
   audioView_->addSubview(closeArea);
 
   auto track = platform::View::create({kBarLeft, lowered(355), kBarWidth, kMaxVolume});
@@ -73,17 +70,13 @@ void CarSearchView::buildAudioView() {
   volueView_->setBackgroundColor(day ? Color::rgb255(50, 214, 197) : Color::rgb255(47, 172, 159));
   audioView_->addSubview(volueView_);
 
-  audioSearchBtn_ = platform::Button::buttonWithType(platform::ButtonType::Custom);
-  audioSearchBtn_->setFrame({121, lowered(340), 75, 75});
-  audioSearchBtn_->setExclusiveTouch(true);
+  audioSearchBtn_ = makeCustomButton({121, lowered(340), 75, 75});
   audioSearchBtn_->setImage(platform::Image::imageNamed(day ? kMicrophonePicture : kMicrophonePictureNight),
                             platform::ControlState::Normal);
   audioSearchBtn_->addTarget(self, &CarSearchView::needStopRecordAndUpload, platform::ControlEvent::TouchUpInside);
   audioView_->addSubview(audioSearchBtn_);
 
-  closeBtn_ = platform::Button::buttonWithType(platform::ButtonType::Custom);
-  closeBtn_->setFrame({270, lowered(410), 40, 40});
-  closeBtn_->setExclusiveTouch(true);
+  closeBtn_ = makeCustomButton({270, lowered(410), 40, 40});
   closeBtn_->setImage(platform::Image::imageNamed(day ? kClosePicture : kClosePictureNight),
                       platform::ControlState::Normal);
   closeBtn_->addTarget(self, &CarSearchView::exitAudioSearch, platform::ControlEvent::TouchUpInside);

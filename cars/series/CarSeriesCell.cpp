@@ -57,9 +57,7 @@ void CarSeriesCell::build() {
   setBackgroundColor(Color::clear());
   contentView()->setBackgroundColor(Color::clear());
 
-  comBtn_ = platform::Button::buttonWithType(platform::ButtonType::Custom);
-  comBtn_->setFrame({0, 0, 58, 58});
-  comBtn_->setExclusiveTouch(true);
+  comBtn_ = makeCustomButton({0, 0, 58, 58});
   comBtn_->setBackgroundColor(Color::clear());
   contentView()->addSubview(comBtn_);
 

@@ -6,6 +6,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 namespace {
@@ -32,21 +33,13 @@ std::shared_ptr<CarSeriesHeader> CarSeriesHeader::initWithName(const std::string
   header->seriesBg_->setTag(kSeriesHeaderBgTag);
   header->addSubview(header->seriesBg_);
 
-  header->lab_duibi_ = platform::Label::create({19, 1, 40, 18});
-  header->lab_duibi_->setTag(kSeriesHeaderDuibiTag);
-  header->lab_duibi_->setText(kSeriesHeaderDuibiText);
-  header->lab_duibi_->setFont(platform::Font::systemFont(kFontSize));
-  header->lab_duibi_->setTextAlignment(platform::TextAlignment::Left);
-  header->lab_duibi_->setBackgroundColor(Color::clear());
+  header->lab_duibi_ = makeLabel({19, 1, 40, 18}, {.fontSize = kFontSize,
+                                                   .text = kSeriesHeaderDuibiText, .tag = kSeriesHeaderDuibiTag});
   header->lab_duibi_->setHidden(hiddenDuibi);
   header->addSubview(header->lab_duibi_);
 
-  header->nameLbl_ = platform::Label::create({10, 1, 300, 18});
-  header->nameLbl_->setTag(kSeriesHeaderNameTag);
-  header->nameLbl_->setText(name);
-  header->nameLbl_->setFont(platform::Font::systemFont(kFontSize));
-  header->nameLbl_->setTextAlignment(platform::TextAlignment::Center);
-  header->nameLbl_->setBackgroundColor(Color::clear());
+  header->nameLbl_ = makeLabel({10, 1, 300, 18}, {.fontSize = kFontSize, .alignment = platform::TextAlignment::Center,
+                                                  .text = name, .tag = kSeriesHeaderNameTag});
   header->addSubview(header->nameLbl_);
 
   header->applyCurrentTheme();

@@ -9,6 +9,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "ui/ButtonPr.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 namespace {
@@ -40,20 +41,13 @@ std::shared_ptr<CarSeriesNewsCell> CarSeriesNewsCell::initWithStyle(platform::Ta
 void CarSeriesNewsCell::build() {
   setBackgroundColor(Color::clear());
   setSelectionStyle(platform::TableViewCellSelectionStyle::None);
-  rowBtn_ = platform::Button::buttonWithType(platform::ButtonType::Custom);
-  rowBtn_->setFrame({0, 0, 320, 60});
-  rowBtn_->setExclusiveTouch(true);
+  rowBtn_ = makeCustomButton({0, 0, 320, 60});
   setBtnHighlighted(*rowBtn_, {320, 60}, 100 / 255.f, 100 / 255.f, 100 / 255.f);
   contentView()->addSubview(rowBtn_);
-  nameLbl_ = platform::Label::create({15, 10, 290, 17});
-  nameLbl_->setFont(platform::Font::systemFont(15));
-  nameLbl_->setBackgroundColor(Color::clear());
+  nameLbl_ = makeLabel({15, 10, 290, 17}, {.fontSize = 15});
   nameLbl_->setLineBreakMode(platform::LineBreakMode::TruncateTail);
   contentView()->addSubview(nameLbl_);
-  timeLbl_ = platform::Label::create({0, 39, 305, 12});
-  timeLbl_->setFont(platform::Font::systemFont(12));
-  timeLbl_->setBackgroundColor(Color::clear());
-  timeLbl_->setTextAlignment(platform::TextAlignment::Right);
+  timeLbl_ = makeLabel({0, 39, 305, 12}, {.fontSize = 12, .alignment = platform::TextAlignment::Right});
   timeLbl_->setNumberOfLines(0);
   contentView()->addSubview(timeLbl_);
   lineImg_ = platform::View::create({0, 59, 320, 1});

@@ -112,11 +112,7 @@ void CarSeriesNewsView::addHeaderView() {
   const double xs[] = {15, 87, 159, 231};
   for (int i = 0; i < 4; ++i) {
     const platform::Rect frame{xs[i], 15, 73, 29};
-    auto button = platform::Button::buttonWithType(platform::ButtonType::Custom);
-    button->setFrame(frame);
-    button->setExclusiveTouch(true);
-    button->setTag(kNewsSubTabButtonTag + i);
-    button->addTarget(self, &CarSeriesNewsView::typeBtnClick, platform::ControlEvent::TouchUpInside);
+    auto button = makeCustomButton(frame, {.tag = kNewsSubTabButtonTag + i}, self, &CarSeriesNewsView::typeBtnClick);
     button->addTarget(self, &CarSeriesNewsView::typeBtnDown, platform::ControlEvent::TouchDown);
     button->addTarget(self, &CarSeriesNewsView::typeBtnUp,
                       platform::ControlEvent::TouchDragExit | platform::ControlEvent::TouchCancel);

@@ -144,15 +144,11 @@ void CarSeriesViewController::build() {
   img_bgImageView_->setBackgroundColor(Color::rgb255(236, 236, 236));
   root->addSubview(img_bgImageView_);
 
-  titlebgImage_ = platform::ImageView::create({0, 0, 320, 51});
-  titlebgImage_->setUserInteractionEnabled(true);
+  TitleBar titleBar = makeTitleBar({}, std::static_pointer_cast<CarSeriesViewController>(shared_from_this()),
+                                    &CarSeriesViewController::doBack);
+  titlebgImage_ = titleBar.bar;
+  btn_back_ = titleBar.backButton;
   root->addSubview(titlebgImage_);
-
-  btn_back_ = makeCustomButton({0, 0, 50, 50});
-  btn_back_->addTarget(std::static_pointer_cast<CarSeriesViewController>(shared_from_this()),
-                       &CarSeriesViewController::doBack, platform::ControlEvent::TouchUpInside);
-  btn_back_->setImage(platform::Image::imageNamed("News_Details_Btn_Back.png"), platform::ControlState::Normal);
-  titlebgImage_->addSubview(btn_back_);
 
   titleLbl_ = makeLabel({63, 13, 170, 24}, {.fontSize = 20});
   titleLbl_->setTextColor(Color::rgb255(69, 69, 69));

@@ -18,6 +18,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "ui/ButtonPr.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 namespace {
@@ -159,29 +160,20 @@ void CarSeriesViewController::noJobTipView() {
   noJobTipView_ = platform::View::create({0, 90.5, 320, isTallScreen() ? 464.0 : 376.0});
   noJobTipView_->setBackgroundColor(Color::rgb255(236, 236, 236));
   noJobTipView_->setHidden(true);
-  auto label = platform::Label::create({60, isTallScreen() ? 169.0 : 125.0, 195, 40});
-  label->setBackgroundColor(Color::clear());
-  label->setTextColor(Color::rgb255(148, 148, 148));
-  label->setFont(platform::Font::systemFont(14));
-  label->setTextAlignment(platform::TextAlignment::Center);
+  auto label = makeLabel({60, isTallScreen() ? 169.0 : 125.0, 195, 40}, {.fontSize = 14,
+                                                                         .alignment = platform::TextAlignment::Center,
+                                                                         .textColor = Color::rgb255(148, 148, 148)});
   label->setNumberOfLines(0);
   label->setText(kNoDeliveryThreadsText);
   label->setTag(kNoJobLabelTag);
   noJobTipView_->addSubview(label);
-  enterForumButton_ = platform::Button::buttonWithType(platform::ButtonType::Custom);
-  enterForumButton_->setFrame({87, isTallScreen() ? 229.0 : 185.0, 145, 36});
-  enterForumButton_->setExclusiveTouch(true);
-  enterForumButton_->setTag(kNoJobButtonTag);
-  enterForumButton_->addTarget(self, &CarSeriesViewController::doEnterForum, platform::ControlEvent::TouchUpInside);
+  enterForumButton_ = makeCustomButton({87, isTallScreen() ? 229.0 : 185.0, 145, 36}, {.tag = kNoJobButtonTag},
+                                       self, &CarSeriesViewController::doEnterForum);
   enterForumButton_->addTarget(self, &CarSeriesViewController::doEnterForumDown, platform::ControlEvent::TouchDown);
   enterForumButton_->addTarget(self, &CarSeriesViewController::doEnterForumUp,
                                platform::ControlEvent::TouchDragExit | platform::ControlEvent::TouchCancel);
-  lab_EnterForum_ = platform::Label::create({25, 10, 80, 15});
-  lab_EnterForum_->setText(kEnterForumText);
-  lab_EnterForum_->setFont(platform::Font::systemFont(15));
-  lab_EnterForum_->setTextColor(Color::white());
-  lab_EnterForum_->setBackgroundColor(Color::clear());
-  lab_EnterForum_->setTextAlignment(platform::TextAlignment::Right);
+  lab_EnterForum_ = makeLabel({25, 10, 80, 15}, {.fontSize = 15, .alignment = platform::TextAlignment::Right,
+                                                 .text = kEnterForumText, .textColor = Color::white()});
   lab_EnterForum_->setUserInteractionEnabled(false);
   enterForumButton_->addSubview(lab_EnterForum_);
   noJobTipView_->addSubview(enterForumButton_);

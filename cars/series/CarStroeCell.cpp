@@ -11,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 namespace {
@@ -157,13 +158,10 @@ void CarStroeCell::addTile(const CarStroe& brand, int i) {
   logos_.push_back(logo);
   logoCacheTypes_.push_back(cacheType);
 
-  auto label = platform::Label::create({5, 81, 70, 14});
-  label->setText(name);
-  label->setTextColor(isNight_ ? Color::rgb255(165, 175, 187) : Color::rgb255(69, 69, 69));
-  label->setBackgroundColor(Color::clear());
-  label->setTag(tag + kBrandNameTagOffset);
-  label->setTextAlignment(platform::TextAlignment::Center);
-  label->setFont(platform::Font::systemFont(12));
+  auto label = makeLabel({5, 81, 70, 14},
+                         {.fontSize = 12, .alignment = platform::TextAlignment::Center, .text = name,
+                          .textColor = isNight_ ? Color::rgb255(165, 175, 187) : Color::rgb255(69, 69, 69),
+                          .tag = tag + kBrandNameTagOffset});
   label->setMinimumFontSize(12);
   tile->addSubview(label);
 }

@@ -25,7 +25,6 @@ namespace {
 
 using platform::Color;
 
-constexpr char kBackPicture[] = "News_Details_Btn_Back.png";
 constexpr char kSearchPicture[] = "Models_Index_Btn_Search.png";
 constexpr double kSwitchBarHeight = 39;
 // Heights of the screen's parts on the 480- and the 568-point screen.
@@ -46,8 +45,7 @@ Color pressedTitleColor() { return Color::rgb255(162, 218, 247); }
 // ---- Building ---------------------------------------------------------------
 
 std::shared_ptr<platform::Button> CarViewController::makeTitleButton(const platform::Rect& frame) {
-  auto button = platform::Button::create(frame);
-  button->setExclusiveTouch(true);
+  auto button = makeCustomButton(frame);
   return button;
 }
 
@@ -94,16 +92,11 @@ void CarViewController::viewDidLoad() {
 
 void CarViewController::buildTitleBar(bool browsing) {
   auto self = std::static_pointer_cast<CarViewController>(shared_from_this());
-  titlebgImage_ = platform::ImageView::create({0, 0, 320, kTitleBarHeight});
-  titlebgImage_->setTag(kCarTitleBarTag);
-  titlebgImage_->setUserInteractionEnabled(true);
-  contentView_->addSubview(titlebgImage_);
-
-  btn_back_ = makeTitleButton({0, 0, 50, 50});
-  btn_back_->addTarget(self, &CarViewController::doBack, platform::ControlEvent::TouchUpInside);
+  TitleBar titleBar = makeTitleBar({.tag = kCarTitleBarTag}, self, &CarViewController::doBack);
+  titlebgImage_ = titleBar.bar;
+  btn_back_ = titleBar.backButton;
   btn_back_->setTitleColor(pressedTitleColor(), platform::ControlState::Highlighted);
-  btn_back_->setImage(platform::Image::imageNamed(kBackPicture), platform::ControlState::Normal);
-  titlebgImage_->addSubview(btn_back_);
+  contentView_->addSubview(titlebgImage_);
 
   searchBtn_ = makeTitleButton({264, 5, 40, 40});
   searchBtn_->addTarget(self, &CarViewController::seachBtn_Cilked, platform::ControlEvent::TouchUpInside);
@@ -111,11 +104,8 @@ void CarViewController::buildTitleBar(bool browsing) {
   searchBtn_->setHidden(!browsing);
   titlebgImage_->addSubview(searchBtn_);
 
-  titleLab_ = platform::Label::create({63, 0, 70, 50});
-  titleLab_->setBackgroundColor(Color::clear());
-  titleLab_->setFont(platform::Font::systemFont(20));
-  titleLab_->setTextAlignment(platform::TextAlignment::Left);
-  titleLab_->setText(kCarSectionTitle);
+  titleLab_ = makeLabel(
+      {63, 0, 70, 50}, {.fontSize = 20, .text = kCarSectionTitle});
   titlebgImage_->addSubview(titleLab_);
 
   screenView_ = platform::View::create({65, 0, 50, 50});
@@ -167,7 +157,7 @@ void CarViewController::buildSwitchBar() {
 void CarViewController::UIApply() {
   const bool day = isDayTheme();
   contentView_->setBackgroundColor(day ? Color::rgb255(236, 236, 236) : Color::rgb255(36, 37, 41));
-  titlebgImage_->setBackgroundColor(activeColor());
+  paintTitleBar(*titlebgImage_);
   screenView_->setBackgroundColor(activeColor());
   const Color titleText = day ? Color::white() : Color::rgb255(209, 216, 220);
   titleLab_->setTextColor(titleText);
@@ -182,7 +172,6 @@ void CarViewController::UIApply() {
     label->setTextColor(inactiveColor());
   switchView_->viewWithTag(kSwitchBottomLineTag)
       ->setBackgroundColor(day ? Color::rgb255(227, 227, 227) : Color::rgb255(36, 37, 41));
-  btn_back_->setImage(platform::Image::imageNamed(kBackPicture), platform::ControlState::Normal);
   btn_back_->setAlpha(day ? 1.0 : 0.5);
 }
 

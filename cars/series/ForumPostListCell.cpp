@@ -54,9 +54,7 @@ std::shared_ptr<ForumPostListCell> ForumPostListCell::initWithStyle(platform::Ta
 void ForumPostListCell::build() {
   setBackgroundColor(Color::clear());
   setSelectionStyle(platform::TableViewCellSelectionStyle::None);
-  rowBtn_ = platform::Button::buttonWithType(platform::ButtonType::Custom);
-  rowBtn_->setFrame({0, 0, 320, 80});
-  rowBtn_->setExclusiveTouch(true);
+  rowBtn_ = makeCustomButton({0, 0, 320, 80});
   setBtnHighlighted(*rowBtn_, {320, 80}, 100 / 255.f, 100 / 255.f, 100 / 255.f);
   contentView()->addSubview(rowBtn_);
 

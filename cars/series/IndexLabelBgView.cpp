@@ -7,6 +7,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Touch.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 namespace {
@@ -34,12 +35,10 @@ std::shared_ptr<IndexLabelBgView> IndexLabelBgView::initWithFrame(const platform
   const std::size_t n = letterArr.size();
   if (n < 2) return strip;
   for (std::size_t i = 0; i < n; ++i) {
-    auto label = platform::Label::create({0, 0, kLetterSize, kLetterSize});
-    label->setBackgroundColor(platform::Color::clear());
-    label->setFont(platform::Font::systemFont(12));
-    label->setTextColor(platform::Color::rgb255(177, 177, 177));
-    label->setTextAlignment(platform::TextAlignment::Center);
-    label->setText(letterArr[i]);
+    auto label = makeLabel({0, 0, kLetterSize, kLetterSize}, {.fontSize = 12,
+                                                              .alignment = platform::TextAlignment::Center,
+                                                              .text = letterArr[i],
+                                                              .textColor = platform::Color::rgb255(177, 177, 177)});
     label->setTag(kIndexLetterTagBase + static_cast<int>(i));
     label->setCenter({W / 2, static_cast<double>(i) * (H - 2 * kLetterInset) / static_cast<double>(n - 1) + kLetterInset});
     strip->addSubview(label);

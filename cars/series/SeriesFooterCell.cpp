@@ -3,6 +3,7 @@
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 
@@ -15,10 +16,8 @@ std::shared_ptr<platform::TableViewCell> seriesFooterCell(platform::TableView& t
   if (!cell) {
     cell = platform::TableViewCell::create(platform::TableViewCellStyle::Subtitle, layout.identifier);
     cell->contentView()->setBackgroundColor(day ? Color::rgb255(236, 236, 236) : Color::rgb255(36, 37, 41));
-    auto label = platform::Label::create({15, layout.labelTop, 290, 32});
-    label->setFont(platform::Font::systemFont(14));
-    label->setBackgroundColor(Color::clear());
-    label->setTextAlignment(platform::TextAlignment::Center);
+    auto label =
+        makeLabel({15, layout.labelTop, 290, 32}, {.fontSize = 14, .alignment = platform::TextAlignment::Center});
     label->setNumberOfLines(0);
     label->setTextColor(Color::rgb255(91, 94, 101));
     label->setTag(layout.labelTag);

@@ -17,6 +17,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TextMetrics.h"
 #include "ui/ButtonPr.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 namespace {
@@ -122,12 +123,10 @@ std::shared_ptr<platform::View> SubCarViewController::viewForHeaderInSection(pla
                                  dayOrNight(isNight_, Color::rgb255(250, 250, 250), Color::rgb255(49, 50, 55))));
   header->addSubview(colourBlock({15, kSubCarHeaderHeight, 290, 1},
                                  dayOrNight(isNight_, Color::rgb255(223, 223, 223), Color::rgb255(74, 75, 83))));
-  auto title = platform::Label::create({15, 4.5, 120, 14});
-  title->setTextAlignment(platform::TextAlignment::Left);
-  title->setFont(platform::Font::systemFont(12));
-  title->setBackgroundColor(Color::clear());
-  title->setTextColor(dayOrNight(isNight_, Color::rgb255(148, 148, 148), Color::rgb255(110, 119, 130)));
-  title->setText(groupHeadNam_[static_cast<std::size_t>(section)]);
+  const Color titleColor = dayOrNight(isNight_, Color::rgb255(148, 148, 148), Color::rgb255(110, 119, 130));
+  auto title = makeLabel({15, 4.5, 120, 14}, {.fontSize = 12,
+                                              .text = groupHeadNam_[static_cast<std::size_t>(section)],
+                                              .textColor = titleColor});
   header->addSubview(title);
   return header;
 }
@@ -195,19 +194,14 @@ std::shared_ptr<platform::TableViewCell> SubCarViewController::clearRow(platform
   cell->setSelectionStyle(platform::TableViewCellSelectionStyle::None);
   cell->setBackgroundColor(Color::clear());
   if (!removeLal_) {
-    removeLal_ = platform::Label::create({0, 0, 320, 47});
-    removeLal_->setBackgroundColor(Color::clear());
-    removeLal_->setTextAlignment(platform::TextAlignment::Center);
-    removeLal_->setText(kClearRecentSeriesText);
-    removeLal_->setFont(platform::Font::systemFont(15));
+    removeLal_ = makeLabel({0, 0, 320, 47}, {.fontSize = 15, .alignment = platform::TextAlignment::Center,
+                                             .text = kClearRecentSeriesText});
     const bool night = !isDayTheme();
     removeLal_->setTextColor(dayOrNight(night, Color::rgb255(166, 166, 166), Color::rgb255(110, 119, 130)));
     cell->contentView()->addSubview(removeLal_);
   }
   if (!removeBtn_) {
-    removeBtn_ = platform::Button::buttonWithType(platform::ButtonType::Custom);
-    removeBtn_->setFrame({0, 0, 320, kSubCarClearButtonHeight});
-    removeBtn_->setExclusiveTouch(true);
+    removeBtn_ = makeCustomButton({0, 0, 320, kSubCarClearButtonHeight});
     removeBtn_->addTarget(std::static_pointer_cast<SubCarViewController>(shared_from_this()),
                           &SubCarViewController::removeHistoryList, platform::ControlEvent::TouchUpInside);
     cell->contentView()->addSubview(removeBtn_);

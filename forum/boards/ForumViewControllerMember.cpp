@@ -5,7 +5,6 @@
 #include "account/RegisteredUsersViewController.h"
 #include "account/UserLoginView.h"
 #include "account/UserLoginViewController.h"
-#include "core/AppDelegate.h"
 #include "core/DeviceChecks.h"
 #include "core/LoginGate.h"
 #include "core/ModalFlow.h"

@@ -217,11 +217,7 @@ std::shared_ptr<platform::TableViewCell> ForumViewController::boardRow(platform:
     const bool day = isDayTheme();
     auto self = std::static_pointer_cast<ForumViewController>(shared_from_this());
     for (auto [tag, x] : {std::pair{kRowLeftBoardTag, 20.0}, std::pair{kRowRightBoardTag, 180.0}}) {
-      auto button = platform::Button::buttonWithType(platform::ButtonType::Custom);
-      button->setFrame({x, 0, 120, 48});
-      button->setTag(tag);
-      button->setExclusiveTouch(true);
-      button->addTarget(self, &ForumViewController::forumBtnClicked, platform::ControlEvent::TouchUpInside);
+      auto button = makeCustomButton({x, 0, 120, 48}, {.tag = tag}, self, &ForumViewController::forumBtnClicked);
       button->setContentHorizontalAlignment(platform::ControlContentHorizontalAlignment::Left);
       button->titleLabel()->setFont(platform::Font::systemFont(15));
       button->titleLabel()->setLineBreakMode(platform::LineBreakMode::TruncateTail);

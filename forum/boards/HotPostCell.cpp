@@ -112,16 +112,13 @@ void HotPostCell::build() {
   content->addSubview(autorLab_);
   timeLab_ = makeLabel({130, kLineY, 100, kLineHeight}, {.fontSize = 12});
   content->addSubview(timeLab_);
-  pictureFlag_ = platform::ImageView::create({235, 60, 12, 10});
-  pictureFlag_->setImage(platform::Image::imageNamed(isDayTheme() ? kPictureMark : kPictureMarkNight));
+  pictureFlag_ = makeThemedImageView({235, 60, 12, 10}, {.day = kPictureMark, .night = kPictureMarkNight});
   content->addSubview(pictureFlag_);
   replyLab_ = makeLabel({240, kLineY, 65, kLineHeight}, {.fontSize = 12, .alignment = platform::TextAlignment::Right});
   content->addSubview(replyLab_);
   line_ = platform::View::create({0, 79, 320, 1});
   content->addSubview(line_);
-  cellBtn_ = platform::Button::buttonWithType(platform::ButtonType::Custom);
-  cellBtn_->setFrame({0, 0, 320, 80});
-  cellBtn_->setExclusiveTouch(true);
+  cellBtn_ = makeCustomButton({0, 0, 320, 80});
   setBtnHighlighted(*cellBtn_, cellBtn_->frame().size, 0, 0, 0);
   cellBtn_->addTarget(std::static_pointer_cast<HotPostCell>(shared_from_this()), &HotPostCell::entry_cilked,
                       platform::ControlEvent::TouchUpInside);

@@ -12,6 +12,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "ui/TrelixPullToRefreshView.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 namespace {
@@ -181,9 +182,7 @@ std::shared_ptr<platform::TableViewCell> HotPostView::moreCell(platform::TableVi
     loadingIndiView_->setHidesWhenStopped(true);
     loadingIndiView_->setCenter({nameLbl_->center().x - 100, nameLbl_->center().y});
     cell->contentView()->addSubview(loadingIndiView_);
-    cellBtn_ = platform::Button::buttonWithType(platform::ButtonType::Custom);
-    cellBtn_->setFrame({0, 0, 320, 95});
-    cellBtn_->setExclusiveTouch(true);
+    cellBtn_ = makeCustomButton({0, 0, 320, 95});
     cellBtn_->addTarget(std::static_pointer_cast<HotPostView>(shared_from_this()), &HotPostView::getMore,
                         platform::ControlEvent::TouchUpInside);
     cell->contentView()->addSubview(cellBtn_);

@@ -13,6 +13,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "ui/ButtonPr.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 namespace {
@@ -34,20 +35,14 @@ Color rowTextColour(bool day) { return day ? Color::black() : Color::rgb255(110,
 
 void PostListViewController::buildTypeControls() {
   auto self = std::static_pointer_cast<PostListViewController>(shared_from_this());
-  lab_typeBtnTip_ = platform::Label::create({248, 13, 72, 17});
-  lab_typeBtnTip_->setBackgroundColor(Color::clear());
-  lab_typeBtnTip_->setFont(platform::Font::systemFont(15));
-  lab_typeBtnTip_->setTextAlignment(platform::TextAlignment::Center);
-  lab_typeBtnTip_->setText(kListTypeNames[0]);
+  lab_typeBtnTip_ = makeLabel(
+      {248, 13, 72, 17}, {.fontSize = 15, .alignment = platform::TextAlignment::Center, .text = kListTypeNames[0]});
   titlebgImage_->addSubview(lab_typeBtnTip_);
   img_btnTip_ = platform::ImageView::create({277, 34, 12, 7});
   img_btnTip_->setImage(platform::Image::imageNamed(kArrowDownPicture));
   img_btnTip_->setUserInteractionEnabled(true);
   titlebgImage_->addSubview(img_btnTip_);
-  btn_selectType_ = platform::Button::buttonWithType(platform::ButtonType::Custom);
-  btn_selectType_->setFrame({247, 0, 73, 51});
-  btn_selectType_->setExclusiveTouch(true);
-  btn_selectType_->addTarget(self, &PostListViewController::selectTypeClick, platform::ControlEvent::TouchUpInside);
+  btn_selectType_ = makeCustomButton({247, 0, 73, 51}, {}, self, &PostListViewController::selectTypeClick);
   titlebgImage_->addSubview(btn_selectType_);
 }
 
@@ -80,11 +75,8 @@ void PostListViewController::addTypeBtn() {
   menuBgView_->addSubview(menuView_);
 
   for (int i = 0; i < kListTypeCount; ++i) {
-    auto button = platform::Button::buttonWithType(platform::ButtonType::Custom);
-    button->setFrame({0, kRowHeight * i, kMenuWidth, kRowHeight});
-    button->setExclusiveTouch(true);
-    button->setTag(kListTypeButtonTagBase + 1 + i);
-    button->addTarget(self, &PostListViewController::typeBtnClick, platform::ControlEvent::TouchUpInside);
+    auto button = makeCustomButton({0, kRowHeight * i, kMenuWidth, kRowHeight}, {.tag = kListTypeButtonTagBase + 1 + i},
+                                   self, &PostListViewController::typeBtnClick);
     const platform::Size size{kMenuWidth, kRowHeight};
     button->setImage(platform::Image::imageNamed(day ? kRowDayPicture : kRowNightPicture),
                      platform::ControlState::Normal);
@@ -95,12 +87,10 @@ void PostListViewController::addTypeBtn() {
     menuView_->addSubview(button);
   }
   for (int i = 0; i < kListTypeCount; ++i) {
-    auto label = platform::Label::create({0, 11 + kRowHeight * i, kMenuWidth, 17});
-    label->setBackgroundColor(Color::clear());
-    label->setFont(platform::Font::systemFont(15));
-    label->setTextAlignment(platform::TextAlignment::Center);
-    label->setTag(kListTypeLabelTagBase + 1 + i);
-    label->setText(kListTypeNames[i]);
+    auto label = makeLabel({0, 11 + kRowHeight * i, kMenuWidth, 17}, {.fontSize = 15,
+                                                                      .alignment = platform::TextAlignment::Center,
+                                                                      .text = kListTypeNames[i],
+                                                                      .tag = kListTypeLabelTagBase + 1 + i});
     if (!day) label->setTextColor(rowTextColour(false));
     menuView_->addSubview(label);
   }

@@ -26,6 +26,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TableView.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 namespace {
@@ -50,10 +51,7 @@ const platform::Value* recordOf(const platform::Notification& n) {
 void PostListViewController::buildBoardButtons() {
   auto self = std::static_pointer_cast<PostListViewController>(shared_from_this());
   const auto boardButton = [&](const platform::Rect& frame, const char* picture, void (PostListViewController::*action)()) {
-    auto button = platform::Button::buttonWithType(platform::ButtonType::Custom);
-    button->setFrame(frame);
-    button->setExclusiveTouch(true);
-    button->setImage(platform::Image::imageNamed(picture), platform::ControlState::Normal);
+    auto button = makeCustomButton(frame, {.picture = picture});
     button->addTarget(self, action, platform::ControlEvent::TouchUpInside);
     bottombgImage_->addSubview(button);
     return button;

@@ -10,6 +10,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextView.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 namespace {
@@ -51,26 +52,18 @@ void ReplyPostViewController2::setUpScreen() {
   auto root = view();
   titleBar_ = platform::View::create({0, 0, 320, 51});
   root->addSubview(titleBar_);
-  cancelButton_ = platform::Button::create({5, 5, 50, 40});
-  cancelButton_->setTitle(kCancelTitle, platform::ControlState::Normal);
-  cancelButton_->setExclusiveTouch(true);
+  cancelButton_ = makeCustomButton({5, 5, 50, 40}, {.title = kCancelTitle});
   cancelButton_->addTarget(platform::weakSelf(this).lock(), &ReplyPostViewController2::cancel,
                            platform::ControlEvent::TouchUpInside);
   titleBar_->addSubview(cancelButton_);
-  titleLabel_ = platform::Label::create({110, 0, 100, 51});
-  titleLabel_->setFont(platform::Font::systemFont(20));
-  titleLabel_->setTextAlignment(platform::TextAlignment::Center);
-  titleLabel_->setBackgroundColor(Color::clear());
-  titleLabel_->setText(kReplyTitle);
+  titleLabel_ =
+      makeLabel({110, 0, 100, 51}, {.fontSize = 20, .alignment = platform::TextAlignment::Center, .text = kReplyTitle});
   titleBar_->addSubview(titleLabel_);
 
   contentView_ = platform::TextView::create({10, 61, 300, 150});
   contentView_->setFont(platform::Font::systemFont(15));
   root->addSubview(contentView_);
-  placeholder_ = platform::Label::create({15, 68, 290, 20});
-  placeholder_->setFont(platform::Font::systemFont(15));
-  placeholder_->setBackgroundColor(Color::clear());
-  placeholder_->setText(placeholderText());
+  placeholder_ = makeLabel({15, 68, 290, 20}, {.fontSize = 15, .text = placeholderText()});
   placeholder_->setUserInteractionEnabled(false);
   root->addSubview(placeholder_);
   const std::string kept = platform::plainTextOf(draft_, kDraftContentKey);

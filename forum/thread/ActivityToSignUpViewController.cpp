@@ -21,6 +21,7 @@
 #include "platform/ui/SwipeGestureRecognizer.h"
 #include "platform/ui/Window.h"
 #include "ui/ButtonPr.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 namespace {
@@ -97,24 +98,13 @@ void ActivityToSignUpViewController::addTitleBar(bool day) {
   auto strip = platform::View::create({0, -20, 320, 20});
   strip->setBackgroundColor(bar);
   view()->addSubview(strip);
-  titlebgImage_ = platform::View::create({0, 0, 320, 51});
-  titlebgImage_->setBackgroundColor(bar);
-  titlebgImage_->setUserInteractionEnabled(true);
-  view()->addSubview(titlebgImage_);
-  btn_back_ = platform::Button::create({0, 0, 50, 50});
-  btn_back_->setImage(platform::Image::imageNamed("News_Details_Btn_Back.png"), platform::ControlState::Normal);
+  TitleBar titleBar = makeTitleBar({.title = kSignUpTitle}, platform::weakSelf(this).lock(),
+                                    &ActivityToSignUpViewController::doBack);
+  titlebgImage_ = titleBar.bar;
+  btn_back_ = titleBar.backButton;
   btn_back_->setAlpha(day ? 1.0 : 0.5);
-  btn_back_->setExclusiveTouch(true);
-  btn_back_->addTarget(platform::weakSelf(this).lock(), &ActivityToSignUpViewController::doBack,
-                       platform::ControlEvent::TouchUpInside);
-  titlebgImage_->addSubview(btn_back_);
-  auto title = platform::Label::create({63, 15, 200, 20});
-  title->setFont(platform::Font::systemFont(20));
-  title->setTextAlignment(platform::TextAlignment::Left);
-  title->setBackgroundColor(Color::clear());
-  title->setTextColor(day ? Color::white() : rgb(209, 216, 220));
-  title->setText(kSignUpTitle);
-  titlebgImage_->addSubview(title);
+  titleBar.title->setTextColor(day ? Color::white() : rgb(209, 216, 220));
+  view()->addSubview(titlebgImage_);
 }
 
 void ActivityToSignUpViewController::addRows(bool day) {
@@ -132,12 +122,8 @@ void ActivityToSignUpViewController::addRows(bool day) {
     BGImg_->addSubview(separator);
   };
   auto addLabel = [&](platform::View& parent, const platform::Rect& frame, const std::string& value) {
-    auto label = platform::Label::create(frame);
-    label->setFont(platform::Font::systemFont(15));
-    label->setTextAlignment(platform::TextAlignment::Left);
-    label->setBackgroundColor(Color::clear());
-    label->setTextColor(text);
-    label->setText(value);
+    auto label = makeLabel(
+        frame, {.fontSize = 15, .text = value, .textColor = text});
     parent.addSubview(label);
     return label;
   };
@@ -149,8 +135,8 @@ void ActivityToSignUpViewController::addRows(bool day) {
   BGImg_->addSubview(people);
   addLabel(*people, {15, 0, 80, kRowHeight}, kSignUpPeopleText);
   peopleLab_ = addLabel(*people, {90, 0, 100, kRowHeight}, peopleText(1));
-  triangleImg_ = platform::ImageView::create({290, 21, 16, 10});
-  triangleImg_->setImage(platform::Image::imageNamed(day ? "5.0_City_Btn_Down.png" : "5.0_City_Btn_Down_night.png"));
+  triangleImg_ =
+      makeThemedImageView({290, 21, 16, 10}, {.day = "5.0_City_Btn_Down.png", .night = "5.0_City_Btn_Down_night.png"});
   people->addSubview(triangleImg_);
   auto chooserButton = platform::Button::create({0, 0, 320, 50});
   chooserButton->setBackgroundColor(Color::clear());
@@ -201,11 +187,9 @@ void ActivityToSignUpViewController::addRows(bool day) {
   messageTextView_->setReturnKeyType(platform::ReturnKeyType::Done);
   messageTextView_->setDelegate(std::static_pointer_cast<platform::TextViewDelegate>(self));
   message->addSubview(messageTextView_);
-  placeHolder_ = platform::Label::create({modern ? 5.0 : 9.0, 7, 200, 20});
-  placeHolder_->setFont(platform::Font::systemFont(15));
-  placeHolder_->setBackgroundColor(Color::clear());
-  placeHolder_->setTextColor(day ? rgb(195, 195, 195) : rgb(110, 119, 130));
-  placeHolder_->setText(kSignUpMessagePlaceholder);
+  placeHolder_ = makeLabel({modern ? 5.0 : 9.0, 7, 200, 20},
+                           {.fontSize = 15, .text = kSignUpMessagePlaceholder,
+                            .textColor = day ? rgb(195, 195, 195) : rgb(110, 119, 130)});
   placeHolder_->setUserInteractionEnabled(false);
   messageTextView_->addSubview(placeHolder_);
 
@@ -223,10 +207,7 @@ void ActivityToSignUpViewController::addRows(bool day) {
   submitButton_->addTarget(self, &ActivityToSignUpViewController::doLoginUp,
                            platform::ControlEvent::TouchDragExit | platform::ControlEvent::TouchCancel);
   BGImg_->addSubview(submitButton_);
-  enter_lal_ = platform::Label::create({0, 0, 296, 36});
-  enter_lal_->setFont(platform::Font::systemFont(15));
-  enter_lal_->setTextAlignment(platform::TextAlignment::Center);
-  enter_lal_->setBackgroundColor(Color::clear());
+  enter_lal_ = makeLabel({0, 0, 296, 36}, {.fontSize = 15, .alignment = platform::TextAlignment::Center});
   enter_lal_->setUserInteractionEnabled(false);
   enter_lal_->setText(kSignUpSubmitText);
   submitButton_->addSubview(enter_lal_);
@@ -245,18 +226,14 @@ void ActivityToSignUpViewController::addChangView(bool day) {
   changView_->setDelegate(std::static_pointer_cast<platform::TextViewDelegate>(self));
   BGImg_->addSubview(changView_);
   for (int i = 0; i < kSignUpMaxPeople; ++i) {
-    auto option = platform::Button::create({0, kRowHeight * i, 320, kRowHeight});
-    option->setExclusiveTouch(true);
+    auto option = makeCustomButton({0, kRowHeight * i, 320, kRowHeight});
     option->setTitle(peopleText(i + 1), platform::ControlState::Selected);
     option->setBackgroundImage(solidColorPicture({320, kRowHeight}, 0, 0, 0, 0.1f), platform::ControlState::Highlighted);
     option->addAction(platform::weakCallback(this, [i](ActivityToSignUpViewController& form, platform::Control&) {
       form.bgImg_cliked(i);
     }), platform::ControlEvent::TouchUpInside);
-    auto label = platform::Label::create({15, 0, 300, kRowHeight});
-    label->setFont(platform::Font::systemFont(15));
-    label->setBackgroundColor(Color::clear());
-    label->setTextColor(day ? rgb(148, 148, 148) : rgb(110, 119, 130));
-    label->setText(peopleText(i + 1));
+    auto label = makeLabel({15, 0, 300, kRowHeight}, {.fontSize = 15, .text = peopleText(i + 1),
+                                                      .textColor = day ? rgb(148, 148, 148) : rgb(110, 119, 130)});
     label->setUserInteractionEnabled(false);
     option->addSubview(label);
     changView_->addSubview(option);

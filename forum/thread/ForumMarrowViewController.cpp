@@ -68,22 +68,16 @@ void ForumMarrowViewController::setUpScreen() {
 
 void ForumMarrowViewController::addTitleBar() {
   auto root = view();
-  const Color bar = day_ ? Color::rgb255(53, 160, 217) : Color::rgb255(61, 132, 170);
   auto status = line({0, -20, 320, 20}, day_ ? Color::rgb255(53, 160, 217) : Color::rgb255(62, 132, 170));
   root->addSubview(status);
-  titleBar_ = line({0, 0, 320, 51}, bar);
-  root->addSubview(titleBar_);
-  backButton_ = platform::Button::create({0, 0, 50, 50});
-  backButton_->setImage(platform::Image::imageNamed("News_Details_Btn_Back.png"), platform::ControlState::Normal);
-  backButton_->setExclusiveTouch(true);
+  TitleBar bar = makeTitleBar({.title = kDigestTitle, .titleWidth = 170}, platform::weakSelf(this).lock(),
+                              &ForumMarrowViewController::doBack);
+  titleBar_ = bar.bar;
+  backButton_ = bar.backButton;
   backButton_->setAlpha(day_ ? 1.0 : 0.5);
-  backButton_->addTarget(platform::weakSelf(this).lock(), &ForumMarrowViewController::doBack,
-                         platform::ControlEvent::TouchUpInside);
-  titleBar_->addSubview(backButton_);
-  titleLabel_ = makeLabel(
-      {63, 15, 170, 20},
-      {.fontSize = 20, .text = kDigestTitle, .textColor = day_ ? Color::white() : Color::rgb255(209, 216, 220)});
-  titleBar_->addSubview(titleLabel_);
+  titleLabel_ = bar.title;
+  titleLabel_->setTextColor(day_ ? Color::white() : Color::rgb255(209, 216, 220));
+  root->addSubview(titleBar_);
 }
 
 void ForumMarrowViewController::addCategoryBar() {
@@ -100,8 +94,8 @@ void ForumMarrowViewController::addCategoryBar() {
                                    .textColor = day_ ? Color::rgb255(69, 69, 69) : Color::rgb255(165, 175, 187)});
   typeLabel_->setUserInteractionEnabled(false);
   typeBar_->addSubview(typeLabel_);
-  triangle_ = platform::ImageView::create({290, 21, 16, 10});
-  triangle_->setImage(platform::Image::imageNamed(day_ ? "5.0_City_Btn_Down.png" : "5.0_City_Btn_Down_night.png"));
+  triangle_ =
+      makeThemedImageView({290, 21, 16, 10}, {.day = "5.0_City_Btn_Down.png", .night = "5.0_City_Btn_Down_night.png"});
   typeBar_->addSubview(triangle_);
 }
 

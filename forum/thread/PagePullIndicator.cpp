@@ -10,6 +10,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 
@@ -18,11 +19,9 @@ using platform::Color;
 void PagePullIndicator::build(double pictureOffset) {
   const bool day = isDayTheme();
   const double w = bounds().width(), h = bounds().height();
-  refreshLbl_ = platform::Label::create({0, 0, 200, 16});
-  refreshLbl_->setBackgroundColor(Color::clear());
-  refreshLbl_->setTextAlignment(platform::TextAlignment::Center);
-  refreshLbl_->setFont(platform::Font::systemFont(14));
-  refreshLbl_->setTextColor(day ? Color::rgb255(148, 148, 148) : Color::rgb255(165, 175, 187));
+  refreshLbl_ = makeLabel({0, 0, 200, 16},
+                          {.fontSize = 14, .alignment = platform::TextAlignment::Center,
+                           .textColor = day ? Color::rgb255(148, 148, 148) : Color::rgb255(165, 175, 187)});
   refreshLbl_->setCenter({w / 2, h / 2});
   addSubview(refreshLbl_);
 

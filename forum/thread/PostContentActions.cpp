@@ -30,6 +30,7 @@
 #include "platform/ui/Label.h"
 #include "ui/ShareItem.h"
 #include "ui/WebViewController.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 namespace {
@@ -262,12 +263,9 @@ void PostContentViewController::buildDelView() {
   delView_->setUserInteractionEnabled(true);
   view()->addSubview(delView_);
 
-  auto title = platform::Label::create({0, 15, 250, 20});
-  title->setBackgroundColor(Color::clear());
-  title->setTextAlignment(platform::TextAlignment::Center);
-  title->setFont(platform::Font::systemFont(16));
-  title->setTextColor(day ? Color::rgb255(69, 69, 69) : Color::rgb255(165, 175, 187));
-  title->setText(kDeleteReasonsTitle);
+  auto title = makeLabel({0, 15, 250, 20},
+                         {.fontSize = 16, .alignment = platform::TextAlignment::Center, .text = kDeleteReasonsTitle,
+                          .textColor = day ? Color::rgb255(69, 69, 69) : Color::rgb255(165, 175, 187)});
   delView_->addSubview(title);
   const double dividerY = title->frame().maxY() + 15;
   auto divider = platform::View::create({15, dividerY, 220, 1});
@@ -275,8 +273,7 @@ void PostContentViewController::buildDelView() {
   delView_->addSubview(divider);
 
   auto self = std::static_pointer_cast<PostContentViewController>(platform::weakSelf(this).lock());
-  auto close = platform::Button::create({230, -20, 40, 40});
-  close->setExclusiveTouch(true);
+  auto close = makeCustomButton({230, -20, 40, 40});
   close->setImage(platform::Image::imageNamed(day ? "Push_Btn_Close.png" : "Push_Btn_Close_black.png"),
                   platform::ControlState::Normal);
   close->addTarget(self, &PostContentViewController::canledDelView, platform::ControlEvent::TouchUpInside);
@@ -284,8 +281,7 @@ void PostContentViewController::buildDelView() {
 
   const auto& reasons = deleteReasons();
   for (std::size_t j = 0; j < reasons.size(); ++j) {
-    auto button = platform::Button::create({0, dividerY + 1 + 5 + 41.0 * j, 250, 40});
-    button->setExclusiveTouch(true);
+    auto button = makeCustomButton({0, dividerY + 1 + 5 + 41.0 * j, 250, 40});
     button->setTag(kDeleteReasonTag + static_cast<int>(j));
     button->setBackgroundColor(Color::clear());
     button->setTitle(reasons[j], platform::ControlState::Normal);

@@ -220,11 +220,7 @@ void PostContentViewController::addTopBar() {
   Marrow_Post_Btn_ = makeButton({165, 0, 70, 50}, nullptr, &PostContentViewController::Marrow_Post_Btn_cilked);
 
   auto makeTabLabel = [&](const Rect& frame, platform::TextAlignment alignment, const char* text) {
-    auto label = platform::Label::create(frame);
-    label->setFont(platform::Font::systemFont(16));
-    label->setTextAlignment(alignment);
-    label->setBackgroundColor(Color::clear());
-    label->setText(text);
+    auto label = makeLabel(frame, {.fontSize = 16, .alignment = alignment, .text = text});
     titlebgImage_->addSubview(label);
     return label;
   };
@@ -245,9 +241,7 @@ void PostContentViewController::addBottomBar() {
   view()->addSubview(bottomBGImg_);
 
   auto makeButton = [&](double x, const char* image, void (PostContentViewController::*action)()) {
-    auto button = platform::Button::create({x, 5, 40, 40});
-    button->setImage(platform::Image::imageNamed(image), platform::ControlState::Normal);
-    button->setExclusiveTouch(true);
+    auto button = makeCustomButton({x, 5, 40, 40}, {.picture = image});
     if (action) button->addTarget(self, action, platform::ControlEvent::TouchUpInside);
     bottomBGImg_->addSubview(button);
     return button;
@@ -259,14 +253,9 @@ void PostContentViewController::addBottomBar() {
   PageNext_Btn_ = makeButton(270, kPageNextImage, &PostContentViewController::PageNext);
   PageNext_Btn_->setTag(kPageNextTag);
 
-  pagePicker_ = platform::Button::create({193, 12, 70, 30});
-  pagePicker_->setExclusiveTouch(true);
-  pagePicker_->addTarget(self, &PostContentViewController::PageChang, platform::ControlEvent::TouchUpInside);
+  pagePicker_ = makeCustomButton({193, 12, 70, 30}, {}, self, &PostContentViewController::PageChang);
   bottomBGImg_->addSubview(pagePicker_);
-  pageTitle_ = platform::Label::create({0, 0, 70, 30});
-  pageTitle_->setFont(platform::Font::systemFont(13));
-  pageTitle_->setTextAlignment(platform::TextAlignment::Center);
-  pageTitle_->setBackgroundColor(Color::clear());
+  pageTitle_ = makeLabel({0, 0, 70, 30}, {.fontSize = 13, .alignment = platform::TextAlignment::Center});
   pageTitle_->setUserInteractionEnabled(false);
   pagePicker_->addSubview(pageTitle_);
   rewritePageTitle();
@@ -278,8 +267,7 @@ void PostContentViewController::addPageSelection() {
   pageSelectionImgView_->setUserInteractionEnabled(true);
   view()->addSubview(pageSelectionImgView_);
 
-  cancelAlphaBtn_ = platform::Button::create({0, 0, 320, 409});
-  cancelAlphaBtn_->setExclusiveTouch(true);
+  cancelAlphaBtn_ = makeCustomButton({0, 0, 320, 409});
   cancelAlphaBtn_->addAction(platform::weakCallback(this, [](PostContentViewController& page, platform::Control&) {
     page.inputTextField_->resignFirstResponder();
   }), platform::ControlEvent::TouchUpInside);
@@ -292,21 +280,13 @@ void PostContentViewController::addPageSelection() {
   inputTextField_->setKeyboardType(platform::KeyboardType::NumberPad);
   pageSelectionImgView_->addSubview(inputTextField_);
 
-  pageSelectionPageShowLbl_ = platform::Label::create({0, 35, 320, 14});
-  pageSelectionPageShowLbl_->setFont(platform::Font::systemFont(12));
-  pageSelectionPageShowLbl_->setTextAlignment(platform::TextAlignment::Center);
-  pageSelectionPageShowLbl_->setBackgroundColor(Color::clear());
-  pageSelectionPageShowLbl_->setText(kPageBarFirstText);
+  pageSelectionPageShowLbl_ = makeLabel(
+      {0, 35, 320, 14}, {.fontSize = 12, .alignment = platform::TextAlignment::Center, .text = kPageBarFirstText});
   pageSelectionImgView_->addSubview(pageSelectionPageShowLbl_);
 
   auto makeWordLabel = [&](double x, const char* text) {
-    auto label = platform::Label::create({x, 12, 16, 16});
-    label->setFont(platform::Font::systemFont(14));
-    label->setTextAlignment(platform::TextAlignment::Left);
-    label->setBackgroundColor(Color::clear());
-    label->setTextColor(Color::rgb255(69, 69, 69));
+    auto label = makeLabel({x, 12, 16, 16}, {.fontSize = 14, .text = text, .textColor = Color::rgb255(69, 69, 69)});
     label->setLineBreakMode(platform::LineBreakMode::CharWrap);
-    label->setText(text);
     pageSelectionImgView_->addSubview(label);
     return label;
   };
@@ -314,12 +294,8 @@ void PostContentViewController::addPageSelection() {
   pageLastLabel_ = makeWordLabel(209, "页");
 
   auto makeBarButton = [&](const Rect& frame, const char* title) {
-    auto button = platform::Button::create(frame);
-    button->setTitle(title, platform::ControlState::Normal);
-    button->titleLabel()->setFont(platform::Font::systemFont(15));
-    button->setBackgroundColor(Color::clear());
+    auto button = makeCustomButton(frame, {.title = title, .titleFontSize = 15});
     button->setTitleColor(Color::rgb255(162, 218, 247), platform::ControlState::Highlighted);
-    button->setExclusiveTouch(true);
     pageSelectionImgView_->addSubview(button);
     return button;
   };

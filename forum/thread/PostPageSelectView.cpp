@@ -140,12 +140,9 @@ int PostPageSelectView::numberOfRowsInComponent(platform::PickerView&, int compo
 
 std::shared_ptr<platform::View> PostPageSelectView::viewForRow(platform::PickerView&, int row, int,
                                                                const std::shared_ptr<platform::View>&) {
-  auto label = platform::Label::create({0, 0, 320, kRowHeight});
-  label->setTextAlignment(platform::TextAlignment::Center);
-  label->setText(platform::format(kPageRowFormat, row + 1));
-  label->setFont(platform::Font::systemFont(15));
-  label->setBackgroundColor(Color::clear());
-  label->setTextColor(rowTextColor_);
+  auto label = makeLabel({0, 0, 320, kRowHeight}, {.fontSize = 15, .alignment = platform::TextAlignment::Center,
+                                                   .text = platform::format(kPageRowFormat, row + 1),
+                                                   .textColor = rowTextColor_});
   return label;
 }
 

@@ -164,10 +164,7 @@ void PostScoreView::build() {
   buttonLine_ = platform::View::create({0, 0, 250, 1});
   buttonBar_->addSubview(buttonLine_);
   auto makeButton = [&](const platform::Rect& frame, const char* title, void (PostScoreView::*action)()) {
-    auto button = platform::Button::create(frame);
-    button->setTitle(title, platform::ControlState::Normal);
-    button->setExclusiveTouch(true);
-    button->addTarget(self, action, platform::ControlEvent::TouchUpInside);
+    auto button = makeCustomButton(frame, {.title = title}, self, action);
     buttonBar_->addSubview(button);
     return button;
   };
