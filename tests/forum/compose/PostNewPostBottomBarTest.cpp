@@ -76,7 +76,9 @@ TEST_F(PostNewPostBottomBarTest, FlagsShowTheButtonsAndPlaceTheEmojiButton) {
     bar->setShowFace(c.face);
     bar->setShowCamera(c.camera);
     EXPECT_EQ(shown(), c.shown);
-    if (c.face) EXPECT_EQ(bar->faceButton()->frame(), platform::Rect(c.faceX, 0, 40, 40));
+    if (c.face) {
+      EXPECT_EQ(bar->faceButton()->frame(), platform::Rect(c.faceX, 0, 40, 40));
+    }
     EXPECT_EQ(bar->hidenKeyboardButton()->frame().x(), 275);
     EXPECT_EQ(bar->showAlumb(), c.camera);
   }
