@@ -11,7 +11,8 @@
 namespace vorn::portal {
 namespace {
 
-constexpr char kHeadUploadPath[] = "/app/kc/headupload.php";
+// The member centre's path, and the older one the direct uploader posts to.
+constexpr const char* kHeadUploadPaths[] = {"/app/kc/headupload.php", "/app/5/headupload.php"};
 constexpr char kHeadFolder[] = "/head/";
 constexpr std::string_view kBoundaryParameter = "boundary=";
 constexpr std::string_view kMultipart = "multipart/form-data;";
@@ -55,7 +56,7 @@ void HeadPictureUpload::install(DemoPortal& portal,
                                 std::function<void(const std::string& uid, const std::string& address)> keep) {
   auto uploads = std::make_shared<std::atomic<long>>(0);
   DemoPortal* host = &portal;
-  portal.addHandler(kHeadUploadPath, [uploads, host, keep](const ReceivedRequest& request) {
+  auto answer = [uploads, host, keep](const ReceivedRequest& request) {
     const std::string uid = request.param("uid");
     if (uid.empty()) return json({{"status", "0"}, {"msg", "请先登录"}});
     if (!isWellFramed(request)) return json({{"status", "0"}, {"msg", "上传失败"}}, 400);
@@ -75,7 +76,8 @@ void HeadPictureUpload::install(DemoPortal& portal,
     });
     if (keep) keep(uid, std::string(kPortalPlaceholder) + path);
     return json({{"status", "1"}, {"msg", "头像修改成功"}, {"url", host->addressFor(request) + path}});
-  });
+  };
+  for (const char* path : kHeadUploadPaths) portal.addHandler(path, answer);
 }
 
 }  // namespace vorn::portal

@@ -1,6 +1,7 @@
 #pragma once
 // The member's head picture on the demo portal: a multipart upload of one JPEG
-// part ("userfile", "ipodfile.jpg") for the query's uid, kept and served back
+// part ("userfile", "ipodfile.jpg") for the query's uid, at
+// "/app/kc/headupload.php" or "/app/5/headupload.php" alike, kept and served back
 // at /head/<uid>-<n>.jpg, and told to whoever keeps the member's profile so it
 // shows as the member's "img" from then on.
 #include <functional>
