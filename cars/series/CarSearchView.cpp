@@ -22,6 +22,10 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "ui/ViewMakers.h"
 
+#include <sys/stat.h>
+
+#include <map>
+
 namespace vorn {
 namespace {
 
@@ -93,6 +97,23 @@ platform::Value searchItem(const platform::SqliteStatement& row) {
                          {kSearchItemBrandKey, row.textColumn(kBrandName)}};
 }
 
+}  // namespace
+
+// The open table: the connection, the file it was opened on (so that a
+// replaced file is noticed) and the statements prepared on it. The statements
+// go before the connection.
+struct CarSearchView::OpenTable {
+  std::string path;
+  struct stat file {};
+  platform::SqliteDatabase db;
+  std::map<const char*, platform::SqliteStatement> statements;
+};
+
+namespace {
+bool sameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
 }  // namespace
 
 CarSearchView::CarSearchView(platform::ConstructionKey<CarSearchView>, const platform::Rect& frame)
@@ -294,10 +315,36 @@ void CarSearchView::handBack() {
 
 // ---- The search -----------------------------------------------------------------
 
+CarSearchView::OpenTable* CarSearchView::searchTable() {
+  const std::string path = databasePathForSearch();
+  struct stat file {};
+  if (path.empty() || ::stat(path.c_str(), &file) != 0) {
+    table_.reset();
+    return nullptr;
+  }
+  if (table_ && table_->path == path && sameFile(table_->file, file)) return table_.get();
+  table_.reset();
+  auto db = platform::SqliteDatabase::open(path, platform::SqliteDatabase::Access::ReadOnly);
+  if (!db) return nullptr;
+  table_.reset(new OpenTable{path, file, std::move(*db), {}});
+  return table_.get();
+}
+
+platform::SqliteStatement* CarSearchView::statement(const char* sql) {
+  if (!table_) return nullptr;
+  auto found = table_->statements.find(sql);
+  if (found == table_->statements.end()) {
+    auto prepared = table_->db.prepare(sql);
+    if (!prepared) return nullptr;
+    found = table_->statements.emplace(sql, std::move(*prepared)).first;
+  }
+  found->second.reset();
+  return &found->second;
+}
+
 void CarSearchView::doTextFieldValueChanged() {
   if (inputtextField_->markedTextRange()) return;
   readHistoryFlag_ = false;
-  const std::string path = databasePathForSearch();
   const std::string text = inputtextField_->text();
   if (text.empty()) {
     del_->setHidden(true);
@@ -310,56 +357,44 @@ void CarSearchView::doTextFieldValueChanged() {
   BrandList_ = platform::array();
   tablecolumn_ = 0;
   tableview_->setContentOffset({0, 0});
-  auto db = path.empty() ? std::nullopt
-                         : platform::SqliteDatabase::open(path, platform::SqliteDatabase::Access::ReadOnly);
-  if (db) {
-    database_ = &*db;
-    // The fallbacks try only when the main statement ran and found nothing.
-    if (collectRows(*db, kMainStatement, text) && tablecolumn_ == 0) {
-      const std::string lowered = platform::lowercase(text);
-      if (!ChexiSouChe(lowered)) PinPaiSouChe(lowered);
-    }
-    database_ = nullptr;
+  // The fallbacks try only when the main statement ran and found nothing.
+  if (searchTable() && collectRows(kMainStatement, text) && tablecolumn_ == 0) {
+    const std::string lowered = platform::lowercase(text);
+    if (!ChexiSouChe(lowered)) PinPaiSouChe(lowered);
   }
   reloadList();
 }
 
-bool CarSearchView::collectRows(platform::SqliteDatabase& db, const std::string& sql, const std::string& value) {
-  auto statement = db.prepare(sql);
+bool CarSearchView::collectRows(const char* sql, const std::string& value) {
+  auto* statement = this->statement(sql);
   if (!statement || !statement->bindText(1, value)) return false;
   while (statement->step() == platform::SqliteStatement::Step::Row) {
     if (occursIn(statement->textColumn(kPinpaiName), kHotBrandMark)) continue;
     BrandList_.push_back(searchItem(*statement));
     ++tablecolumn_;
   }
+  statement->reset();
   return true;
-}
-
-std::optional<platform::SqliteDatabase> CarSearchView::openForFallback() const {
-  if (database_) return std::nullopt;
-  const std::string path = databasePathForSearch();
-  if (path.empty()) return std::nullopt;
-  return platform::SqliteDatabase::open(path, platform::SqliteDatabase::Access::ReadOnly);
 }
 
 bool CarSearchView::ChexiSouChe(const std::string& text) {
   tablecolumn_ = 0;
   BrandList_ = platform::array();
-  auto own = openForFallback();
-  platform::SqliteDatabase* db = database_ ? database_ : own ? &*own : nullptr;
-  if (!db) return false;
-  if (auto scan = db->prepare(kSeriesScan)) {
+  if (!searchTable()) return false;
+  if (auto* scan = statement(kSeriesScan)) {
     while (scan->step() == platform::SqliteStatement::Step::Row) {
       const std::string name = scan->textColumn(kSeriesName);
       if (!occursIn(text, platform::lowercase(name))) continue;
-      collectRows(*db, kMainStatement, name);
+      scan->reset();
+      collectRows(kMainStatement, name);
       return true;
     }
+    scan->reset();
   }
   const platform::Value list = synonyms(kSeriesSynonymsResource);
   for (const platform::Value& entry : list) {
     if (!occursIn(text, platform::lowercase(platform::plainTextOf(entry, kSynonymShortFormKey)))) continue;
-    collectRows(*db, kMainStatement, platform::plainTextOf(entry, kSynonymNameKey));
+    collectRows(kMainStatement, platform::plainTextOf(entry, kSynonymNameKey));
     return true;
   }
   return false;
@@ -368,11 +403,9 @@ bool CarSearchView::ChexiSouChe(const std::string& text) {
 void CarSearchView::PinPaiSouChe(const std::string& text) {
   tablecolumn_ = 0;
   BrandList_ = platform::array();
-  auto own = openForFallback();
-  platform::SqliteDatabase* db = database_ ? database_ : own ? &*own : nullptr;
-  if (!db) return;
+  if (!searchTable()) return;
   std::string matchedBrands;
-  if (auto scan = db->prepare(kBrandScan)) {
+  if (auto* scan = statement(kBrandScan)) {
     while (scan->step() == platform::SqliteStatement::Step::Row) {
       const std::string brand = scan->textColumn(kPinpaiName);
       const std::string lowered = platform::lowercase(brand);
@@ -382,13 +415,14 @@ void CarSearchView::PinPaiSouChe(const std::string& text) {
       BrandList_.push_back(searchItem(*scan));
       ++tablecolumn_;
     }
+    scan->reset();
   }
   const platform::Value list = synonyms(kBrandSynonymsResource);
   for (const platform::Value& entry : list) {
     const std::string name = platform::plainTextOf(entry, kSynonymNameKey);
     if (!occursIn(text, platform::lowercase(platform::plainTextOf(entry, kSynonymShortFormKey)))) continue;
     if (occursIn(matchedBrands, name)) continue;
-    collectRows(*db, kBrandRows, name);
+    collectRows(kBrandRows, name);
   }
 }
 

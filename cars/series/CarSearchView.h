@@ -168,13 +168,18 @@ class CarSearchView : public platform::View,
   void showNotice(const std::string& text);
   // Appends the rows of one statement (its one value bound) as list items,
   // skipping hot-cars rows; false when the statement cannot run.
-  bool collectRows(platform::SqliteDatabase& db, const std::string& sql, const std::string& value);
-  // The fallbacks' own connection when no search has one open.
-  std::optional<platform::SqliteDatabase> openForFallback() const;
+  bool collectRows(const char* sql, const std::string& value);
+  // The series table the search reads, opened once and kept with its prepared
+  // statements for the overlay's life; opened again when the search's file is
+  // another one (a rebuild put a new copy in place, or the prebuilt copy
+  // serves instead). Null when there is no table to read.
+  struct OpenTable;
+  OpenTable* searchTable();
+  // The prepared statement for `sql` on the open table, reset for new values.
+  platform::SqliteStatement* statement(const char* sql);
 
   std::weak_ptr<SearchOverlayOwner> callback_;
-  // The connection of the search that is running, if any.
-  platform::SqliteDatabase* database_ = nullptr;
+  std::unique_ptr<OpenTable> table_;
   int tablecolumn_ = 0;
   platform::Value BrandList_ = platform::array();
   bool readHistoryFlag_ = false;
