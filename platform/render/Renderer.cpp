@@ -23,8 +23,12 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/LinkLabel.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/ShadedView.h"
+#include "platform/ui/Switch.h"
 #include "platform/ui/TagRichTextLabel.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -64,6 +68,26 @@ std::unordered_map<std::type_index, const ViewPainter*>& typeCache() {
   static std::unordered_map<std::type_index, const ViewPainter*> cache;
   return cache;
 }
+
+// How far what a view draws itself (its painter's content) may reach.
+enum class OwnReach {
+  // Within its bounds and the drawing margin: the painter cuts at the bounds.
+  Bounds,
+  // Within them unless it shows a touch glow (buttons).
+  BoundsUnlessGlowing,
+  // Within them while it has no automation text (the generic content draws it).
+  BoundsWithoutText,
+  // Anywhere: a painter that places its drawing by itself.
+  Anywhere,
+};
+// The reach found for each dynamic type, so a frame classifies each class once.
+std::unordered_map<const std::type_info*, OwnReach>& reachCache() {
+  static std::unordered_map<const std::type_info*, OwnReach> cache;
+  return cache;
+}
+
+// Views painted (their own content) in the last picture drawn.
+std::size_t lastViewsPainted = 0;
 
 bool finite(const Rect& r) {
   return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) && std::isfinite(r.height());
@@ -157,6 +181,9 @@ class TreePainter {
   }
 
   // Draws `view` in its superview's coordinates; where it and its subviews drew.
+  // What lies wholly outside the visible area of its clipping ancestors is not
+  // drawn: its own content when its drawing stays near its bounds, all of it
+  // when its subviews' drawing stays there too.
   Extent paint(const View& view, int depth) {
     Extent extent;
     if (depth > kMaxDepth || view.isHidden()) return extent;
@@ -204,6 +231,15 @@ class TreePainter {
     if (moving) noteMoving(onScreen);
     // The parts that move by themselves, found again by the next frame.
     if (animated && movingDepth_ == 0 && !measuring_) roots_.push_back(view.weak_from_this());
+    // Nothing that moves is left out: where it goes next is found by drawing it.
+    bool ownInSight = true;
+    if (!measuring_ && !moving && !onScreen.intersects(visible_) && ownDrawingStaysNear(view)) {
+      if (layer.masksToBounds || subviewsStayInside(view, t, depth)) {
+        cairo_restore(cr);
+        return extent;
+      }
+      ownInSight = false;
+    }
     extent.box = onScreen;
     extent.moving = moving;
     if (animated) ++movingDepth_;
@@ -221,7 +257,7 @@ class TreePainter {
     }
     // Outside the part being drawn: its own drawing is skipped, and all of it
     // when it keeps its subviews inside its bounds.
-    const bool ownInRegion = !limited_ || onScreen.intersects(region_);
+    const bool ownInRegion = ownInSight && (!limited_ || onScreen.intersects(region_));
     if (!ownInRegion && layer.masksToBounds) {
       cairo_restore(cr);
       return extent;
@@ -252,15 +288,18 @@ class TreePainter {
 
     bool clips = layer.masksToBounds;
     cairo_save(cr);
+    const Rect visibleAround = visible_;
     if (clips) {
       double r = radius;
       Rect part = drawablePart(cr, local, r);
       addRoundedRectPath(cr, part, r);
       cairo_clip(cr);
+      visible_ = visible_.intersection(deviceBox(part));
     }
     if (!clips || !clipIsEmpty()) {
       cairo_translate(cr, -bounds.x(), -bounds.y());
       if (ownInRegion) {
+        ++painted_;
         // The layer's picture fills the bounds as the content mode places it.
         if (layer.contents) drawImageInBounds(context_, *layer.contents, bounds, view.contentMode());
         const double before = context_.redrawAt;
@@ -290,6 +329,7 @@ class TreePainter {
         extent.moving = extent.moving || drawn.moving;
       }
     }
+    visible_ = visibleAround;
     cairo_restore(cr);
 
     // The border lies over the content and the subviews.
@@ -311,6 +351,10 @@ class TreePainter {
 
   // The moving parts found, in device pixels.
   const std::vector<Rect>& moving() const { return moving_; }
+  // What can be seen (device pixels): the picture, or the part drawn again.
+  void setVisibleArea(const Rect& area) { visible_ = area; }
+  // How many views drew their own content.
+  std::size_t painted() const { return painted_; }
   std::vector<std::weak_ptr<const View>> takeRoots() { return std::move(roots_); }
 
  private:
@@ -362,6 +406,58 @@ class TreePainter {
     const Point c = view.presentationCenter(t);
     const Rect onScreen = deviceBox({c.x - b.width() / 2, c.y - b.height() / 2, b.width(), b.height()});
     return onScreen.contains(region_);
+  }
+
+  // Whether what the view draws itself (background, layer picture, painter)
+  // stays within its bounds and the drawing margin (a clipping view's does).
+  static bool ownDrawingStaysNear(const View& view) {
+    if (view.layer().masksToBounds) return true;
+    switch (reachOf(view)) {
+      case OwnReach::Bounds: return true;
+      case OwnReach::BoundsUnlessGlowing: {
+        auto* button = static_cast<const Button*>(&view);
+        return !(button->isHighlighted() && button->showsTouchWhenHighlighted());
+      }
+      case OwnReach::BoundsWithoutText: return view.automationText().empty();
+      case OwnReach::Anywhere: return false;
+    }
+    return false;
+  }
+
+  static OwnReach reachOf(const View& view) {
+    auto& cache = reachCache();
+    const std::type_info* type = &typeid(view);
+    if (auto it = cache.find(type); it != cache.end()) return it->second;
+    OwnReach reach = OwnReach::Anywhere;
+    if (painterFor(view.className())) reach = OwnReach::Anywhere;
+    else if (!painterFor(view)) reach = OwnReach::BoundsWithoutText;
+    else if (dynamic_cast<const Button*>(&view)) reach = OwnReach::BoundsUnlessGlowing;
+    else if (dynamic_cast<const Label*>(&view) || dynamic_cast<const ImageView*>(&view) ||
+             dynamic_cast<const TextField*>(&view) || dynamic_cast<const TextView*>(&view) ||
+             dynamic_cast<const Switch*>(&view) || dynamic_cast<const ActivityIndicatorView*>(&view))
+      reach = OwnReach::Bounds;
+    cache.emplace(type, reach);
+    return reach;
+  }
+
+  // Whether everything the shown subviews of `view` (and theirs) draw stays
+  // within the view's bounds and its drawing margin, nothing of it moving.
+  bool subviewsStayInside(const View& view, double t, int depth) const {
+    if (depth > kMaxDepth) return false;
+    const Rect bounds = view.presentationBounds(t);
+    const Rect limit = outsetForDrawing({0, 0, bounds.width(), bounds.height()}, view.layer());
+    for (const auto& child : view.subviews()) {
+      if (child->isHidden()) continue;
+      const Layer& layer = child->layer();
+      if (!layer.animations().empty() || !child->presentationTransform(t).isIdentity()) return false;
+      const Rect b = child->presentationBounds(t);
+      const Point c = child->presentationCenter(t);
+      const Rect frame(c.x - b.width() / 2 - bounds.x(), c.y - b.height() / 2 - bounds.y(), b.width(), b.height());
+      if (!finite(frame)) continue;
+      if (!limit.contains(outsetForDrawing(frame, layer)) || !ownDrawingStaysNear(*child)) return false;
+      if (!layer.masksToBounds && !subviewsStayInside(*child, t, depth + 1)) return false;
+    }
+    return true;
   }
 
   // Moves the context into a view's content coordinates, as drawing it does;
@@ -474,6 +570,8 @@ class TreePainter {
   Rect region_;
   const DrawnViews* known_ = nullptr;
   DrawnViews* record_ = nullptr;
+  Rect visible_{-kUncutExtent, -kUncutExtent, 4 * kUncutExtent, 4 * kUncutExtent};
+  std::size_t painted_ = 0;
   int movingDepth_ = 0;
   std::vector<Rect> moving_;
   std::vector<std::weak_ptr<const View>> roots_;
@@ -525,12 +623,14 @@ struct Canvas {
 
 void registerPainter(const std::string& className, ViewPainter painter) {
   painters()[className] = std::move(painter);
+  reachCache().clear();
 }
 
 void registerTypePainter(bool (*matches)(const View& view), ViewPainter painter) {
   if (!matches) return;
   typePainters().push_back({matches, std::move(painter)});
   typeCache().clear();
+  reachCache().clear();
 }
 
 const ViewPainter* painterFor(const std::string& className) {
@@ -579,6 +679,8 @@ Bitmap renderScreen(const RenderOptions& options) {
 double renderScreenInto(Bitmap& bitmap, const RenderOptions& options) {
   return drawScreenInto(bitmap, options, nullptr).redrawAt;
 }
+
+std::size_t viewsPaintedInLastPicture() { return lastViewsPainted; }
 
 Rect statusBarRect() { return {0, 0, Screen::mainScreen().bounds().width(), kStatusBarHeight}; }
 
@@ -633,7 +735,9 @@ ScreenMotion drawScreenInto(Bitmap& bitmap, const RenderOptions& options, DrawnV
   auto windows = Application::sharedApplication().windows();
   for (auto& window : windows)
     if (window) window->layoutIfNeeded();
+  painter.setVisibleArea(area);
   for (auto& window : windows) painter.paint(*window, 0);
+  lastViewsPainted = painter.painted();
   ScreenMotion motion;
   motion.redrawAt = painter.redrawAt();
   motion.moving = inPoints(painter.moving(), scale);
@@ -678,7 +782,9 @@ Bitmap renderView(const View& view, const RenderOptions& options) {
   cairo_translate(canvas.cr, bounds.width() / 2 - view.presentationCenter(time).x,
                   bounds.height() / 2 - view.presentationCenter(time).y);
   TreePainter painter(canvas.cr, time, scale);
+  painter.setVisibleArea({0, 0, static_cast<double>(bitmap.width()), static_cast<double>(bitmap.height())});
   painter.paint(view, 0);
+  lastViewsPainted = painter.painted();
   return bitmap;
 }
 

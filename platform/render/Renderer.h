@@ -7,6 +7,9 @@
 // running animations (position, bounds, transform, opacity, background colour)
 // at that time on the main loop's clock. Hidden views and views with an alpha
 // below 0.01 are not drawn, as they take no touches either.
+// Nor are views wholly outside the visible area of their clipping ancestors
+// (a scroll view's cards far above or below it): a frame costs what is seen,
+// not everything a list ever loaded. What moves by itself is always drawn.
 //
 // Views draw their background, layer (corner radius, border, contents picture,
 // placed by the view's content mode) and children generically; classes with
@@ -94,6 +97,10 @@ ScreenMotion drawScreenInto(Bitmap& into, const RenderOptions& options = {}, Dra
 // Where the moving parts `roots` (and all they carry) stand at `time`, in
 // screen points, found without drawing; those no longer shown are left out.
 std::vector<Rect> movingPartsAt(double time, const std::vector<std::weak_ptr<const View>>& roots);
+// How many views drew their own content (background, picture, painter) in the
+// last picture: views wholly outside the visible area of their clipping
+// ancestors draw nothing.
+std::size_t viewsPaintedInLastPicture();
 // The status bar's place on the screen (points).
 Rect statusBarRect();
 
