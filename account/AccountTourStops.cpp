@@ -12,6 +12,7 @@
 #include "core/UserData.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Value.h"
+#include "ui/ShareActionView.h"
 
 namespace vorn {
 
@@ -111,6 +112,13 @@ void openHeadPictureSheet() {
 }
 constexpr char kLeaveHeadPictureSheet[] = "tap \"取消\"\nwait 0.5\n";
 
+// Home's event band and the events page with its cards loaded (a stored list
+// refreshes from the network first); the first card's share button (its bottom
+// right corner); the sheet's cancel button.
+constexpr char kOpenEvents[] = "tap #104\nwait 0.6\nsettle\nwait 2.5\nsettle\nwait 0.6\n";
+constexpr char kOpenEventShare[] = "tap @273,423\nwait 0.5\n";
+constexpr char kLeaveEvents[] = "tap @25,45\nwait 0.6\n";
+
 }  // namespace
 
 void addAccountTourStops(TourStops& stops) {
@@ -158,6 +166,11 @@ void addAccountTourStops(TourStops& stops) {
                    [] { AppDelegate::switchThemeMode(kThemeModeNormal); }});
   stops.push_back({"head-picture", "SelfInfoController", "", openHeadPictureSheet,
                    std::string(kLeaveHeadPictureSheet) + tour::kOwnBackButton, signOutDemoMember});
+  stops.push_back({"events-night", "EventViewController", kOpenEvents,
+                   [] { AppDelegate::switchThemeMode(kThemeModeBlack); }, kLeaveEvents,
+                   [] { AppDelegate::switchThemeMode(kThemeModeNormal); }});
+  stops.push_back({"event-share", "EventViewController", std::string(kOpenEvents) + kOpenEventShare, {},
+                   std::string("tap \"") + kShareCancelTitle + "\"\nwait 0.5\n" + kLeaveEvents, {}});
 }
 
 }  // namespace vorn

@@ -80,6 +80,15 @@ void installApplicationHooks() {
     list->setForumId(forumId);
     return std::static_pointer_cast<platform::ViewController>(list);
   };
+  openers.eventThread = [](const std::string& threadId, const std::string& address, const std::string& imgBigUrl) {
+    auto thread = std::make_shared<PostContentViewController>();
+    thread->setPost_Id(threadId);
+    thread->setPost_link(address);
+    thread->setCurrent_page(1);
+    thread->setEnterType(1);
+    thread->setImgBigUrl(imgBigUrl);
+    return std::static_pointer_cast<platform::ViewController>(thread);
+  };
   openers.memberCentre = [](const std::string& uid) {
     auto hub = std::make_shared<ForumViewController>();
     hub->setEntryForumType(1);

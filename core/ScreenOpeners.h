@@ -53,6 +53,10 @@ class ScreenOpeners {
   std::function<Screen(const std::string& newsUrl, const std::string& newsId, const std::string& newsType)> articlePage;
   // A board's thread list by its name and id, for the same reason.
   std::function<Screen(const std::string& forumName, const std::string& forumId)> boardThreads;
+  // An event held as a forum thread: its thread page at page 1, entered from
+  // the events page (sharing the event's big picture).
+  std::function<Screen(const std::string& threadId, const std::string& address, const std::string& imgBigUrl)>
+      eventThread;
   // A member's personal centre in the forum, by member id.
   std::function<Screen(const std::string& uid)> memberCentre;
   // The new-version guide, sized to the frame, for the caller to put on the window.

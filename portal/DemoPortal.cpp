@@ -26,6 +26,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Value.h"
 #include "portal/CarParameterAnswer.h"
+#include "portal/DailySignIn.h"
 #include "portal/DemoCatalogue.h"
 #include "portal/DemoContent.h"
 #include "portal/ForumPosting.h"
@@ -549,6 +550,7 @@ DemoPortal::DemoPortal(std::string fixturesDir) : impl_(std::make_unique<Impl>()
   ForumPosting::install(*this);
   PrivateMessages::install(*this);
   RepliesToMe::install(*this);
+  DailySignIn::install(*this);
   MemberRegistration::install(*this, [impl = impl_.get()](const std::string& name) {
     return impl->content && impl->content->catalogue().memberNamed(name) != nullptr;
   });

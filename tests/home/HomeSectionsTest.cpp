@@ -195,7 +195,8 @@ TEST_F(HomeSectionsTest, TheEventBandHandsTheSignStateOnAndMarksEveryEventSeen) 
   auto events = std::dynamic_pointer_cast<EventViewController>(top());
   ASSERT_TRUE(events);
   EXPECT_TRUE(events->signFlag());
-  EXPECT_EQ(events->signButton()->currentTitle(), "已签到");
+  EXPECT_EQ(events->lab_signBtnTip()->text(), "已签到");
+  EXPECT_FALSE(events->btn_sign()->isEnabled());
   EXPECT_EQ(platform::UserDefaults::standardUserDefaults().objectForKey(kHomeEventLocalKey),
             (platform::Value{"31", "32"}));
   EXPECT_TRUE(band(4).NewsEventLogoImg()->isHidden());

@@ -1,0 +1,56 @@
+#include "portal/DailySignIn.h"
+
+#include <ctime>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "platform/foundation/Value.h"
+#include "portal/DemoPortal.h"
+
+namespace vorn::portal {
+namespace {
+
+constexpr char kNotSignedFixture[] = "home/sign-status.json";
+constexpr int kRice = 5;
+constexpr int kCurrentRice = 120;
+
+struct SignIns {
+  std::mutex mutex;
+  std::set<std::pair<std::string, long>> done;  // (uid, day)
+};
+
+// Days since 1970 in China's time zone.
+long today() { return static_cast<long>((std::time(nullptr) + 8 * 3600) / 86400); }
+
+PortalAnswer json(const platform::Value& value) {
+  PortalAnswer answer;
+  answer.body = platform::toJson(value);
+  return answer;
+}
+
+}  // namespace
+
+void DailySignIn::install(DemoPortal& portal) {
+  auto signIns = std::make_shared<SignIns>();
+  DemoPortal* host = &portal;
+
+  portal.addHandler(kSignInPath, [signIns](const ReceivedRequest& request) {
+    std::lock_guard<std::mutex> lock(signIns->mutex);
+    if (!signIns->done.insert({request.param("uid"), today()}).second) return json({{"status", "2"}});
+    return json({{"status", "1"}, {"rice", kRice}, {"currentRice", kCurrentRice}});
+  });
+  portal.addHandler(kSignStatusPath, [signIns, host](const ReceivedRequest& request) {
+    {
+      std::lock_guard<std::mutex> lock(signIns->mutex);
+      if (signIns->done.count({request.param("uid"), today()})) return json({{"flag", "2"}, {"msg", "今日已签到"}});
+    }
+    PortalAnswer answer;
+    answer.body = host->fixture(kNotSignedFixture, request);
+    return answer;
+  });
+}
+
+}  // namespace vorn::portal

@@ -1,0 +1,22 @@
+#pragma once
+// The daily sign-in on the demo portal: a member's first sign-in of the day
+// earns 5 coins ({"status":"1","rice":5,"currentRice":120}), any further one
+// that day answers {"status":"2"}; the sign-in state the home screen asks
+// ("isdaka.php") follows it for that member. Days run by the portal's own
+// clock in China's time zone.
+namespace vorn::portal {
+
+class DemoPortal;
+
+inline constexpr char kSignInPath[] = "/app/5/sign_gain.php";
+inline constexpr char kSignStatusPath[] = "/app/5/isdaka.php";
+
+class DailySignIn {
+ public:
+  DailySignIn() = delete;
+
+  // Registers the handlers of the flow on the portal.
+  static void install(DemoPortal& portal);
+};
+
+}  // namespace vorn::portal

@@ -1,0 +1,37 @@
+// The demo portal's daily sign-in: the first of the day earns coins, a second
+// is told it came before, and the home screen's sign-in state follows it for
+// that member only.
+#include <httplib.h>
+
+#include <string>
+
+#include "platform/foundation/Value.h"
+#include "portal/DailySignIn.h"
+#include "support/VornTest.h"
+
+namespace vorn::test {
+namespace {
+
+using platform::Value;
+
+class DailySignInTest : public VornTest {
+ protected:
+  Value ask(const std::string& path, const std::string& query) {
+    httplib::Client c("127.0.0.1", portal().port());
+    auto res = c.Get((path + "?" + query).c_str());
+    if (!res) return Value();
+    return platform::parseJson(res->body).value_or(Value());
+  }
+};
+
+TEST_F(DailySignInTest, TheFirstSignInOfTheDayEarnsAndTheStateFollowsForThatMember) {
+  EXPECT_EQ(platform::plainTextOf(ask(portal::kSignStatusPath, "uid=10001"), "flag"), "1");
+  EXPECT_EQ(ask(portal::kSignInPath, "uid=10001&ip=(null)&tid=15"),
+            (Value{{"status", "1"}, {"rice", 5}, {"currentRice", 120}}));
+  EXPECT_EQ(ask(portal::kSignInPath, "uid=10001&ip=(null)&tid=15"), (Value{{"status", "2"}}));
+  EXPECT_EQ(platform::plainTextOf(ask(portal::kSignStatusPath, "uid=10001"), "flag"), "2");
+  EXPECT_EQ(platform::plainTextOf(ask(portal::kSignStatusPath, "uid=10002"), "flag"), "1");
+}
+
+}  // namespace
+}  // namespace vorn::test
