@@ -12,7 +12,6 @@
 #include "core/UserData.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Value.h"
-#include "ui/ShareActionView.h"
 
 namespace vorn {
 
@@ -114,7 +113,7 @@ constexpr char kLeaveHeadPictureSheet[] = "tap \"取消\"\nwait 0.5\n";
 
 // Home's event band and the events page with its cards loaded (a stored list
 // refreshes from the network first); the first card's share button (its bottom
-// right corner); the sheet's cancel button.
+// right corner); the back button.
 constexpr char kOpenEvents[] = "tap #104\nwait 0.6\nsettle\nwait 2.5\nsettle\nwait 0.6\n";
 constexpr char kOpenEventShare[] = "tap @273,423\nwait 0.5\n";
 constexpr char kLeaveEvents[] = "tap @25,45\nwait 0.6\n";
@@ -169,8 +168,11 @@ void addAccountTourStops(TourStops& stops) {
   stops.push_back({"events-night", "EventViewController", kOpenEvents,
                    [] { AppDelegate::switchThemeMode(kThemeModeBlack); }, kLeaveEvents,
                    [] { AppDelegate::switchThemeMode(kThemeModeNormal); }});
+  // A tap on the shade above the sheet closes it (a portal that lists no
+  // event opens no sheet, and the same tap leaves the page); the tour then
+  // leaves the page by its back button.
   stops.push_back({"event-share", "EventViewController", std::string(kOpenEvents) + kOpenEventShare, {},
-                   std::string("tap \"") + kShareCancelTitle + "\"\nwait 0.5\n" + kLeaveEvents, {}});
+                   kLeaveEvents, {}});
 }
 
 }  // namespace vorn
