@@ -77,14 +77,13 @@ void EventViewController::setUpScreen() {
 }
 
 void EventViewController::buildTitleBar() {
-  TitleBar bar = makeTitleBar({}, self(), &EventViewController::doBack);
+  TitleBar bar = makeTitleBar({.title = kEventScreenTitle, .titleFrame = platform::Rect{63, 13, 50, 24}}, self(),
+                              &EventViewController::doBack);
   titlebgImage_ = bar.bar;
   btn_back_ = bar.backButton;
-  lab_title_ = makeLabel({63, 13, 50, 24}, {.fontSize = 20,
-                                            .alignment = platform::TextAlignment::Center,
-                                            .text = kEventScreenTitle,
-                                            .tag = kEventTitleTag});
-  titlebgImage_->addSubview(lab_title_);
+  lab_title_ = bar.title;
+  lab_title_->setTextAlignment(platform::TextAlignment::Center);
+  lab_title_->setTag(kEventTitleTag);
   view()->addSubview(titlebgImage_);
 }
 
