@@ -1,11 +1,13 @@
 #include "app/Tour.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/DesktopWindow.h"
@@ -67,6 +69,27 @@ constexpr char kNoticesGone[] = "wait 3\nsettle\n";
 // Screens a stop that stayed shut may leave in front of home.
 constexpr int kMostScreensInFront = 3;
 
+// Writes the wall-clock time from its making to its end, when given a stream.
+class StopTimer {
+ public:
+  StopTimer(std::ostream* out, std::string picture)
+      : out_(out), picture_(std::move(picture)), start_(std::chrono::steady_clock::now()) {}
+  StopTimer(const StopTimer&) = delete;
+  StopTimer& operator=(const StopTimer&) = delete;
+  ~StopTimer() {
+    if (!out_) return;
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start_;
+    char line[200];
+    std::snprintf(line, sizeof line, "tour: %s took %.1f s\n", picture_.c_str(), took.count());
+    *out_ << line;
+  }
+
+ private:
+  std::ostream* out_;
+  std::string picture_;
+  std::chrono::steady_clock::time_point start_;
+};
+
 }  // namespace
 
 std::vector<std::string> tourPictures() {
@@ -122,8 +145,11 @@ int runTour(Session& session, const std::string& folder, std::ostream& out, std:
     return kScriptDone;
   };
   int n = 3;
+  std::size_t index = 0;
   for (const auto& stop : allTourStops()) {
     const std::string picture = numbered(++n, stop.picture);
+    if (index++ < rules.firstStop || index - rules.firstStop > rules.stopCount) continue;
+    StopTimer timer(rules.reportStopTimes ? &out : nullptr, picture);
     if (stop.open) stop.open();
     if (!stop.openScript.empty()) {
       if (int status = run(picture, stop.openScript); status != kScriptDone) return status;

@@ -1,5 +1,6 @@
 #pragma once
 // The headless tour and the desktop window.
+#include <cstddef>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -14,6 +15,13 @@ class Session;
 // out before leaving it.
 struct TourRules {
   bool screensMayStayShut = false;
+  // The stops visited: `stopCount` of them from the `firstStop`-th (counted
+  // from 0), so that a long tour can be taken in parts; the launch comes first
+  // every time.
+  std::size_t firstStop = 0;
+  std::size_t stopCount = static_cast<std::size_t>(-1);
+  // Writes how long each stop took on the wall clock.
+  bool reportStopTimes = false;
 };
 
 // Launches the client on the virtual clock, visits every screen that exists and

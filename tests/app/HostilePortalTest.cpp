@@ -5,6 +5,7 @@
 // nothing crashes and the sanitizers stay quiet.
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <sstream>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "app/Session.h"
 #include "app/ShellOptions.h"
 #include "app/Tour.h"
+#include "application/AllTourStops.h"
 #include "portal/DemoPortal.h"
 
 namespace vorn::test {
@@ -99,16 +101,45 @@ TEST_P(HostilePortalTest, LaunchAndScreensOpenedByAddressSurviveEveryBadAnswer) 
   EXPECT_GT(portal.requestCount(), 0u);
 }
 
+// The tour under one bad kind, in `parts` parts of about equal numbers of stops
+// (each part launches afresh), so that the bad kinds whose answers are slow to
+// read stay well inside a test's time limit as the tour grows.
+struct TourPart {
+  BadKind kind;
+  std::size_t part;
+  std::size_t parts;
+};
+
+// Kinds with answers of megabytes: their tour goes in parts.
+constexpr std::size_t kPartsOfSlowKinds = 4;
+
+std::vector<TourPart> tourParts() {
+  std::vector<TourPart> parts;
+  for (const auto& kind : badKinds()) {
+    const std::string name = kind.name;
+    const std::size_t count = name == "Huge" || name == "MegabyteTexts" ? kPartsOfSlowKinds : 1;
+    for (std::size_t part = 0; part < count; ++part) parts.push_back({kind, part, count});
+  }
+  return parts;
+}
+
+void PrintTo(const TourPart& part, std::ostream* out) {
+  *out << part.kind.name << " part " << part.part + 1 << " of " << part.parts;
+}
+
+class HostilePortalTourTest : public VornRunFixture, public ::testing::WithParamInterface<TourPart> {};
+
 // Every screen the tour knows, including each added later: it opens and shows
 // its failure, or its opener shows the failure and home stays in front; either
 // way the visitor gets back home.
-TEST_P(HostilePortalTest, EveryScreenOfTheTourOpensOrStaysShutAndHomeComesBack) {
+TEST_P(HostilePortalTourTest, EveryScreenOfTheTourOpensOrStaysShutAndHomeComesBack) {
+  const TourPart& part = GetParam();
   // Each stalled screen waits out its time-out on the wall clock: a stall is
   // left to the launch and the screens opened by address above.
-  if (std::string(GetParam().name) == "Stall") GTEST_SKIP();
+  if (std::string(part.kind.name) == "Stall") GTEST_SKIP();
   vorn::portal::DemoPortal portal;
   ASSERT_TRUE(portal.start());
-  portal.overrideEveryRoute(GetParam().answer);
+  portal.overrideEveryRoute(part.kind.answer);
 
   shell::ShellOptions options;
   options.home = (dir() / "home").string();
@@ -120,11 +151,27 @@ TEST_P(HostilePortalTest, EveryScreenOfTheTourOpensOrStaysShutAndHomeComesBack) 
   shell::Session session(options);
   std::string error;
   ASSERT_TRUE(session.prepare(&error)) << error;
-  std::ostringstream out, err;
-  const int status = shell::runTour(session, (dir() / "tour").string(), out, err, {.screensMayStayShut = true});
-  EXPECT_EQ(status, shell::kScriptDone) << out.str() << err.str();
+  const std::size_t stops = allTourStops().size();
+  const std::size_t first = stops * part.part / part.parts;
+  const std::size_t end = stops * (part.part + 1) / part.parts;
+  // What the tour tells goes straight out, so that a run cut off by its time
+  // limit still shows how far it came and how long each stop took.
+  std::ostringstream err;
+  const int status = shell::runTour(
+      session, (dir() / "tour").string(), std::cout, err,
+      {.screensMayStayShut = true, .firstStop = first, .stopCount = end - first, .reportStopTimes = true});
+  EXPECT_EQ(status, shell::kScriptDone) << err.str();
   EXPECT_GT(portal.requestCount(), 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(BadKinds, HostilePortalTourTest, ::testing::ValuesIn(tourParts()),
+                         [](const auto& info) {
+                           const TourPart& part = info.param;
+                           std::string name = part.kind.name;
+                           if (part.parts > 1)
+                             name += "_Part" + std::to_string(part.part + 1) + "of" + std::to_string(part.parts);
+                           return name;
+                         });
 
 INSTANTIATE_TEST_SUITE_P(BadKinds, HostilePortalTest, ::testing::ValuesIn(badKinds()),
                          [](const auto& info) { return std::string(info.param.name); });
