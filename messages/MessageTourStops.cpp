@@ -61,8 +61,11 @@ void addMessageTourStops(TourStops& stops) {
                      tour::pushScreen(conversation);
                    },
                    tour::kOwnBackButton, {}});
+  // The older conversation screen, as the older inbox row opens it: the demo
+  // portal's longest conversation (three pages).
   stops.push_back({"message-history", "MessageContentViewController", "",
-                   [] { tour::pushScreen(std::make_shared<MessageContentViewController>()); }, tour::kOwnBackButton, {}});
+                   [] { tour::pushScreen(MessageContentViewController::initWithUname("江南小周", "5001", "60001")); },
+                   tour::kOwnBackButton, {}});
   stops.push_back(tour::modalStop("new-message", "PostNewMsgViewController",
                                   [] { return std::make_shared<PostNewMsgViewController>(); },
                                   &ModalContainers::setPostNewMsgNavController, "tap \"取消\"\n"));

@@ -33,7 +33,29 @@ struct State {
   std::vector<Conversation> conversations;
   // The messages of each conversation, newest first.
   std::map<std::string, std::vector<platform::Value>> messages;
+  // Messages on their way to the reader, newest first: they join their
+  // conversation when the reader's client next asks for the unread count.
+  std::map<std::string, std::vector<platform::Value>> arriving;
 };
+
+// The answer past a conversation's oldest message.
+constexpr char kTopReachedText[] = "没有更多消息了";
+
+// Two messages of the first conversation's member that arrive while the
+// reader looks at it.
+std::vector<platform::Value> arrivingMessages() {
+  const std::string member = std::to_string(60001);
+  std::vector<platform::Value> list;
+  const char* const texts[] = {"到了给我打电话", "我已经出发了，二十分钟到"};
+  for (int n = 0; n < 2; ++n)
+    list.push_back(platform::Value{{"ptid", std::to_string(5001 * 100 + 27 - n)},
+                                   {"type", "1"},
+                                   {"username", kPartners[0]},
+                                   {"headIcon", "/pic/88x88/member-" + member + ".jpg"},
+                                   {"msgContent", texts[n]},
+                                   {"date", std::to_string(kNewestDate + 600LL * (2 - n))}});
+  return list;
+}
 
 // The first conversation holds 25 messages, the others three; they alternate
 // between the other member ("type" "1") and the reader ("type" "2").
@@ -82,6 +104,7 @@ void PrivateMessages::install(DemoPortal& portal) {
   state->conversations = demoConversations();
   for (int i = 0; i < kDemoConversationCount; ++i)
     state->messages[state->conversations[static_cast<std::size_t>(i)].msgid] = demoMessages(i);
+  state->arriving[state->conversations[0].msgid] = arrivingMessages();
   const DemoPortal* host = &portal;
   portal.addHandler(kMsgListPath, [state, host](const ReceivedRequest& request) {
     const long long page = platform::intValueOf(platform::Value(request.param("page")));
@@ -107,6 +130,8 @@ void PrivateMessages::install(DemoPortal& portal) {
     auto found = state->messages.find(request.param("msgid"));
     if (found == state->messages.end() || offset < 0 || limit <= 0) return json(list);
     const auto& messages = found->second;
+    if (offset >= static_cast<long long>(messages.size()))
+      return json(platform::Value::array({platform::Value{{"msg", kTopReachedText}}}));
     for (long long i = offset; i < offset + limit && i < static_cast<long long>(messages.size()); ++i) {
       platform::Value record = messages[static_cast<std::size_t>(i)];
       record["headIcon"] = host->addressFor(request) + platform::textOf(record, "headIcon");
@@ -114,9 +139,19 @@ void PrivateMessages::install(DemoPortal& portal) {
     }
     return json(list);
   });
-  // No conversation has unread messages while the reader looks at it.
-  portal.addHandler(kMsgNumByIdPath, [](const ReceivedRequest&) {
-    return json(platform::Value{{"status", 1}, {"msgNum", 0}});
+  // The messages that arrived since the last count join the conversation and
+  // are counted once.
+  portal.addHandler(kMsgNumByIdPath, [state](const ReceivedRequest& request) {
+    std::lock_guard<std::mutex> lock(state->mutex);
+    long long count = 0;
+    auto arriving = state->arriving.find(request.param("msgId"));
+    auto conversation = state->messages.find(request.param("msgId"));
+    if (arriving != state->arriving.end() && conversation != state->messages.end()) {
+      count = static_cast<long long>(arriving->second.size());
+      conversation->second.insert(conversation->second.begin(), arriving->second.begin(), arriving->second.end());
+      state->arriving.erase(arriving);
+    }
+    return json(platform::Value{{"status", 1}, {"msgNum", count}});
   });
   portal.addHandler(kDeleteMsgByIdPath, [state](const ReceivedRequest& request) {
     std::lock_guard<std::mutex> lock(state->mutex);

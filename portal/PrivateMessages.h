@@ -6,8 +6,11 @@
 // ("action" "0", "mid" the conversation id). Each conversation's messages
 // come newest first from "/app/5/getMsgContentById.php" by "offset" and
 // "limit" (25 in the first conversation, three in the others), and one message
-// goes with "action" "1" ("mid" its "ptid"); "/app/5/getMsgNumById.php" reports
-// no unread message. Deletions hold for the portal's lifetime.
+// goes with "action" "1" ("mid" its "ptid"). Past the oldest message a page
+// is one record holding only "msg" (the top is reached).
+// "/app/5/getMsgNumById.php" ("msgId") counts the messages that arrived since
+// it last asked: two reach the first conversation at its first count.
+// Deletions and arrivals hold for the portal's lifetime.
 namespace vorn::portal {
 
 class DemoPortal;
