@@ -1,9 +1,10 @@
 // The series search of the car section: one keystroke (the search runs on the
-// main thread at every change of the field) over tables of 5,000 and 50,000
-// series, once for texts the main statement finds and once for a text that
-// matches nothing, so that both fallbacks read the whole table again. Timed
-// by the main thread's CPU. Goal: under 2 ms a key at 50,000 series, match or
-// no match, in a release build.
+// main thread at every change of the field) over tables of 500, 5,000 and
+// 50,000 series, once for texts the search finds and once for a text that
+// matches nothing, so that both fallbacks run too. The first key after the
+// overlay opens reads the table into memory; it is timed on its own. Timed by
+// the main thread's CPU. Goal: under 2 ms a key at 50,000 series, match or no
+// match, in a release build.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -15,6 +16,7 @@
 
 #include <unistd.h>
 
+#include "BenchGoal.h"
 #include "BenchHome.h"
 #include "application/VornAppDelegate.h"
 #include "cars/series/CarSearchView.h"
@@ -28,12 +30,6 @@
 namespace {
 
 constexpr double kGoalMs = 2;
-
-double threadCpuMs() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1000 + static_cast<double>(now.tv_nsec) / 1e6;
-}
 
 // The working copy of the table: `series` series, 50 a brand, the first 50
 // hot-car copies, named like the portal's.
@@ -75,35 +71,57 @@ std::shared_ptr<vorn::CarSearchView> overlay(int series) {
   return vorn::CarSearchView::initWithFrame({0, 0, 320, 548});
 }
 
+void report(benchmark::State& state, const char* what, const vorn::bench::ThreadCpu& cpu) {
+  vorn::bench::reportAgainstGoal(state,
+                                 std::string("series search: ") + what + ", " +
+                                     std::to_string(state.range(0)) + " series",
+                                 cpu.perPartMs(), "ms", "a key on the main thread's CPU", kGoalMs, "cpu_ms_per_key");
+}
+
+// Keys typed into an overlay that has already read its table.
 void keystrokes(benchmark::State& state, const char* what, std::initializer_list<const char*> typed) {
-  const int series = static_cast<int>(state.range(0));
-  auto search = overlay(series);
+  auto search = overlay(static_cast<int>(state.range(0)));
   const std::vector<const char*> texts(typed);
+  search->searchField()->setText(texts.back());
+  search->doTextFieldValueChanged();
   std::size_t i = 0;
-  double cpu = 0;
-  long keys = 0;
+  vorn::bench::ThreadCpu cpu;
   for (auto _ : state) {
     search->searchField()->setText(texts[i++ % texts.size()]);
-    const double start = threadCpuMs();
+    cpu.start();
     search->doTextFieldValueChanged();
-    cpu += threadCpuMs() - start;
+    cpu.stop();
     benchmark::DoNotOptimize(search->tablecolumn());
-    ++keys;
   }
-  state.counters["cpu_ms_per_key"] = cpu / static_cast<double>(keys);
-  std::printf("series search: %s over %d series, %.3f ms a key on the main thread's CPU (goal: under %.0f ms)\n",
-              what, series, cpu / static_cast<double>(keys), kGoalMs);
+  report(state, what, cpu);
 }
 
 void SearchKeystroke(benchmark::State& state) {
   keystrokes(state, "a key that matches", {"p", "pa", "pas", "pasate1"});
 }
-BENCHMARK(SearchKeystroke)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(SearchKeystroke)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 void SearchKeystrokeThroughBothFallbacks(benchmark::State& state) {
   keystrokes(state, "a key that matches nothing (both fallbacks)", {"qqq 2016款 zz"});
 }
-BENCHMARK(SearchKeystrokeThroughBothFallbacks)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(SearchKeystrokeThroughBothFallbacks)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// The first key of a freshly opened overlay, which reads the table first.
+void SearchFirstKeystroke(benchmark::State& state) {
+  vorn::bench::ThreadCpu cpu;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto search = overlay(static_cast<int>(state.range(0)));
+    search->searchField()->setText("pasate1");
+    state.ResumeTiming();
+    cpu.start();
+    search->doTextFieldValueChanged();
+    cpu.stop();
+    benchmark::DoNotOptimize(search->tablecolumn());
+  }
+  report(state, "the first key, reading the table", cpu);
+}
+BENCHMARK(SearchFirstKeystroke)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

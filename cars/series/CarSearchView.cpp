@@ -3,6 +3,7 @@
 #include "cars/series/CarSearchHistory.h"
 #include "cars/series/CarSeriesViewController.h"
 #include "cars/series/DatabaseQuery.h"
+#include "cars/series/SeriesSearchIndex.h"
 #include "core/AppDelegate.h"
 #include "core/DeviceChecks.h"
 #include "core/HomeScreen.h"
@@ -24,25 +25,14 @@
 
 #include <sys/stat.h>
 
-#include <map>
+#include <utility>
+#include <vector>
 
 namespace vorn {
 namespace {
 
 using platform::Color;
 using platform::Rect;
-
-// The typed text goes in as a bound value; "%" and "_" in it still act as
-// wildcards, and LIKE ignores the case of ASCII letters.
-constexpr char kMainStatement[] =
-    "SELECT SERIESNAME, SERIESID, QUANPIN, JIANPIN, BRANDNAME, PINPAINAME FROM BrandTable WHERE "
-    "SERIESNAME LIKE '%' || ?1 || '%' or QUANPIN LIKE '%' || ?1 || '%' or JIANPIN LIKE '%' || ?1 || '%' or "
-    "BRANDNAME LIKE '%' || ?1 || '%'";
-constexpr char kSeriesScan[] = "SELECT SERIESNAME, SERIESID, QUANPIN, JIANPIN, BRANDNAME FROM BrandTable ";
-constexpr char kBrandScan[] = "SELECT SERIESNAME, SERIESID, QUANPIN, JIANPIN, BRANDNAME, PINPAINAME FROM BrandTable ";
-constexpr char kBrandRows[] =
-    "SELECT SERIESNAME, SERIESID, QUANPIN, JIANPIN, BRANDNAME, PINPAINAME FROM BrandTable WHERE PINPAINAME = ?1";
-enum Column { kSeriesName = 0, kSeriesID = 1, kBrandName = 4, kPinpaiName = 5 };
 
 constexpr double kRowHeight = kCarSearchCellHeight;
 constexpr char kSearchBoxPicture[] = "5.0_Search_Input.png";
@@ -91,22 +81,30 @@ platform::Value synonyms(const char* resource) {
   return list && platform::isArray(*list) ? *list : platform::array();
 }
 
-platform::Value searchItem(const platform::SqliteStatement& row) {
-  return platform::Value{{kSearchItemSeriesNameKey, row.textColumn(kSeriesName)},
-                         {kSearchItemSeriesIDKey, row.textColumn(kSeriesID)},
-                         {kSearchItemBrandKey, row.textColumn(kBrandName)}};
+platform::Value searchItem(const SeriesSearchIndex::Row& row) {
+  return platform::Value{{kSearchItemSeriesNameKey, row.seriesName},
+                         {kSearchItemSeriesIDKey, row.seriesID},
+                         {kSearchItemBrandKey, row.brandName}};
 }
 
+// A synonym list's entries: the lower-cased short form and the name it stands for.
+std::vector<std::pair<std::string, std::string>> shortForms(const char* resource) {
+  std::vector<std::pair<std::string, std::string>> forms;
+  for (const platform::Value& entry : synonyms(resource))
+    forms.emplace_back(platform::lowercase(platform::plainTextOf(entry, kSynonymShortFormKey)),
+                       platform::plainTextOf(entry, kSynonymNameKey));
+  return forms;
+}
 }  // namespace
 
-// The open table: the connection, the file it was opened on (so that a
-// replaced file is noticed) and the statements prepared on it. The statements
-// go before the connection.
+// The open table: the file it was read from (so that a replaced file is
+// noticed), what the search compares in its rows, and the synonym lists.
 struct CarSearchView::OpenTable {
   std::string path;
   struct stat file {};
-  platform::SqliteDatabase db;
-  std::map<const char*, platform::SqliteStatement> statements;
+  SeriesSearchIndex index;
+  std::vector<std::pair<std::string, std::string>> seriesShortForms = shortForms(kSeriesSynonymsResource);
+  std::vector<std::pair<std::string, std::string>> brandShortForms = shortForms(kBrandSynonymsResource);
 };
 
 namespace {
@@ -326,20 +324,10 @@ CarSearchView::OpenTable* CarSearchView::searchTable() {
   table_.reset();
   auto db = platform::SqliteDatabase::open(path, platform::SqliteDatabase::Access::ReadOnly);
   if (!db) return nullptr;
-  table_.reset(new OpenTable{path, file, std::move(*db), {}});
+  auto index = SeriesSearchIndex::load(*db);
+  if (!index) return nullptr;
+  table_ = std::make_shared<OpenTable>(OpenTable{path, file, std::move(*index)});
   return table_.get();
-}
-
-platform::SqliteStatement* CarSearchView::statement(const char* sql) {
-  if (!table_) return nullptr;
-  auto found = table_->statements.find(sql);
-  if (found == table_->statements.end()) {
-    auto prepared = table_->db.prepare(sql);
-    if (!prepared) return nullptr;
-    found = table_->statements.emplace(sql, std::move(*prepared)).first;
-  }
-  found->second.reset();
-  return &found->second;
 }
 
 void CarSearchView::doTextFieldValueChanged() {
@@ -354,47 +342,62 @@ void CarSearchView::doTextFieldValueChanged() {
   }
   del_->setHidden(false);
   audioBtn_->setHidden(true);
-  BrandList_ = platform::array();
+  clearList();
   tablecolumn_ = 0;
   tableview_->setContentOffset({0, 0});
-  // The fallbacks try only when the main statement ran and found nothing.
-  if (searchTable() && collectRows(kMainStatement, text) && tablecolumn_ == 0) {
-    const std::string lowered = platform::lowercase(text);
-    if (!ChexiSouChe(lowered)) PinPaiSouChe(lowered);
+  // The fallbacks try only when the table could be read and nothing was found.
+  if (auto* table = searchTable()) {
+    listRows(table_, table->index.rowsLike(text));
+    if (tablecolumn_ == 0) {
+      const std::string lowered = platform::lowercase(text);
+      if (!ChexiSouChe(lowered)) PinPaiSouChe(lowered);
+    }
   }
   reloadList();
 }
 
-bool CarSearchView::collectRows(const char* sql, const std::string& value) {
-  auto* statement = this->statement(sql);
-  if (!statement || !statement->bindText(1, value)) return false;
-  while (statement->step() == platform::SqliteStatement::Step::Row) {
-    if (occursIn(statement->textColumn(kPinpaiName), kHotBrandMark)) continue;
-    BrandList_.push_back(searchItem(*statement));
+void CarSearchView::listRows(const std::shared_ptr<OpenTable>& table, const std::vector<std::size_t>& rows) {
+  for (std::size_t row : rows) {
+    if (occursIn(table->index.rows()[row].pinpaiName, kHotBrandMark)) continue;
+    foundRows_.push_back(row);
     ++tablecolumn_;
   }
-  statement->reset();
-  return true;
+  if (!foundRows_.empty()) foundIn_ = table;
+}
+
+void CarSearchView::clearList() {
+  BrandList_ = platform::array();
+  foundRows_.clear();
+  foundIn_.reset();
+}
+
+const platform::Value& CarSearchView::BrandList() const {
+  for (std::size_t row : foundRows_) BrandList_.push_back(searchItem(foundIn_->index.rows()[row]));
+  foundRows_.clear();
+  return BrandList_;
+}
+
+platform::Value CarSearchView::itemAt(int row) const {
+  if (!foundRows_.empty())
+    return row >= 0 && static_cast<std::size_t>(row) < foundRows_.size()
+               ? searchItem(foundIn_->index.rows()[foundRows_[static_cast<std::size_t>(row)]])
+               : platform::Value();
+  return platform::valueAt(BrandList_, static_cast<std::size_t>(row));
 }
 
 bool CarSearchView::ChexiSouChe(const std::string& text) {
   tablecolumn_ = 0;
-  BrandList_ = platform::array();
-  if (!searchTable()) return false;
-  if (auto* scan = statement(kSeriesScan)) {
-    while (scan->step() == platform::SqliteStatement::Step::Row) {
-      const std::string name = scan->textColumn(kSeriesName);
-      if (!occursIn(text, platform::lowercase(name))) continue;
-      scan->reset();
-      collectRows(kMainStatement, name);
-      return true;
-    }
-    scan->reset();
+  clearList();
+  auto* table = searchTable();
+  if (!table) return false;
+  // The first series whose name the text holds lists what its name finds.
+  if (auto row = table->index.firstRowWhoseNameOccursIn(text)) {
+    listRows(table_, table->index.rowsLike(table->index.rows()[*row].seriesName));
+    return true;
   }
-  const platform::Value list = synonyms(kSeriesSynonymsResource);
-  for (const platform::Value& entry : list) {
-    if (!occursIn(text, platform::lowercase(platform::plainTextOf(entry, kSynonymShortFormKey)))) continue;
-    collectRows(kMainStatement, platform::plainTextOf(entry, kSynonymNameKey));
+  for (const auto& [shortForm, name] : table->seriesShortForms) {
+    if (!occursIn(text, shortForm)) continue;
+    listRows(table_, table->index.rowsLike(name));
     return true;
   }
   return false;
@@ -402,34 +405,25 @@ bool CarSearchView::ChexiSouChe(const std::string& text) {
 
 void CarSearchView::PinPaiSouChe(const std::string& text) {
   tablecolumn_ = 0;
-  BrandList_ = platform::array();
-  if (!searchTable()) return;
+  clearList();
+  auto* table = searchTable();
+  if (!table) return;
+  // Every row of a brand the text holds; a short form adds a brand not already listed.
+  const std::vector<std::size_t> brandRows = table->index.rowsWhoseBrandOccursIn(text);
   std::string matchedBrands;
-  if (auto* scan = statement(kBrandScan)) {
-    while (scan->step() == platform::SqliteStatement::Step::Row) {
-      const std::string brand = scan->textColumn(kPinpaiName);
-      const std::string lowered = platform::lowercase(brand);
-      if (!occursIn(text, lowered)) continue;
-      matchedBrands += lowered;
-      if (occursIn(brand, kHotBrandMark)) continue;
-      BrandList_.push_back(searchItem(*scan));
-      ++tablecolumn_;
-    }
-    scan->reset();
-  }
-  const platform::Value list = synonyms(kBrandSynonymsResource);
-  for (const platform::Value& entry : list) {
-    const std::string name = platform::plainTextOf(entry, kSynonymNameKey);
-    if (!occursIn(text, platform::lowercase(platform::plainTextOf(entry, kSynonymShortFormKey)))) continue;
+  for (std::size_t row : brandRows) matchedBrands += table->index.rows()[row].loweredPinpaiName;
+  listRows(table_, brandRows);
+  for (const auto& [shortForm, name] : table->brandShortForms) {
+    if (!occursIn(text, shortForm)) continue;
     if (occursIn(matchedBrands, name)) continue;
-    collectRows(kBrandRows, name);
+    listRows(table_, table->index.rowsOfBrand(name));
   }
 }
 
 // ---- History ---------------------------------------------------------------------
 
 void CarSearchView::readHistoryCache() {
-  BrandList_ = platform::array();
+  clearList();
   for (const platform::Value& entry : loadCarSearchHistory()) {
     if (!platform::isDictionary(entry)) continue;
     platform::Value item = platform::dictionary();
@@ -459,7 +453,7 @@ void CarSearchView::Del_Click() {
   audioBtn_->setHidden(false);
   del_->setHidden(true);
   tablecolumn_ = 0;
-  BrandList_ = platform::array();
+  clearList();
   readHistoryCache();
 }
 
@@ -484,7 +478,7 @@ std::shared_ptr<platform::TableViewCell> CarSearchView::cellForRowAtIndexPath(pl
                                                                               const platform::IndexPath& indexPath) {
   const int row = indexPath.row;
   const bool clearRow = readHistoryFlag_ && row == static_cast<int>(BrandList_.size());
-  const platform::Value item = clearRow ? platform::Value() : platform::valueAt(BrandList_, static_cast<std::size_t>(row));
+  const platform::Value item = clearRow ? platform::Value() : itemAt(row);
   auto cell = std::dynamic_pointer_cast<CarSearchViewCell>(
       tableView.dequeueReusableCellWithIdentifier(kCarSearchViewCellIdentifier));
   if (cell) {

@@ -19,9 +19,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cars/series/CarSearchViewCell.h"
-#include "platform/foundation/SqliteDatabase.h"
 #include "platform/foundation/Value.h"
 #include "platform/services/SpeechRecognizer.h"
 #include "platform/ui/ProgressHud.h"
@@ -129,7 +129,8 @@ class CarSearchView : public platform::View,
   const std::shared_ptr<platform::ImageView>& findImage() const { return findImage_; }
   const std::shared_ptr<platform::ImageView>& backdrop() const { return imgBgView_; }
   const std::shared_ptr<platform::TableView>& tableview() const { return tableview_; }
-  const platform::Value& BrandList() const { return BrandList_; }
+  // The listed items (series name, id and sub-brand).
+  const platform::Value& BrandList() const;
   int tablecolumn() const { return tablecolumn_; }
   bool readHistoryFlag() const { return readHistoryFlag_; }
   bool isAnimating() const { return isAnimating_; }
@@ -166,22 +167,26 @@ class CarSearchView : public platform::View,
   void handBack();
   void buildAudioView();
   void showNotice(const std::string& text);
-  // Appends the rows of one statement (its one value bound) as list items,
-  // skipping hot-cars rows; false when the statement cannot run.
-  bool collectRows(const char* sql, const std::string& value);
-  // The series table the search reads, opened once and kept with its prepared
-  // statements for the overlay's life; opened again when the search's file is
-  // another one (a rebuild put a new copy in place, or the prebuilt copy
+  // The series table the search reads, read once into memory for the
+  // overlay's life (see SeriesSearchIndex); read again when the search's file
+  // is another one (a rebuild put a new copy in place, or the prebuilt copy
   // serves instead). Null when there is no table to read.
   struct OpenTable;
   OpenTable* searchTable();
-  // The prepared statement for `sql` on the open table, reset for new values.
-  platform::SqliteStatement* statement(const char* sql);
+  // Appends these rows of the open table to the list, skipping hot-cars rows.
+  // A found row becomes an item only when its cell or the whole list is asked
+  // for: a short text can find thousands.
+  void listRows(const std::shared_ptr<OpenTable>& table, const std::vector<std::size_t>& rows);
+  void clearList();
+  platform::Value itemAt(int row) const;
 
   std::weak_ptr<SearchOverlayOwner> callback_;
-  std::unique_ptr<OpenTable> table_;
+  std::shared_ptr<OpenTable> table_;
   int tablecolumn_ = 0;
-  platform::Value BrandList_ = platform::array();
+  mutable platform::Value BrandList_ = platform::array();
+  // Rows found in foundIn_ and not yet made into items of BrandList_.
+  mutable std::vector<std::size_t> foundRows_;
+  std::shared_ptr<const OpenTable> foundIn_;
   bool readHistoryFlag_ = false;
   bool isAnimating_ = false;
   bool HomepageClickFlag_ = false;
