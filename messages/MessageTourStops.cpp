@@ -3,9 +3,11 @@
 #include "core/AppDelegate.h"
 #include "core/ModalContainers.h"
 #include "core/ParentViewController.h"
+#include "core/Theme.h"
 #include "core/UserData.h"
 #include "messages/AttentionListViewController.h"
 #include "messages/FansListViewController.h"
+#include "messages/ICMessageView.h"
 #include "messages/MessageContentController2.h"
 #include "messages/MessageContentViewController.h"
 #include "messages/MessageViewController.h"
@@ -13,7 +15,9 @@
 #include "messages/PostNewMsgViewController.h"
 #include "messages/ReplyMeController.h"
 #include "messages/SystemNotificationController.h"
+#include "net/PortalHosts.h"
 #include "platform/foundation/UserDefaults.h"
+#include "ui/ViewMakers.h"
 
 namespace vorn {
 namespace {
@@ -39,6 +43,42 @@ void layComposerViewOverHome() {
   auto composer = PostNewMsgView::initWithFrame(home->view()->bounds());
   home->view()->addSubview(composer);
   tourComposerView = composer;
+}
+
+// The older inbox list, which no screen creates either: laid over the home
+// screen's view with three of the demo portal's conversations (the second
+// without a head picture, the third read), taken off once the tour is home
+// again.
+std::weak_ptr<ICMessageView> tourOlderInbox;
+
+platform::Value olderInboxRecord(int n, const char* name, const char* count, bool headIcon) {
+  const std::string member = std::to_string(60001 + n);
+  platform::Value record{{"uName", name},
+                         {"msgid", std::to_string(5001 + n)},
+                         {"uId", member},
+                         {"newmsgNum", count},
+                         {"date", std::to_string(1796860800LL - 3600LL * n)},
+                         {"msgContent", n == 0 ? "周末一起去川西吗？" : "保养的清单发你了，看看"}};
+  if (headIcon) record["headIcon"] = PortalHosts::url(PortalHost::Member, "/pic/88x88/member-" + member + ".jpg");
+  return record;
+}
+
+void layOlderInboxOverHome() {
+  auto home = AppDelegate::sharedAppDelegate()->homePageNavigationController();
+  if (!home) return;
+  const platform::Rect bounds = home->view()->bounds();
+  // Under the home screen's own title bar.
+  constexpr double kHomeBarBottom = kTitleBarHeight;
+  auto inbox = ICMessageView::initWithFrame({0, kHomeBarBottom, bounds.width(), bounds.height() - kHomeBarBottom});
+  inbox->setMessages(platform::Value::array({olderInboxRecord(0, "江南小周", "2", true),
+                                             olderInboxRecord(1, "驾驶者阿杰", "0", false),
+                                             olderInboxRecord(2, "老陈爱自驾的车友会会长", "12", true)}));
+  home->view()->addSubview(inbox);
+  tourOlderInbox = inbox;
+}
+
+void takeOlderInboxOff() {
+  if (auto inbox = tourOlderInbox.lock()) inbox->removeFromSuperview();
 }
 
 }  // namespace
@@ -88,6 +128,18 @@ void addMessageTourStops(TourStops& stops) {
                      tour::pushScreen(list);
                    },
                    tour::kOwnBackButton, {}});
+  stops.push_back({"message-inbox-older", "RootViewController", "", layOlderInboxOverHome, "",
+                   takeOlderInboxOff});
+  stops.push_back({"message-inbox-older-night", "RootViewController", "",
+                   [] {
+                     AppDelegate::switchThemeMode(kThemeModeBlack);
+                     layOlderInboxOverHome();
+                   },
+                   "",
+                   [] {
+                     takeOlderInboxOff();
+                     AppDelegate::switchThemeMode(kThemeModeNormal);
+                   }});
   stops.push_back({"message-composer-view", "RootViewController", "", layComposerViewOverHome, "",
                    [] {
                      if (auto composer = tourComposerView.lock()) composer->removeFromSuperview();

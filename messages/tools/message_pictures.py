@@ -25,6 +25,8 @@ At double scale ("name@2x.png"):
 - reply_bg (45 x 43): the empty replies page's grey speech bubble.
 - Forum_Message_Failure (16 x 16): a red disc with a white "!" beside a message
   that could not be sent.
+- Forum_Point (6 x 6): the unread dot behind a name in the older inbox's row,
+  a red disc.
 """
 import os
 import sys
@@ -203,3 +205,10 @@ def empty_bubble(x, y):
 
 
 write_png("reply_bg", 45, 43, empty_bubble)
+
+
+def point(x, y):
+    return (230, 50, 40, 255) if ((x - 3) ** 2 + (y - 3) ** 2) ** 0.5 <= 3 else CLEAR
+
+
+write_png("Forum_Point", 6, 6, point)
