@@ -1,6 +1,7 @@
 #include "messages/ICMessageViewCell.h"
 
 #include <cmath>
+#include <optional>
 
 #include "core/AppDelegate.h"
 #include "core/ParentViewController.h"
@@ -32,6 +33,13 @@ constexpr double kDotSize = 6;
 constexpr char kDatePattern[] = "yyyy-MM-dd HH:mm";
 
 Color themed(Color day, Color night) { return byTheme(day, night); }
+
+// A record's value as the conversation screen takes it: none when missing.
+std::optional<std::string> optionalText(const platform::Value& record, const char* key) {
+  const platform::Value& value = platform::valueFor(record, key);
+  if (value.is_null()) return std::nullopt;
+  return platform::textOf(value);
+}
 
 }  // namespace
 
@@ -159,6 +167,10 @@ void ICMessageViewCell::upImg() {
 
 void ICMessageViewCell::Item_Click() {
   dotView()->setHidden(true);
+  auto conversation = MessageContentViewController::initWithUname(
+      optionalText(Iteminfo_, "uName"), optionalText(Iteminfo_, "msgid"), optionalText(Iteminfo_, "uId"));
+  if (auto home = AppDelegate::sharedAppDelegate()->homePageNavigationController())
+    home->pushChildViewController(conversation);
 }
 
 void ICMessageViewCell::UIApply() {

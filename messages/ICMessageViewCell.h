@@ -52,7 +52,8 @@ class ICMessageViewCell : public platform::TableViewCell {
   void updateInfo(const platform::Value& record);
   // Loads the head picture from userImgURL (disk cache on).
   void upImg();
-  // Hides the dot and pushes the older conversation screen of the record.
+  // Hides the dot and pushes the older conversation screen of the record
+  // ("uName", "msgid", "uId") onto the home container.
   void Item_Click();
   // Paints the row for the current theme.
   void UIApply();

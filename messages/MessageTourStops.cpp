@@ -48,7 +48,8 @@ void layComposerViewOverHome() {
 // The older inbox list, which no screen creates either: laid over the home
 // screen's view with three of the demo portal's conversations (the second
 // without a head picture, the third read), taken off once the tour is home
-// again.
+// again. Its first row opens the older conversation screen, whose back button
+// brings the tour home.
 std::weak_ptr<ICMessageView> tourOlderInbox;
 
 platform::Value olderInboxRecord(int n, const char* name, const char* count, bool headIcon) {
@@ -62,6 +63,8 @@ platform::Value olderInboxRecord(int n, const char* name, const char* count, boo
   if (headIcon) record["headIcon"] = PortalHosts::url(PortalHost::Member, "/pic/88x88/member-" + member + ".jpg");
   return record;
 }
+
+constexpr char kOpenOlderConversation[] = "tap @160,106\nwait 1\nsettle\n";
 
 void layOlderInboxOverHome() {
   auto home = AppDelegate::sharedAppDelegate()->homePageNavigationController();
@@ -128,7 +131,7 @@ void addMessageTourStops(TourStops& stops) {
                      tour::pushScreen(list);
                    },
                    tour::kOwnBackButton, {}});
-  stops.push_back({"message-inbox-older", "RootViewController", "", layOlderInboxOverHome, "",
+  stops.push_back({"message-inbox-older", "RootViewController", "", layOlderInboxOverHome, kOpenOlderConversation,
                    takeOlderInboxOff});
   stops.push_back({"message-inbox-older-night", "RootViewController", "",
                    [] {

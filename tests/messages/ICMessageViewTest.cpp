@@ -10,6 +10,7 @@
 #include "core/Theme.h"
 #include "messages/ICMessageView.h"
 #include "messages/ICMessageViewCell.h"
+#include "messages/MessageContentViewController.h"
 #include "messages/MessageScreenFixture.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/ActivityIndicatorView.h"
@@ -189,7 +190,7 @@ TEST_F(ICMessageViewTest, TheRowRepaintsForTheTheme) {
   EXPECT_EQ(row()->nameLabel()->textColor(), night.name) << "a row made at night";
 }
 
-TEST_F(ICMessageViewTest, ATappedRowHidesItsDotUntilTheNextRecordStillCountsUnread) {
+TEST_F(ICMessageViewTest, ATappedRowOpensItsConversationAndHidesItsDotUntilTheNextRecord) {
   open();
   auto inbox = list(Value::array({conversation("5001", "江南小周", Value("2"))}));
   auto cell = std::dynamic_pointer_cast<ICMessageViewCell>(inbox->tableView()->cellForRowAtIndexPath({0, 0}));
@@ -199,6 +200,14 @@ TEST_F(ICMessageViewTest, ATappedRowHidesItsDotUntilTheNextRecordStillCountsUnre
   settle();
   EXPECT_TRUE(cell->dotView()->isHidden()) << "though the record still counts 2";
   EXPECT_FALSE(inbox->tableView()->indexPathForSelectedRow()) << "deselected at once";
+  runFor(0.5);
+  auto conversation = std::dynamic_pointer_cast<MessageContentViewController>(container->childViewControllers().back());
+  ASSERT_TRUE(conversation) << "pushed onto the home container";
+  EXPECT_EQ(conversation->uName(), "江南小周");
+  EXPECT_EQ(conversation->msgId(), "5001");
+  EXPECT_EQ(conversation->uId(), "65001");
+  ASSERT_TRUE(runUntil([&] { return !portal().requestsTo("/app/5/getMsgContentById.php").empty(); }));
+  EXPECT_EQ(portal().requestsTo("/app/5/getMsgContentById.php").front().param("msgid"), "5001");
   EXPECT_EQ(platform::textOf(cell->Iteminfo(), "newmsgNum"), "2");
   cell->updateInfo(cell->Iteminfo());
   EXPECT_FALSE(cell->dotView()->isHidden());
