@@ -358,6 +358,7 @@ void ReplyMeController::replyButtonClicked(ReplyMeCell& cell, platform::Button&)
   }
   if (model->type != "2" && model->type != "3") return;
   auto composer = std::make_shared<ReplyPostViewController2>();
+  composer->setNavTitle(kReplyTitle);
   composer->setForumId(model->_id);
   composer->setPost_Id(model->_id);
   composer->setAuthor(model->uName);

@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "core/AppDelegate.h"
+#include "core/ModalContainers.h"
 #include "core/ParentViewController.h"
 #include "forum/compose/DraftBoxController.h"
 #include "forum/compose/PhotoHandleController.h"
 #include "forum/compose/PhotoHandleViewController.h"
+#include "forum/compose/PostNewPostViewController2.h"
+#include "forum/compose/ReplyPostViewController2.h"
 #include "forum/compose/SendPostQueue.h"
 #include "forum/compose/VornAssetPickerController.h"
 #include "forum/compose/VornAssetTableViewController.h"
@@ -162,6 +165,25 @@ void addComposeTourStops(TourStops& stops) {
                    std::string("tap \"") + kPhotoEditorCancelTitle + "\"\nwait 0.5\n", {}});
   stops.push_back({"photo-preview", "PhotoHandleViewController", "", openPhotoPreview,
                    std::string("tap \"") + kPhotoHandleCancelTitle + "\"\nwait 0.5\n", {}});
+  stops.push_back(tour::modalStop("new-thread", "PostNewPostViewController2",
+                                  [] {
+                                    auto composer = std::make_shared<PostNewPostViewController2>();
+                                    composer->setForumId("12");
+                                    return composer;
+                                  },
+                                  &ModalContainers::setPostNewPostNavController,
+                                  std::string("tap \"") + kComposerCancelTitle + "\"\nwait 0.5\n"));
+  stops.push_back(tour::modalStop("reply-post", "ReplyPostViewController2",
+                                  [] {
+                                    auto composer = std::make_shared<ReplyPostViewController2>();
+                                    composer->setForumId("12");
+                                    composer->setPost_Id(tour::kPostId);
+                                    composer->setPost_titleStr("冬季自驾川西，沃恩轿跑四千公里用车心得");
+                                    composer->setReplyType(1);
+                                    return composer;
+                                  },
+                                  &ModalContainers::setReplyPostNavController,
+                                  std::string("tap \"") + kComposerCancelTitle + "\"\nwait 0.5\n"));
   stops.push_back({"photo-picker", "VornAssetTableViewController", "", openPhotoPicker,
                    std::string("tap \"") + kAssetPickerCancelTitle + "\"\nwait 0.5\n", {}});
 }

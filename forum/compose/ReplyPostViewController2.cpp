@@ -1,95 +1,117 @@
 #include "forum/compose/ReplyPostViewController2.h"
 
 #include "core/AppDelegate.h"
+#include "core/DeviceChecks.h"
 #include "core/ModalContainers.h"
 #include "core/ParentViewController.h"
-#include "core/Theme.h"
+#include "forum/compose/AssetImages.h"
+#include "forum/compose/AssetsLibraryHelper.h"
 #include "forum/compose/SendPostQueue.h"
 #include "platform/foundation/Text.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Font.h"
+#include "platform/services/PhotoLibrary.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/TextView.h"
-#include "ui/ViewMakers.h"
 
 namespace vorn {
-namespace {
 
-using platform::Color;
+ReplyPostViewController2::ReplyPostViewController2() { dataSource_[kDraftTypeKey] = kDraftTypeReply; }
 
-constexpr char kReplyTitle[] = "回复";
-constexpr char kReplyPlaceholder[] = "回复内容";
-constexpr char kCancelTitle[] = "取消";
+void ReplyPostViewController2::setPost_Id(const std::string& id) {
+  post_Id_ = id;
+  dataSource_[kDraftPostIdKey] = id;
+}
 
-}  // namespace
+void ReplyPostViewController2::setPost_titleStr(const std::string& title) {
+  post_titleStr_ = title;
+  dataSource_[kDraftTitleKey] = title;
+}
 
+void ReplyPostViewController2::setPost_link(const std::string& link) {
+  post_link_ = link;
+  dataSource_[kDraftPostLinkKey] = link;
+}
+
+void ReplyPostViewController2::setAuthor(const std::string& author) {
+  author_ = author;
+  dataSource_[kDraftAutherKey] = author;
+}
+
+void ReplyPostViewController2::setReplyType(unsigned type) {
+  replyType_ = type;
+  dataSource_[kDraftTypeKey] = std::to_string(type + 1);
+}
+
+// The reopened record keeps its own keys; the properties follow it so that
+// the screen reads the same as the record.
 void ReplyPostViewController2::setDraft(const platform::Value& draft) {
-  draft_ = draft;
-  forumId_ = platform::plainTextOf(draft, kDraftForumIdKey);
-  post_Id_ = platform::plainTextOf(draft, kDraftPostIdKey);
-  post_titleStr_ = platform::plainTextOf(draft, kDraftTitleKey);
-  post_link_ = platform::plainTextOf(draft, kDraftPostLinkKey);
-  author_ = platform::plainTextOf(draft, kDraftAutherKey);
-  replyType_ = platform::plainTextOf(draft, kDraftTypeKey) == kDraftTypeFloorReply ? 2 : 1;
+  PostComposerViewController::setDraft(draft);
+  post_Id_ = platform::plainTextOf(dataSource_, kDraftPostIdKey);
+  post_titleStr_ = platform::plainTextOf(dataSource_, kDraftTitleKey);
+  post_link_ = platform::plainTextOf(dataSource_, kDraftPostLinkKey);
+  author_ = platform::plainTextOf(dataSource_, kDraftAutherKey);
+  replyType_ = platform::plainTextOf(dataSource_, kDraftTypeKey) == kDraftTypeFloorReply ? 2 : 1;
 }
 
-platform::Value ReplyPostViewController2::draftRecord() const {
-  platform::Value record = platform::isDictionary(draft_) ? draft_ : platform::dictionary();
-  record[kDraftTypeKey] = std::to_string(replyType_ + 1);
-  record[kDraftForumIdKey] = forumId_;
-  record[kDraftPostIdKey] = post_Id_;
-  record[kDraftTitleKey] = post_titleStr_;
-  record[kDraftContentKey] = contentView_ ? contentView_->text() : std::string();
-  return record;
-}
-
+// A floor reply without a member's name reads as a reply to the thread
+// starter, never "回复(null)：".
 std::string ReplyPostViewController2::placeholderText() const {
-  if (replyType_ == 2) return platform::replaceAll(kReplyFloorPlaceholderFormat, "%@", author_);
-  return kReplyPlaceholder;
+  const std::string type = platform::plainTextOf(dataSource_, kDraftTypeKey);
+  const std::string author = platform::plainTextOf(dataSource_, kDraftAutherKey);
+  if (type == kDraftTypeFloorReply && !author.empty())
+    return platform::replaceAll(kReplyFloorPlaceholderFormat, "%@", author);
+  if (type == kDraftTypeFloorReply || type == kDraftTypeReply) return kReplyThreadPlaceholder;
+  return placeholder_ ? placeholder_->text() : std::string(kReplyThreadPlaceholder);
 }
 
-void ReplyPostViewController2::setUpScreen() {
-  auto root = view();
-  titleBar_ = platform::View::create({0, 0, 320, 51});
-  root->addSubview(titleBar_);
-  cancelButton_ = makeCustomButton({5, 5, 50, 40}, {.title = kCancelTitle});
-  cancelButton_->addTarget(platform::weakSelf(this).lock(), &ReplyPostViewController2::cancel,
-                           platform::ControlEvent::TouchUpInside);
-  titleBar_->addSubview(cancelButton_);
-  titleLabel_ =
-      makeLabel({110, 0, 100, 51}, {.fontSize = 20, .alignment = platform::TextAlignment::Center, .text = kReplyTitle});
-  titleBar_->addSubview(titleLabel_);
-
-  contentView_ = platform::TextView::create({10, 61, 300, 150});
-  contentView_->setFont(platform::Font::systemFont(15));
-  root->addSubview(contentView_);
-  placeholder_ = makeLabel({15, 68, 290, 20}, {.fontSize = 15, .text = placeholderText()});
-  placeholder_->setUserInteractionEnabled(false);
-  root->addSubview(placeholder_);
-  const std::string kept = platform::plainTextOf(draft_, kDraftContentKey);
-  contentView_->setText(kept);
-  placeholder_->setHidden(!kept.empty());
+void ReplyPostViewController2::buildHeaderFields(platform::View& header) {
+  const double width = header.bounds().width();
+  makeLine(header, {0, 0, width, 1});
+  makeBody(header, bodyRestingFrame(),
+           isSystemSevenOrEight() ? platform::Rect{5, 5, 200, 20} : platform::Rect{7, 6.5, 200, 20},
+           author_.empty() ? std::string(kReplyThreadPlaceholder)
+                           : platform::replaceAll(kReplyFloorPlaceholderFormat, "%@", author_));
+  makeLine(header, {0, 199.5, width, 0.5});
 }
 
-void ReplyPostViewController2::receivedThemeChangeNotify() {
-  ThemedScreen::receivedThemeChangeNotify();
-  const bool day = isDayTheme();
-  view()->setBackgroundColor(day ? Color::rgb255(236, 236, 236) : Color::rgb255(36, 37, 41));
-  titleBar_->setBackgroundColor(day ? Color::rgb255(53, 160, 217) : Color::rgb255(61, 132, 170));
-  titleLabel_->setTextColor(day ? Color::white() : Color::rgb255(209, 216, 220));
-  cancelButton_->setTitleColor(day ? Color::white() : Color::rgb255(209, 216, 220), platform::ControlState::Normal);
-  contentView_->setBackgroundColor(day ? Color::rgb255(244, 244, 244) : Color::rgb255(49, 50, 55));
-  contentView_->setTextColor(day ? Color::rgb255(69, 69, 69) : Color::rgb255(165, 175, 187));
-  placeholder_->setTextColor(day ? Color::rgb255(195, 195, 195) : Color::rgb255(110, 119, 130));
+void ReplyPostViewController2::reloadFields() { placeholder_->setText(placeholderText()); }
+
+bool ReplyPostViewController2::checkSendable() const {
+  return (contentView_ && !contentView_->text().empty()) || !commentList_.empty();
 }
 
-void ReplyPostViewController2::cancel() {
+bool ReplyPostViewController2::shouldSave() const {
+  if (!commentList_.empty()) return true;
+  return platform::hasKey(dataSource_, kDraftContentKey) && !platform::plainTextOf(dataSource_, kDraftContentKey).empty();
+}
+
+// The store announces the change of the draft box itself.
+void ReplyPostViewController2::savedIntoDraftBox() { SendPostQueue::shareQueue().removeEditingDraft(); }
+
+void ReplyPostViewController2::clearContainerSlot() {
   auto app = AppDelegate::sharedAppDelegate();
   if (!app) return;
-  auto container = app->modalContainers().replyPostNavController();
-  if (!container) return;
-  app->modalContainers().setReplyPostNavController(nullptr);
-  container->dismissViewController(true);
+  auto container = ParentViewController::containerOf(*this);
+  if (!container || app->modalContainers().replyPostNavController() == container)
+    app->modalContainers().setReplyPostNavController(nullptr);
+}
+
+// The editor shows at once and gets its photo when the look-up answers; a
+// photo gone from the library leaves it empty with its buttons working.
+void ReplyPostViewController2::openEditorForPhoto(const std::string& assetUrl, std::int32_t orientation) {
+  auto editor = makeRowEditor(orientation);
+  auto weakEditor = std::weak_ptr<PhotoHandleController>(editor);
+  AssetsLibraryHelper::defaultAssetsLibrary().assetForUrl(
+      assetUrl,
+      [weakEditor](const std::optional<platform::services::PhotoAsset>& asset) {
+        auto shown = weakEditor.lock();
+        if (!shown) return;
+        shown->setImage(nullptr);
+        if (!asset) return;
+        AssetImages::fullScreenImage(*asset, [weakEditor](const std::shared_ptr<platform::Image>& image) {
+          if (auto open = weakEditor.lock()) open->setImage(image);
+        });
+      },
+      [](const platform::services::PhotoLibraryError&) {});
+  presentEditor(editor);
 }
 
 }  // namespace vorn

@@ -1,79 +1,66 @@
 #pragma once
-// The reply composer as the thread page opens it: made with make_shared, told
-// the board, the thread, its title, the address a floor reply goes to, the
-// member answered and the kind of reply, then installed as the root of a fresh
-// container stored as the application delegate's replyPostNavController and
-// presented. A reply to a floor shows "回复%@：" with the member's name.
-//
-// The draft box reopens a kept reply with its record and shows its text.
-// So far the composer holds the reply's record and its text; writing,
-// pictures and sending come with the composers.
+// The reply composer: a body and up to ten photos answering a thread
+// ("kTypeKey" "2") or one of its floors ("3"). The thread page, the floor reply
+// command and the replies-to-me screen make it, call the setters (each writes
+// the record at once) and present it in a fresh container kept as the
+// application delegate's replyPostNavController; the draft box reopens a kept
+// reply with setDraft. Sending needs a body or a photo; there is no title.
 #include <memory>
 #include <string>
 
-#include "core/ThemedScreen.h"
-#include "platform/foundation/Value.h"
-
-namespace platform {
-class Button;
-class Label;
-class TextView;
-}  // namespace platform
+#include "forum/compose/PostComposerViewController.h"
 
 namespace vorn {
 
+inline constexpr char kReplyTitle[] = "回复";
+inline constexpr char kReplyThreadPlaceholder[] = "回复楼主：";
 inline constexpr char kReplyFloorPlaceholderFormat[] = "回复%@：";
 
-class ReplyPostViewController2 : public ThemedScreen {
+class ReplyPostViewController2 : public PostComposerViewController {
  public:
+  ReplyPostViewController2();
   PLATFORM_CLASS_NAME(ReplyPostViewController2)
 
-  const std::string& forumId() const { return forumId_; }
-  void setForumId(const std::string& id) { forumId_ = id; }
   const std::string& post_Id() const { return post_Id_; }
-  void setPost_Id(const std::string& id) { post_Id_ = id; }
+  void setPost_Id(const std::string& id);
   const std::string& post_titleStr() const { return post_titleStr_; }
-  void setPost_titleStr(const std::string& title) { post_titleStr_ = title; }
+  void setPost_titleStr(const std::string& title);
   const std::string& post_link() const { return post_link_; }
-  void setPost_link(const std::string& link) { post_link_ = link; }
+  void setPost_link(const std::string& link);
   const std::string& author() const { return author_; }
-  void setAuthor(const std::string& author) { author_ = author; }
+  void setAuthor(const std::string& author);
+  // 1 a reply to the thread, 2 to a floor.
   unsigned replyType() const { return replyType_; }
-  void setReplyType(unsigned type) { replyType_ = type; }
+  void setReplyType(unsigned type);
+  // The screen's title instead of "回复"; read once, when the view loads.
+  const std::string& navTitle() const { return navTitle_; }
+  void setNavTitle(const std::string& title) { navTitle_ = title; }
 
-  // A kept reply reopened from the draft box: its board, thread, title, floor
-  // address, member answered, kind and text.
-  const platform::Value& draft() const { return draft_; }
-  void setDraft(const platform::Value& draft);
+  void setDraft(const platform::Value& draft) override;
 
-  // The draft record of the reply as it stands (a reopened draft keeps its
-  // other keys, its "temp_id" among them) ("kTypeKey": "2" a reply to the
-  // thread, "3" a reply to a floor).
-  platform::Value draftRecord() const;
-  // The text shown while the reply is empty.
+  // The text shown while the body is empty, by the record's kind.
   std::string placeholderText() const;
 
-  // Closes the composer's container.
-  void cancel();
+  // A body or a photo (white space counts).
+  bool checkSendable() const override;
+  bool shouldSave() const override;
 
  protected:
-  void setUpScreen() override;
-  void receivedThemeChangeNotify() override;
+  std::string navTitleText() const override { return navTitle_.empty() ? kReplyTitle : navTitle_; }
+  void buildHeaderFields(platform::View& header) override;
+  platform::Rect bodyRestingFrame() const override { return {6, 0, 308, 200}; }
+  void reloadFields() override;
+  void savedIntoDraftBox() override;
+  void clearContainerSlot() override;
+  void openEditorForPhoto(const std::string& assetUrl, std::int32_t orientation) override;
 
  private:
-  std::string forumId_;
   std::string post_Id_;
-  std::string post_titleStr_;
   std::string post_link_;
+  std::string post_titleStr_;
   std::string author_;
   unsigned replyType_ = 0;
-  platform::Value draft_;
-
-  std::shared_ptr<platform::View> titleBar_;
-  std::shared_ptr<platform::Button> cancelButton_;
-  std::shared_ptr<platform::Label> titleLabel_;
-  std::shared_ptr<platform::TextView> contentView_;
-  std::shared_ptr<platform::Label> placeholder_;
+  std::string navTitle_;
 };
 
 }  // namespace vorn

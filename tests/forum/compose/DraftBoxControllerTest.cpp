@@ -354,6 +354,7 @@ TEST_F(DraftBoxTest, EditReopensTheDraftInTheComposerOfItsKind) {
   EXPECT_FALSE(platform::plainTextOf(composer->draft(), "temp_id").empty());
   EXPECT_TRUE(TestDriver::findByText("新帖正文"));
   tap(TestDriver::findByText(kNewPostCancelTitle));
+  tap(TestDriver::findByText(kComposerSheetDiscard));  // a reopened draft always asks
   EXPECT_FALSE(delegate().modalContainers().postNewPostNavController());
   EXPECT_EQ(rows(), (std::vector<std::string>{"新帖标题", "主题"})) << "covered, the box cleared its flag and reloaded";
 
