@@ -451,10 +451,10 @@ void PostComposerViewController::layOutOverKeyboard(double keyboard, double dura
   auto first = firstResonsderView_.lock();
   if (!first || !first->isFirstResponder()) return;
   const double width = view()->bounds().width();
-  const double height = view()->bounds().height();
-  platform::View::animate(duration, [this, first, keyboard, width, height] {
+  const double keyboardTop = screenBottom() - keyboard;
+  platform::View::animate(duration, [this, first, keyboard, width, keyboardTop] {
     tableView_->setContentInset({0, 0, keyboard + kTableBottomInset, 0});
-    bottomBar_->setFrame({0, height - keyboard - kToolbarHeight, width, kToolbarHeight});
+    bottomBar_->setFrame({0, keyboardTop - kToolbarHeight, width, kToolbarHeight});
     if (auto* cell = dynamic_cast<PostCell*>(first.get())) {
       const int row = rowOf(*cell);
       if (row >= 0) tableView_->scrollToRowAtIndexPath({0, row}, platform::TableViewScrollPosition::Top, true);
@@ -470,15 +470,23 @@ void PostComposerViewController::layOutOverKeyboard(double keyboard, double dura
   });
 }
 
+// Where the screen ends, in the view's coordinates: the view may reach below
+// it when the container starts under the status bar.
+double PostComposerViewController::screenBottom() {
+  const double screen = platform::Screen::mainScreen().bounds().height();
+  if (!view()->window()) return view()->bounds().height();
+  return std::min(view()->bounds().height(), view()->convertPointFromView({0, screen}, nullptr).y);
+}
+
 void PostComposerViewController::keyboardWillHide(const platform::Notification& n) {
   const double width = view()->bounds().width();
-  const double height = view()->bounds().height();
-  platform::View::animate(platform::Keyboard::animationDuration(n), [this, width, height] {
+  const double bottom = screenBottom();
+  platform::View::animate(platform::Keyboard::animationDuration(n), [this, width, bottom] {
     bottomBar_->setShowAlumb(true);
     bottomBar_->setShowCamera(true);
     bottomBar_->setShowFace(false);
     bottomBar_->reloadButtons();
-    bottomBar_->setFrame({0, height - kToolbarHeight, width, kToolbarHeight});
+    bottomBar_->setFrame({0, bottom - kToolbarHeight, width, kToolbarHeight});
     tableView_->setContentInset({0, 0, kTableBottomInset, 0});
     // The body has already given the keyboard up here; only it was squeezed.
     contentView_->setFrame(bodyRestingFrame());

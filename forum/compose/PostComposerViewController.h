@@ -240,6 +240,7 @@ class PostComposerViewController : public ThemedScreen,
   void keyboardWillShow(const platform::Notification& n);
   void keyboardWillHide(const platform::Notification& n);
   void layOutOverKeyboard(double keyboardHeight, double duration);
+  double screenBottom();
   int rowOf(const PostCell& cell) const;
   void deleteRow(int row);
   void moveRow(int from, int to, bool reloadBoth);

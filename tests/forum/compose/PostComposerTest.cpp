@@ -140,8 +140,7 @@ TEST_F(PostComposerTest, AFreshScreenPutsTheKeyboardOnTheTitleWithOnlyHideKeyboa
   EXPECT_FALSE(composer->sendButton()->isEnabled());
   EXPECT_EQ(composer->titleLabel()->text(), kNewPostTitle);
   EXPECT_EQ(composer->titleField()->placeholder(), kNewPostTitlePlaceholder);
-  EXPECT_EQ(bar->frame().y(), composer->view()->bounds().height() - platform::Keyboard::shared().frame().height() - 40)
-      << "on the keyboard";
+  EXPECT_EQ(bar->frameInWindow().maxY(), platform::Keyboard::shared().frame().y()) << "on the keyboard";
 
   TestDriver::typeText(composer->titleField(), "标题");
   EXPECT_FALSE(composer->sendButton()->isEnabled()) << "a title alone";
@@ -395,11 +394,10 @@ TEST_F(PostComposerTest, TheBodyShrinksOverAKeyboardOnTheShortScreenOnly) {
     settle();
     ASSERT_TRUE(composer->contentView()->isFirstResponder());
     EXPECT_EQ(composer->contentView()->frame().height(), height == 480 ? 138 : 147);
-    const double viewHeight = composer->view()->bounds().height();
-    EXPECT_EQ(composer->bottomBar()->frame().y(), viewHeight - 216 - 40);
+    EXPECT_EQ(composer->bottomBar()->frameInWindow().y(), height - 216 - 40);
     tap(composer->bottomBar()->hidenKeyboardButton());
     EXPECT_EQ(composer->contentView()->frame(), platform::Rect(6, 46, 308, 147));
-    EXPECT_EQ(composer->bottomBar()->frame().y(), viewHeight - 40);
+    EXPECT_EQ(composer->bottomBar()->frameInWindow().y(), height - 40) << "along the screen's bottom";
     EXPECT_FALSE(composer->bottomBar()->camerButton()->isHidden());
     composer.reset();
     TearDown();
