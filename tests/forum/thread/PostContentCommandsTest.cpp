@@ -190,7 +190,9 @@ TEST_F(PostContentCommandsTest, TheFloorReplyNamesTheLinksOwnMemberOrNobody) {
     EXPECT_EQ(composer->replyType(), 2u);
     EXPECT_EQ(composer->post_link(), at(c.link));
     EXPECT_EQ(composer->forumId(), "88");
-    EXPECT_EQ(composer->placeholderText(), std::string("回复") + c.author + "：");
+    // Without a member's name the reply reads as one to the thread starter.
+    EXPECT_EQ(composer->placeholderText(),
+              *c.author ? std::string("回复") + c.author + "：" : std::string(kReplyThreadPlaceholder));
     EXPECT_EQ(platform::textOf(composer->draftRecord(), kDraftTypeKey), "3");
     EXPECT_EQ(delegate().modalContainers().replyPostNavController()->childViewControllers().front(), composer);
     closeModal();
