@@ -17,11 +17,15 @@
 #include "forum/compose/ReplyPostViewController2.h"
 #include "forum/compose/SendPostQueue.h"
 #include "forum/compose/VornAssetPickerController.h"
+#include "platform/ui/ImagePickerController.h"
+#include "ui/PostEmojiKeyBoard.h"
 #include "home/HomeFixture.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/services/Camera.h"
+#include "platform/services/ImagePickerAnswers.h"
 #include "platform/services/PhotoLibrary.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/Image.h"
@@ -403,6 +407,91 @@ TEST_F(PostComposerTest, TheBodyShrinksOverAKeyboardOnTheShortScreenOnly) {
     TearDown();
     SetUp();
   }
+}
+
+TEST_F(PostComposerTest, TheEmojiKeyboardTypesIntoTheBodyAndTheSystemKeyboardComesBack) {
+  openNewThread();
+  TestDriver::tap(composer->contentView());
+  settle();
+  auto face = composer->bottomBar()->faceButton();
+  tap(face);
+  auto emoji = std::dynamic_pointer_cast<PostEmojiKeyBoard>(composer->contentView()->inputView());
+  ASSERT_TRUE(emoji);
+  TestDriver::press(std::static_pointer_cast<platform::Control>(emoji->faceView()->viewWithTag(1)));
+  const std::string shown = emoji->faceMap().front().show;
+  EXPECT_EQ(composer->contentView()->text(), shown);
+  EXPECT_TRUE(composer->contentPlaceholder()->isHidden());
+  EXPECT_EQ(platform::plainTextOf(editingDraft(), "postContent"), shown) << "saved like a typed key";
+  tap(face);
+  EXPECT_FALSE(composer->contentView()->inputView()) << "back on the system keyboard";
+}
+
+TEST_F(PostComposerTest, ACameraPhotoJoinsThePostOnlyOnceTheEditorConfirmsIt) {
+  const auto urls = addPhotos(1);
+  const std::string shot = platform::joinPath(platform::homeDirectory(), "tmp/shot.png");
+  platform::writeFileAtomically(shot, platform::Image::imageWithColor(platform::Color::rgb255(10, 200, 90), {48, 64})->pngData());
+  auto camera = [&] {
+    tap(composer->bottomBar()->camerButton());
+    platform::waitForBackgroundWork();
+    settle();
+    platform::waitForBackgroundWork();
+    settle();
+    return presentedOver<platform::ImagePickerController>(*composer);
+  };
+  auto answer = [&] {
+    platform::services::ImagePickerAnswers::shared().answer(platform::services::ImagePickerSource::Camera,
+                                                           {.cancelled = false, .pictures = {{shot, ""}}});
+  };
+
+  openNewThread(568, threadDraft(Value::array({photoEntry(urls[0])})));
+  answer();
+  auto picker = camera();
+  ASSERT_TRUE(picker);
+  auto editor = std::dynamic_pointer_cast<PhotoHandleController>(picker->topViewController());
+  ASSERT_TRUE(editor) << "the editor on the camera's own stack";
+  EXPECT_FALSE(editor->showDeleteButton());
+  tap(TestDriver::findByTag(kPhotoEditorRotateTag));
+  tapText(kPhotoEditorConfirmTitle);
+  EXPECT_FALSE(presentedOver<platform::ImagePickerController>(*composer)) << "the camera closed with the editor";
+  ASSERT_EQ(composer->commentList().size(), 2u);
+  const Value& added = composer->commentList()[1];
+  EXPECT_EQ(platform::plainTextOf(added, "orientation"), "1");
+  EXPECT_EQ(platform::plainTextOf(added, "m_text"), "");
+  EXPECT_TRUE(PhotoLibrary::shared().assetAt(platform::plainTextOf(added, "Pic"))) << "the shot is in the library";
+  EXPECT_EQ(editingDraft()["PicData"], composer->commentList());
+
+  // Cancelled in the editor: the photo stays in the library, not in the post.
+  answer();
+  ASSERT_TRUE(camera());
+  tapText(kPhotoEditorCancelTitle);
+  EXPECT_EQ(composer->commentList().size(), 2u);
+
+  // A shot that cannot be written adds nothing and closes the camera.
+  PhotoLibrary::setAuthorizationStatus(platform::services::kPhotoAccessDenied);
+  answer();
+  tap(composer->bottomBar()->camerButton());
+  platform::waitForBackgroundWork();
+  settle();
+  EXPECT_FALSE(presentedOver<platform::ImagePickerController>(*composer));
+  EXPECT_EQ(composer->commentList().size(), 2u);
+  PhotoLibrary::setAuthorizationStatus(platform::services::kPhotoAccessAuthorized);
+
+  // No camera on the device: nothing opens.
+  platform::services::Camera::shared().setAvailable(false);
+  tap(composer->bottomBar()->camerButton());
+  EXPECT_FALSE(presentedOver<platform::ImagePickerController>(*composer));
+  platform::services::Camera::shared().reset();
+}
+
+TEST_F(PostComposerTest, WithTenPhotosTheCameraRefusesWithANotice) {
+  const auto urls = addPhotos(10);
+  Value pictures = Value::array();
+  for (const auto& url : urls) pictures.push_back(photoEntry(url));
+  openNewThread(568, threadDraft(pictures));
+  notices_.clear();
+  tap(composer->bottomBar()->camerButton());
+  EXPECT_EQ(notices_, std::vector<std::string>{kComposerTooManyPhotos});
+  EXPECT_FALSE(presentedOver<platform::ImagePickerController>(*composer));
 }
 
 TEST_F(PostComposerTest, RepliesKeepTheirRecordAndNeedOnlyABodyOrAPhoto) {
