@@ -389,6 +389,31 @@ TEST_F(PostComposerTest, MovingTheSecondRowUpReloadsBothAndDeletingTheLastLeaves
   EXPECT_FALSE(composer->sendButton()->isEnabled()) << "no body, no photo";
 }
 
+TEST_F(PostComposerTest, ACaptionIsSavedWithItsRowAndItsToolbarOffersOnlyTheEmojiAndHide) {
+  const auto urls = addPhotos(2);
+  openNewThread(568, threadDraft(Value::array({photoEntry(urls[0]), photoEntry(urls[1])})));
+  auto caption = row(*composer, 1)->descriptionField();
+  TestDriver::tap(caption);
+  settle();
+  ASSERT_TRUE(caption->isFirstResponder());
+  auto bar = composer->bottomBar();
+  EXPECT_TRUE(bar->camerButton()->isHidden());
+  EXPECT_TRUE(bar->photoAlumbButton()->isHidden());
+  EXPECT_FALSE(bar->faceButton()->isHidden());
+  EXPECT_EQ(bar->faceButton()->frame().x(), 5) << "in the camera's place";
+  EXPECT_FALSE(bar->hidenKeyboardButton()->isHidden());
+  TestDriver::typeText(caption, "服务区");
+  EXPECT_EQ(platform::plainTextOf(composer->commentList()[1], "m_text"), "服务区");
+  EXPECT_EQ(editingDraft()["PicData"], composer->commentList());
+  EXPECT_EQ(platform::plainTextOf(composer->commentList()[0], "m_text"), "") << "only its own row";
+
+  TestDriver::drag(composer->tableView(), 0, -40);
+  settle();
+  EXPECT_FALSE(caption->isFirstResponder()) << "dragging the table ends editing";
+  EXPECT_FALSE(bar->camerButton()->isHidden());
+  EXPECT_TRUE(bar->faceButton()->isHidden());
+}
+
 TEST_F(PostComposerTest, TheBodyShrinksOverAKeyboardOnTheShortScreenOnly) {
   for (const double height : {480.0, 568.0}) {
     SCOPED_TRACE(height);
