@@ -704,7 +704,10 @@ void PostComposerViewController::didClickedDeleteButton(PhotoHandleController&, 
 
 // ---- Send ------------------------------------------------------------------------------
 
+// A closing composer sends nothing more: a second tap while it slides away
+// would otherwise meet the busy queue's notice, or send the record twice.
 void PostComposerViewController::doPost() {
+  if (closed_) return;
   view()->endEditing(true);
   if (!passesSendChecks()) return;
   switch (queue().canSendPost()) {
@@ -726,6 +729,7 @@ void PostComposerViewController::doPost() {
 // ---- Cancel and close ------------------------------------------------------------------
 
 void PostComposerViewController::onlyDoBack() {
+  if (closed_) return;
   if (shouldSave() || awaysTipSave_) {
     view()->endEditing(true);
     auto sheet = platform::ActionSheet::initWithTitle(

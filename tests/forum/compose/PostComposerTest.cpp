@@ -185,6 +185,7 @@ TEST_F(PostComposerTest, SendChecksTheTitleAsTypedThenTheQueue) {
     TestDriver::typeText(composer->contentView(), "正文");
     ASSERT_TRUE(composer->sendButton()->isEnabled());
     tap(composer->sendButton());
+    if (!c.notice) composer->doPost();  // a second tap while it slides away
     platform::NotificationCenter::defaultCenter().removeObserver(this);
     if (c.notice) {
       EXPECT_EQ(notices_, std::vector<std::string>{c.notice});
@@ -195,7 +196,7 @@ TEST_F(PostComposerTest, SendChecksTheTitleAsTypedThenTheQueue) {
       EXPECT_TRUE(notices_.empty());
       EXPECT_FALSE(newThreadOpen()) << "closed at once";
       EXPECT_FALSE(queue().hasEditingDraft());
-      EXPECT_EQ(begun, 1) << "handed to the queue, which accepted it";
+      EXPECT_EQ(begun, 1) << "handed to the queue once, which accepted it";
     }
     platform::waitForBackgroundWork();
     settle();
