@@ -186,7 +186,10 @@ void SendPostQueue::imageDataWithImageUrl(const std::string& url, const std::str
       [current, screen, rotation](const std::optional<platform::services::PhotoAsset>& asset) {
         if (!current()) return;
         if (!asset) return current()->fail(kSendReasonPhotoGone);
-        platform::dispatchBackground([current, screen, rotation, found = *asset] {
+        // The encoding counts as work in flight until its answer is queued, so
+        // a loop on a virtual clock waits for it instead of running past it.
+        auto inFlight = std::make_shared<platform::BackgroundWork>();
+        platform::dispatchBackground([current, screen, rotation, found = *asset, inFlight]() mutable {
           auto picture = platform::AssetRepresentation::fullScreenImage(found, screen);
           std::optional<std::string> jpeg;
           if (picture) jpeg = OrientedImage::image(*picture, rotation)->jpegData(kUploadJpegQuality);
@@ -197,6 +200,7 @@ void SendPostQueue::imageDataWithImageUrl(const std::string& url, const std::str
             if (jpeg->empty()) return self->fail(kSendReasonUploadFailed);
             self->uploadImageWithData(*jpeg);
           });
+          inFlight.reset();
         });
       },
       [current](const platform::services::PhotoLibraryError&) {

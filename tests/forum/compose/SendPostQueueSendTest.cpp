@@ -379,5 +379,23 @@ TEST_F(SendPostQueueSendTest, StatusBarFollowsAPostSentEndToEnd) {
                                              "× 帖子发布失败，已保存为草稿", "↑ 帖子发布中", "√ 帖子发布成功"}));
 }
 
+// Three photos of a new thread, one a full-screen shot, all go up to the demo
+// portal one after the other, and the thread follows with the three addresses.
+TEST_F(SendPostQueueSendTest, EveryPhotoOfAThreeThreadIsUploadedBeforeTheThread) {
+  const Value pictures = Value::array({picture(addPhoto(640, 1136, "shot"), "截图"), picture(addPhoto(80, 60, "a"), ""),
+                                       picture(addPhoto(60, 80, "b"), "后")});
+  queue().sendPost(newThread("三张图", "看图", pictures));
+  runFor(20);
+  EXPECT_FALSE(queue().isBusy());
+  EXPECT_EQ(portal().requestsTo(kUploadPath).size(), 3u);
+  ASSERT_EQ(photos_->size(), 3u);
+  ASSERT_EQ(portal().requestsTo(kNewThreadPath).size(), 1u);
+  const std::string base = portal().baseUrl() + "/upload/";
+  EXPECT_EQ(portal().requestsTo(kNewThreadPath)[0].param("image_name"),
+            base + "1.jpg," + base + "2.jpg," + base + "3.jpg");
+  EXPECT_EQ(successes_->size(), 1u);
+  EXPECT_TRUE(failures_->empty()) << reason();
+}
+
 }  // namespace
 }  // namespace vorn
