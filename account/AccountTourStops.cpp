@@ -100,7 +100,7 @@ void signOutDemoMemberAndWeibo() {
   auto& defaults = platform::UserDefaults::standardUserDefaults();
   defaults.removeObject(kSinaWeiboAuthData);
   defaults.removeObject(kWeiboNiCheng);
-  defaults.synchronize();
+  defaults.synchronizeInBackground();
 }
 // The editor with its head button's sheet up: the camera and the library.
 void openHeadPictureSheet() {

@@ -322,7 +322,7 @@ void ICInfoView::setUserInfo(const platform::Value& record) {
     if (player.checkLogin() && player.getUserID() == shownUserId_) {
       auto& defaults = platform::UserDefaults::standardUserDefaults();
       defaults.setObject(kICIconURL, platform::Value(address));
-      defaults.synchronize();
+      defaults.synchronizeInBackground();
     }
     platform::NotificationCenter::defaultCenter().post(kChangeRefreshICIcon);
     img_userPic_->setImage(nullptr);

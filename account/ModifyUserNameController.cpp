@@ -309,7 +309,7 @@ void ModifyUserNameController::storeAcceptedName(const std::string& name) {
   UserData::userDataInit().setUserName(name);
   auto& defaults = platform::UserDefaults::standardUserDefaults();
   defaults.setObject(kUserAccountNameKey, platform::Value(name));
-  defaults.synchronize();
+  defaults.synchronizeInBackground();
   platform::NotificationCenter::defaultCenter().post(kUserInfoChanged);
 }
 

@@ -275,12 +275,12 @@ void RegisteredUsersViewController::registrationSucceeded(const platform::Value&
   record[kLoginMsg] = kRegistrationLoginMsg;
   userInfo_ = record;
   defaults().setObject(kUserLoginInfo, userInfo_);
-  defaults().synchronize();
+  defaults().synchronizeInBackground();
   if (platform::hasKey(userInfo_, kLoginUname))
     defaults().setString(kUserAccountNameKey, platform::plainTextOf(userInfo_, kLoginUname));
   else
     defaults().removeObject(kUserAccountNameKey);
-  defaults().synchronize();
+  defaults().synchronizeInBackground();
 
   if (entryType_ == kRegistFromLoginGate) {
     // The gate's form reports to the gate, which closes its whole container

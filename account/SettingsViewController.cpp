@@ -391,7 +391,7 @@ void SettingsViewController::weiboRevoked(const std::optional<std::string>& erro
   }
   // The nickname stays stored; a new binding asks for it again.
   defaults().removeObject(kSinaWeiboAuthData);
-  defaults().synchronize();
+  defaults().synchronizeInBackground();
   platform::dispatchMain([weak = platform::weakSelf(this)] {
     if (auto self = weak.lock()) self->showWeiboUnbound();
   });
@@ -443,7 +443,7 @@ void SettingsViewController::nicknameArrived(const platform::Value& answer) {
     return;
   }
   defaults().setString(kWeiboNiCheng, nickname);
-  defaults().synchronize();
+  defaults().synchronizeInBackground();
   weiboNameLbl_->setText(nickname);
   weiboArrow_->setHidden(true);
 }
@@ -474,7 +474,7 @@ void SettingsViewController::pushSettingAnswered(bool on, const platform::Value&
       parsed && platform::isDictionary(*parsed) ? platform::valueFor(*parsed, kPushStatusKey) : platform::Value();
   if (!status.is_null() && platform::textOf(status) == kPushAccepted) {
     defaults().setString(kReceivedPushOrNot, on ? kReceivedPushOn : kReceivedPushOff);
-    defaults().synchronize();
+    defaults().synchronizeInBackground();
     return;
   }
   // Anything but an acceptance puts the switch back, so that it and the stored
@@ -485,7 +485,7 @@ void SettingsViewController::pushSettingAnswered(bool on, const platform::Value&
 
 void SettingsViewController::switchFullScreen(platform::Control&) {
   defaults().setString(kFullScreenKey, fullScreenSwitch_->isOn() ? kFullScreenOn : kFullScreenShots);
-  defaults().synchronize();
+  defaults().synchronizeInBackground();
 }
 
 // ---- Caches, feedback and the pushed screens ------------------------------------
@@ -558,7 +558,7 @@ void SettingsViewController::checkVersion() {
     openStoreProductPage(kAppStoreId);
   // The launch count of the rating prompt starts again.
   defaults().removeObject(kLaunchTimesKey);
-  defaults().synchronize();
+  defaults().synchronizeInBackground();
 }
 
 void SettingsViewController::toComment() {
@@ -571,7 +571,7 @@ void SettingsViewController::toComment() {
     platform::Application::sharedApplication().openURL(kAppStoreReviewPage);
   // The rating prompt is not shown again.
   defaults().setString(kLaunchTimesKey, kLaunchTimesDone);
-  defaults().synchronize();
+  defaults().synchronizeInBackground();
 }
 
 void SettingsViewController::openStoreProductPage(const std::string& identifier) {

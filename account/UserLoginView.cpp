@@ -421,7 +421,7 @@ void UserLoginView::setPassNull() {
 
 void UserLoginView::saveUserName() {
   defaults().setString(kUserAccountNameKey, userNameTextField_->text());
-  defaults().synchronize();
+  defaults().synchronizeInBackground();
 }
 
 // ---- Signing in ----------------------------------------------------------------
@@ -515,7 +515,7 @@ void UserLoginView::acceptLogin(LoginKind kind, const platform::Value& record) {
     const std::string name = platform::plainTextOf(record, kLoginUname);
     if (!name.empty()) defaults().setString(kUserAccountNameKey, name);
   }
-  defaults().synchronize();
+  defaults().synchronizeInBackground();
 
   if (auto owner = delegate()) owner->loginViewSucBack();
   if (kind == LoginKind::Weibo) {

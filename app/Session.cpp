@@ -45,6 +45,7 @@ Session::~Session() {
   // Work the client left running on threads of its own (a search table being
   // rebuilt) writes into the home folder: let it end before anything goes.
   platform::waitForBackgroundWork();
+  platform::UserDefaults::standardUserDefaults().finishWrites();
   // The analytics log lives in the home folder; the run's outputs get a copy.
   if (!outDir_.empty()) {
     auto events = platform::readFile(platform::services::UsageAnalytics::shared().logPath());

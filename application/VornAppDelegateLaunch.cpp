@@ -61,7 +61,7 @@ bool VornAppDelegate::didFinishLaunchingWithOptions(platform::Application& app, 
   if (defaults.objectForKey(kFirstRunFlag).is_null()) {
     defaults.setString(kFullScreenKey, kFullScreenShots);
     defaults.setString(kFirstRunFlag, "1");
-    defaults.synchronize();
+    defaults.synchronizeInBackground();
   }
 
   sendStartupRequests();
@@ -73,7 +73,7 @@ bool VornAppDelegate::didFinishLaunchingWithOptions(platform::Application& app, 
   buildHomeWindow();
   const auto starts = defaults.stringForKey(kAppStartNums);
   defaults.setString(kAppStartNums, starts ? std::to_string(defaults.integerForKey(kAppStartNums) + 1) : "1");
-  defaults.synchronize();
+  defaults.synchronizeInBackground();
   window()->setRootViewController(homePageNavigationController());
 
   placeCityChooser();
@@ -166,7 +166,7 @@ void VornAppDelegate::showNewFeaturesIfNewVersion() {
   window()->addSubview(guide);
   setNewFeaturesImgView(guide);
   defaults.setString(key, kFeatureDone);
-  defaults.synchronize();
+  defaults.synchronizeInBackground();
   cleanDatabase();
 }
 

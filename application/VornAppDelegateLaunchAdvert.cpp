@@ -121,7 +121,7 @@ void VornAppDelegate::handleLaunchAdvertAnswer(const platform::Value& answer) {
 
   const auto parsed = parsedAnswer(answer);
   if (!parsed || !platform::isDictionary(*parsed) || platform::plainTextOf(*parsed, "status") != "1") {
-    store.synchronize();
+    store.synchronizeInBackground();
     setADDownSucFlag(false);
     setADBtnDownSucFlag(false);
     return;
@@ -175,7 +175,7 @@ void VornAppDelegate::handleLaunchAdvertAnswer(const platform::Value& answer) {
   // The defaults reach the disk once for the whole answer: the file ends as
   // after a write per change, and the main loop waits for the disk once
   // instead of four times.
-  store.synchronize();
+  store.synchronizeInBackground();
   if (!timeStopFlag_ && ADDownSucFlag() && ADBtnDownSucFlag()) {
     timeStopFlag_ = true;
     displayAD();
@@ -188,7 +188,7 @@ void VornAppDelegate::handleAdvertPicture(const std::string& url, const platform
   if (bytes.empty()) {
     store.removeObject(kAdInfo);
     store.removeObject(kAdPicUrl);
-    store.synchronize();
+    store.synchronizeInBackground();
     setADDownSucFlag(false);
     return;
   }
@@ -200,7 +200,7 @@ void VornAppDelegate::handleAdvertPicture(const std::string& url, const platform
     // Too late for this launch: kept for the next one, and no taps on the default picture.
     store.removeObject(kAdInfo);
   }
-  store.synchronize();
+  store.synchronizeInBackground();
 }
 
 void VornAppDelegate::handleAdvertButtonPicture(const std::string& url, const platform::Value& answer) {
@@ -208,13 +208,13 @@ void VornAppDelegate::handleAdvertButtonPicture(const std::string& url, const pl
   const platform::Bytes bytes = platform::bytesOf(answer);
   if (bytes.empty()) {
     store.removeObject(kAdBtnPicUrl);
-    store.synchronize();
+    store.synchronizeInBackground();
     setADBtnDownSucFlag(false);
     return;
   }
   Vorn5CacheClient::sharedClient().saveAdCache(bytes, url);
   store.setString(kAdBtnPicUrl, url);
-  store.synchronize();
+  store.synchronizeInBackground();
   if (!timeStopFlag_) setADBtnDownSucFlag(true);
 }
 

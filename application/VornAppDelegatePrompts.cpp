@@ -116,7 +116,7 @@ void VornAppDelegate::checkChangeThemeNofity() {
     store.setBool(kThemeNormalHasAlertKey, false);
     store.setBool(kThemeBlackHasAlertKey, false);
     store.setString(kThemeVersionKey, version);
-    store.synchronize();
+    store.synchronizeInBackground();
   }
   const bool nightOffered = store.boolForKey(kThemeBlackHasAlertKey);
   const bool dayOffered = store.boolForKey(kThemeNormalHasAlertKey);
@@ -129,12 +129,12 @@ void VornAppDelegate::checkChangeThemeNofity() {
   };
   if (!nightOffered && hour >= kNightFromHour && hour <= kNightToHour && getCurrentMode() == kThemeModeNormal) {
     store.setBool(kThemeBlackHasAlertKey, true);
-    store.synchronize();
+    store.synchronizeInBackground();
     offer(kNightModeAlertMessage, kNightModeAlertTag);
   }
   if (!dayOffered && hour >= kDayFromHour && hour <= kDayToHour && getCurrentMode() == kThemeModeBlack) {
     store.setBool(kThemeNormalHasAlertKey, true);
-    store.synchronize();
+    store.synchronizeInBackground();
     offer(kDayModeAlertMessage, kDayModeAlertTag);
   }
 }
@@ -149,17 +149,17 @@ void VornAppDelegate::willDismissWithButtonIndex(platform::AlertDialog& alertVie
       if (buttonIndex == 1) {
         application.openURL(storeOpensWebPage() ? kAppStoreWebPage : kAppStoreReviewPage);
         store.setString(kLaunchTimesKey, kLaunchTimesDone);
-        store.synchronize();
+        store.synchronizeInBackground();
       } else if (buttonIndex == 0) {
         store.removeObject(kLaunchTimesKey);
-        store.synchronize();
+        store.synchronizeInBackground();
       }
       break;
     case kUpdateAlertTag:
       if (isCancel(alertView, buttonIndex)) break;
       application.openURL(kAppStorePage);
       store.removeObject(kLaunchTimesKey);
-      store.synchronize();
+      store.synchronizeInBackground();
       break;
     case kPushAlertTag:
       if (!isCancel(alertView, buttonIndex)) openPushCard();

@@ -74,7 +74,7 @@ void VornAppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(platform:
   }
   auto& defaults = platform::UserDefaults::standardUserDefaults();
   defaults.setString(kDeviceNoKey, hex);
-  defaults.synchronize();
+  defaults.synchronizeInBackground();
   platform::services::PushService::shared().registerDeviceToken(platform::Bytes(token.begin(), token.end()));
 }
 

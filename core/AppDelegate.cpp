@@ -56,7 +56,7 @@ std::string AppDelegate::getCurrentMode() { return currentThemeMode(); }
 void AppDelegate::switchThemeMode(const std::string& mode, const void* poster) {
   auto& defaults = platform::UserDefaults::standardUserDefaults();
   defaults.setString(kThemeMode, mode);
-  defaults.synchronize();
+  defaults.synchronizeInBackground();
   platform::NotificationCenter::defaultCenter().post(kThemeChangeNotify, poster);
 }
 

@@ -44,9 +44,9 @@ void AppDelegate::doGetLocationInfo(const platform::Notification& notification) 
     const std::string cityId = platform::plainTextOf(info, kLocationCityId);
     defaults.setString(kChosenCityIDKey, cityId);
     defaults.setString(kChosenCityNameKey, platform::plainTextOf(info, kLocationCityName));
-    defaults.synchronize();
+    defaults.synchronizeInBackground();
     defaults.setString(kChosenCityFlagKey, kChosenFlagValue);
-    defaults.synchronize();
+    defaults.synchronizeInBackground();
     if (auto chooser = CityView()) {
       chooser->setHidden(true);
       chooser->removeFromSuperview();

@@ -67,7 +67,7 @@ void AppDelegate::didReceiveWeiboResponse(const services::WeiboResponse& respons
     record[kSinaUserIDKey] = response.userId;
     auto& defaults = platform::UserDefaults::standardUserDefaults();
     defaults.setObject(kSinaWeiboAuthData, record);
-    defaults.synchronize();
+    defaults.synchronizeInBackground();
     platform::NotificationCenter::defaultCenter().post(kSinaLogIn, static_cast<const void*>(this));
   }
 }

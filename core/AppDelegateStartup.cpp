@@ -73,7 +73,7 @@ void AppDelegate::handleNewsAdvertAnswer(const platform::Value& answer) {
       defaults.setString(kCFVersionKey, version);
     } else if (!live) {
       defaults.setBool(kNewsAdvertHasNewKey, false);
-      defaults.synchronize();
+      defaults.synchronizeInBackground();
     }
     return;
   }
@@ -83,7 +83,7 @@ void AppDelegate::handleNewsAdvertAnswer(const platform::Value& answer) {
   } else {
     defaults.setBool(kNewsAdvertHasNewKey, false);
   }
-  defaults.synchronize();
+  defaults.synchronizeInBackground();
 }
 
 // ---- Cache stamp ---------------------------------------------------------------
@@ -203,7 +203,7 @@ void AppDelegate::handleVersionAnswer(const platform::Value& answer) {
   if (!counted || *counted != installed) {
     defaults.setString(kCurrentVersionKey, installed);
     defaults.removeObject(kLaunchTimesKey);
-    defaults.synchronize();
+    defaults.synchronizeInBackground();
   }
 
   const auto parsed = parsedAnswer(answer);
@@ -224,12 +224,12 @@ void AppDelegate::countLaunch() {
   if (times && *times == kLaunchTimesDone) return;
   if (!times) {
     defaults.setString(kLaunchTimesKey, "1");
-    defaults.synchronize();
+    defaults.synchronizeInBackground();
     return;
   }
   const long long n = defaults.integerForKey(kLaunchTimesKey);
   defaults.setString(kLaunchTimesKey, std::to_string(n + 1));
-  defaults.synchronize();
+  defaults.synchronizeInBackground();
   if (n >= 4) shouldPopUpComment_ = true;
 }
 

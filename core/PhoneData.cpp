@@ -198,7 +198,7 @@ void PhoneData::lookupAnswered(platform::Value record, const platform::Value& an
   };
   storeOrRemove(kCurrentCityIDKey, cityID_);
   storeOrRemove(kCurrentCityNameKey, cityName_);
-  store.synchronize();
+  store.synchronizeInBackground();
 
   platform::Value position = platform::dictionary();
   if (cityID_) position[kLocationCityId] = *cityID_;
@@ -219,7 +219,7 @@ void PhoneData::takeChosenCity() {
   if (!store.hasObjectForKey(kChosenCityIDKey) || !store.hasObjectForKey(kChosenCityNameKey)) {
     if (!store.hasObjectForKey(kChosenCityIDKey)) store.setString(kChosenCityIDKey, kDefaultChosenCityID);
     if (!store.hasObjectForKey(kChosenCityNameKey)) store.setString(kChosenCityNameKey, kDefaultChosenCityName);
-    store.synchronize();
+    store.synchronizeInBackground();
   }
   cityID_ = store.stringForKey(kChosenCityIDKey).value_or("");
   cityName_ = store.stringForKey(kChosenCityNameKey).value_or("");

@@ -57,7 +57,7 @@ void UserData::rewriteField(const char* field, const std::string& value) {
   if (!platform::isDictionary(info)) info = platform::dictionary();
   info[field] = value;
   defaults.setObject(kUserLoginInfo, info);
-  defaults.synchronize();
+  defaults.synchronizeInBackground();
 }
 
 void UserData::setUserName(const std::string& name) { rewriteField(kLoginUname, name); }
@@ -67,7 +67,7 @@ void UserData::Logout() {
   auto& defaults = platform::UserDefaults::standardUserDefaults();
   defaults.removeObject(kUserLoginInfo);
   defaults.removeObject(kICIconURL);
-  defaults.synchronize();
+  defaults.synchronizeInBackground();
 
   if (const auto web = platform::net::HttpUrl::parse(PortalHosts::baseUrl(PortalHost::MobileWeb)))
     platform::net::HttpCookieStore::shared()->deleteCookiesForHost(web->host);

@@ -113,7 +113,7 @@ void CarPovinceInfoDelCell::closeTapped() {
   if (platform::hasKey(item_, kNumFlagKey)) {
     auto& defaults = platform::UserDefaults::standardUserDefaults();
     defaults.setObject(kAppStartNums, platform::Value("1"));
-    defaults.synchronize();
+    defaults.synchronizeInBackground();
   }
   if (auto delegate = delegate_.lock()) delegate->CarPovinceInfoDelCell(*this);
 }

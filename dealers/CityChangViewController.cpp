@@ -31,7 +31,7 @@ std::string CityChangViewController::getCityName() { return storedText(kChosenCi
 void CityChangViewController::setCityId(const std::string& cityId, const std::string& cityName) {
   defaults().setString(kChosenCityIDKey, cityId);
   defaults().setString(kChosenCityNameKey, cityName);
-  defaults().synchronize();
+  defaults().synchronizeInBackground();
 }
 
 void CityChangViewController::fillDefaultCity() {
@@ -44,7 +44,7 @@ void CityChangViewController::fillDefaultCity() {
     defaults().setString(kChosenCityNameKey, kDefaultChosenCityName);
     filled = true;
   }
-  if (filled) defaults().synchronize();
+  if (filled) defaults().synchronizeInBackground();
 }
 
 std::shared_ptr<CityChangViewController> CityChangViewController::openCityPicker(

@@ -42,9 +42,9 @@ void NewCityChangToolView::locationNamedCity(const platform::Value& record) {
   if (ViewType_ != kCityViewTypeFirstRun) return;
   defaults().setString(kChosenCityIDKey, platform::plainTextOf(record, kLocationCityId));
   defaults().setString(kChosenCityNameKey, platform::plainTextOf(record, kLocationCityName));
-  defaults().synchronize();
+  defaults().synchronizeInBackground();
   defaults().setString(kChosenCityFlagKey, kFirstRunDone);
-  defaults().synchronize();
+  defaults().synchronizeInBackground();
 }
 
 void NewCityChangToolView::cityChosen(const CityChoice& choice) {
@@ -79,9 +79,9 @@ void NewCityChangToolView::endFirstRun(const CityChoice& choice) {
   locator->setCityName(choice.cityName);
   defaults().setString(kCurrentCityIDKey, choice.cityId);
   defaults().setString(kCurrentCityNameKey, choice.cityName);
-  defaults().synchronize();
+  defaults().synchronizeInBackground();
   defaults().setString(kChosenCityFlagKey, kFirstRunDone);
-  defaults().synchronize();
+  defaults().synchronizeInBackground();
   ViewType_ = 0;
 }
 

@@ -357,7 +357,7 @@ void SmsPriceViewController::doSubmit() {
   auto& defaults = platform::UserDefaults::standardUserDefaults();
   defaults.setObject(kSmsPhoneDefaultsKey, platform::Value(num_text_->text()));
   defaults.setObject(kSmsNameKey, platform::Value(nam_text_->text()));
-  defaults.synchronize();
+  defaults.synchronizeInBackground();
   loadingView_->startAnimating();
   auto& user = UserData::userDataInit();
   userID_ = user.checkLogin() ? user.getUserID() : "0";

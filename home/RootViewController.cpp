@@ -693,7 +693,7 @@ void RootViewController::getNewEventFlag() {
                           } else {
                             defaults().removeObject(kHomeEventRemoteKey);
                           }
-                          defaults().synchronize();
+                          defaults().synchronizeInBackground();
                           self.showNewEventMarkIfUnseen();
                         }));
 }
@@ -722,7 +722,7 @@ bool RootViewController::checkEventInfo() const {
 void RootViewController::updateEventInfo() {
   if (!defaults().hasObjectForKey(kHomeEventRemoteKey)) return;
   defaults().setObject(kHomeEventLocalKey, defaults().objectForKey(kHomeEventRemoteKey));
-  defaults().synchronize();
+  defaults().synchronizeInBackground();
 }
 
 // ---- Account strip: new-article count ------------------------------------------------------
@@ -759,7 +759,7 @@ void RootViewController::removeNewsCount() {
   newsNumImgView_.reset();
   newsNumLbl_.reset();
   defaults().setString(kNewsNumKey, today());
-  defaults().synchronize();
+  defaults().synchronizeInBackground();
 }
 
 // ---- Drafts ----------------------------------------------------------------------------------

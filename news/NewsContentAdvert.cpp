@@ -36,7 +36,7 @@ void NewsContentViewController::vornViewDidFinishRunAnimation(VornAdCarView&) {
   _btn_common->setEnabled(true);
   _bottomView->setEnable(true);
   auto& defaults = platform::UserDefaults::standardUserDefaults();
-  defaults.synchronize();
+  defaults.synchronizeInBackground();
   const AdInfo advert = AdInfo::stored();
   // The layer shows only over an article: another screen on top keeps the advert waiting.
   auto container = ParentViewController::containerOf(*this);
@@ -51,7 +51,7 @@ void NewsContentViewController::vornViewDidFinishRunAnimation(VornAdCarView&) {
                                     advert)
       ->show();
   defaults.setBool(kNewsAdvertHasNewKey, false);
-  defaults.synchronize();
+  defaults.synchronizeInBackground();
 }
 
 void NewsContentViewController::vornAdAlertViewDidClicked(VornAdAlertView&, const AdInfo& adInfo) {

@@ -237,7 +237,7 @@ void NewsContentViewController::webViewDidFinishLoad(platform::WebView& webView)
   defaults.setInteger(kWebKitCacheModel, 0);
   defaults.setBool(kWebKitDiskImageCache, false);
   defaults.setBool(kWebKitOfflineCache, false);
-  defaults.synchronize();
+  defaults.synchronizeInBackground();
   showAdvertBadgeIfNew();
 }
 

@@ -323,7 +323,7 @@ void WebViewController::completeWebLogin(platform::WebView& webView) {
     if (platform::plainTextOf(*answer, kLoginStatus) == "1") {
       auto& defaults = platform::UserDefaults::standardUserDefaults();
       defaults.setObject(kUserLoginInfo, *answer);
-      defaults.synchronize();
+      defaults.synchronizeInBackground();
       if (auto delegate = delegate_.lock()) delegate->loginViewSucBack();
       if (auto window = AppDelegate::sharedAppDelegate()->window())
         showNotice(kWebLoginSucceededText, window);

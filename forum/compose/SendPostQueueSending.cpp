@@ -338,7 +338,7 @@ void SendPostQueue::finalAnswerArrived(const platform::Value& answer) {
   object[kSendResultForumIdKey] = platform::textOf(post_, kDraftForumIdKey);
   post(kSendPostSuccessNotification, object);
   defaults().setString(kSendPostLastTimeKey, platform::format("%f", platform::dateNow()));
-  defaults().synchronize();
+  defaults().synchronizeInBackground();
 }
 
 }  // namespace vorn

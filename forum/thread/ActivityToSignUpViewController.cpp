@@ -405,7 +405,7 @@ void ActivityToSignUpViewController::entryEssence() {
     return showNotice(kSignUpBadPhoneText);
   auto& defaults = platform::UserDefaults::standardUserDefaults();
   defaults.setObject(kSmsPhoneKey, platform::Value(phone));
-  defaults.synchronize();
+  defaults.synchronizeInBackground();
   loadingView_->startAnimating();
   send(people, &phone);
 }

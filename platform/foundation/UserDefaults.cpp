@@ -4,6 +4,7 @@
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Plist.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/ValueCopy.h"
 
 namespace platform {
@@ -22,6 +23,9 @@ std::string UserDefaults::filePath() const {
 }
 
 void UserDefaults::load() {
+  std::lock_guard<std::mutex> writing(writeMutex_);
+  // Whatever was asked to be written before is on disk first.
+  writeWhatWasAsked();
   const std::string path = filePath();
   auto stored = readPlistFile(path);
   std::optional<std::string> setAside;
@@ -34,7 +38,8 @@ void UserDefaults::load() {
   std::lock_guard<std::mutex> lock(mutex_);
   setAside_ = std::move(setAside);
   values_ = stored ? std::move(*stored) : Value::object();
-  onDisk_ = stored ? values_ : Value();
+  onDisk_ = stored ? std::make_shared<const Value>(values_) : nullptr;
+  expected_ = onDisk_;
   dirty_ = false;
 }
 
@@ -44,11 +49,17 @@ std::optional<std::string> UserDefaults::damagedFileSetAside() const {
 }
 
 void UserDefaults::reset() {
+  // Writes asked before are made first (none lands after the reset).
+  std::lock_guard<std::mutex> writing(writeMutex_);
+  writeWhatWasAsked();
   std::lock_guard<std::mutex> lock(mutex_);
   setAside_.reset();
   values_ = Value::object();
-  onDisk_ = Value();
+  onDisk_ = nullptr;
+  expected_ = nullptr;
   dirty_ = false;
+  requested_ = false;
+  queued_.reset();
 }
 
 Value UserDefaults::objectForKey(std::string_view key) const {
@@ -135,25 +146,109 @@ void UserDefaults::removeObject(std::string_view key) {
   dirty_ = true;
 }
 
-bool UserDefaults::synchronize() {
-  Value snapshot;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (!dirty_) return true;
-    dirty_ = false;
-    // Values set back to what the file holds need no write.
-    if (sameContent(values_, onDisk_)) return true;
-    snapshot = values_;
-  }
-  const std::string path = filePath();
-  bool ok = createDirectory(preferencesDirectory()) && writePlistFile(path, snapshot);
+// What is held, when a write must put it into the file of `folder`; also
+// what the file will then hold.
+bool UserDefaults::takeSnapshot(const std::string& folder, Write& write) {
+  if (!dirty_) return false;
+  dirty_ = false;
+  // Values set back to what the file holds (or will hold) need no write.
+  if (expected_ && sameContent(values_, *expected_)) return false;
+  write.folder = folder;
+  write.path = joinPath(folder, kUserDefaultsFileName);
+  write.values = std::make_shared<const Value>(values_);
+  expected_ = write.values;
+  return true;
+}
+
+bool UserDefaults::writeNow(const Write& write) {
+  const bool ok = createDirectory(write.folder) && writePlistFile(write.path, *write.values);
   std::lock_guard<std::mutex> lock(mutex_);
   if (ok) {
-    onDisk_ = std::move(snapshot);
+    onDisk_ = write.values;
+    ++writes_;
   } else {
+    // The earlier file stays; what was to be written is still to be written.
+    expected_ = onDisk_;
     dirty_ = true;
   }
   return ok;
+}
+
+void UserDefaults::writeWhatWasAsked() {
+  std::optional<Write> write;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    write = std::move(queued_);
+    queued_.reset();
+    if (requested_) {
+      requested_ = false;
+      Write newer;
+      // The newer values supersede the write handed over.
+      if (takeSnapshot(requestedFolder_, newer)) write = std::move(newer);
+    }
+  }
+  if (write) writeNow(*write);
+}
+
+bool UserDefaults::synchronize() {
+  std::lock_guard<std::mutex> writing(writeMutex_);
+  Write write;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    requested_ = false;
+    if (queued_) {
+      // Superseded by this write, which compares with what the file holds.
+      queued_.reset();
+      expected_ = onDisk_;
+      dirty_ = true;
+    }
+    if (!takeSnapshot(preferencesDirectory(), write)) return true;
+  }
+  return writeNow(write);
+}
+
+void UserDefaults::synchronizeInBackground() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (requested_) return;
+    requested_ = true;
+    requestedFolder_ = preferencesDirectory();
+  }
+  RunLoop::main().post([this] { handOver(); });
+}
+
+void UserDefaults::handOver() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!requested_) return;
+    requested_ = false;
+    Write write;
+    if (!takeSnapshot(requestedFolder_, write)) return;
+    const bool workerAsked = queued_.has_value();
+    queued_ = std::move(write);
+    if (workerAsked) return;  // the worker not yet started takes the newer values
+  }
+  auto inFlight = std::make_shared<BackgroundWork>();
+  dispatchBackground([this, inFlight] {
+    std::lock_guard<std::mutex> writing(writeMutex_);
+    std::optional<Write> write;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      write = std::move(queued_);
+      queued_.reset();
+    }
+    if (write) writeNow(*write);
+  });
+}
+
+void UserDefaults::finishWrites() {
+  std::lock_guard<std::mutex> writing(writeMutex_);
+  writeWhatWasAsked();
+}
+
+long UserDefaults::writeCount() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return writes_;
 }
 
 }  // namespace platform

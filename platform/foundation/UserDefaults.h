@@ -3,11 +3,15 @@
 // one property-list file under Library/Preferences of the home folder.
 //
 // The file is read by load() (at start, and again by tests after they change the
-// home folder). synchronize() writes the whole file atomically, and only when
-// something was set or removed and what is held differs from what the file was
-// last read or written with. A file that exists but cannot be read as a
-// dictionary is moved aside (kDamagedFileSuffix added, never deleted) and the
+// home folder). synchronize() writes the whole file atomically and durably, and
+// only when something was set or removed and what is held differs from what the
+// file was last read or written with. Callers that do not need to know whether
+// the write worked ask synchronizeInBackground() instead: every such request made
+// within one turn of the main loop becomes one write, made at the end of that
+// turn on a worker, writes in the order they were asked.
+// A file that exists but cannot be read as a dictionary is moved aside (kDamagedFileSuffix added, never deleted) and the
 // defaults start empty, so one damaged file cannot stop every launch.
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -26,7 +30,8 @@ class UserDefaults {
 
   // Reads the file of the current home folder, replacing what is held in memory.
   void load();
-  // Forgets everything in memory without touching the file (the next load reads it).
+  // Forgets everything in memory (the next load reads the file), once the
+  // writes already asked for are made.
   void reset();
   // The file the defaults live in.
   std::string filePath() const;
@@ -62,17 +67,47 @@ class UserDefaults {
   void setDouble(std::string_view key, double value);
   void removeObject(std::string_view key);
 
-  // Writes the file whole and atomically when something changed. Returns false
-  // when the write failed (the earlier file stays and the changes stay pending).
+  // Writes the file whole and atomically when something changed, after any
+  // write already handed to the worker. Returns false when the write failed (the
+  // earlier file stays and the changes stay pending).
   bool synchronize();
+  // The same write, not waited for: it is made once at the end of the current
+  // turn of the main loop, on a worker (in flight as background work, so the
+  // loop's settle waits for it). A failed write keeps the changes pending for
+  // the next request; synchronize() then writes them and reports.
+  void synchronizeInBackground();
+  // Writes now what was asked and is not yet in the file (a request of this
+  // turn, a write the worker has not taken up), after a write under way ends.
+  // Before the process ends, and where a reader of the file must see it.
+  void finishWrites();
+  // How many times the file was written (successfully) by this process.
+  long writeCount() const;
 
  private:
   UserDefaults() = default;
+  struct Write {
+    std::string folder;
+    std::string path;
+    std::shared_ptr<const Value> values;
+  };
+  using Held = std::shared_ptr<const Value>;
+  bool takeSnapshot(const std::string& folder, Write& write);  // under mutex_
+  bool writeNow(const Write& write);                            // under writeMutex_
+  void writeWhatWasAsked();                                     // under writeMutex_
+  void handOver();  // main loop, at the end of the turn that asked
+
   mutable std::mutex mutex_;
   Value values_ = Value::object();
-  Value onDisk_;  // what the file holds as last read or written (null: unknown or none)
-  bool dirty_ = false;
+  Held onDisk_;    // what the file holds as last read or written (null: unknown or none)
+  Held expected_;  // what it will hold once the writes handed over end
+  bool dirty_ = false;            // changed since the last snapshot
+  bool requested_ = false;        // a background write was asked and not yet handed over
+  std::string requestedFolder_;   // the preferences folder when it was asked
+  std::optional<Write> queued_;   // handed over, not yet taken by a worker
+  long writes_ = 0;
   std::optional<std::string> setAside_;
+  // Held while the file is written: one write at a time, in the order asked.
+  std::mutex writeMutex_;
 };
 
 }  // namespace platform

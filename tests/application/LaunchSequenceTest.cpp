@@ -20,6 +20,8 @@
 #include "ui/PyxoPhotoBrowser.h"
 #include "net/PortalTest.h"
 #include "platform/foundation/Files.h"
+#include "platform/foundation/Plist.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/RequestLog.h"
 #include "platform/services/LocationManager.h"
@@ -449,6 +451,23 @@ TEST_F(LaunchSequenceTest, PictureSetAdvertOpensItsPicturesInThePhotoBrowser) {
     EXPECT_EQ(delegate().photos()[1]->photoURL(), std::optional<std::string>(base + "b.jpg"));
     runFor(6);
   }
+}
+
+// Preferences written during the launch are gathered: the settings the startup
+// steps change in a turn go to the file together, at most twice up to home
+// with its startup answers in (the prompts after the launch picture come later).
+TEST_F(LaunchSequenceTest, ALaunchToHomeWritesThePreferencesAtMostTwice) {
+  returningUser();
+  auto& defaults = platform::UserDefaults::standardUserDefaults();
+  ASSERT_TRUE(defaults.synchronize());
+  const long before = defaults.writeCount();
+  launch();
+  runFor(2);
+  ASSERT_TRUE(platform::RunLoop::main().settle(10));
+  ASSERT_FALSE(portal().requestsTo(kLaunchAdvertPath).empty());
+  EXPECT_LE(defaults.writeCount() - before, 2);
+  // What the launch changed is in the file.
+  EXPECT_EQ(platform::readPlistFile(defaults.filePath()), defaults.dictionaryRepresentation());
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Plist.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "TempHome.h"
 
@@ -162,4 +163,103 @@ TEST_F(UserDefaultsTest, ValuesSetBackToWhatTheFileHoldsWriteNothing) {
   }
   defaults().load();
   EXPECT_EQ(defaults().integerForKey("count"), 1);
+}
+
+namespace {
+// Background writes on the main loop's virtual clock, as the app asks them.
+class UserDefaultsWritesTest : public UserDefaultsTest {
+ protected:
+  void SetUp() override {
+    RunLoop::main().adoptCurrentThread();
+    RunLoop::main().useVirtualClock(1.8e9);
+    UserDefaultsTest::SetUp();
+  }
+  void TearDown() override { defaults().reset(); }
+  // Runs one turn's task, then lets the loop run the end of that turn and the
+  // write it handed over.
+  static void inOneTurn(const std::function<void()>& task) {
+    RunLoop::main().post(task);
+    RunLoop::main().runUntilIdle();
+  }
+  static void settle() { ASSERT_TRUE(RunLoop::main().settle(10)); }
+  Value fileContents() const { return readPlistFile(defaults().filePath()).value_or(Value()); }
+};
+}  // namespace
+
+TEST_F(UserDefaultsWritesTest, RequestsOfOneTurnBecomeOneWriteAndTurnsArriveInOrder) {
+  const long before = defaults().writeCount();
+  inOneTurn([] {
+    defaults().setString("cityName", "北京");
+    defaults().synchronizeInBackground();
+    defaults().setInteger("cityId", 1);
+    defaults().synchronizeInBackground();
+  });
+  settle();
+  EXPECT_EQ(defaults().writeCount(), before + 1);
+  EXPECT_EQ(fileContents(), (Value{{"cityName", "北京"}, {"cityId", 1}}));
+
+  // Two turns, two writes (one when the first had not started when the second
+  // was handed over); the file ends with the later one's values.
+  inOneTurn([] {
+    defaults().setInteger("cityId", 2);
+    defaults().synchronizeInBackground();
+  });
+  inOneTurn([] {
+    defaults().setInteger("cityId", 3);
+    defaults().synchronizeInBackground();
+  });
+  settle();
+  EXPECT_GE(defaults().writeCount(), before + 2);
+  EXPECT_LE(defaults().writeCount(), before + 3);
+  EXPECT_EQ(fileContents(), (Value{{"cityName", "北京"}, {"cityId", 3}}));
+
+  // Asked and not yet handed over when the file is read again: written first.
+  defaults().setInteger("cityId", 4);
+  defaults().synchronizeInBackground();
+  defaults().load();
+  EXPECT_EQ(defaults().integerForKey("cityId"), 4);
+}
+
+// What synchronize() reported as written is in the file at once, whole: a
+// process killed right after it would find it there, also when background
+// writes were asked before it.
+TEST_F(UserDefaultsWritesTest, SynchronizedValuesAreInTheFileWhenItReturns) {
+  inOneTurn([] {
+    defaults().setString("a", "1");
+    defaults().synchronizeInBackground();
+  });
+  for (int i = 0; i < 20; ++i) {
+    defaults().setInteger("n", i);
+    defaults().synchronizeInBackground();
+    if (i % 3 == 0) RunLoop::main().runUntilIdle();  // some handed to the worker
+    defaults().setInteger("m", i);
+    ASSERT_TRUE(defaults().synchronize());
+    EXPECT_EQ(fileContents(), (Value{{"a", "1"}, {"n", i}, {"m", i}})) << i;
+  }
+  settle();
+  EXPECT_EQ(fileContents(), defaults().dictionaryRepresentation());
+}
+
+// A write that cannot be made (the preferences folder cannot exist) is never
+// reported as made: synchronize() says so, a background write keeps the changes
+// pending, and both are written once the folder can be made.
+TEST_F(UserDefaultsWritesTest, FailedWritesAreReportedAndStayPending) {
+  const std::string folder = preferencesDirectory();
+  removeItem(folder);
+  ASSERT_TRUE(writeFileAtomically(folder, std::string_view("in the way")));
+  const long before = defaults().writeCount();
+
+  defaults().setString("a", "1");
+  EXPECT_FALSE(defaults().synchronize());
+  inOneTurn([] {
+    defaults().setString("b", "2");
+    defaults().synchronizeInBackground();
+  });
+  settle();
+  EXPECT_EQ(defaults().writeCount(), before);
+  EXPECT_FALSE(defaults().synchronize());  // the background failure is still to be written
+
+  ASSERT_TRUE(removeItem(folder));
+  EXPECT_TRUE(defaults().synchronize());
+  EXPECT_EQ(fileContents(), (Value{{"a", "1"}, {"b", "2"}}));
 }
