@@ -8,8 +8,11 @@
 
 #include <cctype>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <unordered_map>
 
 #include "platform/foundation/RunLoop.h"
 
@@ -45,14 +48,52 @@ std::unique_ptr<icu::SimpleDateFormat> makeFormatter(std::string_view pattern, c
   return formatter;
 }
 
+// Formatters and calendars are costly to make (patterns compiled, locale and
+// zone data loaded), so each thread keeps the ones it made, one per pattern and
+// zone: ICU's formatters are not to be shared between threads. Few patterns are
+// in use; the bound only stops a stream of odd ones from growing the cache.
+constexpr std::size_t kCachedPerThread = 64;
+
+template <typename T>
+T* cached(std::unordered_map<std::string, std::unique_ptr<T>>& cache, const std::string& key,
+          const std::function<std::unique_ptr<T>()>& make) {
+  auto it = cache.find(key);
+  if (it != cache.end()) return it->second.get();
+  if (cache.size() >= kCachedPerThread) cache.clear();
+  return cache.emplace(key, make()).first->second.get();
+}
+
+// `strict`: a formatter for reading, which refuses texts that only nearly fit.
+icu::SimpleDateFormat* formatterFor(std::string_view pattern, const std::string& zone, bool strict) {
+  thread_local std::unordered_map<std::string, std::unique_ptr<icu::SimpleDateFormat>> cache;
+  std::string key;
+  key.reserve(pattern.size() + zone.size() + 2);
+  key.append(pattern).append(1, '\0').append(zone).append(1, strict ? 's' : 'f');
+  return cached<icu::SimpleDateFormat>(cache, key, [&] {
+    auto formatter = makeFormatter(pattern, zone);
+    if (formatter && strict) formatter->setLenient(false);
+    return formatter;
+  });
+}
+
+icu::Calendar* calendarFor(const std::string& zone) {
+  thread_local std::unordered_map<std::string, std::unique_ptr<icu::Calendar>> cache;
+  return cached<icu::Calendar>(cache, zone, [&]() -> std::unique_ptr<icu::Calendar> {
+    UErrorCode status = U_ZERO_ERROR;
+    auto tz = makeZone(zone);
+    if (!tz) tz = makeZone(kDefaultTimeZone);
+    auto calendar = std::make_unique<icu::GregorianCalendar>(tz.release(), icu::Locale("en_US_POSIX"), status);
+    if (U_FAILURE(status)) return nullptr;
+    return calendar;
+  });
+}
+
 int field(double time, UCalendarDateFields which) {
+  icu::Calendar* calendar = calendarFor(timeZone());
+  if (!calendar) return 0;
   UErrorCode status = U_ZERO_ERROR;
-  auto tz = makeZone(timeZone());
-  if (!tz) tz = makeZone(kDefaultTimeZone);
-  icu::GregorianCalendar calendar(tz.release(), icu::Locale("en_US_POSIX"), status);
-  if (U_FAILURE(status)) return 0;
-  calendar.setTime(time * 1000.0, status);
-  int value = calendar.get(which, status);
+  calendar->setTime(time * 1000.0, status);
+  int value = calendar->get(which, status);
   return U_FAILURE(status) ? 0 : value;
 }
 
@@ -108,7 +149,7 @@ std::string formatDate(double time, std::string_view pattern) {
 }
 
 std::string formatDate(double time, std::string_view pattern, const std::string& zone) {
-  auto formatter = makeFormatter(pattern, zone);
+  icu::SimpleDateFormat* formatter = formatterFor(pattern, zone, false);
   if (!formatter) return "";
   icu::UnicodeString out;
   formatter->format(static_cast<UDate>(time * 1000.0), out);
@@ -118,9 +159,8 @@ std::string formatDate(double time, std::string_view pattern, const std::string&
 }
 
 std::optional<double> parseDate(std::string_view text, std::string_view pattern) {
-  auto formatter = makeFormatter(pattern, timeZone());
+  icu::SimpleDateFormat* formatter = formatterFor(pattern, timeZone(), true);
   if (!formatter) return std::nullopt;
-  formatter->setLenient(false);
   icu::UnicodeString input =
       icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
   icu::ParsePosition position(0);
