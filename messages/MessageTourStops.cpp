@@ -84,6 +84,31 @@ void takeOlderInboxOff() {
   if (auto inbox = tourOlderInbox.lock()) inbox->removeFromSuperview();
 }
 
+// The older conversation screen with the demo member signed in.
+void openOlderConversation() {
+  platform::UserDefaults::standardUserDefaults().setObject(
+      kUserLoginInfo, platform::Value{{"status", "1"}, {"uid", kInboxMember}, {"uname", "沃恩车友"}, {"CookieId", "c1"}});
+  tour::pushScreen(MessageContentViewController::initWithUname("江南小周", "5001", "60001"));
+}
+void signOutMember() { UserData::userDataInit().Logout(); }
+
+// Three pulls from wherever the view is to past its top: two older pages,
+// then the top.
+constexpr char kPullToTheTop[] =
+    "wait 0.6\nsettle\n"
+    "drag #6000 0 3000 1\nwait 3\nsettle\nwait 1\n"
+    "drag #6000 0 3000 1\nwait 3\nsettle\nwait 1\n"
+    "drag #6000 0 3000 1\nwait 3\nsettle\nwait 1\n";
+// A message with a web address, which the demo portal refuses (typed once a
+// network notice of a failed first page has gone).
+constexpr char kSendRefused[] =
+    "wait 3\nsettle\n"
+    "tap #303303\nwait 0.5\n"
+    "type \"路线在这里 https://vorn.example/route\"\n"
+    "return\nwait 1\nsettle\n";
+// A long press on the newest bubble opens its menu.
+constexpr char kPressABubble[] = "wait 0.6\nsettle\nlongpress @200,420\nwait 0.5\n";
+
 }  // namespace
 
 void addMessageTourStops(TourStops& stops) {
@@ -105,10 +130,25 @@ void addMessageTourStops(TourStops& stops) {
                    },
                    tour::kOwnBackButton, {}});
   // The older conversation screen, as the older inbox row opens it: the demo
-  // portal's longest conversation (three pages).
-  stops.push_back({"message-history", "MessageContentViewController", "",
-                   [] { tour::pushScreen(MessageContentViewController::initWithUname("江南小周", "5001", "60001")); },
-                   tour::kOwnBackButton, {}});
+  // portal's longest conversation (three pages), by day; pulled down to its
+  // top; a message the portal refuses, with its marker and reason; by night
+  // with a bubble's menu open.
+  stops.push_back({"message-history", "MessageContentViewController", "", openOlderConversation,
+                   tour::kOwnBackButton, signOutMember});
+  stops.push_back({"message-history-top", "MessageContentViewController", kPullToTheTop, openOlderConversation,
+                   tour::kOwnBackButton, signOutMember});
+  stops.push_back({"message-history-failed", "MessageContentViewController", kSendRefused, openOlderConversation,
+                   tour::kOwnBackButton, signOutMember});
+  stops.push_back({"message-history-night", "MessageContentViewController", kPressABubble,
+                   [] {
+                     AppDelegate::switchThemeMode(kThemeModeBlack);
+                     openOlderConversation();
+                   },
+                   tour::kOwnBackButton,
+                   [] {
+                     AppDelegate::switchThemeMode(kThemeModeNormal);
+                     signOutMember();
+                   }});
   stops.push_back(tour::modalStop("new-message", "PostNewMsgViewController",
                                   [] { return std::make_shared<PostNewMsgViewController>(); },
                                   &ModalContainers::setPostNewMsgNavController, "tap \"取消\"\n"));

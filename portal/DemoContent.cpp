@@ -587,6 +587,13 @@ std::optional<PortalAnswer> DemoContent::Impl::login(const ReceivedRequest& requ
 std::optional<PortalAnswer> DemoContent::Impl::sendMessage(const ReceivedRequest& request) {
   if (!catalogue.memberNamed(request.param("uName"))) return std::nullopt;
   Value answer = platform::dictionary();
+  // The portal keeps web addresses out of private messages.
+  const std::string text = request.param("msgContent");
+  if (text.find("http://") != std::string::npos || text.find("https://") != std::string::npos) {
+    answer["status"] = 0;
+    answer["msg"] = "站内信不能包含网址";
+    return json(answer);
+  }
   answer["status"] = 1;
   answer["msg"] = "发送成功";
   return json(answer);

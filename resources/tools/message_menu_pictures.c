@@ -3,8 +3,8 @@
  * halves of the menu over a bubble ("复制", "删除", the pointer below them)
  * and of the menu under a bubble ("...02", the pointer above), each 62 by 45
  * points, the two halves making one dark box with the pointer where they
- * meet; and the failure prompt's small light box (17 by 15 points, stretched
- * between 8-point caps). Run from the repository root:
+ * meet; and the failure prompt (17 by 15 points, stretched between 8-point
+ * caps), a faint line under the portal's reason. Run from the repository root:
  *   cc resources/tools/message_menu_pictures.c $(pkg-config --cflags --libs pangocairo) -lm -o /tmp/menus
  *   /tmp/menus resources
  * then repack them (resources/tools/repack_pictures.c). */
@@ -27,7 +27,7 @@ static void half(const char *dir, const char *name, const char *words, int left,
   cairo_surface_t *s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, (int)kW, (int)kH);
   cairo_t *cr = cairo_create(s);
   const double top = below ? kH - kBox : 0;
-  cairo_set_source_rgba(cr, 40 / 255.0, 40 / 255.0, 40 / 255.0, 0.92);
+  cairo_set_source_rgba(cr, 64 / 255.0, 66 / 255.0, 72 / 255.0, 0.98);
   cairo_new_sub_path(cr);
   if (left) {
     cairo_arc(cr, r, top + r, r, M_PI, 3 * M_PI / 2);
@@ -79,18 +79,17 @@ static void half(const char *dir, const char *name, const char *words, int left,
   cairo_surface_destroy(s);
 }
 
+// The reason's underline: a faint rounded stroke along the top of the box,
+// the reason itself standing just above it.
 static void prompt(const char *dir) {
   cairo_surface_t *s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 34, 30);
   cairo_t *cr = cairo_create(s);
-  const double r = 8;
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, 34 - r, r, r, -M_PI / 2, 0);
-  cairo_arc(cr, 34 - r, 30 - r, r, 0, M_PI / 2);
-  cairo_arc(cr, r, 30 - r, r, M_PI / 2, M_PI);
-  cairo_arc(cr, r, r, r, M_PI, 3 * M_PI / 2);
-  cairo_close_path(cr);
-  cairo_set_source_rgba(cr, 128 / 255.0, 128 / 255.0, 128 / 255.0, 0.18);
-  cairo_fill(cr);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_width(cr, 2);
+  cairo_move_to(cr, 2, 3);
+  cairo_line_to(cr, 32, 3);
+  cairo_set_source_rgba(cr, 148 / 255.0, 148 / 255.0, 148 / 255.0, 0.6);
+  cairo_stroke(cr);
   save(s, dir, "Dialogue_Prompt");
   cairo_destroy(cr);
   cairo_surface_destroy(s);

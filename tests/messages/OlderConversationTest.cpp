@@ -383,6 +383,17 @@ TEST_F(OlderConversationTest, AFailedSendShowsTheMarkerAndReasonAndASuccessfulRe
   EXPECT_TRUE(screen->refreshFlag());
 }
 
+TEST_F(OlderConversationTest, TheDemoPortalRefusesAWebAddressWithItsReason) {
+  auto screen = push();
+  typeText(screen, "路线 https://vorn.example/route");
+  screen->doSend();
+  auto bubble = screen->currentCellArr().back();
+  ASSERT_TRUE(runUntil([&] { return !screen->sendingIndiView()->isAnimating(); }));
+  EXPECT_EQ(screen->currentSendFailBtnArr().size(), 1u);
+  EXPECT_EQ(labelsReading(*bubble, "站内信不能包含网址"), 1);
+  EXPECT_EQ(screen->currentOffset(), 10);
+}
+
 TEST_F(OlderConversationTest, ASendAnswerArrivingAfterAPollGoesToItsOwnBubble) {
   auto screen = push();
   portal().overrideRoute(kSendMsgPath, {.body = R"({"status":0})", .delaySeconds = 0.5});
