@@ -4,6 +4,7 @@
 #include "core/ModalContainers.h"
 #include "core/ParentViewController.h"
 #include "core/Theme.h"
+#include "core/ThemedScreen.h"
 #include "core/UserData.h"
 #include "messages/AttentionListViewController.h"
 #include "messages/FansListViewController.h"
@@ -45,13 +46,10 @@ void layComposerViewOverHome() {
   tourComposerView = composer;
 }
 
-// The older inbox list, which no screen creates either: laid over the home
-// screen's view with three of the demo portal's conversations (the second
-// without a head picture, the third read), taken off once the tour is home
-// again. Its first row opens the older conversation screen, whose back button
-// brings the tour home.
-std::weak_ptr<ICMessageView> tourOlderInbox;
-
+// The older inbox list, which no screen creates either: a bare titled screen
+// made by the tour holds it, with three of the demo portal's conversations
+// (the second without a head picture, the third read). Its first row opens the
+// older conversation screen; the two back buttons bring the tour home.
 platform::Value olderInboxRecord(int n, const char* name, const char* count, bool headIcon) {
   const std::string member = std::to_string(60001 + n);
   platform::Value record{{"uName", name},
@@ -65,24 +63,37 @@ platform::Value olderInboxRecord(int n, const char* name, const char* count, boo
 }
 
 constexpr char kOpenOlderConversation[] = "tap @160,106\nwait 1\nsettle\n";
+constexpr char kOlderInboxTitle[] = "站内信";
 
-void layOlderInboxOverHome() {
-  auto home = AppDelegate::sharedAppDelegate()->homePageNavigationController();
-  if (!home) return;
-  const platform::Rect bounds = home->view()->bounds();
-  // Under the home screen's own title bar.
-  constexpr double kHomeBarBottom = kTitleBarHeight;
-  auto inbox = ICMessageView::initWithFrame({0, kHomeBarBottom, bounds.width(), bounds.height() - kHomeBarBottom});
-  inbox->setMessages(platform::Value::array({olderInboxRecord(0, "江南小周", "2", true),
-                                             olderInboxRecord(1, "驾驶者阿杰", "0", false),
-                                             olderInboxRecord(2, "老陈爱自驾的车友会会长", "12", true)}));
-  home->view()->addSubview(inbox);
-  tourOlderInbox = inbox;
-}
+class OlderInboxScreen : public ThemedScreen {
+ public:
+  PLATFORM_CLASS_NAME(OlderInboxScreen)
 
-void takeOlderInboxOff() {
-  if (auto inbox = tourOlderInbox.lock()) inbox->removeFromSuperview();
-}
+ protected:
+  void setUpScreen() override {
+    auto self = platform::weakSelf(this).lock();
+    const platform::Rect bounds = view()->bounds();
+    auto inbox = ICMessageView::initWithFrame(
+        {0, kTitleBarHeight, bounds.width(), bounds.height() - kTitleBarHeight});
+    inbox->setMessages(platform::Value::array({olderInboxRecord(0, "江南小周", "2", true),
+                                               olderInboxRecord(1, "驾驶者阿杰", "0", false),
+                                               olderInboxRecord(2, "老陈爱自驾的车友会会长", "12", true)}));
+    view()->addSubview(inbox);
+    titleBar_ = makeTitleBar({.title = kOlderInboxTitle}, self, &OlderInboxScreen::doBack);
+    view()->addSubview(titleBar_.bar);
+  }
+  void receivedThemeChangeNotify() override {
+    ThemedScreen::receivedThemeChangeNotify();
+    if (titleBar_.bar) paintTitleBarParts(titleBar_);
+  }
+
+ private:
+  void doBack() {
+    if (auto container = ParentViewController::containerOf(*this)) container->popChildViewController();
+  }
+
+  TitleBar titleBar_;
+};
 
 // The older conversation screen with the demo member signed in.
 void openOlderConversation() {
@@ -171,18 +182,14 @@ void addMessageTourStops(TourStops& stops) {
                      tour::pushScreen(list);
                    },
                    tour::kOwnBackButton, {}});
-  stops.push_back({"message-inbox-older", "RootViewController", "", layOlderInboxOverHome, kOpenOlderConversation,
-                   takeOlderInboxOff});
-  stops.push_back({"message-inbox-older-night", "RootViewController", "",
+  stops.push_back({"message-inbox-older", "OlderInboxScreen", "",
+                   [] { tour::pushScreen(std::make_shared<OlderInboxScreen>()); }, kOpenOlderConversation, {}});
+  stops.push_back({"message-inbox-older-night", "OlderInboxScreen", "",
                    [] {
                      AppDelegate::switchThemeMode(kThemeModeBlack);
-                     layOlderInboxOverHome();
+                     tour::pushScreen(std::make_shared<OlderInboxScreen>());
                    },
-                   "",
-                   [] {
-                     takeOlderInboxOff();
-                     AppDelegate::switchThemeMode(kThemeModeNormal);
-                   }});
+                   tour::kOwnBackButton, [] { AppDelegate::switchThemeMode(kThemeModeNormal); }});
   stops.push_back({"message-composer-view", "RootViewController", "", layComposerViewOverHome, "",
                    [] {
                      if (auto composer = tourComposerView.lock()) composer->removeFromSuperview();
