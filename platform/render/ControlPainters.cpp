@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/render/BuiltinPainters.h"
@@ -68,37 +70,123 @@ double alignedX(platform::TextAlignment alignment, const Rect& box, double width
 
 // ---- Label ----
 
+std::size_t labelLayouts = 0;
+
+// A label's lines laid out for drawing, kept while what it shows stays: its
+// text, font, size, colours, alignment and how it breaks and shrinks.
+struct LabelLayout {
+  struct Look {
+    std::string text;
+    Font font;
+    Size size;
+    Size shownSize;
+    Color color;
+    Color shadowColor;
+    Size shadowOffset;
+    platform::TextAlignment alignment = platform::TextAlignment::Left;
+    int numberOfLines = 0;
+    LineBreakMode lineBreakMode = LineBreakMode::TruncateTail;
+    bool adjustsFontSize = false;
+    double minimumFontSize = 0;
+    double minimumScaleFactor = 0;
+    friend bool operator==(const Look&, const Look&) = default;
+  };
+  Look look;
+  // Each line and where its line box starts, from the bounds' origin.
+  std::vector<std::pair<LaidOutLine, Point>> lines;
+};
+
+// The layouts kept, by label. An entry whose label has gone (or whose address
+// another label took since) is stale: it is replaced when met, and the stale
+// ones are let go whenever the table has doubled since the last sweep.
+struct KeptLabelLayout {
+  std::weak_ptr<const View> label;
+  std::unique_ptr<LabelLayout> layout;
+};
+std::unordered_map<const Label*, KeptLabelLayout>& keptLabelLayouts() {
+  static std::unordered_map<const Label*, KeptLabelLayout> table;
+  return table;
+}
+std::size_t sizeAfterLastSweep = 0;
+
+void sweepKeptLabelLayouts() {
+  auto& table = keptLabelLayouts();
+  if (table.size() < 2 * sizeAfterLastSweep + 64) return;
+  std::erase_if(table, [](const auto& entry) { return entry.second.label.expired(); });
+  sizeAfterLastSweep = table.size();
+}
+
+// The layout kept for `label` while it lives; null when there is none.
+LabelLayout* keptLayoutOf(const Label& label) {
+  auto& table = keptLabelLayouts();
+  auto it = table.find(&label);
+  if (it == table.end()) return nullptr;
+  auto owner = it->second.label.lock();
+  return owner.get() == &label ? it->second.layout.get() : nullptr;
+}
+
+LabelLayout* keepLayout(const Label& label, std::unique_ptr<LabelLayout> layout) {
+  sweepKeptLabelLayouts();
+  KeptLabelLayout& entry = keptLabelLayouts()[&label];
+  entry.label = label.weak_from_this();
+  entry.layout = std::move(layout);
+  return entry.layout.get();
+}
+
+// The colour a label's text is drawn in now.
+Color labelInk(const Label& label) {
+  Color color = label.isHighlighted() && !label.highlightedTextColor().isClear() ? label.highlightedTextColor()
+                                                                                 : label.textColor();
+  return label.isEnabled() ? color : dimmed(color, kDisabledTextAlpha);
+}
+
 // The lines shown, in the displayed font, in the label's own text rectangle
-// (vertically centred in the bounds), each aligned across it; the shadow
-// first when the label has one.
-void paintLabel(PaintContext& context, const View& view, const Rect& bounds) {
-  auto* label = dynamic_cast<const Label*>(&view);
-  if (!label || label->text().empty()) return;
-  std::vector<std::string> lines = label->displayedLines();
+// (vertically centred in the bounds), each aligned across it.
+void layOutLabel(PaintContext& context, const Label& label, const Rect& bounds, LabelLayout& layout) {
+  ++labelLayouts;
+  std::vector<std::string> lines = label.displayedLines();
   if (lines.empty()) return;
-  Font font = label->displayedFont();
+  Font font = label.displayedFont();
   double lineHeight = font.lineHeight();
   if (!(lineHeight > 0)) return;
-  Color color = label->isHighlighted() && !label->highlightedTextColor().isClear() ? label->highlightedTextColor()
-                                                                                   : label->textColor();
-  if (!label->isEnabled()) color = dimmed(color, kDisabledTextAlpha);
-  Rect box = label->textRectForBounds(bounds, static_cast<int>(lines.size()));
+  const Rect shown(0, 0, bounds.width(), bounds.height());
+  Rect box = label.textRectForBounds(shown, static_cast<int>(lines.size()));
   double block = lineHeight * static_cast<double>(lines.size());
   // Centred on the text rectangle; a block taller than the bounds overflows
   // both edges evenly and is cut there.
-  double top = box.midY() - block / 2;
+  double y = box.midY() - block / 2;
+  for (auto& line : lines) {
+    double width = TextMetrics::lineWidth(line, font);
+    layout.lines.emplace_back(LaidOutLine(context, line, font), Point{alignedX(label.textAlignment(), box, width), y});
+    y += lineHeight;
+  }
+}
+
+// The label's lines, laid out again only when what it shows has changed; the
+// shadow first when the label has one.
+void paintLabel(PaintContext& context, const View& view, const Rect& bounds) {
+  auto* label = dynamic_cast<const Label*>(&view);
+  if (!label || label->text().empty()) return;
+  LabelLayout::Look look{label->text(),          label->font(),           label->bounds().size,
+                         bounds.size,            labelInk(*label),        label->shadowColor(),
+                         label->shadowOffset(),  label->textAlignment(),  label->numberOfLines(),
+                         label->lineBreakMode(), label->adjustsFontSizeToFitWidth(),
+                         label->minimumFontSize(), label->minimumScaleFactor()};
+  LabelLayout* kept = keptLayoutOf(*label);
+  if (!kept || !(kept->look == look)) {
+    auto fresh = std::make_unique<LabelLayout>();
+    fresh->look = std::move(look);
+    layOutLabel(context, *label, bounds, *fresh);
+    kept = keepLayout(*label, std::move(fresh));
+  }
+  if (kept->lines.empty()) return;
   ClipTo clip(context.cr, bounds);
   auto drawAll = [&](const Color& ink, double dx, double dy) {
-    double y = top;
-    for (auto& line : lines) {
-      double width = TextMetrics::lineWidth(line, font);
-      drawTextLine(context, line, font, ink, {alignedX(label->textAlignment(), box, width) + dx, y + dy});
-      y += lineHeight;
-    }
+    for (auto& [line, at] : kept->lines) line.draw(context, ink, {bounds.x() + at.x + dx, bounds.y() + at.y + dy});
   };
-  if (!label->shadowColor().isClear())
-    drawAll(label->shadowColor(), label->shadowOffset().width, label->shadowOffset().height);
-  drawAll(color, 0, 0);
+  const LabelLayout::Look& shown = kept->look;
+  if (!shown.shadowColor.isClear()) drawAll(shown.shadowColor, shown.shadowOffset.width, shown.shadowOffset.height);
+  drawAll(shown.color, 0, 0);
 }
 
 // ---- LinkLabel, EmojiLabel, TagRichTextLabel ----
@@ -410,6 +498,8 @@ void paintPageControl(PaintContext& context, const View& view, const Rect&) {
 }
 
 }  // namespace
+
+std::size_t labelLayoutsMade() { return labelLayouts; }
 
 void registerControlPainters() {
   // Subclasses before their bases (none of these derive from another).

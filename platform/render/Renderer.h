@@ -101,6 +101,9 @@ std::vector<Rect> movingPartsAt(double time, const std::vector<std::weak_ptr<con
 // last picture: views wholly outside the visible area of their clipping
 // ancestors draw nothing.
 std::size_t viewsPaintedInLastPicture();
+// How many times labels have had their lines laid out for drawing: a label
+// keeps its layout until its text, font, size or colours change.
+std::size_t labelLayoutsMade();
 // The status bar's place on the screen (points).
 Rect statusBarRect();
 

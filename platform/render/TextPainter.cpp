@@ -31,9 +31,22 @@ PangoContext* sharedContext() {
   return context;
 }
 
-PangoLayout* makeLayout(cairo_t* cr, const Font& font) {
+// Brings the shared context to the target's transformation (without its
+// translation). Updating it makes every layout lay itself out again, so it is
+// updated only when the transformation differs: layouts kept between frames
+// stay laid out while the scale stays.
+PangoContext* contextFor(cairo_t* cr) {
   PangoContext* context = sharedContext();
-  pango_cairo_update_context(cr, context);
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  const PangoMatrix* current = pango_context_get_matrix(context);
+  if (!current || current->xx != m.xx || current->xy != m.xy || current->yx != m.yx || current->yy != m.yy)
+    pango_cairo_update_context(cr, context);
+  return context;
+}
+
+PangoLayout* makeLayout(cairo_t* cr, const Font& font) {
+  PangoContext* context = contextFor(cr);
   PangoLayout* layout = pango_layout_new(context);
   PangoFontDescription* desc = pango_font_description_new();
   pango_font_description_set_family(desc, kRenderFontFamily);
@@ -68,13 +81,12 @@ std::string validUtf8(const std::string& text) { return TextMetrics::encode(Text
 
 }  // namespace
 
-void drawTextLine(PaintContext& context, const std::string& text, const Font& font, const Color& color, Point origin) {
-  if (text.empty() || color.isClear()) return;
+LaidOutLine::LaidOutLine(PaintContext& context, const std::string& text, const Font& font) {
+  if (text.empty()) return;
   cairo_t* cr = context.cr;
-  PangoLayout* layout = makeLayout(cr, font);
-  setSourceColor(cr, color);
-  // Draws `part` with its left edge at x (centred in `cell` when one is given).
+  // Lays out `part` with its left edge at x (centred in `cell` when one is given).
   auto show = [&](const std::u32string& part, double x, double cell) {
+    PangoLayout* layout = makeLayout(cr, font);
     std::string utf8 = TextMetrics::encode(part);
     pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
     double baseline = static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE;
@@ -83,14 +95,13 @@ void drawTextLine(PaintContext& context, const std::string& text, const Font& fo
       pango_layout_get_extents(layout, nullptr, &logical);
       x += (cell - static_cast<double>(logical.width) / PANGO_SCALE) / 2;
     }
-    cairo_move_to(cr, x, origin.y + font.ascender() - baseline);
-    pango_cairo_show_layout(cr, layout);
+    pieces_.push_back({layout, x, font.ascender() - baseline});
   };
   // Runs of characters whose advances the metrics model takes from this font
   // are drawn as they are; any other character is drawn alone, centred in the
   // advance the model gives it, so that the line is as wide as measured.
   std::u32string run;
-  double runX = origin.x, x = origin.x;
+  double runX = 0, x = 0;
   for (char32_t c : TextMetrics::decode(oneLine(text))) {
     double advance = TextMetrics::advance(c, font);
     if (hasFontAdvance(c)) {
@@ -104,7 +115,37 @@ void drawTextLine(PaintContext& context, const std::string& text, const Font& fo
     x += advance;
   }
   if (!run.empty()) show(run, runX, -1);
-  g_object_unref(layout);
+}
+
+LaidOutLine::~LaidOutLine() {
+  for (auto& piece : pieces_) g_object_unref(piece.layout);
+}
+
+LaidOutLine::LaidOutLine(LaidOutLine&& other) noexcept : pieces_(std::move(other.pieces_)) { other.pieces_.clear(); }
+
+LaidOutLine& LaidOutLine::operator=(LaidOutLine&& other) noexcept {
+  if (this != &other) {
+    for (auto& piece : pieces_) g_object_unref(piece.layout);
+    pieces_ = std::move(other.pieces_);
+    other.pieces_.clear();
+  }
+  return *this;
+}
+
+void LaidOutLine::draw(PaintContext& context, const Color& color, Point origin) const {
+  if (pieces_.empty() || color.isClear()) return;
+  cairo_t* cr = context.cr;
+  contextFor(cr);
+  setSourceColor(cr, color);
+  for (auto& piece : pieces_) {
+    cairo_move_to(cr, origin.x + piece.x, origin.y + piece.y);
+    pango_cairo_show_layout(cr, piece.layout);
+  }
+}
+
+void drawTextLine(PaintContext& context, const std::string& text, const Font& font, const Color& color, Point origin) {
+  if (text.empty() || color.isClear()) return;
+  LaidOutLine(context, text, font).draw(context, color, origin);
 }
 
 void drawTextBlock(PaintContext& context, const std::string& text, const Font& font, const Color& color,

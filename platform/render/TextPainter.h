@@ -6,14 +6,41 @@
 // glyphs advance as the model says at any scale; characters whose advance the
 // model does not take from the font are drawn one by one, centred in theirs.
 #include <string>
+#include <vector>
 
 #include "platform/render/Renderer.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/TextMetrics.h"
 
+typedef struct _PangoLayout PangoLayout;
+
 namespace platform::render {
 
 enum class TextAlignment { Left = 0, Center = 1, Right = 2 };
+
+// One line laid out once (shaped, its pieces placed as the metrics model
+// says), to be drawn as often as wanted, in any colour, while its text and
+// font stay: laying out costs far more than drawing.
+class LaidOutLine {
+ public:
+  LaidOutLine(PaintContext& context, const std::string& text, const Font& font);
+  ~LaidOutLine();
+  LaidOutLine(LaidOutLine&& other) noexcept;
+  LaidOutLine& operator=(LaidOutLine&& other) noexcept;
+  LaidOutLine(const LaidOutLine&) = delete;
+  LaidOutLine& operator=(const LaidOutLine&) = delete;
+
+  // Draws the line with its line box's top left at `origin`.
+  void draw(PaintContext& context, const Color& color, Point origin) const;
+
+ private:
+  struct Piece {
+    PangoLayout* layout;
+    // From the line box's top left to where the piece is drawn from.
+    double x, y;
+  };
+  std::vector<Piece> pieces_;
+};
 
 // One line, its line box's top left at `origin` (the baseline one ascender below).
 void drawTextLine(PaintContext& context, const std::string& text, const Font& font, const Color& color, Point origin);
