@@ -7,6 +7,7 @@
 #include <cmath>
 #include <deque>
 #include <map>
+#include <optional>
 #include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
@@ -80,9 +81,10 @@ enum class OwnReach {
   // Anywhere: a painter that places its drawing by itself.
   Anywhere,
 };
-// The reach found for each dynamic type, so a frame classifies each class once.
-std::unordered_map<const std::type_info*, OwnReach>& reachCache() {
-  static std::unordered_map<const std::type_info*, OwnReach> cache;
+// The reach found for each dynamic type, so a frame classifies each class
+// once (a screen has a few dozen classes: a short list is searched fastest).
+std::vector<std::pair<const std::type_info*, OwnReach>>& reachCache() {
+  static std::vector<std::pair<const std::type_info*, OwnReach>> cache;
   return cache;
 }
 
@@ -234,7 +236,8 @@ class TreePainter {
     // Nothing that moves is left out: where it goes next is found by drawing it.
     bool ownInSight = true;
     if (!measuring_ && !moving && !onScreen.intersects(visible_) && ownDrawingStaysNear(view)) {
-      if (layer.masksToBounds || subviewsStayInside(view, t, depth)) {
+      const auto reach = drawingReach(view, depth);
+      if (reach && !deviceBox(*reach).intersects(visible_)) {
         cairo_restore(cr);
         return extent;
       }
@@ -427,7 +430,8 @@ class TreePainter {
   static OwnReach reachOf(const View& view) {
     auto& cache = reachCache();
     const std::type_info* type = &typeid(view);
-    if (auto it = cache.find(type); it != cache.end()) return it->second;
+    for (const auto& [known, reach] : cache)
+      if (known == type) return reach;
     OwnReach reach = OwnReach::Anywhere;
     if (painterFor(view.className())) reach = OwnReach::Anywhere;
     else if (!painterFor(view)) reach = OwnReach::BoundsWithoutText;
@@ -436,28 +440,33 @@ class TreePainter {
              dynamic_cast<const TextField*>(&view) || dynamic_cast<const TextView*>(&view) ||
              dynamic_cast<const Switch*>(&view) || dynamic_cast<const ActivityIndicatorView*>(&view))
       reach = OwnReach::Bounds;
-    cache.emplace(type, reach);
+    cache.emplace_back(type, reach);
     return reach;
   }
 
-  // Whether everything the shown subviews of `view` (and theirs) draw stays
-  // within the view's bounds and its drawing margin, nothing of it moving.
-  bool subviewsStayInside(const View& view, double t, int depth) const {
-    if (depth > kMaxDepth) return false;
-    const Rect bounds = view.presentationBounds(t);
-    const Rect limit = outsetForDrawing({0, 0, bounds.width(), bounds.height()}, view.layer());
+  // Where everything the view and its shown subviews (and theirs) draw lies,
+  // in the view's own coordinates (its bounds' top left at the origin); none
+  // when some of it may reach anywhere or moves.
+  // Only views without animations are asked, so their presentation values are
+  // their own.
+  static std::optional<Rect> drawingReach(const View& view, int depth) {
+    if (depth > kMaxDepth || !ownDrawingStaysNear(view)) return std::nullopt;
+    const Rect bounds = view.bounds();
+    const Layer& own = view.layer();
+    Rect reach = outsetForDrawing({0, 0, bounds.width(), bounds.height()}, own);
+    // What clips draws its subviews within its bounds.
+    if (own.masksToBounds) return reach;
     for (const auto& child : view.subviews()) {
       if (child->isHidden()) continue;
-      const Layer& layer = child->layer();
-      if (!layer.animations().empty() || !child->presentationTransform(t).isIdentity()) return false;
-      const Rect b = child->presentationBounds(t);
-      const Point c = child->presentationCenter(t);
-      const Rect frame(c.x - b.width() / 2 - bounds.x(), c.y - b.height() / 2 - bounds.y(), b.width(), b.height());
-      if (!finite(frame)) continue;
-      if (!limit.contains(outsetForDrawing(frame, layer)) || !ownDrawingStaysNear(*child)) return false;
-      if (!layer.masksToBounds && !subviewsStayInside(*child, t, depth + 1)) return false;
+      if (!child->layer().animations().empty() || !child->transform().isIdentity()) return std::nullopt;
+      const Rect b = child->bounds();
+      const Point c = child->center();
+      if (!finite(b) || !std::isfinite(c.x) || !std::isfinite(c.y)) continue;
+      const auto inner = drawingReach(*child, depth + 1);
+      if (!inner) return std::nullopt;
+      reach = reach.unionWith(inner->offsetBy(c.x - b.width() / 2 - bounds.x(), c.y - b.height() / 2 - bounds.y()));
     }
-    return true;
+    return reach;
   }
 
   // Moves the context into a view's content coordinates, as drawing it does;

@@ -79,42 +79,66 @@ bool hasFontAdvance(char32_t c) {
 // Pango takes valid UTF-8 only; the metrics model's decoding replaces bad bytes.
 std::string validUtf8(const std::string& text) { return TextMetrics::encode(TextMetrics::decode(text)); }
 
-}  // namespace
-
-LaidOutLine::LaidOutLine(PaintContext& context, const std::string& text, const Font& font) {
-  if (text.empty()) return;
-  cairo_t* cr = context.cr;
-  // Lays out `part` with its left edge at x (centred in `cell` when one is given).
-  auto show = [&](const std::u32string& part, double x, double cell) {
-    PangoLayout* layout = makeLayout(cr, font);
-    std::string utf8 = TextMetrics::encode(part);
-    pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
-    double baseline = static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE;
-    if (cell >= 0) {
-      PangoRectangle logical;
-      pango_layout_get_extents(layout, nullptr, &logical);
-      x += (cell - static_cast<double>(logical.width) / PANGO_SCALE) / 2;
-    }
-    pieces_.push_back({layout, x, font.ascender() - baseline});
-  };
-  // Runs of characters whose advances the metrics model takes from this font
-  // are drawn as they are; any other character is drawn alone, centred in the
-  // advance the model gives it, so that the line is as wide as measured.
+// Cuts a line into the pieces drawn one by one, from `x` on: runs of
+// characters whose advances the metrics model takes from this font are drawn
+// as they are; any other character is drawn alone, centred in the advance the
+// model gives it (`cell`; -1 for a run), so that the line is as wide as measured.
+template <class Show>
+void cutIntoPieces(const std::string& text, const Font& font, double x, Show show) {
   std::u32string run;
-  double runX = 0, x = 0;
+  double runX = x;
   for (char32_t c : TextMetrics::decode(oneLine(text))) {
     double advance = TextMetrics::advance(c, font);
     if (hasFontAdvance(c)) {
       if (run.empty()) runX = x;
       run += c;
     } else {
-      if (!run.empty()) show(run, runX, -1);
+      if (!run.empty()) show(run, runX, -1.0);
       run.clear();
       if (advance > 0) show(std::u32string(1, c), x, advance);
     }
     x += advance;
   }
-  if (!run.empty()) show(run, runX, -1);
+  if (!run.empty()) show(run, runX, -1.0);
+}
+
+// Sets `part` into the layout; where its left edge goes from `x` (centred in
+// `cell` when one is given), and the distance from the line box's top to
+// where it is drawn from.
+Point placePiece(PangoLayout* layout, const std::u32string& part, double x, double cell, const Font& font) {
+  std::string utf8 = TextMetrics::encode(part);
+  pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
+  double baseline = static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE;
+  if (cell >= 0) {
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    x += (cell - static_cast<double>(logical.width) / PANGO_SCALE) / 2;
+  }
+  return {x, font.ascender() - baseline};
+}
+
+}  // namespace
+
+void drawTextLine(PaintContext& context, const std::string& text, const Font& font, const Color& color, Point origin) {
+  if (text.empty() || color.isClear()) return;
+  cairo_t* cr = context.cr;
+  PangoLayout* layout = makeLayout(cr, font);
+  setSourceColor(cr, color);
+  cutIntoPieces(text, font, origin.x, [&](const std::u32string& part, double x, double cell) {
+    Point at = placePiece(layout, part, x, cell, font);
+    cairo_move_to(cr, at.x, origin.y + at.y);
+    pango_cairo_show_layout(cr, layout);
+  });
+  g_object_unref(layout);
+}
+
+LaidOutLine::LaidOutLine(PaintContext& context, const std::string& text, const Font& font) {
+  if (text.empty()) return;
+  cutIntoPieces(text, font, 0, [&](const std::u32string& part, double x, double cell) {
+    PangoLayout* layout = makeLayout(context.cr, font);
+    Point at = placePiece(layout, part, x, cell, font);
+    pieces_.push_back({layout, at.x, at.y});
+  });
 }
 
 LaidOutLine::~LaidOutLine() {
@@ -143,10 +167,6 @@ void LaidOutLine::draw(PaintContext& context, const Color& color, Point origin) 
   }
 }
 
-void drawTextLine(PaintContext& context, const std::string& text, const Font& font, const Color& color, Point origin) {
-  if (text.empty() || color.isClear()) return;
-  LaidOutLine(context, text, font).draw(context, color, origin);
-}
 
 void drawTextBlock(PaintContext& context, const std::string& text, const Font& font, const Color& color,
                    const Rect& rect, TextAlignment alignment, int maxLines, LineBreakMode mode) {
