@@ -1,19 +1,42 @@
-// The news list's layout: placing one page of ten picture cards into the two
-// columns (each card built, measured and placed), and one pass of the
-// in-view check over 200 placed cards, which loads the pictures of the cards
-// on screen and lets the others go.
+// The news list, timed by the thread's CPU (a loaded machine neither fails
+// nor flatters it), each figure printed beside its goal:
+// - one frame of the list drawn with 30, 210 and 1,010 cards loaded, scrolled
+//   to the middle. Goal: under 2 ms a frame at every size (only the cards in
+//   sight are drawn, so the cost stays flat as the list grows);
+// - placing one page of ten cards into the two columns (each card built,
+//   measured and placed, its title coloured by the read marks);
+// - one pass of the in-view check over 200 placed cards, which loads the
+//   pictures of the cards on screen and lets the others go.
+// The frame and the placing run with no read marks and with the full history
+// of 500: a page costs the same either way (within 10 %).
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <ctime>
 #include <memory>
 #include <string>
 
 #include "BenchHome.h"
 #include "application/VornAppDelegate.h"
+#include "core/AppDelegateNetwork.h"
 #include "news/NewsViewController.h"
 #include "platform/foundation/Value.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/Window.h"
 
 namespace {
+
+constexpr double kFrameGoalMs = 2;
+constexpr int kFullReadHistory = 500;
+
+double threadCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1000 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 void setUpHome() {
   static bool done = false;
@@ -21,6 +44,22 @@ void setUpHome() {
   done = true;
   vorn::bench::enterBenchHome("newslist");
   vorn::AppDelegate::setSharedAppDelegate(std::make_shared<vorn::VornAppDelegate>());
+}
+
+// The read-mark history: `marks` article ids, every other one a card's of
+// the first pages, the rest of articles never shown. Written through the
+// store as opening articles does.
+void useReadMarks(int marks) {
+  static int written = -1;
+  if (written == marks) return;
+  written = marks;
+  auto delegate = vorn::AppDelegate::sharedAppDelegate();
+  // The store keeps the newest 500: old marks fall out as new ones come.
+  for (int i = 0; i < kFullReadHistory; ++i) {
+    const bool kept = i >= kFullReadHistory - marks;
+    const std::string id = kept ? std::to_string(i % 2 ? 1000000 + i : 9000000 + i) : "none-" + std::to_string(i);
+    delegate->saveNewsIDHistory(vorn::kNewsIDHistoryFile, platform::Value(id));
+  }
 }
 
 // Ten article records of varied picture heights, as the latest channel sends them.
@@ -48,36 +87,101 @@ std::shared_ptr<vorn::NewsViewController> newsScreen() {
   return screen;
 }
 
+// A frame of the list with `cards` cards loaded (pages of ten), scrolled to
+// the middle, so that most cards lie above or below the list's edges.
+void NewsListFrame(benchmark::State& state) {
+  setUpHome();
+  const int cards = static_cast<int>(state.range(0));
+  const int marks = static_cast<int>(state.range(1));
+  useReadMarks(marks);
+  platform::Screen::mainScreen().setHeight(568);
+  auto window = platform::Window::create(platform::Screen::mainScreen().bounds());
+  window->makeKeyAndVisible();
+  auto screen = newsScreen();
+  for (int page = 0; page * 10 < cards; ++page) screen->placeCards(pageOfCards(page));
+  screen->view()->setFrame(window->bounds());
+  window->addSubview(screen->view());
+  auto list = screen->contentScrollView();
+  list->setContentOffset({0, (list->contentSize().height - list->bounds().height()) / 2});
+  platform::render::Bitmap picture;
+  platform::render::renderScreenInto(picture);  // fonts and pictures loaded once
+  double cpu = 0;
+  long frames = 0;
+  for (auto _ : state) {
+    const double start = threadCpuMs();
+    platform::render::renderScreenInto(picture);
+    cpu += threadCpuMs() - start;
+    benchmark::DoNotOptimize(picture.data());
+    ++frames;
+  }
+  const double frameMs = cpu / static_cast<double>(frames);
+  state.counters["cpu_ms_per_frame"] = frameMs;
+  state.counters["views_painted"] = static_cast<double>(platform::render::viewsPaintedInLastPicture());
+  char label[96];
+  std::snprintf(label, sizeof label, "%zu cards, %d marks: %.3f ms a frame (goal: under %.0f ms at every size)",
+                screen->cellArray().size(), marks, frameMs, kFrameGoalMs);
+  state.SetLabel(label);
+  platform::Application::sharedApplication().reset();
+}
+BENCHMARK(NewsListFrame)
+    ->ArgsProduct({{30, 210, 1010}, {0, kFullReadHistory}})
+    ->ArgNames({"cards", "marks"})
+    ->Unit(benchmark::kMillisecond);
+
 void PlacePageOfTenCards(benchmark::State& state) {
   setUpHome();
+  const int marks = static_cast<int>(state.range(0));
+  useReadMarks(marks);
   const platform::Value page = pageOfCards(0);
+  double cpu = 0;
+  long pages = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto screen = newsScreen();
     state.ResumeTiming();
+    const double start = threadCpuMs();
     screen->placeCards(page);
+    cpu += threadCpuMs() - start;
+    ++pages;
     benchmark::DoNotOptimize(screen->cellArray().size());
     state.PauseTiming();
     screen.reset();
     state.ResumeTiming();
   }
+  const double pageMs = cpu / static_cast<double>(pages);
+  state.counters["cpu_ms_per_page"] = pageMs;
+  char label[96];
+  std::snprintf(label, sizeof label, "%d marks: %.3f ms a page (goal: the same with 0 and %d marks, within 10 %%)",
+                marks, pageMs, kFullReadHistory);
+  state.SetLabel(label);
 }
-BENCHMARK(PlacePageOfTenCards)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PlacePageOfTenCards)->Arg(0)->Arg(kFullReadHistory)->ArgName("marks")->Unit(benchmark::kMicrosecond);
 
 void ShowRectOverTwoHundredCards(benchmark::State& state) {
   setUpHome();
+  useReadMarks(0);
   auto screen = newsScreen();
   for (int page = 0; page < 20; ++page) screen->placeCards(pageOfCards(page));
   auto list = screen->contentScrollView();
   const double far = list->contentSize().height / 2;
   bool down = false;
+  double cpu = 0;
+  long passes = 0;
   for (auto _ : state) {
     // Alternate between the top and the middle, so cards come into view and leave it.
+    const double start = threadCpuMs();
     list->setContentOffset({0, down ? far : 0});
     down = !down;
     screen->setShowRect();
+    cpu += threadCpuMs() - start;
+    ++passes;
   }
+  const double passMs = cpu / static_cast<double>(passes);
   state.counters["cards"] = static_cast<double>(screen->cellArray().size());
+  state.counters["cpu_ms_per_pass"] = passMs;
+  char label[96];
+  std::snprintf(label, sizeof label, "%.3f ms a pass (goal: under 8 ms, one frame at 120 Hz)", passMs);
+  state.SetLabel(label);
 }
 BENCHMARK(ShowRectOverTwoHundredCards)->Unit(benchmark::kMicrosecond);
 

@@ -1,10 +1,13 @@
 // One full frame of a representative screen: a navigation bar, a picture
-// strip, a list of rows with labels and thumbnails, a tab bar of buttons
-// (the real controls' painters); and what is left
-// of the 60 Hz frame budget after drawing it.
+// strip, a scrolling list of rows with labels and thumbnails, a tab bar of
+// buttons (the real controls' painters). The list holds 30, 210 and 1,010
+// rows, scrolled to the middle: a frame draws what is in sight, so its cost
+// stays flat as the list grows. Timed by the thread's CPU. Goal: under 2 ms a
+// frame at every size; what is left of the 60 Hz frame budget is shown too.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +20,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -24,6 +28,14 @@ namespace {
 using namespace platform;
 
 constexpr double kFrameBudgetMs = 1000.0 / 60;
+constexpr double kFrameGoalMs = 2;
+constexpr double kRowHeight = 50;
+
+double threadCpuMs() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1000 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 std::shared_ptr<Label> text(const Rect& frame, const std::string& value, double size, const Color& color,
                             TextAlignment alignment = TextAlignment::Left) {
@@ -51,7 +63,7 @@ std::shared_ptr<View> box(const Rect& frame, const Color& color, double radius =
   return v;
 }
 
-std::shared_ptr<Window> buildScreen() {
+std::shared_ptr<Window> buildScreen(int rows) {
   auto window = Window::create({0, 0, 320, 568});
   window->setBackgroundColor(Color::white());
   window->makeKeyAndVisible();
@@ -65,16 +77,21 @@ std::shared_ptr<Window> buildScreen() {
   focus->addSubview(text({8, 120, 304, 30}, "新款车型上市 全系降价三万元", 15, Color::white()));
   window->addSubview(focus);
   auto picture = thumbnail();
-  for (int i = 0; i < 6; ++i) {
-    auto row = box({0, 214.0 + 50 * i, 320, 50}, Color::white());
+  auto list = ScrollView::create({0, 214, 320, 305});
+  list->setBackgroundColor(Color::white());
+  for (int i = 0; i < rows; ++i) {
+    auto row = box({0, kRowHeight * i, 320, kRowHeight}, Color::white());
     auto thumb = ImageView::create({8, 5, 53, 40});
     thumb->setImage(picture);
     row->addSubview(thumb);
     row->addSubview(text({70, 2, 240, 24}, "第" + std::to_string(i + 1) + "条新闻标题 Test Drive", 15, Color::black()));
     row->addSubview(text({70, 26, 240, 20}, "2026-12-10 评论 12", 12, Color::gray()));
     row->addSubview(box({0, 49, 320, 1}, Color::lightGray()));
-    window->addSubview(row);
+    list->addSubview(row);
   }
+  list->setContentSize({320, kRowHeight * rows});
+  list->setContentOffset({0, (kRowHeight * rows - list->bounds().height()) / 2});
+  window->addSubview(list);
   auto tabs = box({0, 519, 320, 49}, Color::rgb255(30, 30, 30));
   for (int i = 0; i < 5; ++i) {
     auto tab = Button::create({64.0 * i, 0, 64, 49});
@@ -90,20 +107,29 @@ std::shared_ptr<Window> buildScreen() {
 void BM_RenderFullFrame(benchmark::State& state) {
   RunLoop::main().useVirtualClock(1'765'373'400);
   Screen::mainScreen().reset();
-  auto window = buildScreen();
-  double totalMs = 0;
+  const int rows = static_cast<int>(state.range(0));
+  auto window = buildScreen(rows);
+  render::Bitmap picture;
+  render::renderScreenInto(picture);  // fonts loaded once
+  double cpu = 0;
+  long frames = 0;
   for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
-    auto picture = render::renderScreen();
+    const double start = threadCpuMs();
+    render::renderScreenInto(picture);
+    cpu += threadCpuMs() - start;
     benchmark::DoNotOptimize(picture.data());
-    totalMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    ++frames;
   }
-  double frameMs = totalMs / static_cast<double>(state.iterations());
-  state.counters["frame_ms"] = frameMs;
+  const double frameMs = cpu / static_cast<double>(frames);
+  state.counters["cpu_ms_per_frame"] = frameMs;
   state.counters["budget_left_ms_60hz"] = kFrameBudgetMs - frameMs;
+  char label[96];
+  std::snprintf(label, sizeof label, "%d rows: %.3f ms a frame (goal: under %.0f ms at every size)", rows, frameMs,
+                kFrameGoalMs);
+  state.SetLabel(label);
   Application::sharedApplication().reset();
 }
-BENCHMARK(BM_RenderFullFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderFullFrame)->Arg(30)->Arg(210)->Arg(1010)->ArgName("rows")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
