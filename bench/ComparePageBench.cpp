@@ -11,16 +11,14 @@
 #include <string>
 
 #include "BenchHome.h"
+#include "LargeAnswerBench.h"
 #include "application/VornAppDelegate.h"
 #include "cars/compare/CarCompareViewController.h"
 #include "cars/series/CarCompareManager.h"
-#include "net/PortalHosts.h"
-#include "net/Vorn5APIClient.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TableView.h"
-#include "portal/DemoPortal.h"
 
 namespace {
 
@@ -47,35 +45,10 @@ std::string bigAnswer() {
   return platform::toJson(platform::Value{{"parameters", parameters}});
 }
 
-vorn::portal::DemoPortal& portal() {
-  static vorn::portal::DemoPortal demo;
-  static bool started = [] {
-    if (!demo.start()) return false;
-    vorn::PortalHosts::setAllBaseUrls(demo.baseUrl());
-    vorn::Vorn5APIClient::resetSharedClient();
-    vorn::portal::RouteOverride answer;
-    answer.body = bigAnswer();
-    demo.overrideRoute(vorn::kGetCarParameterListPath, answer);
-    return true;
-  }();
-  (void)started;
-  return demo;
-}
-
-// Runs `step` as one task of the main loop, then the layout a frame would do.
-void asOneTask(platform::RunLoop& loop, const std::shared_ptr<vorn::CarCompareViewController>& page,
-               std::function<void()> step) {
-  platform::dispatchMain([page, step = std::move(step)] {
-    step();
-    page->view()->layoutIfNeeded();
-  });
-  loop.runUntilIdle();
-}
-
 void ComparePageLargeAnswer(benchmark::State& state) {
   vorn::bench::enterBenchHome("compare-page");
   vorn::AppDelegate::setSharedAppDelegate(std::make_shared<vorn::VornAppDelegate>());
-  portal();
+  vorn::bench::largeAnswerPortal(vorn::kGetCarParameterListPath, bigAnswer);
   auto& loop = platform::RunLoop::main();
   int pass = 0;
   double longest = 0, arrival = 0, switches = 0, scrolls = 0;
@@ -105,7 +78,7 @@ void ComparePageLargeAnswer(benchmark::State& state) {
     loop.resetTaskStatistics();
     for (int i = 0; i < 20; ++i) {
       auto toggle = i % 2 == 0 ? page->btn_hiden_same() : page->btn_show_all();
-      asOneTask(loop, page, [page, toggle] { page->showOptionButtonClicked(*toggle); });
+      vorn::bench::asOneTask(loop, page->view(), [page, toggle] { page->showOptionButtonClicked(*toggle); });
     }
     switches = std::max(switches, loop.taskStatistics().longestSeconds * 1000);
     longest = std::max(longest, switches);
@@ -113,7 +86,7 @@ void ComparePageLargeAnswer(benchmark::State& state) {
     for (const auto& table : {page->leftTableView(), page->tableview()}) {
       const double end = table->contentSize().height;
       for (double y = -93; y < end; y += 100) {
-        asOneTask(loop, page, [table, y] { table->setContentOffset({0, y}); });
+        vorn::bench::asOneTask(loop, page->view(), [table, y] { table->setContentOffset({0, y}); });
       }
     }
     scrolls = std::max(scrolls, loop.taskStatistics().longestSeconds * 1000);

@@ -6,20 +6,17 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "BenchHome.h"
+#include "LargeAnswerBench.h"
 #include "application/VornAppDelegate.h"
 #include "cars/compare/CarChoosingResultHeader.h"
 #include "cars/compare/CarChoosingResultView.h"
-#include "net/PortalHosts.h"
-#include "net/Vorn5APIClient.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/TableView.h"
-#include "portal/DemoPortal.h"
 
 namespace {
 
@@ -46,35 +43,10 @@ std::string bigPage() {
   return platform::toJson(platform::Value{{"seriesNum", kSeries}, {"carNum", kSeries * kModels}, {"series", series}});
 }
 
-vorn::portal::DemoPortal& portal() {
-  static vorn::portal::DemoPortal demo;
-  static bool started = [] {
-    if (!demo.start()) return false;
-    vorn::PortalHosts::setAllBaseUrls(demo.baseUrl());
-    vorn::Vorn5APIClient::resetSharedClient();
-    vorn::portal::RouteOverride answer;
-    answer.body = bigPage();
-    demo.overrideRoute(vorn::kGetCarByConditionPath, answer);
-    return true;
-  }();
-  (void)started;
-  return demo;
-}
-
-// Runs `step` as one task of the main loop, then the layout a frame would do.
-void asOneTask(platform::RunLoop& loop, const std::shared_ptr<vorn::CarChoosingResultView>& list,
-               std::function<void()> step) {
-  platform::dispatchMain([list, step = std::move(step)] {
-    step();
-    list->layoutIfNeeded();
-  });
-  loop.runUntilIdle();
-}
-
 void ConditionResultsLargePage(benchmark::State& state) {
   vorn::bench::enterBenchHome("condition-results");
   vorn::AppDelegate::setSharedAppDelegate(std::make_shared<vorn::VornAppDelegate>());
-  portal();
+  vorn::bench::largeAnswerPortal(vorn::kGetCarByConditionPath, bigPage);
   auto& loop = platform::RunLoop::main();
   double longest = 0, arrival = 0, opening = 0;
   for (auto _ : state) {
@@ -94,7 +66,7 @@ void ConditionResultsLargePage(benchmark::State& state) {
     arrival = std::max(arrival, loop.taskStatistics().longestSeconds * 1000);
     loop.resetTaskStatistics();
     for (int s = 0; s < kSeries; ++s) {
-      asOneTask(loop, list, [list, s] {
+      vorn::bench::asOneTask(loop, list, [list, s] {
         auto header = std::dynamic_pointer_cast<vorn::CarChoosingResultHeader>(
             list->viewForHeaderInSection(*list->tableview(), s));
         if (header) header->toggleAction();
