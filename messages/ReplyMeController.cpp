@@ -17,13 +17,8 @@
 #include "news/ReplyNewsController.h"
 #include "platform/foundation/ObjectFormat.h"
 #include "platform/foundation/Text.h"
-#include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Screen.h"
-#include "ui/TrelixPullToRefreshView.h"
 #include "ui/ViewMakers.h"
 
 namespace vorn {
@@ -36,25 +31,23 @@ constexpr char kConfirmTitle[] = "确定";
 constexpr char kThreadPathFormat[] = "/bbs/bbs_iphone_5.php?tid=%@";
 constexpr char kRepliesReadType[] = "2";
 constexpr double kNavBarHeight = 51;
-constexpr double kBottomInset = 5;
-constexpr double kMoreShift = 35;
-constexpr double kRefreshDelay = 0.5;
-constexpr double kMoreDelay = 2.0;
 
 }  // namespace
 
-ReplyMeController::~ReplyMeController() {
-  if (pendingLoad_) platform::cancelDispatch(pendingLoad_);
-}
+ReplyMeController::ReplyMeController()
+    : list_({.pageSize = kReplyPageSize,
+             .listKey = "replyList",
+             .emptyPicture = kReplyEmptyPicture,
+             .emptyPictureSize = {45, 43},
+             .emptyText = kReplyEmptyText,
+             .tipMadeWithFirstAnswer = true}) {}
 
 // ---- Building ------------------------------------------------------------------
 
 void ReplyMeController::setUpScreen() {
   initNavBar();
   initContentView();
-  isRefreshing_ = true;
-  offset_ = 0;
-  getDatasource();
+  list_.loadFirstPage();
 }
 
 void ReplyMeController::initNavBar() {
@@ -74,21 +67,7 @@ void ReplyMeController::initNavBar() {
 }
 
 void ReplyMeController::initContentView() {
-  auto self = std::static_pointer_cast<ReplyMeController>(shared_from_this());
-  tableView_ = platform::TableView::create(
-      {0, kNavBarHeight, view()->bounds().width(), platform::Screen::mainScreen().bounds().height() - 71});
-  tableView_->setSeparatorStyle(platform::TableViewCellSeparatorStyle::None);
-  tableView_->setContentInset({0, 0, kBottomInset, 0});
-  tableView_->setDataSource(std::weak_ptr<platform::TableViewDataSource>(self));
-  tableView_->setDelegate(std::weak_ptr<platform::TableViewDelegate>(self));
-  view()->addSubview(tableView_);
-  std::weak_ptr<ReplyMeController> weak = self;
-  addPullToRefreshWithActionHandler(tableView_, [weak] {
-    platform::dispatchMain([weak] {
-      if (auto page = weak.lock()) page->refreshPulled();
-    });
-  });
-  if (auto header = pullToRefreshController(*tableView_)) header->setWaitingAnimation(0);
+  list_.makeTableOf(std::static_pointer_cast<ReplyMeController>(shared_from_this()), kNavBarHeight);
 }
 
 void ReplyMeController::receivedThemeChangeNotify() {
@@ -96,7 +75,7 @@ void ReplyMeController::receivedThemeChangeNotify() {
   const bool day = isDayTheme();
   const Color background = day ? Color::rgb255(236, 236, 236) : Color::rgb255(36, 37, 41);
   view()->setBackgroundColor(background);
-  if (tableView_) tableView_->setBackgroundColor(background);
+  if (tableView()) tableView()->setBackgroundColor(background);
   if (navBar_) paintTitleBar(*navBar_);
   const Color title = day ? Color::white() : Color::rgb255(209, 216, 220);
   if (titleLabel_) titleLabel_->setTextColor(title);
@@ -107,52 +86,29 @@ void ReplyMeController::receivedThemeChangeNotify() {
 // ---- Loading -------------------------------------------------------------------
 
 void ReplyMeController::getDatasource() {
-  pendingLoad_ = 0;
-  if (!datasource_.is_array() || datasource_.empty()) {
-    if (!tipView_ || tipView_->isHidden()) {
-      if (!loadingView_) {
-        loadingView_ = platform::ActivityIndicatorView::initWithActivityIndicatorStyle(
-            byTheme(platform::ActivityIndicatorViewStyle::Gray, platform::ActivityIndicatorViewStyle::White));
-        loadingView_->setHidesWhenStopped(true);
-        loadingView_->setCenter(view()->center());
-        view()->addSubview(loadingView_);
-      }
-      loadingView_->startAnimating();
-    }
-    tableView_->setUserInteractionEnabled(false);
-  }
+  const bool more = list_.isLoadingMore();
+  const unsigned generation = list_.beginLoad(*view());
   auto& user = UserData::userDataInit();
   const auto parameters = requestParameters({{"iphonecookie", user.getUserCookie()},
                                              {"uid", user.getUserID()},
-                                             {"offset", std::to_string(offset_)},
+                                             {"offset", std::to_string(list_.offset())},
                                              {"limit", std::to_string(kReplyPageSize)},
                                              {"ver", AppDelegate::getCurrentVersion()}});
-  const unsigned generation = ++generation_;
-  const bool more = isLoadingMore_;
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Member, kReplyListPath), parameters,
                         {.loadCache = false, .saveCache = true, .needAlert = true},
                         platform::weakCallback(this, [generation, more](ReplyMeController& self,
                                                                         const platform::Value& answer,
                                                                         const std::optional<ApiError>&) {
-                          self.answered(generation, more, answer);
+                          self.list_.answered(generation, more, answer);
                         }));
 }
 
 void ReplyMeController::refreshPulled() {
-  if (isLoadingMore_) {
-    if (auto header = pullToRefreshController(*tableView_)) header->didFinishRefresh();
-    return;
-  }
-  isRefreshing_ = true;
-  offset_ = 0;
-  refreshTriggered();
+  if (list_.startRefresh()) refreshTriggered();
 }
 
 void ReplyMeController::refreshTriggered() {
-  if (pendingLoad_) platform::cancelDispatch(pendingLoad_);
-  pendingLoad_ = platform::dispatchAfter(kRefreshDelay, platform::weakCallback(this, [](ReplyMeController& self) {
-                                           self.getDatasource();
-                                         }));
+  list_.scheduleFirstPage();
   cleanMsgStatus(kRepliesReadType);
 }
 
@@ -163,119 +119,19 @@ void ReplyMeController::cleanMsgStatus(const std::string& type) {
                         [](const platform::Value&, const std::optional<ApiError>&) {});
 }
 
-void ReplyMeController::loadMore() {
-  if (isLoadingMore_ || isRefreshing_) return;
-  isLoadingMore_ = true;
-  offset_ += kReplyPageSize;
-  loadMoreView()->startAnimation();
-  tableView_->setContentInset({0, 0, kLoadMoreHeight, 0});
-  if (pendingLoad_) platform::cancelDispatch(pendingLoad_);
-  pendingLoad_ = platform::dispatchAfter(kMoreDelay, platform::weakCallback(this, [](ReplyMeController& self) {
-                                           self.getDatasource();
-                                         }));
-}
+void ReplyMeController::loadMore() { list_.loadMore(); }
 
-void ReplyMeController::answered(unsigned generation, bool more, const platform::Value& answer) {
-  // A load sent before the latest one changes nothing: the latest owns the list.
-  if (generation != generation_) return;
-  if (auto header = pullToRefreshController(*tableView_)) header->didFinishRefresh();
-  tableView_->setUserInteractionEnabled(true);
-  if (loadMoreView_) loadMoreView_->stopAnimation();
-  if (loadingView_) loadingView_->stopAnimating();
-  tableView_->setContentInset({0, 0, kBottomInset, 0});
-  const platform::Point at = tableView_->contentOffset();
-  if (more) tableView_->setContentOffset({at.x, at.y + kMoreShift});
-  if (answer.is_null()) {
-    isRefreshing_ = false;
-    if (loadMoreView_) loadMoreView_->setHasMore(true);
-    if (more) {
-      offset_ -= kReplyPageSize;
-      isLoadingMore_ = false;
-      const platform::Point now = tableView_->contentOffset();
-      tableView_->setContentOffset({now.x, now.y - kMoreShift});
-    }
-    showTipViewIfEmpty();
-    return;
-  }
-  const auto parsed = parsedAnswer(answer);
-  if (parsed && parsed->is_object()) {
-    const platform::Value& list = platform::valueFor(*parsed, "replyList");
-    const platform::Value page = list.is_array() ? list : platform::Value::array();
-    if (loadMoreView_) loadMoreView_->setHasMore(page.size() >= static_cast<std::size_t>(kReplyPageSize));
-    if (isRefreshing_ && !isLoadingMore_) {
-      datasource_ = page;
-    } else if (isLoadingMore_ && !isRefreshing_) {
-      if (!datasource_.is_array()) datasource_ = platform::Value::array();
-      for (const auto& entry : page) datasource_.push_back(entry);
-    }
-  } else if (more) {
-    offset_ -= kReplyPageSize;
-    if (loadMoreView_) loadMoreView_->setHasMore(false);
-  }
-  isRefreshing_ = false;
-  isLoadingMore_ = false;
-  tableView_->reloadData();
-  if (loadMoreView_) loadMoreView();
-  showTipViewIfEmpty();
-}
-
-void ReplyMeController::showTipViewIfEmpty() {
-  const bool empty = !datasource_.is_array() || datasource_.empty();
-  if (!tipView_) {
-    const platform::Rect bounds = tableView_->bounds();
-    const double w = bounds.width();
-    const double h = bounds.height();
-    tipView_ = platform::View::create({0, 0, w, h});
-    tipView_->setBackgroundColor(tableView_->backgroundColor());
-    tipView_->setHidden(true);
-    auto picture = platform::ImageView::create({w / 2 - 23, h / 2 - 51, 45, 43});
-    picture->setImage(platform::Image::imageNamed(kReplyEmptyPicture));
-    picture->setAlpha(byTheme(1.0, 0.5));
-    tipView_->addSubview(picture);
-    auto label = makeLabel({w / 2 - 90, h / 2, 180, 40}, {.fontSize = 14,
-                                                           .alignment = platform::TextAlignment::Center,
-                                                           .text = kReplyEmptyText,
-                                                           .textColor = Color::lightGray()});
-    label->setNumberOfLines(0);
-    label->setLineBreakMode(platform::LineBreakMode::CharWrap);
-    tipView_->addSubview(label);
-    tableView_->addSubview(tipView_);
-  }
-  // Over what the table shows now, wherever its content stood.
-  if (empty) tipView_->setFrame(tableView_->bounds());
-  tipView_->setHidden(!empty);
-}
-
-std::shared_ptr<LoadMoreView> ReplyMeController::loadMoreView() {
-  if (!loadMoreView_) {
-    loadMoreView_ = LoadMoreView::initWithFrame({});
-    tableView_->addSubview(loadMoreView_);
-  }
-  const double height = tableView_->frame().height();
-  loadMoreView_->setFrame({0, std::max(tableView_->contentSize().height, height - kLoadMoreHeight),
-                           tableView_->frame().width(), kLoadMoreHeight});
-  return loadMoreView_;
-}
-
-void ReplyMeController::scrollViewDidScroll(platform::ScrollView& scrollView) {
-  if (&scrollView != tableView_.get()) return;
-  const double height = scrollView.frame().height();
-  const double past = scrollView.contentOffset().y + height - std::max(scrollView.contentSize().height, height);
-  const std::size_t count = datasource_.is_array() ? datasource_.size() : 0;
-  if (past > 0 && scrollView.isDragging() && !isLoadingMore_ && !isRefreshing_ &&
-      (!loadMoreView_ || loadMoreView_->hasMore()) && count >= static_cast<std::size_t>(kReplyPageSize))
-    loadMore();
-}
+void ReplyMeController::scrollViewDidScroll(platform::ScrollView& scrollView) { list_.scrolled(scrollView); }
 
 // ---- Rows ----------------------------------------------------------------------
 
 std::shared_ptr<ReplyCellModel> ReplyMeController::modelAt(int row) const {
-  if (!datasource_.is_array() || row < 0 || static_cast<std::size_t>(row) >= datasource_.size()) return nullptr;
-  return ReplyCellModel::modelWithNSDictionary(datasource_[static_cast<std::size_t>(row)]);
+  const platform::Value* entry = list_.rowAt(row);
+  return entry ? ReplyCellModel::modelWithNSDictionary(*entry) : nullptr;
 }
 
 int ReplyMeController::numberOfRowsInSection(platform::TableView&, int) {
-  const int count = datasource_.is_array() ? static_cast<int>(datasource_.size()) : 0;
+  const int count = static_cast<int>(list_.count());
   if (clearButton_) clearButton_->setHidden(count == 0);
   return count;
 }
@@ -287,7 +143,7 @@ double ReplyMeController::heightForRowAtIndexPath(platform::TableView&, const pl
 
 std::shared_ptr<platform::TableViewCell> ReplyMeController::cellForRowAtIndexPath(platform::TableView& tableView,
                                                                                 const platform::IndexPath& indexPath) {
-  if (loadMoreView_) loadMoreView();
+  list_.placeLoadMoreView();
   auto cell = std::dynamic_pointer_cast<ReplyMeCell>(tableView.dequeueReusableCellWithIdentifier("CellIdentifier"));
   if (!cell) {
     cell = ReplyMeCell::initWithStyle(platform::TableViewCellStyle::Default, "CellIdentifier");
@@ -395,9 +251,7 @@ void ReplyMeController::didDismissWithButtonIndex(platform::AlertDialog& dialog,
                           const auto parsed = parsedAnswer(answer);
                           if (!parsed || !parsed->is_object() || platform::plainTextOf(*parsed, "status") != "1")
                             return;
-                          self.datasource_ = platform::Value::array();
-                          self.tableView_->reloadData();
-                          self.showTipViewIfEmpty();
+                          self.list_.clear();
                         }));
 }
 

@@ -13,14 +13,13 @@
 #include <string>
 
 #include "core/ThemedScreen.h"
+#include "messages/MessagePagedList.h"
 #include "messages/ReplyMeCell.h"
-#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/AlertDialog.h"
 #include "platform/ui/TableView.h"
 
 namespace platform {
-class ActivityIndicatorView;
 class Button;
 class Label;
 }  // namespace platform
@@ -53,8 +52,7 @@ class ReplyMeController : public ThemedScreen,
                           public platform::AlertDialogDelegate,
                           public ReplyMeCellDelegate {
  public:
-  ReplyMeController() = default;
-  ~ReplyMeController() override;
+  ReplyMeController();
   PLATFORM_CLASS_NAME(ReplyMeController)
 
   void setDelegate(std::weak_ptr<ReplyMeControllerDelegate> delegate) { delegate_ = std::move(delegate); }
@@ -69,14 +67,14 @@ class ReplyMeController : public ThemedScreen,
   void clearButtonClicked();
   void backButtonClicked();
 
-  const platform::Value& datasource() const { return datasource_; }
-  int offset() const { return offset_; }
-  bool isRefreshing() const { return isRefreshing_; }
-  bool isLoadingMore() const { return isLoadingMore_; }
-  const std::shared_ptr<platform::TableView>& tableView() const { return tableView_; }
+  const platform::Value& datasource() const { return list_.datasource(); }
+  int offset() const { return list_.offset(); }
+  bool isRefreshing() const { return list_.isRefreshing(); }
+  bool isLoadingMore() const { return list_.isLoadingMore(); }
+  const std::shared_ptr<platform::TableView>& tableView() const { return list_.tableView(); }
   const std::shared_ptr<platform::Button>& clearButton() const { return clearButton_; }
-  const std::shared_ptr<platform::View>& tipView() const { return tipView_; }
-  const std::shared_ptr<LoadMoreView>& existingLoadMoreView() const { return loadMoreView_; }
+  const std::shared_ptr<platform::View>& tipView() const { return list_.tipView(); }
+  const std::shared_ptr<LoadMoreView>& existingLoadMoreView() const { return list_.existingLoadMoreView(); }
 
   void viewWillDisappear(bool animated) override;
   int numberOfRowsInSection(platform::TableView& tableView, int section) override;
@@ -97,27 +95,15 @@ class ReplyMeController : public ThemedScreen,
  private:
   void initNavBar();
   void initContentView();
-  void answered(unsigned generation, bool more, const platform::Value& answer);
-  void showTipViewIfEmpty();
-  std::shared_ptr<LoadMoreView> loadMoreView();
   std::shared_ptr<ReplyCellModel> modelAt(int row) const;
 
   std::weak_ptr<ReplyMeControllerDelegate> delegate_;
-  platform::Value datasource_;
-  int offset_ = 0;
-  bool isRefreshing_ = false;
-  bool isLoadingMore_ = false;
-  unsigned generation_ = 0;
-  platform::TimerId pendingLoad_ = 0;
+  MessagePagedList list_;
 
   std::shared_ptr<platform::View> navBar_;
   std::shared_ptr<platform::Button> btn_back_;
   std::shared_ptr<platform::Label> titleLabel_;
   std::shared_ptr<platform::Button> clearButton_;
-  std::shared_ptr<platform::TableView> tableView_;
-  std::shared_ptr<platform::View> tipView_;
-  std::shared_ptr<platform::ActivityIndicatorView> loadingView_;
-  std::shared_ptr<LoadMoreView> loadMoreView_;
 };
 
 }  // namespace vorn

@@ -12,13 +12,12 @@
 #include <string>
 
 #include "core/ThemedScreen.h"
+#include "messages/MessagePagedList.h"
 #include "messages/SystemNotificationCell.h"
-#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/TableView.h"
 
 namespace platform {
-class ActivityIndicatorView;
 class Button;
 class Label;
 }  // namespace platform
@@ -52,8 +51,7 @@ class SystemNotificationController : public ThemedScreen,
                                      public platform::TableViewDelegate,
                                      public SystemNotificationCellDelegate {
  public:
-  SystemNotificationController() = default;
-  ~SystemNotificationController() override;
+  SystemNotificationController();
   PLATFORM_CLASS_NAME(SystemNotificationController)
 
   void setDelegate(std::weak_ptr<SystemNotificationControllerDelegate> delegate) { delegate_ = std::move(delegate); }
@@ -68,13 +66,13 @@ class SystemNotificationController : public ThemedScreen,
   void loadMore();
   void backButtonClicked();
 
-  const platform::Value& datasource() const { return datasource_; }
-  int offset() const { return offset_; }
-  bool isRefreshing() const { return isRefreshing_; }
-  bool isLoadingMore() const { return isLoadingMore_; }
-  const std::shared_ptr<platform::TableView>& tableView() const { return tableView_; }
-  const std::shared_ptr<platform::View>& tipView() const { return tipView_; }
-  const std::shared_ptr<LoadMoreView>& existingLoadMoreView() const { return loadMoreView_; }
+  const platform::Value& datasource() const { return list_.datasource(); }
+  int offset() const { return list_.offset(); }
+  bool isRefreshing() const { return list_.isRefreshing(); }
+  bool isLoadingMore() const { return list_.isLoadingMore(); }
+  const std::shared_ptr<platform::TableView>& tableView() const { return list_.tableView(); }
+  const std::shared_ptr<platform::View>& tipView() const { return list_.tipView(); }
+  const std::shared_ptr<LoadMoreView>& existingLoadMoreView() const { return list_.existingLoadMoreView(); }
   const std::shared_ptr<platform::Label>& titleLabel() const { return titleLabel_; }
 
   void viewWillDisappear(bool animated) override;
@@ -94,27 +92,13 @@ class SystemNotificationController : public ThemedScreen,
  private:
   void buildNavBar();
   void buildTable();
-  void answered(unsigned generation, const platform::Value& answer);
-  void showTipViewIfEmpty();
-  std::shared_ptr<LoadMoreView> loadMoreView();
-  std::shared_ptr<platform::View> makeTipView();
-  const platform::Value* noticeAt(int row) const;
 
   std::weak_ptr<SystemNotificationControllerDelegate> delegate_;
-  platform::Value datasource_;  // null before the first answer
-  int offset_ = 0;
-  bool isRefreshing_ = false;
-  bool isLoadingMore_ = false;
-  unsigned generation_ = 0;
-  platform::TimerId pendingLoad_ = 0;
+  MessagePagedList list_;
 
   std::shared_ptr<platform::View> navBar_;
   std::shared_ptr<platform::Button> btn_back_;
   std::shared_ptr<platform::Label> titleLabel_;
-  std::shared_ptr<platform::TableView> tableView_;
-  std::shared_ptr<platform::View> tipView_;
-  std::shared_ptr<platform::ActivityIndicatorView> loadingView_;
-  std::shared_ptr<LoadMoreView> loadMoreView_;
 };
 
 }  // namespace vorn
