@@ -246,16 +246,13 @@ void MessageContentToolBar::keyboardWillShowNotification(const platform::Notific
   // Another input's keyboard leaves the bar where it is.
   if (!isFirstResponder()) return;
   open_ = true;
-  keyBoardHeight_ = platform::Keyboard::endFrame(notification).height();
-  const double duration = platform::Keyboard::animationDuration(notification);
-  const int curve = platform::Keyboard::animationCurve(notification);
-  const Rect openFrame = commentbar::openFrame(parentHeight(), keyBoardHeight_, parentWidth());
-  commentbar::slideOpen(platform::weakSelf(this).lock(), openFrame, duration, curve,
-                        {{comtentView_, sendButton(), cancelButton(), tipLabel(), contentView_}, editButton_, comtentView_},
-                        [weak = platform::weakSelf(this)] {
-                          auto bar = weak.lock();
-                          return bar ? bar->commentStr() : std::string();
-                        });
+  keyBoardHeight_ = commentbar::slideOpenOverKeyboard(
+      platform::weakSelf(this).lock(), notification, parentHeight(), parentWidth(),
+      {{comtentView_, sendButton(), cancelButton(), tipLabel(), contentView_}, editButton_, comtentView_},
+      [weak = platform::weakSelf(this)] {
+        auto bar = weak.lock();
+        return bar ? bar->commentStr() : std::string();
+      });
 }
 
 // The platform has already taken the text view's first-responder state when
@@ -264,22 +261,10 @@ void MessageContentToolBar::keyboardWillShowNotification(const platform::Notific
 void MessageContentToolBar::keyboardWillHideNotification(const platform::Notification& notification) {
   if (!open_) return;
   open_ = false;
-  keyBoardHeight_ = platform::Keyboard::endFrame(notification).height();
-  const double duration = platform::Keyboard::animationDuration(notification);
-  const int curve = platform::Keyboard::animationCurve(notification);
   comtentView_->setText("");
   const Rect folded{0, parentHeight() - commentbar::kRestHeight, bounds().width(), commentbar::kRestHeight};
-  auto weak = platform::weakSelf(this);
-  View::animate(duration, 0, commentbar::curveOptions(curve), [weak, folded] {
-    auto bar = weak.lock();
-    if (!bar) return;
-    bar->setFrame(folded);
-    bar->editButton_->setHidden(false);
-    bar->contentView_->setHidden(true);
-    bar->cancelButton()->setHidden(true);
-    bar->sendButton()->setHidden(true);
-    bar->tipLabel()->setHidden(true);
-  });
+  keyBoardHeight_ = commentbar::slideFolded(platform::weakSelf(this).lock(), notification, folded,
+                                            {editButton_, {contentView_, cancelButton(), sendButton(), tipLabel()}});
 }
 
 // ---- Sending progress -------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "core/Theme.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextView.h"
@@ -172,6 +173,29 @@ void slideOpen(const std::shared_ptr<platform::View>& bar, const platform::Rect&
         if (parts.text->text().empty()) parts.text->setText(text);
         parts.text->setSelectedRange({platform::utf16Length(text), 0});
       });
+}
+
+double slideOpenOverKeyboard(const std::shared_ptr<platform::View>& bar, const platform::Notification& notification,
+                             double hostHeight, double width, const OpeningParts& parts,
+                             std::function<std::string()> draft) {
+  const double keyboardHeight = platform::Keyboard::endFrame(notification).height();
+  slideOpen(bar, openFrame(hostHeight, keyboardHeight, width), platform::Keyboard::animationDuration(notification),
+            platform::Keyboard::animationCurve(notification), parts, std::move(draft));
+  return keyboardHeight;
+}
+
+double slideFolded(const std::shared_ptr<platform::View>& bar, const platform::Notification& notification,
+                   const platform::Rect& rest, const FoldingParts& parts) {
+  std::weak_ptr<platform::View> weak = bar;
+  platform::View::animate(platform::Keyboard::animationDuration(notification), 0,
+                          curveOptions(platform::Keyboard::animationCurve(notification)), [weak, rest, parts] {
+                            auto view = weak.lock();
+                            if (!view) return;
+                            view->setFrame(rest);
+                            parts.editButton->setHidden(false);
+                            for (const auto& part : parts.hidden) part->setHidden(true);
+                          });
+  return platform::Keyboard::endFrame(notification).height();
 }
 
 }  // namespace vorn::commentbar

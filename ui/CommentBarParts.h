@@ -17,6 +17,7 @@
 #include "platform/ui/Geometry.h"
 
 namespace platform {
+struct Notification;
 class Button;
 class Label;
 class TextView;
@@ -89,6 +90,22 @@ struct OpeningParts {
 };
 void slideOpen(const std::shared_ptr<platform::View>& bar, const platform::Rect& openFrame, double duration, int curve,
                const OpeningParts& parts, std::function<std::string()> draft);
+
+// slideOpen over the keyboard `notification` announces, in a host
+// `hostHeight` tall and `width` wide; answers the keyboard's height.
+double slideOpenOverKeyboard(const std::shared_ptr<platform::View>& bar, const platform::Notification& notification,
+                             double hostHeight, double width, const OpeningParts& parts,
+                             std::function<std::string()> draft);
+
+// Slides an open bar back to `rest` with the curve of the keyboard that
+// `notification` announces hiding: the edit button shows and the `hidden`
+// parts hide. Answers the keyboard's height.
+struct FoldingParts {
+  std::shared_ptr<platform::View> editButton;
+  std::vector<std::shared_ptr<platform::View>> hidden;
+};
+double slideFolded(const std::shared_ptr<platform::View>& bar, const platform::Notification& notification,
+                   const platform::Rect& rest, const FoldingParts& parts);
 
 // Slides the bar below its host's bottom edge and fades it out, or back.
 void slideHidden(const std::shared_ptr<platform::View>& bar, bool hidden, double hostHeight);

@@ -248,17 +248,14 @@ void NewsCommentBottomBarView::cancelButtonClicked() {
 
 void NewsCommentBottomBarView::keyboardWillShow(const platform::Notification& notification) {
   if (!isFirstResponder()) return;
-  keyBoardHeight_ = platform::Keyboard::endFrame(notification).height();
-  const double duration = platform::Keyboard::animationDuration(notification);
-  const int curve = platform::Keyboard::animationCurve(notification);
   open_ = true;
-  const Rect openFrame = commentbar::openFrame(parentHeight(), keyBoardHeight_, parentWidth());
-  commentbar::slideOpen(platform::weakSelf(this).lock(), openFrame, duration, curve,
-                        {{comtentView_, sendButton(), cancelButton(), tipLabel(), _contentView}, _editButton, comtentView_},
-                        [weak = platform::weakSelf(this)] {
-                          auto bar = weak.lock();
-                          return bar ? bar->commentStr() : std::string();
-                        });
+  keyBoardHeight_ = commentbar::slideOpenOverKeyboard(
+      platform::weakSelf(this).lock(), notification, parentHeight(), parentWidth(),
+      {{comtentView_, sendButton(), cancelButton(), tipLabel(), _contentView}, _editButton, comtentView_},
+      [weak = platform::weakSelf(this)] {
+        auto bar = weak.lock();
+        return bar ? bar->commentStr() : std::string();
+      });
 }
 
 // The platform has already taken the text view's first-responder state when
@@ -266,23 +263,11 @@ void NewsCommentBottomBarView::keyboardWillShow(const platform::Notification& no
 void NewsCommentBottomBarView::keyboardWillHide(const platform::Notification& notification) {
   if (!open_) return;
   open_ = false;
-  keyBoardHeight_ = platform::Keyboard::endFrame(notification).height();
-  const double duration = platform::Keyboard::animationDuration(notification);
-  const int curve = platform::Keyboard::animationCurve(notification);
   // The draft stays in commentStr; the text view is refilled when editing starts again.
   comtentView_->setText("");
   const Rect rest{0, parentHeight() - kCommentBarHeight, bounds().width(), kCommentBarHeight};
-  auto weak = platform::weakSelf(this);
-  View::animate(duration, 0, commentbar::curveOptions(curve), [weak, rest] {
-    auto bar = weak.lock();
-    if (!bar) return;
-    bar->setFrame(rest);
-    bar->_editButton->setHidden(false);
-    bar->_contentView->setHidden(true);
-    bar->cancelButton()->setHidden(true);
-    bar->sendButton()->setHidden(true);
-    bar->tipLabel()->setHidden(true);
-  });
+  keyBoardHeight_ = commentbar::slideFolded(platform::weakSelf(this).lock(), notification, rest,
+                                            {_editButton, {_contentView, cancelButton(), sendButton(), tipLabel()}});
 }
 
 // ---- Sending progress -------------------------------------------------------------
