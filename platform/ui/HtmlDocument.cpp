@@ -64,14 +64,6 @@ input, textarea, select, button { display: inline-block; }
 input[type="hidden"] { display: none; }
 )css";
 
-litehtml::context& sharedContext() {
-  static litehtml::context* context = [] {
-    auto* c = new litehtml::context();  // lives as long as the process: documents point at it
-    c->load_master_stylesheet(kMasterStyleSheet);
-    return c;
-  }();
-  return *context;
-}
 
 bool isVoidElement(const std::string& name) {
   static const char* const kVoid[] = {"area", "base", "br", "col", "embed", "hr", "img", "input", "link",
@@ -243,7 +235,12 @@ std::string limitHtmlNesting(const std::string& html, int maxDepth) {
 }
 
 struct HtmlDocument::Engine {
+  // Each document has its own engine context (the master sheet, a few
+  // microseconds to read), so documents parsed on different threads share no
+  // engine state. The document points at it: it goes second.
+  litehtml::context context;
   litehtml::document::ptr document;
+  Engine() { context.load_master_stylesheet(kMasterStyleSheet); }
 };
 
 HtmlDocument::HtmlDocument() : engine_(std::make_unique<Engine>()) {}
@@ -254,19 +251,21 @@ HtmlDocument::~HtmlDocument() {
 }
 
 std::shared_ptr<HtmlDocument> HtmlDocument::parse(const std::string& html, const std::string& baseUrl,
-                                                  const std::map<std::string, std::string>& styleSheets) {
+                                                  const std::map<std::string, std::string>& styleSheets,
+                                                  const std::map<std::string, std::shared_ptr<const Image>>& images) {
   std::shared_ptr<HtmlDocument> page(new HtmlDocument());
   page->container_ = std::make_unique<HtmlDocumentContainer>(baseUrl);
   page->container_->styleSheets = styleSheets;
+  page->container_->images = images;
   std::string markup = limitHtmlNesting(limitHtmlLength(html, kMaxPageBytes), kMaxNestingDepth);
   try {
     page->engine_->document = litehtml::document::createFromUTF8(markup.c_str(), page->container_.get(),
-                                                                 &sharedContext());
+                                                                 &page->engine_->context);
   } catch (...) {
     page->engine_->document.reset();
   }
   if (!page->engine_->document)
-    page->engine_->document = litehtml::document::createFromUTF8("", page->container_.get(), &sharedContext());
+    page->engine_->document = litehtml::document::createFromUTF8("", page->container_.get(), &page->engine_->context);
   if (auto root = page->engine_->document->root()) {
     pruneRelayoutNesting(root, 0, kMaxRelayoutDepth);
     // A table lays out the cells of its grid, not its children: the grids are

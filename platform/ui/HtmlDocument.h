@@ -48,9 +48,15 @@ class HtmlDocument {
     Rect frame;           // where its first drawn line is; empty when nothing is drawn
   };
 
-  // `styleSheets`: linked sheets already fetched, by resolved address.
-  static std::shared_ptr<HtmlDocument> parse(const std::string& html, const std::string& baseUrl,
-                                             const std::map<std::string, std::string>& styleSheets = {});
+  // `styleSheets`: linked sheets already fetched, by resolved address;
+  // `images`: pictures already at hand, by resolved address.
+  //
+  // A document is used by one thread at a time, and documents on different
+  // threads share nothing but immutable pictures: a page may be parsed and laid
+  // out on a worker, then handed to the main thread, which draws it.
+  static std::shared_ptr<HtmlDocument> parse(
+      const std::string& html, const std::string& baseUrl, const std::map<std::string, std::string>& styleSheets = {},
+      const std::map<std::string, std::shared_ptr<const Image>>& images = {});
   ~HtmlDocument();
   HtmlDocument(const HtmlDocument&) = delete;
   HtmlDocument& operator=(const HtmlDocument&) = delete;

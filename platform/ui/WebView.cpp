@@ -87,30 +87,58 @@ void WebView::layoutDocument() {
 void WebView::fetchPictures() {
   if (!document_) return;
   std::weak_ptr<WebView> weak = weakSelf(this);
-  std::weak_ptr<HtmlDocument> page = document_;
+  const std::uint64_t generation = generation_;
   for (const std::string& address : document_->wantedImages()) {
-    auto arrived = [weak, page, address](std::shared_ptr<const Bytes> bytes, const std::string&, ImageCacheType,
-                                         bool) {
+    auto arrived = [weak, generation, address](std::shared_ptr<const Bytes> bytes, const std::string&,
+                                               ImageCacheType, bool) {
       if (!bytes || bytes->empty()) return;  // the picture keeps its box
       // Work in flight until the picture is on the page, so a settling loop
       // waits for it.
       auto work = std::make_shared<RunLoop::ExternalWork>(RunLoop::main());
-      dispatchBackground([weak, page, address, bytes, work] {
+      dispatchBackground([weak, generation, address, bytes, work] {
         std::shared_ptr<const Image> image =
             Image::imageWithData(std::string(bytes->begin(), bytes->end()));
         if (!image) return;
-        dispatchMain([weak, page, address, image] {
-          auto self = weak.lock();
-          auto document = page.lock();
-          if (!self || !document || self->document_ != document) return;  // another page since
-          document->setImage(address, image);
-          self->layoutDocument();
-          self->documentView_->setNeedsDisplay();
+        dispatchMain([weak, generation, address, image, work] {
+          if (auto self = weak.lock()) self->pictureArrived(generation, address, image);
         });
       });
     };
     pictureFetches_.push_back(ImageDownloadCache::sharedManager().downloadWithURL(address, {}, arrived));
   }
+}
+
+void WebView::pictureArrived(std::uint64_t generation, const std::string& address,
+                             std::shared_ptr<const Image> image) {
+  if (generation != generation_ || !document_ || !pageLoaded_) return;  // another page since
+  pictures_[address] = std::move(image);
+  if (!relayoutInFlight_) relayoutWithPictures();
+}
+
+void WebView::relayoutWithPictures() {
+  relayoutInFlight_ = true;
+  std::weak_ptr<WebView> weak = weakSelf(this);
+  const std::uint64_t generation = generation_;
+  const std::size_t pictureCount = pictures_.size();
+  auto work = std::make_shared<RunLoop::ExternalWork>(RunLoop::main());
+  dispatchBackground([weak, generation, pictureCount, work, html = html_, url = pageUrl_, sheets = pageSheets_,
+                      pictures = pictures_, width = bounds().width(), height = bounds().height()] {
+    std::shared_ptr<HtmlDocument> document = HtmlDocument::parse(html, url, sheets, pictures);
+    document->layout(width, height);
+    dispatchMain([weak, generation, pictureCount, work, document] {
+      auto self = weak.lock();
+      if (!self || self->generation_ != generation) return;  // another page since
+      self->relayoutInFlight_ = false;
+      self->takeDocument(document);
+      if (self->pictures_.size() != pictureCount) self->relayoutWithPictures();  // more came meanwhile
+    });
+  });
+}
+
+void WebView::takeDocument(std::shared_ptr<HtmlDocument> document) {
+  document_ = std::move(document);
+  documentView_->setDocument(document_);
+  layoutDocument();
 }
 
 void WebView::cancelPictures() {
@@ -244,33 +272,59 @@ void WebView::finish(std::uint64_t generation, const std::string& html, const st
   styleSheets_.clear();
   sheetFetches_.clear();
   sheetsWaiting_ = 0;
-  if (auto page = fetchStyleSheets(generation, html, url)) showPage(generation, html, url, page);
+  preparePage(generation, html, url);
 }
 
-std::shared_ptr<HtmlDocument> WebView::fetchStyleSheets(std::uint64_t generation, const std::string& html,
-                                                        const std::string& url) {
-  std::string pageUrl = url.empty() ? pending_.request.url : url;
-  std::vector<std::string> missing;
-  auto probe = HtmlDocument::parse(html, pageUrl, styleSheets_);
-  for (const std::string& address : probe->wantedStyleSheets()) {
-    if (styleSheets_.size() + missing.size() >= kMaxLinkedStyleSheets) break;
-    if (!styleSheets_.count(address)) missing.push_back(address);
+void WebView::preparePage(std::uint64_t generation, const std::string& html, const std::string& url) {
+  std::weak_ptr<WebView> weak = weakSelf(this);
+  // Held until the page is taken on the main loop (or dropped), so a settling
+  // loop waits for the worker.
+  auto work = std::make_shared<RunLoop::ExternalWork>(RunLoop::main());
+  const std::string pageUrl = url.empty() ? pending_.request.url : url;
+  dispatchBackground([weak, generation, html, url, pageUrl, work, sheets = styleSheets_, width = bounds().width(),
+                      height = bounds().height()] {
+    PreparedPage page;
+    page.document = HtmlDocument::parse(html, pageUrl, sheets);
+    for (const std::string& address : page.document->wantedStyleSheets()) {
+      if (sheets.size() + page.missingSheets.size() >= kMaxLinkedStyleSheets) break;
+      if (!sheets.count(address)) page.missingSheets.push_back(address);
+    }
+    if (page.missingSheets.empty()) {
+      page.document->layout(width, height);
+      page.scan = scanHtml(html);
+    }
+    dispatchMain([weak, generation, html, url, work, page = std::move(page)]() mutable {
+      if (auto self = weak.lock()) self->prepared(generation, html, url, std::move(page));
+    });
+  });
+}
+
+void WebView::prepared(std::uint64_t generation, const std::string& html, const std::string& url,
+                       PreparedPage page) {
+  if (generation != generation_) return;  // replaced since: never shown
+  if (page.missingSheets.empty()) {
+    showPage(generation, html, url, std::move(page));
+  } else {
+    fetchStyleSheets(generation, html, url, page.missingSheets);
   }
-  if (missing.empty()) return probe;
+}
+
+void WebView::fetchStyleSheets(std::uint64_t generation, const std::string& html, const std::string& url,
+                               const std::vector<std::string>& missing) {
   double timeout = pending_.request.timeoutInterval > 0 ? pending_.request.timeoutInterval : kUrlRequestDefaultTimeout;
   sheetsWaiting_ = missing.size();
   std::weak_ptr<WebView> weak = weakSelf(this);
   for (const std::string& address : missing) {
     styleSheets_[address];  // a sheet that fails stays empty
-    // Each answer (or failure) counts down; the last one fetches what the
-    // arrived sheets import, or shows the page.
+    // Each answer (or failure) counts down; the last one prepares the page
+    // again, which fetches what the arrived sheets import, or shows the page.
     auto arrived = [weak, generation, html, url, address](const std::string* sheet) {
       auto self = weak.lock();
       if (!self || self->generation_ != generation || self->sheetsWaiting_ == 0) return;
       if (sheet) self->styleSheets_[address] = limitHtmlLength(*sheet, HtmlDocument::kMaxPageBytes);
       if (--self->sheetsWaiting_ > 0) return;
       self->sheetFetches_.clear();
-      if (auto page = self->fetchStyleSheets(generation, html, url)) self->showPage(generation, html, url, page);
+      self->preparePage(generation, html, url);
     };
     net::HttpRequest request = client().requestForUrl("GET", address);
     request.timeoutSeconds = timeout;
@@ -279,22 +333,24 @@ std::shared_ptr<HtmlDocument> WebView::fetchStyleSheets(std::uint64_t generation
         [arrived](net::HttpOperation& op, const Value&) { arrived(&op.response().body); },
         [arrived](net::HttpOperation&, const net::HttpError&) { arrived(nullptr); }));
   }
-  return nullptr;
 }
 
 void WebView::showPage(std::uint64_t generation, const std::string& html, const std::string& url,
-                       std::shared_ptr<HtmlDocument> document) {
+                       PreparedPage prepared) {
   if (generation != generation_) return;
   auto keep = shared_from_this();
   loading_ = false;
   html_ = html;
   pageUrl_ = url.empty() ? pending_.request.url : url;
   request_.url = pageUrl_;
-  page_ = scanHtml(html_);
+  page_ = std::move(prepared.scan);
   cancelPictures();
   dropFieldFocus();  // the field that had the keyboard left with its page
-  document_ = std::move(document);
+  document_ = std::move(prepared.document);
+  pageSheets_ = std::move(styleSheets_);
   styleSheets_.clear();
+  pictures_.clear();
+  relayoutInFlight_ = false;
   documentView_->setDocument(document_);
   layoutDocument();
   scrollView_->setContentOffset({0, 0});  // a new page shows its top

@@ -14,6 +14,14 @@
 // a picture that fails keeps the box its markup gives. None holds back the
 // finish report, which comes once the HTML is parsed and laid out.
 //
+// The engine's work runs on a worker: a page is parsed, scanned and laid out
+// there (again once its sheets arrive, and again with every picture that has
+// arrived when pictures come), and the main loop only takes the finished
+// document and shows it. Each load has a generation number: what a worker
+// finishes for a load that another has replaced since is dropped, never shown.
+// The work counts as in flight on the main loop, so a settling loop waits for
+// it. A change of the web view's size lays the shown page out again at once.
+//
 // Every load first asks the delegate shouldStartLoadWithRequest; a refused load
 // sends nothing. Then, on later turns of the main loop: webViewDidStartLoad, and
 // either webViewDidFinishLoad or didFailLoadWithError. An answer with any HTTP
@@ -169,14 +177,24 @@ class WebView : public View {
   };
   void navigate(const HistoryEntry& entry, WebViewNavigationType type, std::optional<std::size_t> historyIndex);
   void cancelCurrent();
+  // What a worker made of a page: the document laid out, and the scan; or,
+  // when the page links sheets not fetched yet, their addresses (and no layout).
+  struct PreparedPage {
+    std::shared_ptr<HtmlDocument> document;
+    HtmlPage scan;
+    std::vector<std::string> missingSheets;
+  };
   // The page's HTML arrived: its linked sheets are fetched, then it is shown.
   void finish(std::uint64_t generation, const std::string& html, const std::string& url);
-  // Fetches the sheets the page asks for that are not fetched yet; once none
-  // is left to fetch, the page parsed with every sheet that came (else null).
-  std::shared_ptr<HtmlDocument> fetchStyleSheets(std::uint64_t generation, const std::string& html,
-                                                 const std::string& url);
-  void showPage(std::uint64_t generation, const std::string& html, const std::string& url,
-                std::shared_ptr<HtmlDocument> document);
+  // Parses the page on a worker with the sheets fetched so far; what comes
+  // back goes to `prepared` on the main loop.
+  void preparePage(std::uint64_t generation, const std::string& html, const std::string& url);
+  void prepared(std::uint64_t generation, const std::string& html, const std::string& url, PreparedPage page);
+  // Fetches the sheets the page asks for that are not fetched yet; once all
+  // have answered (or failed), the page is prepared again.
+  void fetchStyleSheets(std::uint64_t generation, const std::string& html, const std::string& url,
+                        const std::vector<std::string>& missing);
+  void showPage(std::uint64_t generation, const std::string& html, const std::string& url, PreparedPage page);
   void fail(std::uint64_t generation, int code, const std::string& description);
   // Follows the link drawn at a point of the page, if any.
   bool openLinkAt(Point pointInPage);
@@ -189,6 +207,12 @@ class WebView : public View {
   void layoutDocument();
   // Fetches the document's pictures; each that arrives lays the page out again.
   void fetchPictures();
+  void pictureArrived(std::uint64_t generation, const std::string& address, std::shared_ptr<const Image> image);
+  // Lays the shown page out again on a worker with every picture arrived so
+  // far, and shows the result; one such layout at a time.
+  void relayoutWithPictures();
+  // Shows a document laid out again for the shown page.
+  void takeDocument(std::shared_ptr<HtmlDocument> document);
   void cancelPictures();
   void cancelStyleSheets();
 
@@ -197,6 +221,11 @@ class WebView : public View {
   std::shared_ptr<WebDocumentView> documentView_;
   std::shared_ptr<HtmlDocument> document_;
   std::vector<std::shared_ptr<ImageDownloadHandle>> pictureFetches_;
+  // The shown page's sheets and the pictures that arrived for it, which a
+  // layout again on a worker parses it with.
+  std::map<std::string, std::string> pageSheets_;
+  std::map<std::string, std::shared_ptr<const Image>> pictures_;
+  bool relayoutInFlight_ = false;
   // The linked sheets of the page being loaded: fetched (a failed one empty), in flight.
   std::map<std::string, std::string> styleSheets_;
   std::vector<std::shared_ptr<net::HttpOperation>> sheetFetches_;

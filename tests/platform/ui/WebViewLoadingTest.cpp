@@ -3,6 +3,7 @@
 // answered from the page, links followed as a finger would, history.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -228,6 +229,35 @@ TEST_F(WebViewLoadingTest, ANewLoadCancelsTheOneInFlight) {
   EXPECT_FALSE(web->isLoading());
   EXPECT_EQ(recorder->failures.back(), platform::kWebErrorCancelled);
   EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.title"), "Second") << "the shown page stays";
+}
+
+// A page is parsed and laid out on a worker; a load that replaces it while the
+// worker is still at it wins, and the replaced page is never shown, not even
+// for a turn of the loop, when the worker hands it back late.
+TEST_F(WebViewLoadingTest, APageReplacedWhileItIsLaidOutNeverReachesTheScreen) {
+  std::string old = "<html><head><title>Old</title></head><body>";
+  while (old.size() < 400 * 1024) old += "<div><p><b>车友</b> 一楼</p><p>冬季自驾川西，一路雪山草甸。</p></div>";
+  old += "</body></html>";
+  web->loadHTMLString(old, url("/old.html"));
+  runUntilIdle();  // the page's HTML is at hand: a worker lays it out
+  ASSERT_FALSE(web->hasLoadedPage());
+  ASSERT_GT(platform::RunLoop::main().externalWorkInFlight(), 0);
+
+  web->loadHTMLString("<html><head><title>New</title></head><body><p>new</p></body></html>", url("/new.html"));
+  std::vector<std::string> shown;  // the titles of the documents on screen, turn by turn
+  ASSERT_TRUE(runUntil([&] {
+    if (auto document = web->documentView()->document()) shown.push_back(document->title());
+    return recorder->settled() && platform::RunLoop::main().externalWorkInFlight() == 0;
+  }));
+  runUntilIdle();
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), "Old"), 0);
+  EXPECT_EQ(recorder->calls, (std::vector<std::string>{"should", "start", "should", "fail", "start", "finish"}));
+  EXPECT_EQ(recorder->failures, std::vector<int>{platform::kWebErrorCancelled});
+  ASSERT_TRUE(web->document());
+  EXPECT_EQ(web->document()->title(), "New");
+  EXPECT_EQ(web->documentView()->document(), web->document());
+  EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.title"), "New");
+  EXPECT_EQ(web->request().url, url("/new.html"));
 }
 
 TEST_F(WebViewLoadingTest, FollowingALinkAsksFirstThenLoadsAndKeepsHistory) {
