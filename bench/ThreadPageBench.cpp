@@ -1,11 +1,15 @@
 // A long thread page as the reader opens it: from the page-information request
-// to the page laid out and shown, for a 200 KB page of floors from the demo
-// portal on loopback. The time is the main thread's CPU time; the pictures of
-// the floors are left out (the page names none), so it is the page's own cost.
+// to the page laid out and shown, for a 400 KB page of floors from the demo
+// portal on loopback. The pictures of the floors are left out (the page names
+// none), so it is the page's own cost. The engine parses and lays the page out
+// on a worker: the figures are the main thread's CPU for the whole opening,
+// the longest main-loop task on the way (goal: under 8 ms in a release build),
+// and the worker's part, the page parsed and laid out, on its thread's CPU.
 // And the page's scroll handler, which runs on every scroll event, on a page
 // 20,000 points long with full-screen reading on.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,6 +17,7 @@
 
 #include <unistd.h>
 
+#include "BenchGoal.h"
 #include "BenchHome.h"
 #include "application/VornAppDelegate.h"
 #include "core/LaunchKeys.h"
@@ -24,13 +29,15 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/HtmlDocument.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "portal/DemoPortal.h"
 
 namespace {
 
-constexpr std::size_t kPageBytes = 200 * 1024;
+constexpr std::size_t kPageBytes = 400 * 1024;
+constexpr double kLongestTaskGoalMs = 8;
 
 std::string longThreadPage() {
   std::string html = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>长帖</title></head><body>";
@@ -112,8 +119,18 @@ void ThreadPageInfoToLoaded(benchmark::State& state) {
     state.SkipWithError("the demo portal did not start");
     return;
   }
+  auto& loop = ThreadBench::loop();
+  vorn::bench::ThreadCpu mainThread;
+  double longestMs = 0;
   for (auto _ : state) {
+    loop.settle(10);
+    loop.resetTaskStatistics();
+    loop.setTaskTiming(true);
+    mainThread.start();
     auto thread = bench.open();
+    mainThread.stop();
+    loop.setTaskTiming(false);
+    longestMs = std::max(longestMs, loop.taskStatistics().longestSeconds * 1000);
     if (!thread) {
       state.SkipWithError("the page did not show");
       break;
@@ -121,8 +138,36 @@ void ThreadPageInfoToLoaded(benchmark::State& state) {
     ThreadBench::close(*thread);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bench.page().size()));
+  const std::string what = "thread page of " + std::to_string(bench.page().size() / 1024) + " KB opened";
+  vorn::bench::reportAgainstGoal(state, what + ", the main thread", mainThread.perPartMs(), "ms", "of CPU an opening", 0,
+                                 "main_thread_cpu_ms");
+  vorn::bench::reportAgainstGoal(state, what + ", the longest main-loop task", longestMs, "ms", "(real time)",
+                                 kLongestTaskGoalMs, "longest_main_task_ms");
 }
 BENCHMARK(ThreadPageInfoToLoaded)->Unit(benchmark::kMillisecond);
+
+// The worker's part of an opening: the thread page parsed and laid out at the
+// screen's width, on the calling thread's CPU.
+void ThreadPageParseAndLayout(benchmark::State& state) {
+  const std::string page = longThreadPage();
+  const std::string address = "http://127.0.0.1/bbs/bbs_iphone_5.php?tid=2001&p=1";
+  vorn::bench::ThreadCpu parse, layout;
+  for (auto _ : state) {
+    parse.start();
+    auto document = platform::HtmlDocument::parse(page, address);
+    parse.stop();
+    layout.start();
+    document->layout(320, 568);
+    layout.stop();
+    benchmark::DoNotOptimize(document->contentSize());
+  }
+  const std::string what = "thread page of " + std::to_string(page.size() / 1024) + " KB on the worker";
+  vorn::bench::reportAgainstGoal(state, what + ", parsed", parse.perPartMs(), "ms", "of the worker's CPU", 0,
+                                 "parse_cpu_ms");
+  vorn::bench::reportAgainstGoal(state, what + ", laid out", layout.perPartMs(), "ms", "of the worker's CPU", 0,
+                                 "layout_cpu_ms");
+}
+BENCHMARK(ThreadPageParseAndLayout)->Unit(benchmark::kMillisecond);
 
 // One scroll event while reading full screen: the bars' show-or-hide decision
 // and the pull indicators' places and states. The offset walks down the page

@@ -3,10 +3,14 @@
 // the first full paint of the screen it opens on, and the ratio of that paint
 // to the plain text column web pages were drawn in before the engine, painted
 // in the same run. Goals in a release build: layout under 15 ms, paint under 8 ms.
+// The parse is timed too, on the thread's CPU: a web view parses and lays out
+// on a worker, so these two are the worker's part. And the article loaded into
+// a web view as a screen does: its longest main-loop task (goal: under 8 ms).
 #include <benchmark/benchmark.h>
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -14,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchGoal.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/render/BuiltinPainters.h"
 #include "platform/render/HtmlCairoCanvas.h"
@@ -112,10 +117,15 @@ void BM_WebPageLayoutAndFirstPaint(benchmark::State& state) {
   RunLoop::main().runUntil([&] { return web->hasLoadedPage(); });
 
   double layoutMs = 0, paintMs = 0, plainMs = 0, height = 0;
+  vorn::bench::ThreadCpu parseCpu, layoutCpu;
   for (auto _ : state) {
+    parseCpu.start();
     auto page = pageWithPictures(html);
+    parseCpu.stop();
     auto start = std::chrono::steady_clock::now();
+    layoutCpu.start();
     page->layout(kWidth, kHeight);
+    layoutCpu.stop();
     layoutMs += millisecondsSince(start);
     height = page->contentSize().height;
 
@@ -145,8 +155,49 @@ void BM_WebPageLayoutAndFirstPaint(benchmark::State& state) {
   state.counters["paint_ratio_to_plain"] = plainMs > 0 ? paintMs / plainMs : 0;
   state.counters["layout_goal_left_ms"] = 15 - layoutMs / n;
   state.counters["paint_goal_left_ms"] = 8 - paintMs / n;
+  const std::string what = "article of " + std::to_string(html.size() / 1024) + " KB";
+  vorn::bench::reportAgainstGoal(state, what + ", parsed", parseCpu.perPartMs(), "ms", "of the thread's CPU", 0,
+                                 "parse_cpu_ms");
+  vorn::bench::reportAgainstGoal(state, what + ", laid out", layoutCpu.perPartMs(), "ms", "of the thread's CPU", 15,
+                                 "layout_cpu_ms");
+  vorn::bench::reportAgainstGoal(state, what + ", first paint", paintMs / n, "ms", "(real time)", 8,
+                                 "first_paint_goal_ms");
 }
 BENCHMARK(BM_WebPageLayoutAndFirstPaint)->Unit(benchmark::kMillisecond);
+
+// The article loaded into a web view, its pictures left out: the main loop
+// only takes the page the worker laid out. The longest main-loop task from the
+// load to the finish, and the main thread's CPU over it.
+void BM_WebPageLoadMainLoopTasks(benchmark::State& state) {
+  RunLoop& loop = RunLoop::main();
+  loop.adoptCurrentThread();
+  loop.useVirtualClock(1'765'373'400);
+  const std::string html = article();
+  vorn::bench::ThreadCpu mainThread;
+  double longestMs = 0;
+  for (auto _ : state) {
+    auto web = WebView::create({0, 0, kWidth, kHeight});
+    loop.settle(10);
+    loop.resetTaskStatistics();
+    loop.setTaskTiming(true);
+    mainThread.start();
+    web->loadHTMLString(html, "http://portal.test/article.html");
+    const bool loaded = loop.runUntil([&] { return web->hasLoadedPage(); });
+    mainThread.stop();
+    loop.setTaskTiming(false);
+    longestMs = std::max(longestMs, loop.taskStatistics().longestSeconds * 1000);
+    if (!loaded) {
+      state.SkipWithError("the page did not load");
+      break;
+    }
+  }
+  const std::string what = "article of " + std::to_string(html.size() / 1024) + " KB loaded into a web view";
+  vorn::bench::reportAgainstGoal(state, what + ", the main thread", mainThread.perPartMs(), "ms", "of CPU a load", 0,
+                                 "main_thread_cpu_ms");
+  vorn::bench::reportAgainstGoal(state, what + ", the longest main-loop task", longestMs, "ms", "(real time)", 8,
+                                 "longest_main_task_ms");
+}
+BENCHMARK(BM_WebPageLoadMainLoopTasks)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
