@@ -39,6 +39,9 @@ namespace {
 using platform::Color;
 using platform::Rect;
 
+// Ends each folded text of the board search: no character folds to it.
+constexpr char32_t kFoldedEnd = 0xFFFFFFFF;
+
 constexpr char kLetterBoxPicture[] = "Car_TransparentBox.png";
 constexpr char kReloadPicture[] = "Other_Btn_Fresh.png";
 constexpr char kSearchInputPicture[] = "5.0_Search_Input.png";
@@ -577,12 +580,13 @@ void ForumListViewController::doBack() {
 // The kept board list, else the application's own with initials and pinyin
 // worked out here.
 void ForumListViewController::loadBoardList() {
-  const auto kept = platform::readPlistFile(
+  auto kept = platform::readPlistFile(
       platform::joinPath(platform::joinPath(platform::documentsDirectory(), kForumListDir), kForumListFile));
-  if (kept) {
-    const platform::Value& list = platform::valueFor(*kept, kForumListArrayKey);
-    if (list.is_array()) {
-      searchOriginArr_ = list;
+  if (kept && kept->is_object()) {
+    auto list = kept->find(kForumListArrayKey);
+    if (list != kept->end() && list->is_array()) {
+      searchOriginArr_ = std::move(*list);  // the list read is ours: no copy of every board
+      foldBoardList();
       return;
     }
   }
@@ -600,6 +604,19 @@ void ForumListViewController::loadBoardList() {
     board[kForumPinYinKey] = ConversionData::pinyinFromChiniseString(name).value_or("");
     searchOriginArr_.push_back(board);
   }
+  foldBoardList();
+}
+
+void ForumListViewController::foldBoardList() {
+  searchFolded_.clear();
+  boardStart_.assign(1, 0);
+  for (const auto& board : searchOriginArr_) {
+    for (const char* key : {kForumNameKey, kForumCapKey, kForumPinYinKey}) {
+      searchFolded_ += platform::caseFolded(platform::plainTextOf(board, key));
+      searchFolded_.push_back(kFoldedEnd);
+    }
+    boardStart_.push_back(searchFolded_.size());
+  }
 }
 
 void ForumListViewController::doTextFieldValueChanged() {
@@ -609,13 +626,16 @@ void ForumListViewController::doTextFieldValueChanged() {
   del_->setHidden(needle.empty());
   audioBtn_->setHidden(!needle.empty());
   if (!needle.empty()) {
-    for (const auto& board : searchOriginArr_) {
-      for (const char* key : {kForumNameKey, kForumCapKey, kForumPinYinKey}) {
-        if (platform::containsIgnoringCase(platform::plainTextOf(board, key), needle)) {
-          searchArr_.push_back(board);
-          break;
-        }
-      }
+    // The boards whose name, initials or pinyin holds the text, ignoring case.
+    const std::u32string folded = platform::caseFolded(needle);
+    const std::u32string_view boards(searchFolded_);
+    for (std::size_t from = 0; from < boards.size();) {
+      const std::size_t at = boards.find(folded, from);
+      if (at == std::u32string_view::npos) break;
+      const auto board = static_cast<std::size_t>(
+          std::upper_bound(boardStart_.begin(), boardStart_.end(), at) - boardStart_.begin() - 1);
+      searchArr_.push_back(searchOriginArr_[board]);
+      from = boardStart_[board + 1];
     }
   }
   searchTableView_->reloadData();

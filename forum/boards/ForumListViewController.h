@@ -152,6 +152,7 @@ class ForumListViewController : public ThemedScreen,
   const platform::Value& currentDirectory() const;
   const platform::Value& categoryAt(int section) const;
   void loadBoardList();
+  void foldBoardList();
   void fillSlot(platform::Button& slot, const std::string& name, const std::string& id);
   void showNotice(const std::string& text, const std::shared_ptr<platform::View>& over);
   void handleKeyBoardShow(const platform::Notification& notification);
@@ -166,6 +167,11 @@ class ForumListViewController : public ThemedScreen,
   platform::Value lifeDic_ = platform::Value::object();
   platform::Value searchArr_ = platform::Value::array();
   platform::Value searchOriginArr_;
+  // The boards' name, initials and pinyin, case-folded, each followed by
+  // kFoldedEnd; boardStart_[i] is where board i begins (one more at the end).
+  // Built with searchOriginArr_, so that a key folds only itself.
+  std::u32string searchFolded_;
+  std::vector<std::size_t> boardStart_;
   std::string speechContent_;
   platform::TimerId letterHide_ = 0;
   std::optional<std::pair<platform::Color, platform::Color>> sectionIndexDefaults_;

@@ -342,6 +342,8 @@ std::optional<std::size_t> findIgnoringCase(std::string_view text, std::string_v
   return at < ft.offsets.size() ? ft.offsets[at] : text.size();
 }
 
+std::u32string caseFolded(std::string_view text) { return fold(text).chars; }
+
 bool containsIgnoringCase(std::string_view text, std::string_view part) {
   return findIgnoringCase(text, part).has_value();
 }

@@ -52,6 +52,11 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b);
 bool containsIgnoringCase(std::string_view text, std::string_view part);
 // Byte offset of the first case-insensitive occurrence in `text`; nullopt when absent.
 std::optional<std::size_t> findIgnoringCase(std::string_view text, std::string_view part);
+// The code points the comparisons above compare: each simply case-folded, a
+// broken UTF-8 sequence read as U+FFFD. containsIgnoringCase(text, part) holds
+// exactly when caseFolded(part) occurs in caseFolded(text); a caller searching
+// many texts for one part folds each text once.
+std::u32string caseFolded(std::string_view text);
 
 std::string lowercase(std::string_view text);
 std::string uppercase(std::string_view text);

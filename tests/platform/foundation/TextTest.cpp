@@ -61,6 +61,16 @@ TEST(TextTest, CaseInsensitiveSearchAndCompare) {
   EXPECT_LT(compareIgnoringCase("Type", "ver"), 0);
   EXPECT_GT(compareIgnoringCase("ver", "Type"), 0);
   EXPECT_TRUE(equalsIgnoringCase("JPG", "jpg"));
+  // A part occurs in a text ignoring case exactly when its folded code points
+  // occur in the text's.
+  const char* texts[] = {"Hello World", "北京BMW宝马", "ÄBC", "Straße", "ΣΊΣΥΦΟΣ", "bad \xE5\xA4 utf", ""};
+  const char* parts[] = {"world", "bmw", "äb", "STRASSE", "straße", "σίσυφος", "\xE5\xA4", "\xEF\xBF\xBD", "x"};
+  for (const char* text : texts) {
+    for (const char* part : parts) {
+      SCOPED_TRACE(std::string(text) + " / " + part);
+      EXPECT_EQ(caseFolded(text).find(caseFolded(part)) != std::u32string::npos, containsIgnoringCase(text, part));
+    }
+  }
   EXPECT_EQ(lowercase("A.PNG"), "a.png");
   EXPECT_EQ(uppercase("bmw x5"), "BMW X5");
 }
