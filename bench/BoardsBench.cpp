@@ -1,6 +1,12 @@
-// The forum boards' hot paths: one keystroke of the board search over a list
-// of 3,000 boards (the search runs on every change of the field), and filling
-// the twenty rows of a board's thread-list page.
+// The forum boards' hot paths, timed by the main thread's CPU:
+// - one keystroke of the board search (the search runs on every change of the
+//   field) over 1,000, 3,000 and 10,000 boards; goal: under 8 ms a key, one
+//   main-loop task;
+// - the first keystroke of a directory just opened, which reads the stored
+//   board list first; goal: under 8 ms over 10,000 boards;
+// - filling the twenty rows of a board's thread-list page with no read marks
+//   and with the full history of 500; goal: a page costs the same with 500
+//   marks as with none, within 10 %.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -9,8 +15,10 @@
 
 #include <unistd.h>
 
+#include "BenchGoal.h"
 #include "BenchHome.h"
 #include "application/VornAppDelegate.h"
+#include "core/AppDelegateNetwork.h"
 #include "core/StartupKeys.h"
 #include "forum/boards/ForumHotPostCell.h"
 #include "forum/boards/ForumListViewController.h"
@@ -22,20 +30,32 @@
 
 namespace {
 
-void setUpHome() {
+constexpr double kFrameGoalMs = 8;
+constexpr double kReadMarksGoalPercent = 10;
+constexpr int kFullReadMarkHistory = 500;
+
+const std::filesystem::path& setUpHome() {
   static bool done = false;
-  if (done) return;
-  done = true;
   const auto& home = vorn::bench::enterBenchHome("boards");
+  if (done) return home;
+  done = true;
   std::filesystem::create_directories(home / "Documents" / vorn::kForumListDir);
   vorn::AppDelegate::setSharedAppDelegate(std::make_shared<vorn::VornAppDelegate>());
+  return home;
+}
 
-  // 3,000 boards as the core keeps them: name, id, initials and pinyin.
+// The stored board list of `count` boards as the core keeps them: name, id,
+// initials and pinyin.
+void storeBoards(int count) {
+  const auto& home = setUpHome();
+  static int stored = 0;
+  if (stored == count) return;
+  stored = count;
   platform::Value boards = platform::Value::array();
   const char* brands[] = {"奥迪", "宝马", "奔驰", "大众", "丰田", "本田", "日产", "别克", "福特", "吉利"};
   const char* caps[] = {"ad", "bm", "bc", "dz", "ft", "bt", "rc", "bk", "ft", "jl"};
   const char* pinyin[] = {"AODI", "BAOMA", "BENCHI", "DAZHONG", "FENGTIAN", "BENTIAN", "RICHAN", "BIEKE", "FUTE", "JILI"};
-  for (int i = 0; i < 3000; ++i) {
+  for (int i = 0; i < count; ++i) {
     const std::string n = std::to_string(i);
     boards.push_back(platform::Value{{"fname", std::string(brands[i % 10]) + n + "论坛"},
                                      {"fid", n},
@@ -46,23 +66,67 @@ void setUpHome() {
                            platform::Value{{vorn::kForumListArrayKey, boards}});
 }
 
+std::string boardsLabel(const char* what, benchmark::State& state) {
+  return std::string("board directory: ") + what + ", " + std::to_string(state.range(0)) + " boards";
+}
+
+const char* const kTyped[] = {"b", "bm", "bm1", "bm12"};
+
 void SearchKeystroke(benchmark::State& state) {
-  setUpHome();
+  storeBoards(static_cast<int>(state.range(0)));
   auto directory = std::make_shared<vorn::ForumListViewController>();
   directory->view();
   auto& field = *directory->inputtextField();
-  const std::string typed[] = {"b", "bm", "bm1", "bm12"};
+  field.setText("b");
+  directory->doTextFieldValueChanged();  // the list is read at the first key
   std::size_t i = 0;
+  vorn::bench::ThreadCpu cpu;
   for (auto _ : state) {
-    field.setText(typed[i++ % 4]);
+    field.setText(kTyped[i++ % 4]);
+    cpu.start();
     directory->doTextFieldValueChanged();
+    cpu.stop();
     benchmark::DoNotOptimize(directory->searchArr().size());
   }
+  vorn::bench::reportAgainstGoal(state, boardsLabel("a keystroke of the search", state), cpu.perPartMs(), "ms",
+                                 "a key on the main thread's CPU", kFrameGoalMs, "cpu_ms_per_key");
 }
-BENCHMARK(SearchKeystroke)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SearchKeystroke)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void FirstKeystroke(benchmark::State& state) {
+  storeBoards(static_cast<int>(state.range(0)));
+  vorn::bench::ThreadCpu cpu;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto directory = std::make_shared<vorn::ForumListViewController>();
+    directory->view();
+    directory->inputtextField()->setText("b");
+    state.ResumeTiming();
+    cpu.start();
+    directory->doTextFieldValueChanged();
+    cpu.stop();
+    benchmark::DoNotOptimize(directory->searchArr().size());
+  }
+  vorn::bench::reportAgainstGoal(state, boardsLabel("the first keystroke, reading the stored list", state),
+                                 cpu.perPartMs(), "ms", "on the main thread's CPU", kFrameGoalMs,
+                                 "cpu_ms_first_key");
+}
+BENCHMARK(FirstKeystroke)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The thread read marks: none, or the full history of 500 written as the app
+// writes them, with none of the page's threads among them (every row looks its
+// thread up and misses).
+void storeReadMarks(int marks) {
+  setUpHome();
+  std::filesystem::remove_all(platform::joinPath(platform::documentsDirectory(), vorn::kReadHistoryDir));
+  auto app = std::make_shared<vorn::VornAppDelegate>();
+  vorn::AppDelegate::setSharedAppDelegate(app);
+  for (int i = 0; i < marks; ++i) app->saveNewsIDHistory(vorn::kPostIDHistoryFile, platform::Value(std::to_string(900000 + i)));
+}
 
 void FillThreadListPage(benchmark::State& state) {
-  setUpHome();
+  const int marks = static_cast<int>(state.range(0));
+  storeReadMarks(marks);
   std::vector<std::shared_ptr<vorn::ForumHotPostCell>> cells;
   for (int i = 0; i < 20; ++i)
     cells.push_back(vorn::ForumHotPostCell::initWithStyle(platform::TableViewCellStyle::Default,
@@ -76,14 +140,31 @@ void FillThreadListPage(benchmark::State& state) {
                                    {"hasImage", i % 2},
                                    {"replyNum", i},
                                    {"postType", i % 4}});
+  vorn::bench::ThreadCpu cpu;
   for (auto _ : state) {
+    cpu.start();
     for (int i = 0; i < 20; ++i) {
       cells[i]->setListType(1);
       cells[i]->setModel(page[i]);
     }
+    cpu.stop();
   }
+  static double withoutMarksMs = 0;
+  const std::string label = "thread list: a page of 20 rows, " + std::to_string(marks) + " read marks";
+  if (marks == 0) {
+    withoutMarksMs = cpu.perPartMs();
+    vorn::bench::reportAgainstGoal(state, label, cpu.perPartMs(), "ms", "a page on the main thread's CPU",
+                                   kFrameGoalMs, "cpu_ms_per_page");
+    return;
+  }
+  vorn::bench::reportAgainstGoal(state, label, cpu.perPartMs(), "ms", "a page on the main thread's CPU",
+                                 kFrameGoalMs, "cpu_ms_per_page");
+  if (withoutMarksMs > 0)
+    vorn::bench::reportAgainstGoal(state, label + ", over the page without marks",
+                                   (cpu.perPartMs() / withoutMarksMs - 1) * 100, "%", "more",
+                                   kReadMarksGoalPercent, "percent_over_no_marks");
 }
-BENCHMARK(FillThreadListPage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FillThreadListPage)->Arg(0)->Arg(kFullReadMarkHistory)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "BenchGoal.h"
 #include "BenchHome.h"
 #include "application/VornAppDelegate.h"
 #include "dealers/AppInfoData.h"
@@ -21,6 +22,9 @@
 #include "platform/ui/TableView.h"
 
 namespace {
+
+// Each is one main-loop task of the picker: under 8 ms, one frame at 120 Hz.
+constexpr double kFrameGoalMs = 8;
 
 void setUpHome() {
   static bool done = false;
@@ -48,11 +52,16 @@ int largestProvince() {
 
 void BuildPicker(benchmark::State& state) {
   setUpHome();
+  vorn::bench::ThreadCpu cpu;
   for (auto _ : state) {
+    cpu.start();
     auto picker = std::make_shared<vorn::CityChangViewController>();
     picker->panel()->myTableView()->layoutIfNeeded();
+    cpu.stop();
     benchmark::DoNotOptimize(picker);
   }
+  vorn::bench::reportAgainstGoal(state, "city picker: built with its rows laid out", cpu.perPartMs(), "ms",
+                                 "on the main thread's CPU", kFrameGoalMs, "cpu_ms");
 }
 BENCHMARK(BuildPicker)->Unit(benchmark::kMicrosecond);
 
@@ -66,9 +75,12 @@ void OpenLargestProvince(benchmark::State& state) {
   auto header = vorn::CityChangHeader::initWithItem(platform::dictionary(), "", section, false, {},
                                                     vorn::OneCityProvince::No);
   int rows = 0;
+  vorn::bench::ThreadCpu cpu;
   for (auto _ : state) {
+    cpu.start();
     panel.sectionOpened(*header, section);
     table.layoutIfNeeded();
+    cpu.stop();
     state.PauseTiming();
     rows = table.numberOfRowsInSection(section);
     panel.sectionClosed(*header, section);
@@ -77,6 +89,8 @@ void OpenLargestProvince(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["rows"] = rows;
+  vorn::bench::reportAgainstGoal(state, "city picker: the largest province opened, " + std::to_string(rows) + " cities",
+                                 cpu.perPartMs(), "ms", "on the main thread's CPU", kFrameGoalMs, "cpu_ms");
 }
 BENCHMARK(OpenLargestProvince)->Unit(benchmark::kMicrosecond);
 

@@ -1,16 +1,19 @@
 // Paging through a 50-picture gallery whose pictures are in the picture
-// downloader's disk cache: time per page change (the new page shown and its
-// neighbours loaded), with the peak resident memory and the most images any
-// moment held reported as counters.
+// downloader's disk cache: the main thread's CPU a page change (the new page
+// shown and its neighbours loaded; goal: under 8 ms), the heap the gallery
+// took at most over what was in use before it opened (its own memory, not the
+// process's high-water mark), and the most images any moment held.
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "BenchGoal.h"
 #include "application/VornAppDelegate.h"
 #include "net/PortalHosts.h"
 #include "platform/foundation/Files.h"
@@ -27,6 +30,8 @@
 namespace {
 
 constexpr int kPictures = 50;
+// The main thread's part of a page change runs as main-loop tasks: under 8 ms.
+constexpr double kFrameGoalMs = 8;
 
 class Gallery : public vorn::PyxoPhotoBrowserDelegate {
  public:
@@ -42,13 +47,12 @@ class Gallery : public vorn::PyxoPhotoBrowserDelegate {
   }
 };
 
-// Peak resident set size in kilobytes (VmHWM).
-long peakResidentKb() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-  return 0;
+// Memory the process's allocator has handed out and not taken back, in bytes:
+// the gallery's own share is how far it rises over what was in use before
+// the browser opened.
+double heapInUseBytes() {
+  const struct mallinfo2 info = ::mallinfo2();
+  return static_cast<double>(info.uordblks + info.hblkhd);
 }
 
 void PageChangeFromDiskCache(benchmark::State& state) {
@@ -79,6 +83,8 @@ void PageChangeFromDiskCache(benchmark::State& state) {
   loop.runUntil([&] { return fetched == kPictures; }, 60);
   cache.clearMemory();
 
+  const double heapBefore = heapInUseBytes();
+  double heapMost = heapBefore;
   auto app = std::make_shared<vorn::VornAppDelegate>();
   vorn::AppDelegate::setSharedAppDelegate(app);
   auto window = platform::Window::create(platform::Screen::mainScreen().bounds());
@@ -97,19 +103,27 @@ void PageChangeFromDiskCache(benchmark::State& state) {
     return shown->underlyingImage() && neighbours;
   };
   loop.runUntil([&] { return settled(0); }, 10);
+  vorn::bench::ThreadCpu cpu;
   for (auto _ : state) {
     unsigned next = (page + 1) % kPictures;
+    cpu.start();
     browser->jumpToPageAtIndex(next, false);
     browser->scrollViewDidEndDecelerating(*browser->pagingScrollView());
     loop.runUntil([&] { return settled(next); }, 10);
+    cpu.stop();
     page = next;
     state.PauseTiming();
     most = std::max(most, gallery->imagesHeld());
+    heapMost = std::max(heapMost, heapInUseBytes());
     cache.clearMemory();  // every change reads the disk cache
     state.ResumeTiming();
   }
-  state.counters["peak_rss_kb"] = static_cast<double>(peakResidentKb());
   state.counters["most_images_held"] = most;
+  vorn::bench::reportAgainstGoal(state, "photo browser: a page change, pictures from the disk cache",
+                                 cpu.perPartMs(), "ms",
+                                 "on the main thread's CPU (decoding runs on workers)", kFrameGoalMs, "cpu_ms");
+  vorn::bench::reportAgainstGoal(state, "photo browser: memory the gallery took at most, over before it opened",
+                                 (heapMost - heapBefore) / 1024, "KB", "of heap in use", 0, "gallery_heap_kb");
   browser.reset();
   window.reset();
   platform::Application::sharedApplication().reset();

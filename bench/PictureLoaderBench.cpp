@@ -1,7 +1,9 @@
 // Time per picture of the picture loader serving a stored 640x400 JPEG to an
 // image view: the disk read and the decode (on a worker) and the hand-back to
 // the main loop, as a list scrolling over pictures it has shown before pays
-// them. Also reports the longest main-loop task of the hand-back.
+// them. The figure is the main thread's CPU a picture (goal: under 8 ms, one
+// main-loop task); the longest main-loop task of the hand-back is reported too
+// (by the wall clock, as the loop times its tasks).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -9,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchGoal.h"
 #include "net/Vorn5CacheClient.h"
 #include "net/ZorbNetworking.h"
 #include "platform/foundation/Files.h"
@@ -17,6 +20,9 @@
 #include "platform/ui/ImageView.h"
 
 namespace {
+
+// The main thread's share of a picture is one main-loop task: under 8 ms.
+constexpr double kFrameGoalMs = 8;
 
 // A photo-like picture: smooth gradients with some detail, so the JPEG has a
 // realistic size.
@@ -50,9 +56,12 @@ void CachedPictureToImageView(benchmark::State& state) {
   loop.resetTaskStatistics();
   loop.setTaskTiming(true);
   auto view = platform::ImageView::create({0, 0, 320, 200});
+  vorn::bench::ThreadCpu cpu;
   for (auto _ : state) {
+    cpu.start();
     vorn::setImageWithURLRequest(view, vorn::pictureRequestWithURL(url), nullptr, true, 0, std::nullopt);
     loop.settle(10);
+    cpu.stop();
     if (!view->image() || view->image()->pixelWidth() != 640) {
       state.SkipWithError("the stored picture was not shown");
       break;
@@ -60,7 +69,11 @@ void CachedPictureToImageView(benchmark::State& state) {
     view->setImage(nullptr);
   }
   state.SetItemsProcessed(state.iterations());
+  // The loop times its tasks by the wall clock: a loaded machine lengthens it.
   state.counters["longest_main_task_us"] = loop.taskStatistics().longestSeconds * 1e6;
+  vorn::bench::reportAgainstGoal(state, "picture loader: a stored 640x400 JPEG to an image view", cpu.perPartMs(),
+                                 "ms", "a picture on the main thread's CPU (the read and decode run on a worker)",
+                                 kFrameGoalMs, "main_cpu_ms_per_picture");
   loop.setTaskTiming(false);
   std::filesystem::remove_all(home);
 }
