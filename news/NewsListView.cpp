@@ -30,6 +30,10 @@ namespace {
 
 constexpr double kTitleWidth = 130;
 constexpr double kTitleFontSize = 14;
+// The title shows whole up to this many lines (far more than a portal's titles
+// take); a longer one is cut there, so a title of any length makes a card of
+// bounded height and costs what these lines cost.
+constexpr int kTitleMostLines = 12;
 constexpr double kDateFontSize = 12;
 constexpr double kPlaceholderWidth = 57;
 constexpr double kPlaceholderHeight = 21;
@@ -104,7 +108,7 @@ void NewsListView::build() {
   addSubview(imageview_);
 
   titlelabel_ = makeLabel({}, {.fontSize = kTitleFontSize});
-  titlelabel_->setNumberOfLines(0);
+  titlelabel_->setNumberOfLines(kTitleMostLines);
   titlelabel_->setLineBreakMode(platform::LineBreakMode::CharWrap);
   titlelabel_->setTextAlignment(platform::TextAlignment::Left);
   addSubview(titlelabel_);

@@ -57,6 +57,34 @@ class ClipTo {
   cairo_t* cr_;
 };
 
+// The rows of text of one line height that meet the visible part of the
+// drawing (the current clip), a row above and below it for glyphs that reach
+// past their line: a text of thousands of lines draws only what is seen.
+class VisibleRows {
+ public:
+  VisibleRows(cairo_t* cr, double lineHeight) : lineHeight_(lineHeight) {
+    double x1, x2;
+    cairo_clip_extents(cr, &x1, &top_, &x2, &bottom_);
+    top_ -= lineHeight;
+    bottom_ += lineHeight;
+  }
+  // The first of `count` rows from `blockTop` that can be seen.
+  std::size_t first(double blockTop, std::size_t count) const {
+    if (!(lineHeight_ > 0) || top_ <= blockTop) return 0;
+    const double rows = std::floor((top_ - blockTop) / lineHeight_);
+    return rows >= static_cast<double>(count) ? count : static_cast<std::size_t>(rows);
+  }
+  // Whether a row at `y` and every one after it lie below what is seen.
+  bool pastEnd(double y) const { return y > bottom_; }
+  // Whether a frame meets what is seen.
+  bool meets(const Rect& frame) const { return frame.maxY() >= top_ && frame.y() <= bottom_; }
+
+ private:
+  double lineHeight_;
+  double top_ = 0;
+  double bottom_ = 0;
+};
+
 Color dimmed(const Color& c, double share) { return c.withAlpha(c.alpha * share); }
 
 // The x of a line of `width` aligned in `box` (justified and natural lines start at the left).
@@ -181,8 +209,14 @@ void paintLabel(PaintContext& context, const View& view, const Rect& bounds) {
   }
   if (kept->lines.empty()) return;
   ClipTo clip(context.cr, bounds);
+  const double lineHeight = kept->look.font.lineHeight();
+  const VisibleRows visible(context.cr, lineHeight);
   auto drawAll = [&](const Color& ink, double dx, double dy) {
-    for (auto& [line, at] : kept->lines) line.draw(context, ink, {bounds.x() + at.x + dx, bounds.y() + at.y + dy});
+    for (auto& [line, at] : kept->lines) {
+      const Point origin{bounds.x() + at.x + dx, bounds.y() + at.y + dy};
+      if (visible.pastEnd(origin.y)) break;
+      if (visible.meets(Rect(origin.x, origin.y, 0, lineHeight))) line.draw(context, ink, origin);
+    }
   };
   const LabelLayout::Look& shown = kept->look;
   if (!shown.shadowColor.isClear()) drawAll(shown.shadowColor, shown.shadowOffset.width, shown.shadowOffset.height);
@@ -220,11 +254,12 @@ TextLayout fittingLines(const std::string& text, const Font& font, const Rect& b
 // style (`styleOf` a code point index), each piece's font and colour from `draw`.
 template <class StyleOf, class Draw>
 void drawStyledLines(const std::u32string& text, const std::vector<std::string>& lines, double left, double top,
-                     double lineHeight, StyleOf styleOf, Draw draw) {
+                     double lineHeight, const VisibleRows& visible, StyleOf styleOf, Draw draw) {
   auto starts = lineStarts(text, lines);
-  for (std::size_t l = 0; l < lines.size(); ++l) {
-    std::u32string line = TextMetrics::decode(lines[l]);
+  for (std::size_t l = visible.first(top, lines.size()); l < lines.size(); ++l) {
     double x = left, y = top + lineHeight * static_cast<double>(l);
+    if (visible.pastEnd(y)) break;
+    std::u32string line = TextMetrics::decode(lines[l]);
     std::size_t i = 0;
     while (i < line.size()) {
       int style = styleOf(starts[l] + i);
@@ -244,7 +279,9 @@ void paintLinkLabel(PaintContext& context, const View& view, const Rect& bounds)
   if (!label || label->text().empty()) return;
   const Font& font = label->font();
   ClipTo clip(context.cr, bounds);
+  const VisibleRows visible(context.cr, font.lineHeight());
   for (const auto& fragment : label->fragmentsInBounds(bounds)) {
+    if (!visible.meets(fragment.frame)) continue;
     if (!fragment.pictureName.empty()) {
       if (auto picture = Image::imageNamed(fragment.pictureName)) drawImage(context, *picture, fragment.frame);
       continue;
@@ -275,7 +312,7 @@ void paintTagRichTextLabel(PaintContext& context, const View& view, const Rect& 
   TextLayout layout = fittingLines(TextMetrics::encode(text), widest, bounds, top);
   ClipTo clip(context.cr, bounds);
   drawStyledLines(
-      text, layout.lines, bounds.x(), top, widest.lineHeight(),
+      text, layout.lines, bounds.x(), top, widest.lineHeight(), VisibleRows(context.cr, widest.lineHeight()),
       [&](std::size_t i) { return i < runOf.size() ? runOf[i] : -1; },
       [&](const std::string& piece, int r, double x, double y) {
         if (r < 0) return 0.0;

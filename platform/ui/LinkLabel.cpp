@@ -131,7 +131,13 @@ std::vector<LinkLabelFragment> LinkLabel::fragmentsInBounds(const Rect& bounds) 
 }
 
 Size LinkLabel::sizeThatFits(Size size) const {
-  return TextMetrics::layoutText(layoutText(), font_, size.width, LineBreakMode::WordWrap).size;
+  // Within a height only the lines that fit it are laid out, so a long text
+  // costs what those lines cost.
+  const double lineHeight = font_.lineHeight();
+  const int fitting = size.height > 0 && lineHeight > 0
+                          ? std::max(1, static_cast<int>(std::floor(size.height / lineHeight + 1e-9)))
+                          : 0;
+  return TextMetrics::layoutText(layoutText(), font_, size.width, LineBreakMode::WordWrap, fitting).size;
 }
 
 }  // namespace platform

@@ -79,6 +79,8 @@ class LinkLabel : public View {
   // at least one, centred vertically), cut into fragments.
   std::vector<LinkLabelFragment> fragmentsInBounds(const Rect& bounds) const;
 
+  // Wrapped by words within the width; within the height too when one is
+  // given (the lines that fit it, at least one).
   Size sizeThatFits(Size size) const override;
   std::string automationText() const override { return text_; }
 
