@@ -340,6 +340,7 @@ struct DemoPortal::Impl {
   std::vector<ReceivedRequest> log;
   std::map<std::string, RouteOverride> overrides;
   std::optional<RouteOverride> everyRoute;
+  std::shared_ptr<const AnswerRewrite> rewrite;
   std::map<std::string, std::shared_ptr<PortalHandler>> handlers;
   std::condition_variable stallWake;
   mutable std::condition_variable logged;
@@ -352,6 +353,9 @@ struct DemoPortal::Impl {
 
   ReceivedRequest record(const httplib::Request& req, std::string body) const;
   void answer(const httplib::Request& req, httplib::Response& res, std::string body);
+  // True when one of the portal's own sources answered.
+  bool answerOwn(const ReceivedRequest& request, const std::shared_ptr<PortalHandler>& handler,
+                 httplib::Response& res) const;
   void answerOverride(const httplib::Request& req, httplib::Response& res, const RouteOverride& o,
                       std::uint64_t releasesAtArrival);
   // `releasesAtArrival`: the releases counted when the request was logged; a
@@ -402,6 +406,7 @@ void DemoPortal::Impl::answer(const httplib::Request& req, httplib::Response& re
   tMultipartContentType.clear();
   std::optional<RouteOverride> override;
   std::shared_ptr<PortalHandler> handler;
+  std::shared_ptr<const AnswerRewrite> rewrite;
   std::uint64_t releasesAtArrival;
   {
     std::lock_guard<std::mutex> lock(mutex);
@@ -413,27 +418,37 @@ void DemoPortal::Impl::answer(const httplib::Request& req, httplib::Response& re
     if (auto it = overrides.find(request.path); it != overrides.end()) override = it->second;
     else override = everyRoute;
     if (auto it = handlers.find(request.path); it != handlers.end()) handler = it->second;
+    rewrite = this->rewrite;
   }
   if (override) {
     answerOverride(req, res, *override, releasesAtArrival);
     return;
   }
+  if (!handler && PictureGenerator::isPicturePath(request.path)) {
+    answerPicture(request, res);
+    return;
+  }
+  if (!answerOwn(request, handler, res)) {
+    res.status = 404;
+    res.set_content("not found", "text/plain; charset=utf-8");
+    return;
+  }
+  if (rewrite) {
+    const std::string contentType = res.get_header_value("Content-Type");
+    res.set_content((*rewrite)(contentType, std::move(res.body)), contentType);
+  }
+}
+
+bool DemoPortal::Impl::answerOwn(const ReceivedRequest& request, const std::shared_ptr<PortalHandler>& handler,
+                                 httplib::Response& res) const {
   if (handler) {
     PortalAnswer a = (*handler)(request);
     res.status = a.status;
     for (const auto& [key, value] : a.headers) res.headers.emplace(key, value);
     res.set_content(a.body, a.contentType.c_str());
-    return;
+    return true;
   }
-  if (PictureGenerator::isPicturePath(request.path)) {
-    answerPicture(request, res);
-    return;
-  }
-  if (answerFromTable(request, res, false)) return;
-  if (answerFromContent(request, res)) return;
-  if (answerFromTable(request, res, true)) return;
-  res.status = 404;
-  res.set_content("not found", "text/plain; charset=utf-8");
+  return answerFromTable(request, res, false) || answerFromContent(request, res) || answerFromTable(request, res, true);
 }
 
 void DemoPortal::Impl::answerOverride(const httplib::Request& req, httplib::Response& res, const RouteOverride& o,
@@ -703,6 +718,11 @@ void DemoPortal::overrideEveryRoute(RouteOverride answer) {
   impl_->everyRoute = std::move(answer);
 }
 
+void DemoPortal::rewriteEveryAnswer(AnswerRewrite rewrite) {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  impl_->rewrite = std::make_shared<const AnswerRewrite>(std::move(rewrite));
+}
+
 void DemoPortal::clearOverride(const std::string& path) {
   std::lock_guard<std::mutex> lock(impl_->mutex);
   impl_->overrides.erase(path);
@@ -712,6 +732,7 @@ void DemoPortal::clearOverrides() {
   std::lock_guard<std::mutex> lock(impl_->mutex);
   impl_->overrides.clear();
   impl_->everyRoute.reset();
+  impl_->rewrite.reset();
 }
 
 void DemoPortal::releaseHeldBodies() {

@@ -7,7 +7,8 @@
 //
 // How a request is answered, first match wins:
 //   1. an override set by a test for its path (status, bytes, stall, drop,
-//      redirect), else one set for every path;
+//      redirect), else one set for every path (a test may also have every
+//      answer of steps 2, 4, 5 and 6 rewritten: rewriteEveryAnswer);
 //   2. a handler registered in C++ for its path (the stateful flows, and
 //      answers built from several fixtures: portal/CarParameterAnswer.h);
 //   3. a generated picture: /pic/<W>x<H>/<seed>.jpg or .png, showing what the
@@ -87,6 +88,9 @@ struct PortalAnswer {
   std::multimap<std::string, std::string> headers;  // extra headers (Set-Cookie, Location)
 };
 
+// Gives the body to send instead of `body`, an answer of `contentType`.
+using AnswerRewrite = std::function<std::string(const std::string& contentType, std::string body)>;
+
 // Runs on one of the server's threads; may be called concurrently.
 using PortalHandler = std::function<PortalAnswer(const ReceivedRequest&)>;
 
@@ -125,6 +129,12 @@ class DemoPortal {
   // stateful flows too) until clearOverrides(): a portal gone bad everywhere.
   void overrideEveryRoute(RouteOverride answer);
   void clearOverride(const std::string& path);
+  // Passes the body of every answer the portal makes itself (handlers, the
+  // route table, the generated content; not pictures nor overrides) through
+  // `rewrite` before it goes out, until clearOverrides(): a portal whose
+  // answers keep their shape but carry bent contents. Runs on the server's
+  // threads, possibly concurrently.
+  void rewriteEveryAnswer(AnswerRewrite rewrite);
   void clearOverrides();
   // Lets every body held back by holdAfterBytes so far go out in full.
   void releaseHeldBodies();

@@ -1,11 +1,14 @@
 // The client against a portal gone bad everywhere: every route (answers, pages,
-// pictures) answers with one bad kind from the table below. The launch runs to
+// pictures) answers with one bad kind from the table below, or answers as
+// usual with every text in it a megabyte long. The launch runs to
 // the home screen, the screens an address opens still open, and the tour still
 // reaches every screen and comes back home, each screen taking its failure path;
 // nothing crashes and the sanitizers stay quiet.
 #include <gtest/gtest.h>
 
 #include <iostream>
+#include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -15,6 +18,7 @@
 #include "app/ShellOptions.h"
 #include "app/Tour.h"
 #include "application/AllTourStops.h"
+#include "platform/foundation/Value.h"
 #include "portal/DemoPortal.h"
 
 namespace vorn::test {
@@ -24,8 +28,18 @@ using vorn::portal::RouteOverride;
 
 struct BadKind {
   const char* name;
+  // Every route answers this...
   RouteOverride answer;
+  // ...or, when set, every route answers as it would with its body rewritten.
+  vorn::portal::AnswerRewrite rewrite{};
 };
+
+void bendPortal(vorn::portal::DemoPortal& portal, const BadKind& kind) {
+  if (kind.rewrite)
+    portal.rewriteEveryAnswer(kind.rewrite);
+  else
+    portal.overrideEveryRoute(kind.answer);
+}
 
 RouteOverride json(std::string body, int status = 200) {
   RouteOverride o;
@@ -43,8 +57,54 @@ std::string megabyteText() {
   return text;
 }
 
+// A text a person reads, as opposed to what a screen needs to go on: a number
+// or id ("3001", "-1.5") or an address ("http://…", "/pic/…").
+bool readsAsText(const std::string& text) {
+  if (text.empty()) return false;
+  const std::size_t sign = text[0] == '-' ? 1 : 0;
+  const std::size_t point = text.find('.');
+  const auto digits = [&](std::size_t from, std::size_t to) {
+    return from < to && text.find_first_not_of("0123456789", from) >= to;
+  };
+  if (point == std::string::npos ? digits(sign, text.size())
+                                 : digits(sign, point) && digits(point + 1, text.size()))
+    return false;
+  for (const char* address : {"http://", "https://", "/", "vorn5://"})
+    if (text.rfind(address, 0) == 0) return false;
+  return true;
+}
+
+// Lengthens a text of each field of `value` to over 1 MB: the first text
+// under each path (array places left out, members named by numbers counted as
+// one), so that every field a screen shows gets its megabyte once however
+// long the lists are.
+void lengthenTexts(platform::Value& value, const std::string& path, std::set<std::string>& lengthened,
+                   const std::string& megabyte) {
+  if (value.is_string()) {
+    const std::string& text = value.get_ref<const std::string&>();
+    if (readsAsText(text) && lengthened.insert(path).second) value = text + " " + megabyte;
+  } else if (value.is_array()) {
+    for (auto& element : value) lengthenTexts(element, path + "[]", lengthened, megabyte);
+  } else if (value.is_object()) {
+    for (auto& [key, member] : value.items())
+      lengthenTexts(member, path + "/" + (readsAsText(key) ? key : "#"), lengthened, megabyte);
+  }
+}
+
+// Every JSON answer with its texts lengthened; other answers as they are.
+vorn::portal::AnswerRewrite megabyteTexts() {
+  auto megabyte = std::make_shared<const std::string>(megabyteText());
+  return [megabyte](const std::string& contentType, std::string body) {
+    if (contentType.find("json") == std::string::npos) return body;
+    auto value = platform::parseJson(body);
+    if (!value) return body;
+    std::set<std::string> lengthened;
+    lengthenTexts(*value, "", lengthened, *megabyte);
+    return platform::toJson(*value);
+  };
+}
+
 std::vector<BadKind> badKinds() {
-  const std::string m = megabyteText();
   RouteOverride html = json("<html><body><h1>502 Bad Gateway</h1></body></html>");
   html.contentType = "text/html; charset=utf-8";
   RouteOverride stall;
@@ -60,10 +120,8 @@ std::vector<BadKind> badKinds() {
       {"Truncated", json(R"({"status":"1","data":{"list":[{"id":"1","title":"沃)")},
       {"Huge", json(R"({"status":"1","msg":")" + std::string(3 * 1024 * 1024, '&') + R"("})")},
       {"Deep", json(nested(100000))},
-      // Texts of 1 MB where lists and pages put their titles, names and messages.
-      {"MegabyteTexts", json(R"({"status":"1","msg":")" + m + R"(","data":{"title":")" + m +
-                             R"(","list":[{"id":"1","title":")" + m + R"("}]},"list":[{"id":"1","title":")" + m +
-                             R"(","name":")" + m + R"("}]})")},
+      // The portal's own answers, each text field in them over 1 MB long.
+      {"MegabyteTexts", {}, megabyteTexts()},
       {"Html", html},
       {"ServerError", json(R"({"status":"1","msg":"ok"})", 500)},
       {"Stall", stall},
@@ -79,7 +137,7 @@ class HostilePortalTest : public VornRunFixture, public ::testing::WithParamInte
 TEST_P(HostilePortalTest, LaunchAndScreensOpenedByAddressSurviveEveryBadAnswer) {
   vorn::portal::DemoPortal portal;
   ASSERT_TRUE(portal.start());
-  portal.overrideEveryRoute(GetParam().answer);
+  bendPortal(portal, GetParam());
 
   // Stalled answers time out after 15 s of the client's clock: each step waits longer.
   const std::string script = returningVisitor() +
@@ -111,13 +169,14 @@ struct TourPart {
 };
 
 // Kinds with answers of megabytes: their tour goes in parts.
-constexpr std::size_t kPartsOfSlowKinds = 4;
+constexpr std::size_t kPartsOfHugeAnswers = 4;
+constexpr std::size_t kPartsOfMegabyteTexts = 6;
 
 std::vector<TourPart> tourParts() {
   std::vector<TourPart> parts;
   for (const auto& kind : badKinds()) {
     const std::string name = kind.name;
-    const std::size_t count = name == "Huge" || name == "MegabyteTexts" ? kPartsOfSlowKinds : 1;
+    const std::size_t count = name == "Huge" ? kPartsOfHugeAnswers : name == "MegabyteTexts" ? kPartsOfMegabyteTexts : 1;
     for (std::size_t part = 0; part < count; ++part) parts.push_back({kind, part, count});
   }
   return parts;
@@ -139,7 +198,7 @@ TEST_P(HostilePortalTourTest, EveryScreenOfTheTourOpensOrStaysShutAndHomeComesBa
   if (std::string(part.kind.name) == "Stall") GTEST_SKIP();
   vorn::portal::DemoPortal portal;
   ASSERT_TRUE(portal.start());
-  portal.overrideEveryRoute(part.kind.answer);
+  bendPortal(portal, part.kind);
 
   shell::ShellOptions options;
   options.home = (dir() / "home").string();
