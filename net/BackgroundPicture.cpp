@@ -55,6 +55,8 @@ void drainPictureJobs() {
     job.work = std::make_unique<platform::BackgroundWork>();
     auto picture = job.load();
     job.load = nullptr;
+    // Named pictures decode when first drawn: here, not on the main loop.
+    if (picture) picture->decode();
     // The delivery (and what it holds of views) lives and dies on the main loop.
     platform::dispatchMain([deliver = std::move(job.deliver), picture = std::move(picture)]() mutable {
       deliver(std::move(picture));

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <map>
 #include <tuple>
-#include <vector>
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
@@ -34,15 +33,14 @@ std::shared_ptr<platform::Image> solidColorPicture(platform::Size size, float re
   const int height = static_cast<int>(std::ceil(std::fmax(0.0, size.height) * scale));
   const std::array<std::uint8_t, 4> pixel = {channel(red), channel(green), channel(blue), channel(alpha)};
   // Rows of like buttons ask for the same block many times: they share one
-  // picture (and what the renderer keeps to draw it) while any of them shows it.
+  // picture while any of them shows it.
   using Key = std::tuple<int, int, double, std::array<std::uint8_t, 4>>;
   static std::map<Key, std::weak_ptr<platform::Image>> shared;
   const Key key{width, height, scale, pixel};
   if (auto picture = shared[key].lock()) return picture;
-  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
-  for (std::size_t i = 0; i < rgba.size(); i += 4)
-    for (int c = 0; c < 4; ++c) rgba[i + c] = pixel[c];
-  auto picture = platform::Image::create(width, height, scale, std::move(rgba));
+  // Filled by the renderer as one colour; no pixels are made for it.
+  auto picture = platform::Image::solid(width, height, scale,
+                                        platform::Color::rgb255(pixel[0], pixel[1], pixel[2], pixel[3] / 255.0));
   std::erase_if(shared, [](const auto& entry) { return entry.second.expired(); });
   shared[key] = picture;
   return picture;

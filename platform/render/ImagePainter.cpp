@@ -159,6 +159,19 @@ Axis splitAxis(double pixels, double scale, double startCap, double endCap, doub
 
 void drawImage(PaintContext& context, const Image& image, const Rect& rect, double alpha) {
   if (!usable(rect) || !(alpha > 0)) return;
+  if (auto color = image.solidColor()) {
+    // One colour, stretched or not, covers the rectangle: filled, its pixels never made.
+    if (rect.width() < kSmallestSide || rect.height() < kSmallestSide || rect.width() > kLargestSide ||
+        rect.height() > kLargestSide)
+      return;
+    cairo_t* cr = context.cr;
+    cairo_save(cr);
+    cairo_rectangle(cr, rect.x(), rect.y(), rect.width(), rect.height());
+    setSourceColor(cr, *color, alpha);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    return;
+  }
   auto surface = keptSurfaceOf(image);
   if (!surface) return;
   double pw = 0, ph = 0;

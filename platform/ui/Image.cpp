@@ -6,6 +6,7 @@
 #include <jpeglib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <csetjmp>
 #include <filesystem>
@@ -57,21 +58,30 @@ bool decodable(std::uint64_t width, std::uint64_t height) {
   return width > 0 && height > 0 && width * height * 4 <= kMaxDecodedBytes;
 }
 
-std::shared_ptr<Image> decodePng(const std::string& bytes, double scale) {
+bool decodePngInto(const std::string& bytes, PixelBytes& pixels, unsigned& w, unsigned& h) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return nullptr;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return false;
   image.format = PNG_FORMAT_RGBA;
   if (!decodable(image.width, image.height)) {
     png_image_free(&image);
-    return nullptr;
+    return false;
   }
-  std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  pixels.resize(PNG_IMAGE_SIZE(image));
   if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
     png_image_free(&image);
-    return nullptr;
+    return false;
   }
-  return Image::create(int(image.width), int(image.height), scale, std::move(pixels));
+  w = image.width;
+  h = image.height;
+  return true;
+}
+
+std::shared_ptr<Image> decodePng(const std::string& bytes, double scale) {
+  PixelBytes pixels;
+  unsigned w = 0, h = 0;
+  if (!decodePngInto(bytes, pixels, w, h)) return nullptr;
+  return Image::create(int(w), int(h), scale, std::move(pixels));
 }
 
 struct JpegError {
@@ -83,7 +93,7 @@ void jpegQuiet(j_common_ptr, int) {}
 
 // libjpeg reports errors by longjmp; nothing with a destructor lives across it.
 // The decoder writes RGBA rows (alpha 255) straight into `rgba`.
-bool decodeJpegInto(const std::string& bytes, std::vector<std::uint8_t>& rgba, unsigned& w, unsigned& h) {
+bool decodeJpegInto(const std::string& bytes, PixelBytes& rgba, unsigned& w, unsigned& h) {
   jpeg_decompress_struct info;
   JpegError err;
   info.err = jpeg_std_error(&err.mgr);
@@ -125,7 +135,7 @@ bool decodeJpegInto(const std::string& bytes, std::vector<std::uint8_t>& rgba, u
 }
 
 std::shared_ptr<Image> decodeJpeg(const std::string& bytes, double scale) {
-  std::vector<std::uint8_t> rgba;
+  PixelBytes rgba;
   unsigned w = 0, h = 0;
   if (!decodeJpegInto(bytes, rgba, w, h)) return nullptr;
   return Image::create(int(w), int(h), scale, std::move(rgba));
@@ -171,6 +181,43 @@ std::shared_ptr<Image> decodePicture(const std::string& bytes, double scale) {
       break;
   }
   return nullptr;
+}
+
+// The pixel size that encoded bytes announce, read from their header alone;
+// false for bytes that are no picture, or one too large to decode.
+bool pictureSize(const std::string& bytes, unsigned& w, unsigned& h) {
+  switch (pictureFormatOf(bytes)) {
+    case PictureFormat::Png: {
+      png_image image{};
+      image.version = PNG_IMAGE_VERSION;
+      if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return false;
+      w = image.width;
+      h = image.height;
+      png_image_free(&image);
+      return decodable(w, h);
+    }
+    case PictureFormat::Jpeg: {
+      jpeg_decompress_struct info;
+      JpegError err;
+      info.err = jpeg_std_error(&err.mgr);
+      err.mgr.error_exit = jpegFail;
+      err.mgr.emit_message = jpegQuiet;
+      if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+      }
+      jpeg_create_decompress(&info);
+      jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+      const bool read = jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK;
+      w = info.image_width;
+      h = info.image_height;
+      jpeg_destroy_decompress(&info);
+      return read && decodable(w, h);
+    }
+    case PictureFormat::None:
+      break;
+  }
+  return false;
 }
 
 // Pictures decoded from bytes while a picture of the same bytes is still held
@@ -238,13 +285,91 @@ PictureFormat pictureFormatOf(std::string_view bytes) {
   return PictureFormat::None;
 }
 
+struct Image::Source {
+  std::string encoded;         // PNG or JPEG bytes, until decoded
+  std::optional<Color> color;  // or one colour
+  std::once_flag once;
+  std::atomic<bool> made{false};
+  PixelBytes pixels;
+};
+
 Image::Image(int w, int h, double scale, std::vector<std::uint8_t> rgba)
+    : width_(std::max(0, w)), height_(std::max(0, h)), scale_(scale > 0 ? scale : 1), rgba_(rgba.begin(), rgba.end()) {
+  rgba_.resize(std::size_t(width_) * height_ * 4, 0);
+}
+
+Image::Image(int w, int h, double scale, PixelBytes rgba)
     : width_(std::max(0, w)), height_(std::max(0, h)), scale_(scale > 0 ? scale : 1), rgba_(std::move(rgba)) {
   rgba_.resize(std::size_t(width_) * height_ * 4, 0);
 }
 
 std::shared_ptr<Image> Image::create(int w, int h, double scale, std::vector<std::uint8_t> rgba) {
   return std::make_shared<Image>(w, h, scale, std::move(rgba));
+}
+
+std::shared_ptr<Image> Image::create(int w, int h, double scale, PixelBytes rgba) {
+  return std::make_shared<Image>(w, h, scale, std::move(rgba));
+}
+
+std::shared_ptr<Image> Image::undecoded(int w, int h, double scale, std::shared_ptr<Source> source) {
+  auto image = std::make_shared<Image>(0, 0, scale, PixelBytes());
+  image->width_ = std::max(0, w);
+  image->height_ = std::max(0, h);
+  image->source_ = std::move(source);
+  return image;
+}
+
+std::shared_ptr<Image> Image::fromEncoded(std::string bytes, double scale) {
+  unsigned w = 0, h = 0;
+  if (!pictureSize(bytes, w, h)) return nullptr;
+  auto source = std::make_shared<Source>();
+  source->encoded = std::move(bytes);
+  return undecoded(int(w), int(h), scale, std::move(source));
+}
+
+std::shared_ptr<Image> Image::solid(int w, int h, double scale, const Color& color) {
+  auto source = std::make_shared<Source>();
+  source->color = Color::rgb255(color.red255(), color.green255(), color.blue255(), color.alpha255() / 255.0);
+  return undecoded(w, h, scale, std::move(source));
+}
+
+const PixelBytes& Image::sourcePixels() const {
+  Source& source = *source_;
+  std::call_once(source.once, [&] {
+    const std::size_t size = std::size_t(width_) * height_ * 4;
+    if (source.color) {
+      const std::uint8_t pixel[4] = {std::uint8_t(source.color->red255()), std::uint8_t(source.color->green255()),
+                                     std::uint8_t(source.color->blue255()), std::uint8_t(source.color->alpha255())};
+      source.pixels.resize(size);
+      for (std::size_t i = 0; i < size; i += 4) std::copy_n(pixel, 4, &source.pixels[i]);
+    } else {
+      unsigned w = 0, h = 0;
+      const bool png = pictureFormatOf(source.encoded) == PictureFormat::Png;
+      const bool decoded = png ? decodePngInto(source.encoded, source.pixels, w, h)
+                               : decodeJpegInto(source.encoded, source.pixels, w, h);
+      // Bytes whose header promised more than they hold show as transparent.
+      if (!decoded || int(w) != width_ || int(h) != height_) source.pixels.assign(size, 0);
+      source.encoded = std::string();
+    }
+    source.made = true;
+  });
+  return source.pixels;
+}
+
+PixelBytes& Image::mutablePixels() {
+  if (source_) {
+    rgba_ = sourcePixels();
+    source_.reset();
+  }
+  drawingCache_.value.reset();
+  return rgba_;
+}
+
+bool Image::isDecoded() const { return !source_ || source_->made; }
+
+std::optional<Color> Image::solidColor() const {
+  if (!source_) return std::nullopt;
+  return source_->color;
 }
 
 void Image::setResourceDirectory(const std::string& directory) {
@@ -294,7 +419,7 @@ std::shared_ptr<Image> Image::imageNamed(const std::string& name) {
       for (double scale : {2.0, 1.0}) {
         std::string file = dir + "/" + sub + stem + (scale == 2 ? "@2x" : "") + ext;
         if (auto bytes = readImageFile(file)) {
-          found = decodePicture(*bytes, scale);
+          found = fromEncoded(std::move(*bytes), scale);
           if (found) break;
         }
       }
@@ -309,7 +434,7 @@ std::shared_ptr<Image> Image::imageNamed(const std::string& name) {
   found->name_ = name;
   std::lock_guard lock(resources().mutex);
   auto& cached = resources().cache[name];
-  if (found->rgba_.size() <= kKeptNamedPictureBytes) cached.kept = found;
+  if (std::size_t(found->width_) * found->height_ * 4 <= kKeptNamedPictureBytes) cached.kept = found;
   cached.held = found;
   return found;
 }
@@ -329,14 +454,7 @@ std::shared_ptr<Image> Image::imageWithData(const std::string& bytes, double sca
 
 std::shared_ptr<Image> Image::imageWithColor(const Color& color, Size size) {
   int w = std::max(1, int(std::lround(size.width))), h = std::max(1, int(std::lround(size.height)));
-  auto image = create(w, h, 1);
-  for (std::size_t i = 0; i < image->rgba_.size(); i += 4) {
-    image->rgba_[i] = std::uint8_t(color.red255());
-    image->rgba_[i + 1] = std::uint8_t(color.green255());
-    image->rgba_[i + 2] = std::uint8_t(color.blue255());
-    image->rgba_[i + 3] = std::uint8_t(color.alpha255());
-  }
-  return image;
+  return solid(w, h, 1, color);
 }
 
 std::shared_ptr<Image> Image::renderView(const View& view) {
@@ -358,7 +476,7 @@ Size Image::size() const {
 
 Color Image::pixelAt(int x, int y) const {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::clear();
-  const auto* p = &rgba_[(std::size_t(y) * width_ + x) * 4];
+  const auto* p = &pixels()[(std::size_t(y) * width_ + x) * 4];
   return Color::rgb255(p[0], p[1], p[2], p[3] / 255.0);
 }
 
@@ -379,13 +497,14 @@ std::shared_ptr<Image> Image::rotatedQuarterTurns(int turns) const {
   bool swap = turns % 2 == 1;
   auto out = create(swap ? height_ : width_, swap ? width_ : height_, scale_);
   int ow = out->width_;
+  const PixelBytes& rgba = pixels();
   for (int y = 0; y < height_; ++y) {
     for (int x = 0; x < width_; ++x) {
       int nx = x, ny = y;
       if (turns == 1) { nx = height_ - 1 - y; ny = x; }
       else if (turns == 2) { nx = width_ - 1 - x; ny = height_ - 1 - y; }
       else if (turns == 3) { nx = y; ny = width_ - 1 - x; }
-      std::copy_n(&rgba_[(std::size_t(y) * width_ + x) * 4], 4, &out->rgba_[(std::size_t(ny) * ow + nx) * 4]);
+      std::copy_n(&rgba[(std::size_t(y) * width_ + x) * 4], 4, &out->rgba_[(std::size_t(ny) * ow + nx) * 4]);
     }
   }
   out->name_ = name_;
@@ -395,9 +514,10 @@ std::shared_ptr<Image> Image::rotatedQuarterTurns(int turns) const {
 std::shared_ptr<Image> Image::normalized() const {
   auto mirrored = [&](const Image& src) {
     auto out = create(src.width_, src.height_, src.scale_);
+    const PixelBytes& rgba = src.pixels();
     for (int y = 0; y < src.height_; ++y)
       for (int x = 0; x < src.width_; ++x)
-        std::copy_n(&src.rgba_[(std::size_t(y) * src.width_ + x) * 4], 4,
+        std::copy_n(&rgba[(std::size_t(y) * src.width_ + x) * 4], 4,
                     &out->rgba_[(std::size_t(y) * src.width_ + (src.width_ - 1 - x)) * 4]);
     return out;
   };
@@ -427,7 +547,7 @@ std::shared_ptr<Image> Image::resized(Size points) const {
     int sy = std::min(src->height_ - 1, int((y + 0.5) * src->height_ / h));
     for (int x = 0; x < w; ++x) {
       int sx = std::min(src->width_ - 1, int((x + 0.5) * src->width_ / w));
-      std::copy_n(&src->rgba_[(std::size_t(sy) * src->width_ + sx) * 4], 4, &out->rgba_[(std::size_t(y) * w + x) * 4]);
+      std::copy_n(&src->pixels()[(std::size_t(sy) * src->width_ + sx) * 4], 4, &out->rgba_[(std::size_t(y) * w + x) * 4]);
     }
   }
   return out;
@@ -441,7 +561,7 @@ std::shared_ptr<Image> Image::cropped(const Rect& points) const {
   int x0 = int(clipped.x()), y0 = int(clipped.y()), w = int(clipped.width()), h = int(clipped.height());
   auto out = create(w, h, scale_);
   for (int y = 0; y < h; ++y)
-    std::copy_n(&src->rgba_[(std::size_t(y0 + y) * src->width_ + x0) * 4], std::size_t(w) * 4,
+    std::copy_n(&src->pixels()[(std::size_t(y0 + y) * src->width_ + x0) * 4], std::size_t(w) * 4,
                 &out->rgba_[std::size_t(y) * w * 4]);
   return out;
 }
@@ -471,9 +591,9 @@ std::string Image::pngData() const {
   image.height = png_uint_32(src->height_);
   image.format = PNG_FORMAT_RGBA;
   png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&image, nullptr, &size, 0, src->rgba_.data(), 0, nullptr)) return {};
+  if (!png_image_write_to_memory(&image, nullptr, &size, 0, src->pixels().data(), 0, nullptr)) return {};
   std::string out(size, '\0');
-  if (!png_image_write_to_memory(&image, out.data(), &size, 0, src->rgba_.data(), 0, nullptr)) return {};
+  if (!png_image_write_to_memory(&image, out.data(), &size, 0, src->pixels().data(), 0, nullptr)) return {};
   out.resize(size);
   return out;
 }
@@ -485,7 +605,7 @@ std::string Image::jpegData(double quality) const {
   const Image& src = upright ? *upright : *this;
   if (src.width_ == 0 || src.height_ == 0) return {};
   std::vector<std::uint8_t> rgb(std::size_t(src.width_) * src.height_ * 3);
-  const std::uint8_t* in = src.rgba_.data();
+  const std::uint8_t* in = src.pixels().data();
   std::uint8_t* to = rgb.data();
   for (std::size_t i = 0, n = std::size_t(src.width_) * src.height_; i < n; ++i, in += 4, to += 3) {
     // Transparent parts come out on white, as a flattened picture would.

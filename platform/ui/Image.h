@@ -5,11 +5,16 @@
 //
 // Named resources are looked up in the resource folder the way the platform
 // did: "x.png" finds "x@2x.png" (scale 2) before "x.png"; "x" also tries ".jpg".
+// Their pixels are decoded when first drawn (or first read), not when named, and
+// a picture of one colour is filled by the renderer, its pixels made only for a
+// reader of them.
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/Color.h"
@@ -23,6 +28,29 @@ class View;
 enum class ImageOrientation { Up = 0, Down = 1, Left = 2, Right = 3, UpMirrored = 4, DownMirrored = 5,
                               LeftMirrored = 6, RightMirrored = 7 };
 
+// Pixel bytes. Growing the buffer leaves the new bytes unset, so that a decoder
+// writes each byte once (nothing is zero-filled first).
+template <typename T>
+struct UninitializedAllocator : std::allocator<T> {
+  using value_type = T;
+  template <typename U>
+  struct rebind {
+    using other = UninitializedAllocator<U>;
+  };
+  UninitializedAllocator() = default;
+  template <typename U>
+  UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
+  template <typename U>
+  void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+using PixelBytes = std::vector<std::uint8_t, UninitializedAllocator<std::uint8_t>>;
+
 // The file format of encoded picture bytes, by their signature.
 enum class PictureFormat { None, Png, Jpeg };
 PictureFormat pictureFormatOf(std::string_view bytes);
@@ -31,8 +59,12 @@ class Image {
  public:
   // Pixels row by row, 4 bytes each; missing pixels are transparent.
   Image(int pixelWidth, int pixelHeight, double scale = 1, std::vector<std::uint8_t> rgba = {});
+  Image(int pixelWidth, int pixelHeight, double scale, PixelBytes rgba);
   static std::shared_ptr<Image> create(int pixelWidth, int pixelHeight, double scale = 1,
                                        std::vector<std::uint8_t> rgba = {});
+  static std::shared_ptr<Image> create(int pixelWidth, int pixelHeight, double scale, PixelBytes rgba);
+  // A picture of one colour, `pixelWidth` by `pixelHeight` pixels.
+  static std::shared_ptr<Image> solid(int pixelWidth, int pixelHeight, double scale, const Color& color);
 
   // Named resources, null when absent. Cached as the platform caches them:
   // small pictures for the whole run, large ones while anything holds them.
@@ -56,12 +88,16 @@ class Image {
   double scale() const { return scale_; }
   int pixelWidth() const { return width_; }
   int pixelHeight() const { return height_; }
-  const std::vector<std::uint8_t>& pixels() const { return rgba_; }
+  // The pixels, decoded (or made) on the first call.
+  const PixelBytes& pixels() const { return source_ ? sourcePixels() : rgba_; }
   // Changing the pixels drops what a renderer kept for drawing them.
-  std::vector<std::uint8_t>& mutablePixels() {
-    drawingCache_.value.reset();
-    return rgba_;
-  }
+  PixelBytes& mutablePixels();
+  // Whether the pixels are in memory yet.
+  bool isDecoded() const;
+  // Decodes now: a worker preparing a picture for the main thread.
+  void decode() const { (void)pixels(); }
+  // The colour of a picture made as one colour (drawn by filling); nullopt otherwise.
+  std::optional<Color> solidColor() const;
   Color pixelAt(int x, int y) const;  // stored pixels, orientation not applied
   ImageOrientation imageOrientation() const { return orientation_; }
   const std::string& name() const { return name_; }
@@ -95,10 +131,20 @@ class Image {
   std::string jpegData(double quality) const;  // quality 0..1
 
  private:
+  // Pixels not made yet: encoded bytes, or one colour. Copies of the picture
+  // share it, so they share one decode.
+  struct Source;
+  const PixelBytes& sourcePixels() const;
+  static std::shared_ptr<Image> undecoded(int pixelWidth, int pixelHeight, double scale, std::shared_ptr<Source> source);
+  // Keeps the bytes to decode them when the pixels are first needed; null
+  // when their header names no picture that could be decoded.
+  static std::shared_ptr<Image> fromEncoded(std::string bytes, double scale);
+
   int width_;
   int height_;
   double scale_;
-  std::vector<std::uint8_t> rgba_;
+  PixelBytes rgba_;
+  std::shared_ptr<Source> source_;  // null once the pixels are in rgba_ (or were never encoded)
   ImageOrientation orientation_ = ImageOrientation::Up;
   EdgeInsets capInsets_;
   bool stretchable_ = false;

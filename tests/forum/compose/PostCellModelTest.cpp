@@ -56,7 +56,7 @@ TEST(PostCellModelTest, OrientationTextsAndQuarterTurns) {
 
 // A 2 x 1 picture, red then blue: where red lands tells the turn.
 std::shared_ptr<platform::Image> redBlue(ImageOrientation carried = ImageOrientation::Up) {
-  auto picture = platform::Image::create(2, 1, 1, {255, 0, 0, 255, 0, 0, 255, 255});
+  auto picture = platform::Image::create(2, 1, 1, std::vector<std::uint8_t>{255, 0, 0, 255, 0, 0, 255, 255});
   return picture->withOrientation(carried);
 }
 

@@ -189,6 +189,47 @@ TEST_F(ImagePaintingTest, NamedAndDecodedPicturesAreDrawn) {
   EXPECT_EQ(at(b, 150, 150), 0x0000FFu);
 }
 
+// Named pictures keep their bytes until drawn: one on screen is decoded by the
+// frame that draws it, one not yet shown stays undecoded; a picture of one
+// colour is filled and never gets pixels.
+TEST_F(ImagePaintingTest, PicturesAreDecodedWhenFirstDrawn) {
+  auto folder = std::filesystem::path(::testing::TempDir()) / "render-lazy-images";
+  std::filesystem::create_directories(folder);
+  for (auto [name, rgb] : {std::pair{"shown", 0x00FF00u}, std::pair{"later", 0xFF0000u}}) {
+    std::ofstream out(folder / (std::string(name) + "@2x.png"), std::ios::binary);
+    out << solidImage(8, 6, rgb)->pngData();
+  }
+  Image::setResourceDirectory(folder.string());
+  Image::clearCache();
+  auto shown = Image::imageNamed("shown.png");
+  auto later = Image::imageNamed("later.png");
+  ASSERT_TRUE(shown && later);
+  EXPECT_FALSE(shown->isDecoded());
+  EXPECT_EQ(shown->size(), Size(4, 3));  // known from the header alone
+  auto fill = Image::solid(40, 40, 2, Color::rgb255(0, 0, 255));
+
+  auto w = whiteWindow();
+  auto a = ImageView::initWithImage(shown);
+  a->setCenter({50, 150});
+  auto hidden = ImageView::initWithImage(later);
+  hidden->setHidden(true);
+  auto f = ImageView::initWithImage(fill);
+  f->setCenter({150, 150});
+  w->addSubview(a);
+  w->addSubview(hidden);
+  w->addSubview(f);
+  EXPECT_FALSE(shown->isDecoded());
+  Bitmap b = renderScreen(noStatusBar());
+  EXPECT_TRUE(shown->isDecoded());
+  EXPECT_EQ(at(b, 50, 150), 0x00FF00u);
+  EXPECT_FALSE(later->isDecoded());
+  EXPECT_EQ(at(b, 150, 150), 0x0000FFu);
+  EXPECT_FALSE(fill->isDecoded());
+  // Read by someone else, the pixels are there all the same.
+  EXPECT_EQ(later->pixelAt(0, 0), Color::rgb255(255, 0, 0));
+  EXPECT_EQ(fill->pixelAt(19, 19), Color::rgb255(0, 0, 255));
+}
+
 TEST_F(ImagePaintingTest, LayerContentsAndPatternColoursDrawForAnyView) {
   auto w = whiteWindow();
   auto plain = View::create({20, 100, 60, 60});
@@ -273,7 +314,7 @@ TEST_F(ImagePaintingTest, OddPicturesAndSizesLeaveTheRestOfTheScreenDrawn) {
   add({-1e9, -1e9, 2e9, 2e9}, solidImage(3, 2, 0x00FF00), ContentMode::ScaleAspectFill);
   add({10, 10, 1e-9, 1e-9}, solidImage(3, 2, 0x00FF00), ContentMode::ScaleToFill);
   add({10, 10, 50, 50}, Image::create(0, 0), ContentMode::ScaleToFill);
-  add({10, 10, 50, 50}, Image::create(4, 4, 2, {255, 0, 0, 255}), ContentMode::ScaleToFill);  // pixels missing
+  add({10, 10, 50, 50}, Image::create(4, 4, 2, std::vector<std::uint8_t>{255, 0, 0, 255}), ContentMode::ScaleToFill);  // pixels missing
   add({10, 10, 50, 50}, solidImage(4, 4, 0x00FF00)->resizableImage({100, 100, 100, 100}), ContentMode::ScaleToFill);
   add({10, 10, 50, 50}, solidImage(4, 4, 0x00FF00, 0), ContentMode::Center);
   w->addSubview(box({100, 300, 50, 50}, Color::rgba(1, 0, 0)));

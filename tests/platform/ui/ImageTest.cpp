@@ -136,7 +136,7 @@ TEST_F(ImageTest, BytesDecodedWhileTheirPictureIsHeldGiveThatPicture) {
     EXPECT_NE(other, first);
     EXPECT_EQ(other->scale(), c.scale);
   }
-  const std::vector<std::uint8_t> pixels = first->pixels();
+  const PixelBytes pixels = first->pixels();
   first.reset();
   auto again = Image::imageWithData(png);
   ASSERT_NE(again, nullptr);
