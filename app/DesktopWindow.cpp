@@ -11,7 +11,7 @@
 #include "platform/ui/TextView.h"
 
 #if VORN_HAVE_SDL2
-#include <SDL.h>
+#include "app/SdlLibrary.h"
 
 #include <algorithm>
 #include <atomic>
@@ -96,6 +96,9 @@ constexpr int kSwipeSteps = 12;
 
 double now() { return platform::RunLoop::main().now(); }
 
+// SDL, once loaded (see startVideo).
+const SdlLibrary* gSdl = nullptr;
+
 // Escape: a finger from the left edge across the screen, moved on the main loop.
 void swipeBack(DesktopFinger& finger, double screenHeight) {
   if (finger.isDown()) return;
@@ -117,26 +120,32 @@ struct Sdl {
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
   ~Sdl() {
-    if (texture) SDL_DestroyTexture(texture);
-    if (renderer) SDL_DestroyRenderer(renderer);
-    if (window) SDL_DestroyWindow(window);
-    SDL_Quit();
+    if (texture) gSdl->DestroyTexture(texture);
+    if (renderer) gSdl->DestroyRenderer(renderer);
+    if (window) gSdl->DestroyWindow(window);
+    gSdl->Quit();
   }
 };
 
 // SDL falls back to drivers that show nothing (no display); those count only
 // when asked for by name in SDL_VIDEODRIVER.
 bool startVideo(bool quiet) {
-  SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    if (!quiet) std::fprintf(stderr, "vorn: no display for a window (%s)\n", SDL_GetError());
+  gSdl = SdlLibrary::load(quiet);
+  if (!gSdl) return false;
+  gSdl->SetHint(SDL_HINT_IME_SHOW_UI, "1");
+  // The picture is drawn by our renderer already: SDL only scales it into the
+  // window, in software, so no OpenGL driver is ever loaded for it.
+  gSdl->SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  gSdl->SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (gSdl->Init(SDL_INIT_VIDEO) != 0) {
+    if (!quiet) std::fprintf(stderr, "vorn: no display for a window (%s)\n", gSdl->GetError());
     return false;
   }
-  std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  std::string driver = gSdl->GetCurrentVideoDriver() ? gSdl->GetCurrentVideoDriver() : "";
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   if ((driver == "dummy" || driver == "offscreen") && !(asked && driver == asked)) {
     if (!quiet) std::fprintf(stderr, "vorn: no display for a window\n");
-    SDL_Quit();
+    gSdl->Quit();
     return false;
   }
   return true;
@@ -154,10 +163,10 @@ class ScreenTexture {
     int w = static_cast<int>(std::lround(screen.bounds().width() * scale));
     int h = static_cast<int>(std::lround(screen.bounds().height() * scale));
     if (sdl_.texture && w == width_ && h == height_) return true;
-    if (sdl_.texture) SDL_DestroyTexture(sdl_.texture);
-    sdl_.texture = SDL_CreateTexture(sdl_.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (sdl_.texture) gSdl->DestroyTexture(sdl_.texture);
+    sdl_.texture = gSdl->CreateTexture(sdl_.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
     if (!sdl_.texture) return false;
-    SDL_RenderSetLogicalSize(sdl_.renderer, w, h);
+    gSdl->RenderSetLogicalSize(sdl_.renderer, w, h);
     scale_ = scale, width_ = w, height_ = h;
     return true;
   }
@@ -167,7 +176,7 @@ class ScreenTexture {
   // beyond that SDL enlarges the picture).
   bool fitToWindow() {
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(sdl_.renderer, &w, &h);
+    gSdl->GetRendererOutputSize(sdl_.renderer, &w, &h);
     auto bounds = platform::Screen::mainScreen().bounds();
     double fit = std::min({kMostPixelsAPoint, w / bounds.width(), h / bounds.height()});
     return setScale(std::max(kFewestPixelsAPoint, std::floor(fit * 100) / 100));
@@ -177,7 +186,7 @@ class ScreenTexture {
     // The picture's R, G, B, A bytes are SDL's RGBA32 (premultiplied over the
     // opaque black of an empty screen, so it shows as is).
     if (picture.width() == width_ && picture.height() == height_)
-      SDL_UpdateTexture(sdl_.texture, nullptr, picture.data(), picture.stride());
+      gSdl->UpdateTexture(sdl_.texture, nullptr, picture.data(), picture.stride());
   }
   // Only the parts of the picture a frame drew again (screen points).
   void uploadParts(const platform::render::Bitmap& picture, const std::vector<platform::Rect>& parts) {
@@ -189,15 +198,15 @@ class ScreenTexture {
       const int bottom = std::clamp(static_cast<int>(std::ceil(part.maxY() * scale_)) + 1, 0, height_);
       if (right <= left || bottom <= top) continue;
       SDL_Rect rect{left, top, right - left, bottom - top};
-      SDL_UpdateTexture(sdl_.texture, &rect, picture.data() + static_cast<std::size_t>(top) * picture.stride() + left * 4,
+      gSdl->UpdateTexture(sdl_.texture, &rect, picture.data() + static_cast<std::size_t>(top) * picture.stride() + left * 4,
                         picture.stride());
     }
   }
   void present() {
-    SDL_SetRenderDrawColor(sdl_.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(sdl_.renderer);
-    SDL_RenderCopy(sdl_.renderer, sdl_.texture, nullptr, nullptr);
-    SDL_RenderPresent(sdl_.renderer);
+    gSdl->SetRenderDrawColor(sdl_.renderer, 0, 0, 0, 255);
+    gSdl->RenderClear(sdl_.renderer);
+    gSdl->RenderCopy(sdl_.renderer, sdl_.texture, nullptr, nullptr);
+    gSdl->RenderPresent(sdl_.renderer);
   }
 
  private:
@@ -210,16 +219,16 @@ class ScreenTexture {
 // The display's usable area around where the window opens.
 void usableDisplayArea(int& width, int& height) {
   SDL_Rect area{0, 0, 0, 0};
-  if (SDL_GetDisplayUsableBounds(0, &area) != 0 || area.w <= 0 || area.h <= 0) SDL_GetDisplayBounds(0, &area);
+  if (gSdl->GetDisplayUsableBounds(0, &area) != 0 || area.w <= 0 || area.h <= 0) gSdl->GetDisplayBounds(0, &area);
   width = area.w, height = area.h;
 }
 
 }  // namespace
 
 bool desktopDisplayAvailable() {
-  if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  if (gSdl && gSdl->WasInit(SDL_INIT_VIDEO)) return true;
   if (!startVideo(true)) return false;
-  SDL_Quit();
+  gSdl->Quit();
   return true;
 }
 
@@ -235,17 +244,17 @@ int runDesktopWindow(const WindowOptions& options) {
                      : 2;
   int pixelWidth = static_cast<int>(std::lround(kScreenWidth * scale));
   int pixelHeight = static_cast<int>(std::lround(screen.bounds().height() * scale));
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  sdl.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, pixelWidth,
+  gSdl->SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  sdl.window = gSdl->CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, pixelWidth,
                                 pixelHeight, SDL_WINDOW_RESIZABLE);
   if (sdl.window) {
-    SDL_SetWindowMinimumSize(sdl.window, static_cast<int>(kScreenWidth * kFewestPixelsAPoint),
+    gSdl->SetWindowMinimumSize(sdl.window, static_cast<int>(kScreenWidth * kFewestPixelsAPoint),
                              static_cast<int>(screen.bounds().height() * kFewestPixelsAPoint));
-    sdl.renderer = SDL_CreateRenderer(sdl.window, -1, 0);
+    sdl.renderer = gSdl->CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
   }
   ScreenTexture texture(sdl);
   if (!sdl.renderer || !texture.setScale(scale)) {
-    std::fprintf(stderr, "vorn: cannot open a window (%s)\n", SDL_GetError());
+    std::fprintf(stderr, "vorn: cannot open a window (%s)\n", gSdl->GetError());
     return 1;
   }
 
@@ -254,7 +263,7 @@ int runDesktopWindow(const WindowOptions& options) {
   if (loop.isVirtual()) loop.useSystemClock();
   // Work posted from other threads (answers, pictures) wakes the window's
   // wait; one wake event at a time is enough.
-  Uint32 wakeEvent = SDL_RegisterEvents(1);
+  Uint32 wakeEvent = gSdl->RegisterEvents(1);
   // Shared with the handler, which a worker may still be running as the window closes.
   auto wakePending = std::make_shared<std::atomic<bool>>(false);
   if (wakeEvent != static_cast<Uint32>(-1)) {
@@ -262,11 +271,11 @@ int runDesktopWindow(const WindowOptions& options) {
       if (wakePending->exchange(true)) return;
       SDL_Event wake{};
       wake.type = wakeEvent;
-      SDL_PushEvent(&wake);
+      gSdl->PushEvent(&wake);
     });
   }
   if (options.onOpen) options.onOpen();
-  SDL_StartTextInput();
+  gSdl->StartTextInput();
 
   platform::render::ScreenFrames frames;
   DesktopFinger finger;  // the mouse
@@ -283,7 +292,7 @@ int runDesktopWindow(const WindowOptions& options) {
     if (wheel.isTurning()) wait = std::min(wait, std::max(0.0, wheel.restsAt() - now()));
     if (loop.hasDueWork()) wait = 0;
     SDL_Event e;
-    bool got = SDL_WaitEventTimeout(&e, static_cast<int>(std::ceil(wait * 1000))) != 0;
+    bool got = gSdl->WaitEventTimeout(&e, static_cast<int>(std::ceil(wait * 1000))) != 0;
     bool uncovered = false;
     while (got) {
       switch (e.type) {
@@ -310,9 +319,9 @@ int runDesktopWindow(const WindowOptions& options) {
         case SDL_MOUSEWHEEL: {
           if (finger.isDown()) break;
           int mx = 0, my = 0;
-          SDL_GetMouseState(&mx, &my);
+          gSdl->GetMouseState(&mx, &my);
           float lx = 0, ly = 0;
-          SDL_RenderWindowToLogical(sdl.renderer, mx, my, &lx, &ly);
+          gSdl->RenderWindowToLogical(sdl.renderer, mx, my, &lx, &ly);
           const int flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
           wheel.turn(toPoints(static_cast<int>(lx), static_cast<int>(ly)), flip * e.wheel.x, flip * e.wheel.y, now());
           break;
@@ -345,7 +354,7 @@ int runDesktopWindow(const WindowOptions& options) {
         default:
           break;
       }
-      got = SDL_PollEvent(&e) != 0;
+      got = gSdl->PollEvent(&e) != 0;
     }
     wheel.rest(now());
     loop.runUntilIdle();
@@ -360,7 +369,7 @@ int runDesktopWindow(const WindowOptions& options) {
     }
   }
   loop.setWakeHandler({});
-  SDL_StopTextInput();
+  gSdl->StopTextInput();
   return 0;
 }
 

@@ -128,3 +128,28 @@ TEST_F(ShellTest, NowSetsTheClockAWindowStartsAt) {
 }
 
 }  // namespace
+
+namespace {
+// Libraries of this process (by file name) whose name contains `part`.
+std::vector<std::string> mappedLibraries(const std::string& part) {
+  std::vector<std::string> found;
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);) {
+    const auto slash = line.rfind('/');
+    if (slash == std::string::npos) continue;
+    const std::string file = line.substr(slash + 1);
+    if (file.find(part) != std::string::npos && std::find(found.begin(), found.end(), file) == found.end())
+      found.push_back(file);
+  }
+  return found;
+}
+}  // namespace
+
+// Scripts, the tour and tests never load the window's libraries: SDL (and the
+// display, sound and OpenGL libraries it brings) come only with --window.
+TEST_F(ShellTest, AHeadlessRunMapsNoWindowLibraries) {
+  if (!mappedLibraries("libSDL2").empty()) GTEST_SKIP() << "a window test of this process loaded SDL";
+  EXPECT_EQ(runScript("launch\nwait 3\nsettle\nscreenshot \"home.png\"\n"), 0);
+  for (const char* library : {"libSDL2", "libpulse", "libGLX", "libLLVM", "libasound"})
+    EXPECT_EQ(mappedLibraries(library), std::vector<std::string>()) << library;
+}

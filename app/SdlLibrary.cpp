@@ -1,0 +1,93 @@
+#if VORN_HAVE_SDL2
+#include "app/SdlLibrary.h"
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <string>
+
+namespace vorn {
+namespace {
+
+// The runtime's name, as the distribution installs it (no development files needed).
+constexpr const char* kSdlNames[] = {"libSDL2-2.0.so.0", "libSDL2-2.0.so", "libSDL2.so"};
+
+struct Loaded {
+  SdlLibrary sdl{};
+  bool ok = false;
+  std::string error;
+};
+
+template <typename F>
+bool find(void* handle, F& slot, const char* name, std::string& error) {
+  slot = reinterpret_cast<F>(dlsym(handle, name));
+  if (!slot && error.empty()) error = std::string("SDL2 has no ") + name;
+  return slot != nullptr;
+}
+
+Loaded loadSdl() {
+  Loaded loaded;
+  void* handle = nullptr;
+  for (const char* name : kSdlNames) {
+    handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+    if (handle) break;
+  }
+  if (!handle) {
+    const char* why = dlerror();
+    loaded.error = std::string("cannot load SDL2 (") + (why ? why : "not found") + ")";
+    return loaded;
+  }
+  SdlLibrary& s = loaded.sdl;
+  std::string& e = loaded.error;
+  bool ok = true;
+#define VORN_SDL(name) ok = find(handle, s.name, "SDL_" #name, e) && ok
+  VORN_SDL(Init);
+  VORN_SDL(Quit);
+  VORN_SDL(WasInit);
+  VORN_SDL(SetHint);
+  VORN_SDL(GetError);
+  VORN_SDL(GetCurrentVideoDriver);
+  VORN_SDL(GetDisplayUsableBounds);
+  VORN_SDL(GetDisplayBounds);
+  VORN_SDL(CreateWindow);
+  VORN_SDL(DestroyWindow);
+  VORN_SDL(SetWindowMinimumSize);
+  VORN_SDL(CreateRenderer);
+  VORN_SDL(DestroyRenderer);
+  VORN_SDL(GetRendererOutputSize);
+  VORN_SDL(RenderSetLogicalSize);
+  VORN_SDL(RenderWindowToLogical);
+  VORN_SDL(SetRenderDrawColor);
+  VORN_SDL(RenderClear);
+  VORN_SDL(RenderCopy);
+  VORN_SDL(RenderPresent);
+  VORN_SDL(CreateTexture);
+  VORN_SDL(DestroyTexture);
+  VORN_SDL(UpdateTexture);
+  VORN_SDL(RegisterEvents);
+  VORN_SDL(PushEvent);
+  VORN_SDL(WaitEventTimeout);
+  VORN_SDL(PollEvent);
+  VORN_SDL(GetMouseState);
+  VORN_SDL(StartTextInput);
+  VORN_SDL(StopTextInput);
+#undef VORN_SDL
+  // Kept loaded for the rest of the process (SDL's threads may outlive a window).
+  loaded.ok = ok;
+  return loaded;
+}
+
+}  // namespace
+
+const SdlLibrary* SdlLibrary::load(bool quiet) {
+  static const Loaded loaded = loadSdl();
+  if (!loaded.ok) {
+    if (!quiet) std::fprintf(stderr, "vorn: %s\n", loaded.error.c_str());
+    return nullptr;
+  }
+  return &loaded.sdl;
+}
+
+}  // namespace vorn
+
+#endif  // VORN_HAVE_SDL2

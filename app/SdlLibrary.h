@@ -1,0 +1,46 @@
+#pragma once
+// SDL2, loaded when a window is asked for and not before: headless runs (tests,
+// scripts, the tour) never map it, nor the display and sound libraries it
+// brings. The functions the window uses are looked up once, by name.
+#include <SDL.h>
+
+namespace vorn {
+
+struct SdlLibrary {
+  decltype(&SDL_Init) Init;
+  decltype(&SDL_Quit) Quit;
+  decltype(&SDL_WasInit) WasInit;
+  decltype(&SDL_SetHint) SetHint;
+  decltype(&SDL_GetError) GetError;
+  decltype(&SDL_GetCurrentVideoDriver) GetCurrentVideoDriver;
+  decltype(&SDL_GetDisplayUsableBounds) GetDisplayUsableBounds;
+  decltype(&SDL_GetDisplayBounds) GetDisplayBounds;
+  decltype(&SDL_CreateWindow) CreateWindow;
+  decltype(&SDL_DestroyWindow) DestroyWindow;
+  decltype(&SDL_SetWindowMinimumSize) SetWindowMinimumSize;
+  decltype(&SDL_CreateRenderer) CreateRenderer;
+  decltype(&SDL_DestroyRenderer) DestroyRenderer;
+  decltype(&SDL_GetRendererOutputSize) GetRendererOutputSize;
+  decltype(&SDL_RenderSetLogicalSize) RenderSetLogicalSize;
+  decltype(&SDL_RenderWindowToLogical) RenderWindowToLogical;
+  decltype(&SDL_SetRenderDrawColor) SetRenderDrawColor;
+  decltype(&SDL_RenderClear) RenderClear;
+  decltype(&SDL_RenderCopy) RenderCopy;
+  decltype(&SDL_RenderPresent) RenderPresent;
+  decltype(&SDL_CreateTexture) CreateTexture;
+  decltype(&SDL_DestroyTexture) DestroyTexture;
+  decltype(&SDL_UpdateTexture) UpdateTexture;
+  decltype(&SDL_RegisterEvents) RegisterEvents;
+  decltype(&SDL_PushEvent) PushEvent;
+  decltype(&SDL_WaitEventTimeout) WaitEventTimeout;
+  decltype(&SDL_PollEvent) PollEvent;
+  decltype(&SDL_GetMouseState) GetMouseState;
+  decltype(&SDL_StartTextInput) StartTextInput;
+  decltype(&SDL_StopTextInput) StopTextInput;
+
+  // The library, loaded on the first call; null (with the reason on stderr
+  // unless `quiet`) when it or one of its functions cannot be had.
+  static const SdlLibrary* load(bool quiet = false);
+};
+
+}  // namespace vorn
