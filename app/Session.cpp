@@ -1,5 +1,9 @@
 #include "app/Session.h"
 
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -41,7 +45,28 @@ std::string makeTemporaryHome() {
 
 Session::Session(ShellOptions options) : options_(std::move(options)) {}
 
+namespace {
+// A launch bench starts a fresh process per sample and names a file here: the
+// session writes into it the process's CPU seconds so far and the longest
+// main-loop task (Application::launch() counted as one), as two numbers.
+constexpr char kLaunchReportVariable[] = "VORN_LAUNCH_REPORT";
+
+double cpuSeconds(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+}  // namespace
+
 Session::~Session() {
+  if (const char* report = std::getenv(kLaunchReportVariable)) {
+    const double process = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    const double longest = std::max(launchCpuSeconds_, platform::RunLoop::main().taskStatistics().longestSeconds);
+    if (FILE* f = std::fopen(report, "w")) {
+      std::fprintf(f, "%.6f %.6f\n", process, longest);
+      std::fclose(f);
+    }
+  }
   // Work the client left running on threads of its own (a search table being
   // rebuilt) writes into the home folder: let it end before anything goes.
   platform::waitForBackgroundWork();
@@ -83,6 +108,7 @@ bool Session::prepare(std::string* error) {
     platform::startRealClockAt(*platform::parseIso8601(*options_.now));
   }
   platform::setTimeZone(options_.now ? zoneForOffset(*options_.now) : platform::kDefaultTimeZone);
+  if (std::getenv(kLaunchReportVariable)) loop.setTaskTiming(true);
 
   platform::Screen::mainScreen().setHeight(options_.device);
   platform::Device::currentDevice().setSystemVersion(options_.os);
@@ -123,7 +149,9 @@ bool Session::launch(const platform::Value& launchOptions) {
   log_->setLaunchTime(platform::currentTime());
   platform::services::UsageAnalytics::shared().setTimeOrigin(platform::currentTime());
   app.setDelegate(VornAppDelegate::shared());
+  const double before = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
   launched_ = app.launch(launchOptions.is_object() ? launchOptions : platform::Value());
+  launchCpuSeconds_ = cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - before;
   return launched_;
 }
 

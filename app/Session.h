@@ -40,6 +40,7 @@ class Session {
   std::unique_ptr<vorn::portal::DemoPortal> portal_;
   std::unique_ptr<AutomationLog> log_;
   bool launched_ = false;
+  double launchCpuSeconds_ = 0;  // thread CPU of Application::launch()
 };
 
 }  // namespace vorn::shell
