@@ -256,8 +256,8 @@ TEST_F(OlderConversationTest, AnOwnMessageInAPollIsPassedOverAndLaterPollsGoOn) 
 TEST_F(OlderConversationTest, LeavingStopsThePollAndTheRefreshButtonTellsOfSuccess) {
   auto screen = push();
   screen->doRefresh();
-  ASSERT_TRUE(runUntil([&] { return polls() == 1u && !screen->isLoading(); }));
-  ASSERT_FALSE(notices_.empty());
+  // The count's answer, not only its request, must have come back.
+  ASSERT_TRUE(runUntil([&] { return polls() == 1u && !notices_.empty(); }));
   EXPECT_EQ(notices_.back(), kRefreshDoneText);
   ASSERT_TRUE(TestDriver::tap(screen->backButton()));
   runFor(ParentViewController::kPopAnimatedDuration + 0.1);
