@@ -58,23 +58,30 @@ bool decodable(std::uint64_t width, std::uint64_t height) {
   return width > 0 && height > 0 && width * height * 4 <= kMaxDecodedBytes;
 }
 
-bool decodePngInto(const std::string& bytes, PixelBytes& pixels, unsigned& w, unsigned& h) {
+// Reads the header, then (unless `pixels` is null: the size alone) the RGBA rows.
+bool readPng(const std::string& bytes, unsigned& w, unsigned& h, PixelBytes* pixels) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return false;
   image.format = PNG_FORMAT_RGBA;
-  if (!decodable(image.width, image.height)) {
+  if (!decodable(image.width, image.height) || !pixels) {
+    w = image.width;
+    h = image.height;
     png_image_free(&image);
-    return false;
+    return pixels == nullptr && decodable(w, h);
   }
-  pixels.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) {
+  pixels->resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, pixels->data(), 0, nullptr)) {
     png_image_free(&image);
     return false;
   }
   w = image.width;
   h = image.height;
   return true;
+}
+
+bool decodePngInto(const std::string& bytes, PixelBytes& pixels, unsigned& w, unsigned& h) {
+  return readPng(bytes, w, h, &pixels);
 }
 
 std::shared_ptr<Image> decodePng(const std::string& bytes, double scale) {
@@ -92,8 +99,9 @@ void jpegFail(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegError*>(inf
 void jpegQuiet(j_common_ptr, int) {}
 
 // libjpeg reports errors by longjmp; nothing with a destructor lives across it.
-// The decoder writes RGBA rows (alpha 255) straight into `rgba`.
-bool decodeJpegInto(const std::string& bytes, PixelBytes& rgba, unsigned& w, unsigned& h) {
+// The decoder writes RGBA rows (alpha 255) straight into `rgba`; a null `rgba`
+// reads the header alone, for the size.
+bool readJpeg(const std::string& bytes, unsigned& w, unsigned& h, PixelBytes* rgba) {
   jpeg_decompress_struct info;
   JpegError err;
   info.err = jpeg_std_error(&err.mgr);
@@ -109,9 +117,11 @@ bool decodeJpegInto(const std::string& bytes, PixelBytes& rgba, unsigned& w, uns
     jpeg_destroy_decompress(&info);
     return false;
   }
-  if (!decodable(info.image_width, info.image_height)) {
+  if (!decodable(info.image_width, info.image_height) || !rgba) {
+    w = info.image_width;
+    h = info.image_height;
     jpeg_destroy_decompress(&info);
-    return false;
+    return rgba == nullptr && decodable(w, h);
   }
   info.out_color_space = JCS_EXT_RGBA;
   jpeg_start_decompress(&info);
@@ -121,17 +131,21 @@ bool decodeJpegInto(const std::string& bytes, PixelBytes& rgba, unsigned& w, uns
     jpeg_destroy_decompress(&info);
     return false;
   }
-  rgba.resize(std::size_t(w) * h * 4);
+  rgba->resize(std::size_t(w) * h * 4);
   while (info.output_scanline < info.output_height) {
     unsigned char* rows[4];
     const unsigned first = info.output_scanline;
     const unsigned count = std::min(4u, info.output_height - first);
-    for (unsigned i = 0; i < count; ++i) rows[i] = rgba.data() + std::size_t(first + i) * w * 4;
+    for (unsigned i = 0; i < count; ++i) rows[i] = rgba->data() + std::size_t(first + i) * w * 4;
     if (jpeg_read_scanlines(&info, rows, count) == 0) break;
   }
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
   return true;
+}
+
+bool decodeJpegInto(const std::string& bytes, PixelBytes& rgba, unsigned& w, unsigned& h) {
+  return readJpeg(bytes, w, h, &rgba);
 }
 
 std::shared_ptr<Image> decodeJpeg(const std::string& bytes, double scale) {
@@ -187,33 +201,10 @@ std::shared_ptr<Image> decodePicture(const std::string& bytes, double scale) {
 // false for bytes that are no picture, or one too large to decode.
 bool pictureSize(const std::string& bytes, unsigned& w, unsigned& h) {
   switch (pictureFormatOf(bytes)) {
-    case PictureFormat::Png: {
-      png_image image{};
-      image.version = PNG_IMAGE_VERSION;
-      if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return false;
-      w = image.width;
-      h = image.height;
-      png_image_free(&image);
-      return decodable(w, h);
-    }
-    case PictureFormat::Jpeg: {
-      jpeg_decompress_struct info;
-      JpegError err;
-      info.err = jpeg_std_error(&err.mgr);
-      err.mgr.error_exit = jpegFail;
-      err.mgr.emit_message = jpegQuiet;
-      if (setjmp(err.jump)) {
-        jpeg_destroy_decompress(&info);
-        return false;
-      }
-      jpeg_create_decompress(&info);
-      jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-      const bool read = jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK;
-      w = info.image_width;
-      h = info.image_height;
-      jpeg_destroy_decompress(&info);
-      return read && decodable(w, h);
-    }
+    case PictureFormat::Png:
+      return readPng(bytes, w, h, nullptr);
+    case PictureFormat::Jpeg:
+      return readJpeg(bytes, w, h, nullptr);
     case PictureFormat::None:
       break;
   }
