@@ -29,6 +29,7 @@
 #include "ui/ShareItem.h"
 #include "ui/ViewMakers.h"
 #include "ui/WebViewController.h"
+#include "ui/ShareEvents.h"
 
 namespace vorn {
 namespace {
@@ -36,11 +37,6 @@ namespace {
 namespace services = platform::services;
 using platform::Color;
 
-constexpr char kShareEvent[] = "fenxiang";
-constexpr char kWeiboEvent[] = "xinlangweibo";
-constexpr char kWeChatEvent[] = "weixinhaoyou";
-constexpr char kMomentsEvent[] = "weixinpengyouquan";
-constexpr char kCopyLinkEvent[] = "fuzhilianjiedizhi";
 constexpr char kWeiboScope[] = "all";
 constexpr char kSharePicture[] = "News_Details_Btn_Share_black.png";
 // The middle column of the bottom strip lies between the dividers at x 114 and 228.
@@ -220,7 +216,7 @@ void EventView::didDismissWithIconItemIndex(ShareActionView&, int index) {
 }
 
 void EventView::shareToWeibo() {
-  services::UsageAnalytics::shared().event(kWeiboEvent);
+  services::UsageAnalytics::shared().event(kShareWeiboEvent);
   auto& weibo = services::WeiboConnect::shared();
   if (platform::UserDefaults::standardUserDefaults().objectForKey(kSinaWeiboAuthData).is_null()) {
     weibo.sendAuthorizeRequest(PortalHosts::url(PortalHost::Forum, "/"), kWeiboScope);
@@ -238,14 +234,15 @@ void EventView::shareToWeibo() {
 }
 
 void EventView::shareToWeChat(int scene) {
-  services::UsageAnalytics::shared().event(scene == services::kWeChatSceneSession ? kWeChatEvent : kMomentsEvent);
+  services::UsageAnalytics::shared().event(scene == services::kWeChatSceneSession ? kShareWeChatEvent
+                                                                                  : kShareMomentsEvent);
   AppDelegate::sendAppContentWithTitle(lab_MoveTitle_->text(), kEventShareDescription, img_MovePic_->image(),
                                        {Web_URL_}, scene);
 }
 
 void EventView::didDismissWithButtonIndex(ShareActionView& sheet, int index) {
   if (index == sheet.cancelButtonIndex()) return;
-  services::UsageAnalytics::shared().event(kCopyLinkEvent);
+  services::UsageAnalytics::shared().event(kShareCopyLinkEvent);
   if (const long long thread = threadId(); thread != 0) {
     services::Pasteboard::general().setString(
         PortalHosts::urlWithId(PortalHost::Forum, kEventThreadCopyPath, std::to_string(thread)));

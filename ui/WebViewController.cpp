@@ -29,6 +29,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
+#include "ui/ShareEvents.h"
 
 namespace vorn {
 namespace {
@@ -38,11 +39,6 @@ using platform::Color;
 
 constexpr double kPageTimeout = 15;
 // Analytics events of the screen.
-constexpr char kEventShare[] = "fenxiang";
-constexpr char kEventSinaWeibo[] = "xinlangweibo";
-constexpr char kEventWeChat[] = "weixinhaoyou";
-constexpr char kEventMoments[] = "weixinpengyouquan";
-constexpr char kEventCopyLink[] = "fuzhilianjiedizhi";
 constexpr char kLoginScript[] = "document.body.innerHTML";
 constexpr char kWeiboScope[] = "all";
 constexpr char kShareImage[] = "News_Details_Btn_Share.png";
@@ -233,7 +229,7 @@ void WebViewController::dowebMore() {
 
 void WebViewController::didDismissWithButtonIndex(platform::ActionSheet&, int buttonIndex) {
   if (buttonIndex == 0) {
-    services::UsageAnalytics::shared().event(kEventCopyLink);
+    services::UsageAnalytics::shared().event(kShareCopyLinkEvent);
     services::Pasteboard::general().setString(URL_);
   } else if (buttonIndex == 1) {
     platform::Application::sharedApplication().openURL(URL_);
@@ -360,7 +356,7 @@ void WebViewController::hudWasHidden(platform::ProgressHud& hud) {
 // ---- Sharing -------------------------------------------------------------------
 
 void WebViewController::share_btn_cilked() {
-  services::UsageAnalytics::shared().event(kEventShare);
+  services::UsageAnalytics::shared().event(kShareEvent);
   auto self = std::static_pointer_cast<WebViewController>(shared_from_this());
   auto sheet = ShareActionView::initWithDelegate(
       std::static_pointer_cast<ShareActionViewDelegate>(self),
@@ -379,7 +375,7 @@ void WebViewController::didDismissWithIconItemIndex(ShareActionView&, int index)
 
 void WebViewController::didDismissWithButtonIndex(ShareActionView& sheet, int index) {
   if (index == sheet.cancelButtonIndex()) return;
-  services::UsageAnalytics::shared().event(kEventCopyLink);
+  services::UsageAnalytics::shared().event(kShareCopyLinkEvent);
   if (!platform::hasKey(eventShareInfo_, kEventLinkKey)) return;
   services::Pasteboard::general().setString(platform::plainTextOf(eventShareInfo_, kEventLinkKey));
   showNotice(kCopiedText, view());
@@ -399,7 +395,7 @@ void WebViewController::withSharePicture(
 }
 
 void WebViewController::shareToWeibo() {
-  services::UsageAnalytics::shared().event(kEventSinaWeibo);
+  services::UsageAnalytics::shared().event(kShareWeiboEvent);
   auto& weibo = services::WeiboConnect::shared();
   if (platform::UserDefaults::standardUserDefaults().objectForKey(kSinaWeiboAuthData).is_null()) {
     weibo.sendAuthorizeRequest(PortalHosts::url(PortalHost::Forum, "/"), kWeiboScope);
@@ -417,7 +413,7 @@ void WebViewController::shareToWeibo() {
 }
 
 void WebViewController::shareToWeChat(int scene) {
-  services::UsageAnalytics::shared().event(scene == services::kWeChatSceneSession ? kEventWeChat : kEventMoments);
+  services::UsageAnalytics::shared().event(scene == services::kWeChatSceneSession ? kShareWeChatEvent : kShareMomentsEvent);
   const std::string title = platform::plainTextOf(eventShareInfo_, kEventTitleKey);
   const std::string link = platform::plainTextOf(eventShareInfo_, kEventLinkKey);
   withSharePicture([title, link, scene](std::shared_ptr<const platform::Image> picture, const platform::Value&) {

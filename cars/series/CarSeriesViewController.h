@@ -24,6 +24,7 @@
 #include "dealers/CityChangViewControllerDelegate.h"
 #include "platform/ui/AlertDialog.h"
 #include "ui/ShareActionView.h"
+#include "ui/ShareEvents.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/TableView.h"
@@ -81,12 +82,6 @@ inline constexpr char kGetWorkOfNewCarPath[] = "/interface/vorn/GetWorkOfNewCar.
 inline constexpr char kNoDeliveryThreadsText[] = "论坛暂时没有此车的提车作业去论坛看看其他内容吧。";
 inline constexpr char kEnterForumText[] = "进入论坛";
 inline constexpr char kForumTitleFormat[] = "%@论坛";
-// Sharing.
-inline constexpr char kShareEvent[] = "fenxiang";
-inline constexpr char kShareWeiboEvent[] = "xinlangweibo";
-inline constexpr char kShareWeChatEvent[] = "weixinhaoyou";
-inline constexpr char kShareMomentsEvent[] = "weixinpengyouquan";
-inline constexpr char kShareCopyLinkEvent[] = "fuzhilianjiedizhi";
 
 class CarSeriesViewController : public ThemedScreen,
                                 public platform::TableViewDataSource,

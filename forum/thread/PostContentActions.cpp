@@ -31,6 +31,7 @@
 #include "ui/ShareItem.h"
 #include "ui/WebViewController.h"
 #include "ui/ViewMakers.h"
+#include "ui/ShareEvents.h"
 
 namespace vorn {
 namespace {
@@ -44,11 +45,6 @@ constexpr char kFavouriteImage[] = "Forum_List_Btn_Fav.png";
 constexpr char kNotFavouriteImage[] = "Forum_List_Btn_Fav02.png";
 
 // Sharing.
-constexpr char kShareEvent[] = "fenxiang";
-constexpr char kWeiboEvent[] = "xinlangweibo";
-constexpr char kWeChatEvent[] = "weixinhaoyou";
-constexpr char kMomentsEvent[] = "weixinpengyouquan";
-constexpr char kCopyLinkEvent[] = "fuzhilianjiedizhi";
 constexpr char kThreadShareDescription[] = "点击查看帖子详情[分享自沃恩汽车iPhone客户端]";
 constexpr char kThreadWeiboFormat[] = "%@ %@ //分享自@沃恩汽车 iPhone客户端，下载地址：";
 constexpr char kWeiboScope[] = "all";
@@ -151,7 +147,7 @@ void PostContentViewController::share_btn_cilked() {
 
 void PostContentViewController::didDismissWithButtonIndex(ShareActionView& sheet, int index) {
   if (index == sheet.cancelButtonIndex()) return;
-  services::UsageAnalytics::shared().event(kCopyLinkEvent);
+  services::UsageAnalytics::shared().event(kShareCopyLinkEvent);
   if (m_PostWebURL_.empty()) return;
   services::Pasteboard::general().setString(m_PostWebURL_);
   showNotice(kCopiedText);
@@ -173,7 +169,7 @@ void PostContentViewController::withEventPicture(std::function<void(const platfo
 }
 
 void PostContentViewController::shareToWeibo() {
-  services::UsageAnalytics::shared().event(kWeiboEvent);
+  services::UsageAnalytics::shared().event(kShareWeiboEvent);
   auto& weibo = services::WeiboConnect::shared();
   if (platform::UserDefaults::standardUserDefaults().objectForKey(kSinaWeiboAuthData).is_null()) {
     weibo.sendAuthorizeRequest(PortalHosts::url(PortalHost::Forum, "/"), kWeiboScope);
@@ -193,7 +189,7 @@ void PostContentViewController::shareToWeibo() {
 }
 
 void PostContentViewController::shareToWeChat(int scene) {
-  services::UsageAnalytics::shared().event(scene == services::kWeChatSceneSession ? kWeChatEvent : kMomentsEvent);
+  services::UsageAnalytics::shared().event(scene == services::kWeChatSceneSession ? kShareWeChatEvent : kShareMomentsEvent);
   if (enterType_ == 0) {
     auto& wechat = services::WeChatShare::shared();
     if (!wechat.isInstalled()) platform::Application::sharedApplication().openURL(wechat.installUrl());
