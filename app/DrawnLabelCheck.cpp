@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LinkLabel.h"
 #include "platform/ui/Screen.h"
@@ -21,6 +24,12 @@ using platform::render::Bitmap;
 
 // Too small a part to hold a stroke of a glyph (points).
 constexpr double kLeastSide = 1;
+// Strokes that stand out of their background less than this are not read (a
+// ratio of luminances; black on the night theme's 36,37,41 is about 1.35, the
+// lightest grey text by day on white about 1.7).
+constexpr double kLeastContrast = 1.5;
+// ... or that no colour channel tells apart by this much (of 255).
+constexpr int kLeastChannelGap = 96;
 // Seconds after which every animation a screen starts has ended.
 constexpr double kSettledAfter = 60;
 
@@ -38,15 +47,78 @@ struct Candidate {
   Rect part;  // screen points
 };
 
-bool differsIn(const Bitmap& a, const Bitmap& b, const Rect& part, double scale) {
+// The relative luminance of an opaque 0xAARRGGBB pixel (0 black, 1 white).
+double luminance(std::uint32_t pixel) {
+  auto linear = [](std::uint32_t channel) {
+    const double c = channel / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear((pixel >> 16) & 0xff) + 0.7152 * linear((pixel >> 8) & 0xff) + 0.0722 * linear(pixel & 0xff);
+}
+
+// How strongly a label's strokes stand out of what is behind them, over the
+// pixels of `part` that differ between `shown` and `without` (the picture with
+// the label hidden): the largest contrast ratio of luminances (1 = none, 21 =
+// black on white) and the largest difference in one colour channel (white on
+// yellow is a weak ratio but a plain difference).
+struct Ink {
+  double contrast = 1;
+  int channelGap = 0;
+
+  bool any() const { return channelGap > 0; }
+  bool faint() const { return contrast < kLeastContrast && channelGap < kLeastChannelGap; }
+};
+
+Ink inkIn(const Bitmap& shown, const Bitmap& without, const Rect& part, double scale) {
   const int x0 = std::max(0, static_cast<int>(std::floor(part.minX() * scale)));
   const int y0 = std::max(0, static_cast<int>(std::floor(part.minY() * scale)));
-  const int x1 = std::min(a.width(), static_cast<int>(std::ceil(part.maxX() * scale)));
-  const int y1 = std::min(a.height(), static_cast<int>(std::ceil(part.maxY() * scale)));
+  const int x1 = std::min(shown.width(), static_cast<int>(std::ceil(part.maxX() * scale)));
+  const int y1 = std::min(shown.height(), static_cast<int>(std::ceil(part.maxY() * scale)));
+  Ink ink;
   for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x)
-      if (a.pixel(x, y) != b.pixel(x, y)) return true;
+    for (int x = x0; x < x1; ++x) {
+      const std::uint32_t a = shown.pixel(x, y);
+      const std::uint32_t b = without.pixel(x, y);
+      if (a == b) continue;
+      const double la = luminance(a);
+      const double lb = luminance(b);
+      ink.contrast = std::max(ink.contrast, (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05));
+      for (int shift : {16, 8, 0}) {
+        const int gap = std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff));
+        ink.channelGap = std::max(ink.channelGap, std::max(gap, 1));
+      }
+    }
+  return ink;
+}
+
+// A label meant to recede: faded (an alpha under 1 on it or an ancestor),
+// part of a control that is switched off, or written in a muted colour (a
+// grey ghost of a tile that moved away). Text in plain black or white that
+// barely stands out is a theme left unpainted: black on the night's dark
+// grey, white on a day's white.
+bool fadedByDesign(const platform::View& label) {
+  if (auto plain = dynamic_cast<const platform::Label*>(&label);
+      plain && plain->textColor() != platform::Color::black() && plain->textColor() != platform::Color::white())
+    return true;
+  for (const platform::View* view = &label; view; view = view->superview().get()) {
+    if (view->alpha() < 1) return true;
+    if (auto control = dynamic_cast<const platform::Control*>(view); control && !control->isEnabled()) return true;
+  }
   return false;
+}
+
+// The visible views drawn over `c` (earlier in front-to-back order, meeting
+// its part, not its own ancestors): a translucent backdrop dims what is
+// under it on purpose.
+std::vector<Candidate> drawnOver(const platform::ViewVisibility& visibility, const Candidate& c) {
+  std::vector<Candidate> over;
+  for (const auto& view : visibility.frontToBack()) {
+    if (view == c.view) break;
+    if (c.view->isDescendantOfView(view.get())) continue;
+    const Rect part = visibility.visiblePart(*view);
+    if (part.intersects(c.part)) over.push_back({view, part});
+  }
+  return over;
 }
 
 Bitmap renderWith(const std::vector<Candidate>& hidden) {
@@ -64,11 +136,17 @@ Bitmap renderWith(const std::vector<Candidate>& hidden) {
   return picture;
 }
 
-std::string describe(const Candidate& c) {
+std::string describe(const Candidate& c, const Ink& ink) {
   const Rect f = c.view->frameInWindow();
-  char where[96];
+  char where[128];
   std::snprintf(where, sizeof where, " at %.0f,%.0f %.0fx%.0f", f.x(), f.y(), f.width(), f.height());
-  return "\"" + c.view->automationText() + "\" " + c.view->className() + where;
+  std::string text = "\"" + c.view->automationText() + "\" " + c.view->className() + where;
+  if (ink.any()) {
+    std::snprintf(where, sizeof where, " (faint: contrast %.2f, channels %d apart from what is behind it)",
+                  ink.contrast, ink.channelGap);
+    text += where;
+  }
+  return text;
 }
 
 }  // namespace
@@ -92,9 +170,18 @@ std::vector<std::string> visibleLabelsNotDrawn() {
     const bool shared = std::any_of(candidates.begin(), candidates.end(), [&](const Candidate& other) {
       return other.view != c.view && other.part.intersects(c.part);
     });
-    const bool drawn = shared ? differsIn(shown, renderWith({c}), c.part, scale)
-                              : differsIn(shown, allHidden, c.part, scale);
-    if (!drawn) notDrawn.push_back(describe(c));
+    Ink ink = shared ? inkIn(shown, renderWith({c}), c.part, scale) : inkIn(shown, allHidden, c.part, scale);
+    if (ink.any() && ink.faint()) {
+      if (fadedByDesign(*c.view)) continue;
+      // Judged without what is drawn over it.
+      auto over = drawnOver(visibility, c);
+      if (!over.empty()) {
+        const Bitmap under = renderWith(over);
+        over.push_back(c);
+        ink = inkIn(under, renderWith(over), c.part, scale);
+      }
+    }
+    if (!ink.any() || ink.faint()) notDrawn.push_back(describe(c, ink));
   }
   return notDrawn;
 }

@@ -22,7 +22,8 @@ bool knownRole(std::string_view name) {
 const char* usage() {
   return "usage: vorn [--home DIR] [--portal URL | --portal-ROLE URL ...] [--device 480|568] [--os 8.4]\n"
          "            [--model iPhone] [--now 2026-12-10T21:30:00+08:00] [--out DIR] [--location LAT,LNG]\n"
-         "            (--script FILE | --tour DIR | --window)\n"
+         "            (--script FILE | --tour DIR [--night] | --window)\n"
+         "--night: the tour visits every screen in the night theme.\n"
          "--location: where the device is. The window answers as a phone with default settings:\n"
          "  location allowed, with a fix there (default 31.2304,121.4737, the demo portal's city),\n"
          "  the photo library holding demo pictures, no camera, speech recognition unavailable.\n"
@@ -70,6 +71,8 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
       if (!setMode(RunMode::Script, true)) return parsed;
     } else if (arg == "--tour") {
       if (!setMode(RunMode::Tour, true)) return parsed;
+    } else if (arg == "--night") {
+      o.night = true;
     } else if (arg == "--window") {
       if (!setMode(RunMode::Window, false)) return parsed;
     } else if (arg == "--home" || arg == "--portal" || arg == "--device" || arg == "--os" ||

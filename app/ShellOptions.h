@@ -20,6 +20,7 @@ struct ShellOptions {
   std::string location;                        // "LAT,LNG": the device's position ("" = none; the window: the demo city)
   RunMode mode = RunMode::Window;
   std::string target;                          // the script file or the tour folder
+  bool night = false;                          // the tour: every screen by night
 };
 
 struct ParsedOptions {

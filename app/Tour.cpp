@@ -17,8 +17,10 @@
 #include "app/Session.h"
 #include "application/AllTourStops.h"
 #include "application/VornAppDelegate.h"
+#include "core/AppDelegate.h"
 #include "core/LaunchKeys.h"
 #include "core/StartupPrompts.h"
+#include "core/Theme.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/RunLoop.h"
@@ -31,9 +33,10 @@ namespace {
 
 constexpr char kHomeScreen[] = "RootViewController";
 
-std::string launchScript() {
+std::string launchScript(bool night) {
   const std::string version = AppDelegate::getCurrentVersion();
-  return std::string("defaults-set ") + kCityChosenFlag + " \"1\"\n"
+  return (night ? std::string("defaults-set ") + kThemeMode + " \"" + kThemeModeBlack + "\"\n" : std::string()) +
+         "defaults-set " + kCityChosenFlag + " \"1\"\n"
          "defaults-set " + platform::replaceAll(kFeatureKeyFormat, "%@", version) + " \"" + kFeatureDone + "\"\n"
          "defaults-set " + kThemeVersionKey + " \"" + platform::Bundle::mainBundle().bundleVersion() + "\"\n"
          "defaults-set " + kThemeBlackHasAlertKey + " true\n"
@@ -113,7 +116,7 @@ int runTour(Session& session, const std::string& folder, std::ostream& out, std:
     if (status != kScriptDone) err << "tour: stopped at " << where << "\n";
     return status;
   };
-  if (int status = run("the launch", launchScript()); status != kScriptDone) return status;
+  if (int status = run("the launch", launchScript(rules.night)); status != kScriptDone) return status;
   // Every label the tour's scripts could find is one a person can read.
   std::vector<std::string> unreadable;
   auto checkLabels = [&](const std::string& picture) {
@@ -121,6 +124,11 @@ int runTour(Session& session, const std::string& folder, std::ostream& out, std:
   };
   checkLabels("03-home.png");
 
+  // What a stop prepared goes; a night tour stays by night.
+  auto tidy = [&rules](const TourStop& stop) {
+    if (stop.tidy) stop.tidy();
+    if (rules.night && AppDelegate::getCurrentMode() != kThemeModeBlack) AppDelegate::switchThemeMode(kThemeModeBlack);
+  };
   // The stop's way back (`script`: its back or close button, else the edge
   // swipe), then the back button of each screen still in front of home, as a
   // person would go on, must end at home: a screen that does not leave stops
@@ -141,7 +149,7 @@ int runTour(Session& session, const std::string& folder, std::ostream& out, std:
     }
     if (int status = run(where, std::string("expect-screen ") + kHomeScreen + "\n"); status != kScriptDone)
       return status;
-    if (stop.tidy) stop.tidy();
+    tidy(stop);
     return kScriptDone;
   };
   int n = 3;
@@ -160,7 +168,7 @@ int runTour(Session& session, const std::string& folder, std::ostream& out, std:
       if (front && front->className() == kHomeScreen) {
         out << "tour: " << picture << " stayed shut\n";
         // Home is in front: what the stop laid over it goes now.
-        if (stop.tidy) stop.tidy();
+        tidy(stop);
         continue;
       }
       // A screen opened from another one (a series page's parameters) may stay shut

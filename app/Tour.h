@@ -22,6 +22,9 @@ struct TourRules {
   std::size_t stopCount = static_cast<std::size_t>(-1);
   // Writes how long each stop took on the wall clock.
   bool reportStopTimes = false;
+  // Every screen in the night theme: set before the launch, and set again
+  // after a stop that showed its screen by night and went back to the day.
+  bool night = false;
 };
 
 // Launches the client on the virtual clock, visits every screen that exists and

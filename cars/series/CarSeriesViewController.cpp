@@ -618,6 +618,7 @@ void CarSeriesViewController::receivedThemeChangeNotify() {
 void CarSeriesViewController::whiteTheme() {
   img_bgImageView_->setBackgroundColor(Color::rgb255(236, 236, 236));
   titleLbl_->setTextColor(Color::rgb255(250, 250, 250));
+  lab_quanBuCheXing_->setTextColor(Color::black());
   lab_btnCiytTip_->setTextColor(Color::rgb255(250, 250, 250));
   img_btnImageBG_->setBackgroundColor(Color::rgb255(250, 250, 250));
   img_btnTypeTip_->setBackgroundColor(Color::rgb255(53, 160, 217));
@@ -662,6 +663,8 @@ void CarSeriesViewController::whiteTheme() {
 void CarSeriesViewController::blackTheme() {
   img_bgImageView_->setBackgroundColor(Color::rgb255(36, 37, 41));
   titleLbl_->setTextColor(Color::rgb255(209, 216, 220));
+  // The 全部车型 bar's caption reads in the night's text colour over the dark header.
+  lab_quanBuCheXing_->setTextColor(Color::rgb255(209, 216, 220));
   lab_btnCiytTip_->setTextColor(Color::rgb255(209, 216, 220));
   img_btnImageBG_->setBackgroundColor(Color::rgb255(49, 50, 55));
   img_btnTypeTip_->setBackgroundColor(Color::rgb255(61, 132, 170));

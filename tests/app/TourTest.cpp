@@ -43,7 +43,8 @@ TEST_F(TourTest, TourWritesOneNonBlankPicturePerScreen) {
 }
 
 TEST_F(TourTest, NightTourDrawsEveryVisibleLabelAndNamedPicture) {
-  auto run = runVorn({"--out", outDir().string(), "--tour", (dir() / "tour").string()}, "2026-12-10T22:00:00+08:00");
+  auto run = runVorn({"--out", outDir().string(), "--tour", (dir() / "tour").string(), "--night"},
+                     "2026-12-10T22:00:00+08:00");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err.find("missing picture"), std::string::npos) << run.err;
   EXPECT_EQ(run.err.find("not drawn"), std::string::npos) << run.err;

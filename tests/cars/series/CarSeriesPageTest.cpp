@@ -257,17 +257,21 @@ TEST_F(CarSeriesPageTest, AddingTheFourthModelFliesItIntoTheCompareButtonAndAFif
   EXPECT_FALSE(first->comBtn()->isEnabled());
 }
 
-TEST_F(CarSeriesPageTest, AThemeSwitchRepaintsRowsAndHeaders) {
+TEST_F(CarSeriesPageTest, AThemeSwitchRepaintsRowsHeadersAndTheAllModelsCaption) {
   auto page = open(seriesAnswer(0, {2}));
   auto cell = std::dynamic_pointer_cast<CarSeriesCell>(page->tableview()->cellForRowAtIndexPath({0, 0}));
   auto header = platform::TestDriver::findByClass("CarSeriesHeader");
   ASSERT_TRUE(cell && header);
+  auto allModels = std::static_pointer_cast<platform::Label>(platform::TestDriver::findByText("全部车型"));
+  ASSERT_TRUE(allModels);
   AppDelegate::switchThemeMode(kThemeModeBlack);
   EXPECT_EQ(cell->titleLbl()->textColor(), platform::Color::rgb255(165, 175, 187));
+  EXPECT_EQ(allModels->textColor(), platform::Color::rgb255(209, 216, 220)) << "readable over the dark header";
   EXPECT_EQ(std::static_pointer_cast<CarSeriesHeader>(header)->seriesBg()->backgroundColor(),
             platform::Color::rgb255(55, 57, 62));
   AppDelegate::switchThemeMode(kThemeModeNormal);
   EXPECT_EQ(cell->titleLbl()->textColor(), platform::Color::rgb255(69, 69, 69));
+  EXPECT_EQ(allModels->textColor(), platform::Color::black());
 }
 
 TEST_F(CarSeriesPageTest, TheBackButtonAsksTheSearchToReload) {

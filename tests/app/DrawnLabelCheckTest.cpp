@@ -1,0 +1,107 @@
+// The tour's reading check: a label whose strokes barely stand out of what is
+// behind it is reported, unless it is meant to recede (muted colour, faded,
+// switched off) or something translucent is drawn over it on purpose.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/VornTest.h"
+#include "app/DrawnLabelCheck.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+namespace vorn::test {
+namespace {
+
+using platform::Color;
+
+struct Case {
+  const char* what;
+  Color background;
+  Color text;
+  bool reported;
+};
+
+class DrawnLabelCheckTest : public VornTest {
+ protected:
+  void SetUp() override {
+    VornTest::SetUp();
+    platform::Application::sharedApplication().reset();
+    window_ = platform::Window::create({0, 0, 320, 568});
+    window_->setRootViewController(std::make_shared<platform::ViewController>());
+    window_->makeKeyAndVisible();
+  }
+  void TearDown() override {
+    window_.reset();
+    platform::Application::sharedApplication().reset();
+    VornTest::TearDown();
+  }
+  // A panel of `background` holding a label of `text` colour; both on screen.
+  std::shared_ptr<platform::Label> labelOn(const Color& background, const Color& text) {
+    auto panel = platform::View::create({0, 100, 320, 60});
+    panel->setBackgroundColor(background);
+    auto label = platform::Label::create({20, 20, 200, 20});
+    label->setText("全部车型");
+    label->setTextColor(text);
+    panel->addSubview(label);
+    window_->rootViewController()->view()->addSubview(panel);
+    return label;
+  }
+  std::shared_ptr<platform::Window> window_;
+};
+
+TEST_F(DrawnLabelCheckTest, PlainTextThatBarelyStandsOutIsReported) {
+  const std::vector<Case> cases = {
+      {"black on the night's dark grey", Color::rgb255(36, 37, 41), Color::black(), true},
+      {"white on a day's white", Color::rgb255(250, 250, 250), Color::white(), true},
+      {"black on white", Color::white(), Color::black(), false},
+      {"white on yellow: a weak ratio but a plain difference", Color::rgb255(255, 198, 0), Color::white(), false},
+      {"a muted grey ghost on light grey", Color::rgb255(244, 244, 244), Color::rgb255(215, 215, 215), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& view : window_->rootViewController()->view()->subviews()) view->removeFromSuperview();
+    labelOn(c.background, c.text);
+    const auto reported = shell::visibleLabelsNotDrawn();
+    EXPECT_EQ(reported.size(), c.reported ? 1u : 0u) << (reported.empty() ? "" : reported.front());
+    if (c.reported && !reported.empty()) {
+      EXPECT_NE(reported.front().find("faint"), std::string::npos);
+    }
+  }
+}
+
+TEST_F(DrawnLabelCheckTest, ALabelMeantToRecedeOrDimmedFromInFrontPasses) {
+  // Faded on purpose.
+  auto faded = labelOn(Color::rgb255(36, 37, 41), Color::black());
+  faded->superview()->setAlpha(0.5);
+  EXPECT_TRUE(shell::visibleLabelsNotDrawn().empty());
+  faded->superview()->removeFromSuperview();
+
+  // The caption of a switched-off button.
+  auto button = platform::Button::create({0, 300, 320, 60});
+  button->setBackgroundColor(Color::rgb255(36, 37, 41));
+  auto caption = platform::Label::create({20, 20, 200, 20});
+  caption->setText("已签到");
+  button->addSubview(caption);
+  button->setEnabled(false);
+  window_->rootViewController()->view()->addSubview(button);
+  EXPECT_TRUE(shell::visibleLabelsNotDrawn().empty());
+  button->setEnabled(true);
+  EXPECT_EQ(shell::visibleLabelsNotDrawn().size(), 1u) << "the same caption, switched on";
+  button->removeFromSuperview();
+
+  // Black on white under a dark backdrop a dialog lays over the screen.
+  labelOn(Color::white(), Color::black());
+  auto backdrop = platform::View::create({0, 0, 320, 568});
+  backdrop->setBackgroundColor(Color::rgba(0, 0, 0, 0.9));
+  window_->rootViewController()->view()->addSubview(backdrop);
+  EXPECT_TRUE(shell::visibleLabelsNotDrawn().empty());
+}
+
+}  // namespace
+}  // namespace vorn::test
