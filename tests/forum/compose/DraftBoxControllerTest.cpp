@@ -62,6 +62,19 @@ class DraftBoxTest : public test::HomeTest {
     table->layoutIfNeeded();
     return table->cellForRowAtIndexPath({0, row});
   }
+  // While the portal holds an answer on purpose, waiting for what is in flight
+  // would only sit out settle's real-time limit: then a tap runs what is due
+  // and the slides it starts, and nothing more.
+  void settle() {
+    if (!holdingAnAnswer) return HomeTest::settle();
+    runUntilIdle();
+    runFor(0.6);
+  }
+  void tap(const std::shared_ptr<platform::View>& view) {
+    ASSERT_TRUE(view);
+    TestDriver::tap(view);
+    settle();
+  }
   void tapRow(int row) { tap(cell(row)); }
   // A finger on a row's blank left end (clear of the tool row's buttons).
   void tapRowEnd(int row) {
@@ -100,6 +113,7 @@ class DraftBoxTest : public test::HomeTest {
   }
 
   std::shared_ptr<DraftBoxController> box;
+  bool holdingAnAnswer = false;
 };
 
 TEST_F(DraftBoxTest, ToolRowOpensUnderTheTappedDraftMovesAndCloses) {
@@ -166,6 +180,7 @@ TEST_F(DraftBoxTest, SendRefusalsShowOneNoticeAndLeaveListAndToolRow) {
       held.body = R"({"status": 1, "postid": "3100"})";
       held.holdAfterBytes = 1;
       portal().overrideRoute(kNewThreadPath, held);
+      holdingAnAnswer = true;
     }
     store(std::vector<std::string>{"A", "B", "C"});
     openBox();
@@ -191,6 +206,7 @@ TEST_F(DraftBoxTest, SendRefusalsShowOneNoticeAndLeaveListAndToolRow) {
     tap(toolRow()->sendButton());
     EXPECT_EQ(notices_.size(), c.busy ? 2u : 1u) << "a later refusal shows again";
     if (c.busy) releaseHeldAnswers();
+    holdingAnAnswer = false;
     box.reset();
     TearDown();
     SetUp();
