@@ -2,8 +2,12 @@
 // - one keystroke of the board search (the search runs on every change of the
 //   field) over 1,000, 3,000 and 10,000 boards; goal: under 8 ms a key, one
 //   main-loop task;
-// - the first keystroke of a directory just opened, which reads the stored
-//   board list first; goal: under 8 ms over 10,000 boards;
+// - the first keystroke of a directory just opened, once the stored board list
+//   read on a worker as it opened has been handed over (with the main-loop work
+//   of that handing over); goal: under 8 ms over 10,000 boards;
+// - a first keystroke typed before that list arrives, which reads the list on
+//   the main thread as it always did (reported, no goal: the worker takes about
+//   as long, so only a key within that time after opening pays it);
 // - filling the twenty rows of a board's thread-list page with no read marks
 //   and with the full history of 500; goal: a page costs the same with 500
 //   marks as with none, within 10 %.
@@ -95,6 +99,35 @@ BENCHMARK(SearchKeystroke)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kM
 
 void FirstKeystroke(benchmark::State& state) {
   storeBoards(static_cast<int>(state.range(0)));
+  vorn::bench::ThreadCpu cpu, handover;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto directory = std::make_shared<vorn::ForumListViewController>();
+    directory->view();
+    directory->inputtextField()->setText("b");
+    platform::RunLoop::main().runUntilIdle();
+    platform::waitForBackgroundWork();
+    state.ResumeTiming();
+    handover.start();
+    platform::RunLoop::main().runUntilIdle();
+    handover.stop();
+    if (!directory->boardListWaiting()) state.SkipWithError("the list read on opening did not arrive");
+    cpu.start();
+    directory->doTextFieldValueChanged();
+    cpu.stop();
+    benchmark::DoNotOptimize(directory->searchArr().size());
+  }
+  vorn::bench::reportAgainstGoal(state, boardsLabel("the first keystroke, the list read on opening", state),
+                                 cpu.perPartMs(), "ms", "on the main thread's CPU", kFrameGoalMs,
+                                 "cpu_ms_first_key");
+  vorn::bench::reportAgainstGoal(state, boardsLabel("the list read on opening handed over", state),
+                                 handover.perPartMs(), "ms", "on the main thread's CPU", kFrameGoalMs,
+                                 "cpu_ms_handover");
+}
+BENCHMARK(FirstKeystroke)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void FirstKeystrokeBeforeTheListArrives(benchmark::State& state) {
+  storeBoards(static_cast<int>(state.range(0)));
   vorn::bench::ThreadCpu cpu;
   for (auto _ : state) {
     state.PauseTiming();
@@ -106,12 +139,15 @@ void FirstKeystroke(benchmark::State& state) {
     directory->doTextFieldValueChanged();
     cpu.stop();
     benchmark::DoNotOptimize(directory->searchArr().size());
+    state.PauseTiming();
+    platform::waitForBackgroundWork();
+    platform::RunLoop::main().runUntilIdle();
+    state.ResumeTiming();
   }
-  vorn::bench::reportAgainstGoal(state, boardsLabel("the first keystroke, reading the stored list", state),
-                                 cpu.perPartMs(), "ms", "on the main thread's CPU", kFrameGoalMs,
-                                 "cpu_ms_first_key");
+  vorn::bench::reportAgainstGoal(state, boardsLabel("a first keystroke before the list arrives, reading it", state),
+                                 cpu.perPartMs(), "ms", "on the main thread's CPU", 0, "cpu_ms_first_key_early");
 }
-BENCHMARK(FirstKeystroke)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(FirstKeystrokeBeforeTheListArrives)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // The thread read marks: none, or the full history of 500 written as the app
 // writes them, with none of the page's threads among them (every row looks its

@@ -1,6 +1,10 @@
 #include "forum/boards/ForumListViewController.h"
 
 #include <algorithm>
+#include <optional>
+#include <tuple>
+
+#include <sys/stat.h>
 
 #include "core/AppDelegate.h"
 #include "core/AppDelegateNetwork.h"
@@ -71,7 +75,74 @@ double tallOr(double tallValue, double shortValue) { return isTallScreen() ? tal
 // Rows of two boards.
 int rowsFor(long long boards) { return static_cast<int>(std::max(0LL, boards / 2 + boards % 2)); }
 
+// Which file a path names now: device, inode, size and modification time
+// (the stored list is replaced whole, by a rename); nullopt when none is there.
+using FileStamp = std::tuple<dev_t, ino_t, off_t, long long, long long>;
+std::optional<FileStamp> stampOf(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+  return FileStamp{info.st_dev, info.st_ino, info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
+}
+
+std::string keptBoardListPath() {
+  return platform::joinPath(platform::joinPath(platform::documentsDirectory(), kForumListDir), kForumListFile);
+}
+
 }  // namespace
+
+// The board list the search runs over, with the boards' name, initials and
+// pinyin case-folded, each followed by kFoldedEnd (starts[i] is where board i
+// begins, one more at the end), and the stored file it was read from as it
+// was before reading.
+struct ForumListViewController::BoardList {
+  platform::Value boards = platform::Value::array();
+  std::u32string folded;
+  std::vector<std::size_t> starts{0};
+  std::optional<FileStamp> kept;
+
+  // The kept board list, else the application's own with initials and pinyin
+  // worked out here. Touches nothing but the files it is given: a worker may
+  // run it.
+  static BoardList read(const std::string& keptPath, const std::string& resourcePath) {
+    BoardList list;
+    list.kept = stampOf(keptPath);
+    if (list.kept) {
+      auto kept = platform::readPlistFile(keptPath);
+      if (kept && kept->is_object()) {
+        auto found = kept->find(kForumListArrayKey);
+        if (found != kept->end() && found->is_array()) {
+          list.boards = std::move(*found);  // the list read is ours: no copy of every board
+          list.fold();
+          return list;
+        }
+      }
+    }
+    const auto text = platform::readFileText(resourcePath);
+    const auto parsed = text ? platform::parseJson(*text) : std::nullopt;
+    const platform::Value& own = parsed ? platform::valueFor(*parsed, kForumListArrayKey) : list.boards;
+    if (!own.is_array()) return list;
+    for (const auto& entry : own) {
+      if (!platform::hasKey(entry, kForumNameKey) || !entry.is_object()) continue;
+      platform::Value board = entry;
+      const std::string name = platform::plainTextOf(entry, kForumNameKey);
+      board[kForumCapKey] = ConversionData::to_Shouzimu(name);
+      board[kForumPinYinKey] = ConversionData::pinyinFromChiniseString(name).value_or("");
+      list.boards.push_back(std::move(board));
+    }
+    list.fold();
+    return list;
+  }
+
+  void fold() {
+    for (const auto& board : boards) {
+      for (const char* key : {kForumNameKey, kForumCapKey, kForumPinYinKey}) {
+        folded += platform::caseFolded(platform::plainTextOf(board, key));
+        folded.push_back(kFoldedEnd);
+      }
+      starts.push_back(folded.size());
+    }
+  }
+};
 
 ForumListViewController::~ForumListViewController() {
   platform::NotificationCenter::defaultCenter().removeObserver(this);
@@ -119,6 +190,7 @@ void ForumListViewController::setUpScreen() {
       std::static_pointer_cast<ForumListViewController>(shared_from_this()), "iat");
   if (recognizer_) recognizer_->setParameter("grammarID", "iat");
   speechContent_.clear();
+  startReadingBoardList();
   getClubData();
 }
 
@@ -577,46 +649,33 @@ void ForumListViewController::doBack() {
 
 // ---- Search -----------------------------------------------------------------
 
-// The kept board list, else the application's own with initials and pinyin
-// worked out here.
-void ForumListViewController::loadBoardList() {
-  auto kept = platform::readPlistFile(
-      platform::joinPath(platform::joinPath(platform::documentsDirectory(), kForumListDir), kForumListFile));
-  if (kept && kept->is_object()) {
-    auto list = kept->find(kForumListArrayKey);
-    if (list != kept->end() && list->is_array()) {
-      searchOriginArr_ = std::move(*list);  // the list read is ours: no copy of every board
-      foldBoardList();
-      return;
-    }
-  }
-  searchOriginArr_ = platform::Value::array();
-  const auto text = platform::readFileText(platform::resourcePath(kForumListDataResource));
-  const auto parsed = text ? platform::parseJson(*text) : std::nullopt;
-  if (!parsed) return;
-  const platform::Value& list = platform::valueFor(*parsed, kForumListArrayKey);
-  if (!list.is_array()) return;
-  for (const auto& entry : list) {
-    if (!platform::hasKey(entry, kForumNameKey) || !entry.is_object()) continue;
-    platform::Value board = entry;
-    const std::string name = platform::plainTextOf(entry, kForumNameKey);
-    board[kForumCapKey] = ConversionData::to_Shouzimu(name);
-    board[kForumPinYinKey] = ConversionData::pinyinFromChiniseString(name).value_or("");
-    searchOriginArr_.push_back(board);
-  }
-  foldBoardList();
+// Reads the search's board list on a worker; the directory takes it on the
+// main loop unless it is gone or has read the list itself meanwhile.
+void ForumListViewController::startReadingBoardList() {
+  auto work = std::make_shared<platform::BackgroundWork>();
+  std::weak_ptr<ForumListViewController> weak = std::static_pointer_cast<ForumListViewController>(shared_from_this());
+  platform::dispatchBackground(
+      [weak, work, keptPath = keptBoardListPath(), resourcePath = platform::resourcePath(kForumListDataResource)]() mutable {
+        auto list = std::make_shared<BoardList>(BoardList::read(keptPath, resourcePath));
+        platform::dispatchMain([weak, list]() mutable {
+          auto self = weak.lock();
+          if (self && self->searchOriginArr_.is_null()) self->readyList_ = std::move(list);
+        });
+        work.reset();
+      });
 }
 
-void ForumListViewController::foldBoardList() {
-  searchFolded_.clear();
-  boardStart_.assign(1, 0);
-  for (const auto& board : searchOriginArr_) {
-    for (const char* key : {kForumNameKey, kForumCapKey, kForumPinYinKey}) {
-      searchFolded_ += platform::caseFolded(platform::plainTextOf(board, key));
-      searchFolded_.push_back(kFoldedEnd);
-    }
-    boardStart_.push_back(searchFolded_.size());
-  }
+// The list read on the worker while the stored file is still the one it read,
+// else the list read now.
+void ForumListViewController::loadBoardList() {
+  const std::string keptPath = keptBoardListPath();
+  auto ready = std::move(readyList_);
+  BoardList list = ready && ready->kept == stampOf(keptPath)
+                       ? std::move(*ready)
+                       : BoardList::read(keptPath, platform::resourcePath(kForumListDataResource));
+  searchOriginArr_ = std::move(list.boards);
+  searchFolded_ = std::move(list.folded);
+  boardStart_ = std::move(list.starts);
 }
 
 void ForumListViewController::doTextFieldValueChanged() {

@@ -9,6 +9,13 @@
 //
 // Each tab load carries a generation: an answer of a load that is no longer the
 // latest (its tab was left, or left and chosen again) is dropped.
+//
+// The search's board list is read and case-folded on a worker as the directory
+// opens, and handed to the directory on the main loop. The first key takes it
+// when the stored list is still the file that was read; a key typed before it
+// arrives (or after the stored list was replaced) reads the list then, so the
+// answers are the same either way. A list arriving for a closed directory, or
+// after the directory read its own, is dropped.
 #include <memory>
 #include <optional>
 #include <utility>
@@ -102,6 +109,8 @@ class ForumListViewController : public ThemedScreen,
   // State and parts, for tests.
   int listType() const { return listType_; }
   const platform::Value& searchArr() const { return searchArr_; }
+  // Whether the list read on opening has arrived and waits for the first key.
+  bool boardListWaiting() const { return readyList_ != nullptr; }
   const std::shared_ptr<platform::TableView>& forumTableView() const { return forumTableView_; }
   const std::shared_ptr<platform::TableView>& searchTableView() const { return searchTableView_; }
   const std::shared_ptr<platform::TextField>& inputtextField() const { return inputtextField_; }
@@ -151,8 +160,10 @@ class ForumListViewController : public ThemedScreen,
   void colourTabs();
   const platform::Value& currentDirectory() const;
   const platform::Value& categoryAt(int section) const;
+  // The search's board list, read and folded (see the .cpp).
+  struct BoardList;
+  void startReadingBoardList();
   void loadBoardList();
-  void foldBoardList();
   void fillSlot(platform::Button& slot, const std::string& name, const std::string& id);
   void showNotice(const std::string& text, const std::shared_ptr<platform::View>& over);
   void handleKeyBoardShow(const platform::Notification& notification);
@@ -172,6 +183,8 @@ class ForumListViewController : public ThemedScreen,
   // Built with searchOriginArr_, so that a key folds only itself.
   std::u32string searchFolded_;
   std::vector<std::size_t> boardStart_;
+  // The list a worker read as the directory opened, until the first key.
+  std::shared_ptr<BoardList> readyList_;
   std::string speechContent_;
   platform::TimerId letterHide_ = 0;
   std::optional<std::pair<platform::Color, platform::Color>> sectionIndexDefaults_;

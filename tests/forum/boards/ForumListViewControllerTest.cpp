@@ -11,6 +11,7 @@
 #include "forum/boards/PostListViewController.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Plist.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/services/ServicesReset.h"
 #include "platform/services/SpeechRecognizer.h"
 #include "platform/services/UsageAnalytics.h"
@@ -338,6 +339,78 @@ TEST_F(ForumListViewControllerTest, SearchReadsTheKeptBoardListFirst) {
   auto list = std::dynamic_pointer_cast<PostListViewController>(container->childViewControllers().back());
   ASSERT_TRUE(list);
   EXPECT_EQ(list->forumId(), "74");
+}
+
+// The list is read on a worker as the directory opens. A key typed before it
+// arrives, one typed after, and one typed after the stored list was replaced
+// all answer as if the list were read at that key; so does the application's
+// own list when none is stored.
+TEST_F(ForumListViewControllerTest, TheBoardListReadOnOpeningAnswersAsOneReadAtTheKey) {
+  const std::string folder = platform::joinPath(platform::documentsDirectory(), kForumListDir);
+  const std::string file = platform::joinPath(folder, kForumListFile);
+  platform::createDirectory(folder);
+  auto store = [&](const std::string& name, int count) {
+    platform::Value boards = platform::Value::array();
+    for (int i = 0; i < count; ++i)
+      boards.push_back(platform::Value{{"fname", name + std::to_string(i)}, {"fid", std::to_string(70 + i)},
+                                       {"fCap", "csb"}, {"fPinYin", "CESHIBAN"}});
+    ASSERT_TRUE(platform::writePlistFile(file, platform::Value{{kForumListArrayKey, boards}}));
+  };
+  auto settle = [] { ASSERT_TRUE(platform::RunLoop::main().settle()); };
+  const struct {
+    const char* name;
+    bool stored;
+    const char* text;
+  } cases[] = {{"stored", true, "ceshi"}, {"the application's own", false, "车友会"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::removeItem(file);
+    if (c.stored) store("测试板", 5);
+
+    // Before the list arrives: read at the key; the list arriving later is dropped.
+    directory = ForumListViewController::presentDirectory(*home, kDirectoryBrowse);
+    EXPECT_FALSE(directory->boardListWaiting());
+    search(c.text);
+    const auto atTheKey = resultNames();
+    EXPECT_FALSE(atTheKey.empty());
+    settle();
+    EXPECT_FALSE(directory->boardListWaiting());
+    search(c.text);
+    EXPECT_EQ(resultNames(), atTheKey);
+    directory->doBack();
+    directory->doBack();
+    settle();
+
+    // After it arrived: taken at the first key.
+    directory = ForumListViewController::presentDirectory(*home, kDirectoryBrowse);
+    settle();
+    EXPECT_TRUE(directory->boardListWaiting());
+    search(c.text);
+    EXPECT_FALSE(directory->boardListWaiting());
+    EXPECT_EQ(resultNames(), atTheKey);
+    directory->doBack();
+    directory->doBack();
+    settle();
+  }
+
+  // The stored list replaced after it was read: the new one answers.
+  directory = ForumListViewController::presentDirectory(*home, kDirectoryBrowse);
+  settle();
+  ASSERT_TRUE(directory->boardListWaiting());
+  store("新板", 3);
+  search("ceshi");
+  EXPECT_EQ(resultNames(), (std::vector<std::string>{"新板0", "新板1", "新板2"}));
+
+  // A directory closed before its list arrives takes nothing.
+  directory->doBack();
+  directory->doBack();
+  directory = ForumListViewController::presentDirectory(*home, kDirectoryBrowse);
+  std::weak_ptr<ForumListViewController> closed = directory;
+  directory->doBack();
+  directory.reset();
+  settle();
+  runFor(0.6);
+  EXPECT_TRUE(closed.expired());
 }
 
 TEST_F(ForumListViewControllerTest, CancelLowersTheKeyboardThenClearsTheSearchThenCloses) {
