@@ -328,8 +328,9 @@ int ScriptRunner::driveScreen(const Command& c) {
     out_ << TestDriver::dump(target.get()) << "\n";
   } else if (name == "screenshot") {
     std::string dir = screenshotDir_.empty() ? session_.options().out : screenshotDir_;
-    if (!platform::render::renderScreen().writePng(platform::joinPath(dir, c.texts.at(0))))
-      return fail(c, "cannot write " + c.texts[0]);
+    const auto picture = platform::render::renderScreen();
+    session_.screenDrawn();
+    if (!picture.writePng(platform::joinPath(dir, c.texts.at(0)))) return fail(c, "cannot write " + c.texts[0]);
   } else if (name == "expect-text" || name == "expect-no-text") {
     bool shown = screenShowsText(c.texts.at(0));
     if (shown != (name == "expect-text"))

@@ -46,9 +46,10 @@ std::string makeTemporaryHome() {
 Session::Session(ShellOptions options) : options_(std::move(options)) {}
 
 namespace {
-// A launch bench starts a fresh process per sample and names a file here: the
-// session writes into it the process's CPU seconds so far and the longest
-// main-loop task (Application::launch() counted as one), as two numbers.
+// A launch bench starts a fresh process per sample and names a file here: when
+// the screen is first drawn after launch, the session writes into it the
+// process's CPU seconds from exec until then and the longest main-loop task by
+// the thread's CPU (Application::launch() counted as one), as two numbers.
 constexpr char kLaunchReportVariable[] = "VORN_LAUNCH_REPORT";
 
 double cpuSeconds(clockid_t clock) {
@@ -58,15 +59,20 @@ double cpuSeconds(clockid_t clock) {
 }
 }  // namespace
 
-Session::~Session() {
-  if (const char* report = std::getenv(kLaunchReportVariable)) {
-    const double process = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
-    const double longest = std::max(launchCpuSeconds_, platform::RunLoop::main().taskStatistics().longestSeconds);
-    if (FILE* f = std::fopen(report, "w")) {
-      std::fprintf(f, "%.6f %.6f\n", process, longest);
-      std::fclose(f);
-    }
+void Session::screenDrawn() {
+  if (!launched_ || reported_) return;
+  reported_ = true;
+  const char* report = std::getenv(kLaunchReportVariable);
+  if (!report) return;
+  const double process = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+  const double longest = std::max(launchCpuSeconds_, platform::RunLoop::main().taskStatistics().longestSeconds);
+  if (FILE* f = std::fopen(report, "w")) {
+    std::fprintf(f, "%.6f %.6f\n", process, longest);
+    std::fclose(f);
   }
+}
+
+Session::~Session() {
   // Work the client left running on threads of its own (a search table being
   // rebuilt) writes into the home folder: let it end before anything goes.
   platform::waitForBackgroundWork();

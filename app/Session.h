@@ -25,6 +25,10 @@ class Session {
   // application:didFinishLaunchingWithOptions: with `launchOptions`.
   bool launch(const platform::Value& launchOptions = platform::Value());
   bool isLaunched() const { return launched_; }
+  // The screen was drawn (a screenshot). The first time after launch, a
+  // launch report asked for by the environment is written: the process's CPU
+  // so far and the longest main-loop task.
+  void screenDrawn();
 
   const ShellOptions& options() const { return options_; }
   AutomationLog& log() { return *log_; }
@@ -41,6 +45,7 @@ class Session {
   std::unique_ptr<AutomationLog> log_;
   bool launched_ = false;
   double launchCpuSeconds_ = 0;  // thread CPU of Application::launch()
+  bool reported_ = false;        // the launch report is written
 };
 
 }  // namespace vorn::shell

@@ -1,11 +1,13 @@
 // A launch as a person starts the app: a fresh `vorn` process for every
-// sample, from exec to home drawn (a script: launch, settle, a screenshot of
-// home), a returning user's home folder each time. The portal runs in a
-// process of its own. Reported per sample by the client itself
-// (VORN_LAUNCH_REPORT): the process's CPU time (loading libraries, fonts and
-// data included) and the longest main-loop task, Application::launch() counted
-// as one by its thread CPU, the loop's tasks by their real time. The medians
-// are printed at the end beside their goals.
+// sample, from exec to the first frame of home (a script: launch, the launch
+// picture's time, settle, a screenshot of home), in a returning user's home
+// folder each time: one made by a first run (city chosen, new-features guide
+// and theme prompts seen, caches filled), copied afresh for every sample. The
+// portal runs in a process of its own. Reported per sample by the client itself
+// (VORN_LAUNCH_REPORT) when home is first drawn: the process's CPU time from
+// exec (loading libraries, fonts and data included; all threads) and the
+// longest main-loop task by the thread's CPU, Application::launch() counted as
+// one. The medians are printed at the end beside their goals.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -18,6 +20,10 @@
 #include <vector>
 
 #include "bench/PortalProcess.h"
+#include "core/AppDelegate.h"
+#include "core/LaunchKeys.h"
+#include "core/StartupPrompts.h"
+#include "platform/foundation/Text.h"
 
 namespace {
 
@@ -32,12 +38,24 @@ double median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-// Runs one fresh client to home; false when it could not run or report.
-bool launchOnce(const std::string& portal, const std::filesystem::path& dir) {
-  const auto home = dir / "home", out = dir / "out", report = dir / "report", script = dir / "home.vs";
-  std::filesystem::create_directories(home);
-  std::ofstream(script) << "launch\nsettle\nscreenshot \"home.png\"\n";
-  const std::string reportVariable = "VORN_LAUNCH_REPORT=" + report.string();
+// The launch picture's whole time on the virtual clock (the advert's wait, the
+// fade, the slides), after which home is on screen.
+constexpr char kLaunchPictureSeconds[] = "8";
+
+// A first run's script: what a returning user has answered already, then a
+// launch to home.
+std::string firstRunScript() {
+  const std::string version = vorn::AppDelegate::getCurrentVersion();
+  return std::string("defaults-set ") + vorn::kCityChosenFlag + " \"1\"\n" + "defaults-set " +
+         platform::replaceAll(vorn::kFeatureKeyFormat, "%@", version) + " \"" + vorn::kFeatureDone + "\"\n" +
+         "defaults-set " + vorn::kThemeVersionKey + " \"" + version + "\"\n" + "defaults-set " +
+         vorn::kThemeBlackHasAlertKey + " true\n" + "defaults-set " + vorn::kThemeNormalHasAlertKey + " true\n" +
+         "launch\nwait " + kLaunchPictureSeconds + "\nsettle\n";
+}
+
+// Runs the client on `script` in `home`; the report file when `report` is given.
+bool runClient(const std::string& portal, const std::filesystem::path& home, const std::filesystem::path& out,
+               const std::filesystem::path& script, const std::filesystem::path& report) {
   std::vector<std::string> args = {VORN_BINARY, "--home", home.string(), "--portal", portal, "--out", out.string(),
                                    "--now", "2026-12-10T12:00:00+08:00", "--script", script.string()};
   std::vector<char*> argv;
@@ -45,7 +63,7 @@ bool launchOnce(const std::string& portal, const std::filesystem::path& dir) {
   argv.push_back(nullptr);
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) env.emplace_back(*e);
-  env.push_back(reportVariable);
+  if (!report.empty()) env.push_back("VORN_LAUNCH_REPORT=" + report.string());
   std::vector<char*> envp;
   for (auto& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -53,9 +71,28 @@ bool launchOnce(const std::string& portal, const std::filesystem::path& dir) {
   if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return false;
   int status = 0;
   waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A returning user's home folder, made by one first run; empty when it failed.
+std::filesystem::path returningUserHome(const std::string& portal, const std::filesystem::path& base) {
+  const auto home = base / "returning-user", script = base / "first-run.vs";
+  std::filesystem::create_directories(home);
+  std::ofstream(script) << firstRunScript();
+  return runClient(portal, home, base / "first-run-out", script, {}) ? home : std::filesystem::path();
+}
+
+// Runs one fresh client to home in a copy of `returning`; false when it could
+// not run or report.
+bool launchOnce(const std::string& portal, const std::filesystem::path& returning, const std::filesystem::path& dir) {
+  const auto home = dir / "home", out = dir / "out", report = dir / "report", script = dir / "home.vs";
+  std::filesystem::create_directories(dir);
+  std::filesystem::copy(returning, home, std::filesystem::copy_options::recursive);
+  std::ofstream(script) << "launch\nwait " << kLaunchPictureSeconds << "\nsettle\nscreenshot \"home.png\"\n";
+  if (!runClient(portal, home, out, script, report)) return false;
   std::ifstream in(report);
   double process = 0, longest = 0;
-  if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0 && in >> process >> longest)) return false;
+  if (!(in >> process >> longest)) return false;
   processMs.push_back(process * 1000);
   longestMs.push_back(longest * 1000);
   return true;
@@ -68,10 +105,16 @@ void FreshProcessLaunchToHome(benchmark::State& state) {
     return;
   }
   const auto base = std::filesystem::temp_directory_path() / ("vorn-fresh-launch-" + std::to_string(getpid()));
+  const auto returning = returningUserHome(portal.baseUrl(), base);
+  if (returning.empty()) {
+    state.SkipWithError("the first run did not reach home");
+    std::filesystem::remove_all(base);
+    return;
+  }
   int sample = 0;
   for (auto _ : state) {
     const auto dir = base / std::to_string(sample++);
-    if (!launchOnce(portal.baseUrl(), dir)) {
+    if (!launchOnce(portal.baseUrl(), returning, dir)) {
       state.SkipWithError("the client did not reach home");
       break;
     }
@@ -89,9 +132,9 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::printf("fresh process, exec to home drawn: %.1f ms CPU (goal: under %.0f ms)\n", median(processMs),
+  std::printf("fresh process, exec to the first frame of home: %.1f ms CPU (goal: under %.0f ms)\n", median(processMs),
               kProcessCpuGoalMs);
-  std::printf("longest main-loop task on the way: %.2f ms (goal: under %.0f ms)\n", median(longestMs),
+  std::printf("longest main-loop task on the way (thread CPU): %.2f ms (goal: under %.0f ms)\n", median(longestMs),
               kLongestTaskGoalMs);
   return 0;
 }

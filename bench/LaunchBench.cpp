@@ -179,7 +179,7 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   std::printf("cold launch to home: %.1f ms CPU (goal: under %.0f ms); warm: %.1f ms\n", figures.coldMs,
               kColdLaunchGoalMs, figures.warmMs);
-  std::printf("longest main-loop task: %.2f ms at launch, %.2f ms with %d boards (goal: under %.0f ms)\n",
+  std::printf("longest main-loop task (thread CPU): %.2f ms at launch, %.2f ms with %d boards (goal: under %.0f ms)\n",
               figures.longestTaskMs, figures.longestTaskThousandBoardsMs, kBoards, kLongestTaskGoalMs);
   return 0;
 }

@@ -1,6 +1,7 @@
 // The older conversation screen on the frame budget: with 190 bubbles of
 // mixed lengths on screen, an older page of ten arrives and every bubble is
-// laid out again. Goal: the longest main-loop task under 8 ms.
+// laid out again. Goal: the longest main-loop task (by the thread's CPU, as the
+// loop times its tasks) under 8 ms.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -104,7 +105,7 @@ void OlderPageOverTwoHundredBubbles(benchmark::State& state) {
   std::sort(longest.begin(), longest.end());
   const double median = longest.empty() ? 0 : longest[longest.size() / 2];
   state.counters["ms_longest_task"] = median;
-  std::printf("older page over %d bubbles: longest main-loop task %.2f ms (median of %zu; goal: under %.0f ms)\n",
+  std::printf("older page over %d bubbles: longest main-loop task %.2f ms of thread CPU (median of %zu; goal: under %.0f ms)\n",
               kShown, median, longest.size(), kGoalMs);
 
   window.reset();

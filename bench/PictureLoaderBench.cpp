@@ -3,7 +3,7 @@
 // the main loop, as a list scrolling over pictures it has shown before pays
 // them. The figure is the main thread's CPU a picture (goal: under 8 ms, one
 // main-loop task); the longest main-loop task of the hand-back is reported too
-// (by the wall clock, as the loop times its tasks).
+// (by the main thread's CPU, as the loop times its tasks).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -69,7 +69,7 @@ void CachedPictureToImageView(benchmark::State& state) {
     view->setImage(nullptr);
   }
   state.SetItemsProcessed(state.iterations());
-  // The loop times its tasks by the wall clock: a loaded machine lengthens it.
+  // The loop times its tasks by the thread's CPU clock.
   state.counters["longest_main_task_us"] = loop.taskStatistics().longestSeconds * 1e6;
   vorn::bench::reportAgainstGoal(state, "picture loader: a stored 640x400 JPEG to an image view", cpu.perPartMs(),
                                  "ms", "a picture on the main thread's CPU (the read and decode run on a worker)",

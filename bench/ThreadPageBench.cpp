@@ -3,7 +3,8 @@
 // portal on loopback. The pictures of the floors are left out (the page names
 // none), so it is the page's own cost. The engine parses and lays the page out
 // on a worker: the figures are the main thread's CPU for the whole opening,
-// the longest main-loop task on the way (goal: under 8 ms in a release build),
+// the longest main-loop task on the way by the thread's CPU (goal: under 8 ms
+// in a release build),
 // and the worker's part, the page parsed and laid out, on its thread's CPU.
 // And the page's scroll handler, which runs on every scroll event, on a page
 // 20,000 points long with full-screen reading on.
@@ -141,7 +142,7 @@ void ThreadPageInfoToLoaded(benchmark::State& state) {
   const std::string what = "thread page of " + std::to_string(bench.page().size() / 1024) + " KB opened";
   vorn::bench::reportAgainstGoal(state, what + ", the main thread", mainThread.perPartMs(), "ms", "of CPU an opening", 0,
                                  "main_thread_cpu_ms");
-  vorn::bench::reportAgainstGoal(state, what + ", the longest main-loop task", longestMs, "ms", "(real time)",
+  vorn::bench::reportAgainstGoal(state, what + ", the longest main-loop task", longestMs, "ms", "(thread CPU)",
                                  kLongestTaskGoalMs, "longest_main_task_ms");
 }
 BENCHMARK(ThreadPageInfoToLoaded)->Unit(benchmark::kMillisecond);

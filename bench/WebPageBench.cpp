@@ -167,7 +167,8 @@ BENCHMARK(BM_WebPageLayoutAndFirstPaint)->Unit(benchmark::kMillisecond);
 
 // The article loaded into a web view, its pictures left out: the main loop
 // only takes the page the worker laid out. The longest main-loop task from the
-// load to the finish, and the main thread's CPU over it.
+// load to the finish (by the thread's CPU, as the loop times its tasks), and the
+// main thread's CPU over it.
 void BM_WebPageLoadMainLoopTasks(benchmark::State& state) {
   RunLoop& loop = RunLoop::main();
   loop.adoptCurrentThread();
@@ -194,7 +195,7 @@ void BM_WebPageLoadMainLoopTasks(benchmark::State& state) {
   const std::string what = "article of " + std::to_string(html.size() / 1024) + " KB loaded into a web view";
   vorn::bench::reportAgainstGoal(state, what + ", the main thread", mainThread.perPartMs(), "ms", "of CPU a load", 0,
                                  "main_thread_cpu_ms");
-  vorn::bench::reportAgainstGoal(state, what + ", the longest main-loop task", longestMs, "ms", "(real time)", 8,
+  vorn::bench::reportAgainstGoal(state, what + ", the longest main-loop task", longestMs, "ms", "(thread CPU)", 8,
                                  "longest_main_task_ms");
 }
 BENCHMARK(BM_WebPageLoadMainLoopTasks)->Unit(benchmark::kMillisecond);

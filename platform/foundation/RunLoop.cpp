@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +14,22 @@
 #include "platform/foundation/RealClockStart.h"
 
 namespace platform {
+
+namespace {
+// The calling thread's CPU time: what a task costs the loop, without the time
+// the thread spent waiting (a disk, another process) or preempted.
+double threadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+void countTimedTask(RunLoop::TaskStatistics& statistics, double seconds) {
+  ++statistics.tasks;
+  statistics.totalSeconds += seconds;
+  statistics.longestSeconds = std::max(statistics.longestSeconds, seconds);
+}
+}  // namespace
 
 RunLoop::RunLoop() : thread_(std::this_thread::get_id()) { ioWakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC); }
 
@@ -114,9 +131,9 @@ void RunLoop::block(std::unique_lock<std::mutex>& lock, std::chrono::steady_cloc
   // What a source does with its events (answers read and handed to their
   // callers) is main-loop work like a task, and is timed as one.
   for (std::size_t i = 0; i < sources.size(); ++i) {
-    const auto start = timing_ ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point();
+    const double start = timing_ ? threadCpuSeconds() : 0;
     sources[i]->finishWait(fds.data() + starts[i], starts[i + 1] - starts[i]);
-    if (timing_) countTask(start);
+    if (timing_) countTimedTask(statistics_, threadCpuSeconds() - start);
   }
   sources.clear();  // a source's last owner may be this copy
   lock.lock();
@@ -213,16 +230,9 @@ void RunLoop::runTask(const Task& task) {
     task();
     return;
   }
-  const auto start = std::chrono::steady_clock::now();
+  const double start = threadCpuSeconds();
   task();
-  countTask(start);
-}
-
-void RunLoop::countTask(std::chrono::steady_clock::time_point start) {
-  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  ++statistics_.tasks;
-  statistics_.totalSeconds += seconds;
-  statistics_.longestSeconds = std::max(statistics_.longestSeconds, seconds);
+  countTimedTask(statistics_, threadCpuSeconds() - start);
 }
 
 TimerId RunLoop::schedule(double delay, Task task, double interval) {

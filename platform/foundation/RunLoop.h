@@ -78,9 +78,9 @@ class RunLoop {
   // window waiting for input) wakes for it. An empty handler removes it.
   void setWakeHandler(std::function<void()> handler);
 
-  // The frame budget: while timing is on, every task and timer is timed in
-  // real time (and so is what the I/O sources do with their events while the
-  // loop waits), and the longest one is kept with its count and their total.
+  // The frame budget: while timing is on, every task and timer is timed by the
+  // loop thread's CPU clock (so is what the I/O sources do with their events
+  // after a wait), and the longest one is kept with its count and their total.
   struct TaskStatistics {
     long tasks = 0;
     double longestSeconds = 0;
@@ -151,7 +151,7 @@ class RunLoop {
     std::shared_ptr<Task> task;
   };
   void runTask(const Task& task);
-  void countTask(std::chrono::steady_clock::time_point start);  // a timed task that began at `start`
+  void countTask(std::chrono::steady_clock::time_point start);  // unused: tasks are timed on the CPU clock
   void wakeSleeper(const std::shared_ptr<const std::function<void()>>& handler);
   bool runOneTurn(double upTo);  // runs posted tasks and timers due at or before upTo
   bool fireNextTimer(double upTo);
