@@ -22,8 +22,56 @@ function(vorn_library name folder)
   endif()
 endfunction()
 
-# vorn_tests(NAME FOLDER DEPS ...): one test program for the tests in FOLDER,
-# each test registered with CTest on its own so they run in parallel.
+# vorn_test_plan(NAME [SHARDS n] [ALONE filter ...]): how the tests of program
+# NAME run when VORN_TEST_SHARDS is on (the CI preset). Each test that an ALONE
+# gtest filter matches runs in a process of its own, as it does without shards
+# (long tests that would hold a shard up, tests that need a fresh process);
+# the others run in SHARDS processes by gtest's own sharding, each test in
+# exactly one of them. Without a plan a program runs as one process.
+function(vorn_test_plan name)
+  cmake_parse_arguments(ARG "" "SHARDS" "ALONE" ${ARGN})
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 1)
+  endif()
+  set(_vorn_shards_${name} ${ARG_SHARDS} PARENT_SCOPE)
+  set(_vorn_alone_${name} "${ARG_ALONE}" PARENT_SCOPE)
+endfunction()
+
+# Registers program NAME with CTest by its plan: NAME.KofN for each shard (NAME
+# alone for one), and the tests set apart under their own names.
+function(_vorn_register_shards name)
+  set(shards 1)
+  if(DEFINED _vorn_shards_${name})
+    set(shards ${_vorn_shards_${name}})
+  endif()
+  set(filter "*")
+  if(_vorn_alone_${name})
+    string(REPLACE ";" ":" alone "${_vorn_alone_${name}}")
+    gtest_discover_tests(${name} TEST_FILTER ${alone} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         PROPERTIES TIMEOUT 300)
+    set(filter "-${alone}")
+  endif()
+  # A shard's output names every test it runs, and a failure's [  FAILED  ]
+  # lines name the test (CI shows a failing entry's output). The time limit is
+  # the process's, so a shard of many tests gets more than one test's 300 s.
+  foreach(index RANGE 1 ${shards})
+    if(shards EQUAL 1)
+      set(test_name ${name})
+    else()
+      set(test_name ${name}.${index}of${shards})
+    endif()
+    math(EXPR zero_based "${index} - 1")
+    add_test(NAME ${test_name} COMMAND ${name} --gtest_filter=${filter})
+    set_tests_properties(${test_name} PROPERTIES
+      TIMEOUT ${VORN_SHARD_TIMEOUT}
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${zero_based}")
+  endforeach()
+endfunction()
+
+# vorn_tests(NAME FOLDER DEPS ...): one test program for the tests in FOLDER.
+# By default each test is registered with CTest on its own (so that
+# `ctest -R TestName` runs one test); with VORN_TEST_SHARDS on, the program
+# runs in the few processes of its plan (see vorn_test_plan).
 function(vorn_tests name folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
@@ -41,6 +89,10 @@ function(vorn_tests name folder)
   if(VORN_PCH)
     target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <nlohmann/json.hpp> <string> <vector> <memory>)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES TIMEOUT 300)
+  if(VORN_TEST_SHARDS)
+    _vorn_register_shards(${name})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+                         PROPERTIES TIMEOUT 300)
+  endif()
 endfunction()

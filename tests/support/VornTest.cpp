@@ -15,6 +15,9 @@
 namespace vorn::test {
 namespace {
 
+// How long (real seconds) a test's end waits for what it left in flight.
+constexpr double kLeftoverWorkSeconds = 5.0;
+
 std::filesystem::path makeTemporaryFolder() {
   std::string pattern = (std::filesystem::temp_directory_path() / "vorn-test-XXXXXX").string();
   if (!mkdtemp(pattern.data())) return {};
@@ -47,6 +50,11 @@ void VornTest::SetUp() {
 
 void VornTest::TearDown() {
   if (portal_) portal_->stop();
+  // Requests still travelling (a list's head pictures, say) end now that the
+  // portal is gone; let their answers arrive before the loop's queue is
+  // dropped below. A transfer whose answer were dropped would stay in flight
+  // for good, and every later test in the same process would wait for it.
+  platform::RunLoop::main().settle(kLeftoverWorkSeconds);
   // Drop what the test left queued before the next test's objects exist.
   platform::RunLoop::main().useVirtualClock(kTestStartEpochSeconds);
   platform::NotificationCenter::defaultCenter().reset();
