@@ -195,13 +195,16 @@ std::string portalAddressFor(const ReceivedRequest& request, const std::string& 
   return plain ? "http://" + host : fallback;
 }
 
-std::string expandPlaceholders(std::string bytes, const std::string& portalAddress) {
-  const std::string token = kPortalPlaceholder;
+std::string replaceToken(std::string bytes, const std::string& token, const std::string& value) {
   for (auto pos = bytes.find(token); pos != std::string::npos; pos = bytes.find(token, pos)) {
-    bytes.replace(pos, token.size(), portalAddress);
-    pos += portalAddress.size();
+    bytes.replace(pos, token.size(), value);
+    pos += value.size();
   }
   return bytes;
+}
+
+std::string expandPlaceholders(std::string bytes, const std::string& portalAddress) {
+  return replaceToken(std::move(bytes), kPortalPlaceholder, portalAddress);
 }
 
 bool routeMatches(const Route& route, const ReceivedRequest& request) {
@@ -551,6 +554,7 @@ bool DemoPortal::Impl::answerFromTable(const ReceivedRequest& request, httplib::
     }
     if (isTextContentType(route.contentType)) {
       bytes = expandPlaceholders(std::move(bytes), portalAddressFor(request, baseUrl()));
+      bytes = replaceToken(std::move(bytes), kThemePlaceholder, request.param("themeType") == "black" ? "black" : "white");
     }
     res.status = route.status;
     if (content) content->accepted(request, bytes);

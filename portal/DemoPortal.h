@@ -40,6 +40,9 @@
 namespace vorn::portal {
 
 inline constexpr char kPortalPlaceholder[] = "{{portal}}";
+// In a text fixture: "black" when the request asks for the night theme
+// (themeType=black), else "white", so one page can link its theme's sheet.
+inline constexpr char kThemePlaceholder[] = "{{theme}}";
 
 // One part of a multipart/form-data body.
 struct MultipartPart {

@@ -55,8 +55,12 @@ void selectedLook(platform::TableViewCell& cell, bool plainBlack) {
   cell.setSelectedBackgroundView(selected);
 }
 
+// A row built by night lets the hub's dark background through: its night text
+// colours are made for it, and a cell's own white would glare under them.
 std::shared_ptr<platform::TableViewCell> newCell(const char* identifier) {
-  return platform::TableViewCell::create(platform::TableViewCellStyle::Default, identifier);
+  auto cell = platform::TableViewCell::create(platform::TableViewCellStyle::Default, identifier);
+  if (!isDayTheme()) cell->setBackgroundColor(Color::clear());
+  return cell;
 }
 
 Color small() { return isDayTheme() ? Color::rgb255(148, 148, 148) : Color::rgb255(110, 119, 130); }

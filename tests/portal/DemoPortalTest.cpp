@@ -10,6 +10,7 @@
 #include <future>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "portal/DemoPortal.h"
@@ -48,7 +49,7 @@ class DemoPortalTest : public ::testing::Test {
     writeFile(dir_ / "news-city.json", R"({"list":"city"})");
     writeFile(dir_ / "news.json", R"({"list":"all"})");
     writeFile(dir_ / "page.html", "<html>页面</html>");
-    writeFile(dir_ / "links.json", R"({"a":"{{portal}}/pic/1x1/a.jpg","b":"{{portal}}{{portal}}"})");
+    writeFile(dir_ / "links.json", R"({"a":"{{portal}}/pic/1x1/a.jpg","b":"{{portal}}{{portal}}","c":"{{theme}}"})");
     portal_ = std::make_unique<DemoPortal>(dir_.string());
     ASSERT_TRUE(portal_->start());
   }
@@ -152,7 +153,14 @@ TEST_F(DemoPortalTest, TextAnswersPointAtThePortalItself) {
   const std::string base = portal_->baseUrl();
   auto links = c.Get("/links.json");
   ASSERT_TRUE(links);
-  EXPECT_EQ(links->body, R"({"a":")" + base + R"(/pic/1x1/a.jpg","b":")" + base + base + R"("})");
+  EXPECT_EQ(links->body, R"({"a":")" + base + R"(/pic/1x1/a.jpg","b":")" + base + base + R"(","c":"white"})");
+  // The theme a page asks for: only themeType=black is the night.
+  for (const auto& [query, theme] : std::vector<std::pair<std::string, std::string>>{
+           {"?themeType=black", "black"}, {"?themeType=white", "white"}, {"?themeType=Black", "white"}}) {
+    auto themed = c.Get("/links.json" + query);
+    ASSERT_TRUE(themed) << query;
+    EXPECT_NE(themed->body.find(R"("c":")" + theme + "\""), std::string::npos) << query << " " << themed->body;
+  }
 
   // The address follows the Host the client used.
   auto viaName = c.Get("/links.json", {{"Host", "localhost:" + std::to_string(portal_->port())}});
