@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -152,4 +153,25 @@ TEST_F(ShellTest, AHeadlessRunMapsNoWindowLibraries) {
   EXPECT_EQ(runScript("launch\nwait 3\nsettle\nscreenshot \"home.png\"\n"), 0);
   for (const char* library : {"libSDL2", "libpulse", "libGLX", "libLLVM", "libasound"})
     EXPECT_EQ(mappedLibraries(library), std::vector<std::string>()) << library;
+}
+
+// A launch bench names a report file in the environment: the run writes the
+// process's CPU and the longest main-loop task into it when the screen is first
+// drawn after launch, not before launch and not at the end of a run that drew
+// nothing.
+TEST_F(ShellTest, TheLaunchReportIsWrittenWhenTheScreenIsFirstDrawnAfterLaunch) {
+  const fs::path report = dir_ / "launch-report";
+  ::setenv("VORN_LAUNCH_REPORT", report.c_str(), 1);
+  EXPECT_EQ(runScript("launch\nwait 0.2\nsettle\n"), 0);
+  EXPECT_FALSE(fs::exists(report)) << "written although nothing was drawn";
+  EXPECT_EQ(runScript("screenshot \"before.png\"\n"), 0);
+  EXPECT_FALSE(fs::exists(report)) << "written for a drawing before launch";
+  EXPECT_EQ(runScript("launch\nwait 0.2\nsettle\nscreenshot \"home.png\"\n"), 0);
+  ::unsetenv("VORN_LAUNCH_REPORT");
+  platform::RunLoop::main().setTaskTiming(false);
+  std::ifstream in(report);
+  double processSeconds = -1, longestSeconds = -1;
+  ASSERT_TRUE(in >> processSeconds >> longestSeconds);
+  EXPECT_GT(longestSeconds, 0);  // launch() at least
+  EXPECT_GE(processSeconds, longestSeconds);
 }
