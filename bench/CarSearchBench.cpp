@@ -1,12 +1,16 @@
 // The series search of the car section: one keystroke (the search runs on the
 // main thread at every change of the field) over tables of 500, 5,000 and
 // 50,000 series, once for texts the search finds and once for a text that
-// matches nothing, so that both fallbacks run too. The first key after the
-// overlay opens reads the table into memory; it is timed on its own. Timed by
+// matches nothing, so that both fallbacks run too. The overlay reads the table
+// into memory on a worker as it opens; the first key once that read has been
+// handed over is timed on its own, and so is the handing over (goal: under
+// 8 ms, one main-loop task), and a first key typed while the read is still
+// under way, which waits for it (its wall time is reported, no goal). Timed by
 // the main thread's CPU. Goal: under 2 ms a key at 50,000 series, match or no
 // match, in a release build.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -106,22 +110,63 @@ void SearchKeystrokeThroughBothFallbacks(benchmark::State& state) {
 }
 BENCHMARK(SearchKeystrokeThroughBothFallbacks)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
-// The first key of a freshly opened overlay, which reads the table first.
+// The first key of a freshly opened overlay, once the table read on opening
+// has been handed over on the main loop.
 void SearchFirstKeystroke(benchmark::State& state) {
-  vorn::bench::ThreadCpu cpu;
+  vorn::bench::ThreadCpu cpu, handover;
   for (auto _ : state) {
     state.PauseTiming();
     auto search = overlay(static_cast<int>(state.range(0)));
     search->searchField()->setText("pasate1");
+    platform::RunLoop::main().runUntilIdle();
+    platform::waitForBackgroundWork();
     state.ResumeTiming();
+    handover.start();
+    platform::RunLoop::main().runUntilIdle();
+    handover.stop();
+    if (!search->holdsTable() || search->readingTable()) state.SkipWithError("the table read on opening did not arrive");
     cpu.start();
     search->doTextFieldValueChanged();
     cpu.stop();
     benchmark::DoNotOptimize(search->tablecolumn());
   }
-  report(state, "the first key, reading the table", cpu);
+  report(state, "the first key, the table read on opening", cpu);
+  vorn::bench::reportAgainstGoal(state,
+                                 "series search: the table read on opening handed over, " +
+                                     std::to_string(state.range(0)) + " series",
+                                 handover.perPartMs(), "ms", "on the main thread's CPU", 8, "cpu_ms_handover");
 }
 BENCHMARK(SearchFirstKeystroke)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// A first key typed as the overlay opens: it waits for the read under way.
+void SearchFirstKeystrokeWhileTheTableIsRead(benchmark::State& state) {
+  vorn::bench::ThreadCpu cpu;
+  double wallMs = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    setUpHome(static_cast<int>(state.range(0)));
+    state.ResumeTiming();
+    auto search = vorn::CarSearchView::initWithFrame({0, 0, 320, 548});
+    search->searchField()->setText("pasate1");
+    const auto started = std::chrono::steady_clock::now();
+    cpu.start();
+    search->doTextFieldValueChanged();
+    cpu.stop();
+    wallMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    benchmark::DoNotOptimize(search->tablecolumn());
+    state.PauseTiming();
+    platform::waitForBackgroundWork();
+    platform::RunLoop::main().runUntilIdle();
+    search.reset();
+    state.ResumeTiming();
+  }
+  const std::string label = "series search: a first key typed as the overlay opens, " +
+                            std::to_string(state.range(0)) + " series";
+  vorn::bench::reportAgainstGoal(state, label, cpu.perPartMs(), "ms", "on the main thread's CPU", 0, "cpu_ms_early_key");
+  vorn::bench::reportAgainstGoal(state, label, wallMs / static_cast<double>(state.iterations()), "ms",
+                                 "waited, wall clock", 0, "wall_ms_early_key");
+}
+BENCHMARK(SearchFirstKeystrokeWhileTheTableIsRead)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Plist.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SqliteDatabase.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/Button.h"
@@ -25,6 +26,7 @@
 
 #include <sys/stat.h>
 
+#include <future>
 #include <utility>
 #include <vector>
 
@@ -64,14 +66,20 @@ bool occursIn(const std::string& text, const std::string& needle) {
   return !needle.empty() && text.find(needle) != std::string::npos;
 }
 
+// The file the search reads while no rebuild is writing the working copy:
+// the working copy when it is there and sound, else the prebuilt one. Any
+// thread may ask.
+std::string soundCopyOrPrebuilt(const std::string& working) {
+  if (platform::fileExists(working) && !DatabaseQuery::setAsideIfDamaged(working)) return working;
+  return DatabaseQuery::prebuiltCopyPath().value_or("");
+}
+
 std::string databasePathForSearch() {
-  const std::string working = DatabaseQuery::workingCopyPath();
   // A damaged copy is set aside: the prebuilt one serves until a rebuild
   // (asked for by the next cache stamp) puts a new copy in place.
-  if (platform::fileExists(working) && !AppDelegate::sharedAppDelegate()->carSection().dataConversionFlag() &&
-      !DatabaseQuery::setAsideIfDamaged(working))
-    return working;
-  return DatabaseQuery::prebuiltCopyPath().value_or("");
+  if (AppDelegate::sharedAppDelegate()->carSection().dataConversionFlag())
+    return DatabaseQuery::prebuiltCopyPath().value_or("");
+  return soundCopyOrPrebuilt(DatabaseQuery::workingCopyPath());
 }
 
 platform::Value synonyms(const char* resource) {
@@ -107,10 +115,27 @@ struct CarSearchView::OpenTable {
   std::vector<std::pair<std::string, std::string>> brandShortForms = shortForms(kBrandSynonymsResource);
 };
 
+// A read of the table on a worker: the file it was asked for (as the search
+// would choose it then, before any damage check) and the table it gives.
+struct CarSearchView::Reading {
+  std::string path;
+  struct stat file {};
+  std::shared_future<std::shared_ptr<OpenTable>> table;
+};
+
 namespace {
 bool sameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
          a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+// The file the search would read now, without checking the working copy
+// (cheap); the table that serves is still told by databasePathForSearch.
+std::string fileToRead() {
+  const std::string working = DatabaseQuery::workingCopyPath();
+  if (platform::fileExists(working) && !AppDelegate::sharedAppDelegate()->carSection().dataConversionFlag())
+    return working;
+  return DatabaseQuery::prebuiltCopyPath().value_or("");
 }
 }  // namespace
 
@@ -125,6 +150,7 @@ std::shared_ptr<CarSearchView> CarSearchView::initWithFrame(const platform::Rect
   overlay->build();
   overlay->makeRecognizer();
   overlay->applyCurrentTheme();
+  overlay->startReadingTable();
   return overlay;
 }
 
@@ -138,6 +164,8 @@ void CarSearchView::observeNotifications() {
                      }));
   center.addObserver(this, kSearchReloadDataNotification,
                      platform::weakCallback(this, [](CarSearchView& self, const auto&) { self.doReloadData(); }));
+  center.addObserver(this, kSeriesSearchTableChangedNotification,
+                     platform::weakCallback(this, [](CarSearchView& self, const auto&) { self.startReadingTable(); }));
 }
 
 void CarSearchView::build() {
@@ -313,7 +341,61 @@ void CarSearchView::handBack() {
 
 // ---- The search -----------------------------------------------------------------
 
+std::shared_ptr<CarSearchView::OpenTable> CarSearchView::readTable(const std::string& path) {
+  struct stat file {};
+  if (path.empty() || ::stat(path.c_str(), &file) != 0) return nullptr;
+  auto db = platform::SqliteDatabase::open(path, platform::SqliteDatabase::Access::ReadOnly);
+  if (!db) return nullptr;
+  auto index = SeriesSearchIndex::load(*db);
+  if (!index) return nullptr;
+  return std::make_shared<OpenTable>(OpenTable{path, file, std::move(*index)});
+}
+
+void CarSearchView::startReadingTable() {
+  auto app = AppDelegate::sharedAppDelegate();
+  if (!app) return;
+  auto reading = std::make_shared<Reading>();
+  reading->path = fileToRead();
+  if (reading->path.empty() || ::stat(reading->path.c_str(), &reading->file) != 0) return;
+  const auto same = [&](const std::string& path, const struct stat& file) {
+    return path == reading->path && sameFile(file, reading->file);
+  };
+  if ((table_ && same(table_->path, table_->file)) || (reading_ && same(reading_->path, reading_->file))) return;
+  auto promise = std::make_shared<std::promise<std::shared_ptr<OpenTable>>>();
+  reading->table = promise->get_future().share();
+  reading_ = reading;
+  auto work = std::make_shared<platform::BackgroundWork>();
+  std::weak_ptr<platform::View> weak = weak_from_this();
+  const bool working = reading->path == DatabaseQuery::workingCopyPath();
+  platform::dispatchBackground([promise, reading, work, weak, working]() mutable {
+    std::shared_ptr<OpenTable> table;
+    // Whatever happens, the promise is kept: a key may be waiting for it,
+    // and without a table it reads one itself.
+    try {
+      table = readTable(working ? soundCopyOrPrebuilt(reading->path) : reading->path);
+    } catch (...) {
+      table.reset();
+    }
+    promise->set_value(table);
+    platform::dispatchMain([weak, reading, table]() mutable {
+      auto self = std::static_pointer_cast<CarSearchView>(weak.lock());
+      if (!self || self->reading_ != reading) return;  // closed, or superseded
+      self->reading_.reset();
+      if (table) self->table_ = std::move(table);
+    });
+    work.reset();
+  });
+}
+
 CarSearchView::OpenTable* CarSearchView::searchTable() {
+  // A read under way of the file this key would read is waited for.
+  if (reading_) {
+    const std::string wanted = fileToRead();
+    struct stat file {};
+    auto reading = std::move(reading_);
+    if (wanted == reading->path && ::stat(wanted.c_str(), &file) == 0 && sameFile(file, reading->file))
+      if (auto table = reading->table.get()) table_ = std::move(table);
+  }
   const std::string path = databasePathForSearch();
   struct stat file {};
   if (path.empty() || ::stat(path.c_str(), &file) != 0) {
@@ -321,12 +403,7 @@ CarSearchView::OpenTable* CarSearchView::searchTable() {
     return nullptr;
   }
   if (table_ && table_->path == path && sameFile(table_->file, file)) return table_.get();
-  table_.reset();
-  auto db = platform::SqliteDatabase::open(path, platform::SqliteDatabase::Access::ReadOnly);
-  if (!db) return nullptr;
-  auto index = SeriesSearchIndex::load(*db);
-  if (!index) return nullptr;
-  table_ = std::make_shared<OpenTable>(OpenTable{path, file, std::move(*index)});
+  table_ = readTable(path);
   return table_.get();
 }
 

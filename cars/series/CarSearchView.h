@@ -8,6 +8,12 @@
 // sub-brand, then by a series or brand name (or a known short form of one)
 // contained in the text. Rows open series pages themselves.
 //
+// The series table is read into memory on a worker as the overlay opens, and
+// again when the table is rebuilt (kSeriesSearchTableChangedNotification); the
+// overlay takes it on the main loop. A key typed while that read is under way
+// waits for it; a key for a file other than the one read reads its own, so the
+// answers are those of a table read at the key.
+//
 // The top bar slides in from the right (or, from the home screen's band on the
 // tall screen, fades in) and slides out again on closing, after which the
 // owner is told callSearchView and takes the overlay away; on the tall screen
@@ -141,6 +147,10 @@ class CarSearchView : public platform::View,
   const std::shared_ptr<platform::Button>& audioSearchBtn() const { return audioSearchBtn_; }
   const std::shared_ptr<platform::Button>& closeBtn() const { return closeBtn_; }
   const std::shared_ptr<platform::ProgressHud>& notice() const { return HUD_; }
+  // Whether a table read on a worker is under way or waits to be handed over.
+  bool readingTable() const { return reading_ != nullptr; }
+  // Whether a table read is held for the next key.
+  bool holdsTable() const { return table_ != nullptr; }
 
   // ---- Table ----
   int numberOfRowsInSection(platform::TableView& tableView, int section) override;
@@ -173,6 +183,11 @@ class CarSearchView : public platform::View,
   // serves instead). Null when there is no table to read.
   struct OpenTable;
   OpenTable* searchTable();
+  static std::shared_ptr<OpenTable> readTable(const std::string& path);
+  // Starts reading the table the search would read now on a worker, unless it
+  // is already read or being read.
+  void startReadingTable();
+  struct Reading;
   // Appends these rows of the open table to the list, skipping hot-cars rows.
   // A found row becomes an item only when its cell or the whole list is asked
   // for: a short text can find thousands.
@@ -182,6 +197,8 @@ class CarSearchView : public platform::View,
 
   std::weak_ptr<SearchOverlayOwner> callback_;
   std::shared_ptr<OpenTable> table_;
+  // The read under way on a worker; a later one or a key's own read supersedes it.
+  std::shared_ptr<Reading> reading_;
   int tablecolumn_ = 0;
   mutable platform::Value BrandList_ = platform::array();
   // Rows found in foundIn_ and not yet made into items of BrandList_.

@@ -5,6 +5,7 @@
 #include "core/AppDelegate.h"
 #include "net/PortalHosts.h"
 #include "net/Vorn5APIClient.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/View.h"
 
@@ -141,6 +142,7 @@ void CarStroe::saveDatabase() {
   // Raised here, before any file is touched, so the search turns to the
   // prebuilt copy at once.
   app->carSection().setDataConversionFlag(true);
+  platform::NotificationCenter::defaultCenter().post(kSeriesSearchTableChangedNotification);
   // The main thread goes on changing these records (the brand list's own
   // entries, taken into this copy since the delegate has already had them).
   auto catalogue = std::make_shared<const CarCatalogue>(deepCopy(BrandInfo));
@@ -151,7 +153,10 @@ void CarStroe::saveDatabase() {
     DatabaseQuery::rebuild(*catalogue, path);
     catalogue.reset();
     platform::dispatchMain([weakApp] {
-      if (auto owner = weakApp.lock()) owner->carSection().setDataConversionFlag(false);
+      auto owner = weakApp.lock();
+      if (!owner) return;
+      owner->carSection().setDataConversionFlag(false);
+      platform::NotificationCenter::defaultCenter().post(kSeriesSearchTableChangedNotification);
     });
     work.reset();
   });

@@ -20,6 +20,9 @@ inline constexpr char kBrandTableName[] = "BrandTable";
 // The prebuilt copy among the resources.
 inline constexpr char kSeriesDatabaseResource[] = "data";
 inline constexpr char kSeriesDatabaseType[] = "sqlite3";
+// Posted on the main thread when the table the search reads changes: a rebuild
+// has begun (the prebuilt copy serves meanwhile) or has ended.
+inline constexpr char kSeriesSearchTableChangedNotification[] = "seriesSearchTableChanged";
 
 class DatabaseQuery {
  public:

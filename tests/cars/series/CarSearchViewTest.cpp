@@ -253,6 +253,49 @@ TEST_F(CarSearchViewTest, ADamagedDocumentsCopyIsSetAsideAndThePrebuiltOneServes
   }
 }
 
+// The table is read on a worker as the overlay opens. A key typed while that
+// read is under way waits for it, a key after the handover uses it, and both
+// answer as a table read at the key does; a read whose file changed before it
+// was handed over is dropped for a read of the new file.
+TEST_F(CarSearchViewTest, TheTableReadOnOpeningAnswersAsOneReadAtTheKey) {
+  writeWorkingCopy({{"沃恩轿跑", "3001", "WOENJIAOPAO", "wejp", "沃恩汽车", "沃恩"},
+                    {"沃恩旅行", "3002", "WOENLVXING", "welx", "沃恩汽车", "沃恩"}});
+  const Names both = {"沃恩轿跑", "沃恩旅行"};
+  open();
+
+  auto early = CarSearchView::initWithFrame({0, 0, 320, 548});
+  EXPECT_TRUE(early->readingTable());
+  early->searchField()->setText("woen");
+  early->doTextFieldValueChanged();
+  EXPECT_EQ(names(*early), both);
+  EXPECT_FALSE(early->readingTable());
+  settle();
+  early->doTextFieldValueChanged();
+  EXPECT_EQ(names(*early), both);
+
+  auto late = CarSearchView::initWithFrame({0, 0, 320, 548});
+  settle();
+  EXPECT_FALSE(late->readingTable());
+  EXPECT_TRUE(late->holdsTable()) << "handed over before any key";
+  late->searchField()->setText("woen");
+  late->doTextFieldValueChanged();
+  EXPECT_EQ(names(*late), both);
+
+  // The table changes while the overlay's read is under way, and the search
+  // is told: the first read is superseded, the new file's serves.
+  auto superseded = CarSearchView::initWithFrame({0, 0, 320, 548});
+  writeWorkingCopy({{"沃恩跑车", "3003", "WOENPAOCHE", "wepc", "沃恩汽车", "沃恩"}});
+  platform::NotificationCenter::defaultCenter().post(kSeriesSearchTableChangedNotification);
+  settle();
+  EXPECT_TRUE(superseded->holdsTable());
+  superseded->searchField()->setText("woen");
+  superseded->doTextFieldValueChanged();
+  EXPECT_EQ(names(*superseded), (Names{"沃恩轿跑", "沃恩旅行", "沃恩跑车"}));
+  // An overlay that held the older table was told too, and answers from the new one.
+  late->doTextFieldValueChanged();
+  EXPECT_EQ(names(*late), (Names{"沃恩轿跑", "沃恩旅行", "沃恩跑车"}));
+}
+
 TEST_F(CarSearchViewTest, ARowOpensItsSeriesAndPutsItFirstInTheHistory) {
   auto overlay = openOverlay();
   type("pasate");
