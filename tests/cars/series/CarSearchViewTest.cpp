@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -284,7 +285,17 @@ TEST_F(CarSearchViewTest, TheTableReadOnOpeningAnswersAsOneReadAtTheKey) {
   // The table changes while the overlay's read is under way, and the search
   // is told: the first read is superseded, the new file's serves.
   auto superseded = CarSearchView::initWithFrame({0, 0, 320, 548});
-  writeWorkingCopy({{"沃恩跑车", "3003", "WOENPAOCHE", "wepc", "沃恩汽车", "沃恩"}});
+  // Replaced whole, as a rebuild does: the read under way keeps the old file.
+  const std::string working = DatabaseQuery::workingCopyPath();
+  const std::string next = working + ".next";
+  ASSERT_TRUE(platform::writeFileAtomically(next, platform::readFile(working).value_or(platform::Bytes{})));
+  {
+    auto db = platform::SqliteDatabase::open(next, platform::SqliteDatabase::Access::ReadWriteCreate);
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(db->execute("INSERT INTO BrandTable(SERIESNAME, SERIESID, QUANPIN, JIANPIN, BRANDNAME, PINPAINAME) "
+                            "VALUES('沃恩跑车', '3003', 'WOENPAOCHE', 'wepc', '沃恩汽车', '沃恩')"));
+  }
+  ASSERT_EQ(::rename(next.c_str(), working.c_str()), 0);
   platform::NotificationCenter::defaultCenter().post(kSeriesSearchTableChangedNotification);
   settle();
   EXPECT_TRUE(superseded->holdsTable());
