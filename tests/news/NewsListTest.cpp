@@ -110,7 +110,10 @@ TEST_F(NewsListTest, AChannelLeftBeforeItsAnswerCameLeavesOnlyTheNewChannelsReco
   platform::TestDriver::tap(TestDriver::findByTag(kChannelTabTagBase + kChannelNewCars));
   ASSERT_TRUE(runUntil([&] { return portal().requestsTo(kListPath).size() == before + 1; }));
   portal().clearOverride(kListPath);
-  tapChannel(kChannelGuides);
+  // Not tapChannel: its settle would wait out its whole limit on the held answer.
+  platform::TestDriver::tap(TestDriver::findByTag(kChannelTabTagBase + kChannelGuides));
+  ASSERT_TRUE(awaitWithoutTime([&] { return portal().requestsTo(kListPath).size() == before + 2; }));
+  platform::RunLoop::main().settle(2);  // the new channel's answer; the held one stays out
   releaseHeldAnswers();
   settle();
   const auto shown = titles(*news);
