@@ -5,9 +5,10 @@
 // into memory on a worker as it opens; the first key once that read has been
 // handed over is timed on its own, and so is the handing over (goal: under
 // 8 ms, one main-loop task), and a first key typed while the read is still
-// under way, which waits for it (its wall time is reported, no goal). Timed by
-// the main thread's CPU. Goal: under 2 ms a key at 50,000 series, match or no
-// match, in a release build.
+// under way, which does not wait for it (its wall time is reported beside a
+// goal of 8 ms) and is answered as the table is handed over (goal: under
+// 8 ms, one main-loop task). Timed by the main thread's CPU. Goal: under 2 ms
+// a key at 50,000 series, match or no match, in a release build.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -138,9 +139,12 @@ void SearchFirstKeystroke(benchmark::State& state) {
 }
 BENCHMARK(SearchFirstKeystroke)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
-// A first key typed as the overlay opens: it waits for the read under way.
+// A first key typed as the overlay opens, while the table is read: the key
+// itself, which does not wait for the read (its wall time shows whether it
+// blocked the main loop), and the main-loop task that hands the table over
+// and answers it.
 void SearchFirstKeystrokeWhileTheTableIsRead(benchmark::State& state) {
-  vorn::bench::ThreadCpu cpu;
+  vorn::bench::ThreadCpu key, arrival;
   double wallMs = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -149,22 +153,32 @@ void SearchFirstKeystrokeWhileTheTableIsRead(benchmark::State& state) {
     auto search = vorn::CarSearchView::initWithFrame({0, 0, 320, 548});
     search->searchField()->setText("pasate1");
     const auto started = std::chrono::steady_clock::now();
-    cpu.start();
+    key.start();
     search->doTextFieldValueChanged();
-    cpu.stop();
+    key.stop();
     wallMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-    benchmark::DoNotOptimize(search->tablecolumn());
+    if (!search->keyWaitsForTable()) state.SkipWithError("the key did not find the read under way");
     state.PauseTiming();
     platform::waitForBackgroundWork();
+    state.ResumeTiming();
+    arrival.start();
     platform::RunLoop::main().runUntilIdle();
+    arrival.stop();
+    if (search->keyWaitsForTable() || search->tablecolumn() == 0) state.SkipWithError("the key was not answered");
+    benchmark::DoNotOptimize(search->tablecolumn());
+    state.PauseTiming();
     search.reset();
     state.ResumeTiming();
   }
   const std::string label = "series search: a first key typed as the overlay opens, " +
                             std::to_string(state.range(0)) + " series";
-  vorn::bench::reportAgainstGoal(state, label, cpu.perPartMs(), "ms", "on the main thread's CPU", 0, "cpu_ms_early_key");
+  vorn::bench::reportAgainstGoal(state, label, key.perPartMs(), "ms", "the key on the main thread's CPU", kGoalMs,
+                                 "cpu_ms_early_key");
   vorn::bench::reportAgainstGoal(state, label, wallMs / static_cast<double>(state.iterations()), "ms",
-                                 "waited, wall clock", 0, "wall_ms_early_key");
+                                 "the key, wall clock (the main loop blocked)", 8, "wall_ms_early_key");
+  vorn::bench::reportAgainstGoal(state, label, arrival.perPartMs(), "ms",
+                                 "the table handed over and the key answered, on the main thread's CPU", 8,
+                                 "cpu_ms_early_key_answered");
 }
 BENCHMARK(SearchFirstKeystrokeWhileTheTableIsRead)->Arg(500)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
 

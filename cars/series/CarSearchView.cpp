@@ -26,7 +26,6 @@
 
 #include <sys/stat.h>
 
-#include <future>
 #include <utility>
 #include <vector>
 
@@ -74,14 +73,6 @@ std::string soundCopyOrPrebuilt(const std::string& working) {
   return DatabaseQuery::prebuiltCopyPath().value_or("");
 }
 
-std::string databasePathForSearch() {
-  // A damaged copy is set aside: the prebuilt one serves until a rebuild
-  // (asked for by the next cache stamp) puts a new copy in place.
-  if (AppDelegate::sharedAppDelegate()->carSection().dataConversionFlag())
-    return DatabaseQuery::prebuiltCopyPath().value_or("");
-  return soundCopyOrPrebuilt(DatabaseQuery::workingCopyPath());
-}
-
 platform::Value synonyms(const char* resource) {
   auto path = platform::Bundle::mainBundle().pathForResource(resource, "plist");
   if (!path) return platform::array();
@@ -116,11 +107,10 @@ struct CarSearchView::OpenTable {
 };
 
 // A read of the table on a worker: the file it was asked for (as the search
-// would choose it then, before any damage check) and the table it gives.
+// would choose it then, before any damage check).
 struct CarSearchView::Reading {
   std::string path;
   struct stat file {};
-  std::shared_future<std::shared_ptr<OpenTable>> table;
 };
 
 namespace {
@@ -130,7 +120,8 @@ bool sameFile(const struct stat& a, const struct stat& b) {
 }
 
 // The file the search would read now, without checking the working copy
-// (cheap); the table that serves is still told by databasePathForSearch.
+// (cheap): a worker checks it before reading it, and a damaged copy is set
+// aside, so the next key asks for the prebuilt one.
 std::string fileToRead() {
   const std::string working = DatabaseQuery::workingCopyPath();
   if (platform::fileExists(working) && !AppDelegate::sharedAppDelegate()->carSection().dataConversionFlag())
@@ -361,57 +352,65 @@ void CarSearchView::startReadingTable() {
     return path == reading->path && sameFile(file, reading->file);
   };
   if ((table_ && same(table_->path, table_->file)) || (reading_ && same(reading_->path, reading_->file))) return;
-  auto promise = std::make_shared<std::promise<std::shared_ptr<OpenTable>>>();
-  reading->table = promise->get_future().share();
   reading_ = reading;
   auto work = std::make_shared<platform::BackgroundWork>();
   std::weak_ptr<platform::View> weak = weak_from_this();
   const bool working = reading->path == DatabaseQuery::workingCopyPath();
-  platform::dispatchBackground([promise, reading, work, weak, working]() mutable {
+  platform::dispatchBackground([reading, work, weak, working]() mutable {
     std::shared_ptr<OpenTable> table;
-    // Whatever happens, the promise is kept: a key may be waiting for it,
-    // and without a table it reads one itself.
+    // Whatever happens, the overlay hears back: a key may be waiting.
     try {
       table = readTable(working ? soundCopyOrPrebuilt(reading->path) : reading->path);
     } catch (...) {
       table.reset();
     }
-    promise->set_value(table);
     platform::dispatchMain([weak, reading, table]() mutable {
       auto self = std::static_pointer_cast<CarSearchView>(weak.lock());
       if (!self || self->reading_ != reading) return;  // closed, or superseded
-      self->reading_.reset();
-      if (table) self->table_ = std::move(table);
+      self->tableArrived(std::move(table));
     });
     work.reset();
   });
 }
 
-CarSearchView::OpenTable* CarSearchView::searchTable() {
-  // A read under way of the file this key would read is waited for.
-  if (reading_) {
-    const std::string wanted = fileToRead();
-    struct stat file {};
-    auto reading = std::move(reading_);
-    if (wanted == reading->path && ::stat(wanted.c_str(), &file) == 0 && sameFile(file, reading->file))
-      if (auto table = reading->table.get()) table_ = std::move(table);
-  }
-  const std::string path = databasePathForSearch();
+void CarSearchView::tableArrived(std::shared_ptr<OpenTable> table) {
+  reading_.reset();
+  if (table) table_ = table;
+  if (!keyWaiting_) return;
+  keyWaiting_ = false;
+  // A composition begun meanwhile is searched once it is committed.
+  if (inputtextField_->markedTextRange()) return;
+  const std::string text = inputtextField_->text();
+  if (!text.empty()) answer(text, table);
+}
+
+bool CarSearchView::tableForKey(std::shared_ptr<OpenTable>& table) {
+  table.reset();
+  const std::string wanted = fileToRead();
   struct stat file {};
-  if (path.empty() || ::stat(path.c_str(), &file) != 0) {
+  if (wanted.empty() || ::stat(wanted.c_str(), &file) != 0) {
+    reading_.reset();
     table_.reset();
-    return nullptr;
+    return true;
   }
-  if (table_ && table_->path == path && sameFile(table_->file, file)) return table_.get();
-  table_ = readTable(path);
-  return table_.get();
+  // A read under way of the file this key would read answers it when it
+  // arrives; one of another file gives way to the table held or a new read.
+  if (reading_ && wanted == reading_->path && sameFile(file, reading_->file)) return false;
+  reading_.reset();
+  if (table_ && table_->path == wanted && sameFile(table_->file, file)) {
+    table = table_;
+    return true;
+  }
+  startReadingTable();
+  return reading_ == nullptr;
 }
 
 void CarSearchView::doTextFieldValueChanged() {
   if (inputtextField_->markedTextRange()) return;
-  readHistoryFlag_ = false;
   const std::string text = inputtextField_->text();
   if (text.empty()) {
+    keyWaiting_ = false;
+    readHistoryFlag_ = false;
     del_->setHidden(true);
     audioBtn_->setHidden(false);
     readHistoryCache();
@@ -419,12 +418,20 @@ void CarSearchView::doTextFieldValueChanged() {
   }
   del_->setHidden(false);
   audioBtn_->setHidden(true);
+  std::shared_ptr<OpenTable> table;
+  // The list keeps what it shows until the table being read arrives.
+  keyWaiting_ = !tableForKey(table);
+  if (!keyWaiting_) answer(text, table);
+}
+
+void CarSearchView::answer(const std::string& text, const std::shared_ptr<OpenTable>& table) {
+  readHistoryFlag_ = false;
   clearList();
   tablecolumn_ = 0;
   tableview_->setContentOffset({0, 0});
   // The fallbacks try only when the table could be read and nothing was found.
-  if (auto* table = searchTable()) {
-    listRows(table_, table->index.rowsLike(text));
+  if (table) {
+    listRows(table, table->index.rowsLike(text));
     if (tablecolumn_ == 0) {
       const std::string lowered = platform::lowercase(text);
       if (!ChexiSouChe(lowered)) PinPaiSouChe(lowered);
@@ -465,7 +472,7 @@ platform::Value CarSearchView::itemAt(int row) const {
 bool CarSearchView::ChexiSouChe(const std::string& text) {
   tablecolumn_ = 0;
   clearList();
-  auto* table = searchTable();
+  OpenTable* table = table_.get();
   if (!table) return false;
   // The first series whose name the text holds lists what its name finds.
   if (auto row = table->index.firstRowWhoseNameOccursIn(text)) {
@@ -483,7 +490,7 @@ bool CarSearchView::ChexiSouChe(const std::string& text) {
 void CarSearchView::PinPaiSouChe(const std::string& text) {
   tablecolumn_ = 0;
   clearList();
-  auto* table = searchTable();
+  OpenTable* table = table_.get();
   if (!table) return;
   // Every row of a brand the text holds; a short form adds a brand not already listed.
   const std::vector<std::size_t> brandRows = table->index.rowsWhoseBrandOccursIn(text);

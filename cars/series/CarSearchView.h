@@ -10,9 +10,11 @@
 //
 // The series table is read into memory on a worker as the overlay opens, and
 // again when the table is rebuilt (kSeriesSearchTableChangedNotification); the
-// overlay takes it on the main loop. A key typed while that read is under way
-// waits for it; a key for a file other than the one read reads its own, so the
-// answers are those of a table read at the key.
+// overlay takes it on the main loop. A key never waits for a read: typed while
+// one is under way, it is answered when the table arrives (the list shows what
+// it showed until then); a key for a file other than the one held or being
+// read starts a read of that file, answered the same way. So the answers are
+// those of a table read at the key, and no key blocks the main loop.
 //
 // The top bar slides in from the right (or, from the home screen's band on the
 // tall screen, fades in) and slides out again on closing, after which the
@@ -149,6 +151,8 @@ class CarSearchView : public platform::View,
   const std::shared_ptr<platform::ProgressHud>& notice() const { return HUD_; }
   // Whether a table read on a worker is under way or waits to be handed over.
   bool readingTable() const { return reading_ != nullptr; }
+  // Whether the field's text waits for that read to be searched.
+  bool keyWaitsForTable() const { return keyWaiting_; }
   // Whether a table read is held for the next key.
   bool holdsTable() const { return table_ != nullptr; }
 
@@ -180,14 +184,20 @@ class CarSearchView : public platform::View,
   // The series table the search reads, read once into memory for the
   // overlay's life (see SeriesSearchIndex); read again when the search's file
   // is another one (a rebuild put a new copy in place, or the prebuilt copy
-  // serves instead). Null when there is no table to read.
+  // serves instead).
   struct OpenTable;
-  OpenTable* searchTable();
   static std::shared_ptr<OpenTable> readTable(const std::string& path);
   // Starts reading the table the search would read now on a worker, unless it
   // is already read or being read.
   void startReadingTable();
   struct Reading;
+  // The read under way has arrived (null: the file could not be read).
+  void tableArrived(std::shared_ptr<OpenTable> table);
+  // The table a key searches now, null when there is none to read; false
+  // when a read must arrive first (one is under way).
+  bool tableForKey(std::shared_ptr<OpenTable>& table);
+  // Lists what `text` finds in `table` (nothing without one).
+  void answer(const std::string& text, const std::shared_ptr<OpenTable>& table);
   // Appends these rows of the open table to the list, skipping hot-cars rows.
   // A found row becomes an item only when its cell or the whole list is asked
   // for: a short text can find thousands.
@@ -199,6 +209,7 @@ class CarSearchView : public platform::View,
   std::shared_ptr<OpenTable> table_;
   // The read under way on a worker; a later one or a key's own read supersedes it.
   std::shared_ptr<Reading> reading_;
+  bool keyWaiting_ = false;
   int tablecolumn_ = 0;
   mutable platform::Value BrandList_ = platform::array();
   // Rows found in foundIn_ and not yet made into items of BrandList_.

@@ -101,30 +101,32 @@ class CarSearchViewTest : public test::HomeTest {
   }
 };
 
+// What typed texts find in the prebuilt series table.
+struct TypedText {
+  const char* text;
+  Names expected;
+};
+const TypedText kTypedTexts[] = {
+    {"帕萨特", {"帕萨特"}},                      // the hot-cars copy of the row is left out
+    {"pasate", {"帕萨特"}},                      // full pinyin, either case
+    {"PaSaTe", {"帕萨特"}},
+    {"pst", {"帕萨特"}},                         // initials
+    {"华晨宝马", {"宝马3系", "宝马5系", "宝马X1", "宝马2系旅行车"}},  // a sub-brand
+    {"热门", {}},                                 // only hot-cars rows hold it
+    {"朗逸 2015款 自动", {"朗逸"}},              // a series name and more words
+    {"帕萨 2016", {"帕萨特"}},                   // a series short form
+    {"霸道 4.0", {"普拉多"}},
+    {"宝马 suv", kBmwSeries},                     // a brand name
+    {"宝马bmw", kBmwSeries},                      // its short form adds nothing more
+    {"BMW", kBmwSeries},                          // a brand short form, lower-cased first
+    {"'", {}},                                    // finds what holds it (nothing here)
+    {"zzzz", {}},
+};
+
 TEST_F(CarSearchViewTest, TypedTextsFindSeriesByNamePinyinInitialsBrandAndShortForms) {
-  struct Case {
-    const char* text;
-    Names expected;
-  };
-  const Case cases[] = {
-      {"帕萨特", {"帕萨特"}},                      // the hot-cars copy of the row is left out
-      {"pasate", {"帕萨特"}},                      // full pinyin, either case
-      {"PaSaTe", {"帕萨特"}},
-      {"pst", {"帕萨特"}},                         // initials
-      {"华晨宝马", {"宝马3系", "宝马5系", "宝马X1", "宝马2系旅行车"}},  // a sub-brand
-      {"热门", {}},                                 // only hot-cars rows hold it
-      {"朗逸 2015款 自动", {"朗逸"}},              // a series name and more words
-      {"帕萨 2016", {"帕萨特"}},                   // a series short form
-      {"霸道 4.0", {"普拉多"}},
-      {"宝马 suv", kBmwSeries},                     // a brand name
-      {"宝马bmw", kBmwSeries},                      // its short form adds nothing more
-      {"BMW", kBmwSeries},                          // a brand short form, lower-cased first
-      {"'", {}},                                    // finds what holds it (nothing here)
-      {"zzzz", {}},
-  };
   auto overlay = openOverlay();
   ASSERT_TRUE(overlay);
-  for (const Case& c : cases) {
+  for (const TypedText& c : kTypedTexts) {
     SCOPED_TRACE(c.text);
     clearAndType(*overlay, c.text);
     EXPECT_EQ(names(*overlay), c.expected);
@@ -255,9 +257,10 @@ TEST_F(CarSearchViewTest, ADamagedDocumentsCopyIsSetAsideAndThePrebuiltOneServes
 }
 
 // The table is read on a worker as the overlay opens. A key typed while that
-// read is under way waits for it, a key after the handover uses it, and both
-// answer as a table read at the key does; a read whose file changed before it
-// was handed over is dropped for a read of the new file.
+// read is under way does not wait for it: the list keeps what it showed and
+// the field's text is answered when the table arrives, as a key after the
+// handover is; a read whose file changed before it was handed over is dropped
+// for a read of the new file.
 TEST_F(CarSearchViewTest, TheTableReadOnOpeningAnswersAsOneReadAtTheKey) {
   writeWorkingCopy({{"沃恩轿跑", "3001", "WOENJIAOPAO", "wejp", "沃恩汽车", "沃恩"},
                     {"沃恩旅行", "3002", "WOENLVXING", "welx", "沃恩汽车", "沃恩"}});
@@ -268,9 +271,14 @@ TEST_F(CarSearchViewTest, TheTableReadOnOpeningAnswersAsOneReadAtTheKey) {
   EXPECT_TRUE(early->readingTable());
   early->searchField()->setText("woen");
   early->doTextFieldValueChanged();
-  EXPECT_EQ(names(*early), both);
-  EXPECT_FALSE(early->readingTable());
+  EXPECT_TRUE(early->keyWaitsForTable());
+  EXPECT_TRUE(early->readingTable()) << "the key started no read of its own";
+  EXPECT_TRUE(names(*early).empty());
+  EXPECT_FALSE(early->clearButton()->isHidden()) << "the field shows its text at once";
   settle();
+  EXPECT_FALSE(early->keyWaitsForTable());
+  EXPECT_FALSE(early->readingTable());
+  EXPECT_EQ(names(*early), both);
   early->doTextFieldValueChanged();
   EXPECT_EQ(names(*early), both);
 
@@ -280,11 +288,14 @@ TEST_F(CarSearchViewTest, TheTableReadOnOpeningAnswersAsOneReadAtTheKey) {
   EXPECT_TRUE(late->holdsTable()) << "handed over before any key";
   late->searchField()->setText("woen");
   late->doTextFieldValueChanged();
+  EXPECT_FALSE(late->keyWaitsForTable());
   EXPECT_EQ(names(*late), both);
 
   // The table changes while the overlay's read is under way, and the search
   // is told: the first read is superseded, the new file's serves.
   auto superseded = CarSearchView::initWithFrame({0, 0, 320, 548});
+  superseded->searchField()->setText("woen");
+  superseded->doTextFieldValueChanged();
   // Replaced whole, as a rebuild does: the read under way keeps the old file.
   const std::string working = DatabaseQuery::workingCopyPath();
   const std::string next = working + ".next";
@@ -299,12 +310,54 @@ TEST_F(CarSearchViewTest, TheTableReadOnOpeningAnswersAsOneReadAtTheKey) {
   platform::NotificationCenter::defaultCenter().post(kSeriesSearchTableChangedNotification);
   settle();
   EXPECT_TRUE(superseded->holdsTable());
-  superseded->searchField()->setText("woen");
+  EXPECT_EQ(names(*superseded), (Names{"沃恩轿跑", "沃恩旅行", "沃恩跑车"})) << "the waiting key, from the new file";
   superseded->doTextFieldValueChanged();
   EXPECT_EQ(names(*superseded), (Names{"沃恩轿跑", "沃恩旅行", "沃恩跑车"}));
   // An overlay that held the older table was told too, and answers from the new one.
   late->doTextFieldValueChanged();
   EXPECT_EQ(names(*late), (Names{"沃恩轿跑", "沃恩旅行", "沃恩跑车"}));
+
+  // A file changed with nobody told: the next key reads it on a worker too.
+  writeWorkingCopy({{"沃恩越野", "3004", "WOENYUEYE", "weyy", "沃恩汽车", "沃恩"}});
+  late->doTextFieldValueChanged();
+  EXPECT_TRUE(late->keyWaitsForTable());
+  EXPECT_EQ(names(*late), (Names{"沃恩轿跑", "沃恩旅行", "沃恩跑车"})) << "the list stays until the table arrives";
+  settle();
+  EXPECT_EQ(names(*late), (Names{"沃恩轿跑", "沃恩旅行", "沃恩跑车", "沃恩越野"}));
+}
+
+// Every text of the case table, typed into an overlay whose table is still
+// being read, finds what it finds once the table is held; the text in the
+// field when the table arrives is the one answered, and an emptied field
+// keeps its history.
+TEST_F(CarSearchViewTest, AKeyTypedBeforeTheTableArrivesFindsWhatAKeyAfterItFinds) {
+  open();
+  for (const TypedText& c : kTypedTexts) {
+    SCOPED_TRACE(c.text);
+    auto overlay = CarSearchView::initWithFrame({0, 0, 320, 548});
+    overlay->searchField()->setText("pasate");
+    overlay->doTextFieldValueChanged();
+    overlay->searchField()->setText(c.text);
+    overlay->doTextFieldValueChanged();
+    EXPECT_TRUE(overlay->keyWaitsForTable());
+    settle();
+    EXPECT_FALSE(overlay->keyWaitsForTable());
+    EXPECT_EQ(names(*overlay), c.expected);
+    EXPECT_EQ(rows(*overlay), static_cast<int>(c.expected.size()));
+    EXPECT_EQ(overlay->tableview()->isHidden(), c.expected.empty());
+  }
+
+  writeHistory(Value::array({entry("1", "帕萨特")}));
+  auto emptied = CarSearchView::initWithFrame({0, 0, 320, 548});
+  emptied->searchField()->setText("pasate");
+  emptied->doTextFieldValueChanged();
+  emptied->searchField()->setText("");
+  emptied->doTextFieldValueChanged();
+  EXPECT_FALSE(emptied->keyWaitsForTable());
+  settle();
+  EXPECT_TRUE(emptied->readHistoryFlag());
+  EXPECT_EQ(names(*emptied), Names{"帕萨特"});
+  EXPECT_EQ(rows(*emptied), 2) << "the history and its clear row";
 }
 
 TEST_F(CarSearchViewTest, ARowOpensItsSeriesAndPutsItFirstInTheHistory) {
