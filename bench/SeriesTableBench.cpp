@@ -1,19 +1,28 @@
 // The brand catalogue of a portal with 500, 5,000 and 20,000 series (50 a
-// brand): the time to turn its answer into records, which the main thread does
-// as the answer arrives (goal: under 8 ms, one main-loop task), and to rebuild
-// the series search table from them, which a worker does (no frame goal; the
-// figure is reported). Timed by the thread's CPU, also per series.
+// brand): the time to turn its answer into records and to rebuild the series
+// search table from them, both of which workers do (no frame goal; the figures
+// are reported, timed by the thread's CPU, also per series); and the answer
+// arriving from the demo portal and reaching the brand list, with and without
+// the search table rebuilt after it, where every main-loop task counts (goal:
+// the longest under 8 ms on the main thread's CPU, as the loop times them).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <system_error>
 
 #include <unistd.h>
 
 #include "BenchGoal.h"
+#include "BenchHome.h"
+#include "LargeAnswerBench.h"
+#include "application/VornAppDelegate.h"
 #include "cars/series/CarStroe.h"
+#include "cars/series/CarStroeDeleget.h"
 #include "cars/series/DatabaseQuery.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Value.h"
 
 namespace {
@@ -68,7 +77,7 @@ void ParseCatalogue(benchmark::State& state) {
     benchmark::DoNotOptimize(groups);
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
-  report(state, "the answer read into records (main thread)", cpu, kFrameGoalMs);
+  report(state, "the answer read into records (a worker)", cpu, 0);
 }
 BENCHMARK(ParseCatalogue)->Arg(500)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
@@ -90,6 +99,67 @@ void RebuildSearchTable(benchmark::State& state) {
   std::filesystem::remove_all(folder, ignored);
 }
 BENCHMARK(RebuildSearchTable)->Arg(500)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// Counts the catalogues it is handed.
+class BrandList : public vorn::CarStroeDeleget {
+ public:
+  void getBrandArray(const vorn::CarCatalogue& groups) override {
+    ++deliveries;
+    brands = 0;
+    for (const auto& group : groups) brands += group ? group->BrandList.size() : 0;
+  }
+  int deliveries = 0;
+  std::size_t brands = 0;
+};
+
+void arrives(benchmark::State& state, bool rebuild) {
+  const int series = static_cast<int>(state.range(0));
+  vorn::bench::enterBenchHome("series-catalogue");
+  auto app = std::make_shared<vorn::VornAppDelegate>();
+  vorn::AppDelegate::setSharedAppDelegate(app);
+  auto& demo = vorn::bench::largeAnswerPortal(vorn::kGetBrandsPath, [] { return std::string("{}"); });
+  vorn::portal::RouteOverride answer;
+  answer.body = catalogueOf(series);
+  demo.overrideRoute(vorn::kGetBrandsPath, answer);
+  auto& loop = platform::RunLoop::main();
+  auto list = std::make_shared<BrandList>();
+  auto loader = vorn::CarStroe::initWithAttributes(platform::Value());
+  loader->setCarStroeDelegate(list);
+  double longestMs = 0;
+  for (auto _ : state) {
+    app->carSection().setTimeStampFlag(rebuild);
+    loop.settle(30);
+    loop.resetTaskStatistics();
+    loop.setTaskTiming(true);
+    const int before = list->deliveries;
+    loader->getBrandData(false);
+    loop.runUntil([&] { return list->deliveries > before; }, 60);
+    loop.settle(60);  // the rebuild, when asked, and its handing back
+    loop.setTaskTiming(false);
+    if (list->deliveries == before || list->brands * 50 < static_cast<std::size_t>(series)) {
+      state.SkipWithError("the catalogue did not arrive whole");
+      break;
+    }
+    longestMs = std::max(longestMs, loop.taskStatistics().longestSeconds * 1000);
+  }
+  vorn::bench::reportAgainstGoal(state,
+                                 std::string("series catalogue: the answer arriving at the brand list") +
+                                     (rebuild ? " and the search table rebuilt" : "") + ", " +
+                                     std::to_string(series) + " series",
+                                 longestMs, "ms", "the longest main-loop task on the main thread's CPU", kFrameGoalMs,
+                                 "longest_main_task_ms");
+}
+
+void CatalogueArrives(benchmark::State& state) { arrives(state, false); }
+BENCHMARK(CatalogueArrives)->Arg(500)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void CatalogueArrivesAndTheSearchTableIsRebuilt(benchmark::State& state) { arrives(state, true); }
+BENCHMARK(CatalogueArrivesAndTheSearchTableIsRebuilt)
+    ->Arg(500)
+    ->Arg(5000)
+    ->Arg(20000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace
 

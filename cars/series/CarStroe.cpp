@@ -117,13 +117,41 @@ void CarStroe::getBrandData(bool loadCache) {
 }
 
 void CarStroe::answerArrived(const platform::Value& answer) {
-  // A stored answer counts like a fresh one; the error is not looked at.
+  // A stored answer counts like a fresh one; the error is not looked at. A
+  // catalogue of thousands of series takes longer than a frame to read, so a
+  // worker reads it into records; the request counts as in flight until the
+  // records are handed over. When the search table waits for a rebuild, the
+  // worker also copies the records for it, which would take a frame too.
+  auto app = AppDelegate::sharedAppDelegate();
+  const bool copyForRebuild = app && app->carSection().TimeStampFlag();
+  auto work = std::make_shared<platform::BackgroundWork>();
+  std::weak_ptr<CarStroe> weak = weak_from_this();
+  platform::dispatchBackground([body = answer, work, weak, copyForRebuild]() mutable {
+    auto groups = std::make_shared<CarCatalogue>();
+    auto copies = std::make_shared<Copies>();
+    if (auto parsed = parsedAnswer(body)) *groups = brandGroupsFromAnswer(*parsed);
+    body = platform::Value();
+    if (copyForRebuild && holdsSeries(*groups)) {
+      for (const auto& group : *groups)
+        for (const auto& brand : group->BrandList) copies->emplace(brand.get(), copyOf(*brand));
+    }
+    platform::dispatchMain([weak, groups, copies] {
+      if (auto self = weak.lock()) self->recordsArrived(std::move(*groups), std::move(*copies));
+    });
+    work.reset();
+  });
+}
+
+void CarStroe::recordsArrived(CarCatalogue groups, Copies copies) {
   isLoding_ = false;
-  if (auto parsed = parsedAnswer(answer)) BrandInfo = brandGroupsFromAnswer(*parsed);
+  BrandInfo = std::move(groups);
   // Hold ourselves: the delegate may let its loader go while it takes the groups.
   auto protector = shared_from_this();
   if (auto delegate = carStroeDelegate_.lock()) delegate->getBrandArray(BrandInfo);
+  // The copies stand for the records as they are until the end of this task.
+  copies_ = std::move(copies);
   rebuildSearchTableWhenAsked();
+  copies_.clear();
 }
 
 void CarStroe::rebuildSearchTableWhenAsked() {
@@ -145,7 +173,7 @@ void CarStroe::saveDatabase() {
   platform::NotificationCenter::defaultCenter().post(kSeriesSearchTableChangedNotification);
   // The main thread goes on changing these records (the brand list's own
   // entries, taken into this copy since the delegate has already had them).
-  auto catalogue = std::make_shared<const CarCatalogue>(deepCopy(BrandInfo));
+  auto catalogue = std::make_shared<const CarCatalogue>(deepCopy(BrandInfo, copies_));
   const std::string path = DatabaseQuery::workingCopyPath();
   auto work = std::make_shared<platform::BackgroundWork>();
   std::weak_ptr<AppDelegate> weakApp = app;
@@ -175,7 +203,19 @@ CarCatalogue CarStroe::brandGroupsFromAnswer(const platform::Value& answer) {
   return groups;
 }
 
-CarCatalogue CarStroe::deepCopy(const CarCatalogue& groups) {
+std::shared_ptr<CarStroe> CarStroe::copyOf(const CarStroe& brand) {
+  auto copy = std::make_shared<CarStroe>();
+  copy->carID_ = brand.carID_;
+  copy->carStroeName_ = brand.carStroeName_;
+  copy->carImageURL_ = brand.carImageURL_;
+  copy->carSubBrandList_ = brand.carSubBrandList_;
+  copy->carPriceStr_ = brand.carPriceStr_;
+  return copy;
+}
+
+CarCatalogue CarStroe::deepCopy(const CarCatalogue& groups) { return deepCopy(groups, {}); }
+
+CarCatalogue CarStroe::deepCopy(const CarCatalogue& groups, const Copies& made) {
   CarCatalogue copy;
   copy.reserve(groups.size());
   for (const auto& group : groups) {
@@ -184,13 +224,8 @@ CarCatalogue CarStroe::deepCopy(const CarCatalogue& groups) {
     groupCopy->Letter = group->Letter;
     for (const auto& brand : group->BrandList) {
       if (!brand) continue;
-      auto brandCopy = std::make_shared<CarStroe>();
-      brandCopy->carID_ = brand->carID_;
-      brandCopy->carStroeName_ = brand->carStroeName_;
-      brandCopy->carImageURL_ = brand->carImageURL_;
-      brandCopy->carSubBrandList_ = brand->carSubBrandList_;
-      brandCopy->carPriceStr_ = brand->carPriceStr_;
-      groupCopy->BrandList.push_back(std::move(brandCopy));
+      auto ready = made.find(brand.get());
+      groupCopy->BrandList.push_back(ready != made.end() ? ready->second : copyOf(*brand));
     }
     copy.push_back(std::move(groupCopy));
   }

@@ -7,14 +7,16 @@
 // the series' price text.
 //
 // As a loader: getBrandData fetches "GetBrands.php" from the car-data host,
-// turns the answer into letter groups and hands them to the delegate, once per
-// request sent. When the portal's cache stamp changed since launch
+// turns the answer into letter groups on a worker and hands them to the
+// delegate on the main loop, once per request sent (a request counts as in
+// flight until then). When the portal's cache stamp changed since launch
 // (TimeStampFlag), the first answer holding series also rebuilds the series
 // search table on a thread of its own, from a private copy of the catalogue.
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "cars/series/CarLetterGroup.h"
 #include "platform/foundation/Value.h"
@@ -84,7 +86,15 @@ class CarStroe : public std::enable_shared_from_this<CarStroe> {
   void setIsLoding(bool loading) { isLoding_ = loading; }
 
  private:
+  // Copies of records, by the record copied.
+  using Copies = std::unordered_map<const CarStroe*, std::shared_ptr<CarStroe>>;
   void answerArrived(const platform::Value& answer);
+  // The answer's records, read on a worker, reach the main loop, with the
+  // copies of them the worker made for a rebuild.
+  void recordsArrived(CarCatalogue groups, Copies copies);
+  static std::shared_ptr<CarStroe> copyOf(const CarStroe& brand);
+  // A copy of `groups` that takes a record's copy from `made` when there is one.
+  static CarCatalogue deepCopy(const CarCatalogue& groups, const Copies& made);
   void rebuildSearchTableWhenAsked();
 
   std::uint32_t carID_ = 0;
@@ -95,6 +105,8 @@ class CarStroe : public std::enable_shared_from_this<CarStroe> {
   std::weak_ptr<CarStroeDeleget> carStroeDelegate_;
   bool isLoding_ = false;
   CarCatalogue BrandInfo;
+  // While the records just read are handed over: the worker's copies of them.
+  Copies copies_;
 };
 
 }  // namespace vorn
