@@ -5,9 +5,9 @@
 // - the first keystroke of a directory just opened, once the stored board list
 //   read on a worker as it opened has been handed over (with the main-loop work
 //   of that handing over); goal: under 8 ms over 10,000 boards;
-// - a first keystroke typed before that list arrives, which reads the list on
-//   the main thread as it always did (reported, no goal: the worker takes about
-//   as long, so only a key within that time after opening pays it);
+// - a first keystroke typed before that list arrives, which waits for it
+//   without reading it, and the main-loop task that takes the list as it
+//   arrives and searches that key; goal: each under 8 ms over 10,000 boards;
 // - filling the twenty rows of a board's thread-list page with no read marks
 //   and with the full history of 500; goal: a page costs the same with 500
 //   marks as with none, within 10 %.
@@ -128,24 +128,33 @@ BENCHMARK(FirstKeystroke)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMi
 
 void FirstKeystrokeBeforeTheListArrives(benchmark::State& state) {
   storeBoards(static_cast<int>(state.range(0)));
-  vorn::bench::ThreadCpu cpu;
+  vorn::bench::ThreadCpu key, arrival;
   for (auto _ : state) {
     state.PauseTiming();
     auto directory = std::make_shared<vorn::ForumListViewController>();
     directory->view();
     directory->inputtextField()->setText("b");
     state.ResumeTiming();
-    cpu.start();
+    key.start();
     directory->doTextFieldValueChanged();
-    cpu.stop();
-    benchmark::DoNotOptimize(directory->searchArr().size());
+    key.stop();
+    if (!directory->keyWaitsForBoardList()) state.SkipWithError("the key did not wait for the list being read");
     state.PauseTiming();
     platform::waitForBackgroundWork();
-    platform::RunLoop::main().runUntilIdle();
     state.ResumeTiming();
+    arrival.start();
+    platform::RunLoop::main().runUntilIdle();
+    arrival.stop();
+    if (directory->keyWaitsForBoardList() || directory->searchArr().empty())
+      state.SkipWithError("the key was not searched as the list arrived");
+    benchmark::DoNotOptimize(directory->searchArr().size());
   }
-  vorn::bench::reportAgainstGoal(state, boardsLabel("a first keystroke before the list arrives, reading it", state),
-                                 cpu.perPartMs(), "ms", "on the main thread's CPU", 0, "cpu_ms_first_key_early");
+  vorn::bench::reportAgainstGoal(state, boardsLabel("a first keystroke before the list arrives", state),
+                                 key.perPartMs(), "ms", "on the main thread's CPU", kFrameGoalMs,
+                                 "cpu_ms_first_key_early");
+  vorn::bench::reportAgainstGoal(state, boardsLabel("the list arriving and the early key searched", state),
+                                 arrival.perPartMs(), "ms", "on the main thread's CPU", kFrameGoalMs,
+                                 "cpu_ms_early_key_searched");
 }
 BENCHMARK(FirstKeystrokeBeforeTheListArrives)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
 

@@ -650,40 +650,59 @@ void ForumListViewController::doBack() {
 // ---- Search -----------------------------------------------------------------
 
 // Reads the search's board list on a worker; the directory takes it on the
-// main loop unless it is gone or has read the list itself meanwhile.
+// main loop unless it is gone, has taken a list meanwhile, or has asked for a
+// later read.
 void ForumListViewController::startReadingBoardList() {
+  const unsigned read = ++boardListReads_;
+  readingBoardList_ = true;
   auto work = std::make_shared<platform::BackgroundWork>();
   std::weak_ptr<ForumListViewController> weak = std::static_pointer_cast<ForumListViewController>(shared_from_this());
   platform::dispatchBackground(
-      [weak, work, keptPath = keptBoardListPath(), resourcePath = platform::resourcePath(kForumListDataResource)]() mutable {
+      [weak, work, read, keptPath = keptBoardListPath(), resourcePath = platform::resourcePath(kForumListDataResource)]() mutable {
         auto list = std::make_shared<BoardList>(BoardList::read(keptPath, resourcePath));
-        platform::dispatchMain([weak, list]() mutable {
+        platform::dispatchMain([weak, list, read]() mutable {
           auto self = weak.lock();
-          if (self && self->searchOriginArr_.is_null()) self->readyList_ = std::move(list);
+          if (self && self->boardListReads_ == read) self->boardListArrived(std::move(list));
         });
         work.reset();
       });
 }
 
-// The list read on the worker while the stored file is still the one it read,
-// else the list read now.
-void ForumListViewController::loadBoardList() {
-  const std::string keptPath = keptBoardListPath();
+void ForumListViewController::boardListArrived(std::shared_ptr<BoardList> list) {
+  readingBoardList_ = false;
+  if (!searchOriginArr_.is_null()) return;
+  readyList_ = std::move(list);
+  if (!keyWaiting_) return;
+  keyWaiting_ = false;
+  doTextFieldValueChanged();
+}
+
+// The list read on the worker while the stored file is still the one it read;
+// false when it is not (a read of the file as it is now is then under way).
+bool ForumListViewController::takeBoardList() {
   auto ready = std::move(readyList_);
-  BoardList list = ready && ready->kept == stampOf(keptPath)
-                       ? std::move(*ready)
-                       : BoardList::read(keptPath, platform::resourcePath(kForumListDataResource));
-  searchOriginArr_ = std::move(list.boards);
-  searchFolded_ = std::move(list.folded);
-  boardStart_ = std::move(list.starts);
+  if (!ready || ready->kept != stampOf(keptBoardListPath())) {
+    if (!readingBoardList_) startReadingBoardList();
+    return false;
+  }
+  searchOriginArr_ = std::move(ready->boards);
+  searchFolded_ = std::move(ready->folded);
+  boardStart_ = std::move(ready->starts);
+  return true;
 }
 
 void ForumListViewController::doTextFieldValueChanged() {
-  searchArr_ = platform::Value::array();
-  if (searchOriginArr_.is_null()) loadBoardList();
   const std::string needle = inputtextField_->text();
   del_->setHidden(needle.empty());
   audioBtn_->setHidden(!needle.empty());
+  keyWaiting_ = false;
+  // A key never reads the list itself: before the list arrives it waits for
+  // it, and is searched as the list is taken.
+  if (!needle.empty() && searchOriginArr_.is_null() && !takeBoardList()) {
+    keyWaiting_ = true;
+    return;
+  }
+  searchArr_ = platform::Value::array();
   if (!needle.empty()) {
     // The boards whose name, initials or pinyin holds the text, ignoring case.
     const std::u32string folded = platform::caseFolded(needle);

@@ -12,10 +12,12 @@
 //
 // The search's board list is read and case-folded on a worker as the directory
 // opens, and handed to the directory on the main loop. The first key takes it
-// when the stored list is still the file that was read; a key typed before it
-// arrives (or after the stored list was replaced) reads the list then, so the
-// answers are the same either way. A list arriving for a closed directory, or
-// after the directory read its own, is dropped.
+// when the stored list is still the file that was read. No key reads the list
+// on the main loop: one typed before it arrives waits for it (the results
+// show what they showed) and is searched as it arrives; one typed after the
+// stored list was replaced has the new file read on a worker the same way; so
+// the answers are those of a list read at the key. A list arriving for a
+// closed directory, or for a read superseded by a later one, is dropped.
 #include <memory>
 #include <optional>
 #include <utility>
@@ -111,6 +113,8 @@ class ForumListViewController : public ThemedScreen,
   const platform::Value& searchArr() const { return searchArr_; }
   // Whether the list read on opening has arrived and waits for the first key.
   bool boardListWaiting() const { return readyList_ != nullptr; }
+  // Whether the field's text waits for the list being read to be searched.
+  bool keyWaitsForBoardList() const { return keyWaiting_; }
   const std::shared_ptr<platform::TableView>& forumTableView() const { return forumTableView_; }
   const std::shared_ptr<platform::TableView>& searchTableView() const { return searchTableView_; }
   const std::shared_ptr<platform::TextField>& inputtextField() const { return inputtextField_; }
@@ -163,7 +167,8 @@ class ForumListViewController : public ThemedScreen,
   // The search's board list, read and folded (see the .cpp).
   struct BoardList;
   void startReadingBoardList();
-  void loadBoardList();
+  void boardListArrived(std::shared_ptr<BoardList> list);
+  bool takeBoardList();
   void fillSlot(platform::Button& slot, const std::string& name, const std::string& id);
   void showNotice(const std::string& text, const std::shared_ptr<platform::View>& over);
   void handleKeyBoardShow(const platform::Notification& notification);
@@ -185,6 +190,10 @@ class ForumListViewController : public ThemedScreen,
   std::vector<std::size_t> boardStart_;
   // The list a worker read as the directory opened, until the first key.
   std::shared_ptr<BoardList> readyList_;
+  // Reads asked for so far; only the last one's list is taken.
+  unsigned boardListReads_ = 0;
+  bool readingBoardList_ = false;
+  bool keyWaiting_ = false;
   std::string speechContent_;
   platform::TimerId letterHide_ = 0;
   std::optional<std::pair<platform::Color, platform::Color>> sectionIndexDefaults_;

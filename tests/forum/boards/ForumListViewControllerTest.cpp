@@ -343,8 +343,10 @@ TEST_F(ForumListViewControllerTest, SearchReadsTheKeptBoardListFirst) {
 
 // The list is read on a worker as the directory opens. A key typed before it
 // arrives, one typed after, and one typed after the stored list was replaced
-// all answer as if the list were read at that key; so does the application's
-// own list when none is stored.
+// all answer as if the list were read at that key, and none reads the list on
+// the main loop: an early key is searched as the list arrives, a key after a
+// replacement as the new file's read arrives. So does the application's own
+// list when none is stored.
 TEST_F(ForumListViewControllerTest, TheBoardListReadOnOpeningAnswersAsOneReadAtTheKey) {
   const std::string folder = platform::joinPath(platform::documentsDirectory(), kForumListDir);
   const std::string file = platform::joinPath(folder, kForumListFile);
@@ -367,14 +369,19 @@ TEST_F(ForumListViewControllerTest, TheBoardListReadOnOpeningAnswersAsOneReadAtT
     platform::removeItem(file);
     if (c.stored) store("测试板", 5);
 
-    // Before the list arrives: read at the key; the list arriving later is dropped.
+    // Before the list arrives: the key waits for it, and is searched as it arrives.
     directory = ForumListViewController::presentDirectory(*home, kDirectoryBrowse);
     EXPECT_FALSE(directory->boardListWaiting());
+    search("x");
     search(c.text);
+    EXPECT_TRUE(directory->keyWaitsForBoardList());
+    EXPECT_TRUE(resultNames().empty());
+    EXPECT_FALSE(directory->del()->isHidden()) << "the field shows its text at once";
+    settle();
+    EXPECT_FALSE(directory->keyWaitsForBoardList());
+    EXPECT_FALSE(directory->boardListWaiting());
     const auto atTheKey = resultNames();
     EXPECT_FALSE(atTheKey.empty());
-    settle();
-    EXPECT_FALSE(directory->boardListWaiting());
     search(c.text);
     EXPECT_EQ(resultNames(), atTheKey);
     directory->doBack();
@@ -399,7 +406,21 @@ TEST_F(ForumListViewControllerTest, TheBoardListReadOnOpeningAnswersAsOneReadAtT
   ASSERT_TRUE(directory->boardListWaiting());
   store("新板", 3);
   search("ceshi");
+  EXPECT_TRUE(directory->keyWaitsForBoardList());
+  settle();
   EXPECT_EQ(resultNames(), (std::vector<std::string>{"新板0", "新板1", "新板2"}));
+
+  // A key typed before the list arrives and then cleared: the list arriving
+  // searches nothing.
+  directory->doBack();
+  directory->doBack();
+  directory = ForumListViewController::presentDirectory(*home, kDirectoryBrowse);
+  search("ceshi");
+  search("");
+  EXPECT_FALSE(directory->keyWaitsForBoardList());
+  settle();
+  EXPECT_TRUE(resultNames().empty());
+  EXPECT_TRUE(directory->del()->isHidden());
 
   // A directory closed before its list arrives takes nothing.
   directory->doBack();
