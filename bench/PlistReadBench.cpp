@@ -2,13 +2,16 @@
 // small dictionaries (the shape of the board directory and the read marks) and
 // one dictionary of as many keys, both binary as the client writes them. The
 // figure is the thread's CPU time per item read; reading is linear when it
-// stays flat from the smallest list to the largest. Goal: under 2 µs an item
-// at every size in a release build.
+// stays flat from the smallest list to the largest. Goals: under 2 µs an item
+// at every size, and at 10,000 and 100,000 items under 3 times the cost an
+// item of 1,000 (a read by index, quadratic, took about a hundred times more
+// an item at each tenfold size), in a release build.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <ctime>
+#include <map>
 #include <string>
+
+#include "BenchGoal.h"
 
 #include "platform/foundation/Plist.h"
 #include "platform/foundation/Value.h"
@@ -16,12 +19,8 @@
 namespace {
 
 constexpr double kGoalMicrosPerItem = 2;
-
-double threadCpuMs() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1000 + static_cast<double>(now.tv_nsec) / 1e6;
-}
+constexpr double kGoalGrowth = 3;
+constexpr int kSmallest = 1000;
 
 platform::Bytes arrayOf(int n) {
   platform::Value items = platform::Value::array();
@@ -39,24 +38,29 @@ platform::Bytes dictionaryOf(int n) {
 
 void report(benchmark::State& state, const char* what, const platform::Bytes& bytes) {
   const auto items = static_cast<double>(state.range(0));
-  double cpu = 0;
-  long reads = 0;
+  vorn::bench::ThreadCpu cpu;
   for (auto _ : state) {
-    const double start = threadCpuMs();
+    cpu.start();
     auto value = platform::parsePlist(bytes);
-    cpu += threadCpuMs() - start;
+    cpu.stop();
     if (!value || value->size() != static_cast<std::size_t>(state.range(0))) {
       state.SkipWithError("the list did not read whole");
       return;
     }
     benchmark::DoNotOptimize(value);
-    ++reads;
   }
-  const double perItemUs = cpu / static_cast<double>(reads) / items * 1000;
-  state.counters["cpu_us_per_item"] = perItemUs;
-  std::printf("property list: %s of %.0f items, %.3f ms a read on the thread's CPU, %.3f µs an item "
-              "(goal: under %.0f µs an item at every size)\n",
-              what, items, cpu / static_cast<double>(reads), perItemUs, kGoalMicrosPerItem);
+  const double perItemUs = cpu.perPartMs() / items * 1000;
+  const std::string label = std::string("property list: ") + what + " of " + std::to_string(state.range(0)) + " items";
+  vorn::bench::reportAgainstGoal(state, label, perItemUs, "µs", "an item on the thread's CPU", kGoalMicrosPerItem,
+                                 "cpu_us_per_item");
+  // The cost an item at the smallest size, by what was read.
+  static std::map<std::string, double> smallest;
+  if (state.range(0) == kSmallest) {
+    smallest[what] = perItemUs;
+  } else if (smallest.count(what) && smallest[what] > 0) {
+    vorn::bench::reportAgainstGoal(state, label + ", an item over one of " + std::to_string(kSmallest),
+                                   perItemUs / smallest[what], "times", "the cost", kGoalGrowth, "growth");
+  }
 }
 
 void ArrayOfDictionaries(benchmark::State& state) {
