@@ -9,13 +9,16 @@
 //   without reading it, and the main-loop task that takes the list as it
 //   arrives and searches that key; goal: each under 8 ms over 10,000 boards;
 // - filling the twenty rows of a board's thread-list page with no read marks
-//   and with the full history of 500; goal: a page costs the same with 500
-//   marks as with none, within 10 %.
+//   and with the full history of 500, in alternating rounds; goal: a page
+//   costs the same with 500 marks as with none, within 10 % (the median of
+//   the rounds).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -80,9 +83,14 @@ void SearchKeystroke(benchmark::State& state) {
   storeBoards(static_cast<int>(state.range(0)));
   auto directory = std::make_shared<vorn::ForumListViewController>();
   directory->view();
+  // The list read as the directory opens arrives and the first key takes it.
+  platform::waitForBackgroundWork();
+  platform::RunLoop::main().runUntilIdle();
   auto& field = *directory->inputtextField();
   field.setText("b");
-  directory->doTextFieldValueChanged();  // the list is read at the first key
+  directory->doTextFieldValueChanged();
+  if (directory->keyWaitsForBoardList() || directory->searchArr().empty())
+    state.SkipWithError("the list read on opening did not arrive");
   std::size_t i = 0;
   vorn::bench::ThreadCpu cpu;
   for (auto _ : state) {
@@ -90,6 +98,7 @@ void SearchKeystroke(benchmark::State& state) {
     cpu.start();
     directory->doTextFieldValueChanged();
     cpu.stop();
+    if (directory->keyWaitsForBoardList()) state.SkipWithError("a key waited for the list");
     benchmark::DoNotOptimize(directory->searchArr().size());
   }
   vorn::bench::reportAgainstGoal(state, boardsLabel("a keystroke of the search", state), cpu.perPartMs(), "ms",
@@ -115,6 +124,8 @@ void FirstKeystroke(benchmark::State& state) {
     cpu.start();
     directory->doTextFieldValueChanged();
     cpu.stop();
+    if (directory->keyWaitsForBoardList() || directory->searchArr().empty())
+      state.SkipWithError("the first key was not searched");
     benchmark::DoNotOptimize(directory->searchArr().size());
   }
   vorn::bench::reportAgainstGoal(state, boardsLabel("the first keystroke, the list read on opening", state),
@@ -160,18 +171,45 @@ BENCHMARK(FirstKeystrokeBeforeTheListArrives)->Arg(1000)->Arg(3000)->Arg(10000)-
 
 // The thread read marks: none, or the full history of 500 written as the app
 // writes them, with none of the page's threads among them (every row looks its
-// thread up and misses).
-void storeReadMarks(int marks) {
-  setUpHome();
-  std::filesystem::remove_all(platform::joinPath(platform::documentsDirectory(), vorn::kReadHistoryDir));
-  auto app = std::make_shared<vorn::VornAppDelegate>();
-  vorn::AppDelegate::setSharedAppDelegate(app);
-  for (int i = 0; i < marks; ++i) app->saveNewsIDHistory(vorn::kPostIDHistoryFile, platform::Value(std::to_string(900000 + i)));
+// thread up and misses). The full history is written once and kept aside; a
+// round puts it in place or takes it away.
+const std::string& fullReadMarkHistory() {
+  static const std::string kept = [] {
+    setUpHome();
+    const std::string folder = platform::joinPath(platform::documentsDirectory(), vorn::kReadHistoryDir);
+    std::filesystem::remove_all(folder);
+    auto app = std::make_shared<vorn::VornAppDelegate>();
+    vorn::AppDelegate::setSharedAppDelegate(app);
+    for (int i = 0; i < kFullReadMarkHistory; ++i)
+      app->saveNewsIDHistory(vorn::kPostIDHistoryFile, platform::Value(std::to_string(900000 + i)));
+    const std::string aside = platform::joinPath(platform::documentsDirectory(), "full-read-marks.plist");
+    std::filesystem::rename(platform::joinPath(folder, vorn::kPostIDHistoryFile), aside);
+    return aside;
+  }();
+  return kept;
+}
+
+void useReadMarks(bool full) {
+  const std::string path =
+      platform::joinPath(platform::joinPath(platform::documentsDirectory(), vorn::kReadHistoryDir), vorn::kPostIDHistoryFile);
+  std::filesystem::remove(path);
+  if (full) std::filesystem::copy_file(fullReadMarkHistory(), path);
+}
+
+// Filling the twenty rows of a board's thread-list page, in rounds: a round
+// fills the page kPagesARound times with no read marks, then as many times
+// with the full history (each after one untimed page, which reads the marks).
+// Rounds alternate so that what else the machine does weighs on both alike;
+// the figures are the medians of the rounds.
+constexpr int kPagesARound = 40;
+
+double median(std::vector<double> figures) {
+  std::sort(figures.begin(), figures.end());
+  return figures.empty() ? 0 : figures[figures.size() / 2];
 }
 
 void FillThreadListPage(benchmark::State& state) {
-  const int marks = static_cast<int>(state.range(0));
-  storeReadMarks(marks);
+  fullReadMarkHistory();
   std::vector<std::shared_ptr<vorn::ForumHotPostCell>> cells;
   for (int i = 0; i < 20; ++i)
     cells.push_back(vorn::ForumHotPostCell::initWithStyle(platform::TableViewCellStyle::Default,
@@ -185,31 +223,41 @@ void FillThreadListPage(benchmark::State& state) {
                                    {"hasImage", i % 2},
                                    {"replyNum", i},
                                    {"postType", i % 4}});
-  vorn::bench::ThreadCpu cpu;
-  for (auto _ : state) {
-    cpu.start();
+  auto fill = [&] {
     for (int i = 0; i < 20; ++i) {
       cells[i]->setListType(1);
       cells[i]->setModel(page[i]);
     }
-    cpu.stop();
+  };
+  auto timedPages = [&](bool full) {
+    state.PauseTiming();
+    useReadMarks(full);
+    fill();
+    state.ResumeTiming();
+    vorn::bench::ThreadCpu cpu;
+    for (int n = 0; n < kPagesARound; ++n) {
+      cpu.start();
+      fill();
+      cpu.stop();
+    }
+    return cpu.perPartMs();
+  };
+  std::vector<double> none, full, over;
+  for (auto _ : state) {
+    none.push_back(timedPages(false));
+    full.push_back(timedPages(true));
+    over.push_back((full.back() / none.back() - 1) * 100);
   }
-  static double withoutMarksMs = 0;
-  const std::string label = "thread list: a page of 20 rows, " + std::to_string(marks) + " read marks";
-  if (marks == 0) {
-    withoutMarksMs = cpu.perPartMs();
-    vorn::bench::reportAgainstGoal(state, label, cpu.perPartMs(), "ms", "a page on the main thread's CPU",
-                                   kFrameGoalMs, "cpu_ms_per_page");
-    return;
-  }
-  vorn::bench::reportAgainstGoal(state, label, cpu.perPartMs(), "ms", "a page on the main thread's CPU",
+  const std::string label = "thread list: a page of 20 rows, ";
+  vorn::bench::reportAgainstGoal(state, label + "0 read marks", median(none), "ms", "a page on the main thread's CPU",
                                  kFrameGoalMs, "cpu_ms_per_page");
-  if (withoutMarksMs > 0)
-    vorn::bench::reportAgainstGoal(state, label + ", over the page without marks",
-                                   (cpu.perPartMs() / withoutMarksMs - 1) * 100, "%", "more",
-                                   kReadMarksGoalPercent, "percent_over_no_marks");
+  vorn::bench::reportAgainstGoal(state, label + std::to_string(kFullReadMarkHistory) + " read marks", median(full),
+                                 "ms", "a page on the main thread's CPU", kFrameGoalMs, "cpu_ms_per_page_full");
+  vorn::bench::reportAgainstGoal(state,
+                                 label + std::to_string(kFullReadMarkHistory) + " read marks over none, by round",
+                                 median(over), "%", "more", kReadMarksGoalPercent, "percent_over_no_marks");
 }
-BENCHMARK(FillThreadListPage)->Arg(0)->Arg(kFullReadMarkHistory)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FillThreadListPage)->Iterations(31)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -83,12 +83,16 @@ void report(benchmark::State& state, const char* what, const vorn::bench::Thread
                                  cpu.perPartMs(), "ms", "a key on the main thread's CPU", kGoalMs, "cpu_ms_per_key");
 }
 
-// Keys typed into an overlay that has already read its table.
+// Keys typed into an overlay that has already taken its table.
 void keystrokes(benchmark::State& state, const char* what, std::initializer_list<const char*> typed) {
   auto search = overlay(static_cast<int>(state.range(0)));
+  // The table read as the overlay opens arrives before the first key.
+  platform::waitForBackgroundWork();
+  platform::RunLoop::main().runUntilIdle();
   const std::vector<const char*> texts(typed);
   search->searchField()->setText(texts.back());
   search->doTextFieldValueChanged();
+  if (search->keyWaitsForTable() || !search->holdsTable()) state.SkipWithError("the table read on opening did not arrive");
   std::size_t i = 0;
   vorn::bench::ThreadCpu cpu;
   for (auto _ : state) {
@@ -96,6 +100,7 @@ void keystrokes(benchmark::State& state, const char* what, std::initializer_list
     cpu.start();
     search->doTextFieldValueChanged();
     cpu.stop();
+    if (search->keyWaitsForTable()) state.SkipWithError("a key waited for a read");
     benchmark::DoNotOptimize(search->tablecolumn());
   }
   report(state, what, cpu);
@@ -129,6 +134,7 @@ void SearchFirstKeystroke(benchmark::State& state) {
     cpu.start();
     search->doTextFieldValueChanged();
     cpu.stop();
+    if (search->keyWaitsForTable() || search->tablecolumn() == 0) state.SkipWithError("the first key was not answered");
     benchmark::DoNotOptimize(search->tablecolumn());
   }
   report(state, "the first key, the table read on opening", cpu);
