@@ -65,6 +65,7 @@ class HtmlDocument {
   // pictures changed). The viewport height answers media queries.
   void layout(double width, double viewportHeight = 568);
   double layoutWidth() const { return layoutWidth_; }
+  double viewportHeight() const { return viewportHeight_; }
   // A picture arrived since the last layout.
   bool needsLayout() const { return dirty_; }
   // The laid-out document's size: at least the layout width wide.

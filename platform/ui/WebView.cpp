@@ -1,6 +1,8 @@
 #include "platform/ui/WebView.h"
 
+#include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
@@ -21,6 +23,17 @@ namespace {
 constexpr char kBlankAddress[] = "about:blank";
 constexpr char kScriptBodyInner[] = "document.body.innerHTML";
 constexpr char kScriptTitle[] = "document.title";
+
+bool laidOutAt(const HtmlDocument& document, Size size) {
+  return document.layoutWidth() == std::max(0.0, size.width) && document.viewportHeight() == size.height;
+}
+
+// A long page takes as long to free as a screen takes to draw: the last hold
+// on a document the web view no longer shows lets it go on a worker.
+void letGo(std::shared_ptr<HtmlDocument> document) {
+  if (!document || document.use_count() > 1) return;
+  dispatchBackground([document = std::move(document)]() mutable { document.reset(); });
+}
 
 std::shared_ptr<WebView> frontMostIn(const std::shared_ptr<View>& view) {
   if (view->isHidden() || view->alpha() < 0.01) return nullptr;
@@ -53,6 +66,8 @@ WebView::~WebView() {
   if (operation_) operation_->cancel();
   cancelStyleSheets();
   cancelPictures();
+  if (documentView_) documentView_->setDocument(nullptr);
+  letGo(std::move(document_));
 }
 
 void WebView::cancelStyleSheets() {
@@ -78,7 +93,22 @@ void WebView::layoutSubviews() {
 
 void WebView::layoutDocument() {
   if (!document_) return;
-  document_->layout(bounds().width(), bounds().height());
+  const Size wanted = bounds().size;
+  if (wanted != layoutTarget_) {
+    if (laidOutAt(*document_, wanted)) {
+      // Back at the size shown: a layout asked for another size is dropped.
+      ++layoutGeneration_;
+      relayoutInFlight_ = false;
+      layoutTarget_ = wanted;
+      if (pictures_.size() != documentPictures_) relayout();
+    } else {
+      relayout();
+    }
+  }
+  sizeContent();
+}
+
+void WebView::sizeContent() {
   Size size = document_->contentSize();
   documentView_->setFrame(Rect(0, 0, size.width, size.height));
   scrollView_->setContentSize(size);
@@ -112,33 +142,39 @@ void WebView::pictureArrived(std::uint64_t generation, const std::string& addres
                              std::shared_ptr<const Image> image) {
   if (generation != generation_ || !document_ || !pageLoaded_) return;  // another page since
   pictures_[address] = std::move(image);
-  if (!relayoutInFlight_) relayoutWithPictures();
+  if (!relayoutInFlight_) relayout();
 }
 
-void WebView::relayoutWithPictures() {
+void WebView::relayout() {
   relayoutInFlight_ = true;
+  const std::uint64_t layoutGeneration = ++layoutGeneration_;
+  layoutTarget_ = bounds().size;
   std::weak_ptr<WebView> weak = weakSelf(this);
-  const std::uint64_t generation = generation_;
   const std::size_t pictureCount = pictures_.size();
   auto work = std::make_shared<RunLoop::ExternalWork>(RunLoop::main());
-  dispatchBackground([weak, generation, pictureCount, work, html = html_, url = pageUrl_, sheets = pageSheets_,
-                      pictures = pictures_, width = bounds().width(), height = bounds().height()] {
+  dispatchBackground([weak, layoutGeneration, pictureCount, work, html = html_, url = pageUrl_, sheets = pageSheets_,
+                      pictures = pictures_, size = layoutTarget_] {
     std::shared_ptr<HtmlDocument> document = HtmlDocument::parse(html, url, sheets, pictures);
-    document->layout(width, height);
-    dispatchMain([weak, generation, pictureCount, work, document] {
-      auto self = weak.lock();
-      if (!self || self->generation_ != generation) return;  // another page since
-      self->relayoutInFlight_ = false;
-      self->takeDocument(document);
-      if (self->pictures_.size() != pictureCount) self->relayoutWithPictures();  // more came meanwhile
+    document->layout(size.width, size.height);
+    dispatchMain([weak, layoutGeneration, pictureCount, work, document = std::move(document)]() mutable {
+      if (auto self = weak.lock()) self->relaidOut(layoutGeneration, pictureCount, std::move(document));
     });
   });
 }
 
-void WebView::takeDocument(std::shared_ptr<HtmlDocument> document) {
-  document_ = std::move(document);
+void WebView::relaidOut(std::uint64_t layoutGeneration, std::size_t pictureCount,
+                        std::shared_ptr<HtmlDocument> document) {
+  if (layoutGeneration != layoutGeneration_) {  // another size or page since: never shown
+    letGo(std::move(document));
+    return;
+  }
+  relayoutInFlight_ = false;
+  std::shared_ptr<HtmlDocument> former = std::exchange(document_, std::move(document));
+  documentPictures_ = pictureCount;
   documentView_->setDocument(document_);
-  layoutDocument();
+  letGo(std::move(former));
+  sizeContent();
+  if (pictures_.size() != documentPictures_) relayout();  // more came meanwhile
 }
 
 void WebView::cancelPictures() {
@@ -281,16 +317,16 @@ void WebView::preparePage(std::uint64_t generation, const std::string& html, con
   // loop waits for the worker.
   auto work = std::make_shared<RunLoop::ExternalWork>(RunLoop::main());
   const std::string pageUrl = url.empty() ? pending_.request.url : url;
-  dispatchBackground([weak, generation, html, url, pageUrl, work, sheets = styleSheets_, width = bounds().width(),
-                      height = bounds().height()] {
+  dispatchBackground([weak, generation, html, url, pageUrl, work, sheets = styleSheets_, size = bounds().size] {
     PreparedPage page;
+    page.size = size;
     page.document = HtmlDocument::parse(html, pageUrl, sheets);
     for (const std::string& address : page.document->wantedStyleSheets()) {
       if (sheets.size() + page.missingSheets.size() >= kMaxLinkedStyleSheets) break;
       if (!sheets.count(address)) page.missingSheets.push_back(address);
     }
     if (page.missingSheets.empty()) {
-      page.document->layout(width, height);
+      page.document->layout(size.width, size.height);
       page.scan = scanHtml(html);
     }
     dispatchMain([weak, generation, html, url, work, page = std::move(page)]() mutable {
@@ -301,11 +337,18 @@ void WebView::preparePage(std::uint64_t generation, const std::string& html, con
 
 void WebView::prepared(std::uint64_t generation, const std::string& html, const std::string& url,
                        PreparedPage page) {
-  if (generation != generation_) return;  // replaced since: never shown
-  if (page.missingSheets.empty()) {
-    showPage(generation, html, url, std::move(page));
-  } else {
+  if (generation != generation_) {  // replaced since: never shown
+    letGo(std::move(page.document));
+    return;
+  }
+  if (!page.missingSheets.empty()) {
+    letGo(std::move(page.document));
     fetchStyleSheets(generation, html, url, page.missingSheets);
+  } else if (page.size != bounds().size) {
+    letGo(std::move(page.document));
+    preparePage(generation, html, url);  // the web view changed its size since: laid out for that one
+  } else {
+    showPage(generation, html, url, std::move(page));
   }
 }
 
@@ -346,12 +389,16 @@ void WebView::showPage(std::uint64_t generation, const std::string& html, const 
   page_ = std::move(prepared.scan);
   cancelPictures();
   dropFieldFocus();  // the field that had the keyboard left with its page
-  document_ = std::move(prepared.document);
+  std::shared_ptr<HtmlDocument> former = std::exchange(document_, std::move(prepared.document));
   pageSheets_ = std::move(styleSheets_);
   styleSheets_.clear();
   pictures_.clear();
+  documentPictures_ = 0;
+  ++layoutGeneration_;  // what the former page still had in flight is dropped
   relayoutInFlight_ = false;
+  layoutTarget_ = prepared.size;
   documentView_->setDocument(document_);
+  letGo(std::move(former));
   layoutDocument();
   scrollView_->setContentOffset({0, 0});  // a new page shows its top
   pageLoaded_ = true;

@@ -20,7 +20,12 @@
 // document and shows it. Each load has a generation number: what a worker
 // finishes for a load that another has replaced since is dropped, never shown.
 // The work counts as in flight on the main loop, so a settling loop waits for
-// it. A change of the web view's size lays the shown page out again at once.
+// it. A change of the web view's size lays the shown page out again on a worker
+// too, while the page stays shown as it was laid out; a page whose size
+// changed while it was prepared is prepared again at the new size. Layouts
+// have their own generation: a newer size or page supersedes what a worker
+// still lays out, which is never shown. A document the web view lets go of is
+// freed on a worker too.
 //
 // Every load first asks the delegate shouldStartLoadWithRequest; a refused load
 // sends nothing. Then, on later turns of the main loop: webViewDidStartLoad, and
@@ -180,6 +185,7 @@ class WebView : public View {
   // What a worker made of a page: the document laid out, and the scan; or,
   // when the page links sheets not fetched yet, their addresses (and no layout).
   struct PreparedPage {
+    Size size;  // the web view's, which the document is laid out at
     std::shared_ptr<HtmlDocument> document;
     HtmlPage scan;
     std::vector<std::string> missingSheets;
@@ -203,16 +209,18 @@ class WebView : public View {
   bool focusFieldAt(Point pointInPage);
   void dropFieldFocus();
   void didResignFirstResponder() override;
-  // Lays the document out at the current width and sizes the scroll view's content to it.
+  // Sees that the document is laid out at the web view's size (on a worker
+  // when it is not), and sizes the scroll view's content to the one shown.
   void layoutDocument();
+  void sizeContent();
   // Fetches the document's pictures; each that arrives lays the page out again.
   void fetchPictures();
   void pictureArrived(std::uint64_t generation, const std::string& address, std::shared_ptr<const Image> image);
-  // Lays the shown page out again on a worker with every picture arrived so
-  // far, and shows the result; one such layout at a time.
-  void relayoutWithPictures();
-  // Shows a document laid out again for the shown page.
-  void takeDocument(std::shared_ptr<HtmlDocument> document);
+  // Lays the shown page out again on a worker at the web view's size with
+  // every picture arrived so far; the result is shown unless a newer layout
+  // was asked for since.
+  void relayout();
+  void relaidOut(std::uint64_t layoutGeneration, std::size_t pictureCount, std::shared_ptr<HtmlDocument> document);
   void cancelPictures();
   void cancelStyleSheets();
 
@@ -225,6 +233,11 @@ class WebView : public View {
   // layout again on a worker parses it with.
   std::map<std::string, std::string> pageSheets_;
   std::map<std::string, std::shared_ptr<const Image>> pictures_;
+  std::size_t documentPictures_ = 0;  // how many of them the shown document was laid out with
+  // Bumped by every layout asked of a worker and every page shown: a result
+  // of an older one is dropped.
+  std::uint64_t layoutGeneration_ = 0;
+  Size layoutTarget_;  // the size the shown document, or the newest layout asked for, is laid out at
   bool relayoutInFlight_ = false;
   // The linked sheets of the page being loaded: fetched (a failed one empty), in flight.
   std::map<std::string, std::string> styleSheets_;

@@ -87,6 +87,8 @@ TEST_P(WebPageGoldenTest, PageMatchesItsGoldenPicture) {
   ASSERT_GT(height, 568);
   web->setFrame({0, 0, 320, height});
   web->layoutIfNeeded();
+  // Laid out again for that height on a worker.
+  ASSERT_TRUE(runUntil([&] { return web->document()->viewportHeight() == height; }));
   RenderOptions options;
   options.scale = 1;
   EXPECT_TRUE(matchesGolden(renderView(*web, options), c.golden));

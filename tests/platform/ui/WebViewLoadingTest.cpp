@@ -260,6 +260,105 @@ TEST_F(WebViewLoadingTest, APageReplacedWhileItIsLaidOutNeverReachesTheScreen) {
   EXPECT_EQ(web->request().url, url("/new.html"));
 }
 
+// A page of floors about `bytes` long: long enough that a worker is still at
+// it for some turns of the loop.
+std::string pageOfFloors(const std::string& title, std::size_t bytes) {
+  std::string html = "<html><head><title>" + title + "</title></head><body>";
+  while (html.size() < bytes) html += "<div><p><b>车友</b> 一楼</p><p>冬季自驾川西，一路雪山草甸。</p></div>";
+  return html + "</body></html>";
+}
+
+// The widths the documents on screen were laid out at, turn by turn of the
+// loop, until nothing is in flight.
+std::vector<double> shownWidthsUntilIdle(WebView& web, const std::function<bool(const std::function<bool()>&)>& run) {
+  std::vector<double> shown;
+  run([&] {
+    if (auto document = web.documentView()->document()) {
+      if (shown.empty() || shown.back() != document->layoutWidth()) shown.push_back(document->layoutWidth());
+    }
+    return platform::RunLoop::main().externalWorkInFlight() == 0;
+  });
+  return shown;
+}
+
+// A change of the web view's size lays the shown page out again on a worker:
+// the page stays as it was laid out meanwhile, and a size asked for and left
+// again before its layout came back never reaches the screen; nor does a size
+// the page was being prepared for when the size changed again.
+TEST_F(WebViewLoadingTest, ANewSizeIsLaidOutOnAWorkerAndASupersededOneNeverReachesTheScreen) {
+  auto run = [&](const std::function<bool()>& done) { return runUntil(done); };
+  web->loadHTMLString(pageOfFloors("Floors", 30 * 1024), url("/floors.html"));
+  ASSERT_TRUE(settle());
+  const auto laidOut = web->document();
+  ASSERT_TRUE(laidOut);
+  ASSERT_DOUBLE_EQ(laidOut->layoutWidth(), 320);
+  const double tallAt320 = web->scrollView()->contentSize().height;
+
+  // Two sizes within one turn: the main loop lays nothing out, the first size
+  // is superseded before its layout can come back.
+  web->setFrame({0, 51, 200, 446});
+  web->layoutIfNeeded();
+  EXPECT_EQ(web->documentView()->document(), laidOut);
+  EXPECT_DOUBLE_EQ(laidOut->layoutWidth(), 320);
+  EXPECT_DOUBLE_EQ(web->scrollView()->contentSize().height, tallAt320);
+  EXPECT_GT(platform::RunLoop::main().externalWorkInFlight(), 0);
+  web->setFrame({0, 51, 180, 446});
+  web->layoutIfNeeded();
+  EXPECT_EQ(shownWidthsUntilIdle(*web, run), (std::vector<double>{320, 180}));
+  ASSERT_EQ(web->documentView()->document(), web->document());
+  EXPECT_DOUBLE_EQ(web->document()->layoutWidth(), 180);
+  EXPECT_DOUBLE_EQ(web->scrollView()->contentSize().width, 180);
+  EXPECT_GT(web->scrollView()->contentSize().height, tallAt320);
+  EXPECT_DOUBLE_EQ(web->documentView()->frame().height(), web->scrollView()->contentSize().height);
+  EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.title"), "Floors");
+
+  // Away and back within one turn: the page shown stays, nothing replaces it.
+  web->setFrame({0, 51, 300, 446});
+  web->layoutIfNeeded();
+  web->setFrame({0, 51, 180, 446});
+  web->layoutIfNeeded();
+  const auto kept = web->document();
+  EXPECT_EQ(shownWidthsUntilIdle(*web, run), std::vector<double>{180});
+  EXPECT_EQ(web->document(), kept);
+
+  // A height of its own is a layout of its own (the page's viewport).
+  web->setFrame({0, 25, 180, 523});
+  web->layoutIfNeeded();
+  EXPECT_DOUBLE_EQ(web->document()->viewportHeight(), 446);
+  ASSERT_TRUE(runUntil([&] { return platform::RunLoop::main().externalWorkInFlight() == 0; }));
+  EXPECT_DOUBLE_EQ(web->document()->viewportHeight(), 523);
+
+  // The size changes while the next page is prepared: it is shown laid out
+  // at the new size only, and so reported finished.
+  struct Widths : Recorder {
+    std::vector<double> atFinish;
+    void webViewDidFinishLoad(WebView& view) override {
+      Recorder::webViewDidFinishLoad(view);
+      atFinish.push_back(view.document()->layoutWidth());
+    }
+  };
+  auto widths = std::make_shared<Widths>();
+  web->setDelegate(widths);
+  recorder = widths;
+  web->loadHTMLString(pageOfFloors("Next", 400 * 1024), url("/next-floors.html"));
+  runUntilIdle();  // the page's HTML is at hand: a worker prepares it at 180 wide
+  ASSERT_GT(platform::RunLoop::main().externalWorkInFlight(), 0);
+  ASSERT_EQ(web->document()->title(), "Floors");
+  web->setFrame({0, 25, 150, 523});
+  web->layoutIfNeeded();
+  std::vector<std::string> titles;  // of the documents on screen, turn by turn
+  ASSERT_TRUE(runUntil([&] {
+    auto document = web->documentView()->document();
+    if (document && (titles.empty() || titles.back() != document->title())) titles.push_back(document->title());
+    if (document && document->title() == "Next") EXPECT_DOUBLE_EQ(document->layoutWidth(), 150);
+    return recorder->settled() && platform::RunLoop::main().externalWorkInFlight() == 0;
+  }, 60));
+  EXPECT_EQ(titles.back(), "Next");
+  EXPECT_EQ(std::count(titles.begin(), titles.end(), "Next"), 1) << "the former page never comes back";
+  EXPECT_EQ(widths->atFinish, std::vector<double>{150});
+  EXPECT_DOUBLE_EQ(web->scrollView()->contentSize().width, 150);
+}
+
 TEST_F(WebViewLoadingTest, FollowingALinkAsksFirstThenLoadsAndKeepsHistory) {
   load("/article.html");
   ASSERT_TRUE(settle());
@@ -354,9 +453,10 @@ TEST_F(WebViewLoadingTest, ThePageIsLaidOutAtTheViewsWidthAndScrollsThroughItsHe
   EXPECT_DOUBLE_EQ(web->documentView()->frame().height(), content.height);
   scroll->setContentOffset({0, 500});
 
-  // A narrower view lays the page out again, longer.
+  // A narrower view lays the page out again (on a worker), longer.
   web->setFrame({0, 51, 200, 446});
   web->layoutIfNeeded();
+  ASSERT_TRUE(runUntil([&] { return platform::RunLoop::main().externalWorkInFlight() == 0; }));
   EXPECT_DOUBLE_EQ(scroll->contentSize().width, 200);
   EXPECT_GT(scroll->contentSize().height, content.height);
   EXPECT_DOUBLE_EQ(scroll->frame().width(), 200);
