@@ -137,6 +137,54 @@ void pruneRelayoutNesting(const litehtml::element::ptr& el, int depth, int limit
   }
 }
 
+// A box in the flow of a block among many others (a floor of a thread, a
+// paragraph of an article) with the rows everything inside it draws in.
+struct Band {
+  litehtml::element* element;
+  int top;
+  int bottom;
+};
+// Blocks with at least this many children have bands made of them.
+constexpr std::size_t kBandFanOut = 8;
+// Points a band reaches beyond the boxes inside it (list markers, underlines).
+constexpr int kBandSlack = 16;
+
+bool isFlowBlock(const litehtml::element& el) {
+  const auto display = el.get_display();
+  return (display == litehtml::display_block || display == litehtml::display_list_item) &&
+         el.get_float() == litehtml::float_none && !el.is_positioned();
+}
+
+// The rows `el` and what is inside it draw in (its box with its padding and
+// border, and every box inside), its top `originY` below the page's; `pinned`
+// when something inside is placed on the screen rather than on the page. Bands
+// are made of the flow blocks among the children of wide blocks.
+struct Extent {
+  int top = 0;
+  int bottom = 0;
+  bool pinned = false;
+};
+Extent bandsOf(const litehtml::element::ptr& el, int originY, std::vector<Band>& bands) {
+  const litehtml::position& box = el->get_position();
+  Extent extent;
+  extent.top = originY + box.y - el->padding_top() - el->border_top() - kBandSlack;
+  extent.bottom = originY + box.y + box.height + el->padding_bottom() + el->border_bottom() + kBandSlack;
+  extent.pinned = el->get_element_position() == litehtml::element_position_fixed;
+  const std::size_t n = el->get_children_count();
+  const bool wide = n >= kBandFanOut && (el->get_display() == litehtml::display_block ||
+                                         el->get_display() == litehtml::display_list_item);
+  for (std::size_t k = 0; k < n; ++k) {
+    litehtml::element::ptr child = el->get_child(int(k));
+    if (child->get_display() == litehtml::display_none) continue;  // draws nothing, wherever it is
+    Extent inside = bandsOf(child, originY + box.y, bands);
+    if (wide && !inside.pinned && isFlowBlock(*child)) bands.push_back({child.get(), inside.top, inside.bottom});
+    extent.top = std::min(extent.top, inside.top);
+    extent.bottom = std::max(extent.bottom, inside.bottom);
+    extent.pinned = extent.pinned || inside.pinned;
+  }
+  return extent;
+}
+
 }  // namespace
 
 std::string limitHtmlLength(const std::string& html, std::size_t maxBytes) {
@@ -240,6 +288,9 @@ struct HtmlDocument::Engine {
   // engine state. The document points at it: it goes second.
   litehtml::context context;
   litehtml::document::ptr document;
+  // Made at each layout: a drawing leaves out the bands that miss its clip, so
+  // a screen of a long page costs what is on it, not the whole page's boxes.
+  std::vector<Band> bands;
   Engine() { context.load_master_stylesheet(kMasterStyleSheet); }
 };
 
@@ -283,7 +334,10 @@ void HtmlDocument::layout(double width, double viewportHeight) {
   viewportHeight_ = viewportHeight;
   container_->viewportWidth = int(width);
   container_->viewportHeight = int(viewportHeight);
-  if (engine_->document) engine_->document->render(int(width));
+  engine_->bands.clear();
+  if (!engine_->document) return;
+  engine_->document->render(int(width));
+  if (auto root = engine_->document->root()) bandsOf(root, 0, engine_->bands);
 }
 
 Size HtmlDocument::contentSize() const {
@@ -296,7 +350,18 @@ void HtmlDocument::draw(HtmlCanvas& canvas, const Rect& clip) const {
   container_->drawing = &canvas;
   litehtml::position area(int(std::floor(clip.x())), int(std::floor(clip.y())), int(std::ceil(clip.width())) + 1,
                           int(std::ceil(clip.height())) + 1);
+  // The engine passes over every box of the page to find what meets the clip;
+  // the bands that miss it are skipped for this drawing, as it skips a box it
+  // does not show.
+  std::vector<litehtml::element*> skipped;
+  for (const Band& band : engine_->bands) {
+    if (band.bottom >= area.top() && band.top <= area.bottom()) continue;
+    if (band.element->skip()) continue;
+    band.element->skip(true);
+    skipped.push_back(band.element);
+  }
   engine_->document->draw(0, 0, 0, &area);
+  for (litehtml::element* element : skipped) element->skip(false);
   container_->drawing = nullptr;
 }
 

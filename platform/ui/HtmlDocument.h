@@ -71,7 +71,9 @@ class HtmlDocument {
   // The laid-out document's size: at least the layout width wide.
   Size contentSize() const;
 
-  // Draws the part of the page inside `clip` (page coordinates).
+  // Draws the part of the page inside `clip` (page coordinates). The blocks
+  // of a long run of them (a thread's floors) that lie wholly outside the
+  // clip are not visited, so a screen costs about what it shows.
   void draw(HtmlCanvas& canvas, const Rect& clip) const;
 
   // The page's <title>, and the address relative links resolve against (the

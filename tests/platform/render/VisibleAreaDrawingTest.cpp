@@ -1,13 +1,18 @@
 // What a frame draws of a long list: only the views that meet the visible
 // area of their clipping ancestors, so its cost follows what is seen; and
-// everything of which something can be seen is still drawn.
+// everything of which something can be seen is still drawn. The same for a
+// long web page: a screen of it draws what the whole page draws there.
 #include <gtest/gtest.h>
+
+#include <cairo.h>
 
 #include <functional>
 #include <string>
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/render/HtmlCairoCanvas.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/HtmlDocument.h"
 #include "platform/ui/Label.h"
 #include "RenderTestFixture.h"
 
@@ -130,6 +135,61 @@ TEST_F(VisibleAreaTest, AViewSlidingInFromOutsideIsDrawnOnItsWay) {
   options.time = start + 0.8;
   Bitmap later = renderScreen(options);
   EXPECT_GT(countNear(later, {0, 100, 320, 200}, kRed), 0);
+}
+
+// The part of a page from `top`, `height` points tall and 320 wide, drawn
+// by the document asked to draw only that part (one pixel a point).
+Bitmap pagePart(const HtmlDocument& page, int top, int height) {
+  Bitmap picture(320, height);
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(picture.data(), CAIRO_FORMAT_ARGB32, 320, height,
+                                                                 picture.stride());
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  cairo_translate(cr, 0, -top);
+  {
+    PaintContext context{cr, 0, 1};
+    HtmlCairoCanvas canvas(context);
+    page.draw(canvas, {0, double(top), 320, double(height)});
+  }
+  cairo_destroy(cr);
+  cairo_surface_finish(surface);
+  cairo_surface_destroy(surface);
+  return picture;
+}
+
+// Rows of a long page: list items with their markers, bordered and coloured
+// boxes, floats, a box moved down over the next row, one pulled up by a
+// negative margin, a tall padding, and a bar pinned to the screen.
+TEST_F(VisibleAreaTest, AScreenOfALongPageDrawsWhatTheWholePageDrawsThere) {
+  std::string html =
+      "<html><head><style>body{margin:0;font-size:15px} .row{border-top:3px solid #c00;background:#eef;margin:0}"
+      ".shift{position:relative;top:40px;background:#0a0;height:20px}.up{margin-top:-30px;background:#fa0}"
+      ".pad{padding:60px 0;background:#ccc}.float{float:right;width:60px;height:90px;background:#00c}"
+      "#bar{position:fixed;top:0;height:10px;width:320px;background:#f0f}</style></head><body><div id=bar></div>";
+  for (int i = 0; i < 60; ++i) {
+    const std::string n = std::to_string(i);
+    switch (i % 5) {
+      case 0: html += "<ul class=row><li>第" + n + "楼 车友</li><li>冬季自驾川西</li></ul>"; break;
+      case 1: html += "<div class=row><div class=float></div><p>雪山草甸 " + n + "</p></div>"; break;
+      case 2: html += "<div class=row><div class=shift>向下 " + n + "</div></div>"; break;
+      case 3: html += "<div class=\"row up\"><b>上移</b> " + n + "</div>"; break;
+      default: html += "<div class=\"row pad\"><a href=\"/r" + n + "\">回复本楼</a></div>"; break;
+    }
+  }
+  auto page = HtmlDocument::parse(html + "</body></html>", "http://portal.test/thread.html");
+  page->layout(320, 568);
+  const int whole = int(page->contentSize().height);
+  ASSERT_GT(whole, 3000);
+  const Bitmap everything = pagePart(*page, 0, whole);
+  for (int top : {0, 37, 1203, 2500, whole - 300}) {
+    SCOPED_TRACE("from " + std::to_string(top));
+    const Bitmap screen = pagePart(*page, top, 300);
+    int differing = 0;
+    for (int y = 0; y < 300; ++y)
+      for (int x = 0; x < 320; ++x) differing += screen.pixel(x, y) != everything.pixel(x, top + y);
+    EXPECT_EQ(differing, 0);
+  }
 }
 
 }  // namespace
