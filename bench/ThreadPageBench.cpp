@@ -1,14 +1,21 @@
 // A long thread page as the reader opens it: from the page-information request
-// to the page laid out and shown, for a 400 KB page of floors from the demo
-// portal on loopback. The pictures of the floors are left out (the page names
-// none), so it is the page's own cost. The engine parses and lays the page out
-// on a worker: the figures are the main thread's CPU for the whole opening,
+// to the page laid out and shown, for pages of floors of 50, 200 and 400 KB from
+// the demo portal on loopback. The pictures of the floors are left out (the page
+// names none), so it is the page's own cost. The engine parses and lays the page
+// out on a worker: the figures are the main thread's CPU for the whole opening,
 // the longest main-loop task on the way by the thread's CPU (goal: under 8 ms
-// in a release build),
-// and the worker's part, the page parsed and laid out, on its thread's CPU.
+// in a release build), and the worker's part, the page parsed and laid out, on
+// its thread's CPU.
+// Then what the main loop does with a page once it is shown, each against the
+// same 8 ms: the web view's frame changing (the bars hiding for full-screen
+// reading, and a change of width) until the page is shown laid out at the new
+// size, a tap at the page's end, and a screen painted at its middle; and
+// what freeing a page costs the worker that frees it.
 // And the page's scroll handler, which runs on every scroll event, on a page
 // 20,000 points long with full-screen reading on.
 #include <benchmark/benchmark.h>
+
+#include <cairo.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -29,9 +36,14 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/render/HtmlCairoCanvas.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/HtmlDocument.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/WebDocumentView.h"
+#include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 #include "portal/DemoPortal.h"
 
@@ -40,9 +52,10 @@ namespace {
 constexpr std::size_t kPageBytes = 400 * 1024;
 constexpr double kLongestTaskGoalMs = 8;
 
-std::string longThreadPage() {
+// A page of floors about `bytes` long.
+std::string longThreadPage(std::size_t bytes = kPageBytes) {
   std::string html = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>长帖</title></head><body>";
-  for (int floor = 1; html.size() < kPageBytes; ++floor) {
+  for (int floor = 1; html.size() < bytes; ++floor) {
     const std::string n = std::to_string(floor);
     html += "<div class=\"floor\" id=\"anchor" + n + "\"><p><b>车友" + n + "</b> " + n +
             "楼</p><p>冬季自驾川西，经康定、新都桥到稻城亚丁，一路雪山草甸，冬季胎和防冻液一定要提前准备。</p>"
@@ -115,7 +128,7 @@ class ThreadBench {
 };
 
 void ThreadPageInfoToLoaded(benchmark::State& state) {
-  ThreadBench bench(longThreadPage());
+  ThreadBench bench(longThreadPage(static_cast<std::size_t>(state.range(0)) * 1024));
   if (!bench.started()) {
     state.SkipWithError("the demo portal did not start");
     return;
@@ -145,12 +158,12 @@ void ThreadPageInfoToLoaded(benchmark::State& state) {
   vorn::bench::reportAgainstGoal(state, what + ", the longest main-loop task", longestMs, "ms", "(thread CPU)",
                                  kLongestTaskGoalMs, "longest_main_task_ms");
 }
-BENCHMARK(ThreadPageInfoToLoaded)->Unit(benchmark::kMillisecond);
+BENCHMARK(ThreadPageInfoToLoaded)->Arg(50)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond);
 
 // The worker's part of an opening: the thread page parsed and laid out at the
 // screen's width, on the calling thread's CPU.
 void ThreadPageParseAndLayout(benchmark::State& state) {
-  const std::string page = longThreadPage();
+  const std::string page = longThreadPage(static_cast<std::size_t>(state.range(0)) * 1024);
   const std::string address = "http://127.0.0.1/bbs/bbs_iphone_5.php?tid=2001&p=1";
   vorn::bench::ThreadCpu parse, layout;
   for (auto _ : state) {
@@ -168,7 +181,120 @@ void ThreadPageParseAndLayout(benchmark::State& state) {
   vorn::bench::reportAgainstGoal(state, what + ", laid out", layout.perPartMs(), "ms", "of the worker's CPU", 0,
                                  "layout_cpu_ms");
 }
-BENCHMARK(ThreadPageParseAndLayout)->Unit(benchmark::kMillisecond);
+BENCHMARK(ThreadPageParseAndLayout)->Arg(50)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond);
+
+// The shown page's web view changes its frame, as the bars hiding for
+// full-screen reading make it (taller), or to another width (range 1), and
+// the loop runs until the page is shown laid out at the new size: the longest
+// main-loop task on the way and the main thread's CPU.
+void ThreadPageFrameChange(benchmark::State& state) {
+  ThreadBench bench(longThreadPage(static_cast<std::size_t>(state.range(0)) * 1024));
+  if (!bench.started()) {
+    state.SkipWithError("the demo portal did not start");
+    return;
+  }
+  auto thread = bench.open();
+  if (!thread) {
+    state.SkipWithError("the page did not show");
+    return;
+  }
+  auto& loop = ThreadBench::loop();
+  auto web = thread->webView();
+  const platform::Rect first = web->frame();
+  const bool otherWidth = state.range(1) != 0;
+  const platform::Rect second = otherWidth ? platform::Rect(first.x(), first.y(), 480, first.height())
+                                           : platform::Rect(first.x(), first.y() - 26, first.width(), first.height() + 77);
+  vorn::bench::ThreadCpu mainThread;
+  double longestMs = 0;
+  bool toSecond = true;
+  for (auto _ : state) {
+    const platform::Rect frame = toSecond ? second : first;
+    toSecond = !toSecond;
+    loop.settle(10);
+    loop.resetTaskStatistics();
+    loop.setTaskTiming(true);
+    mainThread.start();
+    // As a screen changes a frame: inside a task of the loop.
+    platform::dispatchMain([web, frame] {
+      web->setFrame(frame);
+      web->layoutIfNeeded();
+    });
+    const bool laidOut = loop.runUntil([&] {
+      auto document = web->documentView()->document();
+      return document && document->layoutWidth() == frame.width() && document->viewportHeight() == frame.height();
+    });
+    mainThread.stop();
+    loop.setTaskTiming(false);
+    longestMs = std::max(longestMs, loop.taskStatistics().longestSeconds * 1000);
+    if (!laidOut) {
+      state.SkipWithError("the page was not laid out at the new size");
+      break;
+    }
+  }
+  ThreadBench::close(*thread);
+  const std::string what = "thread page of " + std::to_string(bench.page().size() / 1024) + " KB, its web view " +
+                           (otherWidth ? "changing width" : "changing height as the bars hide and show");
+  vorn::bench::reportAgainstGoal(state, what + ", the main thread", mainThread.perPartMs(), "ms", "of CPU a change", 0,
+                                 "main_thread_cpu_ms");
+  vorn::bench::reportAgainstGoal(state, what + ", the longest main-loop task", longestMs, "ms", "(thread CPU)",
+                                 kLongestTaskGoalMs, "longest_main_task_ms");
+}
+BENCHMARK(ThreadPageFrameChange)
+    ->Args({50, 0})->Args({200, 0})->Args({400, 0})->Args({400, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// What the main loop does with a laid-out page of floors, each timed alone on
+// the thread's CPU: a tap at the page's end as the web view answers it (the
+// links hit-tested, then the fields, which a tap on plain text takes wholly),
+// a screen (320 x 568 at twice the scale) painted at the middle of the page,
+// and the page freed, which a web view leaves to a worker (no goal).
+void ThreadPageOnTheMainLoop(benchmark::State& state) {
+  const std::string page = longThreadPage(static_cast<std::size_t>(state.range(0)) * 1024);
+  const std::string address = "http://127.0.0.1/bbs/bbs_iphone_5.php?tid=2001&p=1";
+  vorn::bench::ThreadCpu hitTest, paint, release;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 640, 1136);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto document = platform::HtmlDocument::parse(page, address);
+    document->layout(320, 568);
+    const auto links = document->links();
+    // The last floor's name, above its reply link: no link, no field there.
+    const platform::Point tapped =
+        links.empty() ? platform::Point{} : platform::Point{20, links.back().frame.minY() - 40};
+    const double middle = document->contentSize().height / 2;
+    state.ResumeTiming();
+
+    hitTest.start();
+    if (!document->linkAt(tapped)) benchmark::DoNotOptimize(document->textFieldAt(tapped));
+    hitTest.stop();
+
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, 2, 2);
+    cairo_translate(cr, 0, -middle);
+    paint.start();
+    {
+      platform::render::PaintContext context{cr, 0, 2};
+      platform::render::HtmlCairoCanvas canvas(context);
+      document->draw(canvas, {0, middle, 320, 568});
+    }
+    cairo_surface_flush(surface);
+    paint.stop();
+    cairo_destroy(cr);
+
+    release.start();
+    document.reset();
+    release.stop();
+  }
+  cairo_surface_destroy(surface);
+  const std::string what = "thread page of " + std::to_string(page.size() / 1024) + " KB";
+  vorn::bench::reportAgainstGoal(state, what + ", a tap on text at its end hit-tested", hitTest.perPartMs(), "ms",
+                                 "(thread CPU)", kLongestTaskGoalMs, "hit_test_ms");
+  vorn::bench::reportAgainstGoal(state, what + ", a screen painted at its middle", paint.perPartMs(), "ms",
+                                 "(thread CPU)", kLongestTaskGoalMs, "paint_ms");
+  vorn::bench::reportAgainstGoal(state, what + ", freed (a web view frees it on a worker)", release.perPartMs(), "ms",
+                                 "(thread CPU)", 0, "release_ms");
+}
+BENCHMARK(ThreadPageOnTheMainLoop)->Arg(50)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond);
 
 // One scroll event while reading full screen: the bars' show-or-hide decision
 // and the pull indicators' places and states. The offset walks down the page

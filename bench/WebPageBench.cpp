@@ -4,8 +4,9 @@
 // to the plain text column web pages were drawn in before the engine, painted
 // in the same run. Goals in a release build: layout under 15 ms, paint under 8 ms.
 // The parse is timed too, on the thread's CPU: a web view parses and lays out
-// on a worker, so these two are the worker's part. And the article loaded into
-// a web view as a screen does: its longest main-loop task (goal: under 8 ms).
+// on a worker, so these two are the worker's part. And articles of 50, 200 and
+// 400 KB loaded into a web view as a screen does: the longest main-loop task
+// (goal: under 8 ms).
 #include <benchmark/benchmark.h>
 
 #include <cairo.h>
@@ -41,8 +42,9 @@ constexpr char kBase[] = "http://portal.test/cms/interface/5.0/iPhone_news.php?t
 std::string pictureAddress(int i) { return "http://portal.test/pic/296x180/bench-" + std::to_string(i) + ".jpg"; }
 
 // Headings, paragraphs, a list and a table between 20 pictures without sizes
-// in their markup (so each one counts in the layout), about 60 KB of markup.
-std::string article() {
+// in their markup (so each one counts in the layout), about 60 KB of markup
+// unless told otherwise.
+std::string article(std::size_t bytes = kArticleBytes) {
   std::string html =
       "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>沃恩轿跑长测报告</title><style>"
       "body{margin:0;padding:0 12px;font-size:16px;line-height:1.6;color:#333}"
@@ -55,9 +57,9 @@ std::string article() {
       "车身侧面延续溜背造型，19英寸轮毂为本次改款的亮点。冬季冷启动顺畅，暖风来得快，"
       "雪地模式下起步很稳，<a href=\"/cms/interface/5.0/iPhone_news.php?type=ios&amp;id=1002\">相关阅读</a>。</p>";
   int section = 0;
-  while (html.size() < kArticleBytes) {
+  while (html.size() < bytes) {
     html += "<h2>第" + std::to_string(++section) + "部分</h2>";
-    for (int k = 0; k < 3 && html.size() < kArticleBytes; ++k) html += paragraph;
+    for (int k = 0; k < 3 && html.size() < bytes; ++k) html += paragraph;
     if (section <= kPictures) {
       html += "<div class=\"pic\"><img src=\"" + pictureAddress(section - 1) +
               "\"><p class=\"caption\">图" + std::to_string(section) + "</p></div>";
@@ -173,7 +175,7 @@ void BM_WebPageLoadMainLoopTasks(benchmark::State& state) {
   RunLoop& loop = RunLoop::main();
   loop.adoptCurrentThread();
   loop.useVirtualClock(1'765'373'400);
-  const std::string html = article();
+  const std::string html = article(static_cast<std::size_t>(state.range(0)) * 1024);
   vorn::bench::ThreadCpu mainThread;
   double longestMs = 0;
   for (auto _ : state) {
@@ -198,7 +200,7 @@ void BM_WebPageLoadMainLoopTasks(benchmark::State& state) {
   vorn::bench::reportAgainstGoal(state, what + ", the longest main-loop task", longestMs, "ms", "(thread CPU)", 8,
                                  "longest_main_task_ms");
 }
-BENCHMARK(BM_WebPageLoadMainLoopTasks)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WebPageLoadMainLoopTasks)->Arg(50)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
