@@ -151,7 +151,6 @@ class RunLoop {
     std::shared_ptr<Task> task;
   };
   void runTask(const Task& task);
-  void countTask(std::chrono::steady_clock::time_point start);  // unused: tasks are timed on the CPU clock
   void wakeSleeper(const std::shared_ptr<const std::function<void()>>& handler);
   bool runOneTurn(double upTo);  // runs posted tasks and timers due at or before upTo
   bool fireNextTimer(double upTo);
