@@ -9,8 +9,6 @@
 // longest main-loop task by the thread's CPU, Application::launch() counted as
 // one. The medians are printed at the end beside their goals.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -19,11 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/ClientProcess.h"
 #include "bench/PortalProcess.h"
-#include "core/AppDelegate.h"
-#include "core/LaunchKeys.h"
-#include "core/StartupPrompts.h"
-#include "platform/foundation/Text.h"
 
 namespace {
 
@@ -38,47 +33,21 @@ double median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-// The launch picture's whole time on the virtual clock (the advert's wait, the
-// fade, the slides), after which home is on screen.
-constexpr char kLaunchPictureSeconds[] = "8";
-
-// A first run's script: what a returning user has answered already, then a
-// launch to home.
-std::string firstRunScript() {
-  const std::string version = vorn::AppDelegate::getCurrentVersion();
-  return std::string("defaults-set ") + vorn::kCityChosenFlag + " \"1\"\n" + "defaults-set " +
-         platform::replaceAll(vorn::kFeatureKeyFormat, "%@", version) + " \"" + vorn::kFeatureDone + "\"\n" +
-         "defaults-set " + vorn::kThemeVersionKey + " \"" + version + "\"\n" + "defaults-set " +
-         vorn::kThemeBlackHasAlertKey + " true\n" + "defaults-set " + vorn::kThemeNormalHasAlertKey + " true\n" +
-         "launch\nwait " + kLaunchPictureSeconds + "\nsettle\n";
-}
-
 // Runs the client on `script` in `home`; the report file when `report` is given.
 bool runClient(const std::string& portal, const std::filesystem::path& home, const std::filesystem::path& out,
                const std::filesystem::path& script, const std::filesystem::path& report) {
-  std::vector<std::string> args = {VORN_BINARY, "--home", home.string(), "--portal", portal, "--out", out.string(),
-                                   "--now", "2026-12-10T12:00:00+08:00", "--script", script.string()};
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
   std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) env.emplace_back(*e);
   if (!report.empty()) env.push_back("VORN_LAUNCH_REPORT=" + report.string());
-  std::vector<char*> envp;
-  for (auto& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  pid_t pid = -1;
-  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) return false;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return vorn::bench::runProcess({VORN_BINARY, "--home", home.string(), "--portal", portal, "--out", out.string(),
+                                  "--now", "2026-12-10T12:00:00+08:00", "--script", script.string()},
+                                 env);
 }
 
 // A returning user's home folder, made by one first run; empty when it failed.
 std::filesystem::path returningUserHome(const std::string& portal, const std::filesystem::path& base) {
   const auto home = base / "returning-user", script = base / "first-run.vs";
   std::filesystem::create_directories(home);
-  std::ofstream(script) << firstRunScript();
+  std::ofstream(script) << vorn::bench::returningUserScript();
   return runClient(portal, home, base / "first-run-out", script, {}) ? home : std::filesystem::path();
 }
 
@@ -88,7 +57,7 @@ bool launchOnce(const std::string& portal, const std::filesystem::path& returnin
   const auto home = dir / "home", out = dir / "out", report = dir / "report", script = dir / "home.vs";
   std::filesystem::create_directories(dir);
   std::filesystem::copy(returning, home, std::filesystem::copy_options::recursive);
-  std::ofstream(script) << "launch\nwait " << kLaunchPictureSeconds << "\nsettle\nscreenshot \"home.png\"\n";
+  std::ofstream(script) << "launch\nwait " << vorn::bench::kLaunchPictureSeconds << "\nsettle\nscreenshot \"home.png\"\n";
   if (!runClient(portal, home, out, script, report)) return false;
   std::ifstream in(report);
   double process = 0, longest = 0;
@@ -132,9 +101,10 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::printf("fresh process, exec to the first frame of home: %.1f ms CPU (goal: under %.0f ms)\n", median(processMs),
-              kProcessCpuGoalMs);
-  std::printf("longest main-loop task on the way (thread CPU): %.2f ms (goal: under %.0f ms)\n", median(longestMs),
-              kLongestTaskGoalMs);
+  const double process = median(processMs), longest = median(longestMs);
+  std::printf("fresh process, exec to the first frame of home: %.1f ms CPU (goal: under %.0f ms) %s\n", process,
+              kProcessCpuGoalMs, process < kProcessCpuGoalMs ? "met" : "MISSED");
+  std::printf("longest main-loop task on the way (thread CPU): %.2f ms (goal: under %.0f ms) %s\n", longest,
+              kLongestTaskGoalMs, longest < kLongestTaskGoalMs ? "met" : "MISSED");
   return 0;
 }
