@@ -452,6 +452,9 @@ void View::layoutSubviews() {}
 
 void View::setNeedsLayout() {
   needsLayout_ = true;
+  // A superview already marked has its own superviews marked too (or is in
+  // the middle of a pass that goes on to its subviews), so the walk stops there.
+  for (auto up = superview(); up && !up->subviewNeedsLayout_; up = up->superview()) up->subviewNeedsLayout_ = true;
   scheduleLayoutPass();
 }
 
@@ -466,7 +469,6 @@ void View::scheduleLayoutPass() {
 }
 
 void View::layoutIfNeeded() {
-  auto self = weak_from_this();
   if (needsLayout_) {
     needsLayout_ = false;
     auto vc = viewController();
@@ -474,8 +476,12 @@ void View::layoutIfNeeded() {
     layoutSubviews();
     if (vc) vc->viewDidLayoutSubviews();
   }
+  if (!subviewNeedsLayout_) return;
+  // Cleared first: a subview that asks again during the pass marks it anew.
+  subviewNeedsLayout_ = false;
   auto subs = subviews_;
-  for (auto& s : subs) s->layoutIfNeeded();
+  for (auto& s : subs)
+    if (s->needsLayout_ || s->subviewNeedsLayout_) s->layoutIfNeeded();
 }
 
 void View::sizeToFit() {

@@ -151,11 +151,15 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   Rect frameInWindow() const { return convertRectToView(bounds_, nullptr); }
 
   // Layout. setNeedsLayout asks for layoutSubviews on a later turn of the main
-  // loop; layoutIfNeeded runs it now for this view and its descendants.
+  // loop; layoutIfNeeded runs it now for this view and its descendants that
+  // asked. Each superview notes that something below it asked, so a pass goes
+  // down only the branches that need it and leaves the rest of the tree unvisited.
   virtual void layoutSubviews();
   void setNeedsLayout();
   void layoutIfNeeded();
   bool needsLayout() const { return needsLayout_; }
+  // Whether some view below this one asked for layout since this one was last laid out.
+  bool subviewNeedsLayout() const { return subviewNeedsLayout_; }
   virtual Size sizeThatFits(Size size) const { (void)size; return bounds_.size; }
   void sizeToFit();
   unsigned autoresizingMask() const { return autoresizingMask_; }
@@ -262,6 +266,7 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   std::vector<std::shared_ptr<GestureRecognizer>> recognizers_;
   std::weak_ptr<ViewController> viewController_;
   bool needsLayout_ = true;
+  bool subviewNeedsLayout_ = false;
   unsigned autoresizingMask_ = Autoresizing::None;
   bool autoresizesSubviews_ = true;
   int displayRequests_ = 0;

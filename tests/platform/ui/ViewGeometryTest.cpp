@@ -1,4 +1,7 @@
 #include <cmath>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "UiTestFixture.h"
 #include "platform/ui/View.h"
@@ -182,6 +185,96 @@ TEST_F(ViewGeometryTest, LayoutRunsOnTheNextTurnForViewsInWindows) {
   EXPECT_EQ(v->layouts, 3);
   RunLoop::main().runUntilIdle();
   EXPECT_EQ(v->layouts, 3);
+}
+
+// A pass lays out the views that asked and goes down only the branches that
+// hold one; a view that asks at any moment (during a pass, while its branch is
+// out of the window) is still laid out.
+TEST_F(ViewGeometryTest, ALayoutPassLaysOutEveryViewThatAskedAndNoOther) {
+  struct Counting : View {
+    int layouts = 0;
+    std::function<void()> during;  // runs once, inside the next layoutSubviews
+    void layoutSubviews() override {
+      ++layouts;
+      if (auto f = std::exchange(during, nullptr)) f();
+    }
+  };
+  // The window holds two branches of three views each: left, its child, its leaf.
+  struct Tree {
+    std::shared_ptr<Window> window;
+    std::vector<std::shared_ptr<Counting>> left, right;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Tree&)> change;
+    std::vector<int> leftLayouts, rightLayouts;  // how many more, top to leaf
+  };
+  auto counting = [] { return std::make_shared<Counting>(); };
+  const Case cases[] = {
+      {"a leaf asks", [](Tree& t) { t.right[2]->setNeedsLayout(); }, {0, 0, 0}, {0, 0, 1}},
+      {"a leaf asks while another is laid out, in a branch the pass has yet to reach",
+       [](Tree& t) {
+         t.left[2]->setNeedsLayout();
+         t.left[2]->during = [&t] { t.right[2]->setNeedsLayout(); };
+       },
+       {0, 0, 1}, {0, 0, 1}},
+      {"a leaf asks while another is laid out, in a branch the pass has left",
+       [](Tree& t) {
+         t.right[1]->setNeedsLayout();
+         t.right[1]->during = [&t] { t.left[1]->setNeedsLayout(); };
+       },
+       {0, 1, 0}, {0, 1, 0}},
+      {"a view asks while its branch is out of the window, and the branch comes back",
+       [](Tree& t) {
+         t.right[0]->removeFromSuperview();
+         t.right[2]->setNeedsLayout();
+         t.window->layoutIfNeeded();
+         t.window->addSubview(t.right[0]);
+       },
+       {0, 0, 0}, {1, 0, 1}},
+      {"a branch built apart, never laid out, joins a leaf",
+       [counting](Tree& t) {
+         auto top = counting(), below = counting();
+         top->addSubview(below);
+         t.left[2]->addSubview(top);
+         t.left[2]->during = [top, below] { EXPECT_EQ(top->layouts + below->layouts, 0); };
+         t.right[2]->during = [top, below] {
+           // Laid out in the same pass, before the pass reaches the right branch.
+           EXPECT_EQ(top->layouts, 1);
+           EXPECT_EQ(below->layouts, 1);
+         };
+         t.right[2]->setNeedsLayout();
+       },
+       {0, 0, 1}, {0, 0, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Tree t;
+    t.window = makeWindow();
+    for (auto* branch : {&t.left, &t.right}) {
+      std::shared_ptr<View> holder = t.window;
+      for (int depth = 0; depth < 3; ++depth) {
+        branch->push_back(counting());
+        holder->addSubview(branch->back());
+        holder = branch->back();
+      }
+    }
+    RunLoop::main().runUntilIdle();
+    for (auto* branch : {&t.left, &t.right})
+      for (auto& v : *branch) {
+        EXPECT_EQ(v->layouts, 1);
+        EXPECT_FALSE(v->subviewNeedsLayout());
+      }
+    EXPECT_FALSE(t.window->subviewNeedsLayout());
+    c.change(t);
+    RunLoop::main().runUntilIdle();
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(t.left[i]->layouts, 1 + c.leftLayouts[i]) << "left " << i;
+      EXPECT_EQ(t.right[i]->layouts, 1 + c.rightLayouts[i]) << "right " << i;
+      EXPECT_FALSE(t.left[i]->subviewNeedsLayout() || t.right[i]->subviewNeedsLayout()) << i;
+      EXPECT_FALSE(t.left[i]->needsLayout() || t.right[i]->needsLayout()) << i;
+    }
+  }
 }
 
 }  // namespace
