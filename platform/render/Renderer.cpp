@@ -88,6 +88,10 @@ std::vector<std::pair<const std::type_info*, OwnReach>>& reachCache() {
   return cache;
 }
 
+// The reaches views keep (View::drawingReach) hold for this count only: a
+// painter registered later can change how far a class draws.
+std::uint64_t reachGeneration = 1;
+
 // Views painted (their own content) in the last picture drawn.
 std::size_t lastViewsPainted = 0;
 
@@ -199,12 +203,18 @@ class TreePainter {
     // it fades in from nothing).
     const bool animated = !view.layer().animations().empty();
     if (animated) context_.redrawBy(t);
-    double alpha = view.presentationAlpha(t);
+    // Without animations what is presented is the model itself.
+    double alpha = animated ? view.presentationAlpha(t) : view.alpha();
     if (!(alpha >= 0.01)) return extent;
-    Rect bounds = view.presentationBounds(t);
-    Point center = view.presentationCenter(t);
-    AffineTransform transform = view.presentationTransform(t);
+    Rect bounds = animated ? view.presentationBounds(t) : view.bounds();
+    Point center = animated ? view.presentationCenter(t) : view.center();
+    AffineTransform transform = animated ? view.presentationTransform(t) : view.transform();
     if (!finite(bounds) || !std::isfinite(center.x) || !std::isfinite(center.y) || !finite(transform)) return extent;
+    // An unturned view that lies out of sight with all it carries is left
+    // without entering its coordinates (a long list has many).
+    if (!measuring_ && !animated && movingDepth_ == 0 && forcedRoot_ != &view && transform.isIdentity() &&
+        outOfSight(view, depth, {center.x - bounds.width() / 2, center.y - bounds.height() / 2}))
+      return extent;
     cairo_t* cr = context_.cr;
 
     cairo_save(cr);
@@ -373,6 +383,16 @@ class TreePainter {
     return out;
   }
 
+  // Whether nothing the view and its subviews draw meets what can be seen,
+  // the top left of its bounds lying at `origin` in the current coordinates.
+  bool outOfSight(const View& view, int depth, Point origin) const {
+    const Rect bounds = view.bounds();
+    const Rect own = outsetForDrawing({0, 0, bounds.width(), bounds.height()}, view.layer());
+    if (deviceBox(own.offsetBy(origin.x, origin.y)).intersects(visible_) || !ownDrawingStaysNear(view)) return false;
+    const auto reach = drawingReach(view, depth);
+    return reach && !deviceBox(reach->offsetBy(origin.x, origin.y)).intersects(visible_);
+  }
+
   // The rectangle's box on the device, however the view is turned.
   Rect deviceBox(const Rect& rect) const {
     double xs[4] = {rect.x(), rect.maxX(), rect.x(), rect.maxX()};
@@ -450,22 +470,44 @@ class TreePainter {
   // Only views without animations are asked, so their presentation values are
   // their own.
   static std::optional<Rect> drawingReach(const View& view, int depth) {
-    if (depth > kMaxDepth || !ownDrawingStaysNear(view)) return std::nullopt;
+    bool complete = true;
+    return drawingReach(view, depth, complete);
+  }
+
+  // The answer is kept on the view, and found again while nothing it depends
+  // on changed. A view whose reach is kept has every view below it kept too
+  // (the views forget theirs upwards and stop at the first that kept none), so
+  // every subview is worked out, also one hidden or after the answer is known
+  // to be none; `complete` turns false when the depth limit left some out.
+  static std::optional<Rect> drawingReach(const View& view, int depth, bool& complete) {
+    if (depth > kMaxDepth) {
+      complete = false;
+      return std::nullopt;
+    }
+    View::DrawingReach& kept = view.drawingReach();
+    if (kept.generation == reachGeneration) return kept.bounded ? std::optional<Rect>(kept.box) : std::nullopt;
+    bool bounded = ownDrawingStaysNear(view);
     const Rect bounds = view.bounds();
     const Layer& own = view.layer();
     Rect reach = outsetForDrawing({0, 0, bounds.width(), bounds.height()}, own);
-    // What clips draws its subviews within its bounds.
-    if (own.masksToBounds) return reach;
+    bool subtreeComplete = true;
     for (const auto& child : view.subviews()) {
-      if (child->isHidden()) continue;
-      if (!child->layer().animations().empty() || !child->transform().isIdentity()) return std::nullopt;
-      const Rect b = child->bounds();
-      const Point c = child->center();
+      const View& sub = *child;
+      const auto inner = drawingReach(sub, depth + 1, subtreeComplete);
+      // What clips draws its subviews within its bounds.
+      if (!bounded || own.masksToBounds || sub.isHidden()) continue;
+      if (!sub.layer().animations().empty() || !sub.transform().isIdentity() || !inner) {
+        bounded = false;
+        continue;
+      }
+      const Rect b = sub.bounds();
+      const Point c = sub.center();
       if (!finite(b) || !std::isfinite(c.x) || !std::isfinite(c.y)) continue;
-      const auto inner = drawingReach(*child, depth + 1);
-      if (!inner) return std::nullopt;
       reach = reach.unionWith(inner->offsetBy(c.x - b.width() / 2 - bounds.x(), c.y - b.height() / 2 - bounds.y()));
     }
+    if (subtreeComplete) kept = {reachGeneration, bounded, reach};
+    else complete = false;
+    if (!bounded) return std::nullopt;
     return reach;
   }
 
@@ -633,6 +675,7 @@ struct Canvas {
 void registerPainter(const std::string& className, ViewPainter painter) {
   painters()[className] = std::move(painter);
   reachCache().clear();
+  ++reachGeneration;
 }
 
 void registerTypePainter(bool (*matches)(const View& view), ViewPainter painter) {
@@ -640,6 +683,7 @@ void registerTypePainter(bool (*matches)(const View& view), ViewPainter painter)
   typePainters().push_back({matches, std::move(painter)});
   typeCache().clear();
   reachCache().clear();
+  ++reachGeneration;
 }
 
 const ViewPainter* painterFor(const std::string& className) {

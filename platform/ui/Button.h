@@ -65,7 +65,10 @@ class Button : public Control {
   bool adjustsImageWhenDisabled() const { return adjustsImageWhenDisabled_; }
   void setAdjustsImageWhenDisabled(bool on) { adjustsImageWhenDisabled_ = on; }
   bool showsTouchWhenHighlighted() const { return showsTouchWhenHighlighted_; }
-  void setShowsTouchWhenHighlighted(bool on) { showsTouchWhenHighlighted_ = on; }
+  void setShowsTouchWhenHighlighted(bool on) {
+    showsTouchWhenHighlighted_ = on;
+    forgetDrawingReach();  // a glow reaches past the bounds
+  }
   bool reversesTitleShadowWhenHighlighted() const { return reversesTitleShadow_; }
   void setReversesTitleShadowWhenHighlighted(bool on) { reversesTitleShadow_ = on; }
 

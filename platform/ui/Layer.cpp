@@ -23,6 +23,7 @@ void Layer::addAnimation(const std::shared_ptr<Animation>& animation, const std:
   animations_[key] = animation;
   serials_[key] = serial;
   noteDisplayChange();
+  if (owner_) owner_->forgetDrawingReach();
   if (animation->kind == Animation::Kind::Property) return;  // the block's group ends it
   double end = animation->endTime();
   Transaction::noteAnimationEnd(end);
@@ -52,6 +53,7 @@ void Layer::finish(const std::string& key, std::uint64_t serial) {
     animations_.erase(it);
     serials_.erase(key);
     noteDisplayChange();
+    if (owner_) owner_->forgetDrawingReach();
   }
   if (auto d = animation->delegate.lock()) d->animationDidStop(*animation, true);
 }
@@ -83,6 +85,7 @@ void Layer::removeAnimationForKey(const std::string& key) {
   animations_.erase(it);
   serials_.erase(key);
   noteDisplayChange();
+  if (owner_) owner_->forgetDrawingReach();
   bool done = animation->kind == Animation::Kind::Property
                   ? RunLoop::main().now() >= animation->endTime()
                   : false;

@@ -90,6 +90,7 @@ void View::setBounds(const Rect& b) {
   if (b == bounds_) return;
   recordChange("bounds", bounds_, b);
   noteDisplayChange();
+  forgetDrawingReach();
   Size old = bounds_.size;
   bounds_ = b;
   if (old != b.size) {
@@ -105,6 +106,7 @@ void View::setCenter(Point c) {
   recordChange("position", center_, c);
   center_ = c;
   noteDisplayChange();
+  forgetDrawingReach();
 }
 
 void View::setTransform(const AffineTransform& t) {
@@ -112,6 +114,7 @@ void View::setTransform(const AffineTransform& t) {
   recordChange("transform", transform_, t);
   transform_ = t;
   noteDisplayChange();
+  forgetDrawingReach();
 }
 
 void View::setAlpha(double a) {
@@ -126,12 +129,14 @@ void View::setHidden(bool hidden) {
   if (hidden == hidden_) return;
   hidden_ = hidden;
   noteDisplayChange();
+  forgetDrawingReach();
 }
 
 void View::setClipsToBounds(bool clips) {
   if (clips == layer_.masksToBounds) return;
   layer_.masksToBounds = clips;
   noteDisplayChange();
+  forgetDrawingReach();
 }
 
 void View::setContentMode(ContentMode mode) {
@@ -280,6 +285,7 @@ void View::attach(const std::shared_ptr<View>& view, std::size_t index) {
   view->willMoveToSuperview(this);
   if (auto old = view->superview()) {
     old->willRemoveSubview(view.get());
+    old->forgetDrawingReach();
     auto& subs = old->subviews_;
     subs.erase(std::remove(subs.begin(), subs.end(), view), subs.end());
   }
@@ -292,6 +298,7 @@ void View::attach(const std::shared_ptr<View>& view, std::size_t index) {
   subviews_.insert(subviews_.begin() + std::min(index, subviews_.size()), view);
   view->superview_ = weak_from_this();
   noteDisplayChange();
+  forgetDrawingReach();
   if (windowChanges)
     for (View* v : tree) v->didMoveToWindow();
   view->didMoveToSuperview();
@@ -328,6 +335,7 @@ void View::removeFromSuperview() {
   }
   willMoveToSuperview(nullptr);
   parent->willRemoveSubview(this);
+  parent->forgetDrawingReach();
   auto& subs = parent->subviews_;
   subs.erase(std::remove(subs.begin(), subs.end(), self), subs.end());
   superview_.reset();
@@ -482,6 +490,14 @@ void View::layoutIfNeeded() {
   auto subs = subviews_;
   for (auto& s : subs)
     if (s->needsLayout_ || s->subviewNeedsLayout_) s->layoutIfNeeded();
+}
+
+void View::forgetDrawingReach() {
+  if (drawingReach_.generation == 0) return;
+  drawingReach_.generation = 0;
+  // A view whose reach is not known has none known above it either: the walk stops at the first.
+  for (auto up = superview(); up && up->drawingReach_.generation != 0; up = up->superview())
+    up->drawingReach_.generation = 0;
 }
 
 void View::sizeToFit() {

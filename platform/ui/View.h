@@ -93,9 +93,11 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   void setOpaque(bool opaque) { opaque_ = opaque; }
   ContentMode contentMode() const { return contentMode_; }
   void setContentMode(ContentMode mode);
-  // Changes go through the mutable layer: handing it out counts as a display change.
+  // Changes go through the mutable layer: handing it out counts as a display
+  // change, and one that may move where the view draws.
   Layer& layer() {
     noteDisplayChange();
+    forgetDrawingReach();
     return layer_;
   }
   const Layer& layer() const { return layer_; }
@@ -169,9 +171,27 @@ class View : public Responder, public std::enable_shared_from_this<View> {
 
   // Drawing: the renderer draws the tree; setNeedsDisplay counts requests
   // and tells a window showing the tree that a frame is due.
-  void setNeedsDisplay() { ++displayRequests_; noteDisplayChange(); }
+  void setNeedsDisplay() {
+    ++displayRequests_;
+    noteDisplayChange();
+    forgetDrawingReach();
+  }
   void setNeedsDisplayInRect(const Rect&) { setNeedsDisplay(); }
   int displayRequests() const { return displayRequests_; }
+
+  // Where the view and its subviews draw, as the renderer last worked it out
+  // (in the view's own coordinates), kept so that a frame need not walk a
+  // subtree that lies out of sight to find it again. `generation` 0 means not
+  // known. Whatever can move it (geometry, visibility, the layer, content,
+  // subviews, a subview's own reach) forgets it here and in every superview,
+  // whose reach holds this one.
+  struct DrawingReach {
+    std::uint64_t generation = 0;
+    bool bounded = false;
+    Rect box;
+  };
+  DrawingReach& drawingReach() const { return drawingReach_; }
+  void forgetDrawingReach();
 
   // Gestures.
   void addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer);
@@ -267,6 +287,7 @@ class View : public Responder, public std::enable_shared_from_this<View> {
   std::weak_ptr<ViewController> viewController_;
   bool needsLayout_ = true;
   bool subviewNeedsLayout_ = false;
+  mutable DrawingReach drawingReach_;
   unsigned autoresizingMask_ = Autoresizing::None;
   bool autoresizesSubviews_ = true;
   int displayRequests_ = 0;

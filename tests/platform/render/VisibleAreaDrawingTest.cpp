@@ -23,6 +23,9 @@ constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::uint32_t kRed = 0xFF0000;
 constexpr std::uint32_t kBlue = 0x0000FF;
 constexpr double kRowHeight = 50;
+// Where a subview of an out-of-sight holder's inner view (below) reaches into
+// sight: at y 150 in the list.
+const Rect kHanging{0, -250, 50, 30};
 
 class VisibleAreaTest : public RenderTest {
  protected:
@@ -189,6 +192,82 @@ TEST_F(VisibleAreaTest, AScreenOfALongPageDrawsWhatTheWholePageDrawsThere) {
     for (int y = 0; y < 300; ++y)
       for (int x = 0; x < 320; ++x) differing += screen.pixel(x, y) != everything.pixel(x, top + y);
     EXPECT_EQ(differing, 0);
+  }
+}
+
+// A view out of sight is skipped by where it and its subviews drew when a
+// frame last worked that out; whatever changes that, however deep, is drawn by
+// the next frame.
+TEST_F(VisibleAreaTest, WhatChangesToReachIntoSightIsDrawnByTheNextFrame) {
+  // A holder below the list's edge (at y 400 in the list) holds an inner view,
+  // which holds a red leaf; all of it out of sight until the change.
+  struct Views {
+    std::shared_ptr<View> holder, inner, leaf;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Views&)> prepare;  // before the first frames
+    std::function<void(Views&)> change;
+  };
+  const auto red = Color::rgba(1, 0, 0);
+  const Case cases[] = {
+      {"the leaf moves", nullptr, [](Views& v) { v.leaf->setFrame(kHanging); }},
+      {"the leaf is turned",
+       nullptr, [](Views& v) { v.leaf->setTransform(AffineTransform::translation(0, -250)); }},
+      {"the inner view's content is scrolled", nullptr, [](Views& v) { v.inner->setBounds({0, 250, 320, 50}); }},
+      {"a subview is added", nullptr, [red](Views& v) { v.inner->addSubview(box(kHanging, red)); }},
+      {"the leaf casts a shadow",
+       nullptr,
+       [red](Views& v) {
+         v.leaf->layer().shadowColor = red;
+         v.leaf->layer().shadowOpacity = 1;
+         v.leaf->layer().shadowRadius = 2;
+         v.leaf->layer().shadowOffset = {0, -250};
+       }},
+      {"a hidden subview is shown",
+       [red](Views& v) {
+         auto hidden = box(kHanging, red);
+         hidden->setHidden(true);
+         v.inner->addSubview(hidden);
+       },
+       [](Views& v) { v.inner->subviews().back()->setHidden(false); }},
+      {"a hidden subview's own subview moves, then it is shown",
+       [](Views& v) {
+         auto hidden = View::create({0, 0, 320, 50});
+         hidden->setHidden(true);
+         v.inner->addSubview(hidden);
+         hidden->addSubview(v.leaf);
+       },
+       [](Views& v) {
+         v.leaf->setFrame(kHanging);
+         v.leaf->superview()->setHidden(false);
+       }},
+      {"the inner view stops clipping",
+       [](Views& v) {
+         v.inner->setClipsToBounds(true);
+         v.leaf->setFrame(kHanging);
+       },
+       [](Views& v) { v.inner->setClipsToBounds(false); }},
+      {"the holder is moved into sight", nullptr, [](Views& v) { v.holder->setFrame({0, 150, 320, 50}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Application::sharedApplication().reset();
+    auto list = listOf(0);
+    Views v{View::create({0, 400, 320, 50}), View::create({0, 0, 320, 50}), box({0, 10, 50, 30}, red)};
+    v.inner->addSubview(v.leaf);
+    v.holder->addSubview(v.inner);
+    list->addSubview(v.holder);
+    if (c.prepare) c.prepare(v);
+    for (int frame = 0; frame < 2; ++frame) {
+      Bitmap before = renderScreen(noStatusBar());
+      ASSERT_FALSE(inkBox(before, {0, 100, 320, 200})) << "frame " << frame;
+    }
+    c.change(v);
+    Bitmap after = renderScreen(noStatusBar());
+    const auto ink = inkBox(after, {0, 100, 320, 200});
+    ASSERT_TRUE(ink);
+    EXPECT_TRUE(ink->intersects({0, 250, 50, 30})) << ink->y();
   }
 }
 
