@@ -185,6 +185,55 @@ Extent bandsOf(const litehtml::element::ptr& el, int originY, std::vector<Band>&
   return extent;
 }
 
+// The bands that miss the rows from `top` to `bottom`, skipped while it
+// lives: the engine passes over them as over a box it does not show, and so
+// do the document's own walks that ask isAside.
+class BandsAside {
+ public:
+  BandsAside(const std::vector<Band>& bands, int top, int bottom) {
+    for (const Band& band : bands) {
+      if (band.bottom >= top && band.top <= bottom) continue;
+      if (band.element->skip()) continue;
+      band.element->skip(true);
+      aside_.push_back(band.element);
+    }
+    std::sort(aside_.begin(), aside_.end());
+  }
+  ~BandsAside() {
+    for (litehtml::element* element : aside_) element->skip(false);
+  }
+  BandsAside(const BandsAside&) = delete;
+  BandsAside& operator=(const BandsAside&) = delete;
+  bool isAside(litehtml::element* element) const {
+    return element->skip() && std::binary_search(aside_.begin(), aside_.end(), element);
+  }
+
+ private:
+  std::vector<litehtml::element*> aside_;
+};
+
+// The fields a reader types into, in document order, leaving out what is
+// aside (when given).
+void collectTextFields(const litehtml::element::ptr& el, const BandsAside* aside,
+                       std::vector<HtmlDocument::TextField>& out) {
+  static const std::set<std::string> kTextKinds = {"", "text", "search", "number", "tel", "email", "url", "password"};
+  if (aside && aside->isAside(el.get())) return;
+  const char* tagName = el->get_tagName();
+  const std::string tag = tagName ? lowercase(tagName) : std::string();
+  if (tag == "input" || tag == "textarea") {
+    const char* type = el->get_attr("type");
+    const std::string kind = tag == "input" && type ? lowercase(trimWhitespaceAndNewlines(type)) : std::string();
+    if (tag == "textarea" || kTextKinds.count(kind)) {
+      const char* name = el->get_attr("name");
+      litehtml::position p = el->get_placement();
+      out.push_back({tag, kind, name ? name : "", Rect(p.x, p.y, p.width, p.height)});
+    }
+    return;
+  }
+  std::size_t n = el->get_children_count();
+  for (std::size_t k = 0; k < n; ++k) collectTextFields(el->get_child(int(k)), aside, out);
+}
+
 }  // namespace
 
 std::string limitHtmlLength(const std::string& html, std::size_t maxBytes) {
@@ -350,18 +399,12 @@ void HtmlDocument::draw(HtmlCanvas& canvas, const Rect& clip) const {
   container_->drawing = &canvas;
   litehtml::position area(int(std::floor(clip.x())), int(std::floor(clip.y())), int(std::ceil(clip.width())) + 1,
                           int(std::ceil(clip.height())) + 1);
-  // The engine passes over every box of the page to find what meets the clip;
-  // the bands that miss it are skipped for this drawing, as it skips a box it
-  // does not show.
-  std::vector<litehtml::element*> skipped;
-  for (const Band& band : engine_->bands) {
-    if (band.bottom >= area.top() && band.top <= area.bottom()) continue;
-    if (band.element->skip()) continue;
-    band.element->skip(true);
-    skipped.push_back(band.element);
+  {
+    // The engine passes over every box of the page to find what meets the
+    // clip: not over the bands that miss it.
+    BandsAside aside(engine_->bands, area.top(), area.bottom());
+    engine_->document->draw(0, 0, 0, &area);
   }
-  engine_->document->draw(0, 0, 0, &area);
-  for (litehtml::element* element : skipped) element->skip(false);
   container_->drawing = nullptr;
 }
 
@@ -415,8 +458,10 @@ std::vector<HtmlDocument::Link> HtmlDocument::links() const {
 std::optional<std::string> HtmlDocument::linkAt(Point point) const {
   if (!engine_->document || !engine_->document->root()) return std::nullopt;
   std::optional<std::string> found;
+  const BandsAside aside(engine_->bands, int(std::floor(point.y)), int(std::ceil(point.y)));
   std::function<bool(const litehtml::element::ptr&, const std::string*)> walk =
       [&](const litehtml::element::ptr& el, const std::string* address) -> bool {
+    if (aside.isAside(el.get())) return false;
     std::string own;
     const char* tag = el->get_tagName();
     const char* href = el->get_attr("href");
@@ -443,31 +488,20 @@ std::optional<std::string> HtmlDocument::linkAt(Point point) const {
 }
 
 std::vector<HtmlDocument::TextField> HtmlDocument::textFields() const {
-  static const std::set<std::string> kTextKinds = {"", "text", "search", "number", "tel", "email", "url", "password"};
   std::vector<TextField> out;
   if (!engine_->document || !engine_->document->root()) return out;
-  std::function<void(const litehtml::element::ptr&)> walk = [&](const litehtml::element::ptr& el) {
-    const char* tagName = el->get_tagName();
-    const std::string tag = tagName ? lowercase(tagName) : std::string();
-    if (tag == "input" || tag == "textarea") {
-      const char* type = el->get_attr("type");
-      const std::string kind = tag == "input" && type ? lowercase(trimWhitespaceAndNewlines(type)) : std::string();
-      if (tag == "textarea" || kTextKinds.count(kind)) {
-        const char* name = el->get_attr("name");
-        litehtml::position p = el->get_placement();
-        out.push_back({tag, kind, name ? name : "", Rect(p.x, p.y, p.width, p.height)});
-      }
-      return;
-    }
-    std::size_t n = el->get_children_count();
-    for (std::size_t k = 0; k < n; ++k) walk(el->get_child(int(k)));
-  };
-  walk(engine_->document->root());
+  collectTextFields(engine_->document->root(), nullptr, out);
   return out;
 }
 
 std::optional<HtmlDocument::TextField> HtmlDocument::textFieldAt(Point point) const {
-  for (TextField& field : textFields())
+  if (!engine_->document || !engine_->document->root()) return std::nullopt;
+  std::vector<TextField> fields;
+  {
+    const BandsAside aside(engine_->bands, int(std::floor(point.y)), int(std::ceil(point.y)));
+    collectTextFields(engine_->document->root(), &aside, fields);
+  }
+  for (TextField& field : fields)
     if (field.frame.width() > 0 && field.frame.height() > 0 && field.frame.contains(point)) return std::move(field);
   return std::nullopt;
 }

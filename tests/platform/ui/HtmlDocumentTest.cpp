@@ -89,6 +89,40 @@ TEST(HtmlDocumentTest, LinksResolveAgainstThePageOrItsBaseAndKnowWhereTheyAreDra
   EXPECT_EQ(based->links()[0].address, "http://cdn.test/m/p.html");
 }
 
+// A tap on a long page of floors looks only at the floors around it, and
+// finds every link and field where it is drawn, whichever floor it is in; a
+// tap on plain text finds neither.
+TEST(HtmlDocumentTest, ATapOnALongPageFindsTheLinkOrFieldDrawnThereInAnyFloor) {
+  std::string html = "<html><body>";
+  for (int i = 0; i < 40; ++i) {
+    const std::string n = std::to_string(i);
+    html += "<div class=floor><p><b>车友" + n + "</b> " + n + "楼</p>";
+    if (i % 7 == 3) html += "<p><input type=text name=reply" + n + " style=\"width:200px;height:30px\"></p>";
+    if (i % 5 == 2) html += "<div style=\"position:relative;top:25px\"><a href=\"/moved" + n + "\">挪下的链接</a></div>";
+    html += "<p>冬季自驾川西，一路雪山草甸。<a href=\"/reply?floor=" + n + "\">回复本楼</a></p></div>";
+  }
+  auto page = HtmlDocument::parse(html + "</body></html>", kBase);
+  page->layout(320);
+  ASSERT_GT(page->contentSize().height, 2000);
+  const auto links = page->links();
+  ASSERT_EQ(links.size(), 40u + 8u);
+  for (const auto& link : links) {
+    ASSERT_FALSE(link.frame.isEmpty()) << link.href;
+    EXPECT_EQ(page->linkAt({link.frame.midX(), link.frame.midY()}), link.address) << link.href;
+  }
+  const auto fields = page->textFields();
+  ASSERT_EQ(fields.size(), 6u);
+  for (const auto& field : fields) {
+    auto found = page->textFieldAt({field.frame.midX(), field.frame.midY()});
+    ASSERT_TRUE(found) << field.name;
+    EXPECT_EQ(found->name, field.name);
+  }
+  // The name of the last floor: plain text.
+  const Point text{20, links.back().frame.minY() - 20};
+  EXPECT_FALSE(page->linkAt(text));
+  EXPECT_FALSE(page->textFieldAt(text));
+}
+
 TEST(HtmlDocumentTest, PicturesAreWantedByAddressAndResizeThePageWhenTheyArrive) {
   auto page = HtmlDocument::parse(
       "<body><img src=\"/pic/a.jpg\"><img src=\"b.png\" width=\"100\" height=\"50\">"
