@@ -167,10 +167,11 @@ void BM_WebPageLayoutAndFirstPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_WebPageLayoutAndFirstPaint)->Unit(benchmark::kMillisecond);
 
-// The article loaded into a web view, its pictures left out: the main loop
-// only takes the page the worker laid out. The longest main-loop task from the
-// load to the finish (by the thread's CPU, as the loop times its tasks), and the
-// main thread's CPU over it.
+// The article loaded into a web view: the main loop only takes the page the
+// worker laid out, and starts its pictures' downloads (which do not arrive: the
+// host does not answer). The longest main-loop task from the load to the
+// finish and the turns after it that start the downloads (by the thread's CPU,
+// as the loop times its tasks), and the main thread's CPU over it.
 void BM_WebPageLoadMainLoopTasks(benchmark::State& state) {
   RunLoop& loop = RunLoop::main();
   loop.adoptCurrentThread();
@@ -186,6 +187,7 @@ void BM_WebPageLoadMainLoopTasks(benchmark::State& state) {
     mainThread.start();
     web->loadHTMLString(html, "http://portal.test/article.html");
     const bool loaded = loop.runUntil([&] { return web->hasLoadedPage(); });
+    loop.runUntilIdle();  // and the turns that start its pictures' downloads
     mainThread.stop();
     loop.setTaskTiming(false);
     longestMs = std::max(longestMs, loop.taskStatistics().longestSeconds * 1000);

@@ -23,6 +23,9 @@ namespace {
 constexpr char kBlankAddress[] = "about:blank";
 constexpr char kScriptBodyInner[] = "document.body.innerHTML";
 constexpr char kScriptTitle[] = "document.title";
+// Starting a picture's download (its cache looked up, its request made) costs
+// about half a millisecond: a page's pictures start a few a turn of the loop.
+constexpr int kPicturesStartedPerTurn = 4;
 
 bool laidOutAt(const HtmlDocument& document, Size size) {
   return document.layoutWidth() == std::max(0.0, size.width) && document.viewportHeight() == size.height;
@@ -116,9 +119,17 @@ void WebView::sizeContent() {
 
 void WebView::fetchPictures() {
   if (!document_) return;
+  const auto& wanted = document_->wantedImages();
+  picturesToFetch_.assign(wanted.rbegin(), wanted.rend());
+  fetchSomePictures(generation_);
+}
+
+void WebView::fetchSomePictures(std::uint64_t generation) {
+  if (generation != generation_) return;  // another page since
   std::weak_ptr<WebView> weak = weakSelf(this);
-  const std::uint64_t generation = generation_;
-  for (const std::string& address : document_->wantedImages()) {
+  for (int started = 0; started < kPicturesStartedPerTurn && !picturesToFetch_.empty(); ++started) {
+    const std::string address = std::move(picturesToFetch_.back());
+    picturesToFetch_.pop_back();
     auto arrived = [weak, generation, address](std::shared_ptr<const Bytes> bytes, const std::string&,
                                                ImageCacheType, bool) {
       if (!bytes || bytes->empty()) return;  // the picture keeps its box
@@ -136,6 +147,10 @@ void WebView::fetchPictures() {
     };
     pictureFetches_.push_back(ImageDownloadCache::sharedManager().downloadWithURL(address, {}, arrived));
   }
+  if (picturesToFetch_.empty()) return;
+  dispatchMain([weak, generation] {
+    if (auto self = weak.lock()) self->fetchSomePictures(generation);
+  });
 }
 
 void WebView::pictureArrived(std::uint64_t generation, const std::string& address,
@@ -178,6 +193,7 @@ void WebView::relaidOut(std::uint64_t layoutGeneration, std::size_t pictureCount
 }
 
 void WebView::cancelPictures() {
+  picturesToFetch_.clear();
   for (auto& fetch : pictureFetches_)
     if (fetch) fetch->cancel();
   pictureFetches_.clear();

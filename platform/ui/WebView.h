@@ -213,8 +213,10 @@ class WebView : public View {
   // when it is not), and sizes the scroll view's content to the one shown.
   void layoutDocument();
   void sizeContent();
-  // Fetches the document's pictures; each that arrives lays the page out again.
+  // Fetches the document's pictures, a few a turn of the loop; each that
+  // arrives lays the page out again.
   void fetchPictures();
+  void fetchSomePictures(std::uint64_t generation);
   void pictureArrived(std::uint64_t generation, const std::string& address, std::shared_ptr<const Image> image);
   // Lays the shown page out again on a worker at the web view's size with
   // every picture arrived so far; the result is shown unless a newer layout
@@ -229,6 +231,7 @@ class WebView : public View {
   std::shared_ptr<WebDocumentView> documentView_;
   std::shared_ptr<HtmlDocument> document_;
   std::vector<std::shared_ptr<ImageDownloadHandle>> pictureFetches_;
+  std::vector<std::string> picturesToFetch_;  // not started yet, the next last
   // The shown page's sheets and the pictures that arrived for it, which a
   // layout again on a worker parses it with.
   std::map<std::string, std::string> pageSheets_;
