@@ -147,7 +147,7 @@ void MessageCell::bindCustomerModel(const platform::Value& record) {
 // A reused row shows the placeholder until its own member's picture comes;
 // a picture asked for an earlier binding is dropped.
 void MessageCell::loadHead(const std::string& address) {
-  headImageView_->setImage(platform::Image::imageNamed(kMessageHeadPlaceholder));
+  headImageView_->setImage(platform::Image::imageNamed(kMessageCellHeadPlaceholder));
   const unsigned load = ++headLoad_;
   if (address.rfind("http://", 0) != 0 && address.rfind("https://", 0) != 0) return;
   std::weak_ptr<MessageCell> weak = platform::weakSelf(this);

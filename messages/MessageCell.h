@@ -21,7 +21,7 @@ namespace vorn {
 
 inline constexpr char kDefaultCellIdentifier[] = "DefaultCellIdentifier";
 inline constexpr char kCustomerCellIdentifier[] = "CustomertCellIdentifier";
-inline constexpr char kMessageHeadPlaceholder[] = "Forum_Message_Head_Big02.png";
+inline constexpr char kMessageCellHeadPlaceholder[] = "Forum_Message_Head_Big02.png";
 inline constexpr char kMessageArrowPicture[] = "Setting_Arrow.png";
 inline constexpr char kMessageDatePattern[] = "yyyy-MM-dd HH:mm";
 inline constexpr char kManyUnreadText[] = "99+";

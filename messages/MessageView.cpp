@@ -123,7 +123,7 @@ void MessageView::layOut(const std::string& msg, const std::string& date, double
   userImg_ = platform::ImageView::create({side.headX, headTop, kHeadSide, kHeadSide});
   userImg_->setContentMode(platform::ContentMode::ScaleAspectFit);
   userImg_->setBackgroundColor(Color::clear());
-  userImg_->setImage(platform::Image::imageNamed(kMessageHeadPlaceholder));
+  userImg_->setImage(platform::Image::imageNamed(kMessageViewHeadPlaceholder));
 
   bubbleImgLeft_ = pieceView(side.left);
   bubbleModdile_ = pieceView(side.middle);
@@ -188,7 +188,7 @@ void MessageView::backToNormal() {
 void MessageView::updateUserImg(const std::string& address) {
   std::weak_ptr<platform::ImageView> head = userImg_;
   setImageWithURLRequest(
-      userImg_, pictureRequestWithURL(address), platform::Image::imageNamed(kMessageHeadPlaceholder), false, 0,
+      userImg_, pictureRequestWithURL(address), platform::Image::imageNamed(kMessageViewHeadPlaceholder), false, 0,
       std::nullopt,
       [head](const platform::net::HttpRequest*, const platform::net::HttpResponse*,
              std::shared_ptr<const platform::Image> image) {
@@ -202,7 +202,7 @@ void MessageView::updateUserImg(const std::string& address) {
 void MessageView::updateMySelfHeadIcon(const std::string& address) {
   std::weak_ptr<platform::ImageView> head = userImg_;
   setImageWithURLRequest(
-      userImg_, pictureRequestWithURL(address), platform::Image::imageNamed(kMessageHeadPlaceholder), true, 0,
+      userImg_, pictureRequestWithURL(address), platform::Image::imageNamed(kMessageViewHeadPlaceholder), true, 0,
       std::nullopt,
       [head](const platform::net::HttpRequest*, const platform::net::HttpResponse*,
              std::shared_ptr<const platform::Image> image) {

@@ -22,7 +22,7 @@ namespace vorn {
 
 class MessageView;
 
-inline constexpr char kMessageHeadPlaceholder[] = "Forum_Message_Head_Small02.png";
+inline constexpr char kMessageViewHeadPlaceholder[] = "Forum_Message_Head_Small02.png";
 // Message sides.
 inline constexpr int kMessageTheirs = 1;
 inline constexpr int kMessageOwn = 2;

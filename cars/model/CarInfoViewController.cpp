@@ -284,7 +284,7 @@ void CarInfoViewController::RefreshCurrentView() {
 // ---- The buttons ----------------------------------------------------------------------------
 
 void CarInfoViewController::Sms_Click() {
-  platform::services::UsageAnalytics::shared().event(kAskPriceEvent);
+  platform::services::UsageAnalytics::shared().event(kModelAskPriceEvent);
   auto inquiry = std::make_shared<SmsPriceViewController>();
   inquiry->setIsTitleReplacement(0);
   inquiry->setSeriesID(CarInforDetail_ ? CarInforDetail_->seriesId() : std::string());

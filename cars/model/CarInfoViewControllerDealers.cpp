@@ -484,7 +484,7 @@ void CarInfoViewController::showLocationPrompt() {
 }
 
 void CarInfoViewController::showCityPrompt(const std::string& located) {
-  showPrompt("", platform::replaceAll(kDistanceInOtherCityFormat, "%@", located), kCancelTitle, {kSwitchTitle});
+  showPrompt("", platform::replaceAll(kDistanceInOtherCityFormat, "%@", located), kDealerCancelTitle, {kSwitchTitle});
 }
 
 void CarInfoViewController::showReplacingNotice(const std::string& text) {

@@ -81,7 +81,7 @@ void InfoDetailCarSeriesListViewCell::build() {
   priceLbl_ = rowLabel({kPriceX, 27, kPriceWidth, 15}, 14, TextAlignment::Right);
   contentView()->addSubview(priceLbl_);
   lab_Wan_ = rowLabel({293, 27, 15, 15}, 14, TextAlignment::Left);
-  lab_Wan_->setText(kTenThousandUnit);
+  lab_Wan_->setText(kSeriesCellTenThousandUnit);
   contentView()->addSubview(lab_Wan_);
 }
 
@@ -102,7 +102,7 @@ void InfoDetailCarSeriesListViewCell::fill() {
 }
 
 void InfoDetailCarSeriesListViewCell::showPrice(const std::string& price) {
-  const std::string unit = kTenThousandUnit;
+  const std::string unit = kSeriesCellTenThousandUnit;
   const bool inTenThousands = price.ends_with(unit);
   lab_ZhiDaojia_->setHidden(!inTenThousands);
   lab_Wan_->setHidden(!inTenThousands);

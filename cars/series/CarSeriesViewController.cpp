@@ -1054,7 +1054,7 @@ void CarSeriesViewController::doClickCarColorBtn(platform::Control& sender) {
 }
 
 void CarSeriesViewController::doSmSClick() {
-  report(kAskPriceEvent);
+  report(kSeriesAskPriceEvent);
   lab_smsBtnTip_->setTextColor(Color::white());
   const auto& open = ScreenOpeners::shared().priceInquiry;
   if (!open) return;

@@ -70,7 +70,7 @@ inline constexpr char kNewsTabEvent[] = "chexizixun";
 inline constexpr char kDealersTabEvent[] = "chexijingxiaoshang";
 inline constexpr char kDeliveryTabEvent[] = "chexitichezuoye";
 inline constexpr char kColorEvent[] = "chexiyansekantu";
-inline constexpr char kAskPriceEvent[] = "chexiwencuxiaojia";
+inline constexpr char kSeriesAskPriceEvent[] = "chexiwencuxiaojia";
 // Dealers.
 inline constexpr char kGetDealersPath[] = "/interface/vorn/GetDealersBySeriesId.php";
 inline constexpr char kNo4SDealerText[] = "您所在地区暂无4S店";

@@ -398,7 +398,7 @@ void CarSeriesViewController::doGetLocationInfo(const platform::Notification& no
     return;
   }
   if (alterShowFlag_) {
-    showAlert("", fillTwice(kDistanceInOtherCityFormat, located), kCancelTitle, {kSwitchTitle},
+    showAlert("", fillTwice(kDistanceInOtherCityFormat, located), kDealerCancelTitle, {kSwitchTitle},
               kOtherCityDistanceTag);
   }
   alterShowFlag_ = false;

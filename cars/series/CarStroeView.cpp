@@ -88,7 +88,7 @@ void CarStroeView::build() {
   addSubview(tabelview_);
   // A pull waits a second on the main loop before it asks again.
   addPullToRefreshWithActionHandler(tabelview_, platform::weakCallback(this, [](CarStroeView& self) {
-                                      platform::dispatchAfter(kRefreshDelaySeconds,
+                                      platform::dispatchAfter(kStoreRefreshDelaySeconds,
                                                               platform::weakCallback(&self, [](CarStroeView& list) {
                                                                 list.refreshTriggered();
                                                               }));

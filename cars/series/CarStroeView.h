@@ -38,7 +38,7 @@ inline constexpr double kBrandHeaderHeight = 20;
 inline constexpr int kBubblePictureTag = 501;
 inline constexpr int kBubbleLetterTag = 601;
 inline constexpr double kBubbleSeconds = 1.0;
-inline constexpr double kRefreshDelaySeconds = 1.0;
+inline constexpr double kStoreRefreshDelaySeconds = 1.0;
 inline constexpr double kEmptySpinnerSeconds = 1.2;
 inline constexpr double kIndexStripInset = 27;
 

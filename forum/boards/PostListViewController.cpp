@@ -224,7 +224,7 @@ void PostListViewController::getPostListDataWithAnimationTag(int tag) {
 
 void PostListViewController::refreshTriggered() {
   if (pendingRefresh_) platform::cancelDispatch(pendingRefresh_);
-  pendingRefresh_ = platform::dispatchAfter(kRefreshDelaySeconds, platform::weakCallback(this, [](PostListViewController& self) {
+  pendingRefresh_ = platform::dispatchAfter(kPostListRefreshDelaySeconds, platform::weakCallback(this, [](PostListViewController& self) {
                                               self.pendingRefresh_ = 0;
                                               self.refreshWithDelay();
                                             }));

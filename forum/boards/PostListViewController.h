@@ -49,7 +49,7 @@ inline constexpr char kClosedBoardText[] = "本论坛只有特定用户组可以
 inline constexpr char kPageLabelFormat[] = "%d/%d";
 // Seconds a page notice stays up.
 inline constexpr double kPageNoticeSeconds = 1.5;
-inline constexpr double kRefreshDelaySeconds = 0.5;
+inline constexpr double kPostListRefreshDelaySeconds = 0.5;
 // After a pull to the previous page the list stays busy a little longer.
 inline constexpr double kBackTurnSettleSeconds = 0.6;
 inline constexpr double kPageTurnSeconds = 0.7;
