@@ -86,6 +86,12 @@ function(vorn_tests name folder)
   endforeach()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE vorn_test_support ${deps} GTest::gtest GTest::gmock)
+  if(VORN_UNITY_TESTS)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    # A fixture in a file's anonymous namespace is that file's own, also when
+    # the file is compiled inside a batch.
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
   if(VORN_PCH)
     target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <nlohmann/json.hpp> <string> <vector> <memory>)
   endif()

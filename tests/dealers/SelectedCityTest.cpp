@@ -16,7 +16,7 @@
 namespace vorn {
 namespace {
 
-platform::UserDefaults& defaults() { return platform::UserDefaults::standardUserDefaults(); }
+platform::UserDefaults& cityDefaults() { return platform::UserDefaults::standardUserDefaults(); }
 
 class SelectedCityTest : public test::VornTest {
  protected:
@@ -26,17 +26,17 @@ class SelectedCityTest : public test::VornTest {
   }
   // The stored value of a key as the preferences file keeps it (after a reload).
   static std::optional<std::string> reloaded(const char* key) {
-    defaults().reset();
-    defaults().load();
-    return defaults().stringForKey(key);
+    cityDefaults().reset();
+    cityDefaults().load();
+    return cityDefaults().stringForKey(key);
   }
 };
 
 TEST_F(SelectedCityTest, ReadersGiveTheStoredTextAndAddNoDefault) {
   EXPECT_EQ(CityChangViewController::getCityID(), "(null)");
   EXPECT_EQ(CityChangViewController::getCityName(), "(null)");
-  defaults().setInteger(kChosenCityIDKey, 88);
-  defaults().setString(kChosenCityNameKey, "");
+  cityDefaults().setInteger(kChosenCityIDKey, 88);
+  cityDefaults().setString(kChosenCityNameKey, "");
   EXPECT_EQ(CityChangViewController::getCityID(), "88");
   EXPECT_EQ(CityChangViewController::getCityName(), "");
   // Both classes read one pair.
@@ -60,18 +60,18 @@ TEST_F(SelectedCityTest, BuildingFillsEachAbsentOrEmptyKeyOnItsOwn) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    defaults().removeObject(kChosenCityIDKey);
-    defaults().removeObject(kChosenCityNameKey);
-    if (c.id) defaults().setString(kChosenCityIDKey, *c.id);
-    if (c.name) defaults().setString(kChosenCityNameKey, *c.name);
-    defaults().synchronize();
+    cityDefaults().removeObject(kChosenCityIDKey);
+    cityDefaults().removeObject(kChosenCityNameKey);
+    if (c.id) cityDefaults().setString(kChosenCityIDKey, *c.id);
+    if (c.name) cityDefaults().setString(kChosenCityNameKey, *c.name);
+    cityDefaults().synchronize();
     auto picker = std::make_shared<CityChangViewController>();
     EXPECT_EQ(reloaded(kChosenCityIDKey), c.expectId);
     EXPECT_EQ(reloaded(kChosenCityNameKey), c.expectName);
   }
   // The first-run chooser fills them the same way.
-  defaults().removeObject(kChosenCityIDKey);
-  defaults().setString(kChosenCityNameKey, "杭州");
+  cityDefaults().removeObject(kChosenCityIDKey);
+  cityDefaults().setString(kChosenCityNameKey, "杭州");
   auto chooser = NewCityChangToolView::initWithFrame({0, 20, 320, 568});
   EXPECT_EQ(CityChangViewController::getCityID(), "475");
   EXPECT_EQ(CityChangViewController::getCityName(), "杭州");

@@ -34,7 +34,7 @@ std::string repeated(const std::string& piece, int times) {
 }
 
 // The screen's side of a bubble: the conversation view and the two menus.
-struct Owner : MessageViewOwner {
+struct ViewOwner : MessageViewOwner {
   std::shared_ptr<platform::ScrollView> scroll;
   std::shared_ptr<platform::View> upper = platform::View::create({0, 0, 142, 45});
   std::shared_ptr<platform::View> lower = platform::View::create({0, 0, 142, 45});
@@ -95,7 +95,7 @@ TEST_F(MessageViewTest, EachSideHasItsTimeHeadPictureAndPieces) {
 TEST_F(MessageViewTest, APressNearTheVisibleTopPlacesTheLowerMenu) {
   auto window = platform::Window::create({0, 0, 320, 568});
   window->makeKeyAndVisible();
-  auto owner = std::make_shared<Owner>();
+  auto owner = std::make_shared<ViewOwner>();
   owner->scroll = platform::ScrollView::create({0, 51, 320, 358});
   owner->scroll->setContentSize({320, 2000});
   owner->scroll->setContentOffset({0, 100});
@@ -133,7 +133,7 @@ TEST_F(MessageViewTest, APressNearTheVisibleTopPlacesTheLowerMenu) {
 TEST_F(MessageViewTest, AMenuThatWouldNotBeSeenGoesToTheMiddleOfTheVisibleArea) {
   auto window = platform::Window::create({0, 0, 320, 568});
   window->makeKeyAndVisible();
-  auto owner = std::make_shared<Owner>();
+  auto owner = std::make_shared<ViewOwner>();
   owner->scroll = platform::ScrollView::create({0, 51, 320, 358});
   owner->scroll->setContentSize({320, 4000});
   window->addSubview(owner->scroll);

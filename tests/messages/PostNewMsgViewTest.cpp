@@ -22,7 +22,7 @@ namespace {
 using platform::Color;
 using platform::TestDriver;
 
-std::string characters(int n) {
+std::string typedCharacters(int n) {
   std::string text;
   for (int i = 0; i < n; ++i) text += "字";
   return text;
@@ -59,7 +59,7 @@ TEST_F(PostNewMsgViewTest, TheCounterCountsDownAndGoesRedPastThreeHundred) {
                         {300, "0", Color::rgb255(159, 159, 159)}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.length);
-    composer->contentView()->setText(characters(c.length));
+    composer->contentView()->setText(typedCharacters(c.length));
     composer->textViewDidChange(*composer->contentView());
     EXPECT_EQ(composer->countLabel()->text(), c.shown);
     EXPECT_EQ(composer->countLabel()->textColor(), c.colour);
@@ -68,9 +68,9 @@ TEST_F(PostNewMsgViewTest, TheCounterCountsDownAndGoesRedPastThreeHundred) {
 
 TEST_F(PostNewMsgViewTest, TheRecipientTakesOnlyDeletionsFromFifteenCharactersOn) {
   auto& field = *composer->contactField();
-  field.setText(characters(14));
+  field.setText(typedCharacters(14));
   EXPECT_TRUE(composer->shouldChangeCharactersInRange(field, {14, 0}, "字"));
-  field.setText(characters(15));
+  field.setText(typedCharacters(15));
   EXPECT_FALSE(composer->shouldChangeCharactersInRange(field, {15, 0}, "字"));
   EXPECT_TRUE(composer->shouldChangeCharactersInRange(field, {14, 1}, ""));
 }

@@ -13,7 +13,7 @@ namespace {
 using test::PortalTest;
 using vorn::portal::RouteOverride;
 
-platform::Value params(std::initializer_list<std::pair<const char*, platform::Value>> pairs) {
+platform::Value zorbParams(std::initializer_list<std::pair<const char*, platform::Value>> pairs) {
   platform::Value dict = platform::dictionary();
   for (const auto& [name, value] : pairs) dict[name] = value;
   return dict;
@@ -39,17 +39,17 @@ TEST(ZorbHTTPClientRequests, QueryStringFollowsTheAddress) {
     platform::Value parameters;
     const char* expected;
   } cases[] = {
-      {"http://h/a.php", params({{"ver", "5.1.0"}, {"type", "1"}, {"cityName", "北京"}}),
+      {"http://h/a.php", zorbParams({{"ver", "5.1.0"}, {"type", "1"}, {"cityName", "北京"}}),
        "http://h/a.php?cityName=%E5%8C%97%E4%BA%AC&type=1&ver=5.1.0"},
-      {"http://h/a.php?r=x", params({{"id", "7"}}), "http://h/a.php?r=x&id=7"},
+      {"http://h/a.php?r=x", zorbParams({{"id", "7"}}), "http://h/a.php?r=x&id=7"},
       {"http://h/a.php", platform::Value(), "http://h/a.php"},
       {"http://h/a.php", platform::dictionary(), "http://h/a.php?"},
       {"http://h/a.php?r=1", platform::dictionary(), "http://h/a.php?r=1&"},
-      {"http://h/a.php", params({{"ver", "1"}, {"Type", "2"}}), "http://h/a.php?Type=2&ver=1"},
-      {"http://h/a.php", params({{"q", "a b&c=d+e"}}), "http://h/a.php?q=a%20b%26c%3Dd%2Be"},
-      {"http://h/a.php", params({{"q", ":/?;!@#$()~'"}}), "http://h/a.php?q=%3A%2F%3F%3B%21%40%23%24%28%29%7E%27"},
-      {"http://h/a.php", params({{"list[0]", "5.1"}}), "http://h/a.php?list[0]=5.1"},
-      {"http://h/a.php", params({{"n", 20}}), "http://h/a.php?n=20"},
+      {"http://h/a.php", zorbParams({{"ver", "1"}, {"Type", "2"}}), "http://h/a.php?Type=2&ver=1"},
+      {"http://h/a.php", zorbParams({{"q", "a b&c=d+e"}}), "http://h/a.php?q=a%20b%26c%3Dd%2Be"},
+      {"http://h/a.php", zorbParams({{"q", ":/?;!@#$()~'"}}), "http://h/a.php?q=%3A%2F%3F%3B%21%40%23%24%28%29%7E%27"},
+      {"http://h/a.php", zorbParams({{"list[0]", "5.1"}}), "http://h/a.php?list[0]=5.1"},
+      {"http://h/a.php", zorbParams({{"n", 20}}), "http://h/a.php?n=20"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
@@ -70,7 +70,7 @@ TEST(ZorbHTTPClientRequests, DefaultHeadersDescribeTheApplicationAndDevice) {
 TEST_F(ZorbHTTPClientTest, SignedOutRequestCarriesTheExactQueryAndNullCookie) {
   portal().overrideRoute("/cms/interface/5.0/list.php", RouteOverride{200, "{}"});
   ASSERT_TRUE(get(url("/cms/interface/5.0/list.php"),
-                  params({{"ver", "5.1.0"}, {"type", "1"}, {"cityName", "北京"}})));
+                  zorbParams({{"ver", "5.1.0"}, {"type", "1"}, {"cityName", "北京"}})));
   const auto sent = portal().requestsTo("/cms/interface/5.0/list.php");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].method, "GET");
@@ -81,7 +81,7 @@ TEST_F(ZorbHTTPClientTest, SignedOutRequestCarriesTheExactQueryAndNullCookie) {
 }
 
 TEST_F(ZorbHTTPClientTest, SignedInRequestCarriesTheMembersCookieOnlyToPortalHosts) {
-  platform::Value record = params({{"status", "1"}, {"uid", "42"}, {"CookieId", "c0ffee"}});
+  platform::Value record = zorbParams({{"status", "1"}, {"uid", "42"}, {"CookieId", "c0ffee"}});
   platform::UserDefaults::standardUserDefaults().setObject(kUserLoginInfo, record);
   portal().overrideRoute("/app/5/x.php", RouteOverride{200, "{}"});
   ASSERT_TRUE(get(url("/app/5/x.php"), platform::Value()));

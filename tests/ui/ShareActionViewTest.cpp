@@ -22,7 +22,7 @@ namespace {
 
 using platform::TestDriver;
 
-struct Recorder : ShareActionViewDelegate {
+struct ShareRecorder : ShareActionViewDelegate {
   std::vector<int> icons;
   std::vector<int> buttons;
   void didDismissWithIconItemIndex(ShareActionView&, int index) override { icons.push_back(index); }
@@ -59,7 +59,7 @@ class ShareActionViewTest : public test::VornTest {
     return sheet;
   }
 
-  std::shared_ptr<Recorder> recorder_ = std::make_shared<Recorder>();
+  std::shared_ptr<ShareRecorder> recorder_ = std::make_shared<ShareRecorder>();
   std::shared_ptr<platform::Window> screen_;
 };
 
@@ -119,7 +119,7 @@ TEST_F(ShareActionViewTest, ChoicesReachTheDelegateOnlyAfterTheSheetHasSlidAway)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.target);
-    recorder_ = std::make_shared<Recorder>();
+    recorder_ = std::make_shared<ShareRecorder>();
     auto weak = showUsualSheet();
     auto window = weak.lock()->shareWindow();
     ASSERT_TRUE(TestDriver::tap(TestDriver::find(c.target)));

@@ -37,7 +37,7 @@ namespace vorn {
 namespace {
 
 using platform::Value;
-using Driver = platform::TestDriver;
+using FolderDriver = platform::TestDriver;
 
 Value series(const Value& id, const std::string& name, const std::string& price = "11.99-16.19万") {
   return Value{{kSeriesIDKey, id}, {kSeriesNameKey, name}, {kSeriesPriceKey, price},
@@ -211,8 +211,8 @@ TEST_F(BrandFolderTest, TwoTapsOnAPieceCloseTheFolderOnce) {
     EXPECT_DOUBLE_EQ(table->triangle()->frame().x(), triangleX[i]);
     // The first tap comes while the pieces still slide apart.
     runFor(0.2);
-    Driver::tap(table->bottom());
-    Driver::tap(table->top());
+    FolderDriver::tap(table->bottom());
+    FolderDriver::tap(table->top());
     EXPECT_TRUE(table->closing());
     runFor(kFolderSeconds + 0.01);
     EXPECT_EQ(completions, 2 * (i + 1));
@@ -329,12 +329,12 @@ TEST_F(BrandFolderTest, ClearingTheRecentListAnnouncesOnlyAWrittenList) {
   const std::string aside = path + ".kept";
   std::filesystem::rename(path, aside);
   std::filesystem::create_directory(path);
-  Driver::tap(content->removeBtn());
+  FolderDriver::tap(content->removeBtn());
   EXPECT_EQ(removals, 0);
   std::filesystem::remove(path);
   std::filesystem::rename(aside, path);
 
-  Driver::tap(content->removeBtn());
+  FolderDriver::tap(content->removeBtn());
   EXPECT_EQ(removals, 1);
   EXPECT_EQ(platform::readPlistFile(path), platform::dictionary());
   EXPECT_FALSE(loadRecentSeries());
@@ -372,7 +372,7 @@ TEST_F(BrandFolderTest, OpenedSeriesGoFirstInTheRecentList) {
                             kSubCarBrand);
     auto row = rowAt(*content, 0, 0);
     const auto before = storedIds();
-    Driver::tap(row->carSeriesr_btn());
+    FolderDriver::tap(row->carSeriesr_btn());
     ASSERT_TRUE(std::dynamic_pointer_cast<CarSeriesViewController>(home->childViewControllers().back()));
     EXPECT_EQ(storedIds(), before);  // written once the page has slid in
     runFor(ParentViewController::kPushDuration + 0.01);
@@ -385,7 +385,7 @@ TEST_F(BrandFolderTest, OpenedSeriesGoFirstInTheRecentList) {
 
 TEST_F(BrandFolderTest, ARowGoneBeforeThePushEndsWritesNoHistory) {
   auto content = folderOf(brandWith({1}), kSubCarBrand);
-  Driver::tap(rowAt(*content, 0, 0)->carSeriesr_btn());
+  FolderDriver::tap(rowAt(*content, 0, 0)->carSeriesr_btn());
   content->view()->removeFromSuperview();
   content.reset();
   runFor(ParentViewController::kPushDuration + 0.01);
@@ -398,7 +398,7 @@ TEST_F(BrandFolderTest, PickingForTheComparisonOpensTheModelPickerAndWritesNoHis
   delegate->carSection().setCarcompareVC(comparePage);
   delegate->carSection().setCurrentEntryBrandType(1);
   auto content = folderOf(brandWith({2}), kSubCarBrand);
-  Driver::tap(rowAt(*content, 0, 1)->carSeriesr_btn());
+  FolderDriver::tap(rowAt(*content, 0, 1)->carSeriesr_btn());
   runFor(ParentViewController::kPushDuration + 0.01);
   auto picker = std::dynamic_pointer_cast<CompareSeriesViewController>(home->childViewControllers().back());
   ASSERT_TRUE(picker);
@@ -433,7 +433,7 @@ TEST_F(BrandFolderTest, AddingAShortcutPinsANewSeriesAndClosesTheSection) {
     const auto depth = home->childViewControllers().size();
     delegate->carSection().setCurrentEntryBrandType(2);
     auto content = folderOf(brandWith({1}), kSubCarBrand);
-    Driver::tap(rowAt(*content, 0, 0)->carSeriesr_btn());
+    FolderDriver::tap(rowAt(*content, 0, 0)->carSeriesr_btn());
     runFor(ParentViewController::kPushDuration + 0.01);
     EXPECT_EQ(notices, std::vector<std::string>{c.notice});
     const Value list = AppDelegate::loadShortCutArrWithType(kShortCutTypeSeries).value_or(Value());
@@ -463,7 +463,7 @@ TEST_F(BrandFolderTest, HotCarsRowsReportTheirRank) {
     SCOPED_TRACE(std::to_string(c.section) + "/" + std::to_string(c.row));
     auto& analytics = platform::services::UsageAnalytics::shared();
     const auto before = analytics.events().size();
-    Driver::tap(rowAt(*content, c.section, c.row)->carSeriesr_btn());
+    FolderDriver::tap(rowAt(*content, c.section, c.row)->carSeriesr_btn());
     runFor(ParentViewController::kPushDuration + 0.01);
     if (c.event) {
       ASSERT_EQ(analytics.events().size(), before + 1);
@@ -528,7 +528,7 @@ TEST_F(BrandFolderTest, LogoTilesChooseTheirFrameAndPictureFolderByKind) {
     auto label = std::dynamic_pointer_cast<platform::Label>(tile->viewWithTag(33));
     ASSERT_TRUE(label);
     EXPECT_EQ(label->text(), brand->carStroeName());
-    Driver::tap(button);
+    FolderDriver::tap(button);
     ASSERT_FALSE(target->tags.empty());
     EXPECT_EQ(target->tags.back(), 13);
     cell->removeFromSuperview();

@@ -23,7 +23,7 @@ namespace vorn {
 namespace {
 
 using platform::Value;
-using Driver = platform::TestDriver;
+using ListDriver = platform::TestDriver;
 
 class Letters : public indexSelectedDelegate {
  public:
@@ -89,7 +89,7 @@ TEST_F(BrandListTest, DraggingAlongTheStripReportsEveryMoveWithTheBackingShown) 
   auto letters = std::make_shared<Letters>();
   strip->setDelegate(letters);
   window->addSubview(strip);
-  Driver::dragFrom({305, 10}, 0, 30, 0.3);
+  ListDriver::dragFrom({305, 10}, 0, 30, 0.3);
   EXPECT_GE(letters->picked.size(), 3u);
   EXPECT_EQ(letters->picked.front(), "A");
   EXPECT_EQ(letters->picked.back(), "C");
@@ -188,7 +188,7 @@ TEST_F(BrandListTest, LogoTapsAndLetterJumpsWaitWhileAFolderIsOpen) {
   list->tabelview()->layoutIfNeeded();
 
   ASSERT_TRUE(logoAt(0, 1));
-  Driver::tap(logoAt(0, 1));
+  ListDriver::tap(logoAt(0, 1));
   ASSERT_TRUE(list->isShown());
   auto opened = list->subCarViewController();
   ASSERT_TRUE(opened);

@@ -87,9 +87,9 @@ TEST_F(SeriesSearchTableTest, ThePrebuiltCopyHoldsTheRowsOfTheDemoCatalogue) {
 }
 
 // Hands each delivered catalogue to the test.
-class Receiver : public CarStroeDeleget {
+class SearchTableReceiver : public CarStroeDeleget {
  public:
-  explicit Receiver(std::function<void(const CarCatalogue&)> take) : take_(std::move(take)) {}
+  explicit SearchTableReceiver(std::function<void(const CarCatalogue&)> take) : take_(std::move(take)) {}
   void getBrandArray(const CarCatalogue& groups) override { take_(groups); }
 
  private:
@@ -126,8 +126,8 @@ class SeriesTableRebuildTest : public PortalTest {
   }
   static bool workingCopyExists() { return platform::fileExists(DatabaseQuery::workingCopyPath()); }
 
-  std::shared_ptr<Receiver> receiver_ =
-      std::make_shared<Receiver>([this](const CarCatalogue& groups) { getBrandArray(groups); });
+  std::shared_ptr<SearchTableReceiver> receiver_ =
+      std::make_shared<SearchTableReceiver>([this](const CarCatalogue& groups) { getBrandArray(groups); });
   std::shared_ptr<CarStroe> loader_;
   int deliveries_ = 0;
   bool addRecentEntry_ = false;

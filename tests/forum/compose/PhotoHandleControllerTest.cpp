@@ -27,7 +27,7 @@ using platform::Image;
 using platform::TestDriver;
 using platform::services::PhotoLibrary;
 
-struct Composer : PhotoHandleControllerDelegate {
+struct PhotoHandleComposer : PhotoHandleControllerDelegate {
   std::vector<std::string> heard;
   std::shared_ptr<Image> confirmed;
   std::vector<std::optional<std::string>> written;
@@ -57,7 +57,7 @@ class PhotoHandleControllerTest : public test::VornTest {
     root = std::make_shared<platform::ViewController>();
     window->setRootViewController(root);
     window->makeKeyAndVisible();
-    composer = std::make_shared<Composer>();
+    composer = std::make_shared<PhotoHandleComposer>();
   }
   void TearDown() override {
     platform::waitForBackgroundWork();
@@ -88,7 +88,7 @@ class PhotoHandleControllerTest : public test::VornTest {
 
   std::shared_ptr<platform::Window> window;
   std::shared_ptr<platform::ViewController> root;
-  std::shared_ptr<Composer> composer;
+  std::shared_ptr<PhotoHandleComposer> composer;
 };
 
 TEST_F(PhotoHandleControllerTest, ConfirmAfterTwoTurnsHandsBackTheUnturnedPhoto) {
@@ -118,7 +118,7 @@ TEST_F(PhotoHandleControllerTest, CancelAndDeleteTellTheComposerAndCloseAlsoForO
                         {kPhotoEditorConfirmTitle, nullptr, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.title << (c.listening ? "" : ", nobody listening"));
-    composer = std::make_shared<Composer>();
+    composer = std::make_shared<PhotoHandleComposer>();
     auto editor = presented(true);
     if (!c.listening) editor->setDelegate(std::make_shared<PhotoHandleControllerDelegate>());
     tapTitle(c.title);

@@ -23,7 +23,7 @@ namespace {
 using platform::Color;
 using platform::TestDriver;
 
-class Composer : public PostCellDelegate {
+class PostCellComposer : public PostCellDelegate {
  public:
   void didClickEditButton(PostCell&, platform::Button&) override { heard.push_back("edit"); }
   void didClickedDeleteButton(PostCell&, platform::Button&) override { heard.push_back("delete"); }
@@ -41,7 +41,7 @@ class PostCellTest : public test::HomeTest {
   void SetUp() override {
     HomeTest::SetUp();
     open();
-    composer = std::make_shared<Composer>();
+    composer = std::make_shared<PostCellComposer>();
   }
   // A row on home's view, as a composer's table shows it.
   std::shared_ptr<PostCell> row() {
@@ -81,7 +81,7 @@ class PostCellTest : public test::HomeTest {
     return picture ? picture->name() : "";
   }
 
-  std::shared_ptr<Composer> composer;
+  std::shared_ptr<PostCellComposer> composer;
 };
 
 TEST_F(PostCellTest, MoveButtonsFollowThePlaceInTheList) {

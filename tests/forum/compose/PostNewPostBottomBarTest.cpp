@@ -18,7 +18,7 @@ namespace {
 
 using platform::TestDriver;
 
-class Composer : public PostNewPostBottomBarDelegate {
+class BottomBarComposer : public PostNewPostBottomBarDelegate {
  public:
   void didClickedCameraButton(PostNewPostBottomBar&, platform::Button&) override { heard.push_back("camera"); }
   void didClickedPhotoAlumbButton(PostNewPostBottomBar&, platform::Button&) override { heard.push_back("album"); }
@@ -34,7 +34,7 @@ class PostNewPostBottomBarTest : public test::HomeTest {
   void SetUp() override {
     HomeTest::SetUp();
     open();
-    composer = std::make_shared<Composer>();
+    composer = std::make_shared<BottomBarComposer>();
     bar = PostNewPostBottomBar::initWithFrame({30, 400, 100, 10});
     bar->setDelegate(composer);
     home->view()->addSubview(bar);
@@ -45,7 +45,7 @@ class PostNewPostBottomBarTest : public test::HomeTest {
             !bar->hidenKeyboardButton()->isHidden()};
   }
 
-  std::shared_ptr<Composer> composer;
+  std::shared_ptr<BottomBarComposer> composer;
   std::shared_ptr<PostNewPostBottomBar> bar;
 };
 

@@ -21,7 +21,7 @@ namespace {
 using platform::Value;
 
 constexpr char kUploadPath[] = "/bbs/iphone5/uploadify_api.php";
-constexpr char kNewThreadPath[] = "/bbs/iphone5/post_api.php";
+constexpr char kQueuedThreadPath[] = "/bbs/iphone5/post_api.php";
 constexpr char kReplyPath[] = "/bbs/iphone5/reply_api.php";
 
 portal::RouteOverride answerWith(const std::string& body) {
@@ -174,7 +174,7 @@ TEST_F(SendPostQueueSendTest, UploadIsOneMultipartPartOfTheTurnedFullScreenPictu
   EXPECT_EQ(arrived->pixelWidth(), 480);  // turned a quarter turn clockwise
   EXPECT_EQ(arrived->pixelHeight(), 640);
 
-  const auto posted = portal().requestsTo(kNewThreadPath);
+  const auto posted = portal().requestsTo(kQueuedThreadPath);
   ASSERT_EQ(posted.size(), 1u);
   const std::string address = portal().baseUrl() + "/upload/1.jpg";
   EXPECT_EQ(posted[0].param("message"), "新车到了[img]" + address + "[/img]");
@@ -216,7 +216,7 @@ TEST_F(SendPostQueueSendTest, ThirdUploadFailingPutsTheRecordBackAtTheHead) {
   EXPECT_NE(platform::textOf(head(), "temp_id"), platform::textOf(stored, "temp_id"));
   EXPECT_FALSE(queue().hasSendingTempDraft());
   EXPECT_EQ(queue().canSendPost(), kSendPostAllowed);
-  EXPECT_TRUE(portal().requestsTo(kNewThreadPath).empty());
+  EXPECT_TRUE(portal().requestsTo(kQueuedThreadPath).empty());
 }
 
 TEST_F(SendPostQueueSendTest, SendsAreSpacedByThreeWholeSeconds) {
@@ -244,10 +244,10 @@ TEST_F(SendPostQueueSendTest, SendsAreSpacedByThreeWholeSeconds) {
 }
 
 TEST_F(SendPostQueueSendTest, RefusalWhileBusyLeavesTheSendInFlightAlone) {
-  portal().overrideRoute(kNewThreadPath, held(R"({"status":1,"postid":"77"})"));
+  portal().overrideRoute(kQueuedThreadPath, held(R"({"status":1,"postid":"77"})"));
   const Value first = newThread("在路上", "正文");
   queue().sendPost(first);
-  ASSERT_TRUE(awaitWithoutTime([&] { return !portal().requestsTo(kNewThreadPath).empty(); }));
+  ASSERT_TRUE(awaitWithoutTime([&] { return !portal().requestsTo(kQueuedThreadPath).empty(); }));
   EXPECT_EQ(queue().canSendPost(), kSendPostBusy);
 
   queue().sendPost(newThread("第二篇", "正文"));
@@ -389,9 +389,9 @@ TEST_F(SendPostQueueSendTest, EveryPhotoOfAThreeThreadIsUploadedBeforeTheThread)
   EXPECT_FALSE(queue().isBusy());
   EXPECT_EQ(portal().requestsTo(kUploadPath).size(), 3u);
   ASSERT_EQ(photos_->size(), 3u);
-  ASSERT_EQ(portal().requestsTo(kNewThreadPath).size(), 1u);
+  ASSERT_EQ(portal().requestsTo(kQueuedThreadPath).size(), 1u);
   const std::string base = portal().baseUrl() + "/upload/";
-  EXPECT_EQ(portal().requestsTo(kNewThreadPath)[0].param("image_name"),
+  EXPECT_EQ(portal().requestsTo(kQueuedThreadPath)[0].param("image_name"),
             base + "1.jpg," + base + "2.jpg," + base + "3.jpg");
   EXPECT_EQ(successes_->size(), 1u);
   EXPECT_TRUE(failures_->empty()) << reason();

@@ -22,7 +22,7 @@ namespace vorn::test {
 namespace {
 
 // An answer that never comes: the connection drops.
-inline portal::RouteOverride dropped() {
+inline portal::RouteOverride droppedAnswer() {
   portal::RouteOverride answer;
   answer.closeConnection = true;
   return answer;
@@ -36,7 +36,7 @@ namespace services = platform::services;
 constexpr char kFavouritesPath[] = "/bbs/iphone5/favorites_api.php";
 constexpr char kDigestPath[] = "/bbs/iphone5/digest_api.php";
 constexpr char kDeletePath[] = "/bbs/iphone5/del_thread_api.php";
-constexpr char kPagePath[] = "/bbs/bbs_iphone_5.php";
+constexpr char kActionsPagePath[] = "/bbs/bbs_iphone_5.php";
 
 class PostContentActionsTest : public ThreadPageTest {
  protected:
@@ -112,7 +112,7 @@ TEST_F(PostContentActionsTest, FavouriteAddsAndDeletesAndOnlyStatusOneFlipsTheBu
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.answer && *c.answer) portal().overrideRoute(kFavouritesPath, {.body = c.answer});
-    if (c.answer && !*c.answer) portal().overrideRoute(kFavouritesPath, dropped());
+    if (c.answer && !*c.answer) portal().overrideRoute(kFavouritesPath, droppedAnswer());
     const std::size_t before = sent(kFavouritesPath);
     const std::size_t noticesBefore = notices_.size();
     TestDriver::tap(thread->collectionButton());
@@ -374,7 +374,7 @@ TEST_F(PostContentActionsTest, ConfirmingARatingSendsExactlyThePanelsChoiceAndKe
   tapRow(panel->scoreTableView(), 1);
   tapRow(panel->reasonTableView(), 2);
   const std::size_t before = sent(kRatePath);
-  const std::size_t pages = sent(kPagePath);
+  const std::size_t pages = sent(kActionsPagePath);
   TestDriver::tap(TestDriver::find("\"确定\""));
   runFor(0.2);
   EXPECT_EQ(sent(kRatePath), before);  // the panel is still fading
@@ -385,7 +385,7 @@ TEST_F(PostContentActionsTest, ConfirmingARatingSendsExactlyThePanelsChoiceAndKe
                                                          {"pid", "501"},   {"action", "rate"},      {"rate_limit_time", ""},
                                                          {"fircnt", ""}};
   EXPECT_EQ(rating.params, expected);
-  ASSERT_TRUE(runUntil([&] { return sent(kPagePath) > pages; }));
+  ASSERT_TRUE(runUntil([&] { return sent(kActionsPagePath) > pages; }));
   EXPECT_EQ(thread->ratelimittime(), "1765440000");
   ASSERT_TRUE(waitForPage(thread));
   waitOutNotice();
@@ -426,15 +426,15 @@ TEST_F(PostContentActionsTest, CancellingTheDigestAsksFirstAndReloadsPageOneASec
   ASSERT_TRUE(runUntil([&] { return !notices_.empty(); }));
   EXPECT_EQ(notices_.back(), "操作成功");
   EXPECT_EQ(thread->current_page(), 1);
-  const std::size_t pages = sent(kPagePath);
+  const std::size_t pages = sent(kActionsPagePath);
   runFor(0.8);
-  EXPECT_EQ(sent(kPagePath), pages);
+  EXPECT_EQ(sent(kActionsPagePath), pages);
   runFor(0.3);
-  ASSERT_TRUE(waitSent(kPagePath, pages + 1));
-  EXPECT_EQ(portal().requestsTo(kPagePath).back().param("p"), "1");
+  ASSERT_TRUE(waitSent(kActionsPagePath, pages + 1));
+  EXPECT_EQ(portal().requestsTo(kActionsPagePath).back().param("p"), "1");
 
   waitOutNotice();
-  portal().overrideRoute(kDigestPath, dropped());
+  portal().overrideRoute(kDigestPath, droppedAnswer());
   EXPECT_FALSE(follow(*thread, "/bbs/iphone5/digest.php?cancel_digest=1&tid=2001"));
   runFor(0.5);
   TestDriver::tap(TestDriver::find("\"确定\""));
@@ -460,7 +460,7 @@ TEST_F(PostContentActionsTest, DeletionSendsTheChosenReasonAndLeavesASecondAfter
   EXPECT_EQ(thread->delView(), panel);
 
   // No answer: the page stays and says so.
-  portal().overrideRoute(kDeletePath, dropped());
+  portal().overrideRoute(kDeletePath, droppedAnswer());
   TestDriver::tap(TestDriver::find("\"恶意灌水\""));
   ASSERT_TRUE(runUntil([&] { return !notices_.empty() && notices_.back() == "删除失败"; }));
   EXPECT_EQ(topScreen(), thread);

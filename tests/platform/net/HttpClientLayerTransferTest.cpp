@@ -25,7 +25,7 @@ PortalAnswer answerEmptyJson(const ReceivedRequest&) {
   return a;
 }
 
-struct Outcome {
+struct TransferOutcome {
   bool done = false;
   int calls = 0;
   Value answer;
@@ -52,7 +52,7 @@ class HttpClientLayerTransfer : public vorn::test::VornTest {
 
   std::string url(const std::string& path) { return portal().baseUrl() + path; }
 
-  HttpOperation::SuccessBlock succeed(Outcome& out) {
+  HttpOperation::SuccessBlock succeed(TransferOutcome& out) {
     return [&out](HttpOperation& op, const Value& answer) {
       out.done = true;
       ++out.calls;
@@ -62,7 +62,7 @@ class HttpClientLayerTransfer : public vorn::test::VornTest {
       out.at = currentTime();
     };
   }
-  HttpOperation::FailureBlock fail(Outcome& out) {
+  HttpOperation::FailureBlock fail(TransferOutcome& out) {
     return [&out](HttpOperation& op, const HttpError& error) {
       out.done = true;
       ++out.calls;
@@ -72,10 +72,10 @@ class HttpClientLayerTransfer : public vorn::test::VornTest {
       out.at = currentTime();
     };
   }
-  std::shared_ptr<HttpOperation> send(HttpRequest request, Outcome& out) {
+  std::shared_ptr<HttpOperation> send(HttpRequest request, TransferOutcome& out) {
     return client->send(std::move(request), succeed(out), fail(out));
   }
-  std::shared_ptr<HttpOperation> get(const std::string& address, Outcome& out) {
+  std::shared_ptr<HttpOperation> get(const std::string& address, TransferOutcome& out) {
     return client->get(address, succeed(out), fail(out));
   }
 
@@ -92,7 +92,7 @@ TEST_F(HttpClientLayerTransfer, AnAnswerArrivesOnTheMainThreadWithStatusHeadersA
     a.headers.emplace("X-Portal", "yes");
     return a;
   });
-  Outcome out;
+  TransferOutcome out;
   get(url("/interface/vorn/data.php?id=7&name=%E5%8C%97"), out);
   double sent = now();
   // Virtual time runs past the time-out: the loopback answer still comes first.
@@ -127,7 +127,7 @@ TEST_F(HttpClientLayerTransfer, StatusesOutside200To299FailWithTheStatus) {
     answer.body = c.status == 204 || c.status == 304 ? "" : "body";
     answer.contentType = "text/plain";
     portal().overrideRoute("/status.php", answer);
-    Outcome out;
+    TransferOutcome out;
     get(url("/status.php"), out);
     ASSERT_TRUE(runUntil([&] { return out.done; }));
     EXPECT_EQ(!out.error, c.ok) << c.status;
@@ -138,7 +138,7 @@ TEST_F(HttpClientLayerTransfer, StatusesOutside200To299FailWithTheStatus) {
     }
   }
   // A path the portal does not know.
-  Outcome missing;
+  TransferOutcome missing;
   get(url("/no/such/path.php"), missing);
   ASSERT_TRUE(runUntil([&] { return missing.done; }));
   ASSERT_TRUE(missing.error);
@@ -153,7 +153,7 @@ TEST_F(HttpClientLayerTransfer, AStalledAnswerTimesOutAfterItsTimeOutInVirtualTi
   stall.body = "{}";
   portal().overrideRoute("/stall.php", stall);
 
-  Outcome byDefault, shortOne;
+  TransferOutcome byDefault, shortOne;
   double sent = now();
   get(url("/stall.php?a=1"), byDefault);
   HttpRequest quick = client->requestForUrl("GET", url("/stall.php?a=2"));
@@ -168,7 +168,7 @@ TEST_F(HttpClientLayerTransfer, AStalledAnswerTimesOutAfterItsTimeOutInVirtualTi
   EXPECT_FALSE(byDefault.done);
   runFor(0.2);
   ASSERT_TRUE(byDefault.done);
-  for (Outcome* o : {&shortOne, &byDefault}) {
+  for (TransferOutcome* o : {&shortOne, &byDefault}) {
     ASSERT_TRUE(o->error);
     EXPECT_EQ(o->error->kind, HttpErrorKind::TimedOut);
     EXPECT_EQ(o->error->code, kErrorTimedOut);
@@ -183,7 +183,7 @@ TEST_F(HttpClientLayerTransfer, ADroppedConnectionFailsAsNoConnection) {
   RouteOverride drop;
   drop.closeConnection = true;
   portal().overrideRoute("/drop.php", drop);
-  Outcome out;
+  TransferOutcome out;
   get(url("/drop.php"), out);
   ASSERT_TRUE(runUntil([&] { return out.done; }));
   ASSERT_TRUE(out.error);
@@ -198,7 +198,7 @@ TEST_F(HttpClientLayerTransfer, CancellingByPathEndsRequestsInFlightAndSparesOth
   portal().overrideRoute("/app/5/notice.php", stall);
   portal().addHandler("/app/5/other.php", answerEmptyJson);
 
-  Outcome first, second, other;
+  TransferOutcome first, second, other;
   get(url("/app/5/notice.php?page=1"), first);
   get(url("/app/5/notice.php?page=2"), second);
   ASSERT_TRUE(portal().waitForRequests(2));
@@ -248,7 +248,7 @@ TEST_F(HttpClientLayerTransfer, JsonOperationsNeedAJsonContentTypeAndABodyThatPa
     portal().overrideRoute(c.path, answer);
     HttpRequest request = client->requestForUrl("GET", url(c.path));
     if (c.accept) request.headers.set("Accept", c.accept);
-    Outcome out;
+    TransferOutcome out;
     send(request, out);
     ASSERT_TRUE(runUntil([&] { return out.done; }));
     std::string label = std::string(c.path) + " " + c.contentType + " " + c.body;
@@ -277,7 +277,7 @@ TEST_F(HttpClientLayerTransfer, ACookieSetByOneHostIsSentOnlyBackToThatHost) {
   portal().addHandler("/app/5/me.php", answerEmptyJson);
   std::string localhost = "http://localhost:" + std::to_string(portal().port());
 
-  Outcome login;
+  TransferOutcome login;
   get(url("/app/5/login.php"), login);
   ASSERT_TRUE(runUntil([&] { return login.done; }));
   ASSERT_FALSE(login.error);
@@ -287,7 +287,7 @@ TEST_F(HttpClientLayerTransfer, ACookieSetByOneHostIsSentOnlyBackToThatHost) {
   // Same host: the sender's own "Cookie" header first, the stored cookie after it.
   HttpRequest same = client->requestForUrl("GET", url("/app/5/me.php?h=same"));
   same.headers.set("Cookie", "iphonecookie=(null)");
-  Outcome o1, o2, o3, o4;
+  TransferOutcome o1, o2, o3, o4;
   send(same, o1);
   // Another host (the same server by another name): nothing stored goes there.
   get(localhost + "/app/5/me.php?h=other", o2);
@@ -308,7 +308,7 @@ TEST_F(HttpClientLayerTransfer, ACookieSetByOneHostIsSentOnlyBackToThatHost) {
   EXPECT_EQ(byName["picture"].header("Accept"), "image/*");
 
   cookies->deleteCookiesForHost("127.0.0.1");
-  Outcome after;
+  TransferOutcome after;
   get(url("/app/5/me.php?h=after"), after);
   ASSERT_TRUE(runUntil([&] { return after.done; }));
   EXPECT_EQ(portal().requestsTo("/app/5/me.php").back().header("Cookie"), "");
@@ -322,9 +322,9 @@ TEST_F(HttpClientLayerTransfer, ARequestThatDoesNotHandleCookiesKeepsNone) {
   });
   HttpRequest request = client->requestForUrl("GET", url("/set.php"));
   request.shouldHandleCookies = false;
-  Outcome out;
+  TransferOutcome out;
   send(request, out);
-  Outcome picture;
+  TransferOutcome picture;
   send(client->pictureRequest(url("/set.php")), picture);
   ASSERT_TRUE(runUntil([&] { return out.done && picture.done; }));
   EXPECT_TRUE(cookies->cookies().empty());
@@ -339,9 +339,9 @@ TEST_F(HttpClientLayerTransfer, APostCarriesExactlyTheGivenBytesAndHeaders) {
   body += "\r\n--B0--\r\n";
   HttpHeaders headers;
   headers.set("Content-Type", "multipart/form-data; boundary=B0");
-  Outcome out;
+  TransferOutcome out;
   client->post(url("/bbs/iphone5/uploadify_api.php?uid=5"), body, headers, succeed(out), fail(out));
-  Outcome bare;
+  TransferOutcome bare;
   client->post(url("/bbs/iphone5/uploadify_api.php?uid=6"), "raw=1&b", {}, succeed(bare), fail(bare));
   ASSERT_TRUE(runUntil([&] { return out.done && bare.done; }));
   ASSERT_FALSE(out.error);
@@ -381,7 +381,7 @@ TEST_F(HttpClientLayerTransfer, EachRequestGoesOutAsItsOwnWhateverTheOneBeforeIt
     SCOPED_TRACE(address + " " + c.method);
     HttpRequest request = client->requestForUrl(c.method, address);
     request.body = c.body;
-    Outcome out;
+    TransferOutcome out;
     send(std::move(request), out);
     ASSERT_TRUE(runUntil([&] { return out.done; }));
     ASSERT_FALSE(out.error) << out.error->description;
@@ -403,7 +403,7 @@ TEST_F(HttpClientLayerTransfer, EveryRequestSentIsReportedToTheLoggerOnTheMainTh
   });
   cookies->setCookiesFromHeaders({"sid=s3cret"}, url("/"));
   client->setDefaultHeader("User-Agent", "vorn-test");
-  Outcome a, b;
+  TransferOutcome a, b;
   get(url("/log.php?x=1&y=%E5%8C%97"), a);
   client->post(url("/log.php"), "12345", {}, succeed(b), fail(b));
   ASSERT_TRUE(runUntil([&] { return a.done && b.done; }));
@@ -433,7 +433,7 @@ TEST_F(HttpClientLayerTransfer, EachRedirectHopIsReportedWithTheHeadersItWentOut
   setRequestLogger([&](const SentRequest& r) { logged.push_back(r); });
   cookies->setCookiesFromHeaders({"sid=s3cret"}, url("/"));
 
-  Outcome out;
+  TransferOutcome out;
   get(url("/moved.php?step=1"), out);
   ASSERT_TRUE(runUntil([&] { return out.done; }));
   ASSERT_FALSE(out.error) << out.error->description;
@@ -457,7 +457,7 @@ TEST_F(HttpClientLayerTransfer, DestroyingTheClientWithTransfersInFlightDropsThe
   stall.delaySeconds = 30;
   portal().overrideRoute("/stall.php", stall);
   portal().addHandler("/fast.php", answerEmptyJson);
-  Outcome stalled, fast;
+  TransferOutcome stalled, fast;
   get(url("/stall.php"), stalled);
   get(url("/fast.php"), fast);
   ASSERT_TRUE(portal().waitForRequests(2));

@@ -35,14 +35,14 @@ int closedPort() {
   return ntohs(addr.sin_port);
 }
 
-struct Outcome {
+struct FailureOutcome {
   bool done = false;
   bool succeeded = false;
   std::optional<HttpError> error;
   bool onMainThread = false;
 };
 
-std::pair<HttpOperation::SuccessBlock, HttpOperation::FailureBlock> recordInto(Outcome& out) {
+std::pair<HttpOperation::SuccessBlock, HttpOperation::FailureBlock> recordInto(FailureOutcome& out) {
   return {[&out](HttpOperation&, const Value&) {
             out.done = true;
             out.succeeded = true;
@@ -63,7 +63,7 @@ class HttpFailuresWithoutServer : public ::testing::Test {
 
 TEST_F(HttpFailuresWithoutServer, ARefusedConnectionFailsAsNoConnection) {
   HttpClientLayer client(base);
-  Outcome out;
+  FailureOutcome out;
   auto [ok, fail] = recordInto(out);
   client.get(base + "/interface/vorn/list.php?id=1", ok, fail);
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return out.done; }));
@@ -76,7 +76,7 @@ TEST_F(HttpFailuresWithoutServer, ARefusedConnectionFailsAsNoConnection) {
 
 TEST_F(HttpFailuresWithoutServer, CancelByPathEndsOnlyThatPathsRequestsWithMinus999) {
   HttpClientLayer client(base);
-  Outcome listA, listB, other, postToList;
+  FailureOutcome listA, listB, other, postToList;
   auto [okA, failA] = recordInto(listA);
   auto [okB, failB] = recordInto(listB);
   auto [okO, failO] = recordInto(other);
@@ -90,7 +90,7 @@ TEST_F(HttpFailuresWithoutServer, CancelByPathEndsOnlyThatPathsRequestsWithMinus
   client.cancelAllHTTPOperations("GET", base + "/app/5/notice.php?whatever=1");
   EXPECT_FALSE(listA.done) << "blocks run on a later turn, never inside the call";
   ASSERT_TRUE(RunLoop::main().runUntil([&] { return listA.done && listB.done && other.done && postToList.done; }));
-  for (Outcome* o : {&listA, &listB}) {
+  for (FailureOutcome* o : {&listA, &listB}) {
     ASSERT_TRUE(o->error);
     EXPECT_EQ(o->error->kind, HttpErrorKind::Cancelled);
     EXPECT_EQ(o->error->code, kErrorCancelled);
@@ -102,7 +102,7 @@ TEST_F(HttpFailuresWithoutServer, CancelByPathEndsOnlyThatPathsRequestsWithMinus
 
 TEST_F(HttpFailuresWithoutServer, CancelWithoutAMethodTakesEveryMethodAndRelativePaths) {
   HttpClientLayer client(base + "/app/5/");
-  Outcome get, post;
+  FailureOutcome get, post;
   auto [okG, failG] = recordInto(get);
   auto [okP, failP] = recordInto(post);
   auto g = client.get(base + "/app/5/notice.php", okG, failG);
@@ -115,7 +115,7 @@ TEST_F(HttpFailuresWithoutServer, CancelWithoutAMethodTakesEveryMethodAndRelativ
 }
 
 TEST_F(HttpFailuresWithoutServer, ADestroyedClientDeliversNothing) {
-  Outcome out;
+  FailureOutcome out;
   {
     HttpClientLayer client(base);
     auto [ok, fail] = recordInto(out);
@@ -172,7 +172,7 @@ TEST_F(HttpFailuresWithoutServer, AProxyFromTheEnvironmentCarriesOnlyRequestsToO
   for (const std::string& address : std::vector<std::string>{base + "/a.php", base + "/b.php?x=1", "http://localhost" + port + "/c.php",
                                     "http://LOCALHOST" + port + "/d.php"}) {
     SCOPED_TRACE(address);
-    Outcome out;
+    FailureOutcome out;
     auto [ok, fail] = recordInto(out);
     client.get(address, ok, fail);
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return out.done; }));
@@ -185,7 +185,7 @@ TEST_F(HttpFailuresWithoutServer, AProxyFromTheEnvironmentCarriesOnlyRequestsToO
   for (const std::string& address : std::vector<std::string>{"http://portal.example.invalid" + port + "/a.php",
                                     "http://127.0.0.1" + port + "@portal.example.invalid/a.php"}) {
     SCOPED_TRACE(address);
-    Outcome out;
+    FailureOutcome out;
     auto [ok, fail] = recordInto(out);
     auto operation = client.get(address, ok, fail);
     EXPECT_TRUE(proxy.connectionArrives(20));

@@ -19,9 +19,9 @@
 namespace platform::render::testing {
 namespace {
 
-constexpr std::uint32_t kWhite = 0xFFFFFF;
-constexpr std::uint32_t kRed = 0xFF0000;
-constexpr std::uint32_t kBlue = 0x0000FF;
+constexpr std::uint32_t kAreaWhite = 0xFFFFFF;
+constexpr std::uint32_t kAreaRed = 0xFF0000;
+constexpr std::uint32_t kAreaBlue = 0x0000FF;
 constexpr double kRowHeight = 50;
 // Where a subview of an out-of-sight holder's inner view (below) reaches into
 // sight: at y 150 in the list.
@@ -62,17 +62,17 @@ TEST_F(VisibleAreaTest, AFrameDrawsTheRowsInSightWhateverTheListHolds) {
   auto list = listOf(1000);
   Bitmap top = renderScreen(noStatusBar());
   EXPECT_EQ(viewsPaintedInLastPicture(), fewRows);
-  EXPECT_EQ(at(top, 5, 105), kBlue);  // row 0
-  EXPECT_EQ(at(top, 5, 155), kRed);   // row 1
+  EXPECT_EQ(at(top, 5, 105), kAreaBlue);  // row 0
+  EXPECT_EQ(at(top, 5, 155), kAreaRed);   // row 1
 
   // Scrolled to the middle: the rows there, as many.
   list->setBounds({0, kRowHeight * 500, 320, 200});
   Bitmap middle = renderScreen(noStatusBar());
   // As at the top, and the row above, whose edge the drawing margin brings in.
   EXPECT_EQ(viewsPaintedInLastPicture(), fewRows + 1);
-  EXPECT_EQ(at(middle, 5, 105), kBlue);  // row 500
-  EXPECT_EQ(at(middle, 5, 155), kRed);   // row 501
-  EXPECT_EQ(at(middle, 5, 305), kWhite);  // below the list
+  EXPECT_EQ(at(middle, 5, 105), kAreaBlue);  // row 500
+  EXPECT_EQ(at(middle, 5, 155), kAreaRed);   // row 501
+  EXPECT_EQ(at(middle, 5, 305), kAreaWhite);  // below the list
 }
 
 // Views outside the visible area that still show something: each is drawn.
@@ -133,11 +133,11 @@ TEST_F(VisibleAreaTest, AViewSlidingInFromOutsideIsDrawnOnItsWay) {
   options.time = start;
   Bitmap first;
   EXPECT_EQ(drawScreenInto(first, options).redrawAt, start);
-  EXPECT_EQ(countNear(first, {0, 100, 320, 200}, kRed), 0);
+  EXPECT_EQ(countNear(first, {0, 100, 320, 200}, kAreaRed), 0);
   // Later on its way up it is in sight.
   options.time = start + 0.8;
   Bitmap later = renderScreen(options);
-  EXPECT_GT(countNear(later, {0, 100, 320, 200}, kRed), 0);
+  EXPECT_GT(countNear(later, {0, 100, 320, 200}, kAreaRed), 0);
 }
 
 // The part of a page from `top`, `height` points tall and 320 wide, drawn

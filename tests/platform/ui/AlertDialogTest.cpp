@@ -12,7 +12,7 @@
 namespace platform {
 namespace {
 
-struct Recorder : AlertDialogDelegate {
+struct DialogRecorder : AlertDialogDelegate {
   std::vector<std::string> calls;
   void clickedButtonAtIndex(AlertDialog& d, int i) override { calls.push_back("clicked " + std::to_string(i) + " " + std::to_string(d.tag())); }
   void willDismissWithButtonIndex(AlertDialog&, int i) override { calls.push_back("will " + std::to_string(i)); }
@@ -23,7 +23,7 @@ class AlertDialogTest : public testing::NoticeUiTest {
  protected:
   void SetUp() override {
     NoticeUiTest::SetUp();
-    delegate = std::make_shared<Recorder>();
+    delegate = std::make_shared<DialogRecorder>();
   }
   void TearDown() override {
     AlertDialog::setLookProvider({});
@@ -37,7 +37,7 @@ class AlertDialogTest : public testing::NoticeUiTest {
     }
     return nullptr;
   }
-  std::shared_ptr<Recorder> delegate;
+  std::shared_ptr<DialogRecorder> delegate;
 };
 
 TEST_F(AlertDialogTest, ButtonIndexesWithAndWithoutCancelButton) {

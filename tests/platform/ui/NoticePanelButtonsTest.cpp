@@ -19,7 +19,7 @@
 namespace platform::testing {
 namespace {
 
-struct Recorder : AlertViewDelegate, ActionSheetDelegate, AlertDialogDelegate {
+struct NoticeRecorder : AlertViewDelegate, ActionSheetDelegate, AlertDialogDelegate {
   std::vector<std::string> calls;
   void note(const char* what, int i) { calls.push_back(std::string(what) + " " + std::to_string(i)); }
   void clickedButtonAtIndex(AlertView&, int i) override { note("clicked", i); }
@@ -36,27 +36,27 @@ struct Recorder : AlertViewDelegate, ActionSheetDelegate, AlertDialogDelegate {
 struct Kind {
   const char* name;
   // Shows a panel titled "标题" with buttons "取消" (cancel) and "确定"; answers it.
-  std::function<std::shared_ptr<NoticePanelView>(std::shared_ptr<Recorder>)> show;
+  std::function<std::shared_ptr<NoticePanelView>(std::shared_ptr<NoticeRecorder>)> show;
   double closing;  // seconds the panel takes to leave
 };
 
 const Kind kKinds[] = {
     {"alert",
-     [](std::shared_ptr<Recorder> r) {
+     [](std::shared_ptr<NoticeRecorder> r) {
        auto a = AlertView::initWithTitle("标题", "内容", r, "取消", {"确定"});
        a->show();
        return std::static_pointer_cast<NoticePanelView>(a);
      },
      AlertView::kDismissDuration},
     {"sheet",
-     [](std::shared_ptr<Recorder> r) {
+     [](std::shared_ptr<NoticeRecorder> r) {
        auto s = ActionSheet::initWithTitle("标题", r, "取消", "", {"确定"});
        s->showInView(nullptr);
        return std::static_pointer_cast<NoticePanelView>(s);
      },
      ActionSheet::kDismissDuration},
     {"dialog",
-     [](std::shared_ptr<Recorder> r) {
+     [](std::shared_ptr<NoticeRecorder> r) {
        auto d = AlertDialog::initWithTitle("标题", "内容", r, "取消", {"确定"});
        d->show();
        return std::static_pointer_cast<NoticePanelView>(d);
@@ -79,7 +79,7 @@ class NoticePanelButtonsTest : public UiTest {
 
 TEST_F(NoticePanelButtonsTest, AFingerOnARealButtonClosesThePanelOnce) {
   for (const auto& kind : kKinds) {
-    auto recorder = std::make_shared<Recorder>();
+    auto recorder = std::make_shared<NoticeRecorder>();
     std::weak_ptr<NoticePanelView> weakPanel;
     std::weak_ptr<Window> weakWindow;
     {
@@ -115,7 +115,7 @@ TEST_F(NoticePanelButtonsTest, AFingerOnARealButtonClosesThePanelOnce) {
 }
 
 TEST_F(NoticePanelButtonsTest, DialogButtonsTakeTouchesExclusively) {
-  auto recorder = std::make_shared<Recorder>();
+  auto recorder = std::make_shared<NoticeRecorder>();
   auto dialog = AlertDialog::initWithTitle("标题", "", recorder, "取消", {"确定"});
   dialog->show();
   for (int i = 0; i < dialog->numberOfButtons(); ++i) EXPECT_TRUE(dialog->buttonAtIndex(i)->isExclusiveTouch());

@@ -12,7 +12,7 @@ namespace platform::testing {
 namespace {
 
 // Records the delegate calls, collapsing runs of did-scroll into one entry.
-struct Recorder : ScrollViewDelegate {
+struct ScrollRecorder : ScrollViewDelegate {
   std::vector<std::string> calls;
   std::shared_ptr<View> zoomView;
   Point lastVelocity;
@@ -58,12 +58,12 @@ class ScrollViewScrollingTest : public UiTest {
     scroll = ScrollView::create({0, 0, 320, 480});
     scroll->setContentSize({320, 2000});
     window->addSubview(scroll);
-    recorder = std::make_shared<Recorder>();
+    recorder = std::make_shared<ScrollRecorder>();
     scroll->setDelegate(recorder);
   }
   std::shared_ptr<Window> window;
   std::shared_ptr<ScrollView> scroll;
-  std::shared_ptr<Recorder> recorder;
+  std::shared_ptr<ScrollRecorder> recorder;
 };
 
 TEST_F(ScrollViewScrollingTest, FlickDeceleratesOnTheClockWithTheDelegateCallsInOrder) {

@@ -14,7 +14,7 @@ namespace platform::testing {
 namespace {
 
 // Records every delegate call in order, and answers as told.
-class Recorder : public TextFieldDelegate {
+class EditingRecorder : public TextFieldDelegate {
  public:
   bool textFieldShouldBeginEditing(TextField&) override { calls.push_back("shouldBegin"); return allowBegin; }
   void textFieldDidBeginEditing(TextField&) override { calls.push_back("didBegin"); }
@@ -39,7 +39,7 @@ class TextFieldEditingTest : public UiTest {
     window = makeWindow();
     field = TextField::create({20, 100, 200, 30});
     window->addSubview(field);
-    recorder = std::make_shared<Recorder>();
+    recorder = std::make_shared<EditingRecorder>();
     field->setDelegate(recorder);
     field->addAction([this](Control&) { events.push_back("changed"); }, ControlEvent::EditingChanged);
     field->addAction([this](Control&) { events.push_back("began"); }, ControlEvent::EditingDidBegin);
@@ -56,7 +56,7 @@ class TextFieldEditingTest : public UiTest {
   }
   std::shared_ptr<Window> window;
   std::shared_ptr<TextField> field;
-  std::shared_ptr<Recorder> recorder;
+  std::shared_ptr<EditingRecorder> recorder;
   std::vector<std::string> events;
   std::vector<std::string> notes;
 };
@@ -307,7 +307,7 @@ TEST_F(TextFieldEditingTest, PatternFieldTakesOnlyWhatCanStillMatchAndReportsVal
   auto phone = PatternTextField::create({20, 300, 200, 30});
   window->addSubview(phone);
   phone->setPattern("^\\d{11}$");
-  auto asked = std::make_shared<Recorder>();
+  auto asked = std::make_shared<EditingRecorder>();
   phone->setDelegate(asked);
   int valueChanges = 0;
   phone->addAction([&](Control&) { ++valueChanges; }, ControlEvent::ValueChanged);

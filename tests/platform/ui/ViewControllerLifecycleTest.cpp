@@ -55,14 +55,14 @@ class ViewControllerLifecycleTest : public UiTest {
   std::vector<std::string> log;
 };
 
-using Log = std::vector<std::string>;
+using LifecycleLog = std::vector<std::string>;
 
 TEST_F(ViewControllerLifecycleTest, ViewIsBuiltOnceOnFirstUse) {
   auto vc = std::make_shared<Logged>("A");
   EXPECT_FALSE(vc->isViewLoaded());
   auto v = vc->view();
   EXPECT_EQ(vc->view(), v);
-  EXPECT_EQ(take(), (Log{"A loadView", "A viewDidLoad"}));
+  EXPECT_EQ(take(), (LifecycleLog{"A loadView", "A viewDidLoad"}));
   expectRect(v->frame(), 0, 0, 320, 568);
   EXPECT_EQ(v->viewController(), vc);
   EXPECT_EQ(v->nextResponder(), vc.get());
@@ -72,9 +72,9 @@ TEST_F(ViewControllerLifecycleTest, RootOfAVisibleWindowAppears) {
   auto window = Window::create({0, 0, 320, 568});
   auto root = std::make_shared<Logged>("R");
   window->setRootViewController(root);
-  EXPECT_EQ(take(), (Log{"R loadView", "R viewDidLoad"}));  // the window is still hidden
+  EXPECT_EQ(take(), (LifecycleLog{"R loadView", "R viewDidLoad"}));  // the window is still hidden
   window->makeKeyAndVisible();
-  EXPECT_EQ(take(), (Log{"R willAppear still", "R didAppear still"}));
+  EXPECT_EQ(take(), (LifecycleLog{"R willAppear still", "R didAppear still"}));
   EXPECT_TRUE(window->isKeyWindow());
 }
 
@@ -93,7 +93,7 @@ TEST_F(ViewControllerLifecycleTest, PushLikeChildChangesAnnounceAppearanceThroug
   second->view()->setFrame(bounds.offsetBy(bounds.width(), 0));
   container->view()->addSubview(second->view());
   second->didMoveToParentViewController(container.get());
-  EXPECT_EQ(take(), (Log{"S willMove parent", "S loadView", "S viewDidLoad", "S willAppear still",
+  EXPECT_EQ(take(), (LifecycleLog{"S willMove parent", "S loadView", "S viewDidLoad", "S willAppear still",
                          "S didAppear still", "S didMove parent"}));
   EXPECT_EQ(container->childViewControllers().size(), 2u);
 
@@ -103,7 +103,7 @@ TEST_F(ViewControllerLifecycleTest, PushLikeChildChangesAnnounceAppearanceThroug
   second->view()->removeFromSuperview();
   second->removeFromParentViewController();
   first->viewWillAppear(false);
-  EXPECT_EQ(take(), (Log{"S willMove none", "S willDisappear still", "S didDisappear still", "S didMove none",
+  EXPECT_EQ(take(), (LifecycleLog{"S willMove none", "S willDisappear still", "S didDisappear still", "S didMove none",
                          "F willAppear still"}));
   EXPECT_EQ(second->parentViewController(), nullptr);
 }
@@ -132,7 +132,7 @@ TEST_F(ViewControllerLifecycleTest, PresentAndDismissCallInThePlatformsOrder) {
     presented = true;
     presentedAt = now() - start;
   });
-  EXPECT_EQ(take(), (Log{"A willDisappear animated", "B willAppear animated"}));
+  EXPECT_EQ(take(), (LifecycleLog{"A willDisappear animated", "B willAppear animated"}));
   EXPECT_EQ(root->presentedViewController(), modal);
   EXPECT_EQ(modal->presentingViewController(), root);
   expectRect(modal->view()->frame(), 0, 0, 320, 568);
@@ -140,12 +140,12 @@ TEST_F(ViewControllerLifecycleTest, PresentAndDismissCallInThePlatformsOrder) {
   runFor(1);
   EXPECT_TRUE(presented);
   EXPECT_NEAR(presentedAt, ViewController::kPresentationDuration, 1e-6);
-  EXPECT_EQ(take(), (Log{"B didAppear animated", "A didDisappear animated"}));
+  EXPECT_EQ(take(), (LifecycleLog{"B didAppear animated", "A didDisappear animated"}));
   EXPECT_EQ(root->view()->window(), nullptr);
 
   bool dismissed = false;
   modal->dismissViewController(false, [&] { dismissed = true; });
-  EXPECT_EQ(take(), (Log{"B willDisappear still", "A willAppear still", "A didAppear still", "B didDisappear still"}));
+  EXPECT_EQ(take(), (LifecycleLog{"B willDisappear still", "A willAppear still", "A didAppear still", "B didDisappear still"}));
   EXPECT_FALSE(dismissed);
   RunLoop::main().runUntilIdle();
   EXPECT_TRUE(dismissed);
@@ -204,7 +204,7 @@ TEST_F(ViewControllerLifecycleTest, MemoryWarningReachesEveryControllerInTheWind
   auto loose = std::make_shared<Logged>("L");
   take();
   Application::sharedApplication().simulateMemoryWarning();
-  EXPECT_EQ(take(), (Log{"R memoryWarning", "C memoryWarning"}));
+  EXPECT_EQ(take(), (LifecycleLog{"R memoryWarning", "C memoryWarning"}));
 }
 
 TEST_F(ViewControllerLifecycleTest, ScreenAndDeviceAreSettable) {

@@ -15,10 +15,10 @@
 namespace platform::testing {
 namespace {
 
-class Caption : public View {
+class VisibilityCaption : public View {
  public:
-  Caption(const Rect& f, std::string t, std::int64_t tag = 0) : View(f), text(std::move(t)) { setTag(tag); }
-  std::string className() const override { return "Caption"; }
+  VisibilityCaption(const Rect& f, std::string t, std::int64_t tag = 0) : View(f), text(std::move(t)) { setTag(tag); }
+  std::string className() const override { return "VisibilityCaption"; }
   std::string automationText() const override { return text; }
   std::string text;
 };
@@ -68,11 +68,11 @@ class ViewVisibilityTest : public UiTest {
 
     // Home: a band, a button-like caption, and a list that clips a half row.
     home = std::make_shared<ViewController>();
-    homeBand = std::make_shared<Caption>(Rect{0, 64, 320, 40}, "新闻资讯", kBandTag);
-    homeOk = std::make_shared<Caption>(Rect{0, 200, 320, 40}, "确定");
+    homeBand = std::make_shared<VisibilityCaption>(Rect{0, 64, 320, 40}, "新闻资讯", kBandTag);
+    homeOk = std::make_shared<VisibilityCaption>(Rect{0, 200, 320, 40}, "确定");
     list = View::create({0, 300, 320, 100});
     list->setClipsToBounds(true);
-    halfRow = std::make_shared<Caption>(Rect{0, 60, 320, 80}, "半行");
+    halfRow = std::make_shared<VisibilityCaption>(Rect{0, 60, 320, 80}, "半行");
     list->addSubview(halfRow);
     for (auto& v : {homeBand, homeOk}) home->view()->addSubview(v);
     home->view()->addSubview(list);
@@ -82,8 +82,8 @@ class ViewVisibilityTest : public UiTest {
   // A screen over home with its own band, its view as clear as home's.
   void pushArticle() {
     article = std::make_shared<ViewController>();
-    articleBand = std::make_shared<Caption>(Rect{0, 64, 320, 40}, "新闻", kBandTag);
-    articleBody = std::make_shared<Caption>(Rect{0, 150, 320, 40}, "正文");
+    articleBand = std::make_shared<VisibilityCaption>(Rect{0, 64, 320, 40}, "新闻", kBandTag);
+    articleBody = std::make_shared<VisibilityCaption>(Rect{0, 150, 320, 40}, "正文");
     article->view()->addSubview(articleBand);
     article->view()->addSubview(articleBody);
     stack->push(article);
@@ -94,7 +94,7 @@ class ViewVisibilityTest : public UiTest {
   void coverWithPanel() {
     panel = View::create({0, 100, 320, 468});
     panel->setBackgroundColor(Color::rgb255(30, 30, 30));
-    panelOk = std::make_shared<Caption>(Rect{0, 200, 320, 40}, "确定");
+    panelOk = std::make_shared<VisibilityCaption>(Rect{0, 200, 320, 40}, "确定");
     panel->addSubview(panelOk);
     window->addSubview(panel);
   }
@@ -129,13 +129,13 @@ TEST_F(ViewVisibilityTest, TargetsResolveFrontMostAmongWhatAPersonSees) {
       {Scene::Home, "\"半行\"", &ViewVisibilityTest::halfRow, {160, 380}},  // the part inside its list
       {Scene::Home, "\"确定\"", &ViewVisibilityTest::homeOk, {160, 220}},
       {Scene::Pushed, "#101", &ViewVisibilityTest::articleBand, {160, 84}},
-      {Scene::Pushed, ".Caption", &ViewVisibilityTest::articleBody, {160, 170}},
+      {Scene::Pushed, ".VisibilityCaption", &ViewVisibilityTest::articleBody, {160, 170}},
       {Scene::Pushed, "\"资讯\"", nullptr, {}},  // home is under the article
       {Scene::Pushed, "\"半行\"", nullptr, {}},
       {Scene::Panel, "#101", &ViewVisibilityTest::articleBand, {160, 82}},  // its uncovered strip
       {Scene::Panel, "\"正文\"", nullptr, {}},
       {Scene::Panel, "\"确定\"", &ViewVisibilityTest::panelOk, {160, 320}},
-      {Scene::Panel, ".Caption", &ViewVisibilityTest::panelOk, {160, 320}},
+      {Scene::Panel, ".VisibilityCaption", &ViewVisibilityTest::panelOk, {160, 320}},
       {Scene::Alert, "\"确定\"", &ViewVisibilityTest::alertOk, {}},
       {Scene::Alert, "#101", &ViewVisibilityTest::articleBand, {160, 82}},  // dimmed, still seen
   };
@@ -264,7 +264,7 @@ TEST_F(ViewVisibilityTest, VisibilityFollowsHiddenAlphaClippingAndOpaqueCover) {
     auto w = makeWindow();
     auto clip = View::create({0, 0, 320, 150});
     clip->setClipsToBounds(true);
-    auto target = std::make_shared<Caption>(Rect{10, 100, 50, 50}, "目标");
+    auto target = std::make_shared<VisibilityCaption>(Rect{10, 100, 50, 50}, "目标");
     clip->addSubview(target);
     w->addSubview(clip);
     c.change(*target, *w);

@@ -30,7 +30,7 @@ using platform::WebView;
 using platform::WebViewError;
 using platform::WebViewNavigationType;
 
-struct Recorder : platform::WebViewDelegate {
+struct LoadingRecorder : platform::WebViewDelegate {
   bool allow = true;
   std::vector<std::string> calls;
   std::vector<std::string> askedUrls;
@@ -69,7 +69,7 @@ class WebViewLoadingTest : public vorn::test::VornTest {
     VornTest::SetUp();
     platform::Application::sharedApplication().reset();
     web = WebView::create({0, 51, 320, 446});
-    recorder = std::make_shared<Recorder>();
+    recorder = std::make_shared<LoadingRecorder>();
     web->setDelegate(recorder);
     std::string article = kArticle;
     article.replace(article.find("PORT"), 4, std::to_string(portal().port()));
@@ -104,7 +104,7 @@ class WebViewLoadingTest : public vorn::test::VornTest {
   }
 
   std::shared_ptr<WebView> web;
-  std::shared_ptr<Recorder> recorder;
+  std::shared_ptr<LoadingRecorder> recorder;
 };
 
 TEST_F(WebViewLoadingTest, RefusedLoadSendsNothingAndReportsNothingMore) {
@@ -481,10 +481,10 @@ TEST_F(WebViewLoadingTest, PicturesArriveAfterTheFinishLayThePageOutAgainAndGoWi
   serveHtml("/pictures.html",
             "<html><body><p>前</p><img src=\"/pic/300x400/late.jpg\">"
             "<img src=\"/broken.jpg\" width=\"120\" height=\"90\"><p>后</p></body></html>");
-  struct Heights : Recorder {
+  struct Heights : LoadingRecorder {
     std::vector<double> atFinish;
     void webViewDidFinishLoad(WebView& view) override {
-      Recorder::webViewDidFinishLoad(view);
+      LoadingRecorder::webViewDidFinishLoad(view);
       atFinish.push_back(view.scrollView()->contentSize().height);
     }
   };
@@ -605,10 +605,10 @@ TEST_F(WebViewLoadingTest, LinkedStyleSheetsApplyBeforeTheFinishAndAFailedOneIsL
             "<style>.d { height: 50px }</style></head>"
             "<body><div class=\"a\"></div><div class=\"b\"></div><div class=\"c\"></div><div class=\"d\"></div>"
             "</body></html>");
-  struct Heights : Recorder {
+  struct Heights : LoadingRecorder {
     std::vector<double> atFinish;
     void webViewDidFinishLoad(WebView& view) override {
-      Recorder::webViewDidFinishLoad(view);
+      LoadingRecorder::webViewDidFinishLoad(view);
       atFinish.push_back(view.scrollView()->contentSize().height);
     }
   };
