@@ -330,10 +330,10 @@ TEST_F(WebViewLoadingTest, ANewSizeIsLaidOutOnAWorkerAndASupersededOneNeverReach
 
   // The size changes while the next page is prepared: it is shown laid out
   // at the new size only, and so reported finished.
-  struct Widths : Recorder {
+  struct Widths : LoadingRecorder {
     std::vector<double> atFinish;
     void webViewDidFinishLoad(WebView& view) override {
-      Recorder::webViewDidFinishLoad(view);
+      LoadingRecorder::webViewDidFinishLoad(view);
       atFinish.push_back(view.document()->layoutWidth());
     }
   };
