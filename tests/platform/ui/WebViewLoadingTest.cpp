@@ -350,7 +350,9 @@ TEST_F(WebViewLoadingTest, ANewSizeIsLaidOutOnAWorkerAndASupersededOneNeverReach
   ASSERT_TRUE(runUntil([&] {
     auto document = web->documentView()->document();
     if (document && (titles.empty() || titles.back() != document->title())) titles.push_back(document->title());
-    if (document && document->title() == "Next") EXPECT_DOUBLE_EQ(document->layoutWidth(), 150);
+    if (document && document->title() == "Next") {
+      EXPECT_DOUBLE_EQ(document->layoutWidth(), 150);
+    }
     return recorder->settled() && platform::RunLoop::main().externalWorkInFlight() == 0;
   }, 60));
   EXPECT_EQ(titles.back(), "Next");
