@@ -57,6 +57,13 @@ std::string xvfbPath() {
   return {};
 }
 
+// Ends a child process and reaps it.
+void stop(pid_t pid) {
+  kill(pid, SIGTERM);
+  int status = 0;
+  waitpid(pid, &status, 0);
+}
+
 // An X server of our own on the first free display it finds (told back
 // through -displayfd once it accepts clients).
 class VirtualDisplay {
@@ -85,10 +92,7 @@ class VirtualDisplay {
     if (!number.empty()) name_ = ":" + number;
   }
   ~VirtualDisplay() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    int status = 0;
-    waitpid(pid_, &status, 0);
+    if (pid_ > 0) stop(pid_);
   }
   VirtualDisplay(const VirtualDisplay&) = delete;
   VirtualDisplay& operator=(const VirtualDisplay&) = delete;
@@ -153,12 +157,6 @@ long mainThreadSwitches(pid_t pid) {
 bool running(pid_t pid) {
   int status = 0;
   return waitpid(pid, &status, WNOHANG) == 0;
-}
-
-void stop(pid_t pid) {
-  kill(pid, SIGTERM);
-  int status = 0;
-  waitpid(pid, &status, 0);
 }
 
 // One window resting on home in a copy of `returning`; an empty text when it
