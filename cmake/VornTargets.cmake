@@ -1,3 +1,33 @@
+# _vorn_batch_sources(OUT SIZE SOURCES...): the files of one program or library
+# in batches of SIZE, each batch a file in the build folder that includes its
+# sources by their path from the source folder (found through the include path
+# every target has). CMake's own batches name their sources by absolute path,
+# so each new checkout would miss the compiler cache; these do not. A batch
+# file is rewritten only when its list changes.
+function(_vorn_batch_sources out size)
+  set(sources ${ARGN})
+  list(SORT sources)
+  list(LENGTH sources count)
+  set(batches)
+  set(index 0)
+  set(batch 0)
+  set(content "")
+  foreach(source IN LISTS sources)
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
+    string(APPEND content "#include \"${relative}\"\n")
+    math(EXPR index "${index} + 1")
+    math(EXPR full "${index} % ${size}")
+    if(full EQUAL 0 OR index EQUAL count)
+      set(file ${CMAKE_CURRENT_BINARY_DIR}/batches/${out}_${batch}.cpp)
+      file(CONFIGURE OUTPUT ${file} CONTENT "${content}" @ONLY)
+      list(APPEND batches ${file})
+      math(EXPR batch "${batch} + 1")
+      set(content "")
+    endif()
+  endforeach()
+  set(${out}_batches ${batches} PARENT_SCOPE)
+endfunction()
+
 # vorn_library(NAME FOLDER DEPS ...): a library of every source in FOLDER (not
 # its subfolders), shared when VORN_SHARED_LIBS is on, else static. A folder
 # without sources yet makes no target.
@@ -84,14 +114,16 @@ function(vorn_tests name folder)
       list(APPEND deps ${dep})
     endif()
   endforeach()
-  add_executable(${name} ${sources})
-  target_link_libraries(${name} PRIVATE vorn_test_support ${deps} GTest::gtest GTest::gmock)
   if(VORN_UNITY_TESTS)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    _vorn_batch_sources(${name} 8 ${sources})
+    add_executable(${name} ${${name}_batches})
     # A fixture in a file's anonymous namespace is that file's own, also when
     # the file is compiled inside a batch.
     target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  else()
+    add_executable(${name} ${sources})
   endif()
+  target_link_libraries(${name} PRIVATE vorn_test_support ${deps} GTest::gtest GTest::gmock)
   if(VORN_PCH)
     target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <nlohmann/json.hpp> <string> <vector> <memory>)
   endif()
