@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/PixelBytes.h"
+
 namespace platform::render {
 
 class Bitmap {
@@ -38,7 +40,7 @@ class Bitmap {
   int width_ = 0;
   int height_ = 0;
   int stride_ = 0;
-  std::vector<std::uint8_t> data_;
+  PixelBytes data_;
 };
 
 // How two pictures differ: pixels whose channels differ by more than the

@@ -19,6 +19,7 @@
 
 #include "platform/ui/Color.h"
 #include "platform/ui/Geometry.h"
+#include "platform/ui/PixelBytes.h"
 
 namespace platform {
 
@@ -28,28 +29,6 @@ class View;
 enum class ImageOrientation { Up = 0, Down = 1, Left = 2, Right = 3, UpMirrored = 4, DownMirrored = 5,
                               LeftMirrored = 6, RightMirrored = 7 };
 
-// Pixel bytes. Growing the buffer leaves the new bytes unset, so that a decoder
-// writes each byte once (nothing is zero-filled first).
-template <typename T>
-struct UninitializedAllocator : std::allocator<T> {
-  using value_type = T;
-  template <typename U>
-  struct rebind {
-    using other = UninitializedAllocator<U>;
-  };
-  UninitializedAllocator() = default;
-  template <typename U>
-  UninitializedAllocator(const UninitializedAllocator<U>&) noexcept {}
-  template <typename U>
-  void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
-    ::new (static_cast<void*>(p)) U;
-  }
-  template <typename U, typename... Args>
-  void construct(U* p, Args&&... args) {
-    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-  }
-};
-using PixelBytes = std::vector<std::uint8_t, UninitializedAllocator<std::uint8_t>>;
 
 // The file format of encoded picture bytes, by their signature.
 enum class PictureFormat { None, Png, Jpeg };

@@ -152,6 +152,32 @@ TEST_F(ImageTest, BytesDecodedWhileTheirPictureIsHeldGiveThatPicture) {
   EXPECT_EQ(bytes->name(), "");
 }
 
+// Buffers of 2 MB and more live in mappings of their own: growing across the
+// boundary, copying and shrinking keep every byte, and a large one starts on a
+// large-page boundary.
+TEST_F(ImageTest, PixelBuffersKeepTheirBytesAcrossTheLargeBufferBoundary) {
+  const std::size_t large = kLargePixelBufferBytes;
+  const std::size_t sizes[] = {large - 1, large, large + 4097, 3 * large + 123};
+  auto pattern = [](std::size_t i) { return std::uint8_t((i * 131 + i / 4096) & 0xFF); };
+  for (const std::size_t size : sizes) {
+    SCOPED_TRACE(size);
+    PixelBytes bytes;
+    bytes.resize(size / 2);  // starts small, then grows past its first buffer
+    bytes.resize(size);
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = pattern(i);
+    if (size >= large) EXPECT_EQ(reinterpret_cast<std::uintptr_t>(bytes.data()) % large, 0u);
+    const PixelBytes copy = bytes;
+    bytes.resize(size + large);  // moves to a bigger mapping
+    bytes.resize(large / 4);
+    bytes.shrink_to_fit();       // back on the heap
+    ASSERT_EQ(copy.size(), size);
+    std::size_t wrong = 0;
+    for (std::size_t i = 0; i < size; ++i) wrong += copy[i] != pattern(i);
+    for (std::size_t i = 0; i < bytes.size(); ++i) wrong += bytes[i] != pattern(i);
+    EXPECT_EQ(wrong, 0u);
+  }
+}
+
 TEST_F(ImageTest, BadBytesGiveNoPicture) {
   EXPECT_EQ(Image::imageWithData(""), nullptr);
   EXPECT_EQ(Image::imageWithData("not a picture"), nullptr);
