@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <cstring>
 #include <new>
 
 namespace platform {
@@ -24,5 +25,12 @@ void* mapLargePixelBuffer(std::size_t bytes) {
 }
 
 void unmapLargePixelBuffer(void* p, std::size_t bytes) noexcept { ::munmap(p, bytes); }
+
+PixelBytes zeroedPixelBytes(std::size_t size) {
+  PixelBytes bytes;
+  bytes.resize(size);
+  if (size < kLargePixelBufferBytes) std::memset(bytes.data(), 0, size);
+  return bytes;
+}
 
 }  // namespace platform

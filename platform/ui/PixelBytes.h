@@ -15,7 +15,8 @@ namespace platform {
 // screen-sized picture is 2–3 MB) is mapped so that its aligned 2 MB stretches
 // can be backed by large pages: a large page is one mapping where 512 small
 // ones each cost a fault and a page-table entry, the bulk of a fresh process's
-// start on a virtual machine. (AddressSanitizer does not watch such buffers.)
+// start on a virtual machine. Such a mapping comes zeroed. (AddressSanitizer
+// does not watch these buffers.)
 void* mapLargePixelBuffer(std::size_t bytes);
 void unmapLargePixelBuffer(void* p, std::size_t bytes) noexcept;
 inline constexpr std::size_t kLargePixelBufferBytes = std::size_t(2) << 20;
@@ -55,5 +56,9 @@ bool operator==(const UninitializedAllocator<T>&, const UninitializedAllocator<U
 }
 
 using PixelBytes = std::vector<std::uint8_t, UninitializedAllocator<std::uint8_t>>;
+
+// `size` bytes, all zero: a large buffer is a fresh mapping, whose pages come
+// zeroed and are not touched here; a small one is cleared.
+PixelBytes zeroedPixelBytes(std::size_t size);
 
 }  // namespace platform
