@@ -28,7 +28,7 @@ void swapRedAndBlue(std::uint8_t* data, int width, int height, int stride) {
 Bitmap::Bitmap(int width, int height)
     : width_(std::max(0, width)), height_(std::max(0, height)),
       stride_(cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, std::max(0, width))),
-      data_(zeroedPixelBytes(static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height_))) {}
+      data_(PixelBytes::zeroed(static_cast<std::size_t>(stride_) * static_cast<std::size_t>(height_))) {}
 
 void Bitmap::resize(int width, int height) {
   if (width == width_ && height == height_) return;

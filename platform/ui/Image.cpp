@@ -285,7 +285,7 @@ struct Image::Source {
 };
 
 Image::Image(int w, int h, double scale, std::vector<std::uint8_t> rgba)
-    : width_(std::max(0, w)), height_(std::max(0, h)), scale_(scale > 0 ? scale : 1), rgba_(rgba.begin(), rgba.end()) {
+    : width_(std::max(0, w)), height_(std::max(0, h)), scale_(scale > 0 ? scale : 1), rgba_(rgba.data(), rgba.data() + rgba.size()) {
   rgba_.resize(std::size_t(width_) * height_ * 4, 0);
 }
 

@@ -156,7 +156,7 @@ TEST_F(ImageTest, BytesDecodedWhileTheirPictureIsHeldGiveThatPicture) {
 // boundary, copying and shrinking keep every byte, and a large one starts on a
 // large-page boundary.
 TEST_F(ImageTest, PixelBuffersKeepTheirBytesAcrossTheLargeBufferBoundary) {
-  const std::size_t large = kLargePixelBufferBytes;
+  const std::size_t large = PixelBytes::kLargeBytes;
   const std::size_t sizes[] = {large - 1, large, large + 4097, 3 * large + 123};
   auto pattern = [](std::size_t i) { return std::uint8_t((i * 131 + i / 4096) & 0xFF); };
   for (const std::size_t size : sizes) {
@@ -169,7 +169,7 @@ TEST_F(ImageTest, PixelBuffersKeepTheirBytesAcrossTheLargeBufferBoundary) {
     const PixelBytes copy = bytes;
     bytes.resize(size + large);  // moves to a bigger mapping
     bytes.resize(large / 4);
-    bytes.shrink_to_fit();       // back on the heap
+    bytes.shrinkToFit();         // back on the heap
     ASSERT_EQ(copy.size(), size);
     std::size_t wrong = 0;
     for (std::size_t i = 0; i < size; ++i) wrong += copy[i] != pattern(i);
