@@ -9,6 +9,7 @@
 
 #include "platform/foundation/Value.h"
 #include "portal/DemoPortal.h"
+#include "portal/JsonAnswer.h"
 
 namespace vorn::portal {
 namespace {
@@ -25,12 +26,6 @@ struct SignIns {
 // Days since 1970 in China's time zone.
 long today() { return static_cast<long>((std::time(nullptr) + 8 * 3600) / 86400); }
 
-PortalAnswer json(const platform::Value& value) {
-  PortalAnswer answer;
-  answer.body = platform::toJson(value);
-  return answer;
-}
-
 }  // namespace
 
 void DailySignIn::install(DemoPortal& portal) {
@@ -39,13 +34,14 @@ void DailySignIn::install(DemoPortal& portal) {
 
   portal.addHandler(kSignInPath, [signIns](const ReceivedRequest& request) {
     std::lock_guard<std::mutex> lock(signIns->mutex);
-    if (!signIns->done.insert({request.param("uid"), today()}).second) return json({{"status", "2"}});
-    return json({{"status", "1"}, {"rice", kRice}, {"currentRice", kCurrentRice}});
+    if (!signIns->done.insert({request.param("uid"), today()}).second) return jsonAnswer({{"status", "2"}});
+    return jsonAnswer({{"status", "1"}, {"rice", kRice}, {"currentRice", kCurrentRice}});
   });
   portal.addHandler(kSignStatusPath, [signIns, host](const ReceivedRequest& request) {
     {
       std::lock_guard<std::mutex> lock(signIns->mutex);
-      if (signIns->done.count({request.param("uid"), today()})) return json({{"flag", "2"}, {"msg", "今日已签到"}});
+      if (signIns->done.count({request.param("uid"), today()}))
+        return jsonAnswer({{"flag", "2"}, {"msg", "今日已签到"}});
     }
     PortalAnswer answer;
     answer.body = host->fixture(kNotSignedFixture, request);

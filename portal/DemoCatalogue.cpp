@@ -17,7 +17,7 @@ using platform::Value;
 
 constexpr std::uint64_t kCatalogueSeed = 20261210;
 // The newest record's time: 2026-12-10 10:00 in Shanghai; older ones count back.
-constexpr std::int64_t kNewest = 1796868000;
+constexpr std::int64_t kNewestCatalogueTime = 1796868000;
 constexpr int kMarketArticlesPerCity = 7;
 constexpr int kThreadsPerBoard = 6;
 constexpr int kMinDeliveryThreads = 3;
@@ -380,7 +380,7 @@ void DemoCatalogue::makeArticles() {
     writeBody(article, series, city, random.next());
   };
   // First the articles the hand-written lists name, with their titles.
-  std::int64_t date = kNewest;
+  std::int64_t date = kNewestCatalogueTime;
   for (const auto& [id, listed] : listedArticles_) {
     DemoArticle article;
     article.id = id;
@@ -404,7 +404,7 @@ void DemoCatalogue::makeArticles() {
   // Then each demo city's market news, newest first. (The other channels'
   // lists are hand-written; each series has articles of its own besides.)
   long long nextId = 3100001;
-  std::int64_t when = kNewest;
+  std::int64_t when = kNewestCatalogueTime;
   const int market = static_cast<int>(NewsChannel::Market);
   for (int i = 0; i < kMarketArticlesPerCity * static_cast<int>(cities_.size()); ++i) {
     DemoArticle article;
@@ -496,7 +496,7 @@ void DemoCatalogue::makeThreads() {
     threads_.push_back(std::move(thread));
   };
   // The threads the hand-written lists name, with their titles and reply counts.
-  std::int64_t date = kNewest;
+  std::int64_t date = kNewestCatalogueTime;
   for (const auto& [id, listed] : listedThreads_) {
     if (idNumber(id) >= kDeliveryThreadIdBase && idNumber(id) < kModelIdBase) continue;
     const DemoBoard* b = nullptr;
@@ -509,7 +509,7 @@ void DemoCatalogue::makeThreads() {
   // Each board's own: floors by several members, some of three pages and more,
   // votes and sign-ups.
   long long nextId = 4100001;
-  std::int64_t when = kNewest;
+  std::int64_t when = kNewestCatalogueTime;
   for (const auto& b : boards_) {
     for (int i = 0; i < kThreadsPerBoard; ++i) {
       const DemoSeries* series = onSale.empty() ? nullptr : random.pick(onSale);
@@ -591,7 +591,7 @@ std::vector<DemoArticle> DemoCatalogue::seriesArticles(const std::string& series
   if (!series || !series->onSale) return {};
   Random random(mix(kCatalogueSeed, hashText("articles-" + seriesId)));
   std::vector<DemoArticle> out;
-  std::int64_t when = kNewest;
+  std::int64_t when = kNewestCatalogueTime;
   int n = 0;
   for (int c : {static_cast<int>(NewsChannel::NewCars), static_cast<int>(NewsChannel::Market),
                 static_cast<int>(NewsChannel::Reviews), static_cast<int>(NewsChannel::Guides)}) {
@@ -650,7 +650,7 @@ std::vector<DemoThread> DemoCatalogue::deliveryThreads(const std::string& series
   Random random(mix(kCatalogueSeed, hashText("delivery-" + seriesId)));
   int count = random.between(kMinDeliveryThreads, kMaxDeliveryThreads);
   std::vector<DemoThread> out;
-  std::int64_t when = kNewest;
+  std::int64_t when = kNewestCatalogueTime;
   auto models = this->models(*s);
   for (int i = 0; i < count; ++i) {
     std::string id = std::to_string(kDeliveryThreadIdBase + idNumber(seriesId) * 100 + i);

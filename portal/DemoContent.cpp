@@ -14,6 +14,7 @@
 
 #include "platform/foundation/Value.h"
 #include "portal/DemoCatalogue.h"
+#include "portal/JsonAnswer.h"
 #include "portal/MemberFavourites.h"
 #include "portal/PictureGenerator.h"
 
@@ -26,7 +27,6 @@ constexpr int kNewsPageSize = 10;
 constexpr int kThreadListPageSize = 20;
 constexpr int kFloorsPerPage = 10;
 constexpr char kHtml[] = "text/html; charset=utf-8";
-constexpr char kPortal[] = "{{portal}}";
 
 long long number(const std::string& text) {
   if (text.empty() || text.size() > 12) return -1;
@@ -88,7 +88,6 @@ std::string price(double value) {
   return text;
 }
 
-PortalAnswer json(const Value& value) { return {200, platform::toJson(value), "application/json; charset=utf-8", {}}; }
 PortalAnswer html(std::string text) { return {200, std::move(text), kHtml, {}}; }
 
 template <typename T>
@@ -255,15 +254,17 @@ void DemoContent::accepted(const ReceivedRequest& request, const std::string& an
 Value DemoContent::Impl::newsRow(const DemoArticle& article) {
   Value row = platform::dictionary();
   row["newsId"] = article.id;
-  row["newsLink"] = std::string(kPortal) + "/cms/interface/5.0/iPhone_news.php?type=ios&id=" + article.id + "&page=1";
+  row["newsLink"] =
+      std::string(kPortalPlaceholder) + "/cms/interface/5.0/iPhone_news.php?type=ios&id=" + article.id + "&page=1";
   row["typeid"] = article.typeId;
   row["newsTitle"] = article.title;
   row["createDate"] = std::to_string(article.date);
   row["comment"] = std::to_string(commentsOf(article).size());
   int height = 80 + static_cast<int>(number(article.id) % 5) * 20;
   row["img_h_small"] = std::to_string(height);
-  row["newsImg_big"] = std::string(kPortal) + "/pic/280x" + std::to_string(height * 2) + "/" + article.picture + ".jpg";
-  row["newsImg_small"] = std::string(kPortal) + "/pic/120x90/" + article.picture + "-s.jpg";
+  row["newsImg_big"] =
+      std::string(kPortalPlaceholder) + "/pic/280x" + std::to_string(height * 2) + "/" + article.picture + ".jpg";
+  row["newsImg_small"] = std::string(kPortalPlaceholder) + "/pic/120x90/" + article.picture + "-s.jpg";
   return row;
 }
 
@@ -279,7 +280,7 @@ std::optional<PortalAnswer> DemoContent::Impl::newsList(const ReceivedRequest& r
   Value list = platform::dictionary();
   list["news"] = rows;
   list["newsLast"] = offset + kNewsPageSize >= static_cast<int>(articles.size()) ? "1" : "0";
-  return json(list);
+  return jsonAnswer(list);
 }
 
 std::vector<DemoComment> DemoContent::Impl::commentsOf(const DemoArticle& article) {
@@ -302,24 +303,26 @@ std::optional<PortalAnswer> DemoContent::Impl::newsInfo(const ReceivedRequest& r
   info["favstat"] = 0;
   info["isfav"] = "1";
   info["commentCount"] = std::to_string(commentsOf(*article).size());
-  info["commentLink"] = std::string(kPortal) + "/cms/interface/5.0/show_comment_reply.php?newsid=" + article->id;
-  info["webLink"] = std::string(kPortal) + "/news/" + article->id + ".html";
-  info["imgURL"] = std::string(kPortal) + "/pic/300x200/" + article->picture + "-share.jpg";
+  info["commentLink"] =
+      std::string(kPortalPlaceholder) + "/cms/interface/5.0/show_comment_reply.php?newsid=" + article->id;
+  info["webLink"] = std::string(kPortalPlaceholder) + "/news/" + article->id + ".html";
+  info["imgURL"] = std::string(kPortalPlaceholder) + "/pic/300x200/" + article->picture + "-share.jpg";
   info["title"] = article->title;
   Value pics = platform::array();
   for (int i = 0; i < 2; ++i) {
     std::string id = article->id + std::to_string(i);
     Value pic = platform::dictionary();
-    pic["picURL"] = std::string(kPortal) + "/pic/592x394/" + article->picture + "-" + std::to_string(i) + ".jpg";
+    pic["picURL"] =
+        std::string(kPortalPlaceholder) + "/pic/592x394/" + article->picture + "-" + std::to_string(i) + ".jpg";
     pic["picId"] = id;
-    pic["picCommentLink"] = std::string(kPortal) + "/cms/interface/5.0/show_pic_comment.php?picid=" + id;
+    pic["picCommentLink"] = std::string(kPortalPlaceholder) + "/cms/interface/5.0/show_pic_comment.php?picid=" + id;
     pics.push_back(pic);
   }
   info["pics"] = pics;
   Value answer = platform::dictionary();
   answer["status"] = "1";
   answer["info"] = info;
-  return json(answer);
+  return jsonAnswer(answer);
 }
 
 std::optional<PortalAnswer> DemoContent::Impl::articlePage(const ReceivedRequest& request) {
@@ -336,7 +339,8 @@ std::optional<PortalAnswer> DemoContent::Impl::articlePage(const ReceivedRequest
   for (std::size_t i = 0; i < article->sections.size(); ++i) {
     page += "<h2><a name=\"" + std::to_string(i + 1) + "\"></a>" + escapeHtml(article->sections[i]) + "</h2>\n";
     if (i < 2) {
-      std::string picture = std::string(kPortal) + "/pic/592x394/" + article->picture + "-" + std::to_string(i) + ".jpg";
+      std::string picture =
+          std::string(kPortalPlaceholder) + "/pic/592x394/" + article->picture + "-" + std::to_string(i) + ".jpg";
       page += "<div class=\"pic\"><a href=\"" + picture + "?type=pictureURL\"><img src=\"" + picture +
               "\" width=\"296\" height=\"197\" alt=\"\"></a></div>\n";
     }
@@ -355,10 +359,11 @@ std::optional<PortalAnswer> DemoContent::Impl::articlePage(const ReceivedRequest
       page += "</table>\n";
     }
     std::string name = encode(series->name);
-    page += "<p class=\"cmds\"><a class=\"btn\" href=\"" + std::string(kPortal) +
+    page += "<p class=\"cmds\"><a class=\"btn\" href=\"" + std::string(kPortalPlaceholder) +
             "/app/series.php?type=series&amp;seriesId=" + series->id + "&amp;seriesName=" + name +
-            "\">查看车系</a><a class=\"btn\" href=\"" + kPortal + "/app/askprice.php?type=askPrice&amp;seriesId=" +
-            series->id + "&amp;seriesName=" + name + "\">询底价</a></p>\n";
+            "\">查看车系</a><a class=\"btn\" href=\"" + kPortalPlaceholder +
+            "/app/askprice.php?type=askPrice&amp;seriesId=" + series->id + "&amp;seriesName=" + name +
+            "\">询底价</a></p>\n";
   }
   page += "</body>\n</html>\n";
   return html(page);
@@ -379,7 +384,7 @@ std::optional<PortalAnswer> DemoContent::Impl::commentPage(const ReceivedRequest
   for (const auto& comment : comments) {
     page += "<div class=\"c\"><span class=\"n\">" + escapeHtml(comment.author) + "</span>：" +
             escapeHtml(comment.text) + " <span class=\"t\">" + dateText(comment.date) + "</span>\n<p><a href=\"" +
-            kPortal + "/cms/interface/5.0/show_comment_reply.php?type=reply&amp;cmid=" + comment.id +
+            kPortalPlaceholder + "/cms/interface/5.0/show_comment_reply.php?type=reply&amp;cmid=" + comment.id +
             "&amp;quote_id=" + comment.id + "&amp;parent_uid=" + comment.uid + "&amp;anthor=" + encode(comment.author) +
             "&amp;orgi_comment=" + encode(comment.text) + "\">回复" + escapeHtml(comment.author) + "</a></p></div>\n";
   }
@@ -409,7 +414,7 @@ std::optional<PortalAnswer> DemoContent::Impl::seriesNews(const ReceivedRequest&
   for (const auto& article : page(articles, offset, 20)) rows.push_back(newsRow(article));
   Value list = platform::dictionary();
   list["news"] = rows;
-  return json(list);
+  return jsonAnswer(list);
 }
 
 // ---- Forum ----
@@ -427,7 +432,7 @@ std::optional<DemoThread> DemoContent::Impl::liveThread(const std::string& id) {
 Value DemoContent::Impl::threadRow(const DemoThread& thread) {
   Value row = platform::dictionary();
   row["postId"] = thread.id;
-  row["postLink"] = std::string(kPortal) + "/bbs/bbs_iphone_5.php?tid=" + thread.id;
+  row["postLink"] = std::string(kPortalPlaceholder) + "/bbs/bbs_iphone_5.php?tid=" + thread.id;
   row["title"] = thread.title;
   row["author"] = thread.author;
   row["createDate"] = thread.date;
@@ -450,7 +455,7 @@ std::optional<PortalAnswer> DemoContent::Impl::boardList(const ReceivedRequest& 
   list["threadNum"] = std::to_string(board->threads.size());
   list["favorites"] = 0;
   list["posts"] = rows;
-  return json(list);
+  return jsonAnswer(list);
 }
 
 std::optional<PortalAnswer> DemoContent::Impl::threadInfo(const ReceivedRequest& request) {
@@ -462,7 +467,7 @@ std::optional<PortalAnswer> DemoContent::Impl::threadInfo(const ReceivedRequest&
   for (const auto& floor : thread->floors) {
     if (authorOnly && floor.uid != thread->uid) continue;
     ++floors;
-    if (floor.picture) pics.push_back(std::string(kPortal) + "/pic/640x480/thread-" + floor.id + ".jpg");
+    if (floor.picture) pics.push_back(std::string(kPortalPlaceholder) + "/pic/640x480/thread-" + floor.id + ".jpg");
   }
   Value info = platform::dictionary();
   info["page"] = std::max(1, (floors + kFloorsPerPage - 1) / kFloorsPerPage);
@@ -472,11 +477,11 @@ std::optional<PortalAnswer> DemoContent::Impl::threadInfo(const ReceivedRequest&
   }
   info["pics"] = pics;
   info["viewTitle"] = thread->title;
-  info["webLink"] = std::string(kPortal) + "/bbs/thread-" + thread->id + ".html";
+  info["webLink"] = std::string(kPortalPlaceholder) + "/bbs/thread-" + thread->id + ".html";
   info["author"] = thread->author;
   info["createDate"] = dateText(thread->date);
   info["forumID"] = thread->boardId;
-  return json(info);
+  return jsonAnswer(info);
 }
 
 std::optional<PortalAnswer> DemoContent::Impl::threadPage(const ReceivedRequest& request) {
@@ -503,7 +508,7 @@ std::optional<PortalAnswer> DemoContent::Impl::threadPage(const ReceivedRequest&
     page += "<div class=\"floor\" id=\"anchor" + floor->id + "\">\n<p><b>" + escapeHtml(floor->author) + "</b> " +
             where + " " + dateText(floor->date) + "</p>\n<p>" + escapeHtml(floor->text) + "</p>\n";
     if (floor->picture) {
-      std::string picture = std::string(kPortal) + "/pic/640x480/thread-" + floor->id + ".jpg";
+      std::string picture = std::string(kPortalPlaceholder) + "/pic/640x480/thread-" + floor->id + ".jpg";
       page += "<p><a href=\"" + picture + (index == 0 ? "?type=authorPic" : "?type=otherPic") + "\"><img src=\"" +
               picture + "\" width=\"300\" height=\"225\" alt=\"\"></a></p>\n";
     }
@@ -545,7 +550,7 @@ std::optional<PortalAnswer> DemoContent::Impl::deliveryThreads(const ReceivedReq
     auto live = liveThread(thread.id);
     Value row = platform::dictionary();
     row["postId"] = thread.id;
-    row["postLink"] = std::string(kPortal) + "/bbs/thread-" + thread.id + ".html";
+    row["postLink"] = std::string(kPortalPlaceholder) + "/bbs/thread-" + thread.id + ".html";
     row["title"] = thread.title;
     row["author"] = thread.author;
     row["createData"] = thread.date;
@@ -556,7 +561,7 @@ std::optional<PortalAnswer> DemoContent::Impl::deliveryThreads(const ReceivedReq
   Value list = platform::dictionary();
   list["threadNum"] = std::to_string(threads.size());
   list["posts"] = rows;
-  return json(list);
+  return jsonAnswer(list);
 }
 
 void DemoContent::Impl::keepSignUp(const ReceivedRequest& request) {
@@ -575,11 +580,11 @@ std::optional<PortalAnswer> DemoContent::Impl::login(const ReceivedRequest& requ
   answer["status"] = "1";
   answer["uid"] = member->uid;
   answer["uname"] = member->name;
-  answer["icon"] = std::string(kPortal) + "/pic/100x100/member-" + member->uid + ".jpg";
+  answer["icon"] = std::string(kPortalPlaceholder) + "/pic/100x100/member-" + member->uid + ".jpg";
   answer["CookieId"] = "c0ffee" + member->uid;
   answer["bbs_auth"] = "auth-" + member->uid;
   answer["msg"] = "登录成功";
-  return json(answer);
+  return jsonAnswer(answer);
 }
 
 // A private message to a catalogue member is delivered; any other name is left
@@ -592,11 +597,11 @@ std::optional<PortalAnswer> DemoContent::Impl::sendMessage(const ReceivedRequest
   if (text.find("http://") != std::string::npos || text.find("https://") != std::string::npos) {
     answer["status"] = 0;
     answer["msg"] = "站内信不能包含网址";
-    return json(answer);
+    return jsonAnswer(answer);
   }
   answer["status"] = 1;
   answer["msg"] = "发送成功";
-  return json(answer);
+  return jsonAnswer(answer);
 }
 
 Value* DemoContent::Impl::editableProfile(const std::string& uid) {
@@ -621,7 +626,7 @@ std::string DemoContent::Impl::regionOf(const std::string& cityId) {
 std::optional<PortalAnswer> DemoContent::Impl::updateProfile(const ReceivedRequest& request) {
   std::lock_guard<std::mutex> lock(mutex);
   Value* profile = editableProfile(request.param("uid"));
-  if (!profile) return json({{"status", "0"}, {"msg", "请先登录"}});
+  if (!profile) return jsonAnswer({{"status", "0"}, {"msg", "请先登录"}});
   if (request.hasParam("uName")) {
     const std::string name = request.param("uName");
     const DemoMember* holder = catalogue.memberNamed(name);
@@ -631,7 +636,7 @@ std::optional<PortalAnswer> DemoContent::Impl::updateProfile(const ReceivedReque
       if (Value* record = editableProfile(other); record && platform::plainTextOf(*record, "username") == name)
         taken = true;
     }
-    if (name.empty() || taken) return json({{"status", "0"}, {"msg", "该用户名已被使用"}});
+    if (name.empty() || taken) return jsonAnswer({{"status", "0"}, {"msg", "该用户名已被使用"}});
     (*profile)["username"] = name;
     (*profile)["uname"] = name;
     // The free rename is spent; a paid one takes 20000 coins.
@@ -651,7 +656,7 @@ std::optional<PortalAnswer> DemoContent::Impl::updateProfile(const ReceivedReque
     const std::string region = regionOf(request.param("city_cid"));
     if (!region.empty()) (*profile)["location"] = region;
   }
-  return json({{"status", "1"}, {"msg", "修改成功"}});
+  return jsonAnswer({{"status", "1"}, {"msg", "修改成功"}});
 }
 
 void DemoContent::keepHeadPicture(const std::string& uid, const std::string& address) {
@@ -662,7 +667,7 @@ void DemoContent::keepHeadPicture(const std::string& uid, const std::string& add
 std::optional<PortalAnswer> DemoContent::Impl::profile(const ReceivedRequest& request) {
   {
     std::lock_guard<std::mutex> lock(mutex);
-    if (Value* kept = editableProfile(request.param("uid"))) return json(*kept);
+    if (Value* kept = editableProfile(request.param("uid"))) return jsonAnswer(*kept);
   }
   const DemoMember* member = catalogue.member(request.param("uid"));
   if (!member) return std::nullopt;
@@ -684,7 +689,7 @@ std::optional<PortalAnswer> DemoContent::Impl::profile(const ReceivedRequest& re
   answer["uid"] = member->uid;
   answer["username"] = member->name;
   answer["uname"] = member->name;
-  answer["img"] = std::string(kPortal) + "/pic/64x64/member-head-" + member->uid + ".png";
+  answer["img"] = std::string(kPortalPlaceholder) + "/pic/64x64/member-head-" + member->uid + ".png";
   answer["sign"] = member->sign;
   answer["levelTitle"] = member->levelTitle;
   answer["location"] = (city ? city->name : std::string()) + "|" + member->district;
@@ -694,7 +699,7 @@ std::optional<PortalAnswer> DemoContent::Impl::profile(const ReceivedRequest& re
   answer["followStatus"] = follows ? "2" : "1";
   answer["gender"] = std::to_string(member->gender);
   answer["markLevel"] = "v" + std::to_string(1 + static_cast<int>(number(member->uid) % 5));
-  return json(answer);
+  return jsonAnswer(answer);
 }
 
 std::optional<PortalAnswer> DemoContent::Impl::memberThreads(const ReceivedRequest& request) {
@@ -707,7 +712,7 @@ std::optional<PortalAnswer> DemoContent::Impl::memberThreads(const ReceivedReque
     if (!thread) continue;
     Value row = platform::dictionary();
     row["postId"] = thread->id;
-    row["postLink"] = std::string(kPortal) + "/bbs/bbs_iphone_5.php?tid=" + thread->id;
+    row["postLink"] = std::string(kPortalPlaceholder) + "/bbs/bbs_iphone_5.php?tid=" + thread->id;
     row["postTitle"] = thread->title;
     row["fname"] = thread->boardName;
     row["createDate"] = std::to_string(thread->date);
@@ -715,7 +720,7 @@ std::optional<PortalAnswer> DemoContent::Impl::memberThreads(const ReceivedReque
     row["closed"] = "0";
     rows.push_back(row);
   }
-  return json(rows);
+  return jsonAnswer(rows);
 }
 
 void DemoContent::Impl::keepFollow(const ReceivedRequest& request) {
@@ -740,12 +745,13 @@ std::optional<PortalAnswer> DemoContent::Impl::seriesInfo(const ReceivedRequest&
   record["level_name"] = series->level;
   record["price"] = series->onSale ? series->priceText : "未上市";
   record["imageNum"] = catalogue.pictureCount(*series);
-  record["imageBigUrl"] = std::string(kPortal) + "/pic/420x320/series-" + series->id + ".jpg";
+  record["imageBigUrl"] = std::string(kPortalPlaceholder) + "/pic/420x320/series-" + series->id + ".jpg";
   Value colours = platform::array();
   auto palette = catalogue.colours(*series);
   for (std::size_t i = 0; i < palette.size(); ++i) {
     Value colour = platform::dictionary();
-    colour["imageColorUrl"] = std::string(kPortal) + "/pic/420x320/s" + series->id + "-c" + std::to_string(i) + ".jpg";
+    colour["imageColorUrl"] =
+        std::string(kPortalPlaceholder) + "/pic/420x320/s" + series->id + "-c" + std::to_string(i) + ".jpg";
     colour["red"] = palette[i].red;
     colour["green"] = palette[i].green;
     colour["blue"] = palette[i].blue;
@@ -767,7 +773,7 @@ std::optional<PortalAnswer> DemoContent::Impl::seriesInfo(const ReceivedRequest&
     car["id"] = number(model.id);
     car["name"] = model.name;
     car["guidePrice"] = price(model.price) + "万";
-    car["imgUrl"] = std::string(kPortal) + "/pic/240x180/s" + series->id + "-" + model.id + ".jpg";
+    car["imgUrl"] = std::string(kPortalPlaceholder) + "/pic/240x180/s" + series->id + "-" + model.id + ".jpg";
     car["engine"] = model.engine;
     car["transmission"] = model.transmission;
     Value& group = groups.back();
@@ -776,7 +782,7 @@ std::optional<PortalAnswer> DemoContent::Impl::seriesInfo(const ReceivedRequest&
   }
   record["subSeriesNum"] = static_cast<int>(groups.size());
   record["subSeries"] = groups;
-  return json(record);
+  return jsonAnswer(record);
 }
 
 // A dealer's kind in words: 1 a 4S dealer, 2 a general one.
@@ -816,7 +822,7 @@ std::optional<PortalAnswer> DemoContent::Impl::seriesDealers(const ReceivedReque
   Value list = platform::dictionary();
   list["currentCity"] = inCity && !dealers.empty() ? "1" : "0";
   list["dealers"] = rows;
-  return json(list);
+  return jsonAnswer(list);
 }
 
 // A model's summary: its series' name before its own, its picture, the
@@ -828,7 +834,7 @@ std::optional<PortalAnswer> DemoContent::Impl::modelInfo(const ReceivedRequest& 
   const DemoSeries& series = *found->second;
   Value record = platform::dictionary();
   record["name"] = series.name + " " + model.name;
-  record["image"] = std::string(kPortal) + "/pic/240x180/s" + series.id + "-" + model.id + ".jpg";
+  record["image"] = std::string(kPortalPlaceholder) + "/pic/240x180/s" + series.id + "-" + model.id + ".jpg";
   record["imageNum"] = std::to_string(catalogue.pictureCount(series));
   if (series.level.find("SUV") != std::string::npos) record["structure"] = "SUV";
   else if (series.level.find("MPV") != std::string::npos) record["structure"] = "MPV";
@@ -839,7 +845,7 @@ std::optional<PortalAnswer> DemoContent::Impl::modelInfo(const ReceivedRequest& 
   record["priceByVendor"] = price(model.price) + "万";
   record["SeriesId"] = number(series.id);
   record["SeriesName"] = series.name;
-  return json(record);
+  return jsonAnswer(record);
 }
 
 namespace {
@@ -856,8 +862,8 @@ Value galleryAnswer(const std::string& seedPrefix, int type) {
   for (int i = 0; i < count; ++i) {
     const std::string seed = seedPrefix + "-c" + std::to_string(type * 10 + i);
     Value image = platform::dictionary();
-    image["imageSmall"] = std::string(kPortal) + "/pic/176x132/" + seed + ".jpg";
-    image["imageBig"] = std::string(kPortal) + "/pic/640x480/" + seed + ".jpg";
+    image["imageSmall"] = std::string(kPortalPlaceholder) + "/pic/176x132/" + seed + ".jpg";
+    image["imageBig"] = std::string(kPortalPlaceholder) + "/pic/640x480/" + seed + ".jpg";
     if (i % 3 == 2) image["imageDesc"] = nullptr;
     else image["imageDesc"] = "图" + std::to_string(i + 1);
     images.push_back(image);
@@ -875,7 +881,7 @@ std::optional<PortalAnswer> DemoContent::Impl::modelPictures(const ReceivedReque
   if (number(carId) <= 0) return std::nullopt;
   auto found = catalogue.model(carId);
   const std::string seed = found ? "s" + found->second->id : "gallery-" + carId;
-  return json(galleryAnswer(seed, static_cast<int>(number(request.param("type")))));
+  return jsonAnswer(galleryAnswer(seed, static_cast<int>(number(request.param("type")))));
 }
 
 // A series gallery, asked by the series record's "SubSeriesId" (the series id
@@ -885,7 +891,7 @@ std::optional<PortalAnswer> DemoContent::Impl::seriesPictures(const ReceivedRequ
   if (subSeriesId <= 0) return std::nullopt;
   const DemoSeries* series = catalogue.series(std::to_string(subSeriesId / 10));
   const std::string seed = series ? "s" + series->id : "gallery-" + std::to_string(subSeriesId);
-  return json(galleryAnswer(seed, static_cast<int>(number(request.param("type")))));
+  return jsonAnswer(galleryAnswer(seed, static_cast<int>(number(request.param("type")))));
 }
 
 std::optional<PortalAnswer> DemoContent::Impl::dealerInfo(const ReceivedRequest& request) {
@@ -906,7 +912,7 @@ std::optional<PortalAnswer> DemoContent::Impl::dealerInfo(const ReceivedRequest&
   record["latitude"] = coordinate;
   std::snprintf(coordinate, sizeof coordinate, "%.4f", dealer->longitude);
   record["longitude"] = coordinate;
-  return json(record);
+  return jsonAnswer(record);
 }
 
 // ---- Pictures ----

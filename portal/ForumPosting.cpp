@@ -7,6 +7,7 @@
 
 #include "platform/foundation/Value.h"
 #include "portal/DemoPortal.h"
+#include "portal/JsonAnswer.h"
 
 namespace vorn::portal {
 namespace {
@@ -23,13 +24,6 @@ struct PostingState {
   std::atomic<long> uploads{0};
   std::atomic<long> threads{kFirstThreadId};
 };
-
-PortalAnswer json(const platform::Value& value, int status = 200) {
-  PortalAnswer answer;
-  answer.status = status;
-  answer.body = platform::toJson(value);
-  return answer;
-}
 
 // The one body a photo upload may have: a line break, the boundary line, the
 // file part "userfile" named "ipodfile.jpg" of type application/octet-stream
@@ -57,7 +51,7 @@ void ForumPosting::install(DemoPortal& portal) {
   DemoPortal* host = &portal;
 
   portal.addHandler(kUploadPath, [state, host](const ReceivedRequest& request) {
-    if (!isWellFramedUpload(request)) return json({{"status", 0}, {"msg", "上传失败"}}, 400);
+    if (!isWellFramedUpload(request)) return jsonAnswer({{"status", 0}, {"msg", "上传失败"}}, 400);
     const std::string path = kUploadedFolder + std::to_string(++state->uploads) + ".jpg";
     auto picture = std::make_shared<const std::string>(request.parts.front().data);
     host->addHandler(path, [picture](const ReceivedRequest&) {
@@ -66,19 +60,19 @@ void ForumPosting::install(DemoPortal& portal) {
       answer.contentType = "image/jpeg";
       return answer;
     });
-    return json({{"url", host->addressFor(request) + path}});
+    return jsonAnswer({{"url", host->addressFor(request) + path}});
   });
 
   portal.addHandler(kPostPath, [state](const ReceivedRequest&) {
-    return json({{"status", 1}, {"msg", "发帖成功"}, {"postid", std::to_string(state->threads++)}});
+    return jsonAnswer({{"status", 1}, {"msg", "发帖成功"}, {"postid", std::to_string(state->threads++)}});
   });
 
   portal.addHandler(kReplyPath, [](const ReceivedRequest& request) {
     const std::string tid = request.param("tid");
     for (const char* accepted : kRepliedThreads) {
-      if (tid == accepted) return json({{"status", 1}, {"msg", "回复成功"}});
+      if (tid == accepted) return jsonAnswer({{"status", 1}, {"msg", "回复成功"}});
     }
-    return json({{"status", 0}, {"msg", "该帖子不存在或已被删除"}});
+    return jsonAnswer({{"status", 0}, {"msg", "该帖子不存在或已被删除"}});
   });
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/foundation/Value.h"
 #include "portal/DemoPortal.h"
+#include "portal/JsonAnswer.h"
 
 namespace vorn::portal {
 namespace {
@@ -16,13 +17,6 @@ constexpr const char* kHeadUploadPaths[] = {"/app/kc/headupload.php", "/app/5/he
 constexpr char kHeadFolder[] = "/head/";
 constexpr std::string_view kBoundaryParameter = "boundary=";
 constexpr std::string_view kMultipart = "multipart/form-data;";
-
-PortalAnswer json(const platform::Value& value, int status = 200) {
-  PortalAnswer answer;
-  answer.status = status;
-  answer.body = platform::toJson(value);
-  return answer;
-}
 
 // The boundary the request's own header names; "" when it names none.
 std::string boundaryOf(const ReceivedRequest& request) {
@@ -58,10 +52,10 @@ void HeadPictureUpload::install(DemoPortal& portal,
   DemoPortal* host = &portal;
   auto answer = [uploads, host, keep](const ReceivedRequest& request) {
     const std::string uid = request.param("uid");
-    if (uid.empty()) return json({{"status", "0"}, {"msg", "请先登录"}});
-    if (!isWellFramed(request)) return json({{"status", "0"}, {"msg", "上传失败"}}, 400);
+    if (uid.empty()) return jsonAnswer({{"status", "0"}, {"msg", "请先登录"}});
+    if (!isWellFramed(request)) return jsonAnswer({{"status", "0"}, {"msg", "上传失败"}}, 400);
     const std::string& picture = request.parts.front().data;
-    if (!isJpeg(picture)) return json({{"status", "0"}, {"msg", "图片格式不正确"}});
+    if (!isJpeg(picture)) return jsonAnswer({{"status", "0"}, {"msg", "图片格式不正确"}});
     // The id becomes part of a path: only its digits and letters are kept.
     std::string name;
     for (char c : uid)
@@ -75,7 +69,7 @@ void HeadPictureUpload::install(DemoPortal& portal,
       return answer;
     });
     if (keep) keep(uid, std::string(kPortalPlaceholder) + path);
-    return json({{"status", "1"}, {"msg", "头像修改成功"}, {"url", host->addressFor(request) + path}});
+    return jsonAnswer({{"status", "1"}, {"msg", "头像修改成功"}, {"url", host->addressFor(request) + path}});
   };
   for (const char* path : kHeadUploadPaths) portal.addHandler(path, answer);
 }

@@ -6,13 +6,13 @@
 
 #include "platform/foundation/Value.h"
 #include "portal/DemoCatalogue.h"
+#include "portal/JsonAnswer.h"
 
 namespace vorn::portal {
 namespace {
 
 using platform::Value;
 
-constexpr char kPortal[] = "{{portal}}";
 constexpr char kHubBoardsFixture[] = "forum/favorite-boards.json";
 constexpr std::size_t kDemoThreads = 45;
 constexpr std::size_t kDemoBoards = 5;
@@ -20,13 +20,11 @@ constexpr std::size_t kDemoNews = 23;
 // The article the portal refuses to keep.
 constexpr char kRefusedNewsId[] = "1009";
 
-PortalAnswer json(const Value& value) { return {200, platform::toJson(value), "application/json; charset=utf-8", {}}; }
-
 PortalAnswer status(const char* code, const char* msg) {
   Value answer = platform::dictionary();
   answer["status"] = code;
   answer["msg"] = msg;
-  return json(answer);
+  return jsonAnswer(answer);
 }
 
 int numberOf(const std::string& text, int fallback) {
@@ -114,7 +112,7 @@ PortalAnswer MemberFavourites::threadsAndBoards(const ReceivedRequest& request) 
       if (!thread) continue;
       Value row = platform::dictionary();
       row["postId"] = thread->id;
-      row["postLink_2_3"] = std::string(kPortal) + "/bbs/bbs_iphone_5.php?tid=" + thread->id;
+      row["postLink_2_3"] = std::string(kPortalPlaceholder) + "/bbs/bbs_iphone_5.php?tid=" + thread->id;
       row["title"] = thread->title;
       row["fname"] = thread->boardName;
       row["createDate"] = std::to_string(thread->date);
@@ -128,7 +126,7 @@ PortalAnswer MemberFavourites::threadsAndBoards(const ReceivedRequest& request) 
     Value answer = platform::dictionary();
     answer["status"] = 1;
     answer["msg"] = platform::toJson(inner);
-    return json(answer);
+    return jsonAnswer(answer);
   }
   if (action == "view_forums") {
     Value rows = platform::array();
@@ -136,7 +134,7 @@ PortalAnswer MemberFavourites::threadsAndBoards(const ReceivedRequest& request) 
     Value answer = platform::dictionary();
     answer["status"] = "1";
     answer["msg"] = platform::toJson(rows);
-    return json(answer);
+    return jsonAnswer(answer);
   }
   if (action == "add" && boards) {
     if (const auto* board = catalogue_.board(id))
@@ -171,13 +169,13 @@ PortalAnswer MemberFavourites::newsList(const ReceivedRequest& request) {
     row["newsId"] = article->id;
     row["newsTitle"] = article->title;
     row["createDate"] = std::to_string(article->date);
-    row["newsLink"] = std::string(kPortal) + "/cms/interface/5.0/iPhone_news.php?type=ios&id=" + article->id;
+    row["newsLink"] = std::string(kPortalPlaceholder) + "/cms/interface/5.0/iPhone_news.php?type=ios&id=" + article->id;
     row["typeid"] = article->typeId;
     rows.push_back(row);
   }
   Value answer = platform::dictionary();
   answer["res"] = rows;
-  return json(answer);
+  return jsonAnswer(answer);
 }
 
 PortalAnswer MemberFavourites::newsChange(const ReceivedRequest& request) {

@@ -8,6 +8,7 @@
 
 #include "platform/foundation/Value.h"
 #include "portal/DemoPortal.h"
+#include "portal/JsonAnswer.h"
 
 namespace vorn::portal {
 namespace {
@@ -24,12 +25,6 @@ struct RegistrationState {
   std::set<std::string> numbers;
   long nextUid = kFirstNewMemberUid;
 };
-
-PortalAnswer json(const platform::Value& value) {
-  PortalAnswer answer;
-  answer.body = platform::toJson(value);
-  return answer;
-}
 
 bool isMobileNumber(const std::string& number) {
   if (number.size() != 11 || number[0] != '1') return false;
@@ -100,15 +95,15 @@ void MemberRegistration::install(DemoPortal& portal, std::function<bool(const st
     const std::string number = request.param("telephone");
     std::lock_guard<std::mutex> lock(state->mutex);
     if (type == "verify") {
-      if (number.empty()) return json({{"3", 2}});
-      if (!isMobileNumber(number)) return json({{"3", 5}});
-      if (knownNumber(number)) return json({{"3", 4}});
+      if (number.empty()) return jsonAnswer({{"3", 2}});
+      if (!isMobileNumber(number)) return jsonAnswer({{"3", 5}});
+      if (knownNumber(number)) return jsonAnswer({{"3", 4}});
       int& sent = state->codesSent[number];
-      if (sent >= kDemoSmsCodesPerNumber) return json({{"4", 5}});
+      if (sent >= kDemoSmsCodesPerNumber) return jsonAnswer({{"4", 5}});
       ++sent;
-      return json({{"3", 1}});
+      return jsonAnswer({{"3", 1}});
     }
-    if (type != "reg") return json({{"5", 0}});
+    if (type != "reg") return jsonAnswer({{"5", 0}});
 
     const std::string name = request.param("uname");
     const std::string password = request.param("pwd");
@@ -121,7 +116,7 @@ void MemberRegistration::install(DemoPortal& portal, std::function<bool(const st
     platform::Value answer = {{"1", nameResult}, {"2", passwordResult}, {"3", numberResult}, {"4", codeResult}};
     const bool accepted = nameResult == 1 && passwordResult == 1 && numberResult == 1 && codeResult == 1;
     answer["5"] = accepted ? 1 : 0;
-    if (!accepted) return json(answer);
+    if (!accepted) return jsonAnswer(answer);
 
     state->names.insert(name);
     state->numbers.insert(number);
@@ -131,7 +126,7 @@ void MemberRegistration::install(DemoPortal& portal, std::function<bool(const st
     answer["uid"] = uid;
     answer["icon"] = host->addressFor(request) + "/pic/100x100/member-" + uid + ".jpg";
     answer["bbs_auth"] = "auth-" + uid;
-    return json(answer);
+    return jsonAnswer(answer);
   });
 }
 

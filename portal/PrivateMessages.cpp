@@ -8,6 +8,7 @@
 
 #include "platform/foundation/Value.h"
 #include "portal/DemoPortal.h"
+#include "portal/JsonAnswer.h"
 
 namespace vorn::portal {
 namespace {
@@ -91,12 +92,6 @@ std::vector<Conversation> demoConversations() {
   return list;
 }
 
-PortalAnswer json(const platform::Value& value) {
-  PortalAnswer answer;
-  answer.body = platform::toJson(value);
-  return answer;
-}
-
 }  // namespace
 
 void PrivateMessages::install(DemoPortal& portal) {
@@ -120,7 +115,7 @@ void PrivateMessages::install(DemoPortal& portal) {
       record["headIcon"] = host->addressFor(request) + platform::textOf(record, "headIcon");
       list.push_back(record);
     }
-    return json(list);
+    return jsonAnswer(list);
   });
   portal.addHandler(kMsgContentByIdPath, [state, host](const ReceivedRequest& request) {
     const long long offset = platform::intValueOf(platform::Value(request.param("offset")));
@@ -128,16 +123,16 @@ void PrivateMessages::install(DemoPortal& portal) {
     platform::Value list = platform::Value::array();
     std::lock_guard<std::mutex> lock(state->mutex);
     auto found = state->messages.find(request.param("msgid"));
-    if (found == state->messages.end() || offset < 0 || limit <= 0) return json(list);
+    if (found == state->messages.end() || offset < 0 || limit <= 0) return jsonAnswer(list);
     const auto& messages = found->second;
     if (offset >= static_cast<long long>(messages.size()))
-      return json(platform::Value::array({platform::Value{{"msg", kTopReachedText}}}));
+      return jsonAnswer(platform::Value::array({platform::Value{{"msg", kTopReachedText}}}));
     for (long long i = offset; i < offset + limit && i < static_cast<long long>(messages.size()); ++i) {
       platform::Value record = messages[static_cast<std::size_t>(i)];
       record["headIcon"] = host->addressFor(request) + platform::textOf(record, "headIcon");
       list.push_back(record);
     }
-    return json(list);
+    return jsonAnswer(list);
   });
   // The messages that arrived since the last count join the conversation and
   // are counted once.
@@ -151,7 +146,7 @@ void PrivateMessages::install(DemoPortal& portal) {
       conversation->second.insert(conversation->second.begin(), arriving->second.begin(), arriving->second.end());
       state->arriving.erase(arriving);
     }
-    return json(platform::Value{{"status", 1}, {"msgNum", count}});
+    return jsonAnswer(platform::Value{{"status", 1}, {"msgNum", count}});
   });
   portal.addHandler(kDeleteMsgByIdPath, [state](const ReceivedRequest& request) {
     std::lock_guard<std::mutex> lock(state->mutex);
@@ -160,17 +155,17 @@ void PrivateMessages::install(DemoPortal& portal) {
         for (auto it = messages.begin(); it != messages.end(); ++it) {
           if (platform::textOf(*it, "ptid") != request.param("mid")) continue;
           messages.erase(it);
-          return json(platform::Value{{"status", 1}});
+          return jsonAnswer(platform::Value{{"status", 1}});
         }
     }
     if (request.param("action") == "0") {
       for (auto it = state->conversations.begin(); it != state->conversations.end(); ++it) {
         if (it->msgid != request.param("mid")) continue;
         state->conversations.erase(it);
-        return json(platform::Value{{"status", 1}});
+        return jsonAnswer(platform::Value{{"status", 1}});
       }
     }
-    return json(platform::Value{{"status", 0}, {"msg", "删除失败"}});
+    return jsonAnswer(platform::Value{{"status", 0}, {"msg", "删除失败"}});
   });
 }
 

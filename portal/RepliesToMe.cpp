@@ -6,6 +6,7 @@
 
 #include "platform/foundation/Value.h"
 #include "portal/DemoPortal.h"
+#include "portal/JsonAnswer.h"
 
 namespace vorn::portal {
 namespace {
@@ -13,7 +14,7 @@ namespace {
 const char* const kRepliers[] = {"江南小周", "驾驶者阿杰", "老陈爱自驾", "成都胖哥", "深圳车迷"};
 const char* const kReplies[] = {"说得太对了，我也是这么想的", "楼主的照片拍得真好",
                                 "同款车，油耗差不多", "周末一起去？", "谢谢分享经验"};
-constexpr long long kNewest = 1796860800;
+constexpr long long kNewestReplyTime = 1796860800;
 
 platform::Value reply(int n, const std::string& address) {
   const std::string type = std::to_string(n % 3 + 1);
@@ -28,7 +29,7 @@ platform::Value reply(int n, const std::string& address) {
                          {"uId", member},
                          {"page", n % 2 == 0 ? "1" : "0"},
                          {"replyContent", text},
-                         {"replyTime", std::to_string(kNewest - 1800LL * n)},
+                         {"replyTime", std::to_string(kNewestReplyTime - 1800LL * n)},
                          {"publishContent", type == "1" ? "这台车的内饰做得不错" : "周末川西自驾"},
                          {"quote_id", "20010" + std::to_string(n % 9 + 1)}};
   if (type == "1") {
@@ -36,12 +37,6 @@ platform::Value reply(int n, const std::string& address) {
     record["cmid"] = "9001";
   }
   return record;
-}
-
-PortalAnswer json(const platform::Value& value) {
-  PortalAnswer answer;
-  answer.body = platform::toJson(value);
-  return answer;
 }
 
 }  // namespace
@@ -56,12 +51,12 @@ void RepliesToMe::install(DemoPortal& portal) {
     if (!*cleared)
       for (long long n = offset; n >= 0 && n < offset + limit && n < kDemoReplyCount; ++n)
         list.push_back(reply(static_cast<int>(n), host->addressFor(request)));
-    return json(platform::Value{{"status", "1"}, {"replyList", list}});
+    return jsonAnswer(platform::Value{{"status", "1"}, {"replyList", list}});
   });
   portal.addHandler(kDeleteNoticeMsgPath, [cleared](const ReceivedRequest& request) {
-    if (request.param("type") != "2") return json(platform::Value{{"status", 0}});
+    if (request.param("type") != "2") return jsonAnswer(platform::Value{{"status", 0}});
     *cleared = true;
-    return json(platform::Value{{"status", 1}});
+    return jsonAnswer(platform::Value{{"status", 1}});
   });
 }
 

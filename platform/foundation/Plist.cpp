@@ -12,6 +12,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/foundation/BinaryPlist.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Text.h"
 
@@ -19,9 +20,7 @@ namespace platform {
 
 namespace {
 
-constexpr int kMaxDepth = 512;
-// Property-list dates count from 2001-01-01 00:00:00 UTC.
-constexpr double kPlistEpochOffset = 978307200.0;
+constexpr int kMaxPlistDepth = 512;
 
 struct PlistFree {
   void operator()(void* node) const { plist_free(static_cast<plist_t>(node)); }
@@ -29,7 +28,7 @@ struct PlistFree {
 using PlistPtr = std::unique_ptr<void, PlistFree>;
 
 std::optional<Value> toValue(plist_t node, int depth) {
-  if (!node || depth > kMaxDepth) return std::nullopt;
+  if (!node || depth > kMaxPlistDepth) return std::nullopt;
   switch (plist_get_node_type(node)) {
     case PLIST_BOOLEAN: {
       uint8_t b = 0;
@@ -131,7 +130,7 @@ bool writableText(std::string_view text) {
 }
 
 plist_t toPlist(const Value& v, int depth) {
-  if (depth > kMaxDepth) return nullptr;
+  if (depth > kMaxPlistDepth) return nullptr;
   switch (v.type()) {
     case Value::value_t::boolean: return plist_new_bool(v.get<bool>() ? 1 : 0);
     case Value::value_t::number_integer:
@@ -180,12 +179,6 @@ plist_t toPlist(const Value& v, int depth) {
 // libplist aborts the process (an assertion) on a dictionary key holding a NUL
 // and recurses once per nesting level of a binary list, so the bytes are checked
 // for both first; anything the check cannot follow is refused as malformed.
-
-std::uint64_t bigEndian(std::string_view bytes, std::size_t at, std::size_t width) {
-  std::uint64_t n = 0;
-  for (std::size_t i = 0; i < width; ++i) n = (n << 8) | static_cast<unsigned char>(bytes[at + i]);
-  return n;
-}
 
 class BinaryPlistScreen {
  public:
@@ -275,7 +268,7 @@ class BinaryPlistScreen {
   }
 
   // Depth-first over the reference graph without recursion; every object is
-  // entered once, and a path deeper than kMaxDepth (or a cycle) is refused.
+  // entered once, and a path deeper than kMaxPlistDepth (or a cycle) is refused.
   bool nestingAcceptable(std::size_t top) {
     enum class Mark : unsigned char { New, Open, Done };
     std::vector<Mark> marks(count_, Mark::New);
@@ -289,7 +282,7 @@ class BinaryPlistScreen {
       if (marks[object] == Mark::Open) return false;
       if (marks[object] == Mark::Done) return true;
       auto c = containerAt(object);
-      if (!c || path.size() >= static_cast<std::size_t>(kMaxDepth)) return false;
+      if (!c || path.size() >= static_cast<std::size_t>(kMaxPlistDepth)) return false;
       marks[object] = Mark::Open;
       path.push_back(Frame{object, *c});
       return true;

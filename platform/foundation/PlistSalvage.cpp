@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/foundation/BinaryPlist.h"
 #include "platform/foundation/Text.h"
 
 namespace platform {
@@ -13,14 +14,7 @@ namespace {
 
 constexpr std::size_t kHeader = 8;    // "bplist00"
 constexpr std::size_t kTrailer = 32;  // sizes, count, top object, table offset
-constexpr int kMaxDepth = 64;
-constexpr double kPlistEpochOffset = 978307200;  // 2001-01-01 in seconds since 1970
-
-std::uint64_t bigEndian(const Bytes& b, std::size_t at, std::size_t n) {
-  std::uint64_t v = 0;
-  for (std::size_t i = 0; i < n; ++i) v = (v << 8) | b[at + i];
-  return v;
-}
+constexpr int kMaxSalvageDepth = 64;
 
 class Salvage {
  public:
@@ -174,7 +168,7 @@ class Salvage {
     const auto start = startOf(index);
     // Objects shared by many parents are read once per parent: a bound on the
     // reads keeps a list made to fan out from taking for ever.
-    if (!start || depth > kMaxDepth || reads_ == 0) return std::nullopt;
+    if (!start || depth > kMaxSalvageDepth || reads_ == 0) return std::nullopt;
     --reads_;
     const std::size_t at = *start;
     const unsigned char marker = b_[at];

@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/net/AsciiLowercase.h"
 #include "platform/net/HttpUrl.h"
 
 namespace platform::net {
@@ -16,11 +17,6 @@ std::string trim(const std::string& s) {
   if (b == std::string::npos) return {};
   auto e = s.find_last_not_of(" \t");
   return s.substr(b, e - b + 1);
-}
-
-std::string lower(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
 }
 
 // The directory of a request path, used when a cookie names no path.
@@ -78,7 +74,7 @@ void HttpCookieStore::setCookiesFromHeaders(const std::vector<std::string>& valu
         cookie.value = value;
         continue;
       }
-      std::string attr = lower(key);
+      std::string attr = asciiLowercase(key);
       if (attr == "path") {
         if (!value.empty() && value[0] == '/') cookie.path = value;
       } else if (attr == "expires") {
@@ -102,7 +98,7 @@ void HttpCookieStore::setCookiesFromHeaders(const std::vector<std::string>& valu
 }
 
 void HttpCookieStore::setCookie(HttpCookie cookie) {
-  cookie.host = lower(cookie.host);
+  cookie.host = asciiLowercase(cookie.host);
   if (cookie.path.empty()) cookie.path = "/";
   bool gone = expired(cookie, currentTime());
   std::lock_guard lock(mutex_);
@@ -163,14 +159,14 @@ std::vector<HttpCookie> HttpCookieStore::cookies() const {
 }
 
 void HttpCookieStore::deleteCookiesForHost(const std::string& host) {
-  std::string h = lower(host);
+  std::string h = asciiLowercase(host);
   std::lock_guard lock(mutex_);
   cookies_.erase(std::remove_if(cookies_.begin(), cookies_.end(), [&](const HttpCookie& c) { return c.host == h; }),
                  cookies_.end());
 }
 
 void HttpCookieStore::deleteCookie(const std::string& host, const std::string& path, const std::string& name) {
-  std::string h = lower(host);
+  std::string h = asciiLowercase(host);
   std::lock_guard lock(mutex_);
   cookies_.erase(std::remove_if(cookies_.begin(), cookies_.end(),
                                 [&](const HttpCookie& c) { return c.host == h && c.path == path && c.name == name; }),

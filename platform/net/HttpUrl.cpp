@@ -5,6 +5,8 @@
 #include <cctype>
 #include <memory>
 
+#include "platform/net/AsciiLowercase.h"
+
 namespace platform::net {
 namespace {
 
@@ -22,11 +24,6 @@ std::string part(CURLU* u, CURLUPart which, unsigned flags = 0) {
   return std::string(raw);
 }
 
-std::string lower(std::string s) {
-  for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
 }  // namespace
 
 std::optional<HttpUrl> HttpUrl::parse(const std::string& text) {
@@ -38,8 +35,8 @@ std::optional<HttpUrl> HttpUrl::parse(const std::string& text) {
     return std::nullopt;
   }
   HttpUrl url;
-  url.scheme = lower(part(u.get(), CURLUPART_SCHEME));
-  url.host = lower(part(u.get(), CURLUPART_HOST));
+  url.scheme = asciiLowercase(part(u.get(), CURLUPART_SCHEME));
+  url.host = asciiLowercase(part(u.get(), CURLUPART_HOST));
   if (url.host.size() >= 2 && url.host.front() == '[' && url.host.back() == ']') {
     url.host = url.host.substr(1, url.host.size() - 2);
   }
@@ -65,7 +62,7 @@ std::string HttpUrl::resolve(const std::string& base, const std::string& referen
 }
 
 bool isLoopbackHost(const std::string& host) {
-  std::string h = lower(host);
+  std::string h = asciiLowercase(host);
   return h == "localhost" || h == "::1" || h.rfind("127.", 0) == 0 ||
          (h.size() > 10 && h.compare(h.size() - 10, 10, ".localhost") == 0);
 }

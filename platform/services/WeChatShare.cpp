@@ -6,7 +6,7 @@
 namespace platform::services {
 
 namespace {
-constexpr char kResponseHost[] = "response";
+constexpr char kWeChatResponseHost[] = "response";
 }
 
 WeChatShare& WeChatShare::shared() {
@@ -76,7 +76,7 @@ bool WeChatShare::sendRequest(const WeChatSendRequest& request) {
 std::string WeChatShare::handBackUrl(int errorCode) const {
   std::lock_guard lock(mutex_);
   if (appId_.empty()) return "";
-  return appId_ + "://" + kResponseHost + "?errCode=" + std::to_string(errorCode);
+  return appId_ + "://" + kWeChatResponseHost + "?errCode=" + std::to_string(errorCode);
 }
 
 bool WeChatShare::handleOpenURL(const std::string& url,
@@ -84,7 +84,8 @@ bool WeChatShare::handleOpenURL(const std::string& url,
   calls_.record("handleOpenURL", Value{{"url", url}});
   auto parsed = parseUrl(url);
   std::string appId = this->appId();
-  if (!parsed || appId.empty() || lowercase(parsed->scheme) != lowercase(appId) || parsed->host != kResponseHost) return false;
+  if (!parsed || appId.empty() || lowercase(parsed->scheme) != lowercase(appId) || parsed->host != kWeChatResponseHost)
+    return false;
   Value query = parseQueryString(parsed->query.value_or(""));
   WeChatResponse response;
   response.errorCode = static_cast<int>(intValueOf(query, "errCode"));

@@ -7,7 +7,7 @@
 namespace platform::services {
 
 namespace {
-constexpr char kResponseHost[] = "response";
+constexpr char kWeiboResponseHost[] = "response";
 constexpr char kSchemePrefix[] = "wb";
 }  // namespace
 
@@ -89,7 +89,7 @@ void WeiboConnect::revokeToken(const std::string& accessToken,
 bool WeiboConnect::handleOpenURL(const std::string& url, const std::function<void(const WeiboResponse&)>& onResponse) {
   calls_.record("handleOpenURL", Value{{"url", url}});
   auto parsed = parseUrl(url);
-  if (!parsed || parsed->host != kResponseHost) return false;
+  if (!parsed || parsed->host != kWeiboResponseHost) return false;
   WeiboResponse response;
   {
     std::lock_guard lock(mutex_);
@@ -153,7 +153,7 @@ std::string WeiboConnect::answer(WeiboResponse response) {
     std::lock_guard lock(mutex_);
     int id = nextResponseId_++;
     responses_[id] = std::move(response);
-    url = kSchemePrefix + appKey_ + "://" + kResponseHost + "?id=" + std::to_string(id);
+    url = kSchemePrefix + appKey_ + "://" + kWeiboResponseHost + "?id=" + std::to_string(id);
     lastUrl_ = url;
     handBack = handBack_;
   }

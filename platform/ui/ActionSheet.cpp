@@ -10,9 +10,9 @@
 namespace platform {
 
 namespace {
-constexpr double kButtonHeight = 44;
+constexpr double kSheetButtonHeight = 44;
 constexpr double kTitleHeight = 44;
-constexpr double kMargin = 8;
+constexpr double kSheetMargin = 8;
 constexpr double kCancelGap = 8;
 }  // namespace
 
@@ -47,22 +47,22 @@ void ActionSheet::buildPanel() {
   bool black = style_ == ActionSheetStyle::BlackTranslucent || style_ == ActionSheetStyle::BlackOpaque;
   panel_->setBackgroundColor(black ? Color::black().withAlpha(style_ == ActionSheetStyle::BlackOpaque ? 1.0 : 0.8)
                                    : Color::white(0.9));
-  double width = screen.width() - 2 * kMargin;
-  double y = kMargin;
+  double width = screen.width() - 2 * kSheetMargin;
+  double y = kSheetMargin;
   if (!title_.empty()) {
-    auto label = makeTextLabel(title_, Font::systemFont(13), black ? Color::white() : Color::gray(), {kMargin, y},
-                               width);
-    label->setFrame({kMargin, y, width, std::max(kTitleHeight, label->frame().height())});
+    auto label =
+        makeTextLabel(title_, Font::systemFont(13), black ? Color::white() : Color::gray(), {kSheetMargin, y}, width);
+    label->setFrame({kSheetMargin, y, width, std::max(kTitleHeight, label->frame().height())});
     panel_->addSubview(label);
     y = label->frame().maxY();
   }
   auto addButton = [&](int index) {
     Color title = index == destructiveButtonIndex_ ? Color::rgb255(255, 59, 48) : Color::rgb255(0, 122, 255);
-    auto button = makeButton(index, Rect(kMargin, y, width, kButtonHeight), title, Color::white(0.97),
+    auto button = makeButton(index, Rect(kSheetMargin, y, width, kSheetButtonHeight), title, Color::white(0.97),
                              Color::white(0.85));
     if (index == cancelButtonIndex_) button->titleLabel()->setFont(Font::boldSystemFont(17));
     panel_->addSubview(button);
-    y += kButtonHeight + 0.5;
+    y += kSheetButtonHeight + 0.5;
   };
   for (int i = 0; i < numberOfButtons(); ++i) {
     if (i != cancelButtonIndex_) addButton(i);
@@ -71,7 +71,7 @@ void ActionSheet::buildPanel() {
     y += kCancelGap;
     addButton(cancelButtonIndex_);
   }
-  y += kMargin;
+  y += kSheetMargin;
   panel_->setFrame(Rect(0, screen.height() - y, screen.width(), y));
   addSubview(panel_);
 }

@@ -12,12 +12,12 @@ namespace platform {
 
 namespace {
 
-constexpr double kBoxWidth = 280;
+constexpr double kDialogWidth = 280;
 constexpr double kTextInset = 15;
-constexpr double kButtonHeight = 44;
+constexpr double kDialogButtonHeight = 44;
 constexpr double kGap = 10;
 
-std::function<AlertDialogLook()>& lookProvider() {
+std::function<AlertDialogLook()>& dialogLookProvider() {
   static std::function<AlertDialogLook()> provider;
   return provider;
 }
@@ -25,11 +25,13 @@ std::function<AlertDialogLook()>& lookProvider() {
 }  // namespace
 
 AlertDialog::AlertDialog() {
-  if (auto provider = lookProvider()) look_ = provider();
+  if (auto provider = dialogLookProvider()) look_ = provider();
   setBackgroundColor(look_.dimColor);
 }
 
-void AlertDialog::setLookProvider(std::function<AlertDialogLook()> provider) { lookProvider() = std::move(provider); }
+void AlertDialog::setLookProvider(std::function<AlertDialogLook()> provider) {
+  dialogLookProvider() = std::move(provider);
+}
 
 std::shared_ptr<AlertDialog> AlertDialog::initWithTitle(const std::string& title, const std::string& message,
                                                         std::weak_ptr<AlertDialogDelegate> delegate,
@@ -57,7 +59,7 @@ void AlertDialog::buildBox() {
   box_->setBackgroundColor(look_.boxColor);
   box_->layer().cornerRadius = 6;
   box_->setClipsToBounds(true);
-  double width = kBoxWidth - 2 * kTextInset;
+  double width = kDialogWidth - 2 * kTextInset;
   double y = 20;
   if (!title_.empty()) {
     auto label = makeTextLabel(title_, look_.titleFont, look_.titleColor, {kTextInset, y}, width);
@@ -80,18 +82,18 @@ void AlertDialog::buildBox() {
   };
   if (numberOfButtons() == 2) {  // side by side, in index order
     double w = (width - kGap) / 2;
-    addButton(0, Rect(kTextInset, y, w, kButtonHeight));
-    addButton(1, Rect(kTextInset + w + kGap, y, w, kButtonHeight));
-    y += kButtonHeight + kGap;
+    addButton(0, Rect(kTextInset, y, w, kDialogButtonHeight));
+    addButton(1, Rect(kTextInset + w + kGap, y, w, kDialogButtonHeight));
+    y += kDialogButtonHeight + kGap;
   } else {
     for (int i = 0; i < numberOfButtons(); ++i) {
-      addButton(i, Rect(kTextInset, y, width, kButtonHeight));
-      y += kButtonHeight + kGap;
+      addButton(i, Rect(kTextInset, y, width, kDialogButtonHeight));
+      y += kDialogButtonHeight + kGap;
     }
   }
   y += kGap;
-  box_->setFrame(Rect(std::round((screen.width() - kBoxWidth) / 2), std::round((screen.height() - y) / 2),
-                      kBoxWidth, y));
+  box_->setFrame(
+      Rect(std::round((screen.width() - kDialogWidth) / 2), std::round((screen.height() - y) / 2), kDialogWidth, y));
   addSubview(box_);
 }
 

@@ -10,9 +10,9 @@
 namespace platform {
 
 namespace {
-constexpr double kBoxWidth = 270;
+constexpr double kAlertWidth = 270;
 constexpr double kTextWidth = 240;
-constexpr double kButtonHeight = 44;
+constexpr double kAlertButtonHeight = 44;
 const Font kTitleFont = Font::boldSystemFont(17);
 const Font kMessageFont = Font::systemFont(15);
 const Color kButtonTitleColor = Color::rgb255(0, 122, 255);
@@ -59,17 +59,17 @@ void AlertView::buildBox() {
     box_->addSubview(button);
   };
   if (numberOfButtons() == 2) {  // side by side
-    addButton(0, Rect(0, y, kBoxWidth / 2 - 0.5, kButtonHeight));
-    addButton(1, Rect(kBoxWidth / 2, y, kBoxWidth / 2, kButtonHeight));
-    y += kButtonHeight;
+    addButton(0, Rect(0, y, kAlertWidth / 2 - 0.5, kAlertButtonHeight));
+    addButton(1, Rect(kAlertWidth / 2, y, kAlertWidth / 2, kAlertButtonHeight));
+    y += kAlertButtonHeight;
   } else {
     for (int i = 0; i < numberOfButtons(); ++i) {
-      addButton(i, Rect(0, y, kBoxWidth, kButtonHeight));
-      y += kButtonHeight + 0.5;
+      addButton(i, Rect(0, y, kAlertWidth, kAlertButtonHeight));
+      y += kAlertButtonHeight + 0.5;
     }
   }
-  box_->setFrame(Rect(std::round((screen.width() - kBoxWidth) / 2), std::round((screen.height() - y) / 2),
-                      kBoxWidth, y));
+  box_->setFrame(
+      Rect(std::round((screen.width() - kAlertWidth) / 2), std::round((screen.height() - y) / 2), kAlertWidth, y));
   addSubview(box_);
 }
 

@@ -13,28 +13,28 @@ constexpr char kFeedbackTitle[] = "意见反馈";
 constexpr char kSendTitle[] = "发送";
 constexpr char kCloseTitle[] = "关闭";
 
-std::vector<Value>& historyList() {
+std::vector<Value>& feedbackHistory() {
   static std::vector<Value> list;
   return list;
 }
 
-void note(const char* op, const std::string& appKey, const std::string& text) {
+void noteFeedback(const char* op, const std::string& appKey, const std::string& text) {
   Value v = Value::object();
   v["op"] = op;
   v["appKey"] = appKey;
   v["text"] = text;
-  historyList().push_back(std::move(v));
+  feedbackHistory().push_back(std::move(v));
 }
 
 }  // namespace
 
-std::vector<Value> FeedbackScreen::history() { return historyList(); }
-void FeedbackScreen::resetHistory() { historyList().clear(); }
+std::vector<Value> FeedbackScreen::history() { return feedbackHistory(); }
+void FeedbackScreen::resetHistory() { feedbackHistory().clear(); }
 
 std::shared_ptr<FeedbackScreen> FeedbackScreen::showFeedback(const std::shared_ptr<ViewController>& presenter,
                                                              const std::string& appKey) {
   auto screen = std::make_shared<FeedbackScreen>(appKey);
-  note("open", appKey, "");
+  noteFeedback("open", appKey, "");
   if (presenter) presenter->presentViewController(screen, true);
   return screen;
 }
@@ -71,7 +71,7 @@ void FeedbackScreen::loadView() {
 
 void FeedbackScreen::send() {
   if (!message_ || trimWhitespaceAndNewlines(message_->text()).empty()) return;
-  note("send", appKey_, message_->text());
+  noteFeedback("send", appKey_, message_->text());
   close();
 }
 

@@ -199,7 +199,7 @@ std::shared_ptr<Image> decodePicture(const std::string& bytes, double scale) {
 
 // The pixel size that encoded bytes announce, read from their header alone;
 // false for bytes that are no picture, or one too large to decode.
-bool pictureSize(const std::string& bytes, unsigned& w, unsigned& h) {
+bool announcedPictureSize(const std::string& bytes, unsigned& w, unsigned& h) {
   switch (pictureFormatOf(bytes)) {
     case PictureFormat::Png:
       return readPng(bytes, w, h, nullptr);
@@ -312,7 +312,7 @@ std::shared_ptr<Image> Image::undecoded(int w, int h, double scale, std::shared_
 
 std::shared_ptr<Image> Image::fromEncoded(std::string bytes, double scale) {
   unsigned w = 0, h = 0;
-  if (!pictureSize(bytes, w, h)) return nullptr;
+  if (!announcedPictureSize(bytes, w, h)) return nullptr;
   auto source = std::make_shared<Source>();
   source->encoded = std::move(bytes);
   return undecoded(int(w), int(h), scale, std::move(source));

@@ -17,7 +17,7 @@ unsigned be32(const Bytes& b, std::size_t at) { return (be16(b, at) << 16) | be1
 
 // The pixel size from the picture's header, or nullopt when it is not a PNG,
 // JPEG or GIF with a sane size.
-std::optional<Size> pictureSize(const Bytes& b) {
+std::optional<Size> headerPictureSize(const Bytes& b) {
   static const std::uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (b.size() >= 24 && std::equal(std::begin(kPng), std::end(kPng), b.begin()) && b[12] == 'I' && b[13] == 'H' &&
       b[14] == 'D' && b[15] == 'R') {
@@ -74,7 +74,7 @@ std::optional<PickedImage> ImagePickerController::readPicture(const std::string&
     bytes.insert(bytes.end(), buffer, buffer + in.gcount());
     if (bytes.size() > kMaxPictureBytes) return std::nullopt;
   }
-  auto size = pictureSize(bytes);
+  auto size = headerPictureSize(bytes);
   if (!size) return std::nullopt;
   return PickedImage{std::move(bytes), *size, path};
 }

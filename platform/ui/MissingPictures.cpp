@@ -7,14 +7,14 @@
 namespace platform {
 namespace {
 
-struct State {
+struct MissingPicturesState {
   std::mutex mutex;
   std::vector<std::string> names;
   MissingPictureListener listener;
 };
 
-State& state() {
-  static State s;
+MissingPicturesState& missingPictures() {
+  static MissingPicturesState s;
   return s;
 }
 
@@ -23,25 +23,25 @@ State& state() {
 void reportMissingPicture(const std::string& name) {
   MissingPictureListener listener;
   {
-    std::lock_guard lock(state().mutex);
-    auto& names = state().names;
+    std::lock_guard lock(missingPictures().mutex);
+    auto& names = missingPictures().names;
     if (std::find(names.begin(), names.end(), name) == names.end()) {
       names.push_back(name);
       std::fprintf(stderr, "missing picture: %s\n", name.c_str());
     }
-    listener = state().listener;
+    listener = missingPictures().listener;
   }
   if (listener) listener(name);
 }
 
 std::vector<std::string> missingPictureNames() {
-  std::lock_guard lock(state().mutex);
-  return state().names;
+  std::lock_guard lock(missingPictures().mutex);
+  return missingPictures().names;
 }
 
 MissingPictureListener setMissingPictureListener(MissingPictureListener listener) {
-  std::lock_guard lock(state().mutex);
-  std::swap(state().listener, listener);
+  std::lock_guard lock(missingPictures().mutex);
+  std::swap(missingPictures().listener, listener);
   return listener;
 }
 

@@ -15,7 +15,7 @@ namespace {
 
 constexpr double kPadding = 4;  // between the indicator and the labels
 
-std::function<ProgressHudLook()>& lookProvider() {
+std::function<ProgressHudLook()>& hudLookProvider() {
   static std::function<ProgressHudLook()> provider;
   return provider;
 }
@@ -107,11 +107,13 @@ void ProgressHud::setCustomView(std::shared_ptr<View> view) {
 
 ProgressHudLook ProgressHud::currentLook() const {
   if (hasLook_) return look_;
-  if (auto provider = lookProvider()) return provider();
+  if (auto provider = hudLookProvider()) return provider();
   return ProgressHudLook{};
 }
 
-void ProgressHud::setLookProvider(std::function<ProgressHudLook()> provider) { lookProvider() = std::move(provider); }
+void ProgressHud::setLookProvider(std::function<ProgressHudLook()> provider) {
+  hudLookProvider() = std::move(provider);
+}
 
 void ProgressHud::updateIndicator() {
   std::shared_ptr<View> wanted;

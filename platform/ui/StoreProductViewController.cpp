@@ -14,16 +14,16 @@ constexpr char kDoneTitle[] = "完成";
 constexpr char kStoreTitle[] = "App Store";
 constexpr char kNoProductError[] = "no product";
 
-std::vector<Value>& historyList() {
+std::vector<Value>& storeHistory() {
   static std::vector<Value> list;
   return list;
 }
 
-void note(const char* op, const std::string& id) {
+void noteStoreCall(const char* op, const std::string& id) {
   Value v = Value::object();
   v["op"] = op;
   v["id"] = id;
-  historyList().push_back(std::move(v));
+  storeHistory().push_back(std::move(v));
 }
 
 bool isIdentifier(const std::string& id) {
@@ -32,8 +32,8 @@ bool isIdentifier(const std::string& id) {
 
 }  // namespace
 
-std::vector<Value> StoreProductViewController::history() { return historyList(); }
-void StoreProductViewController::resetHistory() { historyList().clear(); }
+std::vector<Value> StoreProductViewController::history() { return storeHistory(); }
+void StoreProductViewController::resetHistory() { storeHistory().clear(); }
 
 void StoreProductViewController::loadView() {
   Rect screen = Screen::mainScreen().bounds();
@@ -65,7 +65,7 @@ void StoreProductViewController::loadView() {
 void StoreProductViewController::loadProductWithParameters(
     const Value& parameters, std::function<void(bool loaded, const std::string& error)> completion) {
   productId_ = plainTextOf(parameters, kStoreProductParameterITunesItemIdentifier);
-  note("load", productId_);
+  noteStoreCall("load", productId_);
   if (caption_) caption_->setText(productId_);
   bool loaded = isIdentifier(productId_);
   if (!completion) return;
@@ -76,7 +76,7 @@ void StoreProductViewController::loadProductWithParameters(
 
 void StoreProductViewController::finish() {
   auto keep = shared_from_this();
-  note("finish", productId_);
+  noteStoreCall("finish", productId_);
   if (auto d = delegate()) d->productViewControllerDidFinish(*this);
 }
 

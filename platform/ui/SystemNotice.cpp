@@ -9,35 +9,35 @@ struct NoticeState {
   SystemNoticeListener listener;
   std::vector<std::shared_ptr<SystemNoticePanel>> panels;
 };
-NoticeState& state() {
+NoticeState& noticeState() {
   static NoticeState s;
   return s;
 }
 }  // namespace
 
-void setSystemNoticeListener(SystemNoticeListener listener) { state().listener = std::move(listener); }
+void setSystemNoticeListener(SystemNoticeListener listener) { noticeState().listener = std::move(listener); }
 
 void reportSystemNotice(const SystemNotice& notice) {
-  auto listener = state().listener;  // a listener may replace itself
+  auto listener = noticeState().listener;  // a listener may replace itself
   if (listener) listener(notice);
 }
 
-std::vector<std::shared_ptr<SystemNoticePanel>> visibleSystemNoticePanels() { return state().panels; }
+std::vector<std::shared_ptr<SystemNoticePanel>> visibleSystemNoticePanels() { return noticeState().panels; }
 
 void registerSystemNoticePanel(const std::shared_ptr<SystemNoticePanel>& panel) {
   if (!panel) return;
   unregisterSystemNoticePanel(panel.get());
-  state().panels.push_back(panel);
+  noticeState().panels.push_back(panel);
 }
 
 void unregisterSystemNoticePanel(const SystemNoticePanel* panel) {
-  auto& panels = state().panels;
+  auto& panels = noticeState().panels;
   panels.erase(std::remove_if(panels.begin(), panels.end(), [&](const auto& p) { return p.get() == panel; }),
                panels.end());
 }
 
 bool tapSystemNoticeButton(const std::string& title) {
-  auto panels = state().panels;
+  auto panels = noticeState().panels;
   for (auto it = panels.rbegin(); it != panels.rend(); ++it) {
     if ((*it)->tapButtonWithTitle(title)) return true;
   }
@@ -45,8 +45,8 @@ bool tapSystemNoticeButton(const std::string& title) {
 }
 
 void resetSystemNotices() {
-  state().listener = nullptr;
-  state().panels.clear();
+  noticeState().listener = nullptr;
+  noticeState().panels.clear();
 }
 
 }  // namespace platform

@@ -9,7 +9,7 @@
 namespace platform {
 namespace {
 constexpr double kSeparatorHeight = 0.5;
-constexpr double kMargin = 15;
+constexpr double kCellMargin = 15;
 const Color kSelectedGray = Color::rgb255(217, 217, 217);
 const Color kDetailGray = Color::rgb255(142, 142, 147);
 const Color kDeleteRed = Color::rgb255(255, 59, 48);
@@ -175,7 +175,7 @@ void TableViewCell::layoutSubviews() {
   if (accessory) {
     if (accessory->superview().get() != this) addSubview(accessory);
     Size s = accessory->frame().size;
-    accessory->setFrame({b.width() - kMargin - s.width + shift, (b.height() - s.height) / 2, s.width, s.height});
+    accessory->setFrame({b.width() - kCellMargin - s.width + shift, (b.height() - s.height) / 2, s.width, s.height});
     contentWidth = accessory->frame().x() - shift;
   }
   contentView_->setFrame({shift, 0, contentWidth, b.height() - kSeparatorHeight});
@@ -186,16 +186,16 @@ void TableViewCell::layoutSubviews() {
 
   // The style's layout inside the content view.
   Rect c = contentView_->bounds();
-  double x = kMargin;
+  double x = kCellMargin;
   if (imageView_->image()) {
     if (imageView_->superview() != contentView_) contentView_->addSubview(imageView_);
     Size s = imageSizeOf(imageView_->image().get());
-    imageView_->setFrame({kMargin, (c.height() - s.height) / 2, s.width, s.height});
-    x = imageView_->frame().maxX() + kMargin;
+    imageView_->setFrame({kCellMargin, (c.height() - s.height) / 2, s.width, s.height});
+    x = imageView_->frame().maxX() + kCellMargin;
   } else if (imageView_->superview() == contentView_) {
     imageView_->removeFromSuperview();
   }
-  double width = std::max(0.0, c.width() - x - kMargin);
+  double width = std::max(0.0, c.width() - x - kCellMargin);
   Size title = TextMetrics::sizeOfText(textLabel_->text(), textLabel_->font());
   switch (style_) {
     case TableViewCellStyle::Default:
@@ -212,8 +212,8 @@ void TableViewCell::layoutSubviews() {
     case TableViewCellStyle::Value2: {
       double titleWidth = std::min(title.width, width);
       textLabel_->setFrame({x, 0, titleWidth, c.height()});
-      double dx = x + titleWidth + kMargin / 2;
-      detailTextLabel_->setFrame({dx, 0, std::max(0.0, c.width() - kMargin - dx), c.height()});
+      double dx = x + titleWidth + kCellMargin / 2;
+      detailTextLabel_->setFrame({dx, 0, std::max(0.0, c.width() - kCellMargin - dx), c.height()});
       break;
     }
   }

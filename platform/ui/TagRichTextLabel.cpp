@@ -25,7 +25,7 @@ std::string lower(std::string s) {
 }
 
 // The value of attribute `name` in a tag's text (quoted with ' or ", or bare).
-std::string attribute(const std::string& tagText, const std::string& name) {
+std::string tagAttribute(const std::string& tagText, const std::string& name) {
   std::string low = lower(tagText);
   std::size_t at = 0;
   while ((at = low.find(name, at)) != std::string::npos) {
@@ -136,9 +136,9 @@ std::vector<RichTextRun> TagRichTextLabel::parse(const std::string& markup, cons
     Style s = stack.back();
     s.tag = name;
     if (name == "font") {
-      std::string colorText = attribute(body, "color");
+      std::string colorText = tagAttribute(body, "color");
       if (!colorText.empty()) s.color = colorFromHexText(colorText, s.color);
-      std::string size = attribute(body, "size");
+      std::string size = tagAttribute(body, "size");
       if (!size.empty()) {
         double points = std::atof(size.c_str());
         if (points > 0 && points < 200) s.font = s.font.withSize(points);
@@ -148,7 +148,7 @@ std::vector<RichTextRun> TagRichTextLabel::parse(const std::string& markup, cons
     } else if (name == "u") {
       s.underline = true;
     } else if (name == "a") {
-      s.link = attribute(body, "href");
+      s.link = tagAttribute(body, "href");
       s.underline = true;
     }
     stack.push_back(std::move(s));

@@ -12,7 +12,7 @@ namespace platform {
 namespace {
 constexpr double kClearButtonSize = 19;
 constexpr double kClearButtonMargin = 6;
-constexpr double kCaretWidth = 2;
+constexpr double kFieldCaretWidth = 2;
 constexpr char kClearButtonTitle[] = "\xC3\x97";  // "×"
 constexpr double kFontShrinkStep = 0.5;
 
@@ -131,7 +131,7 @@ Rect TextField::caretRect() const {
   else if (alignment_ == TextAlignment::Right) x += area.width() - full;
   x += TextMetrics::lineWidth(before, f);
   double h = f.lineHeight();
-  return {std::min(x, area.maxX() - kCaretWidth), area.y() + (area.height() - h) / 2, kCaretWidth, h};
+  return {std::min(x, area.maxX() - kFieldCaretWidth), area.y() + (area.height() - h) / 2, kFieldCaretWidth, h};
 }
 
 bool TextField::clearButtonShown() const {

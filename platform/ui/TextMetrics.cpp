@@ -32,10 +32,10 @@ double widthOf(const std::u32string& s, std::size_t from, std::size_t to, const 
 
 double widthOf(const std::u32string& s, const Font& f) { return widthOf(s, 0, s.size(), f); }
 
-bool isSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
+bool isWrapSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
 
 std::u32string trimEnd(std::u32string s) {
-  while (!s.empty() && isSpace(s.back())) s.pop_back();
+  while (!s.empty() && isWrapSpace(s.back())) s.pop_back();
   return s;
 }
 
@@ -66,8 +66,8 @@ std::vector<WrappedLine> wrapParagraph(const std::u32string& p, const Font& f, d
     for (std::size_t i = from; i < to; ++i) {
       const char32_t c = p[i];
       const double w = advance(c, f);
-      if (lineW + w > width && !line.empty() && !isSpace(c)) flush(i);
-      if (line.empty() && !lines.empty() && isSpace(c)) {  // a wrapped line never starts with a space
+      if (lineW + w > width && !line.empty() && !isWrapSpace(c)) flush(i);
+      if (line.empty() && !lines.empty() && isWrapSpace(c)) {  // a wrapped line never starts with a space
         lineStart = i + 1;
         continue;
       }
@@ -83,7 +83,7 @@ std::vector<WrappedLine> wrapParagraph(const std::u32string& p, const Font& f, d
     std::size_t i = 0;
     for (std::size_t j : ends) {
       std::size_t inked = j;
-      while (inked > i && isSpace(p[inked - 1])) --inked;
+      while (inked > i && isWrapSpace(p[inked - 1])) --inked;
       const double inkW = widthOf(p, i, inked, f);
       const double w = widthOf(p, i, j, f);
       if (lineW + inkW <= width) {

@@ -12,7 +12,7 @@ namespace platform {
 namespace {
 // The text starts this far inside the container on either side.
 constexpr double kLineFragmentPadding = 5;
-constexpr double kCaretWidth = 2;
+constexpr double kTextViewCaretWidth = 2;
 
 std::vector<std::string> wrappedLines(const std::string& text, const Font& font, double width) {
   std::vector<std::string> lines;
@@ -97,7 +97,8 @@ Rect TextView::caretRect() const {
     x += alignment_ == TextAlignment::Center ? (area.width() - full) / 2 : area.width() - full;
   }
   double h = font_.lineHeight();
-  return {area.x() + std::min(x, std::max(0.0, area.width() - kCaretWidth)), area.y() + line * h, kCaretWidth, h};
+  return {area.x() + std::min(x, std::max(0.0, area.width() - kTextViewCaretWidth)), area.y() + line * h,
+          kTextViewCaretWidth, h};
 }
 
 void TextView::updateContentSize() {
