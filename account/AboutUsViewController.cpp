@@ -27,7 +27,7 @@ constexpr char kDayFooterPicture[] = "Setting_About_Copyright";
 constexpr char kNightFooterPicture[] = "Setting_About_Copyright_black";
 // The portal's mobile site: the bare address of the mobile-web host.
 constexpr char kPortalSitePath[] = "/";
-constexpr double kRowHeight = 46;
+constexpr double kAboutRowHeight = 46;
 
 platform::Color accentColour() {
   return isDayTheme() ? platform::Color::rgb255(53, 160, 217) : platform::Color::rgb255(61, 132, 170);
@@ -64,12 +64,12 @@ void AboutUsViewController::setUpScreen() {
 std::shared_ptr<ThemeChangeBaseView> AboutUsViewController::makeRow(double y, const std::string& text,
                                                                     void (AboutUsViewController::*action)(),
                                                                     std::shared_ptr<platform::Label>& label) {
-  auto row = ThemeChangeBaseView::initWithFrame({0, y, 320, kRowHeight});
-  setBtnHighlighted(*row, {320, kRowHeight}, 0, 0, 0);
+  auto row = ThemeChangeBaseView::initWithFrame({0, y, 320, kAboutRowHeight});
+  setBtnHighlighted(*row, {320, kAboutRowHeight}, 0, 0, 0);
   row->addTarget(std::static_pointer_cast<AboutUsViewController>(shared_from_this()), action,
                  platform::ControlEvent::TouchUpInside);
-  label =
-      makeLabel({0, 0, 320, kRowHeight}, {.fontSize = 15, .alignment = platform::TextAlignment::Center, .text = text});
+  label = makeLabel({0, 0, 320, kAboutRowHeight},
+                    {.fontSize = 15, .alignment = platform::TextAlignment::Center, .text = text});
   row->addSubview(label);
   view()->addSubview(row);
   return row;

@@ -37,7 +37,6 @@ namespace {
 namespace services = platform::services;
 using platform::Color;
 
-constexpr char kWeiboScope[] = "all";
 constexpr char kSharePicture[] = "News_Details_Btn_Share_black.png";
 // The middle column of the bottom strip lies between the dividers at x 114 and 228.
 constexpr double kMiddleLeft = 114;

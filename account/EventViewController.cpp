@@ -32,7 +32,7 @@ namespace {
 using platform::Color;
 
 constexpr double kPullWait = 1.0;
-constexpr double kRefreshDelay = 1.0;
+constexpr double kEventRefreshDelay = 1.0;
 // One point past the pull-to-refresh threshold: a stored list starts a refresh at once.
 constexpr double kStoredListOffset = -101;
 constexpr platform::Size kSignButtonSize{70, 34};
@@ -154,9 +154,8 @@ void EventViewController::sendEventList(Load load) {
 }
 
 void EventViewController::refreshTriggered() {
-  platform::dispatchAfter(kRefreshDelay, platform::weakCallback(this, [](EventViewController& screen) {
-                            screen.getEventData();
-                          }));
+  platform::dispatchAfter(kEventRefreshDelay,
+                          platform::weakCallback(this, [](EventViewController& screen) { screen.getEventData(); }));
 }
 
 void EventViewController::getEventData() {

@@ -19,8 +19,8 @@ namespace {
 
 using platform::Color;
 
-constexpr double kEditShift = 36;
-constexpr char kDeletePicture[] = "Forum_Mine_Btn_Delete01.png";
+constexpr double kFavouriteEditShift = 36;
+constexpr char kFavouriteDeletePicture[] = "Forum_Mine_Btn_Delete01.png";
 
 }  // namespace
 
@@ -52,9 +52,9 @@ void FavorateNewsCell::build() {
   content_->addSubview(timeLbl_);
   lineImg_ = platform::ImageView::create({0, kFavorateNewsCellHeight - 1, 320, 1});
   content_->addSubview(lineImg_);
-  btn_leftDel_ = makeCustomButton({-kEditShift, 0, kEditShift, kFavorateNewsCellHeight}, {.picture = kDeletePicture},
-                                  std::static_pointer_cast<FavorateNewsCell>(shared_from_this()),
-                                  &FavorateNewsCell::doLeftDel);
+  btn_leftDel_ = makeCustomButton(
+      {-kFavouriteEditShift, 0, kFavouriteEditShift, kFavorateNewsCellHeight}, {.picture = kFavouriteDeletePicture},
+      std::static_pointer_cast<FavorateNewsCell>(shared_from_this()), &FavorateNewsCell::doLeftDel);
   btn_leftDel_->setBackgroundColor(Color::clear());
   contentView()->addSubview(btn_leftDel_);
 
@@ -77,11 +77,11 @@ void FavorateNewsCell::fill() {
   // A record without the key leaves the look as it is.
   if (!platform::hasKey(info_, kFavorateEditing)) return;
   const bool editing = platform::plainTextOf(info_, kFavorateEditing) == "1";
-  content_->setFrame({editing ? kEditShift : 0, 0, 320, kFavorateNewsCellHeight});
-  btn_leftDel_->setFrame({editing ? 0 : -kEditShift, 0, kEditShift, kFavorateNewsCellHeight});
+  content_->setFrame({editing ? kFavouriteEditShift : 0, 0, 320, kFavorateNewsCellHeight});
+  btn_leftDel_->setFrame({editing ? 0 : -kFavouriteEditShift, 0, kFavouriteEditShift, kFavorateNewsCellHeight});
 }
 
-bool FavorateNewsCell::inEditLook() const { return content_->frame().x() == kEditShift; }
+bool FavorateNewsCell::inEditLook() const { return content_->frame().x() == kFavouriteEditShift; }
 
 void FavorateNewsCell::doClickCell() {
   if (inEditLook()) return doLeftDel();

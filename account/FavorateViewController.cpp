@@ -36,7 +36,7 @@ constexpr double kListTop = 90;
 constexpr double kTabWidth = 106.5;
 // A drag that ends with no more than this much of the list below the page's
 // foot asks for the next page.
-constexpr double kNextPageDrag = 50;
+constexpr double kFavouritesNextPageDrag = 50;
 
 const char* emptyTextOf(int type) {
   return type == kThreads ? kFavoritesNoThreads : type == kBoards ? kFavoritesNoBoards : kFavoritesNoNews;
@@ -515,7 +515,8 @@ void FavorateViewController::commitEditingStyle(platform::TableView&, platform::
 }
 
 void FavorateViewController::scrollViewDidEndDragging(platform::ScrollView& scrollView, bool) {
-  if (scrollView.contentSize().height - scrollView.contentOffset().y <= view()->frame().height() - kNextPageDrag)
+  if (scrollView.contentSize().height - scrollView.contentOffset().y <=
+      view()->frame().height() - kFavouritesNextPageDrag)
     askNextPage();
 }
 

@@ -41,14 +41,14 @@ constexpr char kLevelMarkPicture[] = "VIP_BG.png";
 constexpr char kMalePicture[] = "male.png";
 constexpr char kFemalePicture[] = "female.png";
 constexpr double kHeaderHeight = 210;
-constexpr double kRowHeight = 80;
+constexpr double kInfoRowHeight = 80;
 // A drag that leaves the list's end this far above the view's bottom asks for the next page.
-constexpr double kNextPageDrag = 50;
+constexpr double kInfoNextPageDrag = 50;
 constexpr double kTabMarkerThreadsX = 39;
 constexpr double kTabMarkerRepliesX = 199;
 constexpr double kTabPressSeconds = 0.3;
 constexpr double kCentreNoticeSeconds = 1.5;
-constexpr double kRefreshDelay = 0.5;
+constexpr double kInfoRefreshDelay = 0.5;
 // A stored first page stands just past the pull-to-refresh's line, so a fresh load follows.
 constexpr double kStoredPageOffset = -101;
 
@@ -580,7 +580,7 @@ void ICInfoView::askNextPage() {
 
 void ICInfoView::refreshTriggered() {
   if (pendingRefresh_) platform::cancelDispatch(pendingRefresh_);
-  pendingRefresh_ = platform::dispatchAfter(kRefreshDelay, platform::weakCallback(this, [](ICInfoView& self) {
+  pendingRefresh_ = platform::dispatchAfter(kInfoRefreshDelay, platform::weakCallback(this, [](ICInfoView& self) {
                                               self.pendingRefresh_ = 0;
                                               self.refreshWithDelay();
                                             }));
@@ -660,7 +660,7 @@ int ICInfoView::numberOfRowsInSection(platform::TableView&, int) {
   return count == 0 ? 0 : static_cast<int>(count) + 1;
 }
 
-double ICInfoView::heightForRowAtIndexPath(platform::TableView&, const platform::IndexPath&) { return kRowHeight; }
+double ICInfoView::heightForRowAtIndexPath(platform::TableView&, const platform::IndexPath&) { return kInfoRowHeight; }
 
 double ICInfoView::heightForHeaderInSection(platform::TableView&, int) { return 0; }
 
@@ -725,7 +725,8 @@ void ICInfoView::didSelectRowAtIndexPath(platform::TableView& tableView, const p
 }
 
 void ICInfoView::scrollViewDidEndDragging(platform::ScrollView& scrollView, bool) {
-  if (scrollView.contentSize().height - scrollView.contentOffset().y <= frame().height() - kNextPageDrag) askNextPage();
+  if (scrollView.contentSize().height - scrollView.contentOffset().y <= frame().height() - kInfoNextPageDrag)
+    askNextPage();
 }
 
 // The entry handed over is the list service's own, not the row's record.

@@ -1,6 +1,7 @@
 #include "account/ModifyUserNameController.h"
 
 #include "core/ParentViewController.h"
+#include "core/Rgb.h"
 #include "core/Theme.h"
 #include "core/ProfileNotifications.h"
 #include "core/UserData.h"
@@ -27,8 +28,8 @@ namespace {
 using platform::Color;
 namespace ControlState = platform::ControlState;
 
-constexpr double kTopBarHeight = 50;
-constexpr double kFieldFontSize = 15;
+constexpr double kRenameTopBarHeight = 50;
+constexpr double kNameFieldFontSize = 15;
 constexpr double kTipFontSize = 13;
 constexpr char kClearPicture[] = "Forum_Mine_Btn_Delete02.png";
 constexpr char kClearPictureNight[] = "Forum_Mine_Btn_Delete02_night.png";
@@ -36,9 +37,7 @@ constexpr char kRenameNameParameter[] = "uName";
 constexpr char kRenameImageParameter[] = "imgurl";
 constexpr char kAnswerStatusKey[] = "status";
 constexpr char kAnswerMsgKey[] = "msg";
-constexpr char kAccepted[] = "1";
-
-Color rgb(int r, int g, int b) { return Color::rgb255(r, g, b); }
+constexpr char kRenameAccepted[] = "1";
 
 bool allowedInName(char32_t c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
@@ -107,7 +106,7 @@ void ModifyUserNameController::buildTitleBar() {
   view()->addSubview(statusBackdrop_);
   TitleBar titleBar = makeTitleBar({}, self, &ModifyUserNameController::backButtonClicked);
   topBar_ = titleBar.bar;
-  topBar_->setFrame({0, 0, 320, kTopBarHeight});
+  topBar_->setFrame({0, 0, 320, kRenameTopBarHeight});
   backButton_ = titleBar.backButton;
   titleLabel_ = makeLabel({0, 14, 320, 22}, {.fontSize = 20,
                                              .alignment = platform::TextAlignment::Center,
@@ -115,8 +114,8 @@ void ModifyUserNameController::buildTitleBar() {
                                              .textColor = rgb(240, 235, 228)});
   topBar_->addSubview(titleLabel_);
   topBar_->bringSubviewToFront(backButton_);
-  btn_save = makeCustomButton({270, 0, 50, 50}, {.title = kModifyUserNameSave, .titleFontSize = kFieldFontSize}, self,
-                              &ModifyUserNameController::submitModify);
+  btn_save = makeCustomButton({270, 0, 50, 50}, {.title = kModifyUserNameSave, .titleFontSize = kNameFieldFontSize},
+                              self, &ModifyUserNameController::submitModify);
   btn_save->setEnabled(false);
   topBar_->addSubview(btn_save);
   view()->addSubview(topBar_);
@@ -130,7 +129,7 @@ void ModifyUserNameController::buildEditBand() {
   _userNameField = platform::TextField::create({15, 15, 265, 20});
   _userNameField->setText(UserData::userDataInit().getUserName());
   _userNameField->setPlaceholder(kModifyUserNamePlaceholder);
-  _userNameField->setFont(platform::Font::systemFont(kFieldFontSize));
+  _userNameField->setFont(platform::Font::systemFont(kNameFieldFontSize));
   _userNameField->setBackgroundColor(Color::clear());
   _userNameField->setReturnKeyType(platform::ReturnKeyType::Done);
   _userNameField->setEnablesReturnKeyAutomatically(true);
@@ -294,7 +293,7 @@ void ModifyUserNameController::renameAnswered(const platform::Value& answer, boo
   } else {
     showNotice(message, kRenameAnswerNoticeSeconds);
   }
-  if (platform::textOf(*parsed, kAnswerStatusKey) != kAccepted) return;
+  if (platform::textOf(*parsed, kAnswerStatusKey) != kRenameAccepted) return;
   view()->endEditing(true);
   platform::NotificationCenter::defaultCenter().post(kFerreshUserData);
   // The portal has the name: it is stored even when the member has left the

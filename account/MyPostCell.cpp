@@ -26,8 +26,8 @@ constexpr double kTwoLinesHeight = 38;
 constexpr double kBoardWidth = 140;
 constexpr double kBoardCutWidth = 100;
 constexpr double kSmallLineY = 58;
-constexpr double kEditShift = 36;
-constexpr char kDeletePicture[] = "Forum_Mine_Btn_Delete01.png";
+constexpr double kMyPostEditShift = 36;
+constexpr char kMyPostDeletePicture[] = "Forum_Mine_Btn_Delete01.png";
 constexpr char kPictureMarkDay[] = "Models_Car_Picture.png";
 constexpr char kPictureMarkNight[] = "Models_Car_Picture_black.png";
 
@@ -52,9 +52,9 @@ void MyPostCell::build() {
   content_ = platform::View::create({0, 0, 320, kMyPostCellHeight});
   content_->setBackgroundColor(Color::clear());
   contentView()->addSubview(content_);
-  btn_leftDel_ = makeCustomButton({-kEditShift, 0, kEditShift, kMyPostCellHeight});
+  btn_leftDel_ = makeCustomButton({-kMyPostEditShift, 0, kMyPostEditShift, kMyPostCellHeight});
   btn_leftDel_->setBackgroundColor(Color::clear());
-  btn_leftDel_->setImage(platform::Image::imageNamed(kDeletePicture), platform::ControlState::Normal);
+  btn_leftDel_->setImage(platform::Image::imageNamed(kMyPostDeletePicture), platform::ControlState::Normal);
   btn_leftDel_->addTarget(std::static_pointer_cast<MyPostCell>(shared_from_this()), &MyPostCell::doLeftDel,
                           platform::ControlEvent::TouchUpInside);
   contentView()->addSubview(btn_leftDel_);
@@ -117,8 +117,8 @@ void MyPostCell::fill() {
 
   if (platform::hasKey(info_, kMyPostEditing)) {
     const bool editing = platform::plainTextOf(info_, kMyPostEditing) == "1";
-    content_->setFrame({editing ? kEditShift : 0, 0, 320, kMyPostCellHeight});
-    btn_leftDel_->setFrame({editing ? 0 : -kEditShift, 0, kEditShift, kMyPostCellHeight});
+    content_->setFrame({editing ? kMyPostEditShift : 0, 0, 320, kMyPostCellHeight});
+    btn_leftDel_->setFrame({editing ? 0 : -kMyPostEditShift, 0, kMyPostEditShift, kMyPostCellHeight});
   }
   showTypeMark();
   const bool picture = platform::hasKey(info_, kMyPostHasImage) && platform::intValueOf(info_, kMyPostHasImage) != 0;
@@ -157,7 +157,7 @@ int MyPostCell::rowIndex() const { return static_cast<int>(platform::intValueOf(
 void MyPostCell::doClickCell() {
   auto delegate = delegate_.lock();
   if (!delegate) return;
-  if (content_->frame().x() == kEditShift)
+  if (content_->frame().x() == kMyPostEditShift)
     delegate->delCell(*this, rowIndex());
   else
     delegate->index(*this, rowIndex());

@@ -7,6 +7,7 @@
 
 #include "core/DeviceChecks.h"
 #include "core/ParentViewController.h"
+#include "core/Rgb.h"
 #include "core/Theme.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/ActivityIndicatorView.h"
@@ -32,9 +33,9 @@ namespace {
 
 constexpr char kPhoneFieldPattern[] = "^\\d{11}$";
 constexpr char kCodeFieldPattern[] = "^\\d{6}$";
-constexpr char kDeletePicture[] = "Forum_Mine_Btn_Delete02.png";
-constexpr char kDeletePictureNight[] = "Forum_Mine_Btn_Delete02_night.png";
-constexpr double kFieldFontSize = 15;
+constexpr char kFieldDeletePicture[] = "Forum_Mine_Btn_Delete02.png";
+constexpr char kFieldDeletePictureNight[] = "Forum_Mine_Btn_Delete02_night.png";
+constexpr double kRegisterFieldFontSize = 15;
 constexpr double kHintFontSize = 14;
 // The pattern fields' placeholder style.
 constexpr int kPlaceholderStyle = 3;
@@ -56,9 +57,6 @@ constexpr int kHorizontalLineTags[] = {300300301, 300300302, 300300304, 30030030
                                        300300307, 300300309, 300300311, 300300312};
 constexpr int kVerticalLineTags[] = {300300333, 300300334};
 constexpr int kBackgroundTags[] = {kNameRowTag, kPasswordRowTag, kPhoneRowTag, kCodeBoxTag};
-
-Color rgb(int r, int g, int b) { return Color::rgb255(r, g, b); }
-float part(int component) { return static_cast<float>(component) / 255.0f; }
 
 // A field's y: the newer systems lay text fields out 2.5 points higher.
 double fieldY(double modern, double older) { return isSystemSevenOrEight() ? modern : older; }
@@ -129,7 +127,7 @@ std::shared_ptr<platform::PatternTextField> RegisteredUsersViewController::makeF
   field->setDelegate(std::static_pointer_cast<platform::TextFieldDelegate>(self));
   field->addTarget(self, &RegisteredUsersViewController::textValueChange, platform::ControlEvent::EditingChanged);
   field->setBackgroundColor(Color::clear());
-  field->setFont(platform::Font::systemFont(kFieldFontSize));
+  field->setFont(platform::Font::systemFont(kRegisterFieldFontSize));
   field->setTextAlignment(platform::TextAlignment::Left);
   bgView_->addSubview(field);
   return field;
@@ -137,7 +135,7 @@ std::shared_ptr<platform::PatternTextField> RegisteredUsersViewController::makeF
 
 std::shared_ptr<platform::Button> RegisteredUsersViewController::makeDeleteButton(
     const Rect& frame, void (RegisteredUsersViewController::*action)()) {
-  auto button = makeCustomButton(frame, {.picture = kDeletePicture}, platform::weakSelf(this).lock(), action);
+  auto button = makeCustomButton(frame, {.picture = kFieldDeletePicture}, platform::weakSelf(this).lock(), action);
   button->setHidden(true);
   bgView_->addSubview(button);
   return button;
@@ -432,7 +430,7 @@ void RegisteredUsersViewController::UIApply() {
   titleLab_->setTextColor(labelText);
   btn_back_->setAlpha(day ? 1.0 : 0.5);
 
-  const auto deletePicture = platform::Image::imageNamed(day ? kDeletePicture : kDeletePictureNight);
+  const auto deletePicture = platform::Image::imageNamed(day ? kFieldDeletePicture : kFieldDeletePictureNight);
   for (const auto& field : {userName_textField_, password_textField_, phone_textField_, VerificationCode_textField_}) {
     field->setTextColor(day ? rgb(69, 69, 69) : rgb(110, 119, 130));
     if (isSystemSevenOrEight())
@@ -444,15 +442,15 @@ void RegisteredUsersViewController::UIApply() {
   auto& code = *btn_VerificationCode_;
   auto& submit = *btn_submit_;
   if (day) {
-    setBtnNormal(code, kCodeButtonSize, part(98), part(187), part(234), 1.0f);
-    setBtnHighlighted(code, kCodeButtonSize, part(98), part(187), part(234));
-    setBtnNormal(submit, kSubmitButtonSize, part(53), part(160), part(217), 1.0f);
-    setBtnHighlighted(submit, kSubmitButtonSize, part(53), part(160), part(217));
+    setBtnNormal(code, kCodeButtonSize, colourPart(98), colourPart(187), colourPart(234), 1.0f);
+    setBtnHighlighted(code, kCodeButtonSize, colourPart(98), colourPart(187), colourPart(234));
+    setBtnNormal(submit, kSubmitButtonSize, colourPart(53), colourPart(160), colourPart(217), 1.0f);
+    setBtnHighlighted(submit, kSubmitButtonSize, colourPart(53), colourPart(160), colourPart(217));
   } else {
-    setBtnNormal(code, kCodeButtonSize, part(54), part(102), part(128), 1.0f);
-    setBtnHighlighted(code, kCodeButtonSize, part(54), part(102), part(128), 1.0f);
-    setBtnNormal(submit, kSubmitButtonSize, part(61), part(131), part(169), 1.0f);
-    setBtnHighlighted(submit, kSubmitButtonSize, part(36), part(110), part(149), 1.0f);
+    setBtnNormal(code, kCodeButtonSize, colourPart(54), colourPart(102), colourPart(128), 1.0f);
+    setBtnHighlighted(code, kCodeButtonSize, colourPart(54), colourPart(102), colourPart(128), 1.0f);
+    setBtnNormal(submit, kSubmitButtonSize, colourPart(61), colourPart(131), colourPart(169), 1.0f);
+    setBtnHighlighted(submit, kSubmitButtonSize, colourPart(36), colourPart(110), colourPart(149), 1.0f);
   }
   // The buttons' new pictures must not lie over their labels.
   code.bringSubviewToFront(lab_VerificationCode_);

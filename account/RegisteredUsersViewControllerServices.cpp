@@ -8,12 +8,12 @@
 #include "core/AppDelegate.h"
 #include "core/ParentViewController.h"
 #include "core/PushSettingUpload.h"
+#include "core/StandardDefaults.h"
 #include "core/UserData.h"
 #include "net/PortalHosts.h"
 #include "net/Vorn5APIClient.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Text.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/ValueCopy.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
@@ -80,8 +80,6 @@ const Hint* hintFor(const Hint (&table)[N], long long code) {
     if (hint.code == code) return &hint;
   return nullptr;
 }
-
-platform::UserDefaults& defaults() { return platform::UserDefaults::standardUserDefaults(); }
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "account/SelfInfoCell.h"
 
 #include "account/SelfInfoCellModel.h"
+#include "core/Rgb.h"
 #include "core/Theme.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -17,10 +18,8 @@ using platform::Color;
 
 constexpr double kTitleX = 10;
 constexpr double kValueGap = 5;
-constexpr double kFontSize = 15;
+constexpr double kSelfInfoCellFontSize = 15;
 constexpr char kLeadingBar[] = "|";
-
-Color rgb(int r, int g, int b) { return Color::rgb255(r, g, b); }
 
 // The width of a label's text on one line, whole points (0 without text).
 double textWidth(const platform::Label& label) {
@@ -41,7 +40,7 @@ std::shared_ptr<SelfInfoCell> SelfInfoCell::initWithStyle(const std::string& reu
 
 void SelfInfoCell::build() {
   auto label = [this] {
-    auto made = makeLabel({}, {.fontSize = kFontSize});
+    auto made = makeLabel({}, {.fontSize = kSelfInfoCellFontSize});
     contentView()->addSubview(made);
     return made;
   };

@@ -7,6 +7,7 @@
 #include "core/AppDelegate.h"
 #include "core/DeviceChecks.h"
 #include "core/ParentViewController.h"
+#include "core/Rgb.h"
 #include "core/Theme.h"
 #include "core/ProfileNotifications.h"
 #include "core/UserData.h"
@@ -36,7 +37,7 @@ namespace {
 using platform::Color;
 namespace ControlState = platform::ControlState;
 
-constexpr double kTopBarHeight = 50;
+constexpr double kSelfInfoTopBarHeight = 50;
 constexpr double kRowFontSize = 15;
 constexpr double kSecondsPerDay = 86400;
 constexpr double kBirthdayBarHeight = 40;
@@ -51,11 +52,9 @@ constexpr char kLocationKey[] = "location";
 constexpr char kCityIdKey[] = "city_cid";
 constexpr char kProvinceIdKey[] = "pro_pid";
 constexpr char kNoProfile[] = "0";
-constexpr char kAccepted[] = "1";
+constexpr char kProfileChangeAccepted[] = "1";
 constexpr char kMaleValue[] = "1";
 constexpr char kHeadUrlKey[] = "url";
-
-Color rgb(int r, int g, int b) { return Color::rgb255(r, g, b); }
 
 // A row's value from the record: none for the portal's null, "" for a missing key.
 std::optional<std::string> rowValue(const platform::Value& record, const char* key) {
@@ -124,7 +123,7 @@ void SelfInfoController::initNavBar() {
   view()->addSubview(statusBackdrop_);
   TitleBar titleBar = makeTitleBar({}, platform::weakSelf(this).lock(), &SelfInfoController::backButtonClicked);
   topBar_ = titleBar.bar;
-  topBar_->setFrame({0, 0, 320, kTopBarHeight});
+  topBar_->setFrame({0, 0, 320, kSelfInfoTopBarHeight});
   backButton_ = titleBar.backButton;
   titleLabel_ = makeLabel({0, 14, 320, 22}, {.fontSize = 20,
                                              .alignment = platform::TextAlignment::Center,
@@ -138,7 +137,7 @@ void SelfInfoController::initNavBar() {
 void SelfInfoController::initContentView() {
   auto self = platform::weakSelf(this).lock();
   const platform::Size size = view()->bounds().size;
-  _tableView = platform::TableView::create({0, kTopBarHeight, size.width, size.height - kTopBarHeight});
+  _tableView = platform::TableView::create({0, kSelfInfoTopBarHeight, size.width, size.height - kSelfInfoTopBarHeight});
   _tableView->setSeparatorStyle(platform::TableViewCellSeparatorStyle::None);
   _tableView->setRowHeight(kSelfInfoRowHeight);
   _tableView->setDataSource(std::static_pointer_cast<platform::TableViewDataSource>(self));
@@ -490,7 +489,7 @@ void SelfInfoController::modifyData() {
 void SelfInfoController::changeAnswered(const platform::Value& answer, bool failed) {
   const auto parsed = failed ? std::nullopt : parsedAnswer(answer);
   const bool object = parsed && parsed->is_object();
-  const bool accepted = object && platform::textOf(*parsed, kStatusKey) == kAccepted;
+  const bool accepted = object && platform::textOf(*parsed, kStatusKey) == kProfileChangeAccepted;
   // "修改成功" only for a change the portal took; a refusal shows its own
   // message, and no answer only the network notice.
   if (HUD_) {
@@ -607,7 +606,7 @@ void SelfInfoController::result(const std::optional<platform::Value>& answer) {
     HUD_->setLabelText(platform::plainTextOf(*answer, kMsgKey));
     HUD_->hide(true, kChangedNoticeSeconds);
   }
-  if (platform::textOf(*answer, kStatusKey) == kAccepted) {
+  if (platform::textOf(*answer, kStatusKey) == kProfileChangeAccepted) {
     // A taking answer without an address stores nothing: the earlier picture stays.
     const platform::Value& address = platform::valueFor(*answer, kHeadUrlKey);
     if (!platform::isText(address) || platform::plainTextOf(address).empty()) return showStoredHeadPicture();

@@ -10,6 +10,7 @@
 #include "core/ParentViewController.h"
 #include "core/PushSettingUpload.h"
 #include "core/ShareKeys.h"
+#include "core/StandardDefaults.h"
 #include "core/StartupKeys.h"
 #include "core/StartupPrompts.h"
 #include "core/Theme.h"
@@ -24,7 +25,6 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/ObjectFormat.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/services/UsageAnalytics.h"
 #include "platform/services/WeiboConnect.h"
 #include "platform/ui/Application.h"
@@ -40,6 +40,7 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Window.h"
 #include "ui/ButtonPr.h"
+#include "ui/ShareEvents.h"
 #include "ui/ViewMakers.h"
 
 namespace vorn {
@@ -47,17 +48,14 @@ namespace {
 
 using platform::Color;
 
-constexpr double kRowHeight = 46;
+constexpr double kSettingsRowHeight = 46;
 constexpr double kRowGap = 10;
 constexpr double kTipHeight = 28;
-constexpr char kWeiboAuthScope[] = "all";
 constexpr char kVersionAnswerKey[] = "ver";
 constexpr char kVersionAppKey[] = "app";
 constexpr char kPushStatusKey[] = "status";
 constexpr char kPushMessageKey[] = "msg";
 constexpr char kPushAccepted[] = "1";
-
-platform::UserDefaults& defaults() { return platform::UserDefaults::standardUserDefaults(); }
 
 Color nameColour() { return byTheme(Color::rgb255(69, 69, 69), Color::rgb255(165, 175, 187)); }
 Color valueColour() { return byTheme(Color::rgb255(53, 160, 217), Color::rgb255(61, 132, 170)); }
@@ -141,13 +139,13 @@ double SettingsViewController::centreBelow(const platform::View& above, double g
 std::shared_ptr<ThemeChangeBaseView> SettingsViewController::addRow(double centreY, const std::string& name,
                                                                     std::shared_ptr<platform::Label>& nameLbl,
                                                                     void (SettingsViewController::*action)()) {
-  auto row = ThemeChangeBaseView::initWithFrame({0, 10, 320, kRowHeight});
+  auto row = ThemeChangeBaseView::initWithFrame({0, 10, 320, kSettingsRowHeight});
   row->setCenter({160, centreY});
-  setBtnHighlighted(*row, {320, kRowHeight}, 0, 0, 0);
+  setBtnHighlighted(*row, {320, kSettingsRowHeight}, 0, 0, 0);
   if (action)
     row->addTarget(std::static_pointer_cast<SettingsViewController>(shared_from_this()), action,
                    platform::ControlEvent::TouchUpInside);
-  nameLbl = makeLabel({15, 0, 145, kRowHeight}, {.fontSize = 15, .text = name});
+  nameLbl = makeLabel({15, 0, 145, kSettingsRowHeight}, {.fontSize = 15, .text = name});
   row->addSubview(nameLbl);
   nameLabels_.push_back(nameLbl);
   mainScrollViw_->addSubview(row);
@@ -156,7 +154,8 @@ std::shared_ptr<ThemeChangeBaseView> SettingsViewController::addRow(double centr
 }
 
 std::shared_ptr<platform::Label> SettingsViewController::addValueLabel(ThemeChangeBaseView& row, const std::string& text) {
-  auto label = makeLabel({142, 0, 145, kRowHeight}, {.fontSize = 15, .alignment = platform::TextAlignment::Right, .text = text});
+  auto label = makeLabel({142, 0, 145, kSettingsRowHeight},
+                         {.fontSize = 15, .alignment = platform::TextAlignment::Right, .text = text});
   row.addSubview(label);
   return label;
 }
@@ -188,7 +187,7 @@ std::shared_ptr<platform::Label> SettingsViewController::addTip(double centreY, 
 }
 
 void SettingsViewController::addAccountRow() {
-  auto row = addRow(10 + kRowHeight / 2, kSettingsAccountText, accountLbl_, &SettingsViewController::bindVorn);
+  auto row = addRow(10 + kSettingsRowHeight / 2, kSettingsAccountText, accountLbl_, &SettingsViewController::bindVorn);
   vornNameLbl_ = addValueLabel(*row, kSettingsSignedOutText);
   accountArrow_ = addArrow(*row);
   if (UserData::userDataInit().checkLogin())
@@ -253,7 +252,7 @@ void SettingsViewController::addVersionRow() {
 
 void SettingsViewController::addPlainRows() {
   // These rows overlap by a point, so that their hairlines coincide.
-  const double overlap = kRowHeight - 1;
+  const double overlap = kSettingsRowHeight - 1;
   addRow(rows_.back()->center().y + overlap, kSettingsCommentText, commentLbl_, &SettingsViewController::toComment);
   addRow(rows_.back()->center().y + overlap, kSettingsFeedbackText, feedbackLbl_, &SettingsViewController::toFeedBack);
   auto recommend = addRow(rows_.back()->center().y + overlap, kSettingsRecommendText, recommendLbl_,
@@ -358,7 +357,7 @@ void SettingsViewController::bindSinaWeibo() {
   }
   // The answer is stored by the application delegate, which posts "SinaLogIn".
   platform::services::WeiboConnect::shared().sendAuthorizeRequest(PortalHosts::url(PortalHost::Forum, "/"),
-                                                                  kWeiboAuthScope);
+                                                                  kWeiboScope);
 }
 
 void SettingsViewController::doLogout() {
@@ -600,10 +599,10 @@ void SettingsViewController::moreAppsArrived(const platform::Value& answer) {
   const auto apps = parsedAnswer(answer);
   if (!apps || !apps->is_array() || apps->empty() || moreAppBtn_) return;
 
-  moreAppBtn_ = ThemeChangeBaseView::initWithFrame({0, 10, 320, kRowHeight});
+  moreAppBtn_ = ThemeChangeBaseView::initWithFrame({0, 10, 320, kSettingsRowHeight});
   moreAppBtn_->setCenter({160, centreBelow(*aboutBtn(), kRowGap)});
-  setBtnHighlighted(*moreAppBtn_, {320, kRowHeight}, 0, 0, 0);
-  moreAppLbl_ = makeLabel({15, 0, 145, kRowHeight}, {.fontSize = 15, .text = kSettingsMoreAppText});
+  setBtnHighlighted(*moreAppBtn_, {320, kSettingsRowHeight}, 0, 0, 0);
+  moreAppLbl_ = makeLabel({15, 0, 145, kSettingsRowHeight}, {.fontSize = 15, .text = kSettingsMoreAppText});
   moreAppBtn_->addSubview(moreAppLbl_);
 
   moreAppBgView_ = platform::View::create({0, moreAppBtn_->frame().maxY(), 320, 117});

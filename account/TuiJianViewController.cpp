@@ -14,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "ui/ShareEvents.h"
 #include "ui/ViewMakers.h"
 #include "ui/WebViewController.h"
 
@@ -22,7 +23,6 @@ namespace {
 
 using platform::Color;
 
-constexpr char kWeiboScope[] = "all";
 constexpr ThemedPicture kBandEdge{.day = "Setting_Friend_Arrow01.png", .night = "Setting_Friend_Arrow02.png"};
 
 struct Tile {

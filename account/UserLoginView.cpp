@@ -5,13 +5,14 @@
 #include "core/DeviceChecks.h"
 #include "core/ParentViewController.h"
 #include "core/PushSettingUpload.h"
+#include "core/Rgb.h"
 #include "core/ShareKeys.h"
+#include "core/StandardDefaults.h"
 #include "core/Theme.h"
 #include "core/UserData.h"
 #include "net/PortalHosts.h"
 #include "net/Vorn5APIClient.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/ValueCopy.h"
 #include "platform/services/PushService.h"
 #include "platform/services/UsageAnalytics.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/SwipeGestureRecognizer.h"
 #include "platform/ui/Window.h"
 #include "ui/ButtonPr.h"
+#include "ui/ShareEvents.h"
 #include "ui/WebViewController.h"
 #include "ui/ViewMakers.h"
 
@@ -35,7 +37,7 @@ using platform::Rect;
 
 namespace {
 
-constexpr double kFontSize = 15;
+constexpr double kLoginFontSize = 15;
 constexpr double kLinkFontSize = 14;
 constexpr platform::Size kContentSize{320, 400};
 constexpr platform::Size kLoginButtonSize{290, 36};
@@ -114,11 +116,7 @@ const Color& pressedLabel() {
   return blue;
 }
 
-float part(int component) { return static_cast<float>(component) / 255.0f; }
-
 // The keyboard's look follows the theme only on the system versions that have a dark keyboard.
-
-platform::UserDefaults& defaults() { return platform::UserDefaults::standardUserDefaults(); }
 
 // Whether a login answer signs the member in: only "status" "1" does.
 bool acceptsLogin(const platform::Value& answer) { return platform::textOf(answer, kLoginStatus) == "1"; }
@@ -207,7 +205,7 @@ void UserLoginView::buildAccountPanel() {
   scrollView_->addSubview(userNameBG_);
 
   auto tip = [&](const Rect& frame, const char* text) {
-    auto label = makeLabel(frame, {.fontSize = kFontSize, .text = text});
+    auto label = makeLabel(frame, {.fontSize = kLoginFontSize, .text = text});
     userNameBG_->addSubview(label);
     return label;
   };
@@ -215,7 +213,7 @@ void UserLoginView::buildAccountPanel() {
     auto text = platform::TextField::create(frame);
     text->setPlaceholder(placeholder);
     text->setBorderStyle(platform::TextBorderStyle::None);
-    text->setFont(platform::Font::systemFont(kFontSize));
+    text->setFont(platform::Font::systemFont(kLoginFontSize));
     text->setContentVerticalAlignment(platform::ControlContentVerticalAlignment::Center);
     text->setBackgroundColor(Color::clear());
     text->setTag(tag);
@@ -257,8 +255,9 @@ void UserLoginView::buildLoginButton() {
                             platform::ControlEvent::TouchDragExit | platform::ControlEvent::TouchCancel);
   scrollView_->addSubview(btn_userLogin_);
 
-  lab_loginBtnTip_ = makeLabel({0, 10, 290, 15}, {.fontSize = kFontSize, .alignment = platform::TextAlignment::Center,
-                                                  .text = kLoginButtonText});
+  lab_loginBtnTip_ =
+      makeLabel({0, 10, 290, 15},
+                {.fontSize = kLoginFontSize, .alignment = platform::TextAlignment::Center, .text = kLoginButtonText});
   btn_userLogin_->addSubview(lab_loginBtnTip_);
 
   loginLoading_ = platform::ActivityIndicatorView::initWithActivityIndicatorStyle(platform::ActivityIndicatorViewStyle::Gray);
@@ -279,10 +278,10 @@ void UserLoginView::buildOtherLogins() {
   sinaLoginBG_ = platform::View::create({0, 227, 320, 90});
   sinaLoginBG_->setUserInteractionEnabled(true);
   scrollView_->addSubview(sinaLoginBG_);
-  btn_sinaLogin_ = addLink(sinaLoginBG_, {15, 0, 305, 45}, kSinaLoginTitle, kFontSize,
+  btn_sinaLogin_ = addLink(sinaLoginBG_, {15, 0, 305, 45}, kSinaLoginTitle, kLoginFontSize,
                            ControlContentHorizontalAlignment::Left, &UserLoginView::doSinaLogin);
   img_QQLoginUpLine_ = addLine(sinaLoginBG_, {0, 45, 320, 0.5});
-  btn_QQLogin_ = addLink(sinaLoginBG_, {15, 45, 305, 45}, kQQLoginTitle, kFontSize,
+  btn_QQLogin_ = addLink(sinaLoginBG_, {15, 45, 305, 45}, kQQLoginTitle, kLoginFontSize,
                          ControlContentHorizontalAlignment::Left, &UserLoginView::doQQLogin);
   img_QQLoginDownLine_ = addLine(scrollView_, {0, 317, 320, 0.5});
 
@@ -290,8 +289,8 @@ void UserLoginView::buildOtherLogins() {
   registBG_ = platform::View::create({0, 353, 320, 45});
   registBG_->setUserInteractionEnabled(true);
   scrollView_->addSubview(registBG_);
-  btn_regist_ = addLink(registBG_, {0, 0, 320, 45}, kRegistTitle, kFontSize, ControlContentHorizontalAlignment::Center,
-                        &UserLoginView::doRegist);
+  btn_regist_ = addLink(registBG_, {0, 0, 320, 45}, kRegistTitle, kLoginFontSize,
+                        ControlContentHorizontalAlignment::Center, &UserLoginView::doRegist);
   img_registDownLine_ = addLine(scrollView_, {0, 398, 320, 0.5});
 }
 
@@ -325,11 +324,12 @@ void UserLoginView::applyTheme(bool night) {
   btn_passContentDel_->setImage(clearPicture, platform::ControlState::Normal);
 
   auto& button = *btn_userLogin_;
-  setBtnNormal(button, kLoginButtonSize, part(look.normal[0]), part(look.normal[1]), part(look.normal[2]),
-               static_cast<float>(look.normalAlpha));
-  setBtnHighlighted(button, kLoginButtonSize, part(look.highlighted[0]), part(look.highlighted[1]),
-                    part(look.highlighted[2]), static_cast<float>(look.highlightedAlpha));
-  setBtnDisabled(button, kLoginButtonSize, part(look.disabled[0]), part(look.disabled[1]), part(look.disabled[2]), 1.0f);
+  setBtnNormal(button, kLoginButtonSize, colourPart(look.normal[0]), colourPart(look.normal[1]),
+               colourPart(look.normal[2]), static_cast<float>(look.normalAlpha));
+  setBtnHighlighted(button, kLoginButtonSize, colourPart(look.highlighted[0]), colourPart(look.highlighted[1]),
+                    colourPart(look.highlighted[2]), static_cast<float>(look.highlightedAlpha));
+  setBtnDisabled(button, kLoginButtonSize, colourPart(look.disabled[0]), colourPart(look.disabled[1]),
+                 colourPart(look.disabled[2]), 1.0f);
   lab_loginBtnTip_->setTextColor(labelGrey());
 
   for (const auto& link : {btn_forgetPassword_, btn_sinaLogin_, btn_QQLogin_, btn_regist_}) {
@@ -456,7 +456,7 @@ void UserLoginView::doSinaLogin() {
   platform::services::UsageAnalytics::shared().event(kEventWeiboLogin);
   if (!platform::isDictionary(authorisation)) {
     auto& weibo = platform::services::WeiboConnect::shared();
-    if (weibo.sendAuthorizeRequest(PortalHosts::url(PortalHost::Forum, "/"), kWeiboAuthScope))
+    if (weibo.sendAuthorizeRequest(PortalHosts::url(PortalHost::Forum, "/"), kWeiboScope))
       askedWeiboAuthorisation_ = weibo.authorizeRequestNumber();
     return;
   }

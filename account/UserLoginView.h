@@ -36,7 +36,6 @@ inline constexpr char kPasswordLoginPath[] = "/bbs/iphone5/login_api.php";
 inline constexpr char kWeiboLoginPath[] = "/bbs/iphone5/thirdPartyLogin_api.php";
 inline constexpr char kLoginTypeMobile[] = "mobile";
 inline constexpr char kWeiboLoginType[] = "1";
-inline constexpr char kWeiboAuthScope[] = "all";
 
 inline constexpr char kAccountLabel[] = "账号";
 inline constexpr char kPasswordLabel[] = "密码";

@@ -27,8 +27,6 @@ namespace {
 constexpr double kTitleFontSize = 19;
 constexpr double kNightCloseAlpha = 0.5;
 
-double screenHeight() { return isTallScreen() ? 568 : 480; }
-
 }  // namespace
 
 UserLoginViewController::~UserLoginViewController() {

@@ -1,6 +1,7 @@
 // The launch sequence: what the application does once, in one pass on the main
 // thread, between the process start and the first screen.
 #include "application/VornAppDelegate.h"
+#include "core/DeviceChecks.h"
 #include "core/LaunchKeys.h"
 #include "core/ParentViewController.h"
 #include "core/PhoneData.h"
@@ -23,7 +24,6 @@
 #include "platform/services/WeChatShare.h"
 #include "platform/services/WeiboConnect.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/Device.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
@@ -31,13 +31,6 @@ namespace vorn {
 namespace {
 
 namespace services = platform::services;
-
-double screenHeight() { return platform::Screen::mainScreen().hasTallMode() ? 568 : 480; }
-
-bool isSystemSevenOrEight() {
-  const std::string version = platform::Device::currentDevice().systemVersion();
-  return !version.empty() && (version[0] == '7' || version[0] == '8');
-}
 
 std::string featureKey() {
   std::string key = kFeatureKeyFormat;

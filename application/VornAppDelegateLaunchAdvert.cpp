@@ -6,6 +6,7 @@
 
 #include "application/VornAppDelegate.h"
 #include "core/LaunchKeys.h"
+#include "core/StandardDefaults.h"
 #include "home/AdvertTarget.h"
 #include "home/RootViewController.h"
 #include "net/BackgroundPicture.h"
@@ -14,7 +15,6 @@
 #include "net/Vorn5CacheClient.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Url.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/services/UsageAnalytics.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -34,8 +34,6 @@ bool isWebAddress(const std::string& url) {
   const auto parsed = platform::parseUrl(url);
   return parsed && (parsed->scheme == "http" || parsed->scheme == "https");
 }
-
-platform::UserDefaults& defaults() { return platform::UserDefaults::standardUserDefaults(); }
 
 }  // namespace
 

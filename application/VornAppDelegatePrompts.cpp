@@ -6,6 +6,7 @@
 #include <string>
 
 #include "application/VornAppDelegate.h"
+#include "core/StandardDefaults.h"
 #include "core/StartupKeys.h"
 #include "core/PhoneData.h"
 #include "core/StartupPrompts.h"
@@ -17,7 +18,6 @@
 #include "platform/foundation/Date.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/ObjectFormat.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/AlertDialog.h"
 #include "platform/ui/Application.h"
@@ -31,8 +31,6 @@ constexpr int kNightFromHour = 21;
 constexpr int kNightToHour = 23;
 constexpr int kDayFromHour = 8;
 constexpr int kDayToHour = 11;
-
-platform::UserDefaults& defaults() { return platform::UserDefaults::standardUserDefaults(); }
 
 // The delegate's alerts answer through this object, which the dialogs hold weakly.
 class AlertAnswers : public platform::AlertDialogDelegate {

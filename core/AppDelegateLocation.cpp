@@ -13,7 +13,6 @@
 namespace vorn {
 namespace {
 
-constexpr char kYes[] = "YES";
 constexpr char kChosenFlagValue[] = "1";
 
 const platform::Value* recordOf(const platform::Notification& notification) {
@@ -30,8 +29,8 @@ void AppDelegate::doGetLocationInfo(const platform::Notification& notification) 
 
   if (defaults.hasObjectForKey(kChosenCityFlagKey) && defaults.integerForKey(kChosenCityFlagKey) == 1) {
     if (!isCurrentViewController()) {
-      setIsTagFlag(platform::textOf(info, kLocationNotAllow) == kYes ||
-                   platform::textOf(info, kLocationEnable) != kYes);
+      setIsTagFlag(platform::textOf(info, kLocationNotAllow) == kLocationYes ||
+                   platform::textOf(info, kLocationEnable) != kLocationYes);
     }
     setIsCurrentViewController(true);
     return;

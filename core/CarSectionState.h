@@ -12,6 +12,11 @@ class ViewController;
 
 namespace vorn {
 
+// How the car section's brand list was entered (currentEntryBrandType).
+inline constexpr int kBrandEntryBrowse = 0;
+inline constexpr int kBrandEntryPickForComparison = 1;
+inline constexpr int kBrandEntryAddShortCut = 2;
+
 class CarSectionState {
  public:
   int currentEntryBrandType() const { return currentEntryBrandType_; }

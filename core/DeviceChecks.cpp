@@ -7,6 +7,10 @@ namespace vorn {
 
 bool isTallScreen() { return platform::Screen::mainScreen().hasTallMode(); }
 
+double screenHeight() { return isTallScreen() ? 568 : 480; }
+
+double screenWidth() { return platform::Screen::mainScreen().bounds().width(); }
+
 bool isSystemSevenOrEight() { return platform::Device::currentDevice().systemVersionStartsWithAnyOf("78"); }
 
 bool isSystemEight() { return platform::Device::currentDevice().systemVersionStartsWithAnyOf("8"); }

@@ -14,6 +14,10 @@ T byScreenHeight(T shortScreen, T tallScreen) {
   return isTallScreen() ? tallScreen : shortScreen;
 }
 
+// The screen's height in points by its mode (568 tall, else 480), and its width.
+double screenHeight();
+double screenWidth();
+
 // Whether the system's major version is 7 or 8.
 bool isSystemSevenOrEight();
 // Whether it is 8 alone.

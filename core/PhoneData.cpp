@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <mutex>
 
+#include "core/StandardDefaults.h"
 #include "net/PortalHosts.h"
 #include "net/Vorn5APIClient.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Device.h"
 
 namespace vorn {
@@ -14,7 +14,6 @@ namespace {
 
 using platform::services::LocationManager;
 
-constexpr char kYes[] = "YES";
 constexpr char kNo[] = "NO";
 constexpr char kNoCoordinate[] = "0";
 // The look-up failed because the device has no connection.
@@ -28,8 +27,6 @@ std::shared_ptr<PhoneData>& sharedInstance() {
   static std::shared_ptr<PhoneData> instance;
   return instance;
 }
-
-platform::UserDefaults& defaults() { return platform::UserDefaults::standardUserDefaults(); }
 
 // The request for when-in-use permission exists from system 8 on.
 bool offersAuthorizationRequests() {
@@ -63,8 +60,10 @@ void post(const char* name, std::optional<platform::Value> object) {
 
 bool PhoneData::namesCity(const platform::Value* record) {
   if (!record || !platform::isDictionary(*record)) return false;
-  return platform::textOf(*record, kLocationNotAllow) != kYes && platform::textOf(*record, kLocationEnable) == kYes &&
-         platform::textOf(*record, kLocationNotNet) == kNo && platform::doubleValueOf(*record, kLocationLatitude) != 0 &&
+  return platform::textOf(*record, kLocationNotAllow) != kLocationYes &&
+         platform::textOf(*record, kLocationEnable) == kLocationYes &&
+         platform::textOf(*record, kLocationNotNet) == kNo &&
+         platform::doubleValueOf(*record, kLocationLatitude) != 0 &&
          platform::intValueOf(*record, kLocationCityId) != 0;
 }
 
@@ -112,7 +111,7 @@ void PhoneData::askLocationInfo() {
     record[kLocationLatitude] = kNoCoordinate;
     record[kLocationLongitude] = kNoCoordinate;
     record[kLocationEnable] = kNo;
-    record[kLocationNotAllow] = kYes;
+    record[kLocationNotAllow] = kLocationYes;
     post(kGetLocationInfo, record);
     return;
   }
@@ -138,7 +137,7 @@ void PhoneData::didUpdateLocations(LocationManager& manager,
   platform::Value record = platform::dictionary();
   record[kLocationLatitude] = coordinateText(fix.latitude);
   record[kLocationLongitude] = coordinateText(fix.longitude);
-  record[kLocationEnable] = kYes;
+  record[kLocationEnable] = kLocationYes;
   record[kLocationNotAllow] = kNo;
   record[kLocationNotNet] = kNo;
   getPositionInfo(std::move(record));
@@ -150,9 +149,9 @@ void PhoneData::didFailWithError(LocationManager& manager, const platform::servi
   platform::Value record = platform::dictionary();
   record[kLocationLatitude] = kNoCoordinate;
   record[kLocationLongitude] = kNoCoordinate;
-  record[kLocationEnable] = kYes;
-  record[kLocationNotAllow] = kYes;
-  if (error.code == platform::services::kLocationErrorLocationUnknown) record[kLocationNotNet] = kYes;
+  record[kLocationEnable] = kLocationYes;
+  record[kLocationNotAllow] = kLocationYes;
+  if (error.code == platform::services::kLocationErrorLocationUnknown) record[kLocationNotNet] = kLocationYes;
   if (error.code == platform::services::kLocationErrorDenied) record[kLocationNotNet] = kNo;
   // The manager keeps running, so a later fix still leads to a look-up.
   post(kGetLocationInfo, record);
@@ -167,7 +166,7 @@ void PhoneData::getPositionInfo(platform::Value record) {
                     if (!self) return;
                     if (error && (error->code == kErrorNotConnectedToInternet ||
                                   error->kind == platform::net::HttpErrorKind::NoConnection))
-                      record[kLocationNotNet] = kYes;
+                      record[kLocationNotNet] = kLocationYes;
                     self->lookupAnswered(std::move(record), answer);
                   });
 }

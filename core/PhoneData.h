@@ -44,6 +44,8 @@ inline constexpr char kLocationLongitude[] = "longitude";
 inline constexpr char kLocationEnable[] = "locationEnable";
 inline constexpr char kLocationNotAllow[] = "NotAllow";
 inline constexpr char kLocationNotNet[] = "NotNet";
+// A yes among the record's values.
+inline constexpr char kLocationYes[] = "YES";
 inline constexpr char kLocationCityId[] = "cityId";
 inline constexpr char kLocationCityName[] = "cityNam";
 // Keys of the look-up answer.

@@ -59,4 +59,7 @@ class UserData {
   bool isLoginOrNot_ = false;
 };
 
+// Whether a member is signed in now.
+inline bool memberSignedIn() { return UserData::userDataInit().checkLogin(); }
+
 }  // namespace vorn

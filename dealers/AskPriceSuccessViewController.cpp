@@ -2,6 +2,7 @@
 
 #include "core/AppDelegate.h"
 #include "core/ParentViewController.h"
+#include "core/Rgb.h"
 #include "net/PortalHosts.h"
 #include "net/Vorn5APIClient.h"
 #include "platform/foundation/ObjectFormat.h"
@@ -30,8 +31,6 @@ constexpr double kButtonAfterCards = 40;
 constexpr double kContentAfterButton = 40;
 // Leaving goes past the form under the page.
 constexpr int kPastTheForm = 2;
-
-Color rgb(int r, int g, int b) { return Color::rgb255(r, g, b); }
 
 std::shared_ptr<platform::Label> pageLabel(const platform::Rect& frame, double fontSize, const std::string& text,
                                            platform::TextAlignment alignment = platform::TextAlignment::Left) {

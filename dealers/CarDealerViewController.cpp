@@ -3,6 +3,7 @@
 #include "core/DeviceChecks.h"
 #include "core/LinkQuery.h"
 #include "core/ParentViewController.h"
+#include "core/Rgb.h"
 #include "core/Theme.h"
 #include "dealers/CarDealerMapView.h"
 #include "dealers/DealerDialing.h"
@@ -46,13 +47,11 @@ constexpr char kOnlineUrlKey[] = "online_url";
 constexpr char kPromotionTitleKey[] = "title";
 constexpr char kPromotionDateKey[] = "date";
 // The content area under the title bar, on the short and the tall screen.
-constexpr double kContentShortHeight = 409;
-constexpr double kContentTallHeight = 497;
+constexpr double kDealerListShortHeight = 409;
+constexpr double kDealerListTallHeight = 497;
 // Where "暂无促销活动" sits under the block: lower on the tall screen.
 constexpr double kNoPromotionsBelowBlock = 95;
 constexpr double kNoPromotionsTallExtra = 44;
-
-Color rgb(int r, int g, int b) { return Color::rgb255(r, g, b); }
 
 Color lineTextColor() { return byTheme(rgb(69, 69, 69), rgb(165, 175, 187)); }
 Color separatorColor() { return byTheme(rgb(221, 221, 221), rgb(55, 57, 62)); }
@@ -191,7 +190,7 @@ void CarDealerViewController::buildBlockButtons(double y) {
 }
 
 void CarDealerViewController::buildContentViews() {
-  const double height = byScreenHeight(kContentShortHeight, kContentTallHeight);
+  const double height = byScreenHeight(kDealerListShortHeight, kDealerListTallHeight);
   animationView_ = platform::View::create({0, kTitleBarHeight, 320, height});
   animationView_->setBackgroundColor(Color::clear());
   view()->addSubview(animationView_);

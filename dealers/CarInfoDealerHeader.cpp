@@ -16,7 +16,7 @@ namespace {
 
 using platform::Color;
 
-const DealerTabsLayout kLayout{
+const DealerTabsLayout kModelPageTabsLayout{
     .kindImage = {15, 42, 100, 29},
     .fourSButton = {13, 37, 50, 40},
     .fourSLabel = {25, 49, 50, 16},
@@ -31,7 +31,7 @@ const DealerTabsLayout kLayout{
     .priceLabel = {255.5, 48, 100, 16},
 };
 
-DealerTabsColours colours() {
+DealerTabsColours modelPageTabsColours() {
   return {.chosenDay = Color::rgb255(53, 160, 217),
           .otherDay = Color::rgb255(148, 148, 148),
           .otherNight = Color::rgb255(110, 119, 130),
@@ -71,7 +71,7 @@ void CarInfoDealerHeader::build() {
                          {.fontSize = 14, .text = kDealerQuotesTitle, .minimumFontSize = 14, .tag = kDealerQuotesTitleTag});
   addSubview(lab_title_);
 
-  tabs_.build(*this, kLayout, colours());
+  tabs_.build(*this, kModelPageTabsLayout, modelPageTabsColours());
   tabs_.fourSButton->addTarget(self, &CarInfoDealerHeader::btn_4SClick, platform::ControlEvent::TouchUpInside);
   tabs_.generalButton->addTarget(self, &CarInfoDealerHeader::btn_AllClick, platform::ControlEvent::TouchUpInside);
   tabs_.heatButton->addTarget(self, &CarInfoDealerHeader::btn_HotClick, platform::ControlEvent::TouchUpInside);

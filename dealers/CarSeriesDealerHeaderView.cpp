@@ -10,7 +10,7 @@ namespace {
 
 using platform::Color;
 
-const DealerTabsLayout kLayout{
+const DealerTabsLayout kSeriesPageTabsLayout{
     .kindImage = {15, 15, 100, 29},
     .fourSButton = {15, 15, 50, 29},
     .fourSLabel = {25, 21, 50, 16},
@@ -25,7 +25,7 @@ const DealerTabsLayout kLayout{
     .priceLabel = {256, 21, 50, 16},
 };
 
-DealerTabsColours colours() {
+DealerTabsColours seriesPageTabsColours() {
   const Color night = Color::rgb255(61, 132, 170);
   return {.chosenDay = Color::rgb255(52, 160, 217),
           .otherDay = Color::rgb255(125, 129, 135),
@@ -52,7 +52,7 @@ std::shared_ptr<CarSeriesDealerHeaderView> CarSeriesDealerHeaderView::initWithFr
 void CarSeriesDealerHeaderView::build() {
   auto self = std::static_pointer_cast<CarSeriesDealerHeaderView>(shared_from_this());
   setTag(kDealerTabBandTag);
-  tabs_.build(*this, kLayout, colours());
+  tabs_.build(*this, kSeriesPageTabsLayout, seriesPageTabsColours());
   tabs_.fourSButton->addTarget(self, &CarSeriesDealerHeaderView::btn_4SClick, platform::ControlEvent::TouchUpInside);
   tabs_.generalButton->addTarget(self, &CarSeriesDealerHeaderView::btn_AllClick, platform::ControlEvent::TouchUpInside);
   tabs_.heatButton->addTarget(self, &CarSeriesDealerHeaderView::btn_HotClick, platform::ControlEvent::TouchUpInside);

@@ -3,30 +3,24 @@
 #include "core/AppDelegate.h"
 #include "core/DeviceChecks.h"
 #include "core/PhoneData.h"
-#include "platform/foundation/UserDefaults.h"
+#include "core/StandardDefaults.h"
 
 namespace vorn {
 namespace {
 
-platform::UserDefaults& defaults() { return platform::UserDefaults::standardUserDefaults(); }
-
 // The "%@" text of a stored value: "(null)" when nothing is stored.
-std::string storedText(const char* key) {
-  return platform::textOf(defaults().dictionaryRepresentation(), key);
-}
+std::string storedCityText(const char* key) { return platform::textOf(defaults().dictionaryRepresentation(), key); }
 
 bool absentOrEmpty(const char* key) {
   const platform::Value value = defaults().objectForKey(key);
   return value.is_null() || (platform::isText(value) && platform::textOf(value).empty());
 }
 
-double screenHeight() { return isTallScreen() ? 568 : 480; }
-
 }  // namespace
 
-std::string CityChangViewController::getCityID() { return storedText(kChosenCityIDKey); }
+std::string CityChangViewController::getCityID() { return storedCityText(kChosenCityIDKey); }
 
-std::string CityChangViewController::getCityName() { return storedText(kChosenCityNameKey); }
+std::string CityChangViewController::getCityName() { return storedCityText(kChosenCityNameKey); }
 
 void CityChangViewController::setCityId(const std::string& cityId, const std::string& cityName) {
   defaults().setString(kChosenCityIDKey, cityId);

@@ -2,6 +2,7 @@
 
 #include "core/AppDelegate.h"
 #include "core/ParentViewController.h"
+#include "core/Rgb.h"
 #include "core/ScreenOpeners.h"
 #include "dealers/CityChangViewController.h"
 #include "dealers/SmsInquiry.h"
@@ -32,13 +33,11 @@ constexpr double kNameHeight = 55;
 constexpr double kPriceHeight = 15;
 constexpr double kUnitOverlap = 4;
 
-Color rgb(int r, int g, int b) { return Color::rgb255(r, g, b); }
-
 std::shared_ptr<platform::Label> cardLabel(const platform::Rect& frame, double fontSize, int tag) {
   return makeLabel(frame, {.fontSize = fontSize, .tag = tag});
 }
 
-std::optional<std::string> storedText(const char* key) {
+std::optional<std::string> storedString(const char* key) {
   return platform::UserDefaults::standardUserDefaults().stringForKey(key);
 }
 
@@ -193,8 +192,8 @@ void MoreCompetingGoodsBrand::moreCarBtn_cilked() {
 }
 
 void MoreCompetingGoodsBrand::bySMSRequests(const std::string& seriesId) {
-  SmsInquiry inquiry{.name = storedText(kSmsNameKey),
-                     .phoneNum = storedText(kSmsPhoneDefaultsKey),
+  SmsInquiry inquiry{.name = storedString(kSmsNameKey),
+                     .phoneNum = storedString(kSmsPhoneDefaultsKey),
                      .cityId = CityChangViewController::getCityID(),
                      .seriesId = seriesId,
                      .carId = "0",

@@ -2,8 +2,8 @@
 
 #include "core/DeviceChecks.h"
 #include "core/PhoneData.h"
+#include "core/StandardDefaults.h"
 #include "dealers/CityChangViewController.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 
@@ -11,10 +11,6 @@ namespace vorn {
 namespace {
 
 constexpr char kFirstRunDone[] = "1";
-
-platform::UserDefaults& defaults() { return platform::UserDefaults::standardUserDefaults(); }
-
-double screenHeight() { return isTallScreen() ? 568 : 480; }
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "core/DeviceChecks.h"
 #include "core/ParentViewController.h"
 #include "core/PhoneData.h"
+#include "core/Rgb.h"
 #include "core/UserData.h"
 #include "dealers/AskPriceSuccessViewController.h"
 #include "dealers/CityChangViewController.h"
@@ -33,12 +34,9 @@ namespace {
 using platform::Color;
 
 constexpr double kRowHeight = 50;
-constexpr double kContentShortHeight = 460;
-constexpr double kContentTallHeight = 548;
+constexpr double kFormShortHeight = 460;
+constexpr double kFormTallHeight = 548;
 constexpr char kPhonePattern[] = "^\\d{11}$";
-constexpr std::size_t kPhoneLength = 11;
-
-Color rgb(int r, int g, int b) { return Color::rgb255(r, g, b); }
 
 platform::View* viewWithTag(platform::View& root, int tag) {
   auto found = root.viewWithTag(tag);
@@ -64,7 +62,7 @@ void SmsPriceViewController::setUpScreen() {
   isNum_ = false;
   observeNotifications();
 
-  const double height = byScreenHeight(kContentShortHeight, kContentTallHeight);
+  const double height = byScreenHeight(kFormShortHeight, kFormTallHeight);
   contentView_ = platform::View::create({0, 0, 320, height});
   view()->addSubview(contentView_);
   buildTitleBar();
@@ -336,7 +334,7 @@ std::optional<std::string> SmsPriceViewController::checkFields() const {
   const std::string& name = nam_text_->text();
   const std::string& phone = num_text_->text();
   const bool phoneValid =
-      platform::utf16Length(phone) == kPhoneLength && AppDelegate::numberIsValid(phone, kMobileNumberPattern);
+      platform::utf16Length(phone) == kSmsPhoneLength && AppDelegate::numberIsValid(phone, kMobileNumberPattern);
   if (!name.empty() && !phoneValid) return kSmsBadPhone;
   if (name.empty() && phoneValid) return kSmsNoName;
   if (name.empty()) return kSmsNoNameBadPhone;

@@ -12,6 +12,7 @@
 // page only, the dealer; then push it. While it sends, the submit button
 // ignores taps; an answer is handled only while the form is still in its
 // container, and it pushes or pops only as the container's top screen.
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,6 +44,8 @@ inline constexpr char kSmsPricePromotionTitle[] = "问促销价";
 inline constexpr char kSmsPriceNotifyTitle[] = "上市通知我";
 inline constexpr char kSmsNameKey[] = "SmsName";
 inline constexpr char kSmsPhoneDefaultsKey[] = "SmsPhone";
+// The length of a mobile number, the one the form sends.
+inline constexpr std::size_t kSmsPhoneLength = 11;
 inline constexpr char kSmsSubmitEvent[] = "wencuxiaojiatijiao";
 inline constexpr char kSmsCityOfferFormat[] = "您当前所在城市是%@，是否切换到%@？";
 inline constexpr char kSmsKeepBrowsing[] = "继续浏览";

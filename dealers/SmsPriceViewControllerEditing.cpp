@@ -22,7 +22,6 @@ namespace vorn {
 namespace {
 
 constexpr char kPhoneDigitsPattern[] = "^\\d{1,11}$";
-constexpr std::size_t kPhoneLength = 11;
 // The number pad's lower-left key.
 const platform::Rect kDoneKeyTall{0, 514.5, 104.5, 53};
 const platform::Rect kDoneKeyShort{0, 426.5, 104.5, 53};
@@ -52,7 +51,7 @@ bool SmsPriceViewController::shouldChangeCharactersInRange(platform::TextField& 
     btn_delet_num_->setHidden(true);
   else if (AppDelegate::numberIsValid(replacement, kPhoneDigitsPattern))
     btn_delet_num_->setHidden(false);
-  if (length >= kPhoneLength && !replacement.empty()) {
+  if (length >= kSmsPhoneLength && !replacement.empty()) {
     btn_delet_num_->setHidden(false);
     return false;
   }
@@ -79,7 +78,7 @@ void SmsPriceViewController::textValueChange() {
 
 void SmsPriceViewController::textNumValueChange() {
   // A paste can bring more than the pattern lets a keystroke add.
-  if (platform::utf16Length(num_text_->text()) <= kPhoneLength) return;
+  if (platform::utf16Length(num_text_->text()) <= kSmsPhoneLength) return;
   num_text_->setText("");
   btn_delet_num_->setHidden(true);
 }

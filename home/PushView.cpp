@@ -6,6 +6,7 @@
 #include "core/DeviceChecks.h"
 #include "core/LaunchKeys.h"
 #include "core/ParentViewController.h"
+#include "core/Rgb.h"
 #include "core/Theme.h"
 #include "forum/thread/PostContentViewController.h"
 #include "home/RootViewController.h"
@@ -37,10 +38,8 @@ constexpr char kPreviewPlaceholder[] = "Logo_Big";
 constexpr char kRetryPicture[] = "Other_Btn_Fresh.png";
 constexpr char kCloseDayPicture[] = "Push_Btn_Close";
 constexpr char kCloseNightPicture[] = "Push_Btn_Close_black";
-constexpr char kFlagKey[] = "flag";
+constexpr char kBackdropFlagKey[] = "flag";
 constexpr char kAddViewKey[] = "addView";
-
-platform::Color rgb(int r, int g, int b) { return platform::Color::rgb255(r, g, b); }
 
 platform::ActivityIndicatorViewStyle spinnerStyle() {
   return isDayTheme() ? platform::ActivityIndicatorViewStyle::Gray : platform::ActivityIndicatorViewStyle::White;
@@ -231,7 +230,7 @@ void PushView::receivedThemeChangeNotify() {
 void PushView::hidordispBGView(const platform::Notification& notification) {
   const auto* record = std::any_cast<platform::Value>(&notification.object);
   if (!record || !bigBGView_) return;
-  bigBGView_->setHidden(platform::plainTextOf(*record, kFlagKey) == "hidden");
+  bigBGView_->setHidden(platform::plainTextOf(*record, kBackdropFlagKey) == "hidden");
   if (platform::plainTextOf(*record, kAddViewKey) == "YES") addSubview(bigBGView_);
 }
 

@@ -11,6 +11,7 @@
 #include "core/AppDelegateNetwork.h"
 #include "core/DeviceChecks.h"
 #include "core/ParentViewController.h"
+#include "core/StandardDefaults.h"
 #include "core/SysMsgNumHelper.h"
 #include "core/Theme.h"
 #include "core/UserData.h"
@@ -27,7 +28,6 @@
 #include "platform/foundation/Date.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/services/PushService.h"
 #include "platform/services/UsageAnalytics.h"
 #include "platform/ui/ActivityIndicatorView.h"
@@ -71,15 +71,13 @@ constexpr char kShortCutAddEvent[] = "shouyekuaijiefangshi";
 // Keys of the answers read here.
 constexpr char kStatusKey[] = "status";
 constexpr char kImgKey[] = "img";
-constexpr char kFlagKey[] = "flag";
+constexpr char kSignTipFlagKey[] = "flag";
 constexpr char kEventIdsKey[] = "event_ids";
 constexpr char kCountKey[] = "count";
 constexpr char kUidKey[] = "uid";
 constexpr char kVerKey[] = "ver";
 constexpr char kNumKey[] = "num";
 
-double screenHeight() { return isTallScreen() ? 568 : 480; }
-platform::UserDefaults& defaults() { return platform::UserDefaults::standardUserDefaults(); }
 std::string today() { return platform::formatDate(platform::dateNow(), "yyyy-MM-dd"); }
 
 // A record's value read as text first, then as an integer (missing counts 0).
@@ -669,8 +667,8 @@ void RootViewController::getUserSignStatus() {
         self.showNewEventMark(false);
         tip->setHidden(true);
         const auto parsed = parsedAnswer(answer);
-        if (!parsed || !platform::isDictionary(*parsed) || !platform::hasKey(*parsed, kFlagKey)) return;
-        const std::string flag = platform::textOf(*parsed, kFlagKey);
+        if (!parsed || !platform::isDictionary(*parsed) || !platform::hasKey(*parsed, kSignTipFlagKey)) return;
+        const std::string flag = platform::textOf(*parsed, kSignTipFlagKey);
         tip->setHidden(false);
         if (flag == "0") {
           tip->setHidden(true);

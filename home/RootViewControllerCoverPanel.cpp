@@ -34,6 +34,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "ui/ShareEvents.h"
 #include "ui/ShareItem.h"
 #include "ui/WebViewController.h"
 #include "ui/ViewMakers.h"
@@ -46,7 +47,6 @@ namespace services = platform::services;
 constexpr char kOpenButtonPicture[] = "Begin_Btn_Right.png";
 constexpr char kCloseButtonPicture[] = "Begin_Btn_Left.png";
 constexpr char kShareButtonPicture[] = "Begin_Btn_Share.png";
-constexpr char kWeiboScope[] = "all";
 // Where a drag's lift decides: an open panel pulled more than 30 points left
 // shuts, a shut one pulled more than 30 points right opens.
 constexpr double kOpenDecisionX = -30;

@@ -10,6 +10,7 @@
 #include "messages/FollowService.h"
 #include "messages/LoadMoreView.h"
 #include "messages/MemberRowCell.h"
+#include "messages/MessageConfirmations.h"
 #include "net/PortalHosts.h"
 #include "net/Vorn5APIClient.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -26,8 +27,6 @@ namespace {
 
 using platform::Color;
 
-constexpr char kCancelTitle[] = "取消";
-constexpr char kConfirmTitle[] = "确定";
 constexpr char kSignedOutUid[] = "0";
 // A drag this far past the end asks for the next page.
 constexpr double kMoreTriggerDistance = 10;
@@ -312,11 +311,11 @@ void MemberListViewController::followButtonTapped(int index) {
   if (platform::plainTextOf(members_[static_cast<std::size_t>(index)], kFollowStatusKey) == kNotFollowingStatus)
     return addOrCancel(member);
   questionMember_ = member;
-  auto dialog = platform::AlertDialog::initWithTitle(
-      "", kUnfollowQuestion,
-      std::static_pointer_cast<platform::AlertDialogDelegate>(
-          std::static_pointer_cast<MemberListViewController>(shared_from_this())),
-      kCancelTitle, {kConfirmTitle});
+  auto dialog =
+      platform::AlertDialog::initWithTitle("", kUnfollowQuestion,
+                                           std::static_pointer_cast<platform::AlertDialogDelegate>(
+                                               std::static_pointer_cast<MemberListViewController>(shared_from_this())),
+                                           kMessageCancelTitle, {kMessageConfirmTitle});
   dialog->setTag(kUnfollowDialogTag);
   dialog->show();
 }

@@ -1,5 +1,6 @@
 #include "messages/MessageContentCell.h"
 
+#include "core/DeviceChecks.h"
 #include "core/Theme.h"
 #include "messages/MessageContentCellModel.h"
 #include "net/BackgroundPicture.h"
@@ -24,21 +25,19 @@ namespace {
 using platform::Color;
 
 constexpr char kBubbleDatePattern[] = "yyyy-MM-dd HH:mm";
-constexpr double kTextFontSize = 14;
+constexpr double kBubbleTextFontSize = 14;
 // Above the text: 15 + the 14-point date line + 15 + the bubble's 12; below: 12.
-constexpr double kRowExtra = 68;
+constexpr double kBubbleRowExtra = 68;
 constexpr double kBubbleTop = 44;
 constexpr double kBubbleMargin = 12;
-constexpr double kHeadSide = 40;
+constexpr double kBubbleHeadSide = 40;
 const platform::EdgeInsets kReceivedCaps{12, 18, 12, 13};
 const platform::EdgeInsets kSentCaps{12, 13, 12, 18};
 
 platform::Size textSize(const std::string& text) {
-  return platform::TextMetrics::sizeOfText(text, platform::Font::systemFont(kTextFontSize),
+  return platform::TextMetrics::sizeOfText(text, platform::Font::systemFont(kBubbleTextFontSize),
                                            {kBubbleTextWidth, 10000}, platform::LineBreakMode::CharWrap);
 }
-
-double screenWidth() { return platform::Screen::mainScreen().bounds().width(); }
 
 }  // namespace
 
@@ -69,7 +68,7 @@ void MessageContentCell::build() {
   contentView()->addSubview(dateLabel_);
   backgroundImageView_ = platform::ImageView::create({});
   contentView()->addSubview(backgroundImageView_);
-  contentLabel_ = makeLabel({}, {.fontSize = kTextFontSize});
+  contentLabel_ = makeLabel({}, {.fontSize = kBubbleTextFontSize});
   contentLabel_->setNumberOfLines(0);
   contentLabel_->setLineBreakMode(platform::LineBreakMode::CharWrap);
   backgroundImageView_->addSubview(contentLabel_);
@@ -134,7 +133,7 @@ void MessageContentCell::loadHead(const std::string& address) {
 }
 
 double MessageContentCell::heightForModel(const MessageContentCellModel& model) {
-  return textSize(model.msgContent).height + kRowExtra;
+  return textSize(model.msgContent).height + kBubbleRowExtra;
 }
 
 void MessageContentCell::layoutSubviews() {
@@ -147,7 +146,7 @@ void MessageContentCell::layoutSubviews() {
   const double screen = screenWidth();
   if (cellStyle_ == 0) {
     if (activityView_) activityView_->stopAnimating();
-    headImageView_->setFrame({10, kBubbleTop, kHeadSide, kHeadSide});
+    headImageView_->setFrame({10, kBubbleTop, kBubbleHeadSide, kBubbleHeadSide});
     backgroundImageView_->setFrame({60, kBubbleTop, width, height});
     if (auto picture = platform::Image::imageNamed(kReceivedBubblePicture))
       backgroundImageView_->setImage(picture->resizableImage(kReceivedCaps));
@@ -155,7 +154,7 @@ void MessageContentCell::layoutSubviews() {
     return;
   }
   if (cellStyle_ != 1) return;
-  headImageView_->setFrame({screen - 50, kBubbleTop, kHeadSide, kHeadSide});
+  headImageView_->setFrame({screen - 50, kBubbleTop, kBubbleHeadSide, kBubbleHeadSide});
   const double bubbleX = screen - 60 - width;
   backgroundImageView_->setFrame({bubbleX, kBubbleTop, width, height});
   if (auto picture = platform::Image::imageNamed(kSentBubblePicture))

@@ -8,6 +8,7 @@
 #include "core/SysMsgNumHelper.h"
 #include "core/Theme.h"
 #include "core/UserData.h"
+#include "messages/MessageConfirmations.h"
 #include "messages/MessageContentCellModel.h"
 #include "messages/PostNewMsgViewController.h"
 #include "net/PortalHosts.h"
@@ -28,16 +29,13 @@ namespace {
 
 using platform::Color;
 
-constexpr char kDeleteMsgPath[] = "/app/5/deleteMsgById.php";
-constexpr char kCancelTitle[] = "取消";
-constexpr char kConfirmTitle[] = "确定";
 // The page's own mark on the rows it made (never sent, never shown).
 constexpr char kLocalRowKey[] = "localRow";
-constexpr double kBarHeight = 51;
+constexpr double kConversationNavBarHeight = 51;
 constexpr double kEditingBarHeight = 153;
 constexpr double kShadeSeconds = 0.25;
 
-double screenHeight() { return platform::Screen::mainScreen().bounds().height(); }
+double screenBoundsHeight() { return platform::Screen::mainScreen().bounds().height(); }
 
 bool accepted(const platform::Value& answer) {
   const auto parsed = parsedAnswer(answer);
@@ -62,7 +60,7 @@ void MessageContentController2::setUpScreen() {
 
 void MessageContentController2::initNavBar() {
   auto self = std::static_pointer_cast<MessageContentController2>(shared_from_this());
-  navBar_ = platform::View::create({0, 0, 320, kBarHeight});
+  navBar_ = platform::View::create({0, 0, 320, kConversationNavBarHeight});
   view()->insertSubview(navBar_, 0);
   titleLabel_ = makeLabel({0, 0, 320, 50},
                           {.fontSize = 20, .alignment = platform::TextAlignment::Center, .text = username_});
@@ -77,7 +75,7 @@ void MessageContentController2::initNavBar() {
 
 void MessageContentController2::initContentView() {
   auto self = std::static_pointer_cast<MessageContentController2>(shared_from_this());
-  tableView_ = platform::TableView::create({0, 50, view()->bounds().width(), screenHeight() - 121});
+  tableView_ = platform::TableView::create({0, 50, view()->bounds().width(), screenBoundsHeight() - 121});
   tableView_->setSeparatorStyle(platform::TableViewCellSeparatorStyle::None);
   tableView_->setContentInset({0, 0, 10, 0});
   tableView_->setDataSource(std::weak_ptr<platform::TableViewDataSource>(self));
@@ -336,11 +334,11 @@ void MessageContentController2::resendButtonClicked(MessageContentCell& cell, pl
   const auto path = tableView_->indexPathForCell(&cell);
   if (!path) return;
   selectedRow_ = path->row;
-  auto dialog = platform::AlertDialog::initWithTitle(
-      "", kResendQuestion,
-      std::static_pointer_cast<platform::AlertDialogDelegate>(
-          std::static_pointer_cast<MessageContentController2>(shared_from_this())),
-      kCancelTitle, {kConfirmTitle});
+  auto dialog =
+      platform::AlertDialog::initWithTitle("", kResendQuestion,
+                                           std::static_pointer_cast<platform::AlertDialogDelegate>(
+                                               std::static_pointer_cast<MessageContentController2>(shared_from_this())),
+                                           kMessageCancelTitle, {kMessageConfirmTitle});
   dialog->setTag(kResendDialogTag);
   dialog->show();
 }
@@ -444,7 +442,7 @@ void MessageContentController2::keyboardWillShow(const platform::Notification& n
   if (!bottomView_->isFirstResponder()) return;
   const double keyboard = platform::Keyboard::endFrame(notification).height();
   platform::Rect frame = tableView_->frame();
-  frame.size.height = screenHeight() - kBarHeight - 20 - keyboard - kEditingBarHeight;
+  frame.size.height = screenBoundsHeight() - kConversationNavBarHeight - 20 - keyboard - kEditingBarHeight;
   auto table = tableView_;
   platform::View::animate(platform::Keyboard::animationDuration(notification), [table, frame] { table->setFrame(frame); });
   scrollTableToFoot(true);
@@ -452,7 +450,7 @@ void MessageContentController2::keyboardWillShow(const platform::Notification& n
 
 void MessageContentController2::keyboardWillHide(const platform::Notification& notification) {
   platform::Rect frame = tableView_->frame();
-  frame.size.height = screenHeight() - 121;
+  frame.size.height = screenBoundsHeight() - 121;
   auto table = tableView_;
   platform::View::animate(platform::Keyboard::animationDuration(notification), [table, frame] { table->setFrame(frame); });
   scrollTableToFoot(true);

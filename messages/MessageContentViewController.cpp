@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/AppDelegate.h"
 #include "core/DeviceChecks.h"
 #include "core/ParentViewController.h"
 #include "core/Theme.h"
 #include "core/UserData.h"
+#include "messages/MessageConfirmations.h"
 #include "messages/PostNewMsgViewController.h"
 #include "net/PortalHosts.h"
 #include "net/Vorn5APIClient.h"
@@ -37,7 +39,6 @@ using platform::Value;
 
 constexpr char kMsgContentPath[] = "/app/5/getMsgContentById.php";
 constexpr char kMsgNumPath[] = "/app/5/getMsgNumById.php";
-constexpr char kDeleteMsgPath[] = "/app/5/deleteMsgById.php";
 constexpr char kRefreshPicture[] = "Forum_Message_Btn_Fresh_night.png";
 constexpr char kCopyPicture[] = "Forum_Message_Copy.png";
 constexpr char kDeletePicture[] = "Forum_Message_Del.png";
@@ -46,8 +47,6 @@ constexpr char kDeleteBelowPicture[] = "Forum_Message_Del02.png";
 constexpr char kFailurePicture[] = "Forum_Message_Failure.png";
 constexpr char kPromptPicture[] = "Dialogue_Prompt.png";
 constexpr char kResendQuestionText[] = "是否重发？";
-constexpr char kCancelTitle[] = "取消";
-constexpr char kConfirmTitle[] = "确定";
 constexpr char kSendTitle[] = "发送";
 constexpr char kDateFormat[] = "yyyy-MM-dd HH:mm";
 constexpr int kNameLabelTag = 1001;
@@ -56,14 +55,13 @@ constexpr int kStatusBarViewTag = 75006800;
 constexpr int kPageSize = 10;
 constexpr double kTop = 51;
 constexpr double kPullDistance = -30;
-constexpr double kBarHeight = 51;
+constexpr double kReplyBarHeight = 51;
 constexpr double kTallestBar = 72;
 constexpr double kTallestField = 51;
 constexpr double kFieldHeight = 30;
 constexpr double kLineGrowth = 10.5;
 constexpr double kLongConversation = 400;
 constexpr double kFade = 0.2;
-constexpr double kNoticeSeconds = 1.5;
 constexpr double kMarkerSide = 56;
 
 double conversationHeight() { return byScreenHeight(358.0, 446.0); }
@@ -221,7 +219,7 @@ void MessageContentViewController::buildMenus() {
 
 void MessageContentViewController::buildInputBar() {
   auto self = std::static_pointer_cast<MessageContentViewController>(shared_from_this());
-  bottomCommentView_ = platform::ImageView::create({0, barTop(), 320, kBarHeight});
+  bottomCommentView_ = platform::ImageView::create({0, barTop(), 320, kReplyBarHeight});
   bottomCommentView_->setUserInteractionEnabled(true);
   saveBottom_ = bottomCommentView_->frame().maxY();
   hairline_ = platform::View::create({0, 0, 320, 0.5});
@@ -660,7 +658,7 @@ void MessageContentViewController::textViewDidChange(platform::TextView& textVie
   btn_send_->setEnabled(size.width > 0);
   const double lineHeight = isSystemSevenOrEight() ? 17 : 19;
   const double lines = std::floor(size.height / lineHeight);
-  const double barHeight = lines > 2 ? kTallestBar : kBarHeight + kLineGrowth * lines;
+  const double barHeight = lines > 2 ? kTallestBar : kReplyBarHeight + kLineGrowth * lines;
   const double fieldHeight = lines > 2 ? kTallestField : kFieldHeight + kLineGrowth * lines;
   setHeight(*bottomCommentView_, barHeight);
   setBottom(*bottomCommentView_, saveBottom_);
@@ -697,7 +695,7 @@ bool MessageContentViewController::textViewShouldBeginEditing(platform::TextView
 }
 
 void MessageContentViewController::resetInputBar() {
-  bottomCommentView_->setFrame({0, barTop(), 320, kBarHeight});
+  bottomCommentView_->setFrame({0, barTop(), 320, kReplyBarHeight});
   commentViewBG_->setFrame({15, 11, 240, kFieldHeight});
   inputtextView_->setFrame({15, 11, 240, kFieldHeight});
   btn_send_->setFrame({270, 9, 43, 30});
@@ -820,7 +818,7 @@ void MessageContentViewController::doSendFailedNotifyed(platform::Control& marke
   if (tsalert_) tsalert_->setDelegate({});
   tsalert_ = platform::AlertDialog::initWithTitle(
       "", kResendQuestionText, std::static_pointer_cast<platform::AlertDialogDelegate>(platform::weakSelf(this).lock()),
-      kCancelTitle, {kConfirmTitle});
+      kMessageCancelTitle, {kMessageConfirmTitle});
   tsalert_->show();
 }
 

@@ -20,14 +20,14 @@ using platform::Color;
 using platform::Rect;
 
 constexpr double kRowWidth = 320;
-constexpr double kTextWidth = 160;
+constexpr double kMessageRowTextWidth = 160;
 constexpr double kTimeWidth = 200;
-constexpr double kTextFontSize = 14;
+constexpr double kMessageRowTextFontSize = 14;
 constexpr double kTimeFontSize = 12;
 constexpr double kOneLineHeight = 32;
 constexpr double kShortBubbleHeight = 41;
 constexpr double kBubblePadding = 25;
-constexpr double kHeadSide = 40;
+constexpr double kMessageRowHeadSide = 40;
 constexpr double kHeadRaise = 3;
 constexpr double kTextTop = 11;
 constexpr double kSendingTextTop = 10;
@@ -104,8 +104,8 @@ std::shared_ptr<MessageView> MessageView::initWithMsg(const std::string& msg, co
 void MessageView::layOut(const std::string& msg, const std::string& date, double textTop) {
   const bool theirs = _type == kMessageTheirs;
   const Side& side = theirs ? kTheirSide : kOwnSide;
-  const auto textSize = platform::TextMetrics::sizeOfText(msg, platform::Font::systemFont(kTextFontSize), {kTextWidth, 0},
-                                             platform::LineBreakMode::WordWrap);
+  const auto textSize = platform::TextMetrics::sizeOfText(msg, platform::Font::systemFont(kMessageRowTextFontSize),
+                                                          {kMessageRowTextWidth, 0}, platform::LineBreakMode::WordWrap);
   const double timeWidth = platform::TextMetrics::sizeOfText(date, platform::Font::systemFont(kTimeFontSize), {kTimeWidth, 0},
                                                 platform::LineBreakMode::WordWrap)
                                .width;
@@ -120,7 +120,7 @@ void MessageView::layOut(const std::string& msg, const std::string& date, double
   timeLabel_->setText(date);
 
   const double headTop = timeLabel_->frame().maxY() + 15;
-  userImg_ = platform::ImageView::create({side.headX, headTop, kHeadSide, kHeadSide});
+  userImg_ = platform::ImageView::create({side.headX, headTop, kMessageRowHeadSide, kMessageRowHeadSide});
   userImg_->setContentMode(platform::ContentMode::ScaleAspectFit);
   userImg_->setBackgroundColor(Color::clear());
   userImg_->setImage(platform::Image::imageNamed(kMessageViewHeadPlaceholder));
@@ -147,7 +147,7 @@ void MessageView::layOut(const std::string& msg, const std::string& date, double
   msgLabel_ = platform::Label::create({0, textTop, textSize.width, textSize.height});
   msgLabel_->setNumberOfLines(0);
   msgLabel_->setTextAlignment(platform::TextAlignment::Left);
-  msgLabel_->setFont(platform::Font::systemFont(kTextFontSize));
+  msgLabel_->setFont(platform::Font::systemFont(kMessageRowTextFontSize));
   msgLabel_->setBackgroundColor(Color::clear());
   msgLabel_->setTextColor(theirs ? byTheme(Color::rgb255(69, 69, 69), Color::rgb255(165, 175, 187))
                                  : byTheme(Color::white(), Color::rgb255(209, 216, 220)));

@@ -9,6 +9,7 @@
 #include "core/UserData.h"
 #include "messages/LoadMoreView.h"
 #include "messages/MessageCell.h"
+#include "messages/MessageConfirmations.h"
 #include "net/PortalHosts.h"
 #include "net/Vorn5APIClient.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -20,8 +21,6 @@ namespace {
 
 using platform::Color;
 
-constexpr char kCancelTitle[] = "取消";
-constexpr char kConfirmTitle[] = "确定";
 constexpr double kBottomInset = 5;
 constexpr double kMoreShift = 35;
 // The deletion spinner stands this far above the centre of the inbox.
@@ -352,11 +351,11 @@ bool MessageViewController::canEditRowAtIndexPath(platform::TableView&, const pl
 void MessageViewController::commitEditingStyle(platform::TableView&, platform::TableViewCellEditingStyle,
                                                const platform::IndexPath& indexPath) {
   delIndexPath_ = indexPath;
-  auto dialog = platform::AlertDialog::initWithTitle(
-      "", kDeleteConversationQuestion,
-      std::static_pointer_cast<platform::AlertDialogDelegate>(
-          std::static_pointer_cast<MessageViewController>(shared_from_this())),
-      kCancelTitle, {kConfirmTitle});
+  auto dialog =
+      platform::AlertDialog::initWithTitle("", kDeleteConversationQuestion,
+                                           std::static_pointer_cast<platform::AlertDialogDelegate>(
+                                               std::static_pointer_cast<MessageViewController>(shared_from_this())),
+                                           kMessageCancelTitle, {kMessageConfirmTitle});
   dialog->show();
 }
 

@@ -1,5 +1,6 @@
 #include "messages/ReplyMeCell.h"
 
+#include "core/DeviceChecks.h"
 #include "core/Theme.h"
 #include "messages/ReplyCellModel.h"
 #include "net/BackgroundPicture.h"
@@ -22,10 +23,8 @@ namespace {
 using platform::Color;
 
 constexpr double kPictureSlot = 84;
-constexpr double kButtonHeight = 36;
+constexpr double kReplyButtonHeight = 36;
 const platform::EdgeInsets kRefCaps{10, 35, 10, 10};
-
-double screenWidth() { return platform::Screen::mainScreen().bounds().width(); }
 
 // Only plain web addresses count as pictures of a reply.
 bool counts(const std::string& address) { return address.rfind("http://", 0) == 0; }
@@ -210,9 +209,9 @@ void ReplyMeCell::layoutSubviews() {
   // The quoted item's picture is never shown; its slot stays empty.
   refImageView_->setHidden(true);
   const double k = r + q + p1 + p2 + 106;
-  bgView_->setFrame({15, 15, w - 30, k + kButtonHeight});
+  bgView_->setFrame({15, 15, w - 30, k + kReplyButtonHeight});
   line_->setFrame({10, k - 0.5, w - 50, 0.5});
-  enterButton_->setFrame({0, k, w - 30, kButtonHeight});
+  enterButton_->setFrame({0, k, w - 30, kReplyButtonHeight});
   const double titleWidth = platform::TextMetrics::lineWidth(enterButton_->titleForState(platform::ControlState::Normal),
                                                              platform::Font::systemFont(14));
   auto arrow = platform::Image::imageNamed(kReplyArrowPicture);

@@ -10,6 +10,8 @@
 #include "forum/compose/ReplyPostViewController2.h"
 #include "forum/thread/PostContentViewController.h"
 #include "messages/LoadMoreView.h"
+#include "messages/MessageConfirmations.h"
+#include "messages/MessageViewController.h"
 #include "messages/ReplyCellModel.h"
 #include "net/PortalHosts.h"
 #include "net/Vorn5APIClient.h"
@@ -26,11 +28,8 @@ namespace {
 
 using platform::Color;
 
-constexpr char kCancelTitle[] = "取消";
-constexpr char kConfirmTitle[] = "确定";
 constexpr char kThreadPathFormat[] = "/bbs/bbs_iphone_5.php?tid=%@";
-constexpr char kRepliesReadType[] = "2";
-constexpr double kNavBarHeight = 51;
+constexpr double kRepliesNavBarHeight = 51;
 
 }  // namespace
 
@@ -52,7 +51,7 @@ void ReplyMeController::setUpScreen() {
 
 void ReplyMeController::initNavBar() {
   auto self = std::static_pointer_cast<ReplyMeController>(shared_from_this());
-  navBar_ = platform::View::create({0, 0, 320, kNavBarHeight});
+  navBar_ = platform::View::create({0, 0, 320, kRepliesNavBarHeight});
   view()->insertSubview(navBar_, 0);
   titleLabel_ = makeLabel({0, 0, 320, 50},
                           {.fontSize = 20, .alignment = platform::TextAlignment::Center, .text = kReplyMeTitle});
@@ -67,7 +66,7 @@ void ReplyMeController::initNavBar() {
 }
 
 void ReplyMeController::initContentView() {
-  list_.makeTableOf(std::static_pointer_cast<ReplyMeController>(shared_from_this()), kNavBarHeight);
+  list_.makeTableOf(std::static_pointer_cast<ReplyMeController>(shared_from_this()), kRepliesNavBarHeight);
 }
 
 void ReplyMeController::receivedThemeChangeNotify() {
@@ -230,11 +229,11 @@ void ReplyMeController::replyButtonClicked(ReplyMeCell& cell, platform::Button&)
 // ---- Clearing and leaving --------------------------------------------------------
 
 void ReplyMeController::clearButtonClicked() {
-  auto dialog = platform::AlertDialog::initWithTitle(
-      "", kClearRepliesQuestion,
-      std::static_pointer_cast<platform::AlertDialogDelegate>(
-          std::static_pointer_cast<ReplyMeController>(shared_from_this())),
-      kCancelTitle, {kConfirmTitle});
+  auto dialog =
+      platform::AlertDialog::initWithTitle("", kClearRepliesQuestion,
+                                           std::static_pointer_cast<platform::AlertDialogDelegate>(
+                                               std::static_pointer_cast<ReplyMeController>(shared_from_this())),
+                                           kMessageCancelTitle, {kMessageConfirmTitle});
   dialog->show();
 }
 

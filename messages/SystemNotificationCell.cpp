@@ -21,12 +21,12 @@ constexpr double kCardX = 14.5;
 constexpr double kCardY = 40;
 constexpr double kCardWidth = 291;
 constexpr double kTextInset = 10;
-constexpr double kTextWidth = 271;
-constexpr double kButtonHeight = 39.5;
+constexpr double kNoticeTextWidth = 271;
+constexpr double kNoticeButtonHeight = 39.5;
 constexpr double kHalfButtonWidth = 145.5;
 // Room around the text: the card's top, the text's margins and the button row.
-constexpr double kRowExtra = kCardY + 2 * kTextInset + kButtonHeight;
-const platform::Rect kMeasureFrame{kTextInset, kTextInset, kTextWidth, 1000};
+constexpr double kNoticeRowExtra = kCardY + 2 * kTextInset + kNoticeButtonHeight;
+const platform::Rect kMeasureFrame{kTextInset, kTextInset, kNoticeTextWidth, 1000};
 
 std::shared_ptr<platform::TagRichTextLabel> makeNoticeText() {
   auto label = platform::TagRichTextLabel::create(kMeasureFrame);
@@ -91,26 +91,26 @@ void SystemNotificationCell::bindModel(const std::shared_ptr<SystemNotificationM
 
 void SystemNotificationCell::layoutSubviews() {
   platform::TableViewCell::layoutSubviews();
-  contentLabel_->setFrame({kTextInset, kTextInset, kTextWidth, contentLabel_->frame().height()});
+  contentLabel_->setFrame({kTextInset, kTextInset, kNoticeTextWidth, contentLabel_->frame().height()});
   const double h = contentLabel_->optimumHeight();
   const double buttonsY = h + 2 * kTextInset;
   timeLabel_->setFrame(kTimeFrame);
-  containerView_->setFrame({kCardX, kCardY, kCardWidth, buttonsY + kButtonHeight});
-  contentLabel_->setFrame({kTextInset, kTextInset, kTextWidth, h});
+  containerView_->setFrame({kCardX, kCardY, kCardWidth, buttonsY + kNoticeButtonHeight});
+  contentLabel_->setFrame({kTextInset, kTextInset, kNoticeTextWidth, h});
   const bool reply = model_ && model_->isReply();
   replyButton_->setHidden(!reply);
   if (reply) {
-    checkButton_->setFrame({0, buttonsY, kHalfButtonWidth, kButtonHeight});
-    replyButton_->setFrame({kHalfButtonWidth, buttonsY, kHalfButtonWidth, kButtonHeight});
+    checkButton_->setFrame({0, buttonsY, kHalfButtonWidth, kNoticeButtonHeight});
+    replyButton_->setFrame({kHalfButtonWidth, buttonsY, kHalfButtonWidth, kNoticeButtonHeight});
   } else {
-    checkButton_->setFrame({0, buttonsY, kCardWidth, kButtonHeight});
+    checkButton_->setFrame({0, buttonsY, kCardWidth, kNoticeButtonHeight});
   }
 }
 
 double SystemNotificationCell::heigthForModel(const SystemNotificationModel& model) {
   auto label = makeNoticeText();
   label->setText(model.content());
-  return label->optimumHeight() + kRowExtra;
+  return label->optimumHeight() + kNoticeRowExtra;
 }
 
 std::string SystemNotificationCell::dateStringFromTimeIntervalString(const std::string& seconds) {

@@ -22,7 +22,7 @@ namespace {
 
 using platform::Color;
 
-constexpr double kNavBarHeight = 51;
+constexpr double kNoticesNavBarHeight = 51;
 
 }  // namespace
 
@@ -47,7 +47,7 @@ void SystemNotificationController::setUpScreen() {
 
 void SystemNotificationController::buildNavBar() {
   auto self = std::static_pointer_cast<SystemNotificationController>(shared_from_this());
-  navBar_ = platform::View::create({0, 0, 320, kNavBarHeight});
+  navBar_ = platform::View::create({0, 0, 320, kNoticesNavBarHeight});
   view()->insertSubview(navBar_, 0);
   btn_back_ = makeCustomButton({0, 0, 50, 50}, {.picture = kBackButtonPicture}, self,
                                &SystemNotificationController::backButtonClicked);
@@ -58,7 +58,7 @@ void SystemNotificationController::buildNavBar() {
 }
 
 void SystemNotificationController::buildTable() {
-  list_.makeTableOf(std::static_pointer_cast<SystemNotificationController>(shared_from_this()), kNavBarHeight);
+  list_.makeTableOf(std::static_pointer_cast<SystemNotificationController>(shared_from_this()), kNoticesNavBarHeight);
 }
 
 void SystemNotificationController::receivedThemeChangeNotify() {

@@ -27,9 +27,6 @@ constexpr double kRestingTallY = 497;
 
 // The systems that lay the bar out 20 points higher (their views start under the status bar).
 
-double screenWidth() { return platform::Screen::mainScreen().bounds().width(); }
-
-
 }  // namespace
 
 NewsBottomBarView::NewsBottomBarView() : View(Rect()) {}

@@ -27,6 +27,7 @@
 #include "ui/CommentText.h"
 #include "ui/PyxoPhoto.h"
 #include "ui/TrelixPullToRefreshView.h"
+#include "ui/WebPageScripts.h"
 
 namespace vorn {
 
@@ -35,7 +36,6 @@ using platform::Rect;
 
 namespace {
 
-constexpr char kNoCalloutScript[] = "document.documentElement.style.webkitTouchCallout='none';";
 constexpr double kNightBackAlpha = 0.5;
 
 }  // namespace

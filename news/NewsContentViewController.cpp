@@ -27,6 +27,7 @@
 #include "ui/CommentText.h"
 #include "ui/PyxoPhoto.h"
 #include "ui/PyxoPhotoBrowser.h"
+#include "ui/WebPageScripts.h"
 
 namespace vorn {
 
@@ -38,7 +39,6 @@ namespace {
 
 constexpr char kShareImage[] = "News_Details_Btn_Share.png";
 constexpr char kCommentImage[] = "News_Details_Btn_Comment.png";
-constexpr char kNoCalloutScript[] = "document.documentElement.style.webkitTouchCallout='none';";
 constexpr char kWebKitCacheModel[] = "WebKitCacheModelPreferenceKey";
 constexpr char kWebKitDiskImageCache[] = "WebKitDiskImageCacheEnabled";
 constexpr char kWebKitOfflineCache[] = "WebKitOfflineWebApplicationCacheEnabled";

@@ -4,6 +4,7 @@
 // article's first picture (or the picture its information names).
 #include "core/AppDelegate.h"
 #include "core/ShareKeys.h"
+#include "core/UsageEvent.h"
 #include "net/PortalHosts.h"
 #include "net/Vorn5APIClient.h"
 #include "news/NewsContentViewController.h"
@@ -11,19 +12,15 @@
 #include "platform/foundation/Url.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/Pasteboard.h"
-#include "platform/services/UsageAnalytics.h"
 #include "platform/services/WeChatShare.h"
 #include "platform/services/WeiboConnect.h"
 #include "platform/ui/Image.h"
+#include "ui/ShareEvents.h"
 #include "ui/ShareItem.h"
 #include "ui/WebViewController.h"
 
 namespace vorn {
 namespace {
-
-constexpr char kWeiboScope[] = "all";
-
-void report(const char* event) { platform::services::UsageAnalytics::shared().event(event); }
 
 // Share pictures come only from web addresses.
 bool isWebAddress(const std::string& url) {
@@ -34,7 +31,7 @@ bool isWebAddress(const std::string& url) {
 }  // namespace
 
 void NewsContentViewController::doShare() {
-  report(kEventArticleShare);
+  reportUsageEvent(kEventArticleShare);
   view()->endEditing(true);
   auto sheet = ShareActionView::initWithDelegate(
       std::static_pointer_cast<ShareActionViewDelegate>(
@@ -54,7 +51,7 @@ void NewsContentViewController::didDismissWithIconItemIndex(ShareActionView&, in
 
 void NewsContentViewController::didDismissWithButtonIndex(ShareActionView& sheet, int index) {
   if (index == sheet.cancelButtonIndex()) return;
-  report(kEventArticleCopyLink);
+  reportUsageEvent(kEventArticleCopyLink);
   if (_webLink.empty()) return;
   platform::services::Pasteboard::general().setString(_webLink);
   showNotice(kCopiedText);
@@ -73,7 +70,7 @@ void NewsContentViewController::withSharePicture(std::function<void(const std::s
 }
 
 void NewsContentViewController::shareToWeibo() {
-  report(kEventArticleWeibo);
+  reportUsageEvent(kEventArticleWeibo);
   auto& weibo = platform::services::WeiboConnect::shared();
   if (platform::UserDefaults::standardUserDefaults().objectForKey(kSinaWeiboAuthData).is_null()) {
     weibo.sendAuthorizeRequest(PortalHosts::url(PortalHost::Forum, "/"), kWeiboScope);
@@ -89,7 +86,7 @@ void NewsContentViewController::shareToWeibo() {
 }
 
 void NewsContentViewController::shareToWeChat(int scene) {
-  report(scene == platform::services::kWeChatSceneSession ? kEventArticleWeChat : kEventArticleMoments);
+  reportUsageEvent(scene == platform::services::kWeChatSceneSession ? kEventArticleWeChat : kEventArticleMoments);
   withSharePicture([title = _newsTitle, link = _webLink, scene](const std::string& bytes) {
     AppDelegate::sendAppContentWithTitle(title, kArticleShareDescription,
                                          bytes.empty() ? nullptr : platform::Image::imageWithData(bytes), {link},

@@ -10,6 +10,7 @@
 #include "net/ZorbNetworking.h"
 #include "news/NewsContentViewController.h"
 #include "news/NewsListItem.h"
+#include "news/ShareRecordText.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/services/UsageAnalytics.h"
 #include "platform/ui/ActivityIndicatorView.h"
@@ -44,13 +45,6 @@ constexpr std::array<PageEvent, 5> kPageEvents{{{"jiaodiantu1", "焦点图一"},
 
 std::shared_ptr<ParentViewController> homeContainer() {
   return AppDelegate::sharedAppDelegate()->homePageNavigationController();
-}
-
-// A value present as a text goes into the share record; a missing one stays out.
-void copyText(const platform::Value& from, const char* fromKey, platform::Value& to, const char* toKey) {
-  const platform::Value& value = platform::valueFor(from, fromKey);
-  if (value.is_null()) return;
-  to[toKey] = platform::plainTextOf(value);
 }
 
 }  // namespace
@@ -200,9 +194,9 @@ void NewsHotImageView::imgClick() {
     page->setURL(platform::plainTextOf(actionInfo_, kFocusWebLinkKey));
     page->setEntryTpye(kAdvertEntryType);
     platform::Value share = platform::dictionary();
-    copyText(actionInfo_, kFocusPictureKey, share, "event_smallimg");
-    copyText(actionInfo_, kFocusWebLinkKey, share, "event_link");
-    copyText(actionInfo_, kFocusTitleKey, share, "event_title");
+    copyShareText(actionInfo_, kFocusPictureKey, share, "event_smallimg");
+    copyShareText(actionInfo_, kFocusWebLinkKey, share, "event_link");
+    copyShareText(actionInfo_, kFocusTitleKey, share, "event_title");
     page->setEventShareInfo(share);
     if (auto container = homeContainer()) container->pushChildViewController(page);
   }

@@ -10,6 +10,7 @@
 #include "forum/thread/PostContentViewController.h"
 #include "net/ZorbNetworking.h"
 #include "news/NewsListItem.h"
+#include "news/ShareRecordText.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/services/UsageAnalytics.h"
@@ -62,13 +63,6 @@ platform::Color readColour() {
 }
 platform::Color detailColour() {
   return isDayTheme() ? platform::Color::rgb255(148, 148, 148) : platform::Color::rgb255(110, 119, 130);
-}
-
-// Each entry present as a text goes into the share record; missing ones stay out.
-void copyText(const platform::Value& from, const char* fromKey, platform::Value& to, const char* toKey) {
-  const platform::Value& value = platform::valueFor(from, fromKey);
-  if (value.is_null()) return;
-  to[toKey] = platform::plainTextOf(value);
 }
 
 }  // namespace
@@ -290,10 +284,10 @@ void NewsListView::openPromoted() {
     page->setURL(platform::plainTextOf(actionInfo_, kNewsLinkKey));
     page->setEntryTpye(kEventEntryType);
     platform::Value share = platform::dictionary();
-    copyText(actionInfo_, kNewsSmallPictureKey, share, kShareSmallPicture);
-    copyText(actionInfo_, kNewsBigPictureKey, share, kShareBigPicture);
-    copyText(actionInfo_, kNewsLinkKey, share, kShareLink);
-    copyText(actionInfo_, kNewsTitleKey, share, kShareTitle);
+    copyShareText(actionInfo_, kNewsSmallPictureKey, share, kShareSmallPicture);
+    copyShareText(actionInfo_, kNewsBigPictureKey, share, kShareBigPicture);
+    copyShareText(actionInfo_, kNewsLinkKey, share, kShareLink);
+    copyShareText(actionInfo_, kNewsTitleKey, share, kShareTitle);
     page->setEventShareInfo(share);
     if (container) container->pushChildViewController(page);
   } else if (kind == kPromotedArticle) {

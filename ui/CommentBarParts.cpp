@@ -22,8 +22,6 @@ constexpr double kProgressHeight = 2;
 // How far short of the whole width the line runs while sending.
 constexpr double kProgressShortfall = 35;
 
-double screenWidth() { return platform::Screen::mainScreen().bounds().width(); }
-
 std::shared_ptr<platform::Button> titleRowButton(const platform::Rect& frame, const char* title) {
   auto button = platform::Button::create(frame);
   button->setTitle(title, ControlState::Normal);

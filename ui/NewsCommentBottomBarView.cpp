@@ -1,5 +1,6 @@
 #include "ui/NewsCommentBottomBarView.h"
 
+#include "core/DeviceChecks.h"
 #include "core/Theme.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
@@ -17,12 +18,6 @@ namespace vorn {
 using platform::Color;
 namespace ControlState = platform::ControlState;
 using platform::Rect;
-
-namespace {
-
-double screenWidth() { return platform::Screen::mainScreen().bounds().width(); }
-
-}  // namespace
 
 NewsCommentBottomBarView::NewsCommentBottomBarView() : View(Rect()) {}
 

@@ -15,6 +15,7 @@
 #include "platform/ui/UrlRequest.h"
 #include "ui/TrelixPullToRefreshView.h"
 #include "ui/ViewMakers.h"
+#include "ui/WebPageScripts.h"
 
 namespace vorn {
 namespace {
@@ -22,7 +23,6 @@ namespace {
 using platform::Color;
 using platform::Rect;
 
-constexpr char kNoCalloutScript[] = "document.documentElement.style.webkitTouchCallout='none';";
 constexpr char kPlainScheme[] = "http";
 constexpr char kTypeKey[] = "type";
 constexpr double kDragBarHeight = 17;

@@ -32,7 +32,6 @@ namespace {
 using platform::Color;
 using platform::Rect;
 
-constexpr double kBarHeight = 51;
 constexpr double kControlsFadeSeconds = 0.35;
 constexpr double kSaveNoticeMinimum = 1.0;
 constexpr double kNoticeHideDelay = 1.5;
@@ -187,8 +186,8 @@ void PyxoPhotoBrowser::buildBottomBar() {
   auto root = view();
   if (bottomCommentView_) bottomCommentView_->removeFromSuperview();
   auto self = platform::weakSelf(this).lock();
-  bottomCommentView_ = platform::ImageView::create(isTallScreen() ? Rect(0, 497, 320, kBarHeight)
-                                                                      : Rect(0, 409, 320, kBarHeight));
+  bottomCommentView_ = platform::ImageView::create(isTallScreen() ? Rect(0, 497, 320, kPhotoCommentBarHeight)
+                                                                  : Rect(0, 409, 320, kPhotoCommentBarHeight));
   bottomCommentView_->setUserInteractionEnabled(true);
   bottomCommentView_->setTag(kBottomBarTag);
 

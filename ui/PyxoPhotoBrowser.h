@@ -47,6 +47,9 @@ class PyxoPhotoBrowser;
 class PyxoPhotoProtocol;
 class PyxoZoomingScrollView;
 
+// The height of the comment bar at the browser's foot.
+inline constexpr double kPhotoCommentBarHeight = 51;
+
 // Texts and keys.
 inline constexpr char kPhotoCounterFormat[] = "%d/%d";
 inline constexpr char kSavingFormat[] = "%@…";

@@ -16,7 +16,6 @@ using platform::Rect;
 
 constexpr double kPagePadding = 10;
 constexpr std::size_t kMaxRecycledPages = 2;
-constexpr double kBarHeight = 51;
 
 }  // namespace
 
@@ -272,7 +271,9 @@ void PyxoPhotoBrowser::viewWillLayoutSubviews() {
   _performingLayout = true;
   auto root = view();
   Rect bounds = root->bounds();
-  if (bottomCommentView_) bottomCommentView_->setFrame(Rect(0, bounds.height() - kBarHeight, bounds.width(), kBarHeight));
+  if (bottomCommentView_)
+    bottomCommentView_->setFrame(
+        Rect(0, bounds.height() - kPhotoCommentBarHeight, bounds.width(), kPhotoCommentBarHeight));
   unsigned remembered = _currentPageIndex;
   bool expanded = picCommentController_ && picCommentController_->isViewLoaded() &&
                   picCommentController_->view()->frame().y() < 200;

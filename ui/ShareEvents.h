@@ -9,4 +9,7 @@ inline constexpr char kShareWeChatEvent[] = "weixinhaoyou";
 inline constexpr char kShareMomentsEvent[] = "weixinpengyouquan";
 inline constexpr char kShareCopyLinkEvent[] = "fuzhilianjiedizhi";
 
+// The scope every Weibo authorisation asks for, to share or to sign in.
+inline constexpr char kWeiboScope[] = "all";
+
 } // namespace vorn

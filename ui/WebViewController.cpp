@@ -40,7 +40,6 @@ using platform::Color;
 constexpr double kPageTimeout = 15;
 // Analytics events of the screen.
 constexpr char kLoginScript[] = "document.body.innerHTML";
-constexpr char kWeiboScope[] = "all";
 constexpr char kShareImage[] = "News_Details_Btn_Share.png";
 constexpr char kWebBackImage[] = "Register_Btn_Last.png";
 constexpr char kWebNextImage[] = "Register_Btn_Next.png";

@@ -7,6 +7,7 @@
 #include "cars/series/CarSeriesCell.h"
 #include "cars/series/SnapshotFlight.h"
 #include "core/AppDelegate.h"
+#include "core/DeviceChecks.h"
 #include "core/ParentViewController.h"
 #include "core/Theme.h"
 #include "net/PortalHosts.h"
@@ -30,15 +31,13 @@ using platform::Color;
 using platform::Value;
 
 constexpr char kSeriesKey[] = "series";
-constexpr char kCarsKey[] = "cars";
+constexpr char kResultCarsKey[] = "cars";
 constexpr char kSeriesIdKey[] = "seriesId";
 constexpr char kSeriesNameKey[] = "seriesName";
 constexpr char kSeriesImgKey[] = "seriesImg";
-constexpr char kCarIdKey[] = "carId";
+constexpr char kResultCarIdKey[] = "carId";
 constexpr char kCarNameKey[] = "carName";
 constexpr std::size_t kNameHead = 5;
-
-bool tall() { return platform::Screen::mainScreen().hasTallMode(); }
 
 std::string countText(long long series, long long cars) {
   std::string text = kResultCountFormat;
@@ -74,11 +73,12 @@ void CarChoosingResultView::build() {
   const double width = bounds().width();
   const double h = bounds().height();
 
-  auto background = platform::ImageView::create({0, 0, width, tall() ? h + 68 : h - 20});
+  auto background = platform::ImageView::create({0, 0, width, isTallScreen() ? h + 68 : h - 20});
   background->setTag(kResultBackgroundTag);
   addSubview(background);
 
-  tableview_ = platform::TableView::create({0, 21, width, tall() ? h + 38 : h - 50}, platform::TableViewStyle::Plain);
+  tableview_ =
+      platform::TableView::create({0, 21, width, isTallScreen() ? h + 38 : h - 50}, platform::TableViewStyle::Plain);
   tableview_->setBackgroundColor(Color::clear());
   tableview_->setSeparatorStyle(platform::TableViewCellSeparatorStyle::None);
   tableview_->setSectionHeaderHeight(kResultHeaderHeight);
@@ -104,7 +104,7 @@ void CarChoosingResultView::build() {
   bottomLine->setTag(kResultBottomLineTag);
   addSubview(bottomLine);
 
-  refreshView_ = RefreshView::initWithFrame({110, tall() ? 159.0 : 115.0, 100, 100});
+  refreshView_ = RefreshView::initWithFrame({110, isTallScreen() ? 159.0 : 115.0, 100, 100});
   refreshView_->setBackgroundColor(Color::clear());
   refreshView_->setHidden(true);
   refreshView_->setDelegate(self);
@@ -292,7 +292,7 @@ void CarChoosingResultView::askForNextPage(bool afterDrag) {
 // ---- Table ------------------------------------------------------------------
 
 const Value& CarChoosingResultView::carsOf(int section) const {
-  return platform::valueFor(platform::valueAt(userData_, static_cast<std::size_t>(section)), kCarsKey);
+  return platform::valueFor(platform::valueAt(userData_, static_cast<std::size_t>(section)), kResultCarsKey);
 }
 
 bool CarChoosingResultView::isSectionOpen(int section) const {
@@ -356,7 +356,7 @@ void CarChoosingResultView::didSelectRowAtIndexPath(platform::TableView& tableVi
   if (!open || !home) return;
   const std::string title = platform::plainTextOf(record, kSeriesNameKey) + " " + platform::plainTextOf(record, kCarNameKey);
   if (auto page = open(static_cast<int>(platform::intValueOf(record, kSeriesIdKey)),
-                       static_cast<int>(platform::intValueOf(record, kCarIdKey)),
+                       static_cast<int>(platform::intValueOf(record, kResultCarIdKey)),
                        platform::plainTextOf(record, kSeriesImgKey), title))
     home->pushChildViewController(page);
 }
@@ -411,7 +411,7 @@ void CarChoosingResultView::addToComparison(CarSeriesCell& cell, platform::Butto
   button.setEnabled(false);
   const Value record = rowRecord(section, row);
   CarItem car;
-  car._id = platform::plainTextOf(record, kCarIdKey);
+  car._id = platform::plainTextOf(record, kResultCarIdKey);
   car.seriesId = platform::plainTextOf(record, kSeriesIdKey);
   car.name = comparisonName(platform::plainTextOf(record, kCarNameKey), platform::plainTextOf(record, kSeriesNameKey));
   car.imgUrl = platform::plainTextOf(record, kSeriesImgKey);
@@ -441,7 +441,7 @@ void CarChoosingResultView::displayFloating(int offset) {
   addSubview(floating_imageview_);
   const double o = offset;
   startAnimationCycle(floating_imageview_, {10, o + 110, 280, 35}, {0, o + 90, 320, 50},
-                      {300, tall() ? 381.0 : 293.0, 10, 20}, 2.0, true);
+                      {300, isTallScreen() ? 381.0 : 293.0, 10, 20}, 2.0, true);
 }
 
 }  // namespace vorn

@@ -5,6 +5,7 @@
 #include "cars/compare/UpperScrollView.h"
 #include "cars/series/CarViewController.h"
 #include "core/AppDelegate.h"
+#include "core/DeviceChecks.h"
 #include "core/Theme.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/services/UsageAnalytics.h"
@@ -21,14 +22,12 @@ namespace {
 
 using platform::Color;
 
-bool tall() { return platform::Screen::mainScreen().hasTallMode(); }
-
-platform::Rect boardFrame() { return {0, 0, 320, tall() ? 478.0 : 390.0}; }
-platform::Rect enterFrame() { return {12, tall() ? 350.0 : 315.0, 296, 35}; }
+platform::Rect boardFrame() { return {0, 0, 320, isTallScreen() ? 478.0 : 390.0}; }
+platform::Rect enterFrame() { return {12, isTallScreen() ? 350.0 : 315.0, 296, 35}; }
 // The list waits just below the visible area, slides up under the tray, and
 // goes back below.
-double hiddenResultsTop() { return tall() ? 548 : 460; }
-double shownResultsHeight() { return tall() ? 427 : 339; }
+double hiddenResultsTop() { return isTallScreen() ? 548 : 460; }
+double shownResultsHeight() { return isTallScreen() ? 427 : 339; }
 constexpr double kMadeResultsHeight = 360;
 constexpr double kReturnedResultsHeight = 339;
 

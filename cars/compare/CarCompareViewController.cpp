@@ -12,11 +12,12 @@
 #include "cars/series/CarCompareManager.h"
 #include "cars/series/CarViewController.h"
 #include "core/AppDelegate.h"
+#include "core/DeviceChecks.h"
 #include "core/Theme.h"
 #include "core/ParentViewController.h"
+#include "core/UsageEvent.h"
 #include "net/PortalHosts.h"
 #include "net/Vorn5APIClient.h"
-#include "platform/services/UsageAnalytics.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Font.h"
@@ -37,8 +38,6 @@ using platform::Value;
 constexpr char kParametersKey[] = "parameters";
 constexpr char kMidKey[] = "mid";
 constexpr char kImageKey[] = "image";
-constexpr char kConfigKey[] = "config";
-constexpr char kTypeNameKey[] = "typename";
 constexpr char kResultKey[] = "result";
 constexpr char kLangNameKey[] = "langname";
 constexpr char kValueKey[] = "value";
@@ -65,12 +64,11 @@ constexpr double kMoveStep = 121;
 constexpr double kTitleStripWidth = 1000;
 constexpr int kPortrait = 1;
 
-bool tall() { return platform::Screen::mainScreen().hasTallMode(); }
 bool landscape(int orientation) { return orientation == 3 || orientation == 4; }
 
 // Safe reads of the answer: an index past an array's real length, a missing
 // key or a value of the wrong type gives the null value.
-const Value& groupsOf(const Value& entry) { return platform::valueFor(entry, kConfigKey); }
+const Value& groupsOf(const Value& entry) { return platform::valueFor(entry, kParameterGroupsKey); }
 const Value& rowsOf(const Value& entry, int section) {
   return platform::valueFor(platform::valueAt(groupsOf(entry), static_cast<std::size_t>(section)), kResultKey);
 }
@@ -81,8 +79,6 @@ const Value& cellValue(const Value& entry, int section, int row) {
   return platform::valueFor(rowOf(entry, section, row), kValueKey);
 }
 int arrayCount(const Value& v) { return platform::isArray(v) ? static_cast<int>(v.size()) : 0; }
-
-void report(const char* event) { platform::services::UsageAnalytics::shared().event(event); }
 
 }  // namespace
 
@@ -104,7 +100,7 @@ void CarCompareViewController::setUpScreen() {
   showLandscapeNotice();
 }
 
-double CarCompareViewController::portraitHeight() const { return tall() ? 498 : 410; }
+double CarCompareViewController::portraitHeight() const { return isTallScreen() ? 498 : 410; }
 
 void CarCompareViewController::buildTopBar() {
   auto self = std::static_pointer_cast<CarCompareViewController>(shared_from_this());
@@ -191,7 +187,7 @@ void CarCompareViewController::buildHeaderStrip() {
 
 void CarCompareViewController::buildOverlayControls() {
   auto self = std::static_pointer_cast<CarCompareViewController>(shared_from_this());
-  const double y = tall() ? 308 : 220;
+  const double y = isTallScreen() ? 308 : 220;
   auto makeMove = [&](double x, void (CarCompareViewController::*action)()) {
     auto button = platform::Button::buttonWithType(platform::ButtonType::Custom);
     button->setFrame({x, y, 27, 50});
@@ -422,8 +418,8 @@ Value CarCompareViewController::dataSourceByTrimSame(const Value& dataSource) {
   }
   Value trimmed = dataSource;
   for (auto& model : trimmed) {
-    if (!platform::isArray(platform::valueFor(model, kConfigKey))) continue;
-    auto& config = model[kConfigKey];
+    if (!platform::isArray(platform::valueFor(model, kParameterGroupsKey))) continue;
+    auto& config = model[kParameterGroupsKey];
     for (int i = 0; i < groups && i < static_cast<int>(config.size()); ++i) {
       auto& group = config[static_cast<std::size_t>(i)];
       if (!platform::isArray(platform::valueFor(group, kResultKey))) continue;
@@ -443,8 +439,8 @@ Value CarCompareViewController::dataSourceByTrimSame(const Value& dataSource) {
     }
   }
   for (auto& model : trimmed) {
-    if (!platform::isArray(platform::valueFor(model, kConfigKey))) continue;
-    auto& config = model[kConfigKey];
+    if (!platform::isArray(platform::valueFor(model, kParameterGroupsKey))) continue;
+    auto& config = model[kParameterGroupsKey];
     for (auto it = emptied.rbegin(); it != emptied.rend(); ++it) {
       if (*it < static_cast<int>(config.size())) config.erase(config.begin() + *it);
     }
@@ -488,7 +484,8 @@ void CarCompareViewController::reloadAllData() {
   const std::size_t slots = shown < kCompareShownModels ? shown + 1 : kCompareShownModels;
   const double w = kCompareNamesWidth + kMoveStep * static_cast<double>(slots);
   double width = std::max(w, 320.0) + (slots >= 3 ? 2 : 0);
-  if (landscape(AppDelegate::sharedAppDelegate()->currentOrientation())) width = std::max(w, tall() ? 568.0 : 480.0);
+  if (landscape(AppDelegate::sharedAppDelegate()->currentOrientation()))
+    width = std::max(w, isTallScreen() ? 568.0 : 480.0);
   Rect table = tableview_->frame();
   tableview_->setFrame({table.minX(), table.minY(), width, table.height()});
   contentView_->setContentSize({width, contentView_->frame().height()});
@@ -600,8 +597,8 @@ std::shared_ptr<platform::View> CarCompareViewController::viewForHeaderInSection
   auto header = platform::View::create({0, 0, width, kCompareSectionHeaderHeight});
   header->setBackgroundColor(compare_look::byTheme(Color::rgb255(244, 244, 244), Color::rgb255(54, 57, 62)));
   if (&tableView != leftTableView_.get()) return header;
-  const std::string name =
-      platform::plainTextOf(platform::valueAt(groupsOf(platform::valueAt(tableSource(), 0)), section), kTypeNameKey);
+  const std::string name = platform::plainTextOf(
+      platform::valueAt(groupsOf(platform::valueAt(tableSource(), 0)), section), kParameterGroupTitleKey);
   auto makeText = [&](const Rect& frame, const std::string& text, platform::TextAlignment alignment) {
     auto label = makeLabel(
         frame, {.fontSize = 10, .alignment = alignment, .text = text, .textColor = Color::rgb255(125, 129, 135)});
@@ -667,7 +664,7 @@ void CarCompareViewController::configListButtonClicked(platform::Control&) {
   if (btn_configList_->isSelected()) {
     if (configListView_) configListView_->dismiss();
   } else {
-    report(kConfigListEvent);
+    reportUsageEvent(kConfigListEvent);
     if (!configListView_) {
       configListView_ = CarConfigListView::initWithFrame(contentView_->frame());
       configListView_->setDelegate(std::static_pointer_cast<CarCompareViewController>(shared_from_this()));
@@ -751,7 +748,7 @@ CarItem CarCompareViewController::slotCarItem() const {
 }
 
 void CarCompareViewController::didselectClearButton(CarComparePopper&, platform::Button*) {
-  report(kClearSlotEvent);
+  reportUsageEvent(kClearSlotEvent);
   if (!_selectCarView) return;
   const int i = getSelectedCarIndexById(_selectCarView->model().car_id);
   if (i < 0 || static_cast<std::size_t>(i) >= platform::countOf(dataSource_all_)) return;
@@ -846,11 +843,11 @@ void CarCompareViewController::appendColumn(const Value& entry) {
 
 void CarCompareViewController::didselectReplaceButton(CarComparePopper& popper, platform::Button*) {
   didselectChooseButton(popper, nullptr);
-  report(kReplaceModelEvent);
+  reportUsageEvent(kReplaceModelEvent);
 }
 
 void CarCompareViewController::didselectChooseButton(CarComparePopper&, platform::Button* button) {
-  if (button) report(kChooseModelEvent);
+  if (button) reportUsageEvent(kChooseModelEvent);
   auto app = AppDelegate::sharedAppDelegate();
   auto container = ParentViewController::containerOf(*this);
   if (!container) return;
@@ -930,21 +927,21 @@ void CarCompareViewController::layoutForOrientation(platform::InterfaceOrientati
   auto app = AppDelegate::sharedAppDelegate();
   app->setCurrentOrientation(static_cast<int>(o));
   if (platform::isLandscape(o)) {
-    const double across = tall() ? 568 : 480;
+    const double across = isTallScreen() ? 568 : 480;
     const double height = 300;
     contentView_->setFrame({0, 0, across, height});
     leftTableView_->setScrollIndicatorInsets({kCompareHeaderShrunk, 0, 0, 0});
     tableview_->setTableHeaderView(nullptr);
     leftTableView_->setTableHeaderView(nullptr);
     double width = across;
-    if (!tall()) {
+    if (!isTallScreen()) {
       const std::size_t shown = std::min(platform::countOf(currentDataSource()), kCompareShownModels);
       width = std::max(shown >= 3 ? 560.0 : 439.0, view()->bounds().width());
     }
     // The values keep to the height of what shows them, so that their last
     // rows can be reached.
     const Rect values = tableview_->frame();
-    tableview_->setFrame({values.minX(), values.minY(), tall() ? values.width() : width, height});
+    tableview_->setFrame({values.minX(), values.minY(), isTallScreen() ? values.width() : width, height});
     contentView_->setContentSize({width, height});
     titleView_->setFrame({0, 0, kTitleStripWidth, kCompareHeaderShrunk});
     leftTableView_->setFrame({0, 0, across, height});
@@ -1009,7 +1006,7 @@ void CarCompareViewController::whenUpright(std::function<void()> then) {
 void CarCompareViewController::doBack() { doBack_l(); }
 
 void CarCompareViewController::doBack_l() {
-  report(kCompareBackEvent);
+  reportUsageEvent(kCompareBackEvent);
   auto app = AppDelegate::sharedAppDelegate();
   app->setShouldAutorate(false);
   app->setCurrentOrientation(kPortrait);

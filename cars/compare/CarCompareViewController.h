@@ -53,6 +53,9 @@ class CarConfigButton;
 inline constexpr char kGetCarParameterListPath[] = "/interface/vorn/GetCarParameterListById.php";
 inline constexpr char kCompareCarIdParameter[] = "carId";
 inline constexpr char kCarIdSeparator[] = "_";
+// Each model's parameter groups in the answer, and a group's title.
+inline constexpr char kParameterGroupsKey[] = "config";
+inline constexpr char kParameterGroupTitleKey[] = "typename";
 inline constexpr char kShowAllTitle[] = "全部参数";
 inline constexpr char kHideSameTitle[] = "只看不同";
 inline constexpr char kConfigListTitle[] = "参数列表";

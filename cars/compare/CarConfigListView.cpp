@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "cars/compare/CarCompareViewController.h"
 #include "cars/compare/CompareLook.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Application.h"
@@ -17,8 +18,6 @@ namespace {
 
 using platform::Color;
 
-constexpr char kConfigKey[] = "config";
-constexpr char kTypeNameKey[] = "typename";
 constexpr double kPanelWidth = 320;
 constexpr double kColumnWidth = 107;
 constexpr double kButtonTextSize = 14;
@@ -58,7 +57,7 @@ void CarConfigListView::build() {
 
 void CarConfigListView::setDataSource(const platform::Value& dataSource) {
   if (platform::countOf(dataSource) == 0) return;
-  const auto& groups = platform::valueFor(platform::valueAt(dataSource, 0), kConfigKey);
+  const auto& groups = platform::valueFor(platform::valueAt(dataSource, 0), kParameterGroupsKey);
   const std::size_t n = platform::isArray(groups) ? groups.size() : 0;
   const auto rows = static_cast<double>((n + kColumns - 1) / kColumns);
   contentView_->setFrame({0, 0, kPanelWidth, rows * kRowHeight - 1});
@@ -82,7 +81,8 @@ void CarConfigListView::setDataSource(const platform::Value& dataSource) {
     button->setBackgroundColor(contentView_->backgroundColor());
     button->setTitleColor(title, platform::ControlState::Normal);
     button->setTitleColor(chosen, platform::ControlState::Selected);
-    button->setTitle(platform::plainTextOf(platform::valueAt(groups, a), kTypeNameKey), platform::ControlState::Normal);
+    button->setTitle(platform::plainTextOf(platform::valueAt(groups, a), kParameterGroupTitleKey),
+                     platform::ControlState::Normal);
     button->titleLabel()->setFont(platform::Font::systemFont(kButtonTextSize));
     button->addTarget(self, &CarConfigListView::btnClicked, platform::ControlEvent::TouchUpInside);
     contentView_->addSubview(button);

@@ -5,6 +5,7 @@
 #include "cars/series/CarCompareManager.h"
 #include "cars/series/CarSeriesHeader.h"
 #include "cars/series/CarSeriesViewController.h"
+#include "core/DeviceChecks.h"
 #include "core/ParentViewController.h"
 #include "core/Theme.h"
 #include "net/PortalHosts.h"
@@ -25,12 +26,10 @@ using platform::Value;
 
 constexpr char kSubSeriesKey[] = "subSeries";
 constexpr char kSubSeriesNameKey[] = "seriesName";
-constexpr char kCarsKey[] = "cars";
-constexpr char kCarIdKey[] = "id";
+constexpr char kSeriesCarsKey[] = "cars";
+constexpr char kSeriesCarIdKey[] = "id";
 constexpr char kCarSeriesIdKey[] = "seriesId";
 constexpr char kCarSeriesNameKey[] = "seriesName";
-
-bool tall() { return platform::Screen::mainScreen().hasTallMode(); }
 
 }  // namespace
 
@@ -51,7 +50,8 @@ void CompareSeriesViewController::setUpScreen() {
 
 void CompareSeriesViewController::buildTable() {
   auto self = std::static_pointer_cast<CompareSeriesViewController>(shared_from_this());
-  seriesTable_ = platform::TableView::create({0, 50, 320, tall() ? 498.0 : 410.0}, platform::TableViewStyle::Plain);
+  seriesTable_ =
+      platform::TableView::create({0, 50, 320, isTallScreen() ? 498.0 : 410.0}, platform::TableViewStyle::Plain);
   seriesTable_->setBackgroundColor(Color::clear());
   seriesTable_->setSeparatorStyle(platform::TableViewCellSeparatorStyle::None);
   seriesTable_->setDataSource(self);
@@ -71,12 +71,14 @@ void CompareSeriesViewController::buildTitleBar() {
 
 void CompareSeriesViewController::buildRefresh() {
   auto self = std::static_pointer_cast<CompareSeriesViewController>(shared_from_this());
-  refreshButton_ = makeCustomButton({125, tall() ? 244.0 : 200.0, 70, 70}, {.picture = kCompareSeriesReloadPicture}, self,
-                                    &CompareSeriesViewController::refreshCilked);
+  refreshButton_ =
+      makeCustomButton({125, isTallScreen() ? 244.0 : 200.0, 70, 70}, {.picture = kCompareSeriesReloadPicture}, self,
+                       &CompareSeriesViewController::refreshCilked);
   refreshButton_->setHidden(true);
   view()->addSubview(refreshButton_);
-  refreshLabel_ = makeLabel({0, tall() ? 312.0 : 268.0, 320, 17},
-                            {.fontSize = 15, .alignment = platform::TextAlignment::Center, .text = kCompareSeriesReloadText});
+  refreshLabel_ =
+      makeLabel({0, isTallScreen() ? 312.0 : 268.0, 320, 17},
+                {.fontSize = 15, .alignment = platform::TextAlignment::Center, .text = kCompareSeriesReloadText});
   refreshLabel_->setHidden(true);
   view()->addSubview(refreshLabel_);
 }
@@ -157,7 +159,7 @@ void CompareSeriesViewController::hudWasHidden(platform::ProgressHud& hud) {
 // Sections and rows are counted by the lists themselves, never by the counts
 // the answer states beside them.
 const Value& CompareSeriesViewController::carsOf(int section) const {
-  return platform::valueFor(platform::valueAt(dataSource_, static_cast<std::size_t>(section)), kCarsKey);
+  return platform::valueFor(platform::valueAt(dataSource_, static_cast<std::size_t>(section)), kSeriesCarsKey);
 }
 
 int CompareSeriesViewController::numberOfSectionsInTableView(platform::TableView&) {
@@ -176,7 +178,7 @@ double CompareSeriesViewController::heightForRowAtIndexPath(platform::TableView&
 Value CompareSeriesViewController::carRecord(int section, int row) const {
   const auto& model = platform::valueAt(carsOf(section), static_cast<std::size_t>(row));
   Value car = platform::isDictionary(model) ? model : platform::dictionary();
-  car[kCarIdKey] = platform::plainTextOf(model, kCarIdKey);
+  car[kSeriesCarIdKey] = platform::plainTextOf(model, kSeriesCarIdKey);
   car[kCarSeriesIdKey] = std::to_string(SeriesID);
   car[kCarSeriesNameKey] =
       platform::plainTextOf(platform::valueAt(dataSource_, static_cast<std::size_t>(section)), kSubSeriesNameKey);
@@ -201,7 +203,7 @@ std::shared_ptr<platform::View> CompareSeriesViewController::viewForHeaderInSect
 void CompareSeriesViewController::didSelectRowAtIndexPath(platform::TableView&, const platform::IndexPath& indexPath) {
   const Value car = carRecord(indexPath.section, indexPath.row);
   CarItem item;
-  item._id = platform::plainTextOf(car, kCarIdKey);
+  item._id = platform::plainTextOf(car, kSeriesCarIdKey);
   item.seriesId = platform::plainTextOf(car, kCarSeriesIdKey);
   if (CarCompareManager::defaultManager().isContainCar(item)) {
     showNotice(kModelAlreadyComparedText);

@@ -19,7 +19,7 @@ namespace {
 using platform::Color;
 
 constexpr int kButtonsPerRow = 4;
-constexpr platform::Size kButtonSize{80, 26};
+constexpr platform::Size kTabButtonSize{80, 26};
 constexpr platform::Size kPitchSize{79, 26};
 
 }  // namespace
@@ -63,10 +63,10 @@ void CarInfoDetailHeader::build() {
 
   auto self = std::static_pointer_cast<CarInfoDetailHeader>(shared_from_this());
   for (std::size_t i = 0; i < btnArray_.size(); ++i) {
-    auto button = makeCustomButton({0, 0, kButtonSize.width, kButtonSize.height},
-                                   {.title = btnArray_[i], .titleFontSize = 14,
-                                    .tag = kGroupButtonTagBase + static_cast<int>(i)},
-                                   self, &CarInfoDetailHeader::btn_clock);
+    auto button =
+        makeCustomButton({0, 0, kTabButtonSize.width, kTabButtonSize.height},
+                         {.title = btnArray_[i], .titleFontSize = 14, .tag = kGroupButtonTagBase + static_cast<int>(i)},
+                         self, &CarInfoDetailHeader::btn_clock);
     button->setCenter(buttonCenter(static_cast<int>(i)));
     button->setBackgroundColor(Color::clear());
     paintButton(*button, i == 0);

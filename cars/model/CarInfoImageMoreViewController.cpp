@@ -3,6 +3,7 @@
 #include <any>
 #include <string>
 
+#include "cars/model/CarInfoDetail.h"
 #include "core/DeviceChecks.h"
 #include "core/ParentViewController.h"
 #include "core/Theme.h"
@@ -29,8 +30,7 @@ constexpr PictureCategory kCategories[kCategoryCount] = {
     {"整体外观", 17, 1, 1}, {"细节外观", 69, 2, 2}, {"空间座椅", 122, 3, 3},
     {"中控区域", 176, 4, 4}, {"重要细节", 228, 5, 6}, {"其他", 282, 6, 5},
 };
-constexpr char kTypeParameter[] = "type";
-constexpr char kCarIdParameter[] = "carId";
+constexpr char kPictureTypeParameter[] = "type";
 constexpr char kSeriesIdParameter[] = "seriesId";
 constexpr double kCategoryWidth = 53;
 constexpr double kTipY = 88;
@@ -178,9 +178,9 @@ void CarInfoImageMoreViewController::getImageData() {
   const std::string url = PortalHosts::url(PortalHost::CarData, modelGallery ? kGetImgMoreByModelPath
                                                                              : kGetImgMoreBySeriesPath);
   const platform::Value parameters =
-      modelGallery ? requestParameters({{kCarIdParameter, id}, {kTypeParameter, std::to_string(category.modelType)}})
-                   : requestParameters(
-                         {{kSeriesIdParameter, id}, {kTypeParameter, std::to_string(category.seriesType)}});
+      modelGallery
+          ? requestParameters({{kCarIdParameter, id}, {kPictureTypeParameter, std::to_string(category.modelType)}})
+          : requestParameters({{kSeriesIdParameter, id}, {kPictureTypeParameter, std::to_string(category.seriesType)}});
   // Each load carries its own number; the answer of a superseded one is dropped.
   const std::uint64_t generation = ++generation_;
   Vorn5APIClient::fetch(url, parameters, {.loadCache = false, .saveCache = true, .needAlert = true}, clickImageType_,

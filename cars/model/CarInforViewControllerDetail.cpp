@@ -1,5 +1,6 @@
 #include "cars/model/CarInforViewControllerDetail.h"
 
+#include "cars/model/CarInfoDetail.h"
 #include "net/PortalHosts.h"
 #include "net/Vorn5APIClient.h"
 #include "platform/ui/View.h"
@@ -7,9 +8,8 @@
 namespace vorn {
 namespace {
 
-constexpr char kCarIdParameter[] = "carId";
 constexpr char kCityIdParameter[] = "cityId";
-constexpr char kTypeParameter[] = "type";
+constexpr char kInfoTypeParameter[] = "type";
 
 // Keys of the summary.
 constexpr char kNameKey[] = "name";
@@ -106,12 +106,12 @@ void CarInforViewControllerDetail::sendDealerRequest(bool byPicker) {
       PortalHosts::url(PortalHost::CarData, kGetDealersByCarIdPath),
       requestParameters({{kCarIdParameter, std::to_string(CarID_)},
                          {kCityIdParameter, std::to_string(CityID_)},
-                         {kTypeParameter, std::to_string(type_)}}),
+                         {kInfoTypeParameter, std::to_string(type_)}}),
       {.loadCache = false, .saveCache = true, .needAlert = true},
-      platform::weakCallback(this, [generation, byPicker](CarInforViewControllerDetail& self,
-                                                          const platform::Value& answer, const auto&) {
-        byPicker ? self.pickerDealersArrived(answer, generation) : self.dealersArrived(answer, generation);
-      }));
+      platform::weakCallback(
+          this, [generation, byPicker](CarInforViewControllerDetail& self, const platform::Value& answer, const auto&) {
+            byPicker ? self.pickerDealersArrived(answer, generation) : self.dealersArrived(answer, generation);
+          }));
 }
 
 void CarInforViewControllerDetail::dealersArrived(const platform::Value& answer, std::uint64_t generation) {

@@ -17,7 +17,7 @@ namespace {
 using platform::Color;
 using platform::TextAlignment;
 
-constexpr platform::Size kButtonSize{320, 48};
+constexpr platform::Size kRowButtonSize{320, 48};
 constexpr double kPriceX = 220;
 constexpr double kPriceWidth = 70;
 // The right edge of "万", where a price in words ends.
@@ -62,7 +62,7 @@ std::shared_ptr<InfoDetailCarSeriesListViewCell> InfoDetailCarSeriesListViewCell
 
 void InfoDetailCarSeriesListViewCell::build() {
   setBackgroundColor(Color::clear());
-  carBtn_ = makeCustomButton({0, 0, kButtonSize.width, kButtonSize.height}, {.tag = 1});
+  carBtn_ = makeCustomButton({0, 0, kRowButtonSize.width, kRowButtonSize.height}, {.tag = 1});
   contentView()->addSubview(carBtn_);
   img_line_ = platform::ImageView::create({0, 48, 320, 1});
   contentView()->addSubview(img_line_);
@@ -124,8 +124,8 @@ void InfoDetailCarSeriesListViewCell::Item_Click() {
 }
 
 void InfoDetailCarSeriesListViewCell::whiteTheme() {
-  setBtnNormal(*carBtn_, kButtonSize, 236 / 255.f, 236 / 255.f, 236 / 255.f, 1);
-  setBtnHighlighted(*carBtn_, kButtonSize, 100 / 255.f, 100 / 255.f, 100 / 255.f);
+  setBtnNormal(*carBtn_, kRowButtonSize, 236 / 255.f, 236 / 255.f, 236 / 255.f, 1);
+  setBtnHighlighted(*carBtn_, kRowButtonSize, 100 / 255.f, 100 / 255.f, 100 / 255.f);
   titleLbl_->setTextColor(Color::rgb255(69, 69, 69));
   lab_ZhiDaojia_->setTextColor(Color::rgb255(148, 148, 148));
   img_line_->setBackgroundColor(Color::rgb255(223, 223, 223));
@@ -137,8 +137,8 @@ void InfoDetailCarSeriesListViewCell::whiteTheme() {
 }
 
 void InfoDetailCarSeriesListViewCell::blackTheme() {
-  setBtnNormal(*carBtn_, kButtonSize, 36 / 255.f, 37 / 255.f, 41 / 255.f, 1);
-  setBtnHighlighted(*carBtn_, kButtonSize, 100 / 255.f, 100 / 255.f, 100 / 255.f);
+  setBtnNormal(*carBtn_, kRowButtonSize, 36 / 255.f, 37 / 255.f, 41 / 255.f, 1);
+  setBtnHighlighted(*carBtn_, kRowButtonSize, 100 / 255.f, 100 / 255.f, 100 / 255.f);
   titleLbl_->setTextColor(Color::rgb255(165, 175, 187));
   lab_ZhiDaojia_->setTextColor(Color::rgb255(165, 175, 187));
   img_line_->setBackgroundColor(Color::rgb255(55, 57, 62));

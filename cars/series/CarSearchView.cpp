@@ -35,7 +35,7 @@ namespace {
 using platform::Color;
 using platform::Rect;
 
-constexpr double kRowHeight = kCarSearchCellHeight;
+constexpr double kSearchRowHeight = kCarSearchCellHeight;
 constexpr char kSearchBoxPicture[] = "5.0_Search_Input.png";
 constexpr char kSearchBoxPictureNight[] = "5.0_Search_Input_black.png";
 constexpr char kClearPicture[] = "5.0_Search_Btn_Close.png";
@@ -574,7 +574,9 @@ std::shared_ptr<platform::TableViewCell> CarSearchView::cellForRowAtIndexPath(pl
   return cell;
 }
 
-double CarSearchView::heightForRowAtIndexPath(platform::TableView&, const platform::IndexPath&) { return kRowHeight; }
+double CarSearchView::heightForRowAtIndexPath(platform::TableView&, const platform::IndexPath&) {
+  return kSearchRowHeight;
+}
 
 double CarSearchView::heightForHeaderInSection(platform::TableView&, int) { return 0; }
 

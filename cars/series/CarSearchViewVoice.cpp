@@ -29,7 +29,7 @@ constexpr double kBarWidth = 45;
 // The bottom of the volume track; the bar grows upward from it.
 double barBottom() { return isTallScreen() ? 478 : 390; }
 // The panel's pieces sit 88 points lower on the tall screen.
-double lowered(double y) { return isTallScreen() ? y + 88 : y; }
+double loweredOnTallScreen(double y) { return isTallScreen() ? y + 88 : y; }
 
 }  // namespace
 
@@ -62,7 +62,7 @@ void CarSearchView::buildAudioView() {
   auto closeArea = makeCustomButton(bounds(), {}, self, &CarSearchView::exitAudioSearch);
   audioView_->addSubview(closeArea);
 
-  auto track = platform::View::create({kBarLeft, lowered(355), kBarWidth, kMaxVolume});
+  auto track = platform::View::create({kBarLeft, loweredOnTallScreen(355), kBarWidth, kMaxVolume});
   track->setBackgroundColor(day ? Color::white() : Color::rgb255(209, 216, 220));
   audioView_->addSubview(track);
 
@@ -70,13 +70,13 @@ void CarSearchView::buildAudioView() {
   volueView_->setBackgroundColor(day ? Color::rgb255(50, 214, 197) : Color::rgb255(47, 172, 159));
   audioView_->addSubview(volueView_);
 
-  audioSearchBtn_ = makeCustomButton({121, lowered(340), 75, 75});
+  audioSearchBtn_ = makeCustomButton({121, loweredOnTallScreen(340), 75, 75});
   audioSearchBtn_->setImage(platform::Image::imageNamed(day ? kMicrophonePicture : kMicrophonePictureNight),
                             platform::ControlState::Normal);
   audioSearchBtn_->addTarget(self, &CarSearchView::needStopRecordAndUpload, platform::ControlEvent::TouchUpInside);
   audioView_->addSubview(audioSearchBtn_);
 
-  closeBtn_ = makeCustomButton({270, lowered(410), 40, 40});
+  closeBtn_ = makeCustomButton({270, loweredOnTallScreen(410), 40, 40});
   closeBtn_->setImage(platform::Image::imageNamed(day ? kClosePicture : kClosePictureNight),
                       platform::ControlState::Normal);
   closeBtn_->addTarget(self, &CarSearchView::exitAudioSearch, platform::ControlEvent::TouchUpInside);

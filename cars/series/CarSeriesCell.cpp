@@ -16,13 +16,13 @@ namespace vorn {
 namespace {
 
 using platform::Color;
-constexpr double kFontSize = 14;
+constexpr double kSeriesCellFontSize = 14;
 constexpr double kPriceLeft = 220;
 constexpr double kNoQuoteLeft = 235;  // right edge 305, the right edge of "万"
 
 double textWidth(const std::string& text, double maxWidth) {
-  return platform::TextMetrics::sizeOfText(text, platform::Font::systemFont(kFontSize), {maxWidth, 5000},
-                              platform::LineBreakMode::WordWrap)
+  return platform::TextMetrics::sizeOfText(text, platform::Font::systemFont(kSeriesCellFontSize), {maxWidth, 5000},
+                                           platform::LineBreakMode::WordWrap)
       .width;
 }
 
@@ -61,30 +61,31 @@ void CarSeriesCell::build() {
   comBtn_->setBackgroundColor(Color::clear());
   contentView()->addSubview(comBtn_);
 
-  titleLbl_ = makeLabel({65, 10, 250, 15}, {.fontSize = kFontSize, .minimumFontSize = kFontSize});
+  titleLbl_ = makeLabel({65, 10, 250, 15}, {.fontSize = kSeriesCellFontSize, .minimumFontSize = kSeriesCellFontSize});
   titleLbl_->setNumberOfLines(1);
   contentView()->addSubview(titleLbl_);
 
-  lab_ZhiDaojia_ =
-      makeLabel({0, 35, 60, 15},
-                {.fontSize = kFontSize, .alignment = platform::TextAlignment::Right, .minimumFontSize = kFontSize});
+  lab_ZhiDaojia_ = makeLabel({0, 35, 60, 15}, {.fontSize = kSeriesCellFontSize,
+                                               .alignment = platform::TextAlignment::Right,
+                                               .minimumFontSize = kSeriesCellFontSize});
   lab_ZhiDaojia_->setText(kGuidePriceText);
   contentView()->addSubview(lab_ZhiDaojia_);
 
-  priceLbl_ =
-      makeLabel({kPriceLeft, 35, 70, 15},
-                {.fontSize = kFontSize, .alignment = platform::TextAlignment::Right, .minimumFontSize = kFontSize});
+  priceLbl_ = makeLabel({kPriceLeft, 35, 70, 15}, {.fontSize = kSeriesCellFontSize,
+                                                   .alignment = platform::TextAlignment::Right,
+                                                   .minimumFontSize = kSeriesCellFontSize});
   contentView()->addSubview(priceLbl_);
 
-  lab_Wan_ = makeLabel({290, 35, 15, 15}, {.fontSize = kFontSize, .minimumFontSize = kFontSize});
+  lab_Wan_ = makeLabel({290, 35, 15, 15}, {.fontSize = kSeriesCellFontSize, .minimumFontSize = kSeriesCellFontSize});
   lab_Wan_->setText(kWanText);
   contentView()->addSubview(lab_Wan_);
 
-  lab_Engine_ = makeLabel({65, 35, 100, 15}, {.fontSize = kFontSize, .minimumFontSize = kFontSize});
+  lab_Engine_ = makeLabel({65, 35, 100, 15}, {.fontSize = kSeriesCellFontSize, .minimumFontSize = kSeriesCellFontSize});
   lab_Engine_->setLineBreakMode(platform::LineBreakMode::WordWrap);
   contentView()->addSubview(lab_Engine_);
 
-  lab_ShoudongorZidong_ = makeLabel({73, 35, 127, 15}, {.fontSize = kFontSize, .minimumFontSize = kFontSize});
+  lab_ShoudongorZidong_ =
+      makeLabel({73, 35, 127, 15}, {.fontSize = kSeriesCellFontSize, .minimumFontSize = kSeriesCellFontSize});
   lab_ShoudongorZidong_->setLineBreakMode(platform::LineBreakMode::WordWrap);
   contentView()->addSubview(lab_ShoudongorZidong_);
 

@@ -11,7 +11,7 @@
 namespace vorn {
 namespace {
 using platform::Color;
-constexpr double kFontSize = 13;
+constexpr double kSeriesHeaderFontSize = 13;
 }  // namespace
 
 CarSeriesHeader::CarSeriesHeader() : platform::View(platform::Rect{0, 0, 320, 21}) {}
@@ -33,13 +33,16 @@ std::shared_ptr<CarSeriesHeader> CarSeriesHeader::initWithName(const std::string
   header->seriesBg_->setTag(kSeriesHeaderBgTag);
   header->addSubview(header->seriesBg_);
 
-  header->lab_duibi_ = makeLabel({19, 1, 40, 18}, {.fontSize = kFontSize,
-                                                   .text = kSeriesHeaderDuibiText, .tag = kSeriesHeaderDuibiTag});
+  header->lab_duibi_ =
+      makeLabel({19, 1, 40, 18},
+                {.fontSize = kSeriesHeaderFontSize, .text = kSeriesHeaderDuibiText, .tag = kSeriesHeaderDuibiTag});
   header->lab_duibi_->setHidden(hiddenDuibi);
   header->addSubview(header->lab_duibi_);
 
-  header->nameLbl_ = makeLabel({10, 1, 300, 18}, {.fontSize = kFontSize, .alignment = platform::TextAlignment::Center,
-                                                  .text = name, .tag = kSeriesHeaderNameTag});
+  header->nameLbl_ = makeLabel({10, 1, 300, 18}, {.fontSize = kSeriesHeaderFontSize,
+                                                  .alignment = platform::TextAlignment::Center,
+                                                  .text = name,
+                                                  .tag = kSeriesHeaderNameTag});
   header->addSubview(header->nameLbl_);
 
   header->applyCurrentTheme();

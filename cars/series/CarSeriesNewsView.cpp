@@ -25,13 +25,11 @@ namespace {
 
 using platform::Color;
 
-constexpr char kFooterIdentifier[] = "UITableNewCell";
-constexpr int kFooterLabelTag = 100;
-constexpr double kRowHeight = 60;
-constexpr double kPagingSlack = 80;
+constexpr char kNewsFooterIdentifier[] = "UITableNewCell";
+constexpr int kNewsFooterLabelTag = 100;
+constexpr double kNewsRowHeight = 60;
+constexpr double kNewsPagingSlack = 80;
 const char* const kSubTabNames[] = {"评测", "导购", "资讯", "行情"};
-
-double byScreen(double short480, double tall568) { return isTallScreen() ? tall568 : short480; }
 
 // The portal's "type" of each sub-tab.
 const char* portalType(int newsInfoType) {
@@ -65,24 +63,25 @@ void CarSeriesNewsView::build() {
   auto self = std::static_pointer_cast<CarSeriesNewsView>(shared_from_this());
   addHeaderView();
 
-  tableview_ = platform::TableView::create({0, 0, 320, byScreen(367, 455)}, platform::TableViewStyle::Plain);
+  tableview_ =
+      platform::TableView::create({0, 0, 320, byScreenHeight<double>(367, 455)}, platform::TableViewStyle::Plain);
   tableview_->setDataSource(std::static_pointer_cast<platform::TableViewDataSource>(self));
   tableview_->setDelegate(std::static_pointer_cast<platform::TableViewDelegate>(self));
   tableview_->setBackgroundColor(Color::clear());
   tableview_->setSeparatorStyle(platform::TableViewCellSeparatorStyle::None);
-  tableview_->setRowHeight(kRowHeight);
+  tableview_->setRowHeight(kNewsRowHeight);
   tableview_->setSectionHeaderHeight(60);
   tableview_->setTableHeaderView(headView_);
   addSubview(tableview_);
 
   loadview_ = platform::ActivityIndicatorView::initWithActivityIndicatorStyle(
       isDayTheme() ? platform::ActivityIndicatorViewStyle::Gray : platform::ActivityIndicatorViewStyle::White);
-  loadview_->setFrame({150, byScreen(145, 189), 20, 20});
+  loadview_->setFrame({150, byScreenHeight<double>(145, 189), 20, 20});
   loadview_->setHidesWhenStopped(true);
   loadview_->startAnimating();
   addSubview(loadview_);
 
-  lab_noDataTip_ = makeLabel({110, byScreen(170, 214), 100, 15},
+  lab_noDataTip_ = makeLabel({110, byScreenHeight<double>(170, 214), 100, 15},
                              {.fontSize = 14, .alignment = platform::TextAlignment::Center, .minimumFontSize = 14});
   lab_noDataTip_->setText(kNoNewsOfKindText);
   lab_noDataTip_->setHidden(true);
@@ -90,14 +89,14 @@ void CarSeriesNewsView::build() {
 
   refresh_btn_ = platform::Button::buttonWithType(platform::ButtonType::Custom);
   refresh_btn_->setExclusiveTouch(true);
-  refresh_btn_->setFrame({125, byScreen(125, 169), 70, 70});
+  refresh_btn_->setFrame({125, byScreenHeight<double>(125, 169), 70, 70});
   refresh_btn_->setImage(platform::Image::imageNamed("Other_Btn_Fresh.png"), platform::ControlState::Normal);
   refresh_btn_->setBackgroundColor(Color::clear());
   refresh_btn_->addTarget(self, &CarSeriesNewsView::refreshCilked, platform::ControlEvent::TouchUpInside);
   refresh_btn_->setHidden(true);
   addSubview(refresh_btn_);
 
-  refreshLal_ = makeLabel({113, byScreen(193, 237), 100, 15},
+  refreshLal_ = makeLabel({113, byScreenHeight<double>(193, 237), 100, 15},
                           {.fontSize = 15, .alignment = platform::TextAlignment::Center, .minimumFontSize = 15});
   refreshLal_->setText(kRefreshViewText);
   refreshLal_->setHidden(true);
@@ -277,10 +276,13 @@ std::shared_ptr<platform::TableViewCell> CarSeriesNewsView::cellForRowAtIndexPat
     });
     return cell;
   }
-  return seriesFooterCell(tableView, {kFooterIdentifier, kFooterLabelTag, 14, 30}, day, newsLast_ == "1", loadingIndiView_);
+  return seriesFooterCell(tableView, {kNewsFooterIdentifier, kNewsFooterLabelTag, 14, 30}, day, newsLast_ == "1",
+                          loadingIndiView_);
 }
 
-double CarSeriesNewsView::heightForRowAtIndexPath(platform::TableView&, const platform::IndexPath&) { return kRowHeight; }
+double CarSeriesNewsView::heightForRowAtIndexPath(platform::TableView&, const platform::IndexPath&) {
+  return kNewsRowHeight;
+}
 double CarSeriesNewsView::heightForHeaderInSection(platform::TableView&, int) { return 0; }
 std::shared_ptr<platform::View> CarSeriesNewsView::viewForHeaderInSection(platform::TableView&, int) { return nullptr; }
 
@@ -290,7 +292,7 @@ void CarSeriesNewsView::didSelectRowAtIndexPath(platform::TableView&, const plat
 
 void CarSeriesNewsView::scrollViewDidEndDragging(platform::ScrollView& scrollView, bool) {
   if (newsLast_ != "0") return;
-  if (scrollView.contentSize().height - scrollView.contentOffset().y <= frame().height() - kPagingSlack) getMore();
+  if (scrollView.contentSize().height - scrollView.contentOffset().y <= frame().height() - kNewsPagingSlack) getMore();
 }
 
 void CarSeriesNewsView::openArticle(const platform::Value& item) {

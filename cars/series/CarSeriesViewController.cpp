@@ -13,6 +13,7 @@
 #include "core/PhoneData.h"
 #include "core/ScreenOpeners.h"
 #include "core/Theme.h"
+#include "core/UsageEvent.h"
 #include "dealers/CarSeriesDealerCell.h"
 #include "dealers/CityChangViewController.h"
 #include "net/PortalHosts.h"
@@ -23,7 +24,6 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/services/UsageAnalytics.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -45,7 +45,6 @@ using platform::Rect;
 // Series answer fields.
 constexpr char kBnameKey[] = "bname";
 constexpr char kLevelNameKey[] = "level_name";
-constexpr char kPriceKey[] = "price";
 constexpr char kImageNumKey[] = "imageNum";
 constexpr char kImageBigUrlKey[] = "imageBigUrl";
 constexpr char kImageColorKey[] = "imageColor";
@@ -66,8 +65,6 @@ constexpr double kPressDuration = 0.3;
 constexpr double kPageNoticeSeconds = 1.5;
 constexpr double kFlightDelay = 0.1;
 constexpr platform::Size kPictureSize{320, 160};
-
-double byScreen(double short480, double tall568) { return isTallScreen() ? tall568 : short480; }
 
 double textWidth(const std::string& text, double fontSize, double maxWidth) {
   return platform::TextMetrics::sizeOfText(text, platform::Font::systemFont(fontSize), {maxWidth, 5000},
@@ -99,8 +96,6 @@ int tagForTab(int tab) {
 double underlineX(int tag) { return 12 + 80.0 * (tag - kModelsTabTag); }
 
 Color chosenTabColor(bool day) { return day ? Color::rgb255(52, 160, 217) : Color::rgb255(61, 132, 170); }
-
-void report(const char* event) { platform::services::UsageAnalytics::shared().event(event); }
 
 }  // namespace
 
@@ -139,7 +134,7 @@ void CarSeriesViewController::observe() {
 
 void CarSeriesViewController::build() {
   auto root = view();
-  const double height = byScreen(480, 568);
+  const double height = byScreenHeight<double>(480, 568);
   img_bgImageView_ = platform::ImageView::create({0, 0, 320, height});
   img_bgImageView_->setBackgroundColor(Color::rgb255(236, 236, 236));
   root->addSubview(img_bgImageView_);
@@ -213,7 +208,8 @@ void CarSeriesViewController::build() {
 
   addHeadView();
 
-  tableview_ = platform::TableView::create({0, 91, 320, byScreen(368, 456)}, platform::TableViewStyle::Plain);
+  tableview_ =
+      platform::TableView::create({0, 91, 320, byScreenHeight<double>(368, 456)}, platform::TableViewStyle::Plain);
   tableview_->setDataSource(std::static_pointer_cast<platform::TableViewDataSource>(self));
   tableview_->setDelegate(std::static_pointer_cast<platform::TableViewDelegate>(self));
   tableview_->setBackgroundColor(Color::clear());
@@ -225,17 +221,17 @@ void CarSeriesViewController::build() {
 
   loadview_ = platform::ActivityIndicatorView::initWithActivityIndicatorStyle(
       isDayTheme() ? platform::ActivityIndicatorViewStyle::Gray : platform::ActivityIndicatorViewStyle::White);
-  loadview_->setFrame({150, byScreen(235, 279), 20, 20});
+  loadview_->setFrame({150, byScreenHeight<double>(235, 279), 20, 20});
   loadview_->setHidesWhenStopped(true);
   root->addSubview(loadview_);
 
   std::weak_ptr<CarSeriesViewController> weak = self;
   if (const auto& make = CarSectionOpeners::shared().compareButton) {
-    btn_Compare_ = make({280, byScreen(414, 502), 40, 40}, [weak] {
+    btn_Compare_ = make({280, byScreenHeight<double>(414, 502), 40, 40}, [weak] {
       if (auto page = weak.lock()) page->doCompare();
     });
   }
-  if (!btn_Compare_) btn_Compare_ = platform::View::create({280, byScreen(414, 502), 40, 40});
+  if (!btn_Compare_) btn_Compare_ = platform::View::create({280, byScreenHeight<double>(414, 502), 40, 40});
   root->addSubview(btn_Compare_);
 
   floating_imageview_ = platform::ImageView::create({0, 0, 280, 37});
@@ -243,15 +239,15 @@ void CarSeriesViewController::build() {
 
   titleLbl_->setText(initialTitle_);
 
-  refresh_btn_ = makeCustomButton({125, byScreen(185, 229), 70, 70});
+  refresh_btn_ = makeCustomButton({125, byScreenHeight<double>(185, 229), 70, 70});
   refresh_btn_->setImage(platform::Image::imageNamed("Other_Btn_Fresh.png"), platform::ControlState::Normal);
   refresh_btn_->addTarget(self, &CarSeriesViewController::refreshCilked, platform::ControlEvent::TouchUpInside);
   refresh_btn_->setBackgroundColor(Color::clear());
   refresh_btn_->setHidden(true);
   root->addSubview(refresh_btn_);
 
-  refreshLal_ =
-      makeLabel({113, byScreen(253, 297), 100, 15}, {.fontSize = 15, .alignment = platform::TextAlignment::Center});
+  refreshLal_ = makeLabel({113, byScreenHeight<double>(253, 297), 100, 15},
+                          {.fontSize = 15, .alignment = platform::TextAlignment::Center});
   refreshLal_->setTextColor(Color::rgb255(159, 159, 159));
   refreshLal_->setText(kRefreshViewText);
   refreshLal_->setHidden(true);
@@ -263,14 +259,14 @@ void CarSeriesViewController::build() {
   lab_TipNoProvinceInfo_->setHidden(true);
   tableview_->addSubview(lab_TipNoProvinceInfo_);
 
-  promptlbl_ =
-      makeLabel({110, byScreen(310, 354), 100, 15}, {.fontSize = 14, .alignment = platform::TextAlignment::Center});
+  promptlbl_ = makeLabel({110, byScreenHeight<double>(310, 354), 100, 15},
+                         {.fontSize = 14, .alignment = platform::TextAlignment::Center});
   promptlbl_->setMinimumFontSize(14);
   promptlbl_->setText(kNotOnSalePrompt);
   promptlbl_->setHidden(true);
   tableview_->addSubview(promptlbl_);
 
-  carSeriesNewsView_ = CarSeriesNewsView::initWithFrame({0, 91, 320, byScreen(409, 497)});
+  carSeriesNewsView_ = CarSeriesNewsView::initWithFrame({0, 91, 320, byScreenHeight<double>(409, 497)});
   carSeriesNewsView_->setBackgroundColor(Color::clear());
   carSeriesNewsView_->setSeriesID(SeriesID);
   carSeriesNewsView_->setHidden(true);
@@ -431,7 +427,7 @@ void CarSeriesViewController::showReload() {
 }
 
 void CarSeriesViewController::applySaleMode() {
-  const bool notOnSale = platform::plainTextOf(carInfoDic_, kPriceKey) == kNotOnSalePrice;
+  const bool notOnSale = platform::plainTextOf(carInfoDic_, kSeriesInfoPriceKey) == kNotOnSalePrice;
   promptlbl_->setHidden(!notOnSale);
   btn_smsBtn_->setHidden(!notOnSale);
   lab_smsBtnTip_->setHidden(!notOnSale);
@@ -525,7 +521,7 @@ void CarSeriesViewController::setCarData() {
   // of the table starts under it instead of covering it.
   headView_->setFrame({0, 90, 320, img_allCarTypeBG_->frame().maxY()});
   tableview_->setTableHeaderView(headView_);
-  tableview_->setFrame({0, 91, 320, byScreen(368, 456)});
+  tableview_->setFrame({0, 91, 320, byScreenHeight<double>(368, 456)});
 
   std::string address;
   if (colors > 0) {
@@ -803,16 +799,16 @@ void CarSeriesViewController::showTabControls(int tag) {
       break;
     }
     case kNewsTabTag:
-      report(kNewsTabEvent);
+      reportUsageEvent(kNewsTabEvent);
       carSeriesNewsView_->setHidden(false);
       tableview_->setHidden(true);
       break;
     case kDealersTabTag:
-      report(kDealersTabEvent);
+      reportUsageEvent(kDealersTabEvent);
       btn_city_->setHidden(false);
       break;
     default:
-      report(kDeliveryTabEvent);
+      reportUsageEvent(kDeliveryTabEvent);
       btn_EnterForum_->setHidden(false);
       break;
   }
@@ -1048,13 +1044,13 @@ void CarSeriesViewController::doClickCarColorBtn(platform::Control& sender) {
     img_colorBtnBG_->setFrame({origin.x - 4.5, origin.y - 4.5, 30, 30});
     img_colorBtnBG_->setHidden(false);
   }
-  report(kColorEvent);
+  reportUsageEvent(kColorEvent);
   img_carDefaultImage_->setHidden(false);
   loadHeaderPicture(platform::plainTextOf(carColorArray_[static_cast<std::size_t>(index)], kImageColorUrlKey), true);
 }
 
 void CarSeriesViewController::doSmSClick() {
-  report(kSeriesAskPriceEvent);
+  reportUsageEvent(kSeriesAskPriceEvent);
   lab_smsBtnTip_->setTextColor(Color::white());
   const auto& open = ScreenOpeners::shared().priceInquiry;
   if (!open) return;
@@ -1079,7 +1075,7 @@ void CarSeriesViewController::displayFloating(int offset) {
   const double headerHeight = headView_ ? headView_->frame().height() : 0;
   const Rect from{10, offset + headerHeight + 110, 280, 35};
   const Rect through{0, offset + headerHeight + 90, 320, 50};
-  const Rect to{300, byScreen(440, 528), 0, 0};
+  const Rect to{300, byScreenHeight<double>(440, 528), 0, 0};
   view()->addSubview(floating_imageview_);
   startAnimationCycle(from, through, to);
 }

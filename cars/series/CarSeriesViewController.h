@@ -44,6 +44,8 @@ namespace vorn {
 class CarSeriesCell;
 
 inline constexpr char kGetSeriesInfoPath[] = "/interface/vorn/GetSeriesInfoByPSeriesNew.php";
+// The series answer's price (kNotOnSalePrice before the series is on sale).
+inline constexpr char kSeriesInfoPriceKey[] = "price";
 inline constexpr char kSearchReloadDataNotification[] = "searchReloadData";
 inline constexpr char kNotOnSalePrice[] = "未上市";
 inline constexpr char kNotOnSalePrompt[] = "此车暂未上市";

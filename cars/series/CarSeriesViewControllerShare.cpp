@@ -4,6 +4,7 @@
 #include "cars/series/CarSeriesViewController.h"
 #include "core/AppDelegate.h"
 #include "core/ShareKeys.h"
+#include "core/UsageEvent.h"
 #include "net/PortalHosts.h"
 #include "net/Vorn5APIClient.h"
 #include "platform/foundation/ObjectFormat.h"
@@ -11,27 +12,23 @@
 #include "platform/foundation/Url.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/Pasteboard.h"
-#include "platform/services/UsageAnalytics.h"
 #include "platform/services/WeChatShare.h"
 #include "platform/services/WeiboConnect.h"
 #include "platform/ui/Image.h"
+#include "ui/ShareEvents.h"
 #include "ui/ShareItem.h"
 #include "ui/WebViewController.h"
 
 namespace vorn {
 namespace {
 
-constexpr char kPriceKey[] = "price";
 constexpr char kWeiboPictureKey[] = "imageBigUrl";
 constexpr char kWeChatPictureKey[] = "image";
-constexpr char kWeiboScope[] = "all";
 constexpr char kWeiboPriceText[] = "，厂商指导价：";
 constexpr char kWeiboMoreText[] = "，查看更多内容：";
 constexpr char kWeiboSignature[] = " //分享自@沃恩汽车 iPhone客户端，下载地址：";
 constexpr char kWeChatChatDescription[] = "厂商指导价：%@，点击查看更多内容。[分享自沃恩汽车iPhone客户端]";
 constexpr char kWeChatMomentsFormat[] = "%@，厂商指导价：%@，点击查看更多。";
-
-void report(const char* event) { platform::services::UsageAnalytics::shared().event(event); }
 
 // Share pictures come only from web addresses.
 bool isWebAddress(const std::string& url) {
@@ -48,14 +45,14 @@ std::string CarSeriesViewController::seriesLink() const {
 }
 
 std::string CarSeriesViewController::weiboText() const {
-  return SeriesName + kWeiboPriceText + platform::plainTextOf(carInfoDic_, kPriceKey) + kWeiboMoreText + seriesLink() +
-         kWeiboSignature + PortalHosts::url(PortalHost::MobileWeb, kDownloadPagePath) + " ";
+  return SeriesName + kWeiboPriceText + platform::plainTextOf(carInfoDic_, kSeriesInfoPriceKey) + kWeiboMoreText +
+         seriesLink() + kWeiboSignature + PortalHosts::url(PortalHost::MobileWeb, kDownloadPagePath) + " ";
 }
 
 void CarSeriesViewController::doShare() {
   // Until the series answer is in there is no price to name.
   if (!platform::isDictionary(carInfoDic_)) return;
-  report(kShareEvent);
+  reportUsageEvent(kShareEvent);
   auto sheet = ShareActionView::initWithDelegate(
       std::static_pointer_cast<ShareActionViewDelegate>(std::static_pointer_cast<CarSeriesViewController>(shared_from_this())),
       {ShareItem::initWithTitle(kShareSinaWeiboTitle, kShareSinaWeiboImage),
@@ -73,7 +70,7 @@ void CarSeriesViewController::didDismissWithIconItemIndex(ShareActionView&, int 
 
 void CarSeriesViewController::didDismissWithButtonIndex(ShareActionView& sheet, int index) {
   if (index == sheet.cancelButtonIndex()) return;
-  report(kShareCopyLinkEvent);
+  reportUsageEvent(kShareCopyLinkEvent);
   platform::services::Pasteboard::general().setString(seriesLink());
   showNotice(kCopiedText);
 }
@@ -90,7 +87,7 @@ void CarSeriesViewController::withSharePicture(const char* key, std::function<vo
 }
 
 void CarSeriesViewController::shareToWeibo() {
-  report(kShareWeiboEvent);
+  reportUsageEvent(kShareWeiboEvent);
   auto& weibo = platform::services::WeiboConnect::shared();
   if (platform::UserDefaults::standardUserDefaults().objectForKey(kSinaWeiboAuthData).is_null()) {
     weibo.sendAuthorizeRequest(PortalHosts::url(PortalHost::Forum, "/"), kWeiboScope);
@@ -108,8 +105,8 @@ void CarSeriesViewController::shareToWeibo() {
 
 void CarSeriesViewController::shareToWeChat(int scene) {
   const bool chat = scene == platform::services::kWeChatSceneSession;
-  report(chat ? kShareWeChatEvent : kShareMomentsEvent);
-  const std::string price = platform::plainTextOf(carInfoDic_, kPriceKey);
+  reportUsageEvent(chat ? kShareWeChatEvent : kShareMomentsEvent);
+  const std::string price = platform::plainTextOf(carInfoDic_, kSeriesInfoPriceKey);
   const std::string title = chat ? SeriesName : platform::fillObjects(kWeChatMomentsFormat, {SeriesName, price});
   const std::string description = chat ? platform::fillObjects(kWeChatChatDescription, {price}) : title;
   const std::string link = seriesLink();

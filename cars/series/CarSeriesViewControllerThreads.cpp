@@ -27,12 +27,12 @@ using platform::Color;
 constexpr char kPostsKey[] = "posts";
 constexpr char kThreadNumKey[] = "threadNum";
 constexpr char kClubIdKey[] = "clubid";
-constexpr char kFooterIdentifier[] = "UITableJobCell";
-constexpr int kFooterLabelTag = 201;
+constexpr char kThreadsFooterIdentifier[] = "UITableJobCell";
+constexpr int kThreadsFooterLabelTag = 201;
 constexpr int kNoJobLabelTag = 100;
 constexpr int kNoJobButtonTag = 150;
 constexpr int kJobPageSize = 20;
-constexpr double kPagingSlack = 80;
+constexpr double kThreadsPagingSlack = 80;
 
 }  // namespace
 
@@ -133,13 +133,13 @@ std::shared_ptr<platform::TableViewCell> CarSeriesViewController::threadCell(pla
         std::static_pointer_cast<CarSeriesViewController>(shared_from_this())));
     return cell;
   }
-  return seriesFooterCell(tableView, {kFooterIdentifier, kFooterLabelTag, 20, 36}, isDayTheme(),
+  return seriesFooterCell(tableView, {kThreadsFooterIdentifier, kThreadsFooterLabelTag, 20, 36}, isDayTheme(),
                           static_cast<int>(jobArray_.size()) == jobPostNums_, loadingIndiView_);
 }
 
 void CarSeriesViewController::scrollViewDidEndDragging(platform::ScrollView& scrollView, bool) {
   if (displayInfoType_ != kDeliveryTab || static_cast<int>(jobArray_.size()) == jobPostNums_) return;
-  if (scrollView.contentSize().height - scrollView.contentOffset().y <= view()->frame().height() - kPagingSlack)
+  if (scrollView.contentSize().height - scrollView.contentOffset().y <= view()->frame().height() - kThreadsPagingSlack)
     getCarJobMore();
 }
 

@@ -19,7 +19,7 @@ constexpr char kBrandsKey[] = "brands";
 constexpr char kIdKey[] = "id";
 constexpr char kNameKey[] = "name";
 constexpr char kIconKey[] = "icon";
-constexpr char kPriceKey[] = "price";
+constexpr char kCataloguePriceKey[] = "price";
 constexpr char kSubBrandsKey[] = "subBrands";
 constexpr char kSubBrandIdKey[] = "subBrandId";
 constexpr char kSeriesKey[] = "series";
@@ -51,7 +51,7 @@ platform::Value seriesRecord(const platform::Value& series) {
   copyIfPresent(series, kIdKey, record, kSeriesIDKey);
   copyIfPresent(series, kNameKey, record, kSeriesNameKey);
   // Stored records keep "" for a missing price or picture, never "(null)".
-  record[kSeriesPriceKey] = platform::plainTextOf(series, kPriceKey);
+  record[kSeriesPriceKey] = platform::plainTextOf(series, kCataloguePriceKey);
   record[kSeriesIconKey] = platform::plainTextOf(series, kIconKey);
   platform::Value years = platform::array();
   forEachDictionary(series, kYearKey, [&](const platform::Value& year) {
@@ -79,7 +79,7 @@ platform::Value brandAttributes(const platform::Value& brand) {
   copyIfPresent(brand, kIdKey, attributes, kBrandIDKey);
   copyIfPresent(brand, kNameKey, attributes, kBrandNameKey);
   copyIfPresent(brand, kIconKey, attributes, kBrandIconKey);
-  copyIfPresent(brand, kPriceKey, attributes, kBrandPriceKey);
+  copyIfPresent(brand, kCataloguePriceKey, attributes, kBrandPriceKey);
   platform::Value subBrands = platform::array();
   forEachDictionary(brand, kSubBrandsKey, [&](const platform::Value& subBrand) { subBrands.push_back(subBrandRecord(subBrand)); });
   attributes[kSubBrandListKey] = std::move(subBrands);

@@ -11,12 +11,13 @@
 #include "cars/series/RecentSeriesHistory.h"
 #include "cars/series/SubCarViewController.h"
 #include "core/AppDelegate.h"
+#include "core/CarSectionState.h"
 #include "core/ParentViewController.h"
 #include "core/Theme.h"
 #include "core/ThemeChangeMethod.h"
+#include "core/UsageEvent.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Plist.h"
-#include "platform/services/UsageAnalytics.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -30,9 +31,6 @@ namespace {
 
 using platform::Color;
 
-constexpr int kEntryBrowse = 0;
-constexpr int kEntryPickForComparison = 1;
-constexpr int kEntryAddShortCut = 2;
 constexpr char kBubblePicture[] = "Car_TransparentBox.png";
 constexpr double kBubbleSize = 63;
 constexpr char kPromotedEvent1[] = "pinpaixuancheguanggao1";
@@ -41,8 +39,6 @@ constexpr char kRecentTileEvent[] = "chexingzuijinliulan";
 constexpr char kHotCarsTileEvent[] = "remenche";
 // A "B" jump also takes the row under this point of the content.
 constexpr platform::Point kLetterBPoint{25, 300};
-
-void report(const char* event) { platform::services::UsageAnalytics::shared().event(event); }
 
 std::string upperCased(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::toupper(c); });
@@ -295,14 +291,14 @@ void CarStroeView::subCarBtn(platform::Button& sender) {
   tappedName_ = label;
   if (indexPath->section == 0) {
     const std::size_t tiles = backing->subviews().size();
-    if (tiles == 4 && tag == 2) report(kPromotedEvent1);
-    if (tiles == 4 && tag == 3) report(kPromotedEvent2);
-    if (tiles == 3 && tag == 1) report(kPromotedEvent1);
-    if (tiles == 3 && tag == 2) report(kPromotedEvent2);
+    if (tiles == 4 && tag == 2) reportUsageEvent(kPromotedEvent1);
+    if (tiles == 4 && tag == 3) reportUsageEvent(kPromotedEvent2);
+    if (tiles == 3 && tag == 1) reportUsageEvent(kPromotedEvent1);
+    if (tiles == 3 && tag == 2) reportUsageEvent(kPromotedEvent2);
   }
   if (label) label->setTextColor(isNight_ ? Color::rgb255(61, 132, 170) : Color::rgb255(53, 160, 217));
   if (record->carStroeName() == kRecentSeriesBrandName) {
-    report(kRecentTileEvent);
+    reportUsageEvent(kRecentTileEvent);
     auto stored = platform::readPlistFile(recentSeriesPath());
     record->setCarSubBrandList(stored && platform::isDictionary(*stored) ? platform::Value::array({*stored})
                                                                         : platform::array());
@@ -310,7 +306,7 @@ void CarStroeView::subCarBtn(platform::Button& sender) {
   } else {
     flagBrowse_ = kSubCarBrand;
   }
-  if (record->carStroeName() == kHotCarsBrandName) report(kHotCarsTileEvent);
+  if (record->carStroeName() == kHotCarsBrandName) reportUsageEvent(kHotCarsTileEvent);
   if (record->carSubBrandList().empty() && actOnPromotedEntry(*record)) {
     returnToIdle();
     return;
@@ -327,7 +323,7 @@ bool CarStroeView::actOnPromotedEntry(const CarStroe& record) {
   auto container = app->homePageNavigationController();
   const std::string id = std::to_string(record.carID());
   switch (entryType()) {
-    case kEntryBrowse: {
+    case kBrandEntryBrowse: {
       auto page = CarSeriesViewController::initWithSeriesId({id, record.carStroeName()});
       page->setSeriesID(id);
       page->setSeriesName(record.carStroeName());
@@ -335,16 +331,16 @@ bool CarStroeView::actOnPromotedEntry(const CarStroe& record) {
       SaveAdvertisingSeriesToHistory(record);
       return true;
     }
-    case kEntryPickForComparison: {
+    case kBrandEntryPickForComparison: {
       const auto& open = CarSectionOpeners::shared().compareSeriesPage;
       if (open && container)
         if (auto picker = open(record.carStroeName(), static_cast<int>(record.carID())))
           container->pushChildViewController(picker);
       return true;
     }
-    case kEntryAddShortCut:
+    case kBrandEntryAddShortCut:
       if (pinSeriesToHome(id, record.carStroeName()) == ShortCutOutcome::Pinned) {
-        app->carSection().setCurrentEntryBrandType(kEntryBrowse);
+        app->carSection().setCurrentEntryBrandType(kBrandEntryBrowse);
         if (container) container->popChildViewController();
       }
       return true;

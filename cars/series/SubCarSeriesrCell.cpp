@@ -6,6 +6,7 @@
 #include "cars/series/CarStroe.h"
 #include "cars/series/RecentSeriesHistory.h"
 #include "core/AppDelegate.h"
+#include "core/CarSectionState.h"
 #include "core/Theme.h"
 #include "net/ZorbNetworking.h"
 #include "platform/services/UsageAnalytics.h"
@@ -22,9 +23,6 @@ namespace {
 
 using platform::Color;
 
-constexpr int kEntryBrowse = 0;
-constexpr int kEntryPickForComparison = 1;
-constexpr int kEntryAddShortCut = 2;
 // Hot-cars taps: the first section's rows report "remenche1".."remenche10",
 // the other sections' first five rows "remenche11".."remenche15".
 constexpr char kHotCarsEventPrefix[] = "remenche";
@@ -137,20 +135,20 @@ void SubCarSeriesrCell::carSeries() {
   const std::string id = std::to_string(carID_);
   const std::string name = carName_lbl_->text();
   switch (app->carSection().currentEntryBrandType()) {
-    case kEntryBrowse:
+    case kBrandEntryBrowse:
       if (SaveFlagStr_ == kHotCarsBrandName) hotCarsEvent(indexPathSection_, indexPathRow_);
       openSeriesPage(id, name);
       return;
-    case kEntryPickForComparison: {
+    case kBrandEntryPickForComparison: {
       const auto& open = CarSectionOpeners::shared().compareSeriesPage;
       auto container = app->homePageNavigationController();
       if (!open || !container) return;
       if (auto picker = open(name, static_cast<int>(carID_))) container->pushChildViewController(picker);
       return;
     }
-    case kEntryAddShortCut: {
+    case kBrandEntryAddShortCut: {
       if (pinSeriesToHome(id, name) == ShortCutOutcome::AlreadyPinned) return;
-      app->carSection().setCurrentEntryBrandType(kEntryBrowse);
+      app->carSection().setCurrentEntryBrandType(kBrandEntryBrowse);
       if (auto container = app->homePageNavigationController()) container->popChildViewController();
       return;
     }

@@ -20,11 +20,11 @@ namespace {
 
 using platform::Color;
 
-constexpr double kTitleWidth = 265;
+constexpr double kBoardRowTitleWidth = 265;
 constexpr double kTitleMaxHeight = 36;
 constexpr double kAuthorMaxWidth = 100;
-constexpr double kLineY = 58;
-constexpr double kLineHeight = 14;
+constexpr double kBoardRowLineY = 58;
+constexpr double kBoardRowLineHeight = 14;
 constexpr double kTimeWidth = 100;
 
 struct Badge {
@@ -56,15 +56,16 @@ std::shared_ptr<ForumHotPostCell> ForumHotPostCell::initWithStyle(platform::Tabl
 
 void ForumHotPostCell::build() {
   auto content = contentView();
-  hotPostTitleLbl_ = makeLabel({15, 10, kTitleWidth, kTitleMaxHeight}, {.fontSize = 15});
+  hotPostTitleLbl_ = makeLabel({15, 10, kBoardRowTitleWidth, kTitleMaxHeight}, {.fontSize = 15});
   hotPostTitleLbl_->setNumberOfLines(2);
   hotPostTitleLbl_->setLineBreakMode(platform::LineBreakMode::TruncateTail);
   content->addSubview(hotPostTitleLbl_);
-  forumNameLbl_ = makeLabel({15, kLineY, kAuthorMaxWidth, kLineHeight}, {.fontSize = 12});
+  forumNameLbl_ = makeLabel({15, kBoardRowLineY, kAuthorMaxWidth, kBoardRowLineHeight}, {.fontSize = 12});
   content->addSubview(forumNameLbl_);
-  timeLbl_ = makeLabel({130, kLineY, kTimeWidth, kLineHeight}, {.fontSize = 12});
+  timeLbl_ = makeLabel({130, kBoardRowLineY, kTimeWidth, kBoardRowLineHeight}, {.fontSize = 12});
   content->addSubview(timeLbl_);
-  replyLbl_ = makeLabel({240, kLineY, 65, kLineHeight}, {.fontSize = 12, .alignment = platform::TextAlignment::Right});
+  replyLbl_ = makeLabel({240, kBoardRowLineY, 65, kBoardRowLineHeight},
+                        {.fontSize = 12, .alignment = platform::TextAlignment::Right});
   content->addSubview(replyLbl_);
   lab_Elite_ = makeLabel({278, 10, 27, 15}, {.fontSize = 11, .alignment = platform::TextAlignment::Center});
   lab_Elite_->setTextColor(Color::white());
@@ -116,12 +117,12 @@ void ForumHotPostCell::showBadge() {
 void ForumHotPostCell::showTitle() {
   if (!platform::hasKey(model_, kItemTitle)) return;
   const std::string title = platform::plainTextOf(model_, kItemTitle);
-  const double height =
-      std::min(kTitleMaxHeight, platform::TextMetrics::sizeOfText(title, hotPostTitleLbl_->font(),
-                                                     {kTitleWidth, std::numeric_limits<double>::max()},
-                                                     platform::LineBreakMode::WordWrap)
-                                    .height);
-  hotPostTitleLbl_->setFrame({15, 8, kTitleWidth, height});
+  const double height = std::min(
+      kTitleMaxHeight, platform::TextMetrics::sizeOfText(title, hotPostTitleLbl_->font(),
+                                                         {kBoardRowTitleWidth, std::numeric_limits<double>::max()},
+                                                         platform::LineBreakMode::WordWrap)
+                           .height);
+  hotPostTitleLbl_->setFrame({15, 8, kBoardRowTitleWidth, height});
   hotPostTitleLbl_->setText(title);
 }
 
@@ -130,16 +131,17 @@ void ForumHotPostCell::showTitle() {
 void ForumHotPostCell::showAuthorLine() {
   if (!platform::hasKey(model_, kItemAuthor)) return;
   const std::string author = platform::plainTextOf(model_, kItemAuthor);
-  double width = platform::TextMetrics::sizeOfText(author, forumNameLbl_->font(), {kAuthorMaxWidth, kLineHeight},
-                                      platform::LineBreakMode::WordWrap)
-                     .width;
+  double width =
+      platform::TextMetrics::sizeOfText(author, forumNameLbl_->font(), {kAuthorMaxWidth, kBoardRowLineHeight},
+                                        platform::LineBreakMode::WordWrap)
+          .width;
   if (width == 0) width = kAuthorMaxWidth;
-  forumNameLbl_->setFrame({15, kLineY, width, kLineHeight});
+  forumNameLbl_->setFrame({15, kBoardRowLineY, width, kBoardRowLineHeight});
   forumNameLbl_->setText(author);
 
   const char* timeKey = listType_ == kListTypeNewest || listType_ == kListTypePinned ? kItemCreateDate : kItemRelayDate;
   if (!platform::hasKey(model_, timeKey)) return;
-  timeLbl_->setFrame({forumNameLbl_->frame().x() + width + 15, kLineY, kTimeWidth, kLineHeight});
+  timeLbl_->setFrame({forumNameLbl_->frame().x() + width + 15, kBoardRowLineY, kTimeWidth, kBoardRowLineHeight});
   timeLbl_->setText(platform::formatDate(static_cast<double>(platform::intValueOf(model_, timeKey)), kPostTimePattern));
   img_pic_->setHidden(platform::intValueOf(model_, kItemHasImage) != 1 || !platform::hasKey(model_, kItemHasImage));
   img_pic_->setFrame({timeLbl_->frame().x() + timeLbl_->frame().width() + 5, 60, 12, 10});

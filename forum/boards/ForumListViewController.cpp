@@ -47,7 +47,7 @@ using platform::Rect;
 constexpr char32_t kFoldedEnd = 0xFFFFFFFF;
 
 constexpr char kLetterBoxPicture[] = "Car_TransparentBox.png";
-constexpr char kReloadPicture[] = "Other_Btn_Fresh.png";
+constexpr char kBoardListReloadPicture[] = "Other_Btn_Fresh.png";
 constexpr char kSearchInputPicture[] = "5.0_Search_Input.png";
 constexpr char kSearchInputPictureNight[] = "5.0_Search_Input_black.png";
 constexpr char kSearchClosePicture[] = "5.0_Search_Btn_Close.png";
@@ -67,7 +67,7 @@ constexpr char kBoardId[] = "id";
 constexpr char kSearchBoardId[] = "fid";
 constexpr char kShortcutForumId[] = "forumId";
 constexpr char kShortcutForumName[] = "forumName";
-constexpr double kRowHeight = 48;
+constexpr double kBoardListRowHeight = 48;
 constexpr double kHeaderHeight = 21;
 
 double tallOr(double tallValue, double shortValue) { return isTallScreen() ? tallValue : shortValue; }
@@ -257,7 +257,7 @@ void ForumListViewController::buildLetterBox() {
 
 void ForumListViewController::buildReload() {
   refresh_btn_ = makeCustomButton({125, tallOr(244, 200), 70, 70});
-  refresh_btn_->setImage(platform::Image::imageNamed(kReloadPicture), platform::ControlState::Normal);
+  refresh_btn_->setImage(platform::Image::imageNamed(kBoardListReloadPicture), platform::ControlState::Normal);
   refresh_btn_->addTarget(std::static_pointer_cast<ForumListViewController>(shared_from_this()),
                           &ForumListViewController::refreshCilked, platform::ControlEvent::TouchUpInside);
   refresh_btn_->setHidden(true);
@@ -471,7 +471,7 @@ int ForumListViewController::numberOfRowsInSection(platform::TableView& tableVie
 }
 
 double ForumListViewController::heightForRowAtIndexPath(platform::TableView&, const platform::IndexPath&) {
-  return kRowHeight;
+  return kBoardListRowHeight;
 }
 
 double ForumListViewController::heightForHeaderInSection(platform::TableView& tableView, int) {
@@ -527,7 +527,7 @@ std::shared_ptr<platform::TableViewCell> ForumListViewController::cellForRowAtIn
     cell->setSelectionStyle(platform::TableViewCellSelectionStyle::None);
     auto self = std::static_pointer_cast<ForumListViewController>(shared_from_this());
     for (const auto& [x, tag] : {std::pair{20.0, kLeftSlotTag}, std::pair{180.0, kRightSlotTag}}) {
-      auto slot = makeCustomButton({x, 0, 120, kRowHeight});
+      auto slot = makeCustomButton({x, 0, 120, kBoardListRowHeight});
       slot->setTag(tag);
       slot->addTarget(self, &ForumListViewController::forumBtnClicked, platform::ControlEvent::TouchUpInside);
       slot->setContentHorizontalAlignment(platform::ControlContentHorizontalAlignment::Left);
@@ -540,7 +540,7 @@ std::shared_ptr<platform::TableViewCell> ForumListViewController::cellForRowAtIn
                           platform::ControlState::Highlighted);
       cell->contentView()->addSubview(slot);
     }
-    auto divider = platform::ImageView::create({159, (kRowHeight - 15) / 2, 1, 15});
+    auto divider = platform::ImageView::create({159, (kBoardListRowHeight - 15) / 2, 1, 15});
     divider->setTag(kSlotDividerTag);
     divider->setBackgroundColor(day ? Color::rgb255(223, 223, 223) : Color::rgb255(55, 57, 62));
     cell->contentView()->addSubview(divider);

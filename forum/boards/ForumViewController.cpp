@@ -14,6 +14,7 @@
 #include "core/SysMsgNumHelper.h"
 #include "core/Theme.h"
 #include "core/ProfileNotifications.h"
+#include "core/UsageEvent.h"
 #include "core/UserData.h"
 #include "forum/boards/ForumHotPostCell.h"
 #include "forum/boards/HotPostCell.h"
@@ -26,7 +27,6 @@
 #include "net/Vorn5APIClient.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Text.h"
-#include "platform/services/UsageAnalytics.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -51,12 +51,10 @@ constexpr double kBoardRowHeight = 44;
 constexpr double kThreadRowHeight = 95;
 constexpr int kCollapsedBoards = 4;
 // A drag that ends with the content's end this far inside the hub's view asks for more.
-constexpr double kLoadMoreDistance = 40;
+constexpr double kForumLoadMoreDistance = 40;
 
 double paneHeight() { return isTallScreen() ? 458 : 370; }
 platform::Rect paneFrame() { return {0, kTabBarHeight, 320, paneHeight()}; }
-bool signedIn() { return UserData::userDataInit().checkLogin(); }
-void report(const char* event) { platform::services::UsageAnalytics::shared().event(event); }
 
 void fill(platform::Button& button, int r, int g, int b, int pr, int pg, int pb) {
   setBtnNormal(button, button.frame().size, r / 255.f, g / 255.f, b / 255.f, 1);
@@ -329,7 +327,7 @@ void ForumViewController::switchBtnClicked(platform::Control& sender) {
       if (messageViewController_) messageViewController_->view()->setHidden(true);
       break;
     case kMessageTabTag:
-      report(kMessageTabEvent);
+      reportUsageEvent(kMessageTabEvent);
       forumLoadingView_->stopAnimating();
       clickInfoType_ = 2;
       colourTabs();
@@ -337,12 +335,12 @@ void ForumViewController::switchBtnClicked(platform::Control& sender) {
       openMessageTab();
       break;
     case kMemberTabTag:
-      report(kMemberTabEvent);
+      reportUsageEvent(kMemberTabEvent);
       EnterICByRoot(UserData::userDataInit().getUserID());
       break;
     case kHotTabTag:
       if (clickInfoType_ == 4) return;
-      report(kHotTabEvent);
+      reportUsageEvent(kHotTabEvent);
       colourTabs();
       clickInfoType_ = 4;
       colourTabs();
@@ -352,7 +350,7 @@ void ForumViewController::switchBtnClicked(platform::Control& sender) {
       if (messageViewController_) messageViewController_->view()->setHidden(true);
       lab_rightBtnTip_->setText("");
       btn_selectForumType_->setHidden(true);
-      if (!signedIn()) userLoginView_->keyboardRegist();
+      if (!memberSignedIn()) userLoginView_->keyboardRegist();
       if (!HotView_) {
         HotView_ = HotPostView::initWithFrame(paneFrame());
         contentView_->addSubview(HotView_);
@@ -367,7 +365,7 @@ void ForumViewController::switchBtnClicked(platform::Control& sender) {
 }
 
 void ForumViewController::openMessageTab() {
-  if (!signedIn()) {
+  if (!memberSignedIn()) {
     lab_rightBtnTip_->setText("");
     btn_selectForumType_->setHidden(true);
     forumTableView_->setHidden(true);
@@ -392,7 +390,7 @@ void ForumViewController::EnterMsgByRoot() {
   clickInfoType_ = 2;
   colourTabs();
   if (HotView_) HotView_->setHidden(true);
-  if (!isViewLoaded() || !signedIn()) return;
+  if (!isViewLoaded() || !memberSignedIn()) return;
   openMessageTab();
 }
 
@@ -409,7 +407,7 @@ void ForumViewController::EnterICByRoot(const std::string& userId) {
   // of another member than the one asked for: the centre follows the id, so
   // that its follow button never acts on a member other than the one shown.
   if (previous == 3 && (userICInfoView_->isHidden() || userICInfoView_->shownUserId() == userId_)) return;
-  if (signedIn()) {
+  if (memberSignedIn()) {
     lab_rightBtnTip_->setText(kSignOutText);
     if (entryForumType_ != 1) btn_selectForumType_->setHidden(false);
   } else if (entryForumType_ != 1) {
@@ -441,7 +439,7 @@ void ForumViewController::getMsgNumNotification(const platform::Value& counts) {
     pointImg_->setHidden(true);
     return;
   }
-  pointImg_->setHidden(!signedIn());
+  pointImg_->setHidden(!memberSignedIn());
 }
 
 void ForumViewController::draftListDidChangedNotification() {
@@ -456,7 +454,7 @@ void ForumViewController::showDraftDot() {
 
 void ForumViewController::viewWillAppear(bool animated) {
   ThemedScreen::viewWillAppear(animated);
-  if (clickInfoType_ == 3 && signedIn() && userICInfoView_) {
+  if (clickInfoType_ == 3 && memberSignedIn() && userICInfoView_) {
     if (clickICInfoFlag_) {
       userICInfoView_->getICInfo(userId_, clickICInfoBtn_);
       clickICInfoFlag_ = false;
@@ -495,7 +493,7 @@ void ForumViewController::statusUpdated() {
 
 void ForumViewController::firstLoad() {
   hotPostIsLoading_ = true;
-  if (signedIn()) {
+  if (memberSignedIn()) {
     favoriteIsLoading_ = true;
     sendFavourites(Load::First);
   }
@@ -517,7 +515,7 @@ void ForumViewController::refreshWithDelay() {
     return;
   }
   isLoading_ = true;
-  if (signedIn()) {
+  if (memberSignedIn()) {
     favoriteIsLoading_ = true;
     sendFavourites(Load::Refresh);
   }
@@ -635,7 +633,8 @@ bool ForumViewController::hasMorePages() const {
 
 void ForumViewController::scrollViewDidEndDragging(platform::ScrollView& scrollView, bool) {
   if (&scrollView != forumTableView_.get() || !hasMorePages()) return;
-  if (scrollView.contentSize().height - scrollView.contentOffset().y <= view()->frame().height() - kLoadMoreDistance &&
+  if (scrollView.contentSize().height - scrollView.contentOffset().y <=
+          view()->frame().height() - kForumLoadMoreDistance &&
       !hotPostArr_.empty())
     getMoreHotPost();
 }
@@ -651,7 +650,7 @@ int ForumViewController::favouriteRows() const {
 }
 
 int ForumViewController::numberOfSectionsInTableView(platform::TableView&) {
-  setForumStatus(signedIn() ? 1 : 0);
+  setForumStatus(memberSignedIn() ? 1 : 0);
   if (clickInfoType_ == 1) return forumStatus_ == 1 ? 2 : 1;
   return clickInfoType_ == 4 ? 0 : 1;
 }
@@ -698,7 +697,7 @@ std::shared_ptr<platform::TableViewCell> ForumViewController::cellForRowAtIndexP
 }
 
 void ForumViewController::didSelectRowAtIndexPath(platform::TableView& tableView, const platform::IndexPath& indexPath) {
-  report(kFeaturedRowEvent);
+  reportUsageEvent(kFeaturedRowEvent);
   if (clickInfoType_ != 1) return;
   tableView.deselectRowAtIndexPath(indexPath, false);
   if (forumStatus_ == 1 && indexPath.section == 0) {

@@ -27,8 +27,6 @@ namespace {
 
 constexpr char kUserNameKey[] = "username";
 
-bool signedIn() { return UserData::userDataInit().checkLogin(); }
-
 }  // namespace
 
 // ---- Screens the centre opens ----------------------------------------------------
@@ -75,7 +73,7 @@ void ForumViewController::clickFansList() {
 
 // A message asked for while signed out is not resumed after the login.
 void ForumViewController::clickSendMsg(const platform::Value& record) {
-  if (!signedIn()) return doLogin();
+  if (!memberSignedIn()) return doLogin();
   presentMessageComposer(platform::plainTextOf(record, kUserNameKey));
 }
 
@@ -83,7 +81,7 @@ void ForumViewController::clickSendMsg(const platform::Value& record) {
 
 void ForumViewController::clickAddorCancleAttention(const platform::Value& record) {
   userInfo_ = record.is_object() ? record : platform::Value::object();
-  if (!signedIn()) return doLogin();
+  if (!memberSignedIn()) return doLogin();
   if (platform::plainTextOf(userInfo_, kFollowStatusKey) == kNotFollowingStatus) return addOrCancleAttention(userInfo_);
   auto dialog = platform::AlertDialog::initWithTitle(
       "", kUnfollowQuestion,

@@ -32,8 +32,6 @@ namespace {
 
 using platform::Color;
 
-bool signedIn() { return UserData::userDataInit().checkLogin(); }
-
 // Press colours of the sign-in header's labels and of the right label.
 Color headerPressed() { return isDayTheme() ? Color::rgb255(53, 160, 217) : Color::rgb255(127, 158, 175); }
 Color rightPressed() { return isDayTheme() ? Color::rgb255(52, 160, 217) : Color::rgb255(209, 216, 220); }
@@ -148,7 +146,7 @@ void ForumViewController::loginViewSucBack() {
       btn_selectForumType_->setHidden(false);
       break;
     case Tab::Home:
-      if (signedIn()) reloadFavouriteBoards();
+      if (memberSignedIn()) reloadFavouriteBoards();
       break;
     case Tab::Hot:
       break;
@@ -157,7 +155,7 @@ void ForumViewController::loginViewSucBack() {
 
 // A centre that was open stays as it was: the tab changes face when next entered.
 void ForumViewController::loginSucBack() {
-  if (tab() == Tab::Home && signedIn()) reloadFavouriteBoards();
+  if (tab() == Tab::Home && memberSignedIn()) reloadFavouriteBoards();
 }
 
 void ForumViewController::reloadFavouriteBoards() {

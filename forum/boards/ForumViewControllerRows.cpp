@@ -31,8 +31,8 @@ namespace {
 using platform::Color;
 
 constexpr char kLogoPicture[] = "Logo_Mid.png";
-constexpr char kArrowUpPicture[] = "Forum_Icon_Up";
-constexpr char kArrowDownPicture[] = "Forum_Icon_Down";
+constexpr char kFavouritesArrowUpPicture[] = "Forum_Icon_Up";
+constexpr char kFavouritesArrowDownPicture[] = "Forum_Icon_Down";
 constexpr char kAuthorFormat[] = "作者 ：%@";
 constexpr char kSignedOutRepliesFormat[] = "回复：%@";
 constexpr char kExpandText[] = "展开";
@@ -302,7 +302,8 @@ std::shared_ptr<platform::TableViewCell> ForumViewController::expandRow(platform
   box->setFrame({0, 0, x, 16});
   box->setCenter({160, 24});
   auto arrow = tagged<platform::ImageView>(*cell, kRowExpandArrowTag);
-  arrow->setImage(platform::Image::imageNamed(favoriteIsExtend_ ? kArrowDownPicture : kArrowUpPicture));
+  arrow->setImage(
+      platform::Image::imageNamed(favoriteIsExtend_ ? kFavouritesArrowDownPicture : kFavouritesArrowUpPicture));
   arrow->setFrame({box->frame().maxX() + 8, 17, 11, 14});
   return cell;
 }

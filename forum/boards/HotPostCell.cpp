@@ -29,10 +29,10 @@ namespace {
 
 using platform::Color;
 
-constexpr double kTitleWidth = 265;
+constexpr double kHotRowTitleWidth = 265;
 constexpr double kBoardMaxWidth = 100;
-constexpr double kLineY = 58;
-constexpr double kLineHeight = 14;
+constexpr double kHotRowLineY = 58;
+constexpr double kHotRowLineHeight = 14;
 // Room kept between a title's end and its badge.
 constexpr double kBadgeGap = 4;
 
@@ -99,7 +99,7 @@ std::shared_ptr<HotPostCell> HotPostCell::initWithStyle(platform::TableViewCellS
 
 void HotPostCell::build() {
   auto content = contentView();
-  titleLab_ = makeLabel({15, 8, kTitleWidth, 36}, {.fontSize = 15});
+  titleLab_ = makeLabel({15, 8, kHotRowTitleWidth, 36}, {.fontSize = 15});
   titleLab_->setNumberOfLines(2);
   titleLab_->setLineBreakMode(platform::LineBreakMode::CharWrap);
   content->addSubview(titleLab_);
@@ -108,13 +108,14 @@ void HotPostCell::build() {
   badgeLab_->setTextColor(Color::white());
   badgeLab_->layer().cornerRadius = 2;
   content->addSubview(badgeLab_);
-  autorLab_ = makeLabel({15, kLineY, kBoardMaxWidth, kLineHeight}, {.fontSize = 12});
+  autorLab_ = makeLabel({15, kHotRowLineY, kBoardMaxWidth, kHotRowLineHeight}, {.fontSize = 12});
   content->addSubview(autorLab_);
-  timeLab_ = makeLabel({130, kLineY, 100, kLineHeight}, {.fontSize = 12});
+  timeLab_ = makeLabel({130, kHotRowLineY, 100, kHotRowLineHeight}, {.fontSize = 12});
   content->addSubview(timeLab_);
   pictureFlag_ = makeThemedImageView({235, 60, 12, 10}, {.day = kPictureMark, .night = kPictureMarkNight});
   content->addSubview(pictureFlag_);
-  replyLab_ = makeLabel({240, kLineY, 65, kLineHeight}, {.fontSize = 12, .alignment = platform::TextAlignment::Right});
+  replyLab_ = makeLabel({240, kHotRowLineY, 65, kHotRowLineHeight},
+                        {.fontSize = 12, .alignment = platform::TextAlignment::Right});
   content->addSubview(replyLab_);
   line_ = platform::View::create({0, 79, 320, 1});
   content->addSubview(line_);
@@ -148,7 +149,7 @@ void HotPostCell::setInfoDic(const platform::Value& item) {
   }
   if (platform::hasKey(item, kItemPostType) || platform::hasKey(item, kItemTitle)) {
     // The title wraps before the badge, at the height its text needs there.
-    const double width = titleWidthBesideBadge(*badgeLab_, 15, kTitleWidth);
+    const double width = titleWidthBesideBadge(*badgeLab_, 15, kHotRowTitleWidth);
     const double height = platform::TextMetrics::sizeOfText(titleLab_->text(), titleLab_->font(),
                                                              {width, std::numeric_limits<double>::max()},
                                                              platform::LineBreakMode::CharWrap)
@@ -157,14 +158,14 @@ void HotPostCell::setInfoDic(const platform::Value& item) {
   }
   if (platform::hasKey(item, kHubItemBoard)) {
     const std::string board = platform::plainTextOf(item, kHubItemBoard);
-    double width = platform::TextMetrics::sizeOfText(board, autorLab_->font(), {kBoardMaxWidth, kLineHeight},
+    double width = platform::TextMetrics::sizeOfText(board, autorLab_->font(), {kBoardMaxWidth, kHotRowLineHeight},
                                                      platform::LineBreakMode::WordWrap)
                        .width;
     if (width == 0) width = kBoardMaxWidth;
-    autorLab_->setFrame({15, kLineY, width, kLineHeight});
+    autorLab_->setFrame({15, kHotRowLineY, width, kHotRowLineHeight});
     autorLab_->setText(board);
     if (platform::hasKey(item, kItemCreateDate)) {
-      timeLab_->setFrame({autorLab_->frame().maxX() + 15, kLineY, 100, kLineHeight});
+      timeLab_->setFrame({autorLab_->frame().maxX() + 15, kHotRowLineY, 100, kHotRowLineHeight});
       timeLab_->setText(threadTime(item));
       pictureFlag_->setHidden(platform::intValueOf(item, kItemHasImage) != 1);
       pictureFlag_->setFrame({timeLab_->frame().maxX() + 5, 60, 12, 10});

@@ -20,7 +20,7 @@ namespace {
 using platform::Color;
 
 // A drag that ends with the content's end this far above the list's end asks for more.
-constexpr double kLoadMoreDistance = 20;
+constexpr double kHotLoadMoreDistance = 20;
 
 }  // namespace
 
@@ -193,7 +193,7 @@ std::shared_ptr<platform::TableViewCell> HotPostView::moreCell(platform::TableVi
 
 void HotPostView::scrollViewDidEndDragging(platform::ScrollView& scrollView, bool) {
   const double y = scrollView.contentOffset().y;
-  if (scrollView.contentSize().height - y <= scrollView.frame().height() - kLoadMoreDistance && y > 0 &&
+  if (scrollView.contentSize().height - y <= scrollView.frame().height() - kHotLoadMoreDistance && y > 0 &&
       tipType_ == 1)
     getMore();
 }

@@ -20,14 +20,13 @@ namespace {
 
 using platform::Color;
 
-constexpr char kArrowDownPicture[] = "News_Btn_Down_black.png";
-constexpr char kArrowUpPicture[] = "Posts_Btn_Up.png";
+constexpr char kTypeMenuArrowDownPicture[] = "News_Btn_Down_black.png";
+constexpr char kTypeMenuArrowUpPicture[] = "Posts_Btn_Up.png";
 constexpr char kRowDayPicture[] = "News_PullDown.png";
 constexpr char kRowNightPicture[] = "News_PullDown_black.png";
-constexpr double kRowHeight = 41;
+constexpr double kTypeMenuRowHeight = 41;
 constexpr double kMenuX = 247;
 constexpr double kMenuWidth = 73;
-constexpr double kTopBarHeight = 51;
 
 Color rowTextColour(bool day) { return day ? Color::black() : Color::rgb255(110, 119, 130); }
 
@@ -39,7 +38,7 @@ void PostListViewController::buildTypeControls() {
       {248, 13, 72, 17}, {.fontSize = 15, .alignment = platform::TextAlignment::Center, .text = kListTypeNames[0]});
   titlebgImage_->addSubview(lab_typeBtnTip_);
   img_btnTip_ = platform::ImageView::create({277, 34, 12, 7});
-  img_btnTip_->setImage(platform::Image::imageNamed(kArrowDownPicture));
+  img_btnTip_->setImage(platform::Image::imageNamed(kTypeMenuArrowDownPicture));
   img_btnTip_->setUserInteractionEnabled(true);
   titlebgImage_->addSubview(img_btnTip_);
   btn_selectType_ = makeCustomButton({247, 0, 73, 51}, {}, self, &PostListViewController::selectTypeClick);
@@ -56,7 +55,7 @@ void PostListViewController::paintTypeControls() {
 void PostListViewController::addTypeBtn() {
   auto self = std::static_pointer_cast<PostListViewController>(shared_from_this());
   const bool day = isDayTheme();
-  menuBgView_ = platform::View::create({0, kTopBarHeight, 320, 0});
+  menuBgView_ = platform::View::create({0, kPostListTopBarHeight, 320, 0});
   menuBgView_->setBackgroundColor(Color::clear());
   menuBgView_->setHidden(true);
   view()->addSubview(menuBgView_);
@@ -75,9 +74,10 @@ void PostListViewController::addTypeBtn() {
   menuBgView_->addSubview(menuView_);
 
   for (int i = 0; i < kListTypeCount; ++i) {
-    auto button = makeCustomButton({0, kRowHeight * i, kMenuWidth, kRowHeight}, {.tag = kListTypeButtonTagBase + 1 + i},
-                                   self, &PostListViewController::typeBtnClick);
-    const platform::Size size{kMenuWidth, kRowHeight};
+    auto button =
+        makeCustomButton({0, kTypeMenuRowHeight * i, kMenuWidth, kTypeMenuRowHeight},
+                         {.tag = kListTypeButtonTagBase + 1 + i}, self, &PostListViewController::typeBtnClick);
+    const platform::Size size{kMenuWidth, kTypeMenuRowHeight};
     button->setImage(platform::Image::imageNamed(day ? kRowDayPicture : kRowNightPicture),
                      platform::ControlState::Normal);
     if (day)
@@ -87,10 +87,11 @@ void PostListViewController::addTypeBtn() {
     menuView_->addSubview(button);
   }
   for (int i = 0; i < kListTypeCount; ++i) {
-    auto label = makeLabel({0, 11 + kRowHeight * i, kMenuWidth, 17}, {.fontSize = 15,
-                                                                      .alignment = platform::TextAlignment::Center,
-                                                                      .text = kListTypeNames[i],
-                                                                      .tag = kListTypeLabelTagBase + 1 + i});
+    auto label =
+        makeLabel({0, 11 + kTypeMenuRowHeight * i, kMenuWidth, 17}, {.fontSize = 15,
+                                                                     .alignment = platform::TextAlignment::Center,
+                                                                     .text = kListTypeNames[i],
+                                                                     .tag = kListTypeLabelTagBase + 1 + i});
     if (!day) label->setTextColor(rowTextColour(false));
     menuView_->addSubview(label);
   }
@@ -112,13 +113,13 @@ void PostListViewController::selectTypeClick() {
   platform::View::animate(
       kTypeMenuSeconds,
       [self, height] {
-        self->menuBgView_->setFrame({0, kTopBarHeight, 320, height});
+        self->menuBgView_->setFrame({0, kPostListTopBarHeight, 320, height});
         self->gestureView_->setFrame({0, 0, 320, height});
-        self->menuView_->setFrame({kMenuX, 0, 320, kRowHeight * kListTypeCount});
+        self->menuView_->setFrame({kMenuX, 0, 320, kTypeMenuRowHeight * kListTypeCount});
       },
       platform::weakCallback(this, [](PostListViewController& list, bool) {
         list.menuClickFlag_ = true;
-        list.img_btnTip_->setImage(platform::Image::imageNamed(kArrowUpPicture));
+        list.img_btnTip_->setImage(platform::Image::imageNamed(kTypeMenuArrowUpPicture));
       }));
 }
 
@@ -128,10 +129,10 @@ void PostListViewController::closeTypeMenu() {
       kTypeMenuSeconds, [menu] { menu->setAlpha(0); },
       platform::weakCallback(this, [](PostListViewController& list, bool) {
         list.menuClickFlag_ = false;
-        list.menuBgView_->setFrame({0, kTopBarHeight, 320, 0});
+        list.menuBgView_->setFrame({0, kPostListTopBarHeight, 320, 0});
         list.gestureView_->setFrame({0, 0, 320, 0});
         list.menuView_->setFrame({kMenuX, 0, kMenuWidth, 0});
-        list.img_btnTip_->setImage(platform::Image::imageNamed(kArrowDownPicture));
+        list.img_btnTip_->setImage(platform::Image::imageNamed(kTypeMenuArrowDownPicture));
       }));
 }
 

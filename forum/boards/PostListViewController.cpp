@@ -32,7 +32,7 @@ namespace {
 
 using platform::Color;
 
-constexpr char kReloadPicture[] = "Other_Btn_Fresh.png";
+constexpr char kPostListReloadPicture[] = "Other_Btn_Fresh.png";
 constexpr char kPreviousPicture[] = "Forum_List_Btn_Left";
 constexpr char kNextPicture[] = "Forum_List_Btn_Right";
 constexpr char kTurnAnimationKey[] = "animation";
@@ -119,7 +119,7 @@ void PostListViewController::buildPlaceholders() {
   view()->addSubview(postListLoadingView_);
 
   refresh_btn_ = makeCustomButton({125, isTallScreen() ? 219.0 : 175.0, 70, 70});
-  refresh_btn_->setImage(platform::Image::imageNamed(kReloadPicture), platform::ControlState::Normal);
+  refresh_btn_->setImage(platform::Image::imageNamed(kPostListReloadPicture), platform::ControlState::Normal);
   refresh_btn_->addTarget(std::static_pointer_cast<PostListViewController>(shared_from_this()),
                           &PostListViewController::getPostListData, platform::ControlEvent::TouchUpInside);
   refresh_btn_->setHidden(true);

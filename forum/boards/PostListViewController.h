@@ -41,6 +41,8 @@ inline constexpr char kPostListPath[] = "/bbs/iphone5/bbsGetPostsByForumId.php";
 inline constexpr int kPostsPerPage = 20;
 inline constexpr int kPreviousPageTag = 501;
 inline constexpr int kNextPageTag = 502;
+// The height of the list's top bar; the type menu and the send banner open below it.
+inline constexpr double kPostListTopBarHeight = 51;
 inline constexpr char kOnlyOnePage[] = "只有一页哟";
 inline constexpr char kFirstPageNotice[] = "这是第一页呦";
 inline constexpr char kLastPageNotice[] = "已经是最后一页喽";

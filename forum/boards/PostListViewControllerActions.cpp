@@ -35,9 +35,6 @@ constexpr char kResultType[] = "type";
 constexpr char kResultPost[] = "post";
 constexpr char kResultFailed[] = "sendFailed";
 constexpr char kResultPostId[] = "postid";
-constexpr double kTopBarHeight = 51;
-
-bool signedIn() { return UserData::userDataInit().checkLogin(); }
 
 const platform::Value* recordOf(const platform::Notification& n) {
   const auto* value = std::any_cast<platform::Value>(&n.object);
@@ -80,7 +77,7 @@ void PostListViewController::takeFavouriteState(const platform::Value& answer) {
 
 void PostListViewController::newPostBtnClicked() {
   platform::services::UsageAnalytics::shared().event(kNewPostEvent);
-  if (!signedIn()) {
+  if (!memberSignedIn()) {
     composeAfterLogin_ = true;
     presentLoginGate(*this, std::static_pointer_cast<UserLoginViewControllerDelegate>(
                                 std::static_pointer_cast<PostListViewController>(shared_from_this())),
@@ -101,7 +98,7 @@ void PostListViewController::presentNewPostComposer() {
 void PostListViewController::loginSucBack() {
   const bool compose = composeAfterLogin_;
   composeAfterLogin_ = false;
-  if (!signedIn()) return;
+  if (!memberSignedIn()) return;
   if (compose) presentNewPostComposer();
   checkFavouriteState();
 }
@@ -127,7 +124,7 @@ void PostListViewController::checkFavouriteState() {
 void PostListViewController::favoriteBtnClicked() {
   if (favouriteInFlight_) return;
   platform::services::UsageAnalytics::shared().event(kFavouriteBoardEvent);
-  if (!signedIn()) {
+  if (!memberSignedIn()) {
     composeAfterLogin_ = false;
     presentLoginGate(*this, std::static_pointer_cast<UserLoginViewControllerDelegate>(
                                 std::static_pointer_cast<PostListViewController>(shared_from_this())));
@@ -182,7 +179,8 @@ void PostListViewController::reciveSendPostFaildNotification(const platform::Not
 }
 
 void PostListViewController::showSendBanner(const std::string& text, const platform::Value& data) {
-  auto banner = PostQueueTipView::initWithFrame({0, kTopBarHeight, view()->bounds().width(), kBoardBannerHeight});
+  auto banner =
+      PostQueueTipView::initWithFrame({0, kPostListTopBarHeight, view()->bounds().width(), kBoardBannerHeight});
   view()->insertSubviewAbove(banner, postListTableView_);
   banner->showWithmessage(text, kBoardBannerSeconds,
                           std::static_pointer_cast<PostQueueTipViewDelegate>(

@@ -32,8 +32,6 @@ using platform::Value;
 constexpr double kShortTableHeight = 409;
 constexpr double kTallTableHeight = 497;
 
-SendPostQueue& queue() { return SendPostQueue::shareQueue(); }
-
 const Value* recordOf(const platform::Notification& n) {
   const auto* value = std::any_cast<Value>(&n.object);
   return value && value->is_object() ? value : nullptr;
@@ -47,15 +45,15 @@ bool isDraft(const Value& list, int row) {
 // a record stored without one, the stored record equal to it.
 void removeChosenDraft(const Value& record) {
   const std::string tempId = platform::plainTextOf(record, kDraftTempIdKey);
-  if (!tempId.empty()) return queue().removeDraftWithTempId(tempId);
-  const Value stored = queue().loadDraft();
+  if (!tempId.empty()) return sendPostQueue().removeDraftWithTempId(tempId);
+  const Value stored = sendPostQueue().loadDraft();
   for (std::size_t i = 0; i < stored.size(); ++i)
-    if (stored[i] == record) return queue().deleteDraftAtIndex(static_cast<std::ptrdiff_t>(i));
+    if (stored[i] == record) return sendPostQueue().deleteDraftAtIndex(static_cast<std::ptrdiff_t>(i));
 }
 
 }  // namespace
 
-DraftBoxController::DraftBoxController() : datasource_(queue().loadDraft()) {}
+DraftBoxController::DraftBoxController() : datasource_(sendPostQueue().loadDraft()) {}
 
 DraftBoxController::~DraftBoxController() {
   platform::NotificationCenter::defaultCenter().removeObserver(static_cast<const void*>(this));
@@ -310,7 +308,7 @@ void DraftBoxController::deleteButtonClicked(DraftBoxToolCell& cell, platform::B
 }
 
 void DraftBoxController::sendButtonClicked(DraftBoxToolCell& cell, platform::Button&) {
-  switch (queue().canSendPost()) {
+  switch (sendPostQueue().canSendPost()) {
     case kSendPostBusy:
       return showNotice(kDraftBoxBusyNotice);
     case kSendPostTooSoon:
@@ -326,7 +324,7 @@ void DraftBoxController::sendButtonClicked(DraftBoxToolCell& cell, platform::But
   removeDraftAndToolRow(row);
   // The queue takes the draft out of the store by its "temp_id" and puts it
   // back with its reason if sending fails; both come back as store changes.
-  queue().sendPost(draft);
+  sendPostQueue().sendPost(draft);
 }
 
 // Takes a draft and its open tool row off the list and the table.
@@ -342,7 +340,7 @@ void DraftBoxController::removeDraftAndToolRow(int draftRow) {
 // ---- Whole list ------------------------------------------------------------------------------
 
 void DraftBoxController::reloadData() {
-  datasource_ = queue().loadDraft();
+  datasource_ = sendPostQueue().loadDraft();
   selectedIndex_ = kNoSelectedDraft;
   if (!tableView_) return;
   tableView_->setEditing(false);
@@ -361,7 +359,7 @@ void DraftBoxController::clearButtonClicked() {
 
 void DraftBoxController::didDismissWithButtonIndex(platform::AlertDialog& dialog, int buttonIndex) {
   if (dialog.tag() != kDraftBoxClearDialogTag || buttonIndex == 0) return;
-  queue().clearDraftBox();
+  sendPostQueue().clearDraftBox();
   clearButton_->setHidden(true);
   datasource_ = Value::array();
   tableView_->reloadData();
@@ -373,7 +371,7 @@ void DraftBoxController::backButtonClicked() {
 
 void DraftBoxController::viewDidDisappear(bool animated) {
   ThemedScreen::viewDidDisappear(animated);
-  queue().clearNewSaveFlag();
+  sendPostQueue().clearNewSaveFlag();
 }
 
 // ---- Notices and the result banner ------------------------------------------------------------

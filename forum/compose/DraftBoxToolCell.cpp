@@ -13,7 +13,7 @@ namespace {
 
 using platform::Color;
 
-constexpr double kButtonWidth = 50;
+constexpr double kToolButtonWidth = 50;
 constexpr double kFirstButtonLeft = 40;
 
 struct ToolButton {
@@ -50,7 +50,7 @@ void DraftBoxToolCell::build() {
   contentView()->addSubview(line_);
   const double step = buttonStep();
   for (int i = 0; i < 3; ++i) {
-    auto button = DraftBoxCellButton::create({kFirstButtonLeft + i * step, 0, kButtonWidth, kDraftToolCellHeight});
+    auto button = DraftBoxCellButton::create({kFirstButtonLeft + i * step, 0, kToolButtonWidth, kDraftToolCellHeight});
     button->setExclusiveTouch(true);
     button->setTitle(kToolButtons[i].title, platform::ControlState::Normal);
     button->titleLabel()->setFont(platform::Font::systemFont(12));

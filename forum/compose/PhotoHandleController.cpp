@@ -3,6 +3,7 @@
 #include "core/DeviceChecks.h"
 #include "core/Theme.h"
 #include "forum/compose/ImageEditorView.h"
+#include "forum/compose/PhotoScreenLook.h"
 #include "forum/compose/SavedPhotosWriter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -13,18 +14,14 @@ namespace {
 
 using platform::Color;
 
-constexpr double kStatusStripHeight = 20;
 constexpr double kEditorBottomMargin = 55;
 constexpr double kLineHeight = 0.5;
-constexpr double kTitleFontSize = 16;
-constexpr double kButtonWidth = 70;
+constexpr double kEditorButtonWidth = 70;
 constexpr double kButtonHeight = 50;
 constexpr std::int64_t kDeleteTagWithDelete = 3;
 constexpr std::int64_t kConfirmTagWithDelete = 4;
 constexpr std::int64_t kDeleteTagWithoutDelete = 4;
 constexpr std::int64_t kConfirmTagWithoutDelete = 3;
-
-Color stripColor() { return Color::rgb255(53, 160, 217); }
 
 }  // namespace
 
@@ -55,8 +52,8 @@ void PhotoHandleController::viewDidLoad() {
 
 // Fills the status bar's place when the screen is laid out below it.
 void PhotoHandleController::buildStatusStrip() {
-  auto strip = platform::View::create({0, -kStatusStripHeight, view()->bounds().width(), kStatusStripHeight});
-  strip->setBackgroundColor(stripColor());
+  auto strip = platform::View::create({0, -kPhotoStatusStripHeight, view()->bounds().width(), kPhotoStatusStripHeight});
+  strip->setBackgroundColor(photoStatusStripColor());
   view()->addSubview(strip);
 }
 
@@ -71,7 +68,7 @@ void PhotoHandleController::buildEditorView() {
 
 void PhotoHandleController::buildBottomBar() {
   const auto bounds = view()->bounds();
-  const double lift = isSystemSevenOrEight() ? kStatusStripHeight : 0;
+  const double lift = isSystemSevenOrEight() ? kPhotoStatusStripHeight : 0;
   _bottomToolBar =
       platform::View::create({0, bounds.height() - kPhotoEditorBarHeight - lift, bounds.width(), kPhotoEditorBarHeight});
   _bottomToolBar->setBackgroundColor(Color::white());
@@ -81,14 +78,14 @@ void PhotoHandleController::buildBottomBar() {
 
   auto self = std::static_pointer_cast<PhotoHandleController>(shared_from_this());
   _cancelButton = makeCustomButton(
-      {}, {.title = kPhotoEditorCancelTitle, .titleFontSize = kTitleFontSize, .tag = kPhotoEditorCancelTag}, self,
-      &PhotoHandleController::cancelAction);
+      {}, {.title = kPhotoEditorCancelTitle, .titleFontSize = kPhotoButtonTitleFontSize, .tag = kPhotoEditorCancelTag},
+      self, &PhotoHandleController::cancelAction);
   _rotateButton = makeCustomButton({}, {.picture = kPhotoEditorRotatePicture, .tag = kPhotoEditorRotateTag}, self,
                                    &PhotoHandleController::rotateAction);
-  _douseButton = makeCustomButton({}, {.title = kPhotoEditorConfirmTitle, .titleFontSize = kTitleFontSize}, self,
-                                  &PhotoHandleController::confirmAction);
-  _deleteButton = makeCustomButton({}, {.title = kPhotoEditorDeleteTitle, .titleFontSize = kTitleFontSize}, self,
-                                   &PhotoHandleController::deleteAction);
+  _douseButton = makeCustomButton({}, {.title = kPhotoEditorConfirmTitle, .titleFontSize = kPhotoButtonTitleFontSize},
+                                  self, &PhotoHandleController::confirmAction);
+  _deleteButton = makeCustomButton({}, {.title = kPhotoEditorDeleteTitle, .titleFontSize = kPhotoButtonTitleFontSize},
+                                   self, &PhotoHandleController::deleteAction);
   _deleteButton->setExclusiveTouch(false);
   _deleteButton->setContentHorizontalAlignment(platform::ControlContentHorizontalAlignment::Center);
   for (const auto& button : {_cancelButton, _rotateButton, _douseButton, _deleteButton}) {
@@ -105,18 +102,18 @@ void PhotoHandleController::layOutButtons() {
   if (showDeleteButton_) {
     _deleteButton->setTag(kDeleteTagWithDelete);
     _douseButton->setTag(kConfirmTagWithDelete);
-    step = (view()->bounds().width() - 4 * kButtonWidth) / 3 + kButtonWidth;
+    step = (view()->bounds().width() - 4 * kEditorButtonWidth) / 3 + kEditorButtonWidth;
     count = 4;
   } else {
     _deleteButton->setTag(kDeleteTagWithoutDelete);
     _douseButton->setTag(kConfirmTagWithoutDelete);
-    step = (_bottomToolBar->bounds().width() - 3 * kButtonWidth) / 2 + kButtonWidth;
+    step = (_bottomToolBar->bounds().width() - 3 * kEditorButtonWidth) / 2 + kEditorButtonWidth;
     count = 3;
     _deleteButton->setFrame({});
   }
   for (const auto& button : {_cancelButton, _rotateButton, _douseButton, _deleteButton}) {
     const std::int64_t i = button->tag();
-    if (i >= 1 && i <= count) button->setFrame({double(i - 1) * step, 0, kButtonWidth, kButtonHeight});
+    if (i >= 1 && i <= count) button->setFrame({double(i - 1) * step, 0, kEditorButtonWidth, kButtonHeight});
   }
 }
 

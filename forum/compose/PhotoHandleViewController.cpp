@@ -7,6 +7,7 @@
 #include "core/ThemeChangeMethod.h"
 #include "forum/compose/DeleteImageReceiver.h"
 #include "forum/compose/ImageUrlReceiver.h"
+#include "forum/compose/PhotoScreenLook.h"
 #include "forum/compose/RefreshImageReceiver.h"
 #include "forum/compose/SavedPhotosWriter.h"
 #include "platform/ui/Button.h"
@@ -20,16 +21,12 @@ namespace {
 using platform::Color;
 
 constexpr double kScreenWidth = 320;
-constexpr double kStatusStripHeight = 20;
-constexpr double kTitleFontSize = 16;
 constexpr double kButtonGap = 30;
 constexpr double kConfirmGap = 15;
 const platform::Rect kCancelFrame{15, 0, 50, 55};
 const platform::Rect kRotateFrame{140, 7, 40, 40};
 const platform::Rect kAcceptFrame{205, 0, 100, 55};
 constexpr double kDeleteWidth = 50;
-
-Color stripColor() { return Color::rgb255(53, 160, 217); }
 
 // Clockwise quarter turns of the way a picture is shown; a mirrored
 // orientation is left as it is.
@@ -66,8 +63,8 @@ void PhotoHandleViewController::viewDidLoad() {
 
 // Fills the status bar's place when the screen is laid out below it.
 void PhotoHandleViewController::buildStatusStrip() {
-  auto strip = platform::View::create({0, -kStatusStripHeight, view()->bounds().width(), kStatusStripHeight});
-  strip->setBackgroundColor(stripColor());
+  auto strip = platform::View::create({0, -kPhotoStatusStripHeight, view()->bounds().width(), kPhotoStatusStripHeight});
+  strip->setBackgroundColor(photoStatusStripColor());
   view()->addSubview(strip);
 }
 
@@ -84,19 +81,20 @@ void PhotoHandleViewController::buildPictureView() {
 }
 
 void PhotoHandleViewController::buildBottomBar() {
-  const double lift = isSystemSevenOrEight() ? kStatusStripHeight : 0;
+  const double lift = isSystemSevenOrEight() ? kPhotoStatusStripHeight : 0;
   bottomView = platform::ImageView::create(
       {0, view()->bounds().height() - kPhotoHandleBarHeight - lift, kScreenWidth, kPhotoHandleBarHeight});
   bottomView->setUserInteractionEnabled(true);
   view()->addSubview(bottomView);
 
   auto self = std::static_pointer_cast<PhotoHandleViewController>(shared_from_this());
-  cancelBtn = makeCustomButton(kCancelFrame, {.title = kPhotoHandleCancelTitle, .titleFontSize = kTitleFontSize},
-                               self, &PhotoHandleViewController::doCancel);
+  cancelBtn =
+      makeCustomButton(kCancelFrame, {.title = kPhotoHandleCancelTitle, .titleFontSize = kPhotoButtonTitleFontSize},
+                       self, &PhotoHandleViewController::doCancel);
   cancelBtn->setContentHorizontalAlignment(platform::ControlContentHorizontalAlignment::Left);
   rotateBtn = makeCustomButton(kRotateFrame, {.picture = kPhotoHandleRotatePicture}, self,
                                &PhotoHandleViewController::doRotate);
-  okBtn = makeCustomButton(kAcceptFrame, {.title = kPhotoHandleAcceptTitle, .titleFontSize = kTitleFontSize},
+  okBtn = makeCustomButton(kAcceptFrame, {.title = kPhotoHandleAcceptTitle, .titleFontSize = kPhotoButtonTitleFontSize},
                            self, &PhotoHandleViewController::doUse);
   okBtn->setContentHorizontalAlignment(platform::ControlContentHorizontalAlignment::Right);
   for (const auto& button : {cancelBtn, rotateBtn, okBtn}) {
@@ -114,7 +112,7 @@ void PhotoHandleViewController::placeDeleteButton() {
 
   auto self = std::static_pointer_cast<PhotoHandleViewController>(shared_from_this());
   deleteBtn = makeCustomButton({rightEdge(*rotateBtn) + kButtonGap, 0, kDeleteWidth, kPhotoHandleBarHeight},
-                               {.title = kPhotoHandleDeleteTitle, .titleFontSize = kTitleFontSize}, self,
+                               {.title = kPhotoHandleDeleteTitle, .titleFontSize = kPhotoButtonTitleFontSize}, self,
                                &PhotoHandleViewController::doDel);
   deleteBtn->setContentHorizontalAlignment(platform::ControlContentHorizontalAlignment::Center);
   deleteBtn->setBackgroundColor(Color::clear());

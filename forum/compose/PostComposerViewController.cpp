@@ -37,8 +37,6 @@ constexpr double kToolbarHeight = PostNewPostBottomBar::kHeight;
 constexpr double kTableBottomInset = 40;
 constexpr double kMinimumVideoSeconds = 5;
 
-SendPostQueue& queue() { return SendPostQueue::shareQueue(); }
-
 Value pictureEntry(const std::string& url, bool fromCamera) {
   Value entry = platform::dictionary();
   entry[kDraftPicKey] = url;
@@ -243,7 +241,7 @@ void PostComposerViewController::reloadSendButtonState() {
 
 void PostComposerViewController::saveData() {
   dataSource_[kDraftPicDataKey] = commentList_;
-  queue().saveEditingDraft(dataSource_);
+  sendPostQueue().saveEditingDraft(dataSource_);
   if (timer_) return;
   timer_ = platform::RunLoop::main().schedule(
       kComposerAutosaveSeconds, platform::weakCallback(this, [](PostComposerViewController& me) { me.timerEvent(); }),
@@ -710,7 +708,7 @@ void PostComposerViewController::doPost() {
   if (closed_) return;
   view()->endEditing(true);
   if (!passesSendChecks()) return;
-  switch (queue().canSendPost()) {
+  switch (sendPostQueue().canSendPost()) {
     case kSendPostBusy:
       return showNotice(kComposerBusyNotice);
     case kSendPostTooSoon:
@@ -720,9 +718,9 @@ void PostComposerViewController::doPost() {
     default:
       return;
   }
-  queue().removeEditingDraft();
+  sendPostQueue().removeEditingDraft();
   dataSource_[kDraftPicDataKey] = commentList_;
-  queue().sendPost(dataSource_);
+  sendPostQueue().sendPost(dataSource_);
   doBack();
 }
 
@@ -738,7 +736,7 @@ void PostComposerViewController::onlyDoBack() {
     sheet->showInView(view());
     return;
   }
-  if (queue().hasEditingDraft()) queue().removeEditingDraft();
+  if (sendPostQueue().hasEditingDraft()) sendPostQueue().removeEditingDraft();
   doBack();
 }
 
@@ -749,10 +747,10 @@ void PostComposerViewController::didDismissWithButtonIndex(platform::ActionSheet
   if (save) {
     dataSource_[kDraftFailReasonKey] = "";
     dataSource_[kDraftPicDataKey] = commentList_;
-    queue().saveDraft(dataSource_);
+    sendPostQueue().saveDraft(dataSource_);
     savedIntoDraftBox();
   }
-  if (queue().hasEditingDraft()) queue().removeEditingDraft();
+  if (sendPostQueue().hasEditingDraft()) sendPostQueue().removeEditingDraft();
   doBack();
 }
 

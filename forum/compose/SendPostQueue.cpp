@@ -4,20 +4,18 @@
 #include <mutex>
 #include <utility>
 
+#include "core/StandardDefaults.h"
 #include "forum/compose/DraftBoxNormalCellModel.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PlistSalvage.h"
 #include "platform/foundation/Text.h"
-#include "platform/foundation/UserDefaults.h"
 
 namespace vorn {
 namespace {
 
 constexpr char kDraftTimePattern[] = "yyyy-MM-dd HH:mm";
-
-platform::UserDefaults& defaults() { return platform::UserDefaults::standardUserDefaults(); }
 
 void draftListChanged() { platform::NotificationCenter::defaultCenter().post(kDraftListDidChangedNotification); }
 

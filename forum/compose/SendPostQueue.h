@@ -182,4 +182,7 @@ class SendPostQueue : public std::enable_shared_from_this<SendPostQueue> {
   std::uint64_t sendNumber_ = 0;
 };
 
+// The shared queue.
+inline SendPostQueue& sendPostQueue() { return SendPostQueue::shareQueue(); }
+
 }  // namespace vorn

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/AppDelegate.h"
+#include "core/StandardDefaults.h"
 #include "core/UserData.h"
 #include "forum/compose/AssetsLibraryHelper.h"
 #include "forum/compose/OrientedImage.h"
@@ -15,7 +16,6 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/services/PhotoLibrary.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/AssetRepresentation.h"
@@ -39,8 +39,6 @@ constexpr char kImageNameSeparator[] = ",";
 // A member id goes into the upload's address as it is ("(null)" signed out);
 // anything that could end the parameter is escaped.
 constexpr char kUidUnescaped[] = "-_.()";
-
-platform::UserDefaults& defaults() { return platform::UserDefaults::standardUserDefaults(); }
 
 void post(const char* name, const platform::Value& object) {
   platform::NotificationCenter::defaultCenter().post(name, object);

@@ -4,6 +4,7 @@
 #include "core/DeviceChecks.h"
 #include "core/ForumFlowState.h"
 #include "core/ParentViewController.h"
+#include "core/Rgb.h"
 #include "core/Theme.h"
 #include "net/PortalHosts.h"
 #include "net/Vorn5APIClient.h"
@@ -43,8 +44,6 @@ constexpr double kBackAfterSuccessSeconds = 1.5;
 constexpr char kPhonePattern[] = "^\\d{11}$";
 constexpr char kPhoneDigitsPattern[] = "^\\d{1,11}$";
 constexpr std::size_t kPhoneLength = 11;
-
-Color rgb(int r, int g, int b) { return Color::rgb255(r, g, b); }
 
 std::string peopleText(int count) { return std::to_string(count) + kSignUpPeopleUnit; }
 

@@ -41,13 +41,10 @@ using platform::Color;
 
 // Favourites.
 constexpr char kFavouriteEvent[] = "shoucangtiezi";
-constexpr char kFavouriteImage[] = "Forum_List_Btn_Fav.png";
-constexpr char kNotFavouriteImage[] = "Forum_List_Btn_Fav02.png";
 
 // Sharing.
 constexpr char kThreadShareDescription[] = "点击查看帖子详情[分享自沃恩汽车iPhone客户端]";
 constexpr char kThreadWeiboFormat[] = "%@ %@ //分享自@沃恩汽车 iPhone客户端，下载地址：";
-constexpr char kWeiboScope[] = "all";
 constexpr char kMomentsThumbnail[] = "Icon-72.png";
 
 // Deletion.
@@ -107,7 +104,7 @@ void PostContentViewController::AddorDeleteFavoratePost(bool add) {
         if (!result) return;
         if (FavoriteServices::changeDone(answer)) {
           self.collection_Btn_->setImage(
-              platform::Image::imageNamed(self.favorateFlag_ ? kNotFavouriteImage : kFavouriteImage),
+              platform::Image::imageNamed(self.favorateFlag_ ? kThreadNotFavouriteImage : kThreadFavouriteImage),
               platform::ControlState::Normal);
           self.favorateFlag_ = !self.favorateFlag_;
         }
@@ -127,7 +124,8 @@ void PostContentViewController::getFavoratePostInfo() {
                           if (!info) return;
                           self.favorateFlag_ = platform::intValueOf(*info, "favorites") == 1;
                           self.collection_Btn_->setImage(
-                              platform::Image::imageNamed(self.favorateFlag_ ? kFavouriteImage : kNotFavouriteImage),
+                              platform::Image::imageNamed(self.favorateFlag_ ? kThreadFavouriteImage
+                                                                             : kThreadNotFavouriteImage),
                               platform::ControlState::Normal);
                         }));
 }

@@ -26,8 +26,6 @@ namespace {
 
 using platform::Color;
 
-constexpr int kLeftEdge = 0;
-constexpr int kSwipeMargin = 160;
 constexpr double kAllPostsUnderlineX = 78.5;
 constexpr double kAuthorOnlyUnderlineX = 175;
 // The last screenful, where full-screen reading brings the bars back.
@@ -299,7 +297,8 @@ void PostContentViewController::showIndicatorsByPosition(const platform::ScrollV
 
 void PostContentViewController::scrollViewWillBeginDragging(platform::ScrollView& scrollView) {
   if (scrollView.tag() != kThreadWebScrollTag) return;
-  if (auto container = ParentViewController::containerOf(*this)) container->refreshMarginWithSide(kLeftEdge, kSwipeMargin);
+  if (auto container = ParentViewController::containerOf(*this))
+    container->refreshMarginWithSide(kThreadSwipeSide, kThreadSwipeMargin);
   bottomRefreshView_->setFrame({0, scrollView.contentSize().height, 320, 50});
   inputTextField_->resignFirstResponder();
 }

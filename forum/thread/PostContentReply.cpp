@@ -19,8 +19,6 @@ namespace vorn {
 namespace {
 
 constexpr double kSignUpAfterLoginDelay = 0.5;
-constexpr int kLeftEdge = 0;
-constexpr int kSwipeMargin = 160;
 
 platform::Rect modalFrame() {
   return {0, 0, 320, isTallScreen() ? 568.0 : 480.0};
@@ -111,7 +109,8 @@ void PostContentViewController::observeKeyboard() {
 }
 
 void PostContentViewController::keyboardWillShow(const platform::Notification& n) {
-  if (auto container = ParentViewController::containerOf(*this)) container->refreshMarginWithSide(kLeftEdge, kSwipeMargin);
+  if (auto container = ParentViewController::containerOf(*this))
+    container->refreshMarginWithSide(kThreadSwipeSide, kThreadSwipeMargin);
   hideKeyBoard_->setHidden(false);
   const double keyboardHeight = platform::Keyboard::endFrame(n).height();
   const double pageHeight = view()->frame().height();
@@ -133,7 +132,8 @@ void PostContentViewController::keyboardWillHide(const platform::Notification& n
 
 void PostContentViewController::hideKeyBoardView() {
   if (inputTextField_ && inputTextField_->isFirstResponder()) inputTextField_->resignFirstResponder();
-  if (auto container = ParentViewController::containerOf(*this)) container->refreshMarginWithSide(kLeftEdge, kSwipeMargin);
+  if (auto container = ParentViewController::containerOf(*this))
+    container->refreshMarginWithSide(kThreadSwipeSide, kThreadSwipeMargin);
   if (hideKeyBoard_) hideKeyBoard_->setHidden(true);
 }
 

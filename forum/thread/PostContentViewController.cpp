@@ -28,6 +28,7 @@
 #include "platform/ui/TextField.h"
 #include "ui/ViewMakers.h"
 #include "ui/PyxoPhoto.h"
+#include "ui/WebPageScripts.h"
 
 namespace vorn {
 namespace {
@@ -56,12 +57,8 @@ constexpr double kLayoutResetSeconds = 0.05;
 // Pictures.
 constexpr char kShareImage[] = "News_Details_Btn_Share.png";
 constexpr char kReplyImage[] = "Forum_List_Btn_Re.png";
-constexpr char kFavouriteImage[] = "Forum_List_Btn_Fav.png";
-constexpr char kNotFavouriteImage[] = "Forum_List_Btn_Fav02.png";
 constexpr char kPageBackImage[] = "Forum_List_Btn_Left.png";
 constexpr char kPageNextImage[] = "Forum_List_Btn_Right.png";
-
-constexpr char kNoCalloutScript[] = "document.documentElement.style.webkitTouchCallout='none';";
 
 // Keys of the page information and of the send queue's results.
 constexpr char kInfoPage[] = "page";
@@ -247,7 +244,7 @@ void PostContentViewController::addBottomBar() {
     return button;
   };
   reply_Btn_ = makeButton(30, kReplyImage, &PostContentViewController::replyPost);
-  collection_Btn_ = makeButton(95, kNotFavouriteImage, &PostContentViewController::collectionPost);
+  collection_Btn_ = makeButton(95, kThreadNotFavouriteImage, &PostContentViewController::collectionPost);
   PageBack_Btn_ = makeButton(145, kPageBackImage, &PostContentViewController::pageBack);
   PageBack_Btn_->setTag(kPageBackTag);
   PageNext_Btn_ = makeButton(270, kPageNextImage, &PostContentViewController::PageNext);
@@ -365,8 +362,9 @@ void PostContentViewController::applyPageCount(const platform::Value& info) {
 
 void PostContentViewController::applyFavourite(const platform::Value& info) {
   favorateFlag_ = platform::intValueOf(info, kInfoFavourites) == 1;
-  collection_Btn_->setImage(platform::Image::imageNamed(favorateFlag_ ? kFavouriteImage : kNotFavouriteImage),
-                            platform::ControlState::Normal);
+  collection_Btn_->setImage(
+      platform::Image::imageNamed(favorateFlag_ ? kThreadFavouriteImage : kThreadNotFavouriteImage),
+      platform::ControlState::Normal);
 }
 
 void PostContentViewController::applyPictures(const platform::Value& info) {

@@ -84,6 +84,12 @@ inline constexpr double kBarsSeconds = 0.1;
 inline constexpr double kTabUnderlineSeconds = 0.4;
 // A pull this far past either end arms a page turn.
 inline constexpr double kPullReleaseDistance = 50;
+// The favourite button's pictures: the thread is a favourite, or not.
+inline constexpr char kThreadFavouriteImage[] = "Forum_List_Btn_Fav.png";
+inline constexpr char kThreadNotFavouriteImage[] = "Forum_List_Btn_Fav02.png";
+// The container's swipe area while the thread page is on top.
+inline constexpr int kThreadSwipeSide = 0;
+inline constexpr int kThreadSwipeMargin = 160;
 
 // Tags.
 inline constexpr int kThreadTopBarTag = 100;
