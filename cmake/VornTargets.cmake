@@ -30,7 +30,8 @@ endfunction()
 
 # vorn_library(NAME FOLDER DEPS ...): a library of every source in FOLDER (not
 # its subfolders), shared when VORN_SHARED_LIBS is on, else static. A folder
-# without sources yet makes no target.
+# without sources yet makes no target. With VORN_UNITY_LIBS on, its C++ files
+# compile in batches.
 function(vorn_library name folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
@@ -38,7 +39,27 @@ function(vorn_library name folder)
   if(NOT sources)
     return()
   endif()
-  add_library(${name} ${VORN_LIBRARY_TYPE} ${sources})
+  if(VORN_UNITY_LIBS)
+    # C sources, and a source with definitions of its own (set before this
+    # call), compile alone; the other C++ sources compile in batches.
+    set(batched)
+    set(alone)
+    foreach(source IN LISTS sources)
+      get_source_file_property(definitions ${source} COMPILE_DEFINITIONS)
+      if(source MATCHES "\\.cpp$" AND NOT definitions)
+        list(APPEND batched ${source})
+      else()
+        list(APPEND alone ${source})
+      endif()
+    endforeach()
+    _vorn_batch_sources(${name} 8 ${batched})
+    add_library(${name} ${VORN_LIBRARY_TYPE} ${${name}_batches} ${alone})
+    # A type in a file's anonymous namespace is that file's own, also when the
+    # file is compiled inside a batch.
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  else()
+    add_library(${name} ${VORN_LIBRARY_TYPE} ${sources})
+  endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   set(deps)
   foreach(dep IN LISTS ARG_DEPS)
