@@ -165,7 +165,9 @@ TEST_F(ImageTest, PixelBuffersKeepTheirBytesAcrossTheLargeBufferBoundary) {
     bytes.resize(size / 2);  // starts small, then grows past its first buffer
     bytes.resize(size);
     for (std::size_t i = 0; i < size; ++i) bytes[i] = pattern(i);
-    if (size >= large) EXPECT_EQ(reinterpret_cast<std::uintptr_t>(bytes.data()) % large, 0u);
+    if (size >= large) {
+      EXPECT_EQ(reinterpret_cast<std::uintptr_t>(bytes.data()) % large, 0u);
+    }
     const PixelBytes copy = bytes;
     bytes.resize(size + large);  // moves to a bigger mapping
     bytes.resize(large / 4);
