@@ -30,7 +30,7 @@ std::map<std::string, std::string> loadEmoticonPictures() {
 
 void installEmoticonPattern() {
   platform::EmojiLabel::setForumHost(forumHostName());
-  platform::EmojiLabel::setEmoticonPictures(loadEmoticonPictures());
+  platform::EmojiLabel::setEmoticonPictureSource(loadEmoticonPictures);
 }
 
 const platform::Regex& emoticonPattern() { return platform::EmojiLabel::emoticonPattern(); }

@@ -18,7 +18,8 @@ std::string forumHostName();
 // The code-to-picture table; empty when the resource is missing.
 std::map<std::string, std::string> loadEmoticonPictures();
 // Sets the forum host and the pictures on the EmojiLabel (once at start-up, and
-// again whenever the forum's address changes).
+// again whenever the forum's address changes); the pictures' table is read
+// when an emoticon is first met.
 void installEmoticonPattern();
 // The shared pattern, compiled once after the last install.
 const platform::Regex& emoticonPattern();

@@ -8,9 +8,11 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -107,6 +109,78 @@ long long daysFromCivil(long long y, unsigned m, unsigned d) {
   return era * 146097 + static_cast<long long>(doe) - 719468;
 }
 
+icu::TimeZone* zoneFor(const std::string& zone) {
+  thread_local std::unordered_map<std::string, std::unique_ptr<icu::TimeZone>> cache;
+  return cached<icu::TimeZone>(cache, zone, [&] {
+    auto tz = makeZone(zone);
+    return tz ? std::move(tz) : makeZone(kDefaultTimeZone);
+  });
+}
+
+// A pattern of numbers only (years, months, days, hours, minutes and seconds
+// as digits, anything but letters and quotes between them), formatted without
+// a formatter: making ICU's first one loads its calendar and locale data, a few
+// milliseconds, which a launch would otherwise pay to print today's date.
+// nullopt for any other pattern, or a time whose year is not 1600 to 9999 in
+// the zone, which the formatter prints.
+std::optional<std::string> formatNumericDate(double time, std::string_view pattern, const std::string& zone) {
+  for (char c : pattern) {
+    if (c == '\'' || (std::isalpha(static_cast<unsigned char>(c)) && !std::strchr("yMdHms", c))) return std::nullopt;
+  }
+  if (!std::isfinite(time) || std::fabs(time) > 2.5e11) return std::nullopt;
+  icu::TimeZone* tz = zoneFor(zone);
+  if (!tz) return std::nullopt;
+  const double utcMs = std::floor(time * 1000.0);
+  int32_t raw = 0, dst = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  tz->getOffset(utcMs, false, raw, dst, status);
+  if (U_FAILURE(status)) return std::nullopt;
+  const long long localSeconds = static_cast<long long>(std::floor((utcMs + raw + dst) / 1000.0));
+  long long days = localSeconds / 86400, secondOfDay = localSeconds % 86400;
+  if (secondOfDay < 0) {
+    secondOfDay += 86400;
+    --days;
+  }
+  // The civil date of a day count from 1970-01-01 (proleptic Gregorian).
+  days += 719468;
+  const long long era = (days >= 0 ? days : days - 146096) / 146097;
+  const long long doe = days - era * 146097;
+  const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const long long mp = (5 * doy + 2) / 153;
+  const long long day = doy - (153 * mp + 2) / 5 + 1, month = mp < 10 ? mp + 3 : mp - 9;
+  const long long year = yoe + era * 400 + (month <= 2);
+  if (year < 1600 || year > 9999) return std::nullopt;  // the formatter's calendar is Julian before 1582
+
+  std::string out;
+  out.reserve(pattern.size() + 8);
+  for (std::size_t i = 0; i < pattern.size();) {
+    const char c = pattern[i];
+    std::size_t count = 1;
+    while (i + count < pattern.size() && pattern[i + count] == c) ++count;
+    if (!std::isalpha(static_cast<unsigned char>(c))) {
+      out.append(pattern.substr(i, count));
+      i += count;
+      continue;
+    }
+    long long value = 0;
+    switch (c) {
+      case 'y': value = count == 2 ? year % 100 : year; break;
+      case 'M': value = month; break;
+      case 'd': value = day; break;
+      case 'H': value = secondOfDay / 3600; break;
+      case 'm': value = secondOfDay / 60 % 60; break;
+      default: value = secondOfDay % 60; break;
+    }
+    if (c == 'M' && count > 2) return std::nullopt;  // a month's name
+    const std::string digits = std::to_string(value);
+    if (digits.size() < count) out.append(count - digits.size(), '0');
+    out += digits;
+    i += count;
+  }
+  return out;
+}
+
 bool readDigits(std::string_view text, std::size_t& i, int count, int& out) {
   out = 0;
   for (int k = 0; k < count; ++k, ++i) {
@@ -149,6 +223,7 @@ std::string formatDate(double time, std::string_view pattern) {
 }
 
 std::string formatDate(double time, std::string_view pattern, const std::string& zone) {
+  if (auto numeric = formatNumericDate(time, pattern, zone)) return *numeric;
   icu::SimpleDateFormat* formatter = formatterFor(pattern, zone, false);
   if (!formatter) return "";
   icu::UnicodeString out;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <optional>
 
 #include "platform/foundation/Text.h"
@@ -22,7 +23,8 @@ constexpr char kTopicPattern[] = "#[^#\\n]+#";
 struct Shared {
   std::string host;
   std::optional<Regex> pattern;
-  std::map<std::string, std::string> pictures;
+  std::optional<std::map<std::string, std::string>> pictures;
+  std::function<std::map<std::string, std::string>()> loadPictures;
 };
 Shared& shared() {
   static Shared s;
@@ -60,7 +62,21 @@ const Regex& EmojiLabel::emoticonPattern() {
   return *s.pattern;
 }
 
-void EmojiLabel::setEmoticonPictures(std::map<std::string, std::string> table) { shared().pictures = std::move(table); }
+void EmojiLabel::setEmoticonPictures(std::map<std::string, std::string> table) {
+  shared().loadPictures = nullptr;
+  shared().pictures = std::move(table);
+}
+
+void EmojiLabel::setEmoticonPictureSource(std::function<std::map<std::string, std::string>()> load) {
+  shared().loadPictures = std::move(load);
+  shared().pictures.reset();
+}
+
+const std::map<std::string, std::string>& EmojiLabel::emoticonPictures() {
+  auto& s = shared();
+  if (!s.pictures) s.pictures = s.loadPictures ? s.loadPictures() : std::map<std::string, std::string>();
+  return *s.pictures;
+}
 
 void EmojiLabel::setText(const std::string& text) {
   runs_.clear();
@@ -86,8 +102,9 @@ void EmojiLabel::setText(const std::string& text) {
   };
   for (const auto& m : emoticonPattern().allMatches(text)) {
     addPlain(utf16Substring(text, at, m.range.location - at));
-    auto picture = shared().pictures.find(m.text);
-    runs_.push_back({EmojiRunKind::Emoticon, m.text, picture == shared().pictures.end() ? std::string() : picture->second});
+    const auto& pictures = emoticonPictures();
+    auto picture = pictures.find(m.text);
+    runs_.push_back({EmojiRunKind::Emoticon, m.text, picture == pictures.end() ? std::string() : picture->second});
     at = m.range.location + m.range.length;
   }
   addPlain(utf16SubstringFrom(text, at));

@@ -3,6 +3,7 @@
 // pictures (named by a code-to-picture table), mentions ("@name") and topics
 // ("#topic#") are marked as links. The emoticon pattern is shared by every
 // EmojiLabel, compiled once, case-insensitive, its alternatives tried in order.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -38,8 +39,11 @@ class EmojiLabel : public LinkLabel {
   static void setForumHost(const std::string& forumHost);
   static const Regex& emoticonPattern();
   static std::string emoticonPatternText(const std::string& forumHost);
-  // The code-to-picture table (the app loads it from its resources).
+  // The code-to-picture table (the app loads it from its resources), or what
+  // reads it when an emoticon is first met, so a launch need not.
   static void setEmoticonPictures(std::map<std::string, std::string> table);
+  static void setEmoticonPictureSource(std::function<std::map<std::string, std::string>()> load);
+  static const std::map<std::string, std::string>& emoticonPictures();
 
  protected:
   // The emoticons whose picture is known; a code without one stays text.

@@ -11,8 +11,9 @@ class AutomationLogTest : public vorn::test::VornTest {};
 
 TEST_F(AutomationLogTest, RedirectHopsHaveALineOfTheirOwnWithTheCookieMasked) {
   AutomationLog log("");
-  platform::net::SentRequest first{"GET", "http://127.0.0.1:1/a.php?password=x&id=1", {}, 0};
+  platform::net::SentRequest first{"GET", "http://127.0.0.1:1/a.php?password=x&id=1&UserPWD=y", {}, 0};
   first.headers.set("Cookie", "sid=s3cret");
+  first.headers.set("X-Access-TOKEN", "t0k");
   platform::net::SentRequest hop = first;
   hop.url = "http://127.0.0.1:1/b.php";
   hop.redirectHop = 1;
@@ -22,8 +23,9 @@ TEST_F(AutomationLogTest, RedirectHopsHaveALineOfTheirOwnWithTheCookieMasked) {
   const auto& lines = log.requests().lines();
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_FALSE(lines[0].contains("redirect"));
-  EXPECT_EQ(lines[0]["url"], "http://127.0.0.1:1/a.php?password=***&id=1");
+  EXPECT_EQ(lines[0]["url"], "http://127.0.0.1:1/a.php?password=***&id=1&UserPWD=***");
   EXPECT_EQ(lines[0]["headers"]["Cookie"], "***");
+  EXPECT_EQ(lines[0]["headers"]["X-Access-TOKEN"], "***") << "names are matched whatever their case";
   EXPECT_EQ(lines[1]["redirect"], 1);
   EXPECT_EQ(lines[1]["url"], "http://127.0.0.1:1/b.php");
   EXPECT_EQ(lines[1]["headers"]["Cookie"], "***");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,23 @@ class EmojiLabelTest : public ::testing::Test {
     EmojiLabel::setEmoticonPictures({});
   }
 };
+
+// The table is read from the resources when an emoticon is first met, once,
+// so a launch whose texts hold none never reads it.
+TEST_F(EmojiLabelTest, PictureTableIsReadWhenAnEmoticonIsFirstMetAndOnce) {
+  int reads = 0;
+  EmojiLabel::setEmoticonPictureSource([&reads] {
+    ++reads;
+    return std::map<std::string, std::string>{{"[强]", "Expression_1"}};
+  });
+  auto label = EmojiLabel::create(Rect(0, 0, 200, 40));
+  label->setText("没有表情 @某人 #话题#");
+  EXPECT_EQ(reads, 0);
+  label->setText("好[强]");
+  label->setText("[强][强]");
+  EXPECT_EQ(reads, 1);
+  EXPECT_EQ(label->runs()[1].pictureName, "Expression_1");
+}
 
 TEST_F(EmojiLabelTest, EmoticonCodesBecomePicturesInOrderAndCaseInsensitive) {
   auto label = EmojiLabel::create(Rect(0, 0, 200, 40));
