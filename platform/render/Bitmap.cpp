@@ -59,6 +59,12 @@ bool Bitmap::writePng(const std::string& path) const {
     png_init_io(png, file);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width_), static_cast<png_uint_32>(height_), 8,
                  PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // Screenshots are written often (every screen of a tour, by day and by
+    // night): unfiltered rows at zlib's fastest level take half the time of
+    // libpng's default (every filter tried on every row, level 6) and, screens
+    // being mostly flat colour, a tenth more room.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, 1);
     png_write_info(png, info);
     for (int y = 0; y < height_; ++y) {
       const std::uint8_t* in = data_.data() + static_cast<std::size_t>(y) * stride_;
