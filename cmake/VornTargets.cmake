@@ -52,7 +52,7 @@ function(vorn_library name folder)
         list(APPEND alone ${source})
       endif()
     endforeach()
-    _vorn_batch_sources(${name} 8 ${batched})
+    _vorn_batch_sources(${name} ${VORN_UNITY_BATCH_SIZE} ${batched})
     add_library(${name} ${VORN_LIBRARY_TYPE} ${${name}_batches} ${alone})
     # A type in a file's anonymous namespace is that file's own, also when the
     # file is compiled inside a batch.
@@ -136,7 +136,7 @@ function(vorn_tests name folder)
     endif()
   endforeach()
   if(VORN_UNITY_TESTS)
-    _vorn_batch_sources(${name} 8 ${sources})
+    _vorn_batch_sources(${name} ${VORN_UNITY_BATCH_SIZE} ${sources})
     add_executable(${name} ${${name}_batches})
     # A fixture in a file's anonymous namespace is that file's own, also when
     # the file is compiled inside a batch.
