@@ -5,6 +5,7 @@
 #include <unicode/unistr.h>
 #include <unicode/locid.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdarg>
@@ -323,7 +324,25 @@ bool contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
 
+namespace {
+// Texts of ASCII alone (header names, keys, most searches) fold without ICU:
+// no other character folds to an ASCII one unless one of them is not ASCII.
+bool isAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+unsigned char asciiFolded(char c) {
+  return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+}
+bool sameAsciiFolded(char a, char b) { return asciiFolded(a) == asciiFolded(b); }
+}  // namespace
+
 int compareIgnoringCase(std::string_view a, std::string_view b) {
+  if (isAscii(a) && isAscii(b)) {
+    const auto [ia, ib] = std::mismatch(a.begin(), a.end(), b.begin(), b.end(), sameAsciiFolded);
+    if (ia == a.end()) return ib == b.end() ? 0 : -1;
+    if (ib == b.end()) return 1;
+    return asciiFolded(*ia) < asciiFolded(*ib) ? -1 : 1;
+  }
   Folded fa = fold(a);
   Folded fb = fold(b);
   int c = fa.chars.compare(fb.chars);
@@ -335,6 +354,11 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 std::optional<std::size_t> findIgnoringCase(std::string_view text, std::string_view part) {
+  if (isAscii(text) && isAscii(part)) {
+    const auto at = std::search(text.begin(), text.end(), part.begin(), part.end(), sameAsciiFolded);
+    if (at == text.end() && !part.empty()) return std::nullopt;
+    return static_cast<std::size_t>(at - text.begin());
+  }
   Folded ft = fold(text);
   Folded fp = fold(part);
   std::size_t at = ft.chars.find(fp.chars);

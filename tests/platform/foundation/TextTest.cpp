@@ -63,14 +63,22 @@ TEST(TextTest, CaseInsensitiveSearchAndCompare) {
   EXPECT_TRUE(equalsIgnoringCase("JPG", "jpg"));
   // A part occurs in a text ignoring case exactly when its folded code points
   // occur in the text's.
-  const char* texts[] = {"Hello World", "北京BMW宝马", "ÄBC", "Straße", "ΣΊΣΥΦΟΣ", "bad \xE5\xA4 utf", ""};
-  const char* parts[] = {"world", "bmw", "äb", "STRASSE", "straße", "σίσυφος", "\xE5\xA4", "\xEF\xBF\xBD", "x"};
+  // The same holds for texts of ASCII alone, which fold without ICU (the
+  // characters beside A-Z and a-z, and the Kelvin sign that folds to "k").
+  const char* texts[] = {"Hello World", "北京BMW宝马", "ÄBC", "Straße", "ΣΊΣΥΦΟΣ", "bad \xE5\xA4 utf", "",
+                         "X-Access-TOKEN", "@[`{Z", "@[{", "Kelvin", "\xE2\x84\xAA" "elvin"};
+  const char* parts[] = {"world", "bmw", "äb", "STRASSE", "straße", "σίσυφος", "\xE5\xA4", "\xEF\xBF\xBD", "x",
+                         "token", "`{z", "@[", "`", "KELVIN", "\xE2\x84\xAA", ""};
   for (const char* text : texts) {
     for (const char* part : parts) {
       SCOPED_TRACE(std::string(text) + " / " + part);
       EXPECT_EQ(caseFolded(text).find(caseFolded(part)) != std::u32string::npos, containsIgnoringCase(text, part));
+      const int folded = caseFolded(text).compare(caseFolded(part));
+      EXPECT_EQ(compareIgnoringCase(text, part), folded < 0 ? -1 : folded > 0 ? 1 : 0);
     }
   }
+  EXPECT_EQ(findIgnoringCase("X-Access-TOKEN", "token"), 9u);
+  EXPECT_EQ(findIgnoringCase("abc", ""), 0u);
   EXPECT_EQ(lowercase("A.PNG"), "a.png");
   EXPECT_EQ(uppercase("bmw x5"), "BMW X5");
 }
