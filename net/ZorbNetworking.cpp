@@ -41,10 +41,14 @@ platform::net::HttpClientLayer& pictureQueue() {
 
 // The load each view is waiting for, by view. A load is identified by its
 // generation, so a completion finds out whether it is still its view's current one.
+// A stored picture's read goes with its entry: once the entry is gone (the view
+// moved on, was cancelled or went) a read the worker has not begun is skipped.
 struct CurrentLoad {
-  std::weak_ptr<platform::ImageView> view;
-  std::shared_ptr<HttpOperation> operation;
+  std::weak_ptr<platform::ImageView> view{};
+  std::shared_ptr<HttpOperation> operation{};
   std::uint64_t generation = 0;
+  std::shared_ptr<LatestPicture> storedRead{};
+  std::shared_ptr<const platform::Image> shown{};  // what the view showed before this load
 };
 std::map<const platform::ImageView*, CurrentLoad>& currentLoads() {
   static std::map<const platform::ImageView*, CurrentLoad> loads;
@@ -196,7 +200,7 @@ void startDownload(const std::shared_ptr<platform::ImageView>& view, std::uint64
                    const std::string& name) {
   const platform::ImageView* key = view.get();
   if (!isWebAddress(request.url)) {
-    currentLoads()[key] = CurrentLoad{view, nullptr, generation};
+    currentLoads()[key] = CurrentLoad{.view = view, .generation = generation};
     platform::dispatchMain([key, generation, request, failure = std::move(failure)] {
       const auto error = HttpError::make(HttpErrorKind::Other, kErrorUnsupportedURL, "not an http or https address");
       failed(key, generation, &request, nullptr, error, failure);
@@ -214,7 +218,7 @@ void startDownload(const std::shared_ptr<platform::ImageView>& view, std::uint64
       [key, generation, failure](HttpOperation& op, const HttpError& error) {
         failed(key, generation, &op.request(), &op.response(), error, failure);
       });
-  currentLoads()[key] = CurrentLoad{view, operation, generation};
+  currentLoads()[key] = CurrentLoad{.view = view, .operation = operation, .generation = generation};
   queue.enqueueOperation(operation);
 }
 
@@ -224,8 +228,9 @@ void loadStored(const std::shared_ptr<platform::ImageView>& view, std::uint64_t 
                 HttpRequest request, ImageLoadSuccess success, ImageLoadFailure failure, const std::string& folder,
                 const std::string& name) {
   const platform::ImageView* key = view.get();
-  currentLoads()[key] = CurrentLoad{view, nullptr, generation};
-  loadPictureInBackground(
+  auto storedRead = std::make_shared<LatestPicture>();
+  currentLoads()[key] = CurrentLoad{.view = view, .generation = generation, .storedRead = storedRead};
+  storedRead->load(
       [path = std::move(path)]() -> std::shared_ptr<platform::Image> {
         auto bytes = platform::readFileText(path);
         return bytes ? platform::Image::imageWithData(*bytes, 1) : nullptr;
@@ -268,17 +273,21 @@ void setImageWithURLRequest(const std::shared_ptr<platform::ImageView>& view, Ht
   const std::string name = loadCache && AnotherKey ? *AnotherKey : request.url;
 
   // The placeholder shows while a stored picture is read, as while one is
-  // downloaded: a reused view never keeps its earlier picture meanwhile.
+  // downloaded: a reused view never keeps its earlier picture meanwhile. The
+  // load holds that picture until it ends, so a view asked for the picture it
+  // showed (a list filled again with a fresh answer) gets it back without a
+  // second decode: bytes decoded while their picture is held give that picture.
+  std::shared_ptr<const platform::Image> shown = view->image();
   view->setImage(std::move(placeholderImage));
   const std::uint64_t generation = nextGeneration++;
-  if (loadCache) {
-    if (auto path = storedImagePath(pathInCacheDirectory(folder), name)) {
-      loadStored(view, generation, std::move(*path), std::move(request), std::move(success), std::move(failure),
-                 folder, name);
-      return;
-    }
+  const auto path = loadCache ? storedImagePath(pathInCacheDirectory(folder), name) : std::nullopt;
+  if (path) {
+    loadStored(view, generation, *path, std::move(request), std::move(success), std::move(failure), folder, name);
+  } else {
+    startDownload(view, generation, std::move(request), std::move(success), std::move(failure), folder, name);
   }
-  startDownload(view, generation, std::move(request), std::move(success), std::move(failure), folder, name);
+  auto load = currentLoads().find(view.get());
+  if (load != currentLoads().end() && load->second.generation == generation) load->second.shown = std::move(shown);
 }
 
 void setNightThemeTest(std::function<bool()> isNight) { nightThemeTest() = std::move(isNight); }

@@ -131,6 +131,40 @@ TEST_F(PictureLoaderTest, LoadingTheSameAddressAgainCompletesOnceWithoutFailure)
   EXPECT_EQ(pixelWidth(*view), 80);
 }
 
+// A screen filled again with a fresh answer asks its views for the pictures
+// they show: each comes back as the same picture, not a second decode of its
+// stored file (the earlier one is held while the load runs), and the one of a
+// view given another address is let go.
+TEST_F(PictureLoaderTest, AViewAskedAgainForThePictureItShowsGetsItBackWithoutASecondDecode) {
+  for (const char* path : {"/pic/50x50/9.jpg", "/pic/70x70/10.jpg"}) {  // stored first
+    auto view = ImageView::create();
+    Outcome outcome;
+    load(view, path, outcome);
+    settle();
+  }
+  auto view = ImageView::create();
+  auto other = ImageView::create();
+  Outcome outcome;
+  for (const auto& target : {view, other}) load(target, "/pic/50x50/9.jpg", outcome, true, 0, std::nullopt, true);
+  settle();
+  ASSERT_EQ(pixelWidth(*view), 50);
+  std::weak_ptr<const platform::Image> shown = view->image();
+  std::weak_ptr<const platform::Image> shownByOther = other->image();
+  ASSERT_EQ(shown.lock(), shownByOther.lock()) << "one decode for one file";
+  portal().clearLog();
+
+  load(view, "/pic/50x50/9.jpg", outcome, true, 0, std::nullopt, true);
+  load(other, "/pic/70x70/10.jpg", outcome, true, 0, std::nullopt, true);
+  settle();
+  EXPECT_EQ(outcome.failures, 0) << describe(outcome.error);
+  EXPECT_EQ(view->image(), shown.lock()) << "the picture it showed, not a new decode";
+  EXPECT_EQ(pixelWidth(*other), 70);
+  load(view, "/pic/70x70/10.jpg", outcome, true, 0, std::nullopt, true);
+  settle();
+  EXPECT_TRUE(shown.expired()) << "a picture no view shows is let go";
+  EXPECT_EQ(portal().requestCount(), 0u);
+}
+
 TEST_F(PictureLoaderTest, OpacityFollowsTheThemeAndAFailureRestoresIt) {
   struct Case {
     const char* mode;
