@@ -27,9 +27,8 @@ void JsonLines::append(const Value& line) {
 
 namespace {
 bool isSecretName(const std::string& name) {
-  const std::u32string folded = platform::caseFolded(name);  // once, not once a word
-  for (const char32_t* word : {U"pass", U"pwd", U"token", U"secret"})
-    if (folded.find(word) != std::u32string::npos) return true;
+  for (const char* word : {"pass", "pwd", "token", "secret"})
+    if (platform::containsIgnoringCase(name, word)) return true;
   return false;
 }
 
