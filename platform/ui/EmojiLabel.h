@@ -43,13 +43,15 @@ class EmojiLabel : public LinkLabel {
   // reads it when an emoticon is first met, so a launch need not.
   static void setEmoticonPictures(std::map<std::string, std::string> table);
   static void setEmoticonPictureSource(std::function<std::map<std::string, std::string>()> load);
-  static const std::map<std::string, std::string>& emoticonPictures();
 
  protected:
   // The emoticons whose picture is known; a code without one stays text.
   std::vector<InlinePicture> inlinePictures() const override;
 
  private:
+  // The table, read from its source on the first call after one is set.
+  static const std::map<std::string, std::string>& emoticonPictures();
+
   std::vector<EmojiRun> runs_;
 };
 
