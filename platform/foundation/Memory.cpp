@@ -1,6 +1,11 @@
 #include "platform/foundation/Memory.h"
 
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
 
 #include <mutex>
 
@@ -12,6 +17,35 @@ namespace {
 // any back.
 constexpr int kLargestHeapBlock = 32 * 1024 * 1024;
 constexpr int kKeptFreeMemory = 32 * 1024 * 1024;
+// How far the heap grows at once, and the large page the system can back it with.
+constexpr int kHeapStep = 16 * 1024 * 1024;
+constexpr std::uintptr_t kLargePage = 2 * 1024 * 1024;
+
+// Grows the heap by one step now and asks the system to back the new stretch's
+// aligned 2 MB runs with large pages: a launch allocates some ten megabytes
+// (answers, decoded pictures, glyphs), and each small page of it costs a fault
+// (a tenth of a launch's CPU on a virtual machine). Heap growth past this
+// stretch gets small pages as before.
+void backHeapWithLargePages() {
+  mallopt(M_TOP_PAD, kHeapStep);
+  // More than the heap has free at its top: it grows by this and the pad, and
+  // the block begins where the free top began. (Held in a volatile so that the
+  // compiler keeps the pair of calls.)
+  void* volatile probe = std::malloc(kHeapStep / 4);
+  if (!probe) return;
+  const auto first = reinterpret_cast<std::uintptr_t>(probe);
+  std::free(probe);
+  const auto end = reinterpret_cast<std::uintptr_t>(::sbrk(0));
+  const auto start = (first + kLargePage - 1) & ~(kLargePage - 1);
+  if (end <= start) return;
+  ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+  // The free top below the first boundary would take the next allocations on
+  // small pages: it is set aside for good, untouched, so it costs no memory.
+  constexpr std::uintptr_t kBlockHeader = 64;
+  if (start - first > kBlockHeader) {
+    [[maybe_unused]] static void* volatile setAside = std::malloc(start - first - kBlockHeader);
+  }
+}
 
 }  // namespace
 
@@ -25,6 +59,7 @@ void keepFreedMemoryForReuse() {
     mallopt(M_ARENA_MAX, 1);
     mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
     mallopt(M_TRIM_THRESHOLD, kKeptFreeMemory);
+    backHeapWithLargePages();
 #endif
   });
 }

@@ -11,8 +11,9 @@ namespace platform {
 
 // Called once when the application object is made, before the worker threads;
 // later calls do nothing. All threads allocate from one heap, freed memory up
-// to a bound stays with the process, and no allocation below that bound gets a
-// mapping of its own.
+// to a bound stays with the process, no allocation below that bound gets a
+// mapping of its own, and the heap's next stretch (16 MB, all a launch needs)
+// is grown at once and may be backed by large pages.
 void keepFreedMemoryForReuse();
 
 }  // namespace platform

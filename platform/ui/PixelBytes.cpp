@@ -13,18 +13,27 @@ namespace {
 
 constexpr std::size_t kPageBytes = 4096;
 
-// Reserves a large page more than asked, then gives back what lies before the
-// first large-page boundary and after the buffer's end.
+// The length mapped for a large buffer: whole small pages, and its last large
+// page whole once the buffer reaches a quarter of the way into it (the 128
+// faults or more of its small pages cost more than the memory past the end).
+std::size_t mappedBytes(std::size_t bytes) {
+  const std::size_t large = PixelBytes::kLargeBytes, tail = bytes % large;
+  if (tail >= large / 4) return bytes - tail + large;
+  return (bytes + kPageBytes - 1) & ~(kPageBytes - 1);
+}
+
+// Reserves a large page more than the mapped length, then gives back what lies
+// before the first large-page boundary and after the mapped length.
 std::uint8_t* mapLarge(std::size_t bytes) {
-  const std::size_t large = PixelBytes::kLargeBytes, span = bytes + large;
+  const std::size_t large = PixelBytes::kLargeBytes, length = mappedBytes(bytes), span = length + large;
   void* reserved = ::mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (reserved == MAP_FAILED) throw std::bad_alloc();
   const auto start = reinterpret_cast<std::uintptr_t>(reserved);
   const auto aligned = (start + large - 1) & ~std::uintptr_t(large - 1);
-  const auto end = (aligned + bytes + kPageBytes - 1) & ~std::uintptr_t(kPageBytes - 1);
+  const auto end = aligned + length;
   if (aligned > start) ::munmap(reserved, aligned - start);
   if (start + span > end) ::munmap(reinterpret_cast<void*>(end), start + span - end);
-  ::madvise(reinterpret_cast<void*>(aligned), end - aligned, MADV_HUGEPAGE);
+  ::madvise(reinterpret_cast<void*>(aligned), length, MADV_HUGEPAGE);
   return reinterpret_cast<std::uint8_t*>(aligned);
 }
 
@@ -37,7 +46,7 @@ std::uint8_t* allocate(std::size_t bytes) {
 void release(std::uint8_t* p, std::size_t bytes) noexcept {
   if (!p) return;
   if (bytes >= PixelBytes::kLargeBytes)
-    ::munmap(p, bytes);
+    ::munmap(p, mappedBytes(bytes));
   else
     ::operator delete(p);
 }

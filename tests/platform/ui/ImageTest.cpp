@@ -1,4 +1,7 @@
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstdint>
@@ -153,11 +156,12 @@ TEST_F(ImageTest, BytesDecodedWhileTheirPictureIsHeldGiveThatPicture) {
 }
 
 // Buffers of 2 MB and more live in mappings of their own: growing across the
-// boundary, copying and shrinking keep every byte, and a large one starts on a
-// large-page boundary.
+// boundary, copying and shrinking keep every byte, a large one starts on a
+// large-page boundary, and once it moves nothing of its mapping is left, its
+// last large page included.
 TEST_F(ImageTest, PixelBuffersKeepTheirBytesAcrossTheLargeBufferBoundary) {
   const std::size_t large = PixelBytes::kLargeBytes;
-  const std::size_t sizes[] = {large - 1, large, large + 4097, 3 * large + 123};
+  const std::size_t sizes[] = {large - 1, large, large + 4097, 2 * large + large / 2, 3 * large + 123};
   auto pattern = [](std::size_t i) { return std::uint8_t((i * 131 + i / 4096) & 0xFF); };
   for (const std::size_t size : sizes) {
     SCOPED_TRACE(size);
@@ -169,7 +173,18 @@ TEST_F(ImageTest, PixelBuffersKeepTheirBytesAcrossTheLargeBufferBoundary) {
       EXPECT_EQ(reinterpret_cast<std::uintptr_t>(bytes.data()) % large, 0u);
     }
     const PixelBytes copy = bytes;
+    const std::uint8_t* moved = bytes.data();
     bytes.resize(size + large);  // moves to a bigger mapping
+    if (size >= large) {
+      // A buffer a quarter or more into its last large page has that page whole.
+      const std::size_t span = size % large >= large / 4 ? (size + large - 1) / large * large : size;
+      std::size_t stillMapped = 0;
+      for (std::size_t at = 0; at < span; at += 4096) {
+        unsigned char resident = 0;
+        stillMapped += ::mincore(const_cast<std::uint8_t*>(moved) + at, 4096, &resident) == 0 || errno != ENOMEM;
+      }
+      EXPECT_EQ(stillMapped, 0u);
+    }
     bytes.resize(large / 4);
     bytes.shrinkToFit();         // back on the heap
     ASSERT_EQ(copy.size(), size);

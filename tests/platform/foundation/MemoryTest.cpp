@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Memory.h"
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kOwnAllocator = true;  // the sanitizer's allocator stands in for the process heap
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kOwnAllocator = true;
+#else
+constexpr bool kOwnAllocator = false;
+#endif
+#else
+constexpr bool kOwnAllocator = false;
+#endif
+
+// The mapping of the process that holds `address`, with the flags the system
+// reports for it ("hg": large pages asked for).
+struct Mapping {
+  std::uintptr_t start = 0, end = 0;
+  std::string flags;
+};
+
+Mapping mappingHolding(const void* address) {
+  const auto at = reinterpret_cast<std::uintptr_t>(address);
+  std::ifstream smaps("/proc/self/smaps");
+  Mapping current;
+  bool found = false;
+  for (std::string line; std::getline(smaps, line);) {
+    std::uintptr_t start = 0, end = 0;
+    char dash = 0;
+    std::istringstream fields(line);
+    if (fields >> std::hex >> start >> dash >> end && dash == '-' && line.find(' ') > line.find('-')) {
+      if (found) break;
+      current = {start, end, {}};
+      found = at >= start && at < end;
+    } else if (found && line.rfind("VmFlags:", 0) == 0) {
+      current.flags = line.substr(8);
+    }
+  }
+  return found ? current : Mapping{};
+}
+
+// A launch allocates its answers, pictures and glyphs from the heap: the heap
+// is grown ahead in one step whose aligned 2 MB runs may be backed by large
+// pages, so that a megabyte picture decoded into it does not fault in page by
+// page.
+TEST(MemoryTest, BlocksAllocatedAfterTheHeapIsPreparedLieWhereLargePagesWereAskedFor) {
+  if (kOwnAllocator) GTEST_SKIP() << "the sanitizer's allocator has no process heap to prepare";
+  if (!std::filesystem::exists("/sys/kernel/mm/transparent_hugepage/enabled"))
+    GTEST_SKIP() << "this system has no large pages for anonymous memory";
+  platform::keepFreedMemoryForReuse();
+
+  // The carousel's pictures at launch, 640 x 320 each: below the size that
+  // gets a mapping of its own. The heap's first stretch up to a 2 MB boundary
+  // has small pages; the rest of them lie where large pages were asked for.
+  const std::size_t pictureBytes = 640 * 320 * 4;
+  std::vector<void*> pictures;
+  int onLargePages = 0;
+  for (int i = 0; i < 6; ++i) {
+    pictures.push_back(std::malloc(pictureBytes));
+    ASSERT_NE(pictures.back(), nullptr);
+    const Mapping holder = mappingHolding(pictures.back());
+    ASSERT_NE(holder.end, 0u) << "no mapping holds picture " << i;
+    if (holder.flags.find(" hg") != std::string::npos) {
+      ++onLargePages;
+      EXPECT_GE(holder.end - holder.start, std::uintptr_t(8) << 20) << "the heap was not grown ahead";
+    }
+  }
+  for (void* p : pictures) std::free(p);
+  EXPECT_GE(onLargePages, 4);
+}
+
+}  // namespace
