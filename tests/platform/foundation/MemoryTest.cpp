@@ -14,12 +14,6 @@ namespace {
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kOwnAllocator = true;  // the sanitizer's allocator stands in for the process heap
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kOwnAllocator = true;
-#else
-constexpr bool kOwnAllocator = false;
-#endif
 #else
 constexpr bool kOwnAllocator = false;
 #endif
@@ -62,8 +56,8 @@ TEST(MemoryTest, BlocksAllocatedAfterTheHeapIsPreparedLieWhereLargePagesWereAske
   platform::keepFreedMemoryForReuse();
 
   // The carousel's pictures at launch, 640 x 320 each: below the size that
-  // gets a mapping of its own. The heap's first stretch up to a 2 MB boundary
-  // has small pages; the rest of them lie where large pages were asked for.
+  // gets a mapping of its own. They lie where large pages were asked for (but
+  // for a block or two that free memory the heap already had may hold).
   const std::size_t pictureBytes = 640 * 320 * 4;
   std::vector<void*> pictures;
   int onLargePages = 0;
