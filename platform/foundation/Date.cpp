@@ -109,6 +109,22 @@ long long daysFromCivil(long long y, unsigned m, unsigned d) {
   return era * 146097 + static_cast<long long>(doe) - 719468;
 }
 
+// The proleptic Gregorian date of a day count from 1970-01-01: the inverse of
+// daysFromCivil.
+struct CivilDate {
+  long long year, month, day;
+};
+CivilDate civilFromDays(long long days) {
+  days += 719468;
+  const long long era = (days >= 0 ? days : days - 146096) / 146097;
+  const long long doe = days - era * 146097;
+  const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const long long mp = (5 * doy + 2) / 153;
+  const long long day = doy - (153 * mp + 2) / 5 + 1, month = mp < 10 ? mp + 3 : mp - 9;
+  return {yoe + era * 400 + (month <= 2), month, day};
+}
+
 icu::TimeZone* zoneFor(const std::string& zone) {
   thread_local std::unordered_map<std::string, std::unique_ptr<icu::TimeZone>> cache;
   return cached<icu::TimeZone>(cache, zone, [&] {
@@ -141,15 +157,7 @@ std::optional<std::string> formatNumericDate(double time, std::string_view patte
     secondOfDay += 86400;
     --days;
   }
-  // The civil date of a day count from 1970-01-01 (proleptic Gregorian).
-  days += 719468;
-  const long long era = (days >= 0 ? days : days - 146096) / 146097;
-  const long long doe = days - era * 146097;
-  const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const long long mp = (5 * doy + 2) / 153;
-  const long long day = doy - (153 * mp + 2) / 5 + 1, month = mp < 10 ? mp + 3 : mp - 9;
-  const long long year = yoe + era * 400 + (month <= 2);
+  const auto [year, month, day] = civilFromDays(days);
   if (year < 1600 || year > 9999) return std::nullopt;  // the formatter's calendar is Julian before 1582
 
   std::string out;

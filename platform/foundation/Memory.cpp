@@ -17,9 +17,8 @@ namespace {
 // any back.
 constexpr int kLargestHeapBlock = 32 * 1024 * 1024;
 constexpr int kKeptFreeMemory = 32 * 1024 * 1024;
-// How far the heap grows at once, and the large page the system can back it with.
+// How far the heap grows at once.
 constexpr int kHeapStep = 16 * 1024 * 1024;
-constexpr std::uintptr_t kLargePage = 2 * 1024 * 1024;
 
 // Grows the heap by one step now and asks the system to back the new stretch's
 // aligned 2 MB runs with large pages: a launch allocates some ten megabytes
@@ -36,7 +35,7 @@ void backHeapWithLargePages() {
   const auto first = reinterpret_cast<std::uintptr_t>(probe);
   std::free(probe);
   const auto end = reinterpret_cast<std::uintptr_t>(::sbrk(0));
-  const auto start = (first + kLargePage - 1) & ~(kLargePage - 1);
+  const auto start = (first + kLargePageBytes - 1) & ~(kLargePageBytes - 1);
   if (end <= start) return;
   ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
   // The free top below the first boundary would take the next allocations on

@@ -7,7 +7,13 @@
 // for the next one, and every fresh page costs a page fault; on a virtual
 // machine that is tens of microseconds a page, more than decoding the picture.
 // Keeping freed memory for the next allocation makes the next picture reuse it.
+#include <cstddef>
+
 namespace platform {
+
+// The large page the system can back anonymous memory with (2 MB on x86-64):
+// one mapping where 512 small pages each cost a fault.
+inline constexpr std::size_t kLargePageBytes = std::size_t(2) << 20;
 
 // Called once when the application object is made, before the worker threads;
 // later calls do nothing. All threads allocate from one heap, freed memory up

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/foundation/Memory.h"
+
 namespace platform {
 
 // Bytes of pixels. Growing the buffer leaves the new bytes unset, so that a
@@ -19,7 +21,7 @@ class PixelBytes {
   using value_type = std::uint8_t;
   using iterator = std::uint8_t*;
   using const_iterator = const std::uint8_t*;
-  static constexpr std::size_t kLargeBytes = std::size_t(2) << 20;
+  static constexpr std::size_t kLargeBytes = kLargePageBytes;
 
   PixelBytes() = default;
   PixelBytes(const PixelBytes& other);
