@@ -1,12 +1,12 @@
 #include "platform/net/HttpCookieStore.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/AsciiLowercase.h"
+#include "platform/net/HttpDate.h"
 #include "platform/net/HttpUrl.h"
 
 namespace platform::net {
@@ -78,8 +78,7 @@ void HttpCookieStore::setCookiesFromHeaders(const std::vector<std::string>& valu
       if (attr == "path") {
         if (!value.empty() && value[0] == '/') cookie.path = value;
       } else if (attr == "expires") {
-        time_t when = curl_getdate(value.c_str(), nullptr);
-        if (when != -1) cookie.expires = static_cast<double>(when);
+        if (auto when = parseHttpDate(value)) cookie.expires = static_cast<double>(*when);
       } else if (attr == "max-age") {
         char* endp = nullptr;
         long long seconds = std::strtoll(value.c_str(), &endp, 10);

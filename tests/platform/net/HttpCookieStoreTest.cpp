@@ -2,6 +2,8 @@
 // and are removed by host.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/HttpCookieStore.h"
 
@@ -61,6 +63,28 @@ TEST_F(HttpCookieStoreTest, ACookieExpiresOnTheLoopsClock) {
   RunLoop::main().runFor(2);
   EXPECT_EQ(store.cookieHeaderForUrl("http://h/"), "");
   EXPECT_TRUE(store.cookies().empty());
+}
+
+TEST_F(HttpCookieStoreTest, AnExpiresDateInAnyServerFormSetsTheExpiry) {
+  // The clock stands in 2027: a two-digit 70 is 2070, so that cookie lives on.
+  const struct {
+    const char* setCookie;
+    std::optional<double> expires;  // nullopt: kept for the session
+  } cases[] = {
+      {"a=1; Expires=Fri, 31 Dec 9999 23:59:59 GMT", 253402300799.0},
+      {"a=1; Expires=Thursday, 01-Jan-70 00:00:00 GMT", 3155760000.0},
+      {"a=1; expires=Sun Nov  6 08:49:37 2067", 3087794977.0},
+      {"a=1; Expires=Fri, 31-Dec-2099 23:59:59 GMT; Max-Age=60", 1'800'000'060.0},
+      {"a=1; Expires=someday", std::nullopt},
+      {"a=1; Expires=", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    HttpCookieStore fresh;
+    fresh.setCookiesFromHeaders({c.setCookie}, "http://h/");
+    const auto kept = fresh.cookies();
+    ASSERT_EQ(kept.size(), 1u) << c.setCookie;
+    EXPECT_EQ(kept[0].expires, c.expires) << c.setCookie;
+  }
 }
 
 TEST_F(HttpCookieStoreTest, ALaterCookieReplacesOrDeletesTheEarlierOne) {
