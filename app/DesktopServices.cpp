@@ -9,7 +9,7 @@
 #include "platform/services/LocationManager.h"
 #include "platform/services/PhotoLibrary.h"
 #include "platform/services/SpeechRecognizer.h"
-#include "portal/PictureGenerator.h"
+#include "portal/pictures/PictureGenerator.h"
 
 namespace vorn::shell {
 

@@ -1,7 +1,9 @@
 #include "app/ScriptRunner.h"
 
 #include <algorithm>
+#include <fstream>
 #include <ostream>
+#include <vector>
 
 #include "app/Session.h"
 #include "net/Vorn5APIClient.h"
@@ -57,6 +59,23 @@ bool parametersInclude(const Value& actual, const Value& expected) {
     if (platform::textOf(actual, it.key()) != want) return false;
   }
   return true;
+}
+
+// The parameters of each request to `path` in the demo portal's request log,
+// in the order received; a line still being written is passed over.
+std::vector<Value> loggedParameters(const std::string& requestLog, const std::string& path) {
+  std::vector<Value> found;
+  std::ifstream in(requestLog);
+  for (std::string line; std::getline(in, line);) {
+    auto request = platform::parseJson(std::string_view(line));
+    if (!request || platform::textOf(*request, portal::kRequestLogPathKey) != path) continue;
+    Value params = Value::object();
+    for (const auto& param : platform::valueFor(*request, portal::kRequestLogParamsKey)) {
+      if (platform::isArray(param) && param.size() == 2) params[platform::textOf(param[0])] = param[1];
+    }
+    found.push_back(std::move(params));
+  }
+  return found;
 }
 }  // namespace
 
@@ -231,13 +250,10 @@ int ScriptRunner::expectRequest(const Command& c) {
     if (!url || url->path != path) continue;
     if (parametersInclude(platform::parseQueryString(url->query.value_or("")), expected)) return kScriptDone;
   }
-  // Form bodies reach only the portal: the embedded one can tell.
-  if (auto* portal = session_.embeddedPortal()) {
-    for (const auto& r : portal->requestsTo(path)) {
-      Value params = Value::object();
-      for (const auto& [k, v] : r.params) params[k] = v;
+  // Form bodies reach only the portal: the demo portal's request log tells them.
+  if (const std::string requestLog = session_.portalRequestLog(); !requestLog.empty()) {
+    for (const auto& params : loggedParameters(requestLog, path))
       if (parametersInclude(params, expected)) return kScriptDone;
-    }
   }
   std::string sent;
   for (const auto& line : session_.log().requests().lines()) sent += "\n  " + platform::textOf(line, "url");

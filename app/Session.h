@@ -1,7 +1,7 @@
 #pragma once
 // One run of the client from the command line: its home folder, clock, portal
-// (the embedded demo portal unless addresses were given), screen and device,
-// and the automation outputs.
+// (the demo portal, started as a program of its own, unless addresses were
+// given), screen and device, and the automation outputs.
 #include <memory>
 #include <string>
 
@@ -9,11 +9,9 @@
 #include "app/ShellOptions.h"
 #include "platform/foundation/Value.h"
 
-namespace vorn::portal {
-class DemoPortal;
-}
-
 namespace vorn::shell {
+
+class PortalProcess;
 
 class Session {
  public:
@@ -21,6 +19,7 @@ class Session {
   ~Session();
 
   // Prepares everything before launch; false (with the reason) when it cannot.
+  // The demo portal it starts lives as long as the calling thread at most.
   bool prepare(std::string* error);
   // application:didFinishLaunchingWithOptions: with `launchOptions`.
   bool launch(const platform::Value& launchOptions = platform::Value());
@@ -32,8 +31,9 @@ class Session {
 
   const ShellOptions& options() const { return options_; }
   AutomationLog& log() { return *log_; }
-  // The embedded demo portal; null when addresses were given.
-  vorn::portal::DemoPortal* embeddedPortal() { return portal_.get(); }
+  // The file the demo portal writes each request it receives into, one line
+  // of JSON each (DemoPortal::writeRequestLog); "" when addresses were given.
+  std::string portalRequestLog() const;
   const std::string& home() const { return home_; }
 
  private:
@@ -41,7 +41,7 @@ class Session {
   std::string home_;
   bool temporaryHome_ = false;
   std::string outDir_;
-  std::unique_ptr<vorn::portal::DemoPortal> portal_;
+  std::unique_ptr<PortalProcess> portal_;
   std::unique_ptr<AutomationLog> log_;
   bool launched_ = false;
   double launchCpuSeconds_ = 0;  // thread CPU of Application::launch()

@@ -1,6 +1,9 @@
 // vorn-portal: the demo portal as a program of its own.
-//   vorn-portal [--port N] [--fixtures DIR]
+//   vorn-portal [--port N] [--fixtures DIR] [--request-log FILE]
 // Serves until SIGINT or SIGTERM; prints its address on the first line.
+// --request-log appends every request received to FILE, one line of JSON each,
+// before answering it (DemoPortal::writeRequestLog): the client that starts
+// the portal reads there what it received.
 #include <signal.h>
 
 #include <cstdio>
@@ -13,7 +16,7 @@
 namespace {
 
 void usage() {
-  std::fprintf(stderr, "usage: vorn-portal [--port N] [--fixtures DIR]\n");
+  std::fprintf(stderr, "usage: vorn-portal [--port N] [--fixtures DIR] [--request-log FILE]\n");
 }
 
 bool parsePort(const char* text, int& port) {
@@ -26,9 +29,17 @@ bool parsePort(const char* text, int& port) {
 
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+// The pictures' captions are drawn with Pango, and fontconfig keeps its font
+// cache for the life of the process: the leak checker would report it each
+// time the portal stops (the client stops its portal at the end of every run).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\nleak:libpango\n"; }
+#endif
+
 int main(int argc, char** argv) {
   int port = 0;
   std::string fixtures;
+  std::string requestLog;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--port" && i + 1 < argc) {
@@ -38,6 +49,8 @@ int main(int argc, char** argv) {
       }
     } else if (arg == "--fixtures" && i + 1 < argc) {
       fixtures = argv[++i];
+    } else if (arg == "--request-log" && i + 1 < argc) {
+      requestLog = argv[++i];
     } else if (arg == "--help" || arg == "-h") {
       usage();
       return 0;
@@ -55,6 +68,10 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
   vorn::portal::DemoPortal portal(fixtures);
+  if (!requestLog.empty() && !portal.writeRequestLog(requestLog)) {
+    std::fprintf(stderr, "vorn-portal: cannot write the request log %s\n", requestLog.c_str());
+    return 1;
+  }
   if (!portal.start(port)) {
     std::fprintf(stderr, "vorn-portal: cannot listen on port %d with fixtures %s\n", port,
                  portal.fixturesDir().c_str());

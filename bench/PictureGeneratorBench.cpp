@@ -12,7 +12,7 @@
 #include "portal/DemoCatalogue.h"
 #include "portal/DemoContent.h"
 #include "portal/DemoPortal.h"
-#include "portal/PictureGenerator.h"
+#include "portal/pictures/PictureGenerator.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "portal/DemoCatalogue.h"
 #include "portal/JsonAnswer.h"
 #include "portal/MemberFavourites.h"
-#include "portal/PictureGenerator.h"
+#include "portal/pictures/PictureGenerator.h"
 
 namespace vorn::portal {
 namespace {

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <list>
@@ -33,9 +34,9 @@
 #include "portal/HeadPictureUpload.h"
 #include "portal/MemberRegistration.h"
 #include "portal/MultipartBody.h"
-#include "portal/PictureGenerator.h"
 #include "portal/PrivateMessages.h"
 #include "portal/RepliesToMe.h"
+#include "portal/pictures/PictureGenerator.h"
 
 namespace vorn::portal {
 
@@ -316,6 +317,22 @@ void addDecodedParams(const std::string& text, std::multimap<std::string, std::s
   }
 }
 
+// One line of the request log (DemoPortal::writeRequestLog).
+std::string requestLogLine(const ReceivedRequest& request) {
+  platform::Value params = platform::Value::array();
+  for (const auto& [name, value] : request.params) params.push_back(platform::Value::array({name, value}));
+  platform::Value line = platform::Value::object();
+  line[kRequestLogMethodKey] = request.method;
+  line[kRequestLogPathKey] = request.path;
+  line[kRequestLogQueryKey] = request.query;
+  line[kRequestLogParamsKey] = std::move(params);
+  return platform::toJson(line) + "\n";
+}
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
 }  // namespace
 
 std::string ReceivedRequest::param(const std::string& name) const {
@@ -349,6 +366,7 @@ struct DemoPortal::Impl {
   mutable std::condition_variable logged;
   bool stopping = false;
   std::uint64_t releases = 0;  // how many times held bodies were let go
+  std::unique_ptr<std::FILE, FileCloser> requestLog;  // null unless writeRequestLog()
 
   std::unique_ptr<httplib::Server> server;
   std::thread listener;
@@ -416,6 +434,11 @@ void DemoPortal::Impl::answer(const httplib::Request& req, httplib::Response& re
     // A test may let held answers go as soon as it sees the request logged:
     // the releases are counted with the logging, not later.
     log.push_back(request);
+    if (requestLog) {
+      const std::string line = requestLogLine(request);
+      std::fwrite(line.data(), 1, line.size(), requestLog.get());
+      std::fflush(requestLog.get());
+    }
     releasesAtArrival = releases;
     logged.notify_all();
     if (auto it = overrides.find(request.path); it != overrides.end()) override = it->second;
@@ -705,6 +728,15 @@ bool DemoPortal::waitForRequests(std::size_t count, double timeoutSeconds) const
   std::unique_lock<std::mutex> lock(impl_->mutex);
   return impl_->logged.wait_for(lock, std::chrono::duration<double>(timeoutSeconds),
                                 [&] { return impl_->log.size() >= count; });
+}
+
+bool DemoPortal::writeRequestLog(const std::string& file) {
+  // "e": close-on-exec.
+  std::unique_ptr<std::FILE, FileCloser> opened(std::fopen(file.c_str(), "ae"));
+  if (!opened) return false;
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  impl_->requestLog = std::move(opened);
+  return true;
 }
 
 void DemoPortal::clearLog() {

@@ -12,7 +12,7 @@
 //   2. a handler registered in C++ for its path (the stateful flows, and
 //      answers built from several fixtures: portal/CarParameterAnswer.h);
 //   3. a generated picture: /pic/<W>x<H>/<seed>.jpg or .png, showing what the
-//      catalogue says the seed stands for (PictureGenerator.h);
+//      catalogue says the seed stands for (pictures/PictureGenerator.h);
 //   4. the route table's entries that name parameter values, <fixtures>/routes.json followed by every
 //      <fixtures>/routes/*.json in name order (one file per topic): arrays of
 //        {"path": "/x.php", "match": {"type": "1"}, "file": "x-type1.json",
@@ -40,6 +40,11 @@
 namespace vorn::portal {
 
 inline constexpr char kPortalPlaceholder[] = "{{portal}}";
+// The keys of a line of the request log (DemoPortal::writeRequestLog).
+inline constexpr char kRequestLogMethodKey[] = "method";
+inline constexpr char kRequestLogPathKey[] = "path";
+inline constexpr char kRequestLogQueryKey[] = "query";
+inline constexpr char kRequestLogParamsKey[] = "params";
 // In a text fixture: "black" when the request asks for the night theme
 // (themeType=black), else "white", so one page can link its theme's sheet.
 inline constexpr char kThemePlaceholder[] = "{{theme}}";
@@ -125,6 +130,13 @@ class DemoPortal {
   // Waits (real time) until the log holds at least `count` requests; false on
   // time-out. For tests that must know a request arrived before acting.
   bool waitForRequests(std::size_t count, double timeoutSeconds = 10.0) const;
+  // Also appends every request received from now on to `file`, one line of
+  // JSON each in the order received: {"method", "path", "query", "params":
+  // [[name, value], ...]}, the parameters decoded from the query and the form
+  // body as params holds them. A request's line is written out before it is
+  // answered, so another process that got the answer (the client that started
+  // vorn-portal) finds it there. False when the file cannot be opened.
+  bool writeRequestLog(const std::string& file);
 
   // Overrides one path (every method and parameter) until cleared.
   void overrideRoute(const std::string& path, RouteOverride answer);

@@ -1,7 +1,7 @@
 #pragma once
 // The HTTP client the app's API clients are built on: a base address, default
 // headers, a registry of operation kinds, an operation queue whose transfers
-// run on a libcurl worker thread, a cookie store, and reachability of the base
+// run on a worker thread of their own, a cookie store, and reachability of the base
 // address's host. Outcomes reach their blocks on the main run loop.
 //
 // Requests are never cached locally: every request goes to the network.

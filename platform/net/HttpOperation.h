@@ -35,7 +35,7 @@ class HttpOperation : public std::enable_shared_from_this<HttpOperation> {
   // Bytes of the answer's body received so far and expected (-1 when the
   // answer names no length), reported on the main thread while the body
   // arrives. Reports come at most once per arriving piece of at least
-  // CurlWorker::kProgressStepBytes (or the whole body), received counts only
+  // TransferWorker::kProgressStepBytes (or the whole body), received counts only
   // grow, at most one report waits on the main loop at a time (carrying the
   // latest counts), and none runs once the operation has finished, failed or
   // been cancelled. Set it before the operation is enqueued.

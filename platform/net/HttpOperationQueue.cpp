@@ -10,7 +10,7 @@ HttpOperationQueue::HttpOperationQueue(std::shared_ptr<HttpCookieStore> cookies)
   std::weak_ptr<OperationQueueCore> weak = core_;
   // Runs on the thread that served the transfer (the main loop's while it
   // waits, else the worker's): the outcome is handled on a later turn of the loop.
-  core_->worker = std::make_unique<CurlWorker>(
+  core_->worker = std::make_unique<TransferWorker>(
       [weak](TransferResult result) {
         RunLoop::main().post([weak, result = std::move(result)]() mutable {
           if (auto core = weak.lock()) core->transferDone(std::move(result));

@@ -1,6 +1,6 @@
 #pragma once
 // Runs operations: each enqueued operation starts at once as one transfer on
-// the queue's worker thread (libcurl multi); outcomes come back to the main
+// the queue's worker thread (TransferWorker); outcomes come back to the main
 // loop. Its time-out is a timer of the main loop, so on a virtual clock a
 // stalled answer fails after the request's time-out in virtual seconds.
 //

@@ -1,7 +1,5 @@
 #include "platform/net/OperationQueueCore.h"
 
-#include <curl/curl.h>
-
 #include "platform/net/HttpUrl.h"
 #include "platform/net/RequestLog.h"
 
@@ -12,21 +10,23 @@ namespace {
 // clock, so that nothing hangs on a loop that is not running.
 constexpr double kRealTimeoutMarginSeconds = 30.0;
 
-HttpError errorForCurl(int code, const std::string& message) {
-  switch (code) {
-    case CURLE_OPERATION_TIMEDOUT:
+HttpError errorForTransfer(TransferError error, const std::string& message) {
+  switch (error) {
+    case TransferError::TimedOut:
       return HttpError::make(HttpErrorKind::TimedOut, kErrorTimedOut, "the request timed out");
-    case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY:
+    case TransferError::CannotResolveHost:
+    case TransferError::CannotResolveProxy:
       return HttpError::make(HttpErrorKind::NoConnection, kErrorCannotFindHost, message);
-    case CURLE_COULDNT_CONNECT:
+    case TransferError::CannotConnect:
       return HttpError::make(HttpErrorKind::NoConnection, kErrorCannotConnectToHost, message);
-    case CURLE_UNSUPPORTED_PROTOCOL:
-    case CURLE_URL_MALFORMAT:
+    case TransferError::UnsupportedProtocol:
+    case TransferError::MalformedUrl:
       return HttpError::make(HttpErrorKind::Other, -1000, message);
-    default:
-      return HttpError::make(HttpErrorKind::NoConnection, kErrorConnectionLost, message);
+    case TransferError::None:
+    case TransferError::ConnectionLost:
+      break;
   }
+  return HttpError::make(HttpErrorKind::NoConnection, kErrorConnectionLost, message);
 }
 
 // The sender's "Cookie" header stays first; stored cookies of other names follow.
@@ -86,7 +86,7 @@ void OperationQueueCore::start(const std::shared_ptr<HttpOperation>& op) {
   op->timeoutTimer_ = RunLoop::main().schedule(timeout, [weak, id] {
     if (auto core = weak.lock()) core->timedOut(id);
   });
-  CurlWorker* transfers;
+  TransferWorker* transfers;
   {
     std::lock_guard lock(mutex);
     if (!worker || op->state_ != HttpOperation::kExecuting) return;  // cancelled meanwhile, or shutting down
@@ -125,9 +125,9 @@ void OperationQueueCore::transferDone(TransferResult result) {
     if (it == live.end()) return;  // cancelled or timed out meanwhile
     op = it->second;
   }
-  if (result.curlCode != CURLE_OK) {
+  if (result.error != TransferError::None) {
     op->response_ = std::move(result.response);
-    finish(op, errorForCurl(result.curlCode, result.curlMessage), Value(), false);
+    finish(op, errorForTransfer(result.error, result.errorMessage), Value(), false);
     return;
   }
   op->response_ = std::move(result.response);
@@ -223,7 +223,7 @@ void OperationQueueCore::finish(const std::shared_ptr<HttpOperation>& op, std::o
 }
 
 void OperationQueueCore::shutdown() {
-  std::unique_ptr<CurlWorker> stopping;
+  std::unique_ptr<TransferWorker> stopping;
   {
     std::lock_guard lock(mutex);
     stopping = std::move(worker);

@@ -6,7 +6,7 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/net/CurlWorker.h"
+#include "platform/net/TransferWorker.h"
 #include "platform/net/HttpCookieStore.h"
 #include "platform/net/HttpOperation.h"
 
@@ -33,7 +33,7 @@ struct OperationQueueCore : std::enable_shared_from_this<OperationQueueCore> {
   std::map<std::uint64_t, std::shared_ptr<HttpOperation>> live;  // by id, so in the order added
   std::uint64_t nextId = 1;
   std::shared_ptr<HttpCookieStore> cookies;
-  std::unique_ptr<CurlWorker> worker;
+  std::unique_ptr<TransferWorker> worker;
 };
 
 }  // namespace platform::net

@@ -1,5 +1,8 @@
 #pragma once
-// Runs every transfer of one operation queue through one libcurl multi handle.
+// Runs every transfer of one operation queue: HTTP/1.1 over sockets of its
+// own, redirects followed, compressed answers unpacked, a connection kept open
+// for the next GET to the same server; https through the system's TLS library,
+// loaded when an https address is first asked for.
 // The thread that waits for the answers reads them: while the main run loop
 // blocks inside one of its drivers it serves the transfers' sockets itself
 // (RunLoop::IoSource), so a loopback answer reaches it without a hand-off
@@ -18,16 +21,30 @@
 
 namespace platform::net {
 
+// Why a transfer ended without an answer.
+enum class TransferError {
+  None,
+  MalformedUrl,
+  UnsupportedProtocol,
+  CannotResolveHost,
+  CannotResolveProxy,
+  CannotConnect,
+  TimedOut,
+  // The connection failed or closed before a whole answer, the answer could not
+  // be read, or redirects did not end.
+  ConnectionLost,
+};
+
 struct TransferResult {
   std::uint64_t id = 0;
-  int curlCode = 0;  // CURLcode; 0 when an answer arrived
-  std::string curlMessage;
+  TransferError error = TransferError::None;
+  std::string errorMessage;
   HttpResponse response;
   // The request answered (its owner stays alive until the outcome is handled).
   std::shared_ptr<const HttpRequest> request;
 };
 
-class CurlWorker {
+class TransferWorker {
  public:
   // Bytes of an answer's body received so far and expected (-1 when the answer
   // names no length).
@@ -41,11 +58,11 @@ class CurlWorker {
   // with reportProgress arrives. Both run on whichever thread served the
   // transfer (the main loop's or the worker's), never under the worker's lock,
   // in the order the transfers finished.
-  explicit CurlWorker(std::function<void(TransferResult)> done, ProgressReport progress = {});
+  explicit TransferWorker(std::function<void(TransferResult)> done, ProgressReport progress = {});
   // Stops the thread and frees every transfer still in flight without a report.
-  ~CurlWorker();
-  CurlWorker(const CurlWorker&) = delete;
-  CurlWorker& operator=(const CurlWorker&) = delete;
+  ~TransferWorker();
+  TransferWorker(const TransferWorker&) = delete;
+  TransferWorker& operator=(const TransferWorker&) = delete;
 
   // Thread-safe. The request is read, not copied: it must stay unchanged and
   // alive until the transfer is reported done or cancelled.

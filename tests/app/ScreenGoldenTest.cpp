@@ -1,7 +1,7 @@
 // Whole screens as `vorn --script` draws them, against checked-in pictures: the
 // launch picture, the home screen by day and by night, and a brand's folder
 // opened in the car section by day and by night. Every run is the same
-// on any machine: a fresh process and home folder, the embedded demo portal,
+// on any machine: a fresh process and home folder, the bundled demo portal,
 // the virtual clock at a fixed time, the 4-inch screen.
 #include <gtest/gtest.h>
 

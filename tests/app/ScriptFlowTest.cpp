@@ -62,7 +62,7 @@ TEST_F(ScriptFlowTest, EveningVisitTakesTheNightThemeOpensPagesByAddressAndSwipe
   EXPECT_EQ(platform::intValueOf(notices[0], "tag"), kNightModeAlertTag);
   EXPECT_GT(notices[0].value("t", 0.0), 2.0) << "offered once the launch picture has gone";
 
-  // Every request went to the embedded portal, in time order, the launch
+  // Every request went to the bundled demo portal, in time order, the launch
   // advert among them.
   auto requests = jsonLines("requests.jsonl");
   ASSERT_FALSE(requests.empty());

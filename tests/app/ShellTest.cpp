@@ -1,17 +1,30 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <httplib.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
+#include "app/Script.h"
+#include "app/ScriptRunner.h"
 #include "app/Session.h"
 #include "app/Shell.h"
 #include "app/ShellOptions.h"
+#include "net/PortalHosts.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/RealClockStart.h"
@@ -19,6 +32,8 @@
 #include "platform/foundation/Value.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/MissingPictures.h"
+
+extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -131,11 +146,12 @@ TEST_F(ShellTest, NowSetsTheClockAWindowStartsAt) {
 }  // namespace
 
 namespace {
-// Libraries of this process (by file name) whose name contains `part`.
-std::vector<std::string> mappedLibraries(const std::string& part) {
+// Libraries of a process (by file name; this one's unless `maps` names
+// another's map) whose name contains `part`.
+std::vector<std::string> mappedLibraries(const std::string& part, const std::string& maps = "/proc/self/maps") {
   std::vector<std::string> found;
-  std::ifstream maps("/proc/self/maps");
-  for (std::string line; std::getline(maps, line);) {
+  std::ifstream map(maps);
+  for (std::string line; std::getline(map, line);) {
     const auto slash = line.rfind('/');
     if (slash == std::string::npos) continue;
     const std::string file = line.substr(slash + 1);
@@ -153,6 +169,185 @@ TEST_F(ShellTest, AHeadlessRunMapsNoWindowLibraries) {
   EXPECT_EQ(runScript("launch\nwait 3\nsettle\nscreenshot \"home.png\"\n"), 0);
   for (const char* library : {"libSDL2", "libpulse", "libGLX", "libLLVM", "libasound"})
     EXPECT_EQ(mappedLibraries(library), std::vector<std::string>()) << library;
+}
+
+namespace {
+// Real seconds a test waits for the built client, or for its portal, to get
+// somewhere: they start and stop in well under this even under the sanitizers.
+constexpr double kOtherProcessSeconds = 60;
+
+// Polls `done` (real time, a few milliseconds apart) until it holds or
+// `seconds` pass: the state of another process, which no clock of ours drives.
+template <typename Done>
+bool pollOtherProcess(Done done, double seconds = kOtherProcessSeconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+// Whether process `pid` has ended: it is gone, or dead and not yet reaped by
+// whoever took it over.
+bool processEnded(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return true;
+  const auto name = line.rfind(')');
+  return name == std::string::npos || name + 2 >= line.size() || line[name + 2] == 'Z' || line[name + 2] == 'X';
+}
+
+// The children of process `pid`, over all its threads.
+std::vector<pid_t> childrenOf(pid_t pid) {
+  std::vector<pid_t> children;
+  std::error_code error;
+  for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
+    std::ifstream list(task.path() / "children");
+    for (pid_t child = 0; list >> child;) children.push_back(child);
+  }
+  return children;
+}
+
+std::string programOf(pid_t pid) {
+  std::error_code error;
+  return fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", error).filename().string();
+}
+
+// The built client, given a pipe for its script: it prepares its session (the
+// demo portal started) and then waits for the script to be written, while a
+// test looks at it from outside. Its temporary files go into the test's folder,
+// also those a killed client leaves behind.
+class ClientAwaitingItsScript {
+ public:
+  explicit ClientAwaitingItsScript(const fs::path& dir) : script_(dir / "run.vs") {
+    fs::remove(script_);
+    if (mkfifo(script_.c_str(), 0600) != 0) return;
+    std::vector<std::string> args = {VORN_BINARY, "--home", (dir / "home").string(), "--now",
+                                     "2026-12-10T21:30:00+08:00", "--out", (dir / "out").string(),
+                                     "--script", script_.string()};
+    std::vector<char*> argv;
+    for (auto& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    std::string temporaryFolder = "TMPDIR=" + dir.string();
+    std::vector<char*> env = {temporaryFolder.data()};
+    for (char** variable = environ; *variable; ++variable)
+      if (std::string_view(*variable).rfind("TMPDIR=", 0) != 0) env.push_back(*variable);
+    env.push_back(nullptr);
+    if (posix_spawn(&pid_, argv[0], nullptr, nullptr, argv.data(), env.data()) != 0) pid_ = -1;
+  }
+  ~ClientAwaitingItsScript() {
+    if (writer_ >= 0) close(writer_);
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      reap();
+    }
+  }
+
+  pid_t pid() const { return pid_; }
+  // Waits until the client opens its script, its session prepared; false when
+  // it ended first or did not get there in time.
+  bool waitUntilItReads() {
+    if (pid_ <= 0) return false;
+    return pollOtherProcess([&] {
+      // Opening a pipe's writing end without waiting fails until a reader has it open.
+      writer_ = open(script_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      if (writer_ < 0 && waitpid(pid_, nullptr, WNOHANG) == pid_) pid_ = -1;
+      return writer_ >= 0 || pid_ < 0;
+    }) && writer_ >= 0;
+  }
+  // Hands over the script and returns the client's exit status (-1 when it did
+  // not exit normally).
+  int finish(const std::string& script) {
+    if (writer_ >= 0) {
+      fcntl(writer_, F_SETFL, 0);
+      [[maybe_unused]] auto written = write(writer_, script.data(), script.size());
+      close(writer_);
+      writer_ = -1;
+    }
+    const int status = reap();
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  void killIt() {
+    kill(pid_, SIGKILL);
+    reap();
+  }
+
+ private:
+  int reap() {
+    int status = 0;
+    while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
+    return status;
+  }
+
+  fs::path script_;
+  pid_t pid_ = -1;
+  int writer_ = -1;
+};
+}  // namespace
+
+// The demo portal runs as a program of its own: the client maps neither it
+// nor its HTTP server (and what that brings along), and its own HTTP client
+// maps no TLS library until an https address is asked for. The built client
+// is looked at, for this test program links the portal itself.
+TEST_F(ShellTest, TheClientMapsNoPortalServerNorTls) {
+  ClientAwaitingItsScript client(dir_);
+  ASSERT_TRUE(client.waitUntilItReads());
+  const std::string maps = "/proc/" + std::to_string(client.pid()) + "/maps";
+  for (const char* library : {"libcpp-httplib", "libvorn_portal.so", "libcurl", "libssl", "libcrypto", "libgnutls"})
+    EXPECT_EQ(mappedLibraries(library, maps), std::vector<std::string>()) << library;
+  EXPECT_EQ(client.finish("wait 0.1\n"), 0);
+}
+
+// The demo portal the client started ends with it, also when the client is
+// killed outright and has no say.
+TEST_F(ShellTest, AKilledClientLeavesNoPortalBehind) {
+  ClientAwaitingItsScript client(dir_);
+  ASSERT_TRUE(client.waitUntilItReads());
+  const std::vector<pid_t> children = childrenOf(client.pid());
+  ASSERT_EQ(children.size(), 1u);
+  const pid_t portal = children[0];
+  ASSERT_EQ(programOf(portal), "vorn-portal");
+  client.killIt();
+  const bool ended = pollOtherProcess([&] { return processEnded(portal); });
+  EXPECT_TRUE(ended) << "vorn-portal " << portal << " outlived its client";
+  if (!ended) kill(portal, SIGKILL);
+}
+
+// A form body reaches only the portal; expect-request finds its parameters
+// (and the query's) in what the demo portal the session started received, in
+// any of the requests to a path.
+TEST_F(ShellTest, ExpectRequestFindsTheParametersOfAFormBody) {
+  vorn::shell::ShellOptions options;
+  options.home = (dir_ / "home").string();
+  options.out = (dir_ / "out").string();
+  options.now = "2026-12-10T21:30:00+08:00";
+  options.mode = vorn::shell::RunMode::Script;
+  vorn::shell::Session session(options);
+  std::string error;
+  ASSERT_TRUE(session.prepare(&error)) << error;
+  // The client sends no such form of its own: the test sends them to the
+  // portal the session started.
+  httplib::Client portal(vorn::PortalHosts::baseUrl(vorn::PortalHost::Forum));
+  for (const char* body : {"fid=12&title=%E6%8F%90%E8%BD%A6", "fid=13"})
+    ASSERT_TRUE(portal.Post("/bbs/form.php?uid=42", body, "application/x-www-form-urlencoded"));
+  struct Case { const char* line; int status; const char* told; } cases[] = {
+      {"expect-request /bbs/form.php {\"fid\": \"12\", \"title\": \"提车\", \"uid\": \"42\"}", 0, ""},
+      {"expect-request /bbs/form.php {\"fid\": \"13\"}", 0, ""},
+      {"expect-request /bbs/form.php", 0, ""},
+      {"expect-request /bbs/form.php {\"fid\": \"14\"}", 1,
+       "line 1: expect-request failed: no request to /bbs/form.php with {\"fid\":\"14\"}; sent: nothing\n"},
+      {"expect-request /bbs/other.php {\"fid\": \"12\"}", 1,
+       "line 1: expect-request failed: no request to /bbs/other.php with {\"fid\":\"12\"}; sent: nothing\n"},
+  };
+  for (const auto& c : cases) {
+    std::ostringstream out, err;
+    vorn::shell::ScriptRunner runner(session, out, err);
+    EXPECT_EQ(runner.run(vorn::shell::parseScript(std::string(c.line) + "\n")), c.status) << c.line;
+    EXPECT_EQ(err.str(), c.told) << c.line;
+  }
 }
 
 // A launch bench names a report file in the environment: the run writes the

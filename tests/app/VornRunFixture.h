@@ -2,7 +2,7 @@
 // Runs the built `vorn` as a separate process, the way a person runs it from the
 // command line: each run starts from a fresh process (nothing left over from an
 // earlier launch), in a folder of the test's own with a fresh home folder, the
-// embedded demo portal and a fixed clock and screen. Its exit status, what it
+// bundled demo portal and a fixed clock and screen. Its exit status, what it
 // printed and the files it wrote are there to look at afterwards.
 #include <gtest/gtest.h>
 #include <spawn.h>

@@ -9,7 +9,7 @@
 
 #include "platform/foundation/Value.h"
 #include "portal/DemoPortal.h"
-#include "portal/PictureGenerator.h"
+#include "portal/pictures/PictureGenerator.h"
 
 namespace vorn::portal {
 namespace {

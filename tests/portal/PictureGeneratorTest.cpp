@@ -12,7 +12,7 @@
 #include <png.h>
 
 #include "portal/DemoPortal.h"
-#include "portal/PictureGenerator.h"
+#include "portal/pictures/PictureGenerator.h"
 
 namespace vorn::portal {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Value.h"
-#include "portal/PictureGenerator.h"
+#include "portal/pictures/PictureGenerator.h"
 #include "support/VornTest.h"
 
 namespace vorn::test {

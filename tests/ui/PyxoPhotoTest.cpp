@@ -7,7 +7,7 @@
 #include "platform/services/PhotoLibrary.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageDownloadCache.h"
-#include "portal/PictureGenerator.h"
+#include "portal/pictures/PictureGenerator.h"
 #include "support/VornTest.h"
 #include "ui/PyxoPhoto.h"
 

@@ -13,7 +13,7 @@
 #include "platform/foundation/Text.h"
 #include "platform/services/PhotoLibrary.h"
 #include "platform/ui/Image.h"
-#include "portal/PictureGenerator.h"
+#include "portal/pictures/PictureGenerator.h"
 
 namespace vorn {
 namespace {

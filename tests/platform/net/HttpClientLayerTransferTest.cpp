@@ -2,8 +2,12 @@
 // time-outs on the virtual clock, dropped connections, cancelling in flight,
 // the JSON rules, cookie scoping by host, exact POST bytes and the request log.
 #include <gtest/gtest.h>
+#include <httplib.h>
+#include <openssl/evp.h>
+#include <openssl/x509.h>
 
 #include <optional>
+#include <thread>
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/HttpClientLayer.h"
@@ -189,6 +193,78 @@ TEST_F(HttpClientLayerTransfer, ADroppedConnectionFailsAsNoConnection) {
   ASSERT_TRUE(out.error);
   EXPECT_EQ(out.error->kind, HttpErrorKind::NoConnection);
   EXPECT_LT(now() - vorn::test::kTestStartEpochSeconds, 15.0);
+}
+
+TEST_F(HttpClientLayerTransfer, AnHttpsAddressOfAServerWithoutTlsFailsAtOnceAsALostConnection) {
+  // The portal speaks plain HTTP: the TLS handshake fails, with its reason,
+  // long before the request's time-out.
+  std::string address = url("/tls.php");
+  address.replace(0, 4, "https");
+  TransferOutcome out;
+  get(address, out);
+  ASSERT_TRUE(runUntil([&] { return out.done; }));
+  ASSERT_TRUE(out.error);
+  EXPECT_EQ(out.error->code, kErrorConnectionLost);
+  EXPECT_NE(out.error->description.find("TLS"), std::string::npos) << out.error->description;
+  EXPECT_LT(now() - vorn::test::kTestStartEpochSeconds, 15.0);
+}
+
+// A certificate for "localhost" that it signs itself: no authority vouches for it.
+struct SelfSignedIdentity {
+  SelfSignedIdentity() : key(EVP_EC_gen("P-256")), certificate(X509_new()) {
+    X509_set_version(certificate, 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(certificate), 1);
+    X509_gmtime_adj(X509_getm_notBefore(certificate), -3600);
+    X509_gmtime_adj(X509_getm_notAfter(certificate), 3600);
+    X509_set_pubkey(certificate, key);
+    X509_NAME* name = X509_get_subject_name(certificate);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("localhost"), -1, -1, 0);
+    X509_set_issuer_name(certificate, name);
+    X509_sign(certificate, key, EVP_sha256());
+  }
+  ~SelfSignedIdentity() {
+    X509_free(certificate);
+    EVP_PKEY_free(key);
+  }
+  EVP_PKEY* key;
+  X509* certificate;
+};
+
+TEST_F(HttpClientLayerTransfer, AnHttpsServerWhoseCertificateNoAuthoritySignedIsRefused) {
+  SelfSignedIdentity identity;
+  httplib::SSLServer server(identity.certificate, identity.key);
+  ASSERT_TRUE(server.is_valid());
+  server.Get("/secret.php", [](const httplib::Request&, httplib::Response& res) { res.set_content("{}", "application/json"); });
+  const int port = server.bind_to_any_port("127.0.0.1");
+  std::thread serving([&] { server.listen_after_bind(); });
+  TransferOutcome out;
+  get("https://localhost:" + std::to_string(port) + "/secret.php", out);
+  const bool ended = runUntil([&] { return out.done; });
+  server.stop();
+  serving.join();
+  ASSERT_TRUE(ended);
+  ASSERT_TRUE(out.error) << "an answer came through an untrusted connection";
+  EXPECT_EQ(out.error->code, kErrorConnectionLost);
+  EXPECT_NE(out.error->description.find("not trusted"), std::string::npos) << out.error->description;
+}
+
+TEST_F(HttpClientLayerTransfer, AGetOnAKeptConnectionTheServerDropsGoesOnceMoreOnANewOneAndAPostNever) {
+  portal().addHandler("/keep.php", answerEmptyJson);
+  RouteOverride drop;
+  drop.closeConnection = true;
+  portal().overrideRoute("/drop.php", drop);
+  for (const std::string method : {"GET", "POST"}) {
+    SCOPED_TRACE(method);
+    portal().clearLog();
+    TransferOutcome kept, dropped;
+    get(url("/keep.php"), kept);  // its connection stays open for the next GET
+    ASSERT_TRUE(runUntil([&] { return kept.done; }));
+    send(client->requestForUrl(method, url("/drop.php")), dropped);
+    ASSERT_TRUE(runUntil([&] { return dropped.done; }));
+    ASSERT_TRUE(dropped.error);
+    EXPECT_EQ(dropped.error->kind, HttpErrorKind::NoConnection);
+    EXPECT_EQ(portal().requestsTo("/drop.php").size(), method == "GET" ? 2u : 1u);
+  }
 }
 
 TEST_F(HttpClientLayerTransfer, CancellingByPathEndsRequestsInFlightAndSparesOthers) {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/foundation/RunLoop.h"
-#include "platform/net/CurlWorker.h"
+#include "platform/net/TransferWorker.h"
 #include "platform/net/HttpClientLayer.h"
 #include "support/VornTest.h"
 
@@ -95,7 +95,7 @@ TEST_F(HttpDownloadProgressTest, ReportsGrowWhileTheBodyArrivesAndStopAtItsEnd) 
     download(watch);
     ASSERT_TRUE(runUntil([&] { return !watch.reports.empty(); }));
     // Only the first part is out: what has arrived is part of the body.
-    EXPECT_GE(watch.reports.back().first, static_cast<std::int64_t>(CurlWorker::kProgressStepBytes));
+    EXPECT_GE(watch.reports.back().first, static_cast<std::int64_t>(TransferWorker::kProgressStepBytes));
     EXPECT_LE(watch.reports.back().first, static_cast<std::int64_t>(kHeldAfter));
     EXPECT_FALSE(watch.ended());
 

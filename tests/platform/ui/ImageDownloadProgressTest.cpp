@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "platform/foundation/Files.h"
-#include "platform/net/CurlWorker.h"
+#include "platform/net/TransferWorker.h"
 #include "platform/net/HttpClientLayer.h"
 #include "platform/ui/ImageDownloadCache.h"
-#include "portal/PictureGenerator.h"
+#include "portal/pictures/PictureGenerator.h"
 #include "support/VornTest.h"
 
 namespace platform {
@@ -80,7 +80,7 @@ class ImageDownloadProgressTest : public vorn::test::VornTest {
 };
 
 TEST_F(ImageDownloadProgressTest, LargePictureReportsGrowingFractionsEndingAtOne) {
-  ASSERT_GT(picture.size(), static_cast<std::size_t>(4 * net::CurlWorker::kProgressStepBytes));
+  ASSERT_GT(picture.size(), static_cast<std::size_t>(4 * net::TransferWorker::kProgressStepBytes));
   serveHeld(false);
   Heard heard;
   fetch(heard);

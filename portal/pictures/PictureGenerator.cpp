@@ -1,4 +1,4 @@
-#include "portal/PictureGenerator.h"
+#include "portal/pictures/PictureGenerator.h"
 
 #include <cairo.h>
 #include <pango/pangocairo.h>
