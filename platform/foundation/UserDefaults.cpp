@@ -224,20 +224,28 @@ void UserDefaults::handOver() {
     requested_ = false;
     Write write;
     if (!takeSnapshot(requestedFolder_, write)) return;
-    const bool workerAsked = queued_.has_value();
     queued_ = std::move(write);
-    if (workerAsked) return;  // the worker not yet started takes the newer values
+    // The writer asked for before takes the newer values, once it has written
+    // what it holds: one background thread writes them all, in order.
+    if (writerAsked_) return;
+    writerAsked_ = true;
   }
   auto inFlight = std::make_shared<BackgroundWork>();
   dispatchBackground([this, inFlight] {
     std::lock_guard<std::mutex> writing(writeMutex_);
-    std::optional<Write> write;
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      write = std::move(queued_);
-      queued_.reset();
+    for (;;) {
+      std::optional<Write> write;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        write = std::move(queued_);
+        queued_.reset();
+        if (!write) {
+          writerAsked_ = false;
+          return;
+        }
+      }
+      writeNow(*write);
     }
-    if (write) writeNow(*write);
   });
 }
 

@@ -103,7 +103,8 @@ class UserDefaults {
   bool dirty_ = false;            // changed since the last snapshot
   bool requested_ = false;        // a background write was asked and not yet handed over
   std::string requestedFolder_;   // the preferences folder when it was asked
-  std::optional<Write> queued_;   // handed over, not yet taken by a worker
+  std::optional<Write> queued_;   // handed over, not yet taken by the writer
+  bool writerAsked_ = false;      // a background writer is asked for or writing: it takes queued_
   long writes_ = 0;
   std::optional<std::string> setAside_;
   // Held while the file is written: one write at a time, in the order asked.

@@ -35,6 +35,7 @@ struct Reachability::State {
   std::condition_variable wake;
   bool stopping = false;
   std::thread watcher;
+  bool monitoring = false;  // main thread
 
   // Main thread.
   void apply(int next, bool fromSystem) {
@@ -61,8 +62,17 @@ Reachability::~Reachability() {
 }
 
 void Reachability::startMonitoring() {
-  if (state_->watcher.joinable()) return;
+  if (state_->monitoring) return;
+  state_->monitoring = true;
   std::weak_ptr<State> weak = state_;
+  // This machine stays reachable whatever the interfaces do: its status is
+  // told once, with no thread to follow them.
+  if (isLoopbackHost(state_->host)) {
+    dispatchMain([weak] {
+      if (auto state = weak.lock()) state->apply(kReachabilityViaWiFi, true);
+    });
+    return;
+  }
   State* s = state_.get();
   state_->watcher = std::thread([s, weak] {
     int last = kReachabilityUnknown - 1;
@@ -82,7 +92,7 @@ void Reachability::startMonitoring() {
   });
 }
 
-bool Reachability::isMonitoring() const { return state_->watcher.joinable(); }
+bool Reachability::isMonitoring() const { return state_->monitoring; }
 
 int Reachability::status() const { return state_->status; }
 

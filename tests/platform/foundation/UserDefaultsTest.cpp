@@ -220,6 +220,28 @@ TEST_F(UserDefaultsWritesTest, RequestsOfOneTurnBecomeOneWriteAndTurnsArriveInOr
   EXPECT_EQ(defaults().integerForKey("cityId"), 4);
 }
 
+// Turns that hand writes over faster than they are written: the writer
+// takes each newer snapshot after the one it writes, and the last one lands.
+TEST_F(UserDefaultsWritesTest, WritesHandedOverWhileOneIsWrittenEndWithTheLastValues) {
+  const long before = defaults().writeCount();
+  for (int turn = 1; turn <= 30; ++turn) {
+    inOneTurn([turn] {
+      defaults().setInteger("turn", turn);
+      defaults().synchronizeInBackground();
+    });
+  }
+  settle();
+  EXPECT_EQ(fileContents(), (Value{{"turn", 30}}));
+  EXPECT_LE(defaults().writeCount(), before + 30);
+  // The writer is free again: the next turn's write lands too.
+  inOneTurn([] {
+    defaults().setInteger("turn", 31);
+    defaults().synchronizeInBackground();
+  });
+  settle();
+  EXPECT_EQ(fileContents(), (Value{{"turn", 31}}));
+}
+
 // What synchronize() reported as written is in the file at once, whole: a
 // process killed right after it would find it there, also when background
 // writes were asked before it.
