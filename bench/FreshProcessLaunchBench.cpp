@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "bench/ClientProcess.h"
-#include "bench/PortalProcess.h"
+#include "app/PortalProcess.h"
 
 namespace {
 
@@ -68,13 +68,13 @@ bool launchOnce(const std::string& portal, const std::filesystem::path& returnin
 }
 
 void FreshProcessLaunchToHome(benchmark::State& state) {
-  vorn::bench::PortalProcess portal;
-  if (portal.baseUrl().empty()) {
+  const auto portal = vorn::shell::PortalProcess::start(VORN_PORTAL_BINARY);
+  if (!portal) {
     state.SkipWithError("the portal did not start");
     return;
   }
   const auto base = std::filesystem::temp_directory_path() / ("vorn-fresh-launch-" + std::to_string(getpid()));
-  const auto returning = returningUserHome(portal.baseUrl(), base);
+  const auto returning = returningUserHome(portal->baseUrl(), base);
   if (returning.empty()) {
     state.SkipWithError("the first run did not reach home");
     std::filesystem::remove_all(base);
@@ -83,7 +83,7 @@ void FreshProcessLaunchToHome(benchmark::State& state) {
   int sample = 0;
   for (auto _ : state) {
     const auto dir = base / std::to_string(sample++);
-    if (!launchOnce(portal.baseUrl(), returning, dir)) {
+    if (!launchOnce(portal->baseUrl(), returning, dir)) {
       state.SkipWithError("the client did not reach home");
       break;
     }

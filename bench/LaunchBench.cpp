@@ -18,7 +18,7 @@
 #include <string>
 
 #include "bench/AppLaunchBench.h"
-#include "bench/PortalProcess.h"
+#include "app/PortalProcess.h"
 #include "application/VornAppDelegate.h"
 #include "core/StartupKeys.h"
 #include "net/Vorn5APIClient.h"
@@ -92,8 +92,8 @@ void Launch(benchmark::State& state, bool cold) {
   auto& loop = platform::RunLoop::main();
   loop.adoptCurrentThread();
   loop.useVirtualClock(kStart);
-  vorn::bench::PortalProcess portal;
-  if (!pointAtPortal(portal.baseUrl(), state)) return;
+  const auto portal = vorn::shell::PortalProcess::start(VORN_PORTAL_BINARY);
+  if (!pointAtPortal(portal ? portal->baseUrl() : std::string(), state)) return;
   std::string home = vorn::bench::temporaryHome();
   double longest = 0;
   for (auto _ : state) {

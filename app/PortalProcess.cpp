@@ -1,0 +1,143 @@
+#include "app/PortalProcess.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+namespace vorn::shell {
+
+namespace {
+constexpr char kPortalProgram[] = "vorn-portal";
+constexpr char kRequestLogOption[] = "--request-log";
+constexpr char kPortalAddressScheme[] = "http://";
+// Real seconds the portal may take to print its address: it builds its
+// catalogue first, which takes a few seconds under the sanitizers on a busy machine.
+constexpr double kPortalStartSeconds = 20;
+// Real seconds it may take to stop before it is killed.
+constexpr double kPortalStopSeconds = 5;
+
+using RealClock = std::chrono::steady_clock;
+
+RealClock::time_point realTimeIn(double seconds) {
+  return RealClock::now() + std::chrono::duration_cast<RealClock::duration>(std::chrono::duration<double>(seconds));
+}
+
+std::string programFolder() {
+  std::error_code error;
+  auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::string() : self.parent_path().string();
+}
+
+// An empty file of the session's own in the temporary folder; "" when none can be made.
+std::string makeTemporaryFile(const char* name) {
+  std::string pattern = (std::filesystem::temp_directory_path() / (std::string(name) + "-XXXXXX")).string();
+  int fd = mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd < 0) return {};
+  close(fd);
+  return pattern;
+}
+
+// The first line read from `fd` within `seconds` of real time; "" when the
+// writer ended or took longer.
+std::string readFirstLine(int fd, double seconds) {
+  const auto deadline = realTimeIn(seconds);
+  std::string text;
+  while (text.find('\n') == std::string::npos) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - RealClock::now()).count();
+    if (left <= 0) return {};
+    pollfd ready{fd, POLLIN, 0};
+    const int polled = poll(&ready, 1, static_cast<int>(left));
+    if (polled < 0 && errno == EINTR) continue;
+    if (polled <= 0) return {};
+    char chunk[256];
+    const ssize_t got = read(fd, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return {};
+    text.append(chunk, static_cast<std::size_t>(got));
+  }
+  return text.substr(0, text.find('\n'));
+}
+}  // namespace
+
+std::unique_ptr<PortalProcess> PortalProcess::start(const std::string& program) {
+  const std::string requestLog = makeTemporaryFile("vorn-portal-requests");
+  if (requestLog.empty()) return nullptr;
+  std::unique_ptr<PortalProcess> portal(new PortalProcess(requestLog));
+  int out[2];
+  if (pipe2(out, O_CLOEXEC) != 0) return nullptr;
+  const bool running = portal->run(program.empty() ? programFolder() + "/" + kPortalProgram : program, out[1]);
+  close(out[1]);
+  if (running) portal->baseUrl_ = readFirstLine(out[0], kPortalStartSeconds);
+  close(out[0]);
+  if (portal->baseUrl_.rfind(kPortalAddressScheme, 0) != 0) return nullptr;
+  return portal;
+}
+
+bool PortalProcess::run(const std::string& program, int out) {
+  // Everything the child needs is made before the fork: in a process with
+  // threads, the child may only make async-signal-safe calls until exec.
+  std::vector<std::string> args = {program, kRequestLogOption, requestLog_};
+  std::vector<char*> argv;
+  for (auto& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  const std::string cannotRun = "vorn: cannot run " + program + "\n";
+  const long openMax = sysconf(_SC_OPEN_MAX);
+  const int nothing = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (nothing < 0) return false;
+  const pid_t parent = getpid();
+  pid_ = fork();
+  if (pid_ == 0) {
+    // Killed when the client's thread that started it ends, also when the
+    // client is killed; the client may have died before this line.
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(127);
+    // Only stdin, stdout and stderr go along; signals start as a fresh
+    // program's (the client may block or ignore some).
+    if (dup2(nothing, STDIN_FILENO) < 0 || dup2(out, STDOUT_FILENO) < 0) _exit(127);
+    if (close_range(STDERR_FILENO + 1, ~0U, 0) != 0)
+      for (long fd = STDERR_FILENO + 1; fd < openMax; ++fd) close(static_cast<int>(fd));
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    for (int number : {SIGTERM, SIGINT, SIGPIPE}) signal(number, SIG_DFL);
+    execv(argv[0], argv.data());
+    [[maybe_unused]] auto told = write(STDERR_FILENO, cannotRun.data(), cannotRun.size());
+    _exit(127);
+  }
+  close(nothing);
+  return pid_ > 0;
+}
+
+bool PortalProcess::reaped(double seconds) {
+  const auto deadline = realTimeIn(seconds);
+  for (;;) {
+    const pid_t ended = waitpid(pid_, nullptr, WNOHANG);
+    if (ended == pid_ || (ended < 0 && errno != EINTR)) return true;
+    if (RealClock::now() >= deadline) return false;
+    const timespec step{0, 5'000'000};
+    nanosleep(&step, nullptr);
+  }
+}
+
+PortalProcess::~PortalProcess() {
+  if (pid_ > 0) {
+    kill(pid_, SIGTERM);
+    if (!reaped(kPortalStopSeconds)) {
+      kill(pid_, SIGKILL);
+      while (waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+      }
+    }
+  }
+  std::remove(requestLog_.c_str());
+}
+
+}  // namespace vorn::shell

@@ -1,0 +1,40 @@
+#pragma once
+#include <sys/types.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace vorn::shell {
+
+// The demo portal as a child process: vorn-portal (by default the one in this
+// program's folder) on a free loopback port, writing each request it receives
+// into a log file of its own. It ends with its owner, and with this process
+// when this process is killed. The client's session runs one when no portal
+// address is given; the benches run one so as not to count the portal's work.
+class PortalProcess {
+ public:
+  // Starts `program` ("": the vorn-portal beside this program) and waits for
+  // the address it prints; null when it does not tell one in time.
+  static std::unique_ptr<PortalProcess> start(const std::string& program = {});
+  // Asks it to stop (SIGTERM), kills it when it takes too long, and reaps it.
+  ~PortalProcess();
+  PortalProcess(const PortalProcess&) = delete;
+  PortalProcess& operator=(const PortalProcess&) = delete;
+
+  const std::string& baseUrl() const { return baseUrl_; }
+  const std::string& requestLog() const { return requestLog_; }
+
+ private:
+  explicit PortalProcess(std::string requestLog) : requestLog_(std::move(requestLog)) {}
+  // Forks and runs the program with stdin on /dev/null and stdout on `out`.
+  bool run(const std::string& program, int out);
+  // Waits (real time) until the process has ended and is reaped.
+  bool reaped(double seconds);
+
+  pid_t pid_ = -1;
+  std::string baseUrl_;
+  std::string requestLog_;
+};
+
+}  // namespace vorn::shell
