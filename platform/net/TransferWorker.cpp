@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Text.h"
 #include "platform/net/HttpAnswerReader.h"
 #include "platform/net/HttpUrl.h"
 #include "platform/net/RequestLog.h"
@@ -46,10 +47,6 @@ int millisecondsUntil(Clock::time_point due) {
   auto left = std::chrono::duration_cast<std::chrono::microseconds>(due - Clock::now()).count();
   if (left <= 0) return 0;
   return static_cast<int>(std::min<long long>(INT_MAX, (left + 999) / 1000));
-}
-
-bool endsWith(std::string_view s, std::string_view suffix) {
-  return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
 }
 
 struct Address {
@@ -84,7 +81,7 @@ std::optional<std::vector<Address>> addressesWithoutLookup(const std::string& ho
   if (inet_pton(AF_INET, host.c_str(), &v4) == 1) return std::vector<Address>{ipv4(v4, port)};
   in6_addr v6{};
   if (inet_pton(AF_INET6, host.c_str(), &v6) == 1) return std::vector<Address>{ipv6(v6, port)};
-  if (host == "localhost" || endsWith(host, ".localhost")) {
+  if (host == "localhost" || hasSuffix(host, ".localhost")) {
     v4.s_addr = htonl(INADDR_LOOPBACK);
     return std::vector<Address>{ipv4(v4, port), ipv6(in6addr_loopback, port)};
   }
@@ -151,17 +148,11 @@ std::string proxyFor(const HttpUrl& url) {
   for (const char* name : {"no_proxy", "NO_PROXY"}) {
     const char* value = std::getenv(name);
     if (!value) continue;
-    std::string_view list(value);
-    while (!list.empty()) {
-      const auto comma = list.find(',');
-      std::string_view entry = list.substr(0, comma);
-      list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
-      while (!entry.empty() && entry.front() == ' ') entry.remove_prefix(1);
-      while (!entry.empty() && entry.back() == ' ') entry.remove_suffix(1);
+    for (const auto& item : split(value, ",")) {
+      std::string entry = trimWhitespace(item);
       if (entry == "*") return "";
-      if (!entry.empty() && entry.front() == '.') entry.remove_prefix(1);
-      if (entry.empty()) continue;
-      if (url.host == entry || endsWith(url.host, "." + std::string(entry))) return "";
+      if (!entry.empty() && entry.front() == '.') entry.erase(0, 1);
+      if (!entry.empty() && (url.host == entry || hasSuffix(url.host, "." + entry))) return "";
     }
     break;
   }
