@@ -242,8 +242,12 @@ struct TransferWorker::Engine : RunLoop::IoSource {
   std::mutex deliverMutex;  // taken before `mutex`, never after
   std::mutex mutex;
   std::map<std::uint64_t, std::unique_ptr<Transfer>> transfers;
-  std::map<int, std::uint64_t> socketOwners;
-  std::map<int, short> sockets;  // what each transfer's socket waits for
+  // Each transfer's socket: whose it is and what it waits for.
+  struct Watched {
+    std::uint64_t owner;
+    short events;
+  };
+  std::map<int, Watched> sockets;
   std::map<std::string, std::vector<IdleConnection>> idleConnections;  // by Transfer::connectionKey
   std::vector<std::uint64_t> finished;  // ended, still to be let go (sweep)
   std::uint64_t interest = 0;  // bumped whenever the sockets or the deadlines change
@@ -313,17 +317,15 @@ TransferWorker::Engine::~Engine() {
 }
 
 void TransferWorker::Engine::watch(Transfer& t, short events) {
-  auto [it, added] = sockets.emplace(t.fd, events);
-  if (!added && it->second == events) return;
-  it->second = events;
-  socketOwners[t.fd] = t.id;
+  auto [it, added] = sockets.emplace(t.fd, Watched{t.id, events});
+  if (!added && it->second.events == events) return;
+  it->second = Watched{t.id, events};
   ++interest;
 }
 
 void TransferWorker::Engine::closeConnection(Transfer& t) {
   if (t.fd < 0) return;
   sockets.erase(t.fd);
-  socketOwners.erase(t.fd);
   t.tls.reset();
   ::close(t.fd);
   t.fd = -1;
@@ -500,7 +502,6 @@ void TransferWorker::Engine::keepOrClose(Transfer& t) {
     return closeConnection(t);
   }
   sockets.erase(t.fd);
-  socketOwners.erase(t.fd);
   ++interest;
   kept.push_back({t.fd, std::move(t.tls), Clock::now()});
   t.fd = -1;
@@ -765,9 +766,9 @@ void TransferWorker::Engine::runTimersIfDue() {
 void TransferWorker::Engine::serve(const pollfd* fds, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
     if (!fds[i].revents) continue;
-    auto owner = socketOwners.find(fds[i].fd);
-    if (owner == socketOwners.end()) continue;  // no longer a transfer's
-    auto it = transfers.find(owner->second);
+    auto watched = sockets.find(fds[i].fd);
+    if (watched == sockets.end()) continue;  // no longer a transfer's
+    auto it = transfers.find(watched->second.owner);
     if (it == transfers.end() || it->second->fd != fds[i].fd) continue;
     ready(*it->second, fds[i].revents);
   }
@@ -783,8 +784,8 @@ bool TransferWorker::Engine::wantsWrite(std::uint64_t id) const {
     const auto step = it->second->step;
     if (step != Transfer::Step::Receiving && step != Transfer::Step::Ended) return true;
   }
-  for (const auto& [fd, events] : sockets) {
-    if (events & POLLOUT) return true;
+  for (const auto& [fd, watched] : sockets) {
+    if (watched.events & POLLOUT) return true;
   }
   return false;
 }
@@ -796,8 +797,8 @@ void TransferWorker::Engine::writeWhatCanBeWritten(std::uint64_t id) {
   std::vector<pollfd> fds;
   for (int round = 0; round < 3 && wantsWrite(id); ++round) {
     fds.clear();
-    for (const auto& [fd, events] : sockets) {
-      if (events & POLLOUT) fds.push_back({fd, POLLOUT, 0});
+    for (const auto& [fd, watched] : sockets) {
+      if (watched.events & POLLOUT) fds.push_back({fd, POLLOUT, 0});
     }
     if (fds.empty() || ::poll(fds.data(), fds.size(), 0) <= 0) return;
     serve(fds.data(), fds.size());
@@ -877,7 +878,7 @@ void TransferWorker::Engine::prepareWait(std::vector<pollfd>& fds, int& timeoutM
   loopPolling = true;
   loopInterest = interest;
   wakeWorkerIfStale();  // the worker stops watching the sockets
-  for (const auto& [fd, events] : sockets) fds.push_back({fd, events, 0});
+  for (const auto& [fd, watched] : sockets) fds.push_back({fd, watched.events, 0});
   if (auto due = nextDeadline()) {
     timeoutMs = timeoutMs < 0 ? millisecondsUntil(*due) : std::min(timeoutMs, millisecondsUntil(*due));
   }
@@ -915,7 +916,7 @@ void TransferWorker::Engine::run() {
     fds.push_back({wakeFd, POLLIN, 0});
     int timeoutMs = -1;
     if (servesSockets) {
-      for (const auto& [fd, events] : sockets) fds.push_back({fd, events, 0});
+      for (const auto& [fd, watched] : sockets) fds.push_back({fd, watched.events, 0});
       if (auto due = nextDeadline()) timeoutMs = millisecondsUntil(*due);
     }
     workerPollsSockets = servesSockets;
@@ -971,7 +972,6 @@ TransferWorker::~TransferWorker() {
     transfers.swap(engine_->transfers);
     pending.swap(engine_->pending);
     engine_->sockets.clear();
-    engine_->socketOwners.clear();
     engine_->finished.clear();
   }
 }
