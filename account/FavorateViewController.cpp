@@ -169,8 +169,10 @@ void FavorateViewController::selectTab(int tag) {
     offset_ = 0;
     lastFlag_ = "0";
   }
-  // The table shows the chosen tab's list from now on, never another's rows.
+  // The table shows the chosen tab's list from now on, never another's rows,
+  // and from its top: an offset left from a longer list would show nothing.
   tableview_->reloadData();
+  tableview_->setContentOffset({0, tableview_->minimumContentOffset().y});
   // A load of the tab left behind gives way: its answer is dropped by its
   // number, and this tab asks at once.
   isLoading_ = false;

@@ -44,14 +44,21 @@ bool allowedInName(char32_t c) {
          (c >= 0x4E00 && c <= 0x9FA5);
 }
 
-// The notices of this screen stand over the keyboard: on the keyboard's window
-// once it exists, else on the application's window.
-std::shared_ptr<platform::Window> noticeWindow() {
-  if (auto keyboard = platform::Keyboard::shared().window()) return keyboard;
+// The application's own window, below the keyboard's.
+std::shared_ptr<platform::Window> applicationWindow() {
   auto& application = platform::Application::sharedApplication();
   if (auto key = application.keyWindow()) return key;
   auto windows = application.windows();
   return windows.empty() ? nullptr : windows.front();
+}
+
+// The notices of this screen stand over the keyboard while it is up (on the
+// keyboard's window); with the keyboard down they stand on the application's
+// window, where they are seen.
+std::shared_ptr<platform::Window> noticeWindow() {
+  auto& keyboard = platform::Keyboard::shared();
+  if (auto window = keyboard.window(); window && keyboard.isVisible()) return window;
+  return applicationWindow();
 }
 
 }  // namespace
@@ -62,6 +69,7 @@ ModifyUserNameController::ModifyUserNameController() {
 }
 
 ModifyUserNameController::~ModifyUserNameController() {
+  platform::NotificationCenter::defaultCenter().removeObserver(static_cast<const void*>(this));
   if (HUD) HUD->setDelegate({});
 }
 
@@ -88,12 +96,25 @@ void ModifyUserNameController::setUpScreen() {
   tap->setNumberOfTouchesRequired(1);
   tap->setCancelsTouchesInView(false);
   view()->addGestureRecognizer(tap);
+  keepNoticesInSight();
   usingTheme();
   painted_ = true;
   const bool editable =
       !userinfoDic_ || platform::textOf(*userinfoDic_, kProfilePermissionKey) != kPermissionNone;
   _userNameField->setEnabled(editable);
   if (editable) _userNameField->becomeFirstResponder();
+}
+
+// A tap on the screen (that of "保存" too) takes the keyboard down, and its
+// window with it: a notice standing there moves to the application's window.
+void ModifyUserNameController::keepNoticesInSight() {
+  platform::NotificationCenter::defaultCenter().addObserver(
+      this, platform::kKeyboardWillHideNotification,
+      platform::weakCallback(this, [](ModifyUserNameController& self, const platform::Notification&) {
+        auto keyboardWindow = platform::Keyboard::shared().window();
+        if (!self.HUD || !keyboardWindow || self.HUD->superview() != keyboardWindow) return;
+        if (auto window = applicationWindow()) window->addSubview(self.HUD);
+      }));
 }
 
 void ModifyUserNameController::receivedThemeChangeNotify() {
@@ -171,8 +192,11 @@ void ModifyUserNameController::doTextFieldValueChanged() {
   updateSaveButton();
 }
 
+// Until the accepted name is stored (1.5 s after the answer) the portal
+// already has it: it is the name a new one must differ from.
 void ModifyUserNameController::updateSaveButton() {
-  btn_save->setEnabled(!_modified_userName.empty() && _modified_userName != UserData::userDataInit().getUserName());
+  const std::string current = acceptedName_ ? *acceptedName_ : UserData::userDataInit().getUserName();
+  btn_save->setEnabled(!_modified_userName.empty() && _modified_userName != current);
 }
 
 void ModifyUserNameController::textFieldDidBeginEditing(platform::TextField& field) {
@@ -247,7 +271,7 @@ void ModifyUserNameController::showSpinner() {
 
 void ModifyUserNameController::submitModify() {
   // One rename at a time: "保存" does nothing while its request is out.
-  if (sending_ || !validateData()) return;
+  if (sending_ || !btn_save->isEnabled() || !validateData()) return;
   if (!HUD) showSpinner();
   if (!userinfoDic_) userinfoDic_ = std::make_shared<platform::Value>(platform::dictionary());
   platform::Value& record = *userinfoDic_;
@@ -294,6 +318,8 @@ void ModifyUserNameController::renameAnswered(const platform::Value& answer, boo
     showNotice(message, kRenameAnswerNoticeSeconds);
   }
   if (platform::textOf(*parsed, kAnswerStatusKey) != kRenameAccepted) return;
+  acceptedName_ = name;
+  updateSaveButton();
   view()->endEditing(true);
   platform::NotificationCenter::defaultCenter().post(kFerreshUserData);
   // The portal has the name: it is stored even when the member has left the

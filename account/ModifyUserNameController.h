@@ -8,6 +8,7 @@
 // After an accepted name the stored login record and "UserAccountNameKey" take
 // it 1.5 s later, and the delegate is told.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "account/ModifyUserNameControllerDelegate.h"
@@ -104,12 +105,14 @@ class ModifyUserNameController : public ThemedScreen,
   void showSpinner();
   void renameAnswered(const platform::Value& answer, bool failed, const std::string& name);
   void updateSaveButton();
+  void keepNoticesInSight();
   // The login record and "UserAccountNameKey" take the name; "UserInfoChanged".
   static void storeAcceptedName(const std::string& name);
 
   std::shared_ptr<platform::Value> userinfoDic_;
   std::weak_ptr<ModifyUserNameControllerDelegate> delegate_;
   std::string _modified_userName;
+  std::optional<std::string> acceptedName_;
   std::shared_ptr<platform::ProgressHud> HUD;
   bool painted_ = false;
   bool sending_ = false;

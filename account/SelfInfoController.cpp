@@ -467,6 +467,8 @@ void SelfInfoController::keyboardWillHide(const platform::Notification& notifica
       [table] {
         table->setContentInset({0, 0, 0, 0});
         table->setScrollIndicatorInsets({0, 0, 0, 0});
+        // Back to the top, so that the head picture shows whole again.
+        table->setContentOffset({0, table->minimumContentOffset().y});
       },
       [table](bool) { table->setUserInteractionEnabled(true); });
 }
@@ -610,6 +612,9 @@ void SelfInfoController::result(const std::optional<platform::Value>& answer) {
     // A taking answer without an address stores nothing: the earlier picture stays.
     const platform::Value& address = platform::valueFor(*answer, kHeadUrlKey);
     if (!platform::isText(address) || platform::plainTextOf(address).empty()) return showStoredHeadPicture();
+    // The record takes the new address too: the next change sends it, and a
+    // later refused picture falls back to it, not to the one before.
+    (*_userInfo)[kProfileImageKey] = platform::plainTextOf(address);
     UserData::userDataInit().setHeadImageUrl(platform::plainTextOf(address));
     platform::NotificationCenter::defaultCenter().post(kRefreshICIcon);
     return;

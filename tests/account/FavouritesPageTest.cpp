@@ -118,6 +118,17 @@ TEST_F(FavouritesPageTest, ThreadsAndArticlesPageByCounts) {
   }
 }
 
+TEST_F(FavouritesPageTest, ATabSwitchShowsItsListFromTheTop) {
+  answer(kFavoritesApiPath, threadList(20));
+  answer(kFavoriteNewsListPath, newsList(3));
+  openPage();
+  table()->setContentOffset({0, 300});
+  settle();
+  switchTab(kFavoritesNewsTabTag);
+  EXPECT_EQ(table()->contentOffset().y, table()->minimumContentOffset().y);
+  EXPECT_TRUE(TestDriver::findByText("资讯0")) << "the first article is on screen";
+}
+
 TEST_F(FavouritesPageTest, FiveBoardsMakeThreeRowsTheLastWithoutDivider) {
   answer(kFavoritesApiPath, boardList(5));
   openPage();

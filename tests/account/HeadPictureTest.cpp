@@ -199,6 +199,32 @@ TEST_F(HeadPictureTest, AnAcceptedPictureBecomesTheMembersHeadPicture) {
   EXPECT_FALSE(container_->presentedViewController()) << "the picker has gone";
 }
 
+TEST_F(HeadPictureTest, AfterAnAcceptedPictureTheRecordCarriesItsAddressIntoTheNextChangeAndRefusal) {
+  auto editor = openEditor();
+  pickAndAccept(*editor, 32, 32);
+  ASSERT_TRUE(runUntil([&] { return uploads() == 1 && editor->tableView()->isUserInteractionEnabled(); }));
+  const std::string accepted = portal().baseUrl() + "/head/10001-1.jpg";
+  EXPECT_EQ(platform::textOf(*editor->userInfo(), "img"), accepted);
+  runFor(1);
+  // A rename in the same visit sends the new address.
+  platform::TestDriver::tap(platform::TestDriver::findByText(kSelfInfoUserNameTitle));
+  runFor(0.6);
+  auto rename = std::dynamic_pointer_cast<ModifyUserNameController>(topScreen());
+  ASSERT_TRUE(rename);
+  rename->clearText();
+  platform::TestDriver::typeText(rename->userNameField(), "车友新名");
+  platform::TestDriver::tap(rename->saveButton());
+  ASSERT_TRUE(runUntil([&] { return changes() == 1; }));
+  EXPECT_EQ(lastChange().param("imgurl"), accepted);
+  runFor(2.5);
+  ASSERT_EQ(topScreen(), editor);
+  // A refused picture afterwards falls back to the accepted one, not the first.
+  portal().overrideRoute(kHeadUploadPath, {.body = R"({"status":"0","msg":"图片太大"})"});
+  pickAndAccept(*editor, 16, 16);
+  ASSERT_TRUE(runUntil([&] { return uploads() == 2 && editor->tableView()->isUserInteractionEnabled(); }));
+  EXPECT_EQ(UserData::userDataInit().getUserHeadIcon().value_or(""), accepted);
+}
+
 TEST_F(HeadPictureTest, ARefusedPictureGivesTheEarlierOneBackAndNoTapStartsASecondUpload) {
   auto editor = openEditor();
   runFor(1);

@@ -221,6 +221,8 @@ TEST_F(ProfileEditorTest, TheBirthdayWheelsSendTheDayTurnedToAndReachBackEightyY
   EXPECT_EQ(lastChange().param("bday"), "2012-12-31");
   EXPECT_EQ(rowText(*editor, kBirthdayRow), "2012-12-31");
   EXPECT_EQ(editor->tableView()->contentInset().bottom, 0);
+  EXPECT_EQ(editor->tableView()->contentOffset().y, editor->tableView()->minimumContentOffset().y)
+      << "scrolled back, so the head picture shows whole";
   // A second tap raises the same wheels at the day last turned to.
   const auto wheels = editor->datePicker();
   platform::TestDriver::tap(platform::TestDriver::findByText(kSelfInfoBirthdayTitle));

@@ -63,12 +63,17 @@ TEST_F(RenameTest, SaveIsOnlyForANewNameAndARefusedNameSendsNothing) {
   runFor(0.1);
   EXPECT_TRUE(noticeShown(kUserNameIllegal));
   EXPECT_EQ(changes(), 0u);
-  // The notice stands over the keyboard.
+  runFor(2);
+  // While the keyboard is up a notice stands over it, on the keyboard's window.
+  platform::TestDriver::typeText(rename->userNameField(), "!");
+  ASSERT_TRUE(platform::Keyboard::shared().isVisible());
+  rename->submitModify();
   auto keyboardWindow = platform::Keyboard::shared().window();
   ASSERT_TRUE(keyboardWindow);
   bool overKeyboard = false;
   for (const auto& view : keyboardWindow->subviews()) overKeyboard |= view->className() == "ProgressHud";
   EXPECT_TRUE(overKeyboard);
+  EXPECT_EQ(changes(), 0u);
 }
 
 TEST_F(RenameTest, TheTipAndTheFieldFollowThePermission) {
@@ -165,6 +170,42 @@ TEST_F(RenameTest, ATakenNameIsRefusedWithThePortalsMessageAndNothingIsStored) {
   EXPECT_EQ(topScreen(), rename);
   EXPECT_EQ(userDataRefreshes_, 0);
   EXPECT_EQ(platform::textOf(*editor_->userInfo(), kProfileUserNameKey), "沃恩车友") << "written before sending";
+}
+
+// The tap of "保存" also takes the keyboard down, and its window with it: the
+// reasons must still be seen.
+TEST_F(RenameTest, ARefusedNameShowsItsReasonOnScreen) {
+  struct Case {
+    const char* name;
+    const char* reason;
+  } cases[] = {{"车友 1", kUserNameIllegal}, {"沃恩车友", "该用户名已被使用"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto rename = openRename();
+    ASSERT_TRUE(rename);
+    retype(*rename, c.name);
+    platform::TestDriver::tap(rename->saveButton());
+    ASSERT_TRUE(runUntil([&] { return noticeShown(c.reason); }));
+    EXPECT_TRUE(platform::TestDriver::findByText(c.reason)) << "the reason is visible";
+    runFor(2);
+    rename->backButtonClicked();
+    runFor(0.6);
+    container_->popChildViewControllerWithAnimated(false);
+    runFor(0.6);
+  }
+}
+
+TEST_F(RenameTest, AnAcceptedRenameTakesNoSecondTap) {
+  auto rename = openRename();
+  ASSERT_TRUE(rename);
+  retype(*rename, "车友新名");
+  platform::TestDriver::tap(rename->saveButton());
+  ASSERT_TRUE(runUntil([&] { return changes() == 1 && noticeShown("修改成功"); }));
+  EXPECT_FALSE(rename->saveButton()->isEnabled());
+  platform::TestDriver::tap(rename->saveButton());
+  rename->submitModify();
+  runFor(0.5);
+  EXPECT_EQ(changes(), 1u) << "one rename, one charge";
 }
 
 TEST_F(RenameTest, SaveIgnoresTapsWhileSendingAndAnAnswerThatIsNoObjectIsReported) {
