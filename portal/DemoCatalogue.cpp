@@ -293,8 +293,11 @@ void DemoCatalogue::takeInBoards(const std::string& fixturesDir) {
     if (id.empty() || name.empty() || board(id)) return;
     boards_.push_back({id, name, life, {}});
   };
-  for (const auto& [file, life] : {std::pair{"/forum/clubs.json", false}, std::pair{"/forum/life.json", true}}) {
-    if (auto directory = readJson(fixturesDir + file)) {
+  // Plain members rather than a structured binding: the lambda below captures the flag, which clang 14 refuses
+  // for a binding.
+  for (const auto& source : {std::pair{"/forum/clubs.json", false}, std::pair{"/forum/life.json", true}}) {
+    const bool life = source.second;
+    if (auto directory = readJson(fixturesDir + source.first)) {
       walk(*directory, [&](const Value& item) {
         if (platform::hasKey(item, "forums")) return;
         if (platform::hasKey(item, "name") && platform::hasKey(item, "id")) {
