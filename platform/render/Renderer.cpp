@@ -789,15 +789,25 @@ ScreenMotion drawScreenInto(Bitmap& bitmap, const RenderOptions& options, DrawnV
   for (auto& window : windows)
     if (window) window->layoutIfNeeded();
   painter.setVisibleArea(area);
-  for (auto& window : windows) painter.paint(*window, 0);
+  // The status bar is a window of its level: windows above it (the status
+  // bar's notice, alerts) cover its clock.
+  const bool statusBar = options.statusBar && !Application::sharedApplication().isStatusBarHidden();
+  bool statusBarDrawn = !statusBar || !pixelsAround(statusBarRect(), scale).intersects(area);
+  for (auto& window : windows) {
+    if (!statusBarDrawn && window->windowLevel() > WindowLevel::StatusBar) {
+      paintStatusBar(canvas.cr, time, scale);
+      statusBarDrawn = true;
+    }
+    painter.paint(*window, 0);
+  }
+  if (!statusBarDrawn) paintStatusBar(canvas.cr, time, scale);
   lastViewsPainted = painter.painted();
   ScreenMotion motion;
   motion.redrawAt = painter.redrawAt();
   motion.moving = inPoints(painter.moving(), scale);
   motion.roots = painter.takeRoots();
-  if (options.statusBar && !Application::sharedApplication().isStatusBarHidden()) {
+  if (statusBar) {
     motion.clockChangesAt = (std::floor(time / 60) + 1) * 60;
-    if (pixelsAround(statusBarRect(), scale).intersects(area)) paintStatusBar(canvas.cr, time, scale);
     motion.redrawAt = std::min(motion.redrawAt, motion.clockChangesAt);
   }
   return motion;
