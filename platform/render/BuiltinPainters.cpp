@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <mutex>
@@ -13,6 +14,7 @@
 #include "platform/ui/AnnotationView.h"
 #include "platform/ui/HtmlDocument.h"
 #include "platform/ui/HtmlScan.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/KeyboardKeys.h"
 #include "platform/ui/MapView.h"
 #include "platform/ui/NoticeParts.h"
@@ -30,14 +32,102 @@ constexpr double kPageTextSize = 14;
 constexpr double kPageMargin = 8;
 constexpr double kMapGridSpacing = 40;
 
-// The keyboard: its key caps over its panel colour (the view's background).
-void paintKeyboard(PaintContext& context, const View&, const Rect& bounds) {
-  for (const auto& key : keyboardKeyCaps(bounds)) {
-    Rect cap = key.frame.insetBy(3, 5);
-    fillRoundedRect(context, cap, 5, Color::white());
-    drawTextBlock(context, key.label, Font::systemFont(key.label.size() == 1 ? 18 : 14), Color::black(), cap,
-                  TextAlignment::Center, 1);
+// The keyboard: its key caps over its panel colour (the view's background),
+// light or dark as the field asks. Letter keys are rounded caps; the number
+// pads are tiles parted by hairlines.
+struct KeyInks {
+  Color key, functionKey, text;
+};
+
+KeyInks keyInksFor(KeyboardAppearance appearance) {
+  if (appearance == KeyboardAppearance::Dark)
+    return {Color::rgb255(92, 92, 94), Color::rgb255(62, 62, 64), Color::white()};
+  return {Color::white(), Color::rgb255(172, 179, 188), Color::black()};
+}
+
+// The shift key's upward arrow, filled while shift is down.
+void drawShiftArrow(PaintContext& context, const Rect& cap, const Color& ink, bool filled) {
+  const double cx = cap.center().x, cy = cap.center().y, h = 14, w = 14;
+  cairo_t* cr = context.cr;
+  cairo_move_to(cr, cx, cy - h / 2);
+  cairo_line_to(cr, cx + w / 2, cy);
+  cairo_line_to(cr, cx + w / 4, cy);
+  cairo_line_to(cr, cx + w / 4, cy + h / 2);
+  cairo_line_to(cr, cx - w / 4, cy + h / 2);
+  cairo_line_to(cr, cx - w / 4, cy);
+  cairo_line_to(cr, cx - w / 2, cy);
+  cairo_close_path(cr);
+  setSourceColor(cr, ink);
+  cairo_set_line_width(cr, 1.2);
+  if (filled) cairo_fill(cr);
+  else cairo_stroke(cr);
+}
+
+// The delete key's left-pointing tag with a cross.
+void drawDeleteMark(PaintContext& context, const Rect& cap, const Color& ink) {
+  const double cx = cap.center().x + 1, cy = cap.center().y, w = 22, h = 15;
+  const double left = cx - w / 2, right = cx + w / 2, top = cy - h / 2, bottom = cy + h / 2, point = left + 6;
+  cairo_t* cr = context.cr;
+  setSourceColor(cr, ink);
+  cairo_set_line_width(cr, 1.2);
+  cairo_move_to(cr, left, cy);
+  cairo_line_to(cr, point, top);
+  cairo_line_to(cr, right, top);
+  cairo_line_to(cr, right, bottom);
+  cairo_line_to(cr, point, bottom);
+  cairo_close_path(cr);
+  cairo_stroke(cr);
+  const double mx = (point + right) / 2, arm = 3.5;
+  cairo_move_to(cr, mx - arm, cy - arm);
+  cairo_line_to(cr, mx + arm, cy + arm);
+  cairo_move_to(cr, mx + arm, cy - arm);
+  cairo_line_to(cr, mx - arm, cy + arm);
+  cairo_stroke(cr);
+}
+
+void paintKeyCap(PaintContext& context, const KeyCap& key, const KeyboardLayout& layout, const KeyInks& inks) {
+  const bool pad = isPadKeyboard(layout.type);
+  const bool function = key.role != KeyRole::Character || (pad && key.typed.size() != 1);
+  const bool lit = key.role == KeyRole::Shift && layout.shifted;
+  Rect cap = pad ? Rect{key.frame.x(), key.frame.y() + 0.5, key.frame.width() - 0.5, key.frame.height() - 0.5}
+                 : key.frame.insetBy(3, 5);
+  if (key.role != KeyRole::Blank)
+    fillRoundedRect(context, cap, pad ? 0 : 5, function && !lit ? inks.functionKey : inks.key);
+  switch (key.role) {
+    case KeyRole::Shift:
+      drawShiftArrow(context, cap, inks.text, layout.shifted);
+      return;
+    case KeyRole::Delete:
+      drawDeleteMark(context, cap, inks.text);
+      return;
+    case KeyRole::Blank:
+      return;
+    default:
+      break;
   }
+  const bool digit = key.label.size() == 1 && std::isdigit(static_cast<unsigned char>(key.label[0]));
+  if (pad && digit) {
+    // The digit high on its tile, the letters it stands for under it.
+    drawTextBlock(context, key.label, Font::systemFont(25), inks.text, {cap.x(), cap.y() + 4, cap.width(), 30},
+                  TextAlignment::Center, 1);
+    if (!key.letters.empty())
+      drawTextBlock(context, key.letters, Font::boldSystemFont(10), inks.text,
+                    {cap.x(), cap.y() + 33, cap.width(), 13}, TextAlignment::Center, 1);
+    return;
+  }
+  // One character ("€" too) is drawn large; words ("space", "123") smaller.
+  const bool single = std::count_if(key.label.begin(), key.label.end(), [](char c) {
+                        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+                      }) == 1;
+  const double size = pad ? (single ? 25 : 16) : (single ? 18 : 14);
+  drawTextBlock(context, key.label, Font::systemFont(size), inks.text, cap, TextAlignment::Center, 1);
+}
+
+void paintKeyboard(PaintContext& context, const View&, const Rect& bounds) {
+  const Keyboard& keyboard = Keyboard::shared();
+  const KeyboardLayout layout = keyboard.layout();
+  const KeyInks inks = keyInksFor(keyboard.appearance());
+  for (const auto& key : keyboardKeyCaps(bounds, layout)) paintKeyCap(context, key, layout, inks);
 }
 
 // Lines of alerts, sheets and callouts: centred. A notice box's second label

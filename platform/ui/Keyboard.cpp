@@ -21,9 +21,12 @@ class KeyboardWindow : public Window {
   }
 };
 
-const Color kKeysPanelColor = Color::rgb255(209, 213, 219);
+// The panel under the keys, by appearance: nothing under the keys shows through.
+Color panelColor(KeyboardAppearance appearance) {
+  return appearance == KeyboardAppearance::Dark ? Color::rgb255(43, 43, 45) : Color::rgb255(209, 213, 219);
+}
 
-// The keys: a touch that lifts on a key types it into the first responder.
+// The keys: a touch that lifts on a key presses it.
 class KeyboardKeysView : public View {
  public:
   using View::View;
@@ -31,12 +34,9 @@ class KeyboardKeysView : public View {
   void touchesEnded(const TouchSet& touches, const Event&) override {
     if (touches.empty()) return;
     const Point at = (*touches.begin())->locationInView(this);
-    auto* responder = Responder::currentFirstResponder();
-    if (!responder || !responder->acceptsText()) return;
-    for (const auto& key : keyboardKeyCaps(bounds())) {
+    for (const auto& key : keyboardKeyCaps(bounds(), Keyboard::shared().layout())) {
       if (!key.frame.contains(at)) continue;
-      if (key.typed == "\n") responder->pressReturn();
-      else responder->insertText(key.typed);
+      Keyboard::shared().pressKey(key);
       return;
     }
   }
@@ -77,7 +77,6 @@ void Keyboard::ensureWindow() {
     window_ = std::make_shared<KeyboardWindow>(Screen::mainScreen().bounds());
     window_->setWindowLevel(1);
     keys_ = std::make_shared<KeyboardKeysView>();
-    keys_->setBackgroundColor(kKeysPanelColor);  // nothing under the keys shows through
     window_->addSubview(keys_);
   }
 }
@@ -91,14 +90,22 @@ void Keyboard::post(const char* name, const Rect& begin, const Rect& end) {
   NotificationCenter::defaultCenter().post(name, {}, info);
 }
 
-void Keyboard::show(KeyboardType type, std::shared_ptr<View> inputView, std::shared_ptr<View> accessoryView) {
+void Keyboard::show(KeyboardType type, std::shared_ptr<View> inputView, std::shared_ptr<View> accessoryView,
+                    KeyboardAppearance appearance) {
   Rect begin = frame();
-  if (visible_ && type == type_ && inputView == inputView_ && accessoryView == accessory_) return;
+  // Each field the keyboard comes up for starts on its first plane, shift up.
+  plane_ = firstPlaneOf(type);
+  shifted_ = false;
+  if (keys_) keys_->setNeedsDisplay();
+  if (visible_ && type == type_ && inputView == inputView_ && accessoryView == accessory_ &&
+      appearance == appearance_)
+    return;
   for (auto* old : {&inputView_, &accessory_})
     if (*old && *old != inputView && *old != accessoryView && window_ && (*old)->superview() == window_)
       (*old)->removeFromSuperview();
   visible_ = true;
   type_ = type;
+  appearance_ = appearance;
   inputView_ = std::move(inputView);
   accessory_ = std::move(accessoryView);
   Rect end = frame();
@@ -113,6 +120,7 @@ void Keyboard::show(KeyboardType type, std::shared_ptr<View> inputView, std::sha
   }
   Rect keysArea{0, top, end.width(), end.maxY() - top};
   keys_->setFrame(keysArea);
+  keys_->setBackgroundColor(panelColor(appearance_));
   keys_->setHidden(inputView_ != nullptr);
   if (inputView_) {
     window_->addSubview(inputView_);
@@ -146,11 +154,50 @@ void Keyboard::hide() {
 void Keyboard::reset() {
   visible_ = false;
   type_ = KeyboardType::Default;
+  appearance_ = KeyboardAppearance::Default;
+  plane_ = KeyPlane::Letters;
+  shifted_ = false;
   heights_.clear();
   window_.reset();
   keys_.reset();
   inputView_.reset();
   accessory_.reset();
+}
+
+std::vector<KeyCap> Keyboard::keyCaps() const {
+  return keys_ ? keyboardKeyCaps(keys_->bounds(), layout()) : std::vector<KeyCap>{};
+}
+
+void Keyboard::pressKey(const KeyCap& key) {
+  auto* responder = Responder::currentFirstResponder();
+  if (!responder || !responder->acceptsText()) return;
+  const KeyPlane plane = plane_;
+  const bool shifted = shifted_;
+  switch (key.role) {
+    case KeyRole::Character:
+      responder->insertText(key.typed);
+      shifted_ = false;  // shift holds for one letter
+      // A space typed among the digits brings the letters back.
+      if (key.typed == " " && plane_ != KeyPlane::Letters && firstPlaneOf(type_) == KeyPlane::Letters)
+        plane_ = KeyPlane::Letters;
+      break;
+    case KeyRole::Delete:
+      responder->deleteBackward();
+      break;
+    case KeyRole::Return:
+      responder->pressReturn();
+      break;
+    case KeyRole::Shift:
+      shifted_ = !shifted_;
+      break;
+    case KeyRole::Switch:
+      plane_ = key.plane;
+      shifted_ = false;
+      break;
+    case KeyRole::Blank:
+      break;
+  }
+  if (keys_ && (plane != plane_ || shifted != shifted_)) keys_->setNeedsDisplay();
 }
 
 Rect Keyboard::beginFrame(const Notification& n) { return rectOf(valueFor(n.userInfo, kKeyboardFrameBeginUserInfoKey)); }

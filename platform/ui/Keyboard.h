@@ -11,6 +11,7 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Geometry.h"
+#include "platform/ui/KeyboardKeys.h"
 #include "platform/ui/Responder.h"
 
 namespace platform {
@@ -37,6 +38,10 @@ class Keyboard {
 
   bool isVisible() const { return visible_; }
   KeyboardType type() const { return type_; }
+  KeyboardAppearance appearance() const { return appearance_; }
+  // What the keys show now, and the keys themselves over the keys' area.
+  KeyboardLayout layout() const { return {type_, plane_, shifted_}; }
+  std::vector<KeyCap> keyCaps() const;
   // Where the keyboard is (screen coordinates); below the screen when down.
   Rect frame() const;
   double heightFor(KeyboardType type) const;
@@ -49,11 +54,16 @@ class Keyboard {
   // Driven by the first responder. An input view stands in for the keys (its
   // height is the keyboard's); an accessory view sits on top of either.
   void show(KeyboardType type, std::shared_ptr<View> inputView = nullptr,
-            std::shared_ptr<View> accessoryView = nullptr);
+            std::shared_ptr<View> accessoryView = nullptr,
+            KeyboardAppearance appearance = KeyboardAppearance::Default);
   std::shared_ptr<View> inputView() const { return inputView_; }
   std::shared_ptr<View> accessoryView() const { return accessory_; }
   void hide();
   void reset();
+
+  // A finger lifted on a key: it types into the first responder, deletes,
+  // turns shift on or off, or shows another plane of keys.
+  void pressKey(const KeyCap& key);
 
   // Reading a keyboard notification's user information.
   static Rect beginFrame(const Notification& n);
@@ -69,6 +79,9 @@ class Keyboard {
 
   bool visible_ = false;
   KeyboardType type_ = KeyboardType::Default;
+  KeyboardAppearance appearance_ = KeyboardAppearance::Default;
+  KeyPlane plane_ = KeyPlane::Letters;
+  bool shifted_ = false;
   std::map<KeyboardType, double> heights_;
   std::shared_ptr<Window> window_;
   std::shared_ptr<View> keys_;

@@ -45,7 +45,7 @@ bool Responder::becomeFirstResponder() {
   firstResponder() = this;
   didBecomeFirstResponder();
   if (firstResponder() != this) return false;  // handed on while becoming
-  if (acceptsText()) Keyboard::shared().show(keyboardType(), inputView(), inputAccessoryView());
+  if (acceptsText()) Keyboard::shared().show(keyboardType(), inputView(), inputAccessoryView(), keyboardAppearance());
   else Keyboard::shared().hide();
   return true;
 }

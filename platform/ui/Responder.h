@@ -19,6 +19,7 @@ enum class KeyboardType {
   Default = 0, AsciiCapable = 1, NumbersAndPunctuation = 2, URL = 3, NumberPad = 4,
   PhonePad = 5, NamePhonePad = 6, EmailAddress = 7, DecimalPad = 8
 };
+enum class KeyboardAppearance { Default = 0, Dark = 1, Light = 2 };
 enum class ReturnKeyType { Default = 0, Go = 1, Google = 2, Join = 3, Next = 4, Route = 5,
                            Search = 6, Send = 7, Yahoo = 8, Done = 9, EmergencyCall = 10 };
 
@@ -50,6 +51,7 @@ class Responder {
   virtual bool acceptsText() const { return false; }
   virtual KeyboardType keyboardType() const { return KeyboardType::Default; }
   virtual ReturnKeyType returnKeyType() const { return ReturnKeyType::Default; }
+  virtual KeyboardAppearance keyboardAppearance() const { return KeyboardAppearance::Default; }
   virtual void insertText(const std::string& text) { (void)text; }
   virtual void deleteBackward() {}
   // A view shown instead of the keyboard's keys, and a bar above them, while

@@ -65,7 +65,7 @@ void TextField::setBorderStyle(TextBorderStyle style) {
 }
 
 void TextField::reloadInputViews() {
-  if (isFirstResponder()) Keyboard::shared().show(keyboardType(), inputView(), inputAccessoryView());
+  if (isFirstResponder()) Keyboard::shared().show(keyboardType(), inputView(), inputAccessoryView(), keyboardAppearance());
 }
 
 // Geometry.

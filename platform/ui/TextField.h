@@ -35,7 +35,6 @@ inline constexpr char kSecureTextBullet[] = "\xE2\x97\x8F";  // "●"
 
 enum class TextBorderStyle { None = 0, Line = 1, Bezel = 2, RoundedRect = 3 };
 enum class TextFieldViewMode { Never = 0, WhileEditing = 1, UnlessEditing = 2, Always = 3 };
-enum class KeyboardAppearance { Default = 0, Dark = 1, Light = 2 };
 enum class TextAutocorrectionType { Default = 0, No = 1, Yes = 2 };
 enum class TextAutocapitalizationType { None = 0, Words = 1, Sentences = 2, AllCharacters = 3 };
 
@@ -103,7 +102,7 @@ class TextField : public Control {
   void setKeyboardType(KeyboardType type) { keyboardType_ = type; }
   ReturnKeyType returnKeyType() const override { return returnKeyType_; }
   void setReturnKeyType(ReturnKeyType type) { returnKeyType_ = type; }
-  KeyboardAppearance keyboardAppearance() const { return appearance_; }
+  KeyboardAppearance keyboardAppearance() const override { return appearance_; }
   void setKeyboardAppearance(KeyboardAppearance appearance) { appearance_ = appearance; }
   // The cursor's colour: the platform's tint unless set.
   Color tintColor() const;

@@ -66,7 +66,7 @@ void TextView::setEditable(bool on) {
 }
 
 void TextView::reloadInputViews() {
-  if (isFirstResponder()) Keyboard::shared().show(keyboardType(), inputView(), inputAccessoryView());
+  if (isFirstResponder()) Keyboard::shared().show(keyboardType(), inputView(), inputAccessoryView(), keyboardAppearance());
 }
 
 // Layout.

@@ -22,7 +22,6 @@
 namespace platform {
 
 class TextView;
-enum class KeyboardAppearance;  // TextField.h
 
 inline constexpr char kTextViewTextDidBeginEditingNotification[] = "UITextViewTextDidBeginEditingNotification";
 inline constexpr char kTextViewTextDidChangeNotification[] = "UITextViewTextDidChangeNotification";
@@ -76,7 +75,7 @@ class TextView : public ScrollView {
   void setKeyboardType(KeyboardType type) { keyboardType_ = type; }
   ReturnKeyType returnKeyType() const override { return returnKeyType_; }
   void setReturnKeyType(ReturnKeyType type) { returnKeyType_ = type; }
-  KeyboardAppearance keyboardAppearance() const { return appearance_; }
+  KeyboardAppearance keyboardAppearance() const override { return appearance_; }
   void setKeyboardAppearance(KeyboardAppearance appearance) { appearance_ = appearance; }
   bool enablesReturnKeyAutomatically() const { return enablesReturnKeyAutomatically_; }
   void setEnablesReturnKeyAutomatically(bool on) { enablesReturnKeyAutomatically_ = on; }

@@ -77,6 +77,20 @@ TEST_F(GoldenSceneTest, CornersAlphaBordersAndTransforms) {
   EXPECT_TRUE(matchesGolden(renderScreen(), "corners-alpha-transforms"));
 }
 
+// The number pad a phone field asks for, in the light keyboard, and the
+// phone pad in the dark one a night screen asks for: digits with their
+// letters, the blank lower-left key of the number pad, delete.
+TEST_F(GoldenSceneTest, NumberPadLightAndPhonePadDark) {
+  auto w = whiteWindow();
+  Keyboard::shared().show(KeyboardType::NumberPad);
+  runFor(0.5);
+  EXPECT_TRUE(matchesGolden(renderScreen(noStatusBar()), "number-pad"));
+  w->setBackgroundColor(Color::rgb255(36, 37, 41));
+  Keyboard::shared().show(KeyboardType::PhonePad, nullptr, nullptr, KeyboardAppearance::Dark);
+  runFor(0.5);
+  EXPECT_TRUE(matchesGolden(renderScreen(noStatusBar()), "phone-pad-dark"));
+}
+
 TEST_F(GoldenSceneTest, AlertLevelWindowOverAScreenWithTheKeyboardUp) {
   auto w = whiteWindow();
   w->addSubview(box({0, 20, 320, 44}, Color::rgb255(245, 245, 245)));

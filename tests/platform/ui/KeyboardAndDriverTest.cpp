@@ -144,6 +144,91 @@ TEST_F(KeyboardAndDriverTest, TappingADrawnKeyTypesIt) {
   NotificationCenter::defaultCenter().removeObserver(this);
 }
 
+// Taps on the drawn keys of a field's keyboard, by the keys' names, and the
+// field's text after them.
+struct KeyTapCase {
+  const char* name;
+  KeyboardType type;
+  std::vector<std::string> taps;
+  std::string text;
+  int returns = 0;
+};
+
+class KeyboardKeyTapsTest : public KeyboardAndDriverTest, public ::testing::WithParamInterface<KeyTapCase> {
+ protected:
+  // Taps the key now showing `label`; false when no key shows it.
+  static bool tapKey(const std::string& label) {
+    const Rect keys = Keyboard::shared().keysView()->frameInWindow();
+    for (const auto& cap : keyboardKeyCaps(keys, Keyboard::shared().layout()))
+      if (cap.label == label) {
+        TestDriver::tapAt(cap.frame.center());
+        return true;
+      }
+    return false;
+  }
+};
+
+TEST_P(KeyboardKeyTapsTest, TapsOnTheDrawnKeysTypeIntoTheField) {
+  const KeyTapCase& c = GetParam();
+  auto field = std::make_shared<Field>(Rect{10, 100, 200, 30});
+  field->type = c.type;
+  window->addSubview(field);
+  ASSERT_TRUE(field->becomeFirstResponder());
+  runFor(Keyboard::kAnimationDuration + 0.1);
+  for (const auto& label : c.taps) ASSERT_TRUE(tapKey(label)) << "no key " << label;
+  EXPECT_EQ(field->text, c.text);
+  EXPECT_EQ(field->returns, c.returns);
+  NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+const KeyTapCase kKeyTapCases[] = {
+    {"NumberPadDigits", KeyboardType::NumberPad,
+     {"1", "3", "8", "0", "0", "1", "3", "8", "0", "0", "0"}, "13800138000"},
+    {"NumberPadDeleteAndBlankKey", KeyboardType::NumberPad, {"4", "5", "delete", "", "9"}, "49"},
+    {"NumberPadDeleteOnEmpty", KeyboardType::NumberPad, {"delete", "7"}, "7"},
+    {"DecimalPadPoint", KeyboardType::DecimalPad, {"1", ".", "5"}, "1.5"},
+    {"PhonePadSymbolsAndBack", KeyboardType::PhonePad, {"+*#", "+", "123", "8", "6", "+*#", "#"}, "+86#"},
+    {"LettersSmallByDefault", KeyboardType::Default, {"V", "O", "R", "N"}, "vorn"},
+    {"ShiftHoldsForOneLetter", KeyboardType::Default, {"shift", "V", "O", "shift", "shift", "R"}, "Vor"},
+    {"DeleteTakesTheLastCharacter", KeyboardType::Default, {"A", "B", "delete", "C", "return"}, "ac", 1},
+    {"DigitsPlaneAndBack", KeyboardType::Default, {"123", "1", "2", "-", "ABC", "A"}, "12-a"},
+    {"SymbolsPlaneAndBack", KeyboardType::Default, {"123", "#+=", "[", "]", "123", "9", "ABC", "B"}, "[]9b"},
+    {"SpaceAmongDigitsBringsLettersBack", KeyboardType::Default, {"123", "5", "space", "K"}, "5 k"},
+    {"NumbersAndPunctuationOpensOnDigits", KeyboardType::NumbersAndPunctuation, {"4", "ABC", "Q"}, "4q"},
+    {"EmailKeys", KeyboardType::EmailAddress, {"M", "@", "V", ".", "C", "N"}, "m@v.cn"},
+    {"AddressKeys", KeyboardType::URL, {"W", ".", "V", ".com", "/"}, "w.v.com/"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeyboardKeyTapsTest, ::testing::ValuesIn(kKeyTapCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The number pad as the phone lays it out: 1 to 9 in three rows, 0 at the
+// bottom centre, delete at the bottom right, and the bottom-left key free
+// for a screen's own key laid over it.
+TEST_F(KeyboardAndDriverTest, NumberPadLeavesItsLowerLeftKeyForAScreensKey) {
+  auto field = std::make_shared<Field>(Rect{10, 100, 200, 30});
+  field->type = KeyboardType::NumberPad;
+  window->addSubview(field);
+  ASSERT_TRUE(field->becomeFirstResponder());
+  const Rect keys = Keyboard::shared().keysView()->frameInWindow();
+  const auto caps = keyboardKeyCaps(keys, Keyboard::shared().layout());
+  ASSERT_EQ(caps.size(), 12u);
+  auto capAt = [&](Point p) {
+    for (const auto& cap : caps)
+      if (cap.frame.contains(p)) return cap;
+    return KeyCap{};
+  };
+  EXPECT_EQ(capAt({20, 380}).label, "1");
+  EXPECT_EQ(capAt({300, 490}).label, "9");
+  EXPECT_EQ(capAt({160, 540}).label, "0");
+  EXPECT_EQ(capAt({300, 540}).role, KeyRole::Delete);
+  const KeyCap lowerLeft = capAt({53, 541});  // the centre of the screens' "done" key
+  EXPECT_EQ(lowerLeft.role, KeyRole::Blank);
+  EXPECT_TRUE(lowerLeft.frame.contains(Point{1, 516}));
+  EXPECT_TRUE(lowerLeft.frame.contains(Point{105, 567}));
+  NotificationCenter::defaultCenter().removeObserver(this);
+}
+
 TEST_F(KeyboardAndDriverTest, LookupsFindVisibleViewsByTextTagClassAndPoint) {
   auto back = std::make_shared<Caption>(Rect{0, 0, 100, 40}, "新闻资讯");
   auto front = std::make_shared<Caption>(Rect{0, 50, 100, 40}, "新闻");
