@@ -1,6 +1,7 @@
 #include "messages/ICMessageView.h"
 
 #include "core/Theme.h"
+#include "core/ThemedSelectedBackground.h"
 #include "messages/ICMessageViewCell.h"
 #include "platform/foundation/NotificationCenter.h"
 
@@ -58,9 +59,8 @@ std::shared_ptr<platform::TableViewCell> ICMessageView::cellForRowAtIndexPath(pl
       tableView.dequeueReusableCellWithIdentifier(kICMessageViewCellIdentifier));
   if (!cell) {
     cell = ICMessageViewCell::initWithStyle(platform::TableViewCellStyle::Default, kICMessageViewCellIdentifier);
-    auto selected = platform::View::create({0, 0, 320, kICMessageRowHeight});
-    selected->setBackgroundColor(byTheme(Color::rgb255(223, 223, 223), Color::rgb255(42, 43, 48)));
-    cell->setSelectedBackgroundView(selected);
+    cell->setSelectedBackgroundView(ThemedSelectedBackground::create(
+        {0, 0, 320, kICMessageRowHeight}, Color::rgb255(223, 223, 223), Color::rgb255(42, 43, 48)));
   }
   cell->setCallback(std::static_pointer_cast<ICMessageView>(shared_from_this()));
   cell->setRow(indexPath.row);

@@ -1,6 +1,7 @@
 #include "cars/compare/CarComparePopCell.h"
 
 #include "core/Theme.h"
+#include "core/ThemedSelectedBackground.h"
 #include "platform/ui/Label.h"
 #include "ui/ViewMakers.h"
 
@@ -31,9 +32,8 @@ void CarComparePopCell::build() {
   line->setBackgroundColor(byTheme(Color::rgb255(221, 221, 221), Color::rgb255(50, 51, 56)));
   contentView()->addSubview(line);
 
-  auto selected = platform::View::create(bounds());
-  selected->setBackgroundColor(byTheme(Color::rgb255(224, 224, 224), Color::rgb255(100, 100, 100)));
-  setSelectedBackgroundView(selected);
+  setSelectedBackgroundView(
+      ThemedSelectedBackground::create(bounds(), Color::rgb255(224, 224, 224), Color::rgb255(100, 100, 100)));
 }
 
 }  // namespace vorn

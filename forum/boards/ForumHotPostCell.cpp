@@ -6,6 +6,7 @@
 #include "core/AppDelegate.h"
 #include "core/AppDelegateNetwork.h"
 #include "core/Theme.h"
+#include "core/ThemedSelectedBackground.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/Font.h"
@@ -82,9 +83,8 @@ void ForumHotPostCell::usingTheme() {
   const bool day = isDayTheme();
   setBackgroundColor(day ? Color::rgb255(250, 250, 250, 0.1) : Color::rgb255(36, 37, 41, 0.3));
   contentView()->setBackgroundColor(day ? Color::rgb255(250, 250, 250, 0.1) : Color::rgb255(55, 57, 62, 0.3));
-  auto selected = platform::View::create(bounds());
-  selected->setBackgroundColor(day ? Color::rgb255(214, 214, 214) : Color::rgb255(27, 33, 43));
-  setSelectedBackgroundView(selected);
+  setSelectedBackgroundView(
+      ThemedSelectedBackground::create(bounds(), Color::rgb255(214, 214, 214), Color::rgb255(27, 33, 43)));
   hotPostTitleLbl_->setTextColor(day ? Color::rgb255(69, 69, 69) : Color::rgb255(165, 175, 187));
   const Color small = day ? Color::rgb255(148, 148, 148) : Color::rgb255(110, 119, 130);
   forumNameLbl_->setTextColor(small);

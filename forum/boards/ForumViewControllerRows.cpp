@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "core/Theme.h"
+#include "core/ThemedSelectedBackground.h"
 #include "core/UserData.h"
 #include "forum/boards/ForumHotPostCell.h"
 #include "forum/boards/ForumViewController.h"
@@ -49,10 +50,9 @@ std::shared_ptr<T> tagged(platform::TableViewCell& cell, int tag) {
 }
 
 void selectedLook(platform::TableViewCell& cell, bool plainBlack) {
-  auto selected = platform::ImageView::create({0, 0, 320, 48});
-  if (plainBlack || isDayTheme()) selected->setBackgroundColor(Color::rgb255(0, 0, 0, 0.1));
-  else selected->setBackgroundColor(Color::rgb255(55, 57, 62, 0.3));
-  cell.setSelectedBackgroundView(selected);
+  const Color day = Color::rgb255(0, 0, 0, 0.1);
+  cell.setSelectedBackgroundView(
+      ThemedSelectedBackground::create({0, 0, 320, 48}, day, plainBlack ? day : Color::rgb255(55, 57, 62, 0.3)));
 }
 
 // A row built by night lets the hub's dark background through: its night text

@@ -190,6 +190,26 @@ TEST_F(ICMessageViewTest, TheRowRepaintsForTheTheme) {
   EXPECT_EQ(row()->nameLabel()->textColor(), night.name) << "a row made at night";
 }
 
+// A row made by day and reused after night came on shows the night colour
+// when it is selected.
+TEST_F(ICMessageViewTest, ASelectedRowTakesTheColourOfTheThemeAtTheTimeOfSelection) {
+  open();
+  auto inbox = list(Value::array({conversation("5001", "江南小周", Value("2"))}));
+  auto cell = inbox->tableView()->cellForRowAtIndexPath({0, 0});
+  ASSERT_TRUE(cell && cell->selectedBackgroundView());
+  EXPECT_EQ(cell->selectedBackgroundView()->backgroundColor(), Color::rgb255(223, 223, 223));
+  const auto* madeByDay = cell.get();
+  setNight();
+  platform::NotificationCenter::defaultCenter().post(kThemeChangeNotify);
+  inbox->tableView()->reloadData();
+  inbox->layoutIfNeeded();
+  cell = inbox->tableView()->cellForRowAtIndexPath({0, 0});
+  ASSERT_EQ(cell.get(), madeByDay) << "the row is used again";
+  cell->setSelected(true);
+  ASSERT_EQ(cell->selectedBackgroundView()->superview(), cell) << "the selected background shows";
+  EXPECT_EQ(cell->selectedBackgroundView()->backgroundColor(), Color::rgb255(42, 43, 48));
+}
+
 TEST_F(ICMessageViewTest, ATappedRowOpensItsConversationAndHidesItsDotUntilTheNextRecord) {
   open();
   auto inbox = list(Value::array({conversation("5001", "江南小周", Value("2"))}));
