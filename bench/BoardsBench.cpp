@@ -1,7 +1,7 @@
 // The forum boards' hot paths, timed by the main thread's CPU:
 // - one keystroke of the board search (the search runs on every change of the
-//   field) over 1,000, 3,000 and 10,000 boards; goal: under 8 ms a key, one
-//   main-loop task;
+//   field) over 1,000, 3,000 and 10,000 boards; goal: under 2 ms a key (a
+//   quarter of a frame, so that a search never crowds the frame it types in);
 // - the first keystroke of a directory just opened, once the stored board list
 //   read on a worker as it opened has been handed over (with the main-loop work
 //   of that handing over); goal: under 8 ms over 10,000 boards;
@@ -38,6 +38,7 @@
 namespace {
 
 constexpr double kFrameGoalMs = 8;
+constexpr double kKeystrokeGoalMs = 2;
 constexpr double kReadMarksGoalPercent = 10;
 constexpr int kFullReadMarkHistory = 500;
 
@@ -102,7 +103,7 @@ void SearchKeystroke(benchmark::State& state) {
     benchmark::DoNotOptimize(directory->searchArr().size());
   }
   vorn::bench::reportAgainstGoal(state, boardsLabel("a keystroke of the search", state), cpu.perPartMs(), "ms",
-                                 "a key on the main thread's CPU", kFrameGoalMs, "cpu_ms_per_key");
+                                 "a key on the main thread's CPU", kKeystrokeGoalMs, "cpu_ms_per_key");
 }
 BENCHMARK(SearchKeystroke)->Arg(1000)->Arg(3000)->Arg(10000)->Unit(benchmark::kMillisecond);
 

@@ -1,15 +1,18 @@
-// The comparison page with a large answer: 10 models of 250 rows in 20 groups
-// (half of the rows differ). One pass: the answer arrives and is trimmed and
-// both tables are reloaded and laid out; then 20 switches between "只看不同" and
-// "全部参数"; then both tables scroll through the whole table in 100-point
-// steps. Every step is one main-loop task, as a frame would be; the figure is
-// the longest of them, against a goal of 8 ms.
+// The comparison page with a large answer: 10 models of 260 rows in 20 groups
+// (half of the rows differ), and the same with 2,600 rows. One pass: the
+// answer arrives and is trimmed and both tables are reloaded and laid out;
+// then 20 switches between "只看不同" and "全部参数"; then both tables scroll
+// through the whole table in 100-point steps. Every step is one main-loop
+// task, as a frame would be; the figures are the longest of them, the
+// arrival's and all of the pass's, against a goal of 8 ms.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "BenchGoal.h"
 #include "BenchHome.h"
 #include "LargeAnswerBench.h"
 #include "application/VornAppDelegate.h"
@@ -24,16 +27,21 @@ namespace {
 
 constexpr int kModels = 10;
 constexpr int kGroups = 20;
-constexpr int kRowsPerGroup = 250 / kGroups + 1;  // 13 rows: 260 in all
 constexpr double kGoalMs = 8;
 
-std::string bigAnswer() {
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+std::string bigAnswer(int rowsPerGroup) {
   platform::Value parameters = platform::array();
   for (int m = 0; m < kModels; ++m) {
     platform::Value config = platform::array();
     for (int g = 0; g < kGroups; ++g) {
       platform::Value rows = platform::array();
-      for (int r = 0; r < kRowsPerGroup; ++r) {
+      for (int r = 0; r < rowsPerGroup; ++r) {
         const bool differs = (r + g) % 2 == 0;
         rows.push_back(platform::Value{{"langname", "参数" + std::to_string(g) + "-" + std::to_string(r)},
                                        {"value", differs ? std::to_string(m * 7 + r) + "mm" : std::string("●")}});
@@ -48,10 +56,15 @@ std::string bigAnswer() {
 void ComparePageLargeAnswer(benchmark::State& state) {
   vorn::bench::enterBenchHome("compare-page");
   vorn::AppDelegate::setSharedAppDelegate(std::make_shared<vorn::VornAppDelegate>());
-  vorn::bench::largeAnswerPortal(vorn::kGetCarParameterListPath, bigAnswer);
+  const int rowsPerGroup = static_cast<int>(state.range(0)) / kGroups;
+  auto& portal = vorn::bench::largeAnswerPortal(vorn::kGetCarParameterListPath, [] { return std::string("{}"); });
+  vorn::portal::RouteOverride answer;
+  answer.body = bigAnswer(rowsPerGroup);
+  portal.overrideRoute(vorn::kGetCarParameterListPath, answer);
   auto& loop = platform::RunLoop::main();
-  int pass = 0;
-  double longest = 0, arrival = 0, switches = 0, scrolls = 0;
+  static int pass = 0;  // over both sizes: no pass finds another's stored answer
+  // Each pass's longest task of each part; the medians over the passes.
+  std::vector<double> longest, arrival, switches, scrolls;
   for (auto _ : state) {
     // A list of ids of its own each pass, so no stored answer serves it.
     auto& store = vorn::CarCompareManager::defaultManager();
@@ -73,15 +86,13 @@ void ComparePageLargeAnswer(benchmark::State& state) {
       state.SkipWithError("the answer did not arrive");
       break;
     }
-    arrival = std::max(arrival, loop.taskStatistics().longestSeconds * 1000);
-    longest = std::max(longest, arrival);
+    arrival.push_back(loop.taskStatistics().longestSeconds * 1000);
     loop.resetTaskStatistics();
     for (int i = 0; i < 20; ++i) {
       auto toggle = i % 2 == 0 ? page->btn_hiden_same() : page->btn_show_all();
       vorn::bench::asOneTask(loop, page->view(), [page, toggle] { page->showOptionButtonClicked(*toggle); });
     }
-    switches = std::max(switches, loop.taskStatistics().longestSeconds * 1000);
-    longest = std::max(longest, switches);
+    switches.push_back(loop.taskStatistics().longestSeconds * 1000);
     loop.resetTaskStatistics();
     for (const auto& table : {page->leftTableView(), page->tableview()}) {
       const double end = table->contentSize().height;
@@ -89,19 +100,19 @@ void ComparePageLargeAnswer(benchmark::State& state) {
         vorn::bench::asOneTask(loop, page->view(), [table, y] { table->setContentOffset({0, y}); });
       }
     }
-    scrolls = std::max(scrolls, loop.taskStatistics().longestSeconds * 1000);
-    longest = std::max(longest, scrolls);
+    scrolls.push_back(loop.taskStatistics().longestSeconds * 1000);
+    longest.push_back(std::max({arrival.back(), switches.back(), scrolls.back()}));
     loop.setTaskTiming(false);
   }
-  state.counters["longest_main_task_ms"] = longest;
-  state.counters["arrival_ms"] = arrival;
-  state.counters["switch_ms"] = switches;
-  state.counters["scroll_ms"] = scrolls;
-  char label[64];
-  std::snprintf(label, sizeof label, "longest task %.2f ms, goal < %.0f ms", longest, kGoalMs);
-  state.SetLabel(label);
+  state.counters["switch_ms"] = median(switches);
+  state.counters["scroll_ms"] = median(scrolls);
+  const std::string rows = std::to_string(state.range(0)) + " rows of 10 models";
+  vorn::bench::reportAgainstGoal(state, "comparison page, " + rows + ": the answer's arrival", median(arrival), "ms",
+                                 "the longest main-loop task (median)", kGoalMs, "arrival_ms");
+  vorn::bench::reportAgainstGoal(state, "comparison page, " + rows + ": arrival, switches and scrolls",
+                                 median(longest), "ms", "the longest main-loop task (median)", kGoalMs, "longest_main_task_ms");
 }
-BENCHMARK(ComparePageLargeAnswer)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(ComparePageLargeAnswer)->Arg(260)->Arg(2600)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

@@ -12,12 +12,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "bench/AppLaunchBench.h"
+#include "bench/BenchGoal.h"
 #include "application/VornAppDelegate.h"
 #include "core/LaunchKeys.h"
 #include "core/ParentViewController.h"
@@ -144,8 +146,9 @@ void IdleWindowOnHomeScreen(benchmark::State& state) {
                            static_cast<double>(state.iterations());
   state.counters["cpu_percent"] = percent;
   state.counters["frames_a_minute"] = framesPerMinute;
-  std::printf("idle window on the home screen: %.3f %% of a core, %.0f frames a minute (goal: under %.0f %%)\n",
-              percent, framesPerMinute, kGoalPercent);
+  vorn::bench::reportAgainstGoal(state, "idle window on the home screen (" + std::to_string(std::lround(framesPerMinute)) +
+                                            " frames a minute)",
+                                 percent, "%", "of a core", kGoalPercent, "cpu_percent");
 
   vorn::AppDelegate::setSharedAppDelegate(nullptr);
   delegate.reset();
@@ -211,8 +214,10 @@ void IdleWindowOnArticleWithAdvertBadge(benchmark::State& state) {
   state.counters["cpu_percent"] = percent;
   state.counters["frames"] = static_cast<double>(frames.framesDrawn() - framesBefore) /
                              static_cast<double>(state.iterations());
-  std::printf("idle window on an article with its advert badge: %.3f %% of a core (goal: under %.0f %%)\n", percent,
-              kGoalPercent);
+  vorn::bench::reportAgainstGoal(state,
+                                 "idle window on an article with its advert badge (" +
+                                     std::to_string(std::lround(state.counters["frames"])) + " frames)",
+                                 percent, "%", "of a core", kGoalPercent, "cpu_percent");
 
   vorn::AppDelegate::setSharedAppDelegate(nullptr);
   delegate.reset();

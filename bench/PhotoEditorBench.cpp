@@ -1,13 +1,16 @@
-// The photo screens' picture work on a 3264 x 2448 camera photo: the editor
-// view's `output` (turned and cut to a ratio box) and the preview's upright
-// redraw of a quarter-turned photo (goal under 150 ms each), and an on-screen
-// quarter turn in the editor view, which moves only transform and frame and
-// never draws the photo again (goal under 1 ms).
+// The photo screens' picture work on a 3264 x 2448 camera photo, timed by the
+// thread's CPU (medians): the editor view's `output` (turned and cut to a ratio
+// box) and the preview's upright redraw of a quarter-turned photo, each made
+// when the person taps (goal: under 100 ms each, within a tap's patience), and
+// an on-screen quarter turn in the editor view, which moves only transform and
+// frame and never draws the photo again (goal: under 1 ms).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
+#include "BenchGoal.h"
 #include "BenchHome.h"
 #include "forum/compose/ImageEditorView.h"
 #include "forum/compose/PhotoHandleViewController.h"
@@ -16,6 +19,23 @@
 #include "platform/ui/ImageView.h"
 
 namespace {
+
+constexpr double kTapGoalMs = 100;
+constexpr double kTurnGoalMs = 1;
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// The thread's CPU of `work`, added to `samples`.
+template <typename Work>
+void timed(std::vector<double>& samples, Work&& work) {
+  const double before = vorn::bench::threadCpuMs();
+  work();
+  samples.push_back(vorn::bench::threadCpuMs() - before);
+}
 
 constexpr int kPhotoWidth = 3264;
 constexpr int kPhotoHeight = 2448;
@@ -31,13 +51,20 @@ void EditorOutput(benchmark::State& state) {
   auto view = vorn::ImageEditorView::initWithAsset(std::nullopt, cameraPhoto(), {0, 0, 320, 513});
   view->setRotation(1);
   view->setRatio(1);
-  for (auto _ : state) benchmark::DoNotOptimize(view->output());
+  std::vector<double> samples;
+  for (auto _ : state) timed(samples, [&] { benchmark::DoNotOptimize(view->output()); });
+  vorn::bench::reportAgainstGoal(state, "photo editor: an output of a 3264 x 2448 photo", median(samples), "ms",
+                                 "on the thread's CPU (median)", kTapGoalMs, "output_ms");
 }
 BENCHMARK(EditorOutput)->Unit(benchmark::kMillisecond);
 
 void PreviewRotateImage(benchmark::State& state) {
   auto photo = cameraPhoto()->withOrientation(platform::ImageOrientation::Right);
-  for (auto _ : state) benchmark::DoNotOptimize(vorn::PhotoHandleViewController::rotateImage(*photo));
+  std::vector<double> samples;
+  for (auto _ : state)
+    timed(samples, [&] { benchmark::DoNotOptimize(vorn::PhotoHandleViewController::rotateImage(*photo)); });
+  vorn::bench::reportAgainstGoal(state, "photo preview: a quarter-turned 3264 x 2448 photo drawn upright",
+                                 median(samples), "ms", "on the thread's CPU (median)", kTapGoalMs, "rotate_ms");
 }
 BENCHMARK(PreviewRotateImage)->Unit(benchmark::kMillisecond);
 
@@ -45,14 +72,17 @@ void EditorQuarterTurnOnScreen(benchmark::State& state) {
   vorn::bench::enterBenchHome("photoeditor");
   auto photo = cameraPhoto();
   auto view = vorn::ImageEditorView::initWithAsset(std::nullopt, photo, {0, 0, 320, 513});
+  std::vector<double> samples;
   for (auto _ : state) {
-    view->rotateRight();
+    timed(samples, [&] { view->rotateRight(); });
     state.PauseTiming();
     platform::RunLoop::main().runUntilIdle();
     state.ResumeTiming();
   }
   // The same bitmap, never redrawn.
   if (view->imageView()->image() != photo) state.SkipWithError("the photo was drawn again");
+  vorn::bench::reportAgainstGoal(state, "photo editor: a quarter turn on screen", median(samples), "ms",
+                                 "on the thread's CPU (median)", kTurnGoalMs, "turn_ms");
 }
 BENCHMARK(EditorQuarterTurnOnScreen)->Unit(benchmark::kMicrosecond);
 

@@ -1,11 +1,15 @@
-// The send queue's two costs that grow with the user's data: saving a draft
-// into a full box (30 drafts of 10 photos each, written whole and synchronised
-// at every save) and building the upload body of a 500 KB JPEG.
+// The send queue's two costs that grow with the user's data, on the thread's
+// CPU (medians): saving a draft into a full box (30 drafts of 10 photos each,
+// written whole and synchronised at every save; goal: under 2 ms, the wait
+// for the disk apart) and building the upload body of a 500 KB JPEG (goal:
+// under 1 ms).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "BenchGoal.h"
 #include "BenchHome.h"
 #include "forum/compose/SendPostQueue.h"
 #include "net/ImageUploadBody.h"
@@ -14,6 +18,12 @@ namespace {
 
 constexpr double kSaveGoalMs = 2;
 constexpr double kBodyGoalMs = 1;
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
 
 platform::Value draftOfTenPhotos(int n) {
   platform::Value pictures = platform::Value::array();
@@ -40,20 +50,30 @@ void SaveDraftIntoAFullBox(benchmark::State& state) {
   std::vector<platform::Value> drafts;
   for (int i = 0; i < 64; ++i) drafts.push_back(draftOfTenPhotos(30 + i));
   std::size_t n = 0;
-  for (auto _ : state) queue.saveDraft(drafts[n++ % drafts.size()]);
+  std::vector<double> samples;
+  for (auto _ : state) {
+    const double before = vorn::bench::threadCpuMs();
+    queue.saveDraft(drafts[n++ % drafts.size()]);
+    samples.push_back(vorn::bench::threadCpuMs() - before);
+  }
   state.counters["drafts"] = static_cast<double>(queue.loadDraft().size());
-  state.SetLabel("goal: under " + std::to_string(static_cast<int>(kSaveGoalMs)) + " ms a save");
+  vorn::bench::reportAgainstGoal(state, "draft box: a draft saved into a full box of 30", median(samples), "ms",
+                                 "on the thread's CPU (median)", kSaveGoalMs, "save_ms");
 }
 BENCHMARK(SaveDraftIntoAFullBox)->Unit(benchmark::kMillisecond);
 
 void BuildUploadBodyOf500KB(benchmark::State& state) {
   std::string jpeg(500 * 1024, '\0');
   for (std::size_t i = 0; i < jpeg.size(); ++i) jpeg[i] = static_cast<char>((i * 131) & 0xFF);
+  std::vector<double> samples;
   for (auto _ : state) {
+    const double before = vorn::bench::threadCpuMs();
     auto body = vorn::ImageUploadBody::build(jpeg);
     benchmark::DoNotOptimize(body.data());
+    samples.push_back(vorn::bench::threadCpuMs() - before);
   }
-  state.SetLabel("goal: under " + std::to_string(static_cast<int>(kBodyGoalMs)) + " ms");
+  vorn::bench::reportAgainstGoal(state, "upload body of a 500 KB JPEG", median(samples), "ms",
+                                 "on the thread's CPU (median)", kBodyGoalMs, "body_ms");
 }
 BENCHMARK(BuildUploadBodyOf500KB)->Unit(benchmark::kMillisecond);
 

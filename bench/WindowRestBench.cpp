@@ -1,11 +1,12 @@
 // The desktop window as a person starts it, resting on home: `vorn --window`
-// (its own demo portal inside, as by default) on a display of Xvfb's, in a
+// (its own demo portal inside, as by default) on the display the bench is
+// given (DISPLAY), or without one on a display of Xvfb's of its own, in a
 // returning user's home folder copied afresh for every sample. After a fixed
 // wait for the launch picture to give way to home, the bench reads from /proc
 // what the process maps (no OpenGL driver: the window scales its picture in
 // software), then its CPU over half a minute of rest and its peak memory
-// (VmHWM). The medians are printed beside their goals. Skipped, with a note,
-// where Xvfb is not installed (apt-get install xvfb).
+// (VmHWM). The medians are printed beside their goals. Without a display,
+// skipped with a note where Xvfb is not installed (apt-get install xvfb).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -188,18 +190,31 @@ std::string restOnce(const std::string& display, const std::filesystem::path& re
   return {};
 }
 
+// The display given in DISPLAY; empty when none is.
+std::string givenDisplay() {
+  const char* display = std::getenv("DISPLAY");
+  return display ? display : "";
+}
+
 void WindowRestingOnHome(benchmark::State& state) {
-  const std::string xvfb = xvfbPath();
-  if (xvfb.empty()) {
-    std::printf("window resting on home: skipped: Xvfb is not installed (apt-get install xvfb)\n");
-    state.SkipWithError("Xvfb is not installed");
-    return;
+  std::string displayName = givenDisplay();
+  std::unique_ptr<VirtualDisplay> ownDisplay;
+  if (displayName.empty()) {
+    const std::string xvfb = xvfbPath();
+    if (xvfb.empty()) {
+      std::printf("window resting on home: skipped: no DISPLAY and Xvfb is not installed (apt-get install xvfb)\n");
+      state.SkipWithError("no DISPLAY and Xvfb is not installed");
+      return;
+    }
+    ownDisplay = std::make_unique<VirtualDisplay>(xvfb);
+    displayName = ownDisplay->name();
+    if (displayName.empty()) {
+      state.SkipWithError("Xvfb did not start");
+      return;
+    }
   }
-  VirtualDisplay display(xvfb);
-  if (display.name().empty()) {
-    state.SkipWithError("Xvfb did not start");
-    return;
-  }
+  std::printf("window resting on home: on display %s%s\n", displayName.c_str(),
+              ownDisplay ? " (Xvfb, started by the bench)" : " (given in DISPLAY)");
   const auto base = std::filesystem::temp_directory_path() / ("vorn-window-rest-" + std::to_string(getpid()));
   const auto returning = base / "returning-user", script = base / "first-run.vs";
   std::filesystem::create_directories(returning);
@@ -212,7 +227,7 @@ void WindowRestingOnHome(benchmark::State& state) {
   }
   int sample = 0;
   for (auto _ : state) {
-    const std::string failed = restOnce(display.name(), returning, base / std::to_string(sample++));
+    const std::string failed = restOnce(displayName, returning, base / std::to_string(sample++));
     if (!failed.empty()) {
       state.SkipWithError(failed.c_str());
       break;
