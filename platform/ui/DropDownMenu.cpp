@@ -1,23 +1,33 @@
 #include "platform/ui/DropDownMenu.h"
 
-#include "platform/ui/NoticeParts.h"
+#include <algorithm>
+
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Touch.h"
 
 namespace platform {
 
 namespace {
 
-constexpr double kTextLeft = 70;
+constexpr double kRowTextGap = 10;
+constexpr double kRowTitleHeight = 22;
+constexpr double kRowSubtitleHeight = 17;
+constexpr double kRowSubtitleGap = 4;
+constexpr std::int64_t kRowPictureTag = 3;
+constexpr std::int64_t kRowTitleTag = 1;
+constexpr std::int64_t kRowSubtitleTag = 2;
 
-// One row of the menu: the item's title and subtitle; a tap that ends inside
-// the row selects it.
+// One row of the menu: the item's picture, its title and under it the
+// subtitle; a tap that ends inside the row selects it. The row itself shows
+// nothing: its labels carry the texts.
 class DropDownMenuRow : public View {
  public:
-  DropDownMenuRow(std::string title, std::function<void()> onTap) : title_(std::move(title)), onTap_(std::move(onTap)) {
+  explicit DropDownMenuRow(std::function<void()> onTap) : onTap_(std::move(onTap)) {
     setBackgroundColor(Color::clear());
   }
   std::string className() const override { return "DropDownMenuRow"; }
-  std::string automationText() const override { return title_; }
   void touchesBegan(const TouchSet&, const Event&) override { pressed_ = true; }
   void touchesCancelled(const TouchSet&, const Event&) override { pressed_ = false; }
   void touchesEnded(const TouchSet& touches, const Event&) override {
@@ -31,7 +41,6 @@ class DropDownMenuRow : public View {
   }
 
  private:
-  std::string title_;
   std::function<void()> onTap_;
   bool pressed_ = false;
 };
@@ -62,14 +71,25 @@ void DropDownMenu::buildRows() {
   rows_.clear();
   std::weak_ptr<DropDownMenu> weak = weakSelf(this);
   for (std::size_t i = 0; i < items_.size(); ++i) {
-    auto row = std::make_shared<DropDownMenuRow>(items_[i]->title(), [weak, i] {
+    const auto& item = *items_[i];
+    auto row = std::make_shared<DropDownMenuRow>([weak, i] {
       if (auto self = weak.lock()) self->selectItemAtIndex(i);
     });
-    auto title = std::make_shared<NoticeTextView>(items_[i]->title());
-    title->setTag(1);
+    auto picture = std::make_shared<ImageView>(item.image(), item.highlightedImage());
+    picture->setTag(kRowPictureTag);
+    picture->setHidden(!item.image());
+    row->addSubview(picture);
+    auto title = Label::create();
+    title->setTag(kRowTitleTag);
+    title->setText(item.title());
+    title->setFont(titleFont_);
+    title->setTextColor(titleColor_);
     row->addSubview(title);
-    auto subtitle = std::make_shared<NoticeTextView>(items_[i]->subtitle());
-    subtitle->setTag(2);
+    auto subtitle = Label::create();
+    subtitle->setTag(kRowSubtitleTag);
+    subtitle->setText(item.subtitle());
+    subtitle->setFont(Font::systemFont(kSubtitleFontSize));
+    subtitle->setTextColor(subtitleColor_);
     row->addSubview(subtitle);
     addSubview(row);
     rows_.push_back(row);
@@ -79,17 +99,23 @@ void DropDownMenu::buildRows() {
 
 void DropDownMenu::layoutSubviews() {
   View::layoutSubviews();
-  double width = bounds().width();
+  const double width = bounds().width();
+  // The picture sits at the left, centred in the row and moved by the image
+  // offset; the texts start after the picture's column, the title above the
+  // subtitle, the two centred as a block.
+  const double textLeft = imageOffset_.x + kImageSide + kRowTextGap;
+  const double textWidth = std::max(0.0, width - textLeft - kRowTextGap);
+  const double textTop = (kRowHeight - (kRowTitleHeight + kRowSubtitleGap + kRowSubtitleHeight)) / 2;
   for (std::size_t i = 0; i < rows_.size(); ++i) {
     auto& row = rows_[i];
     row->setFrame(Rect(0, static_cast<double>(i) * kRowHeight, width, kRowHeight));
-    double textWidth = width - kTextLeft - 10;
-    if (auto title = row->viewWithTag(1)) {
-      title->setFrame(Rect(kTextLeft + imageOffset_.x, 8, textWidth, 22));
+    if (auto picture = std::dynamic_pointer_cast<ImageView>(row->viewWithTag(kRowPictureTag)); picture && picture->image()) {
+      const Size size = picture->image()->size();
+      picture->setFrame(Rect(imageOffset_.x, (kRowHeight - size.height) / 2 + imageOffset_.y, size.width, size.height));
     }
-    if (auto subtitle = row->viewWithTag(2)) {
-      subtitle->setFrame(Rect(kTextLeft + imageOffset_.x, 32, textWidth, 17));
-    }
+    if (auto title = row->viewWithTag(kRowTitleTag)) title->setFrame(Rect(textLeft, textTop, textWidth, kRowTitleHeight));
+    if (auto subtitle = row->viewWithTag(kRowSubtitleTag))
+      subtitle->setFrame(Rect(textLeft, textTop + kRowTitleHeight + kRowSubtitleGap, textWidth, kRowSubtitleHeight));
   }
 }
 

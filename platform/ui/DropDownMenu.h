@@ -1,8 +1,10 @@
 #pragma once
 // A menu that slides down under a top bar, the content behind it dimmed to
 // black at opacity 0.3 while it is open. Each item has a title, a subtitle,
-// pictures, a tag and an action that receives the item; tapping an item closes
-// the menu and then runs the item's action.
+// pictures, a tag and an action that receives the item; a row shows the
+// item's picture at its left (up to 77 points high, moved by the image
+// offset), then the title over the subtitle. Tapping an item closes the menu
+// and then runs the item's action.
 #include <functional>
 #include <memory>
 #include <string>
@@ -77,7 +79,10 @@ class DropDownMenu : public View {
 
   void layoutSubviews() override;
 
-  static constexpr double kRowHeight = 57;
+  // The widest and highest picture a row makes room for.
+  static constexpr double kImageSide = 77;
+  static constexpr double kRowHeight = kImageSide + 10;
+  static constexpr double kSubtitleFontSize = 13;
   static constexpr double kDimmedAlpha = 0.3;
   static constexpr double kOpenDuration = 0.25;
 

@@ -3,6 +3,7 @@
 // strip, albums and their list, the notices, done and cancel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/DropDownMenu.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextMetrics.h"
@@ -254,6 +256,54 @@ TEST_F(AssetPickerTest, TheChoiceStaysAcrossAlbumsAndTheListNamesEach) {
   settle();
   EXPECT_TRUE(tile(0)->tapAssetView()->selected());
   EXPECT_FALSE(tile(1)->tapAssetView()->selected());
+}
+
+// Each row of the album list shows the album's poster 77 points high at its
+// left, inside the row, and the album's name once, over its count; a tap on
+// the name chooses the album.
+TEST_F(AssetPickerTest, AlbumRowsShowThePosterAndTheNameOnce) {
+  addPhotos(2);
+  addPhotos(3, "旅行");
+  present();
+  TestDriver::tap(grid->meunButton());
+  settle();
+  ASSERT_TRUE(grid->menu() && grid->menu()->isOpen());
+  const auto& items = grid->menu()->items();
+  const auto rows = grid->menu()->subviews();
+  ASSERT_EQ(rows.size(), items.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(items[i]->title());
+    const auto& row = rows[i];
+    std::shared_ptr<platform::ImageView> poster;
+    std::vector<std::shared_ptr<platform::View>> named;
+    std::vector<std::string> texts;
+    for (const auto& v : row->subviews()) {
+      if (auto picture = std::dynamic_pointer_cast<platform::ImageView>(v)) poster = picture;
+      if (!TestDriver::isVisible(*v) || v->automationText().empty()) continue;
+      texts.push_back(v->automationText());
+      if (v->automationText().find(items[i]->title()) != std::string::npos) named.push_back(v);
+    }
+    EXPECT_TRUE(row->automationText().empty()) << "the row draws no text of its own";
+    ASSERT_TRUE(poster);
+    EXPECT_TRUE(TestDriver::isVisible(*poster));
+    ASSERT_TRUE(poster->image());
+    EXPECT_EQ(poster->image(), items[i]->image());
+    EXPECT_NEAR(poster->frame().height(), 77, 1e-6);
+    EXPECT_DOUBLE_EQ(poster->frame().x(), 5);
+    EXPECT_GE(poster->frame().y(), -1);
+    EXPECT_LE(poster->frame().maxY(), row->bounds().height());
+    EXPECT_EQ(texts, (std::vector<std::string>{items[i]->title(), items[i]->subtitle()}));
+    ASSERT_EQ(named.size(), 1u);
+    EXPECT_GE(named.front()->frame().x(), poster->frame().maxX()) << "the name stands right of the poster";
+    EXPECT_DOUBLE_EQ(row->frame().y(), static_cast<double>(i) * row->frame().height());
+  }
+  auto tripName = std::find_if(rows[1]->subviews().begin(), rows[1]->subviews().end(),
+                               [](const auto& v) { return v->automationText() == "旅行"; });
+  ASSERT_NE(tripName, rows[1]->subviews().end());
+  TestDriver::tap(*tripName);
+  settle();
+  EXPECT_EQ(grid->assets().size(), 3u);
+  EXPECT_EQ(grid->meunButton()->titleForState(platform::ControlState::Normal), "旅行");
 }
 
 TEST_F(AssetPickerTest, ChoosingTheAlbumShownReloadsNothing) {
