@@ -344,7 +344,7 @@ void MessageContentController2::resendButtonClicked(MessageContentCell& cell, pl
 }
 
 void MessageContentController2::didDismissWithButtonIndex(platform::AlertDialog& dialog, int buttonIndex) {
-  if (dialog.tag() != kResendDialogTag) {
+  if (dialog.tag() == kLeaveDialogTag) {
     leavePrompt_.answered(dialog, buttonIndex, [this] { bottomView_->becomeFirstResponder(); },
                           [this] { doBack(); });
     return;
@@ -483,7 +483,8 @@ bool MessageContentController2::checkTheDraft() { return bottomView_ && !bottomV
 
 void MessageContentController2::onlyDoBack() {
   leavePrompt_.ask(std::static_pointer_cast<platform::AlertDialogDelegate>(
-      std::static_pointer_cast<MessageContentController2>(shared_from_this())));
+                       std::static_pointer_cast<MessageContentController2>(shared_from_this())),
+                   kLeaveDialogTag);
 }
 
 void MessageContentController2::backButtonClicked() {

@@ -37,6 +37,7 @@ inline constexpr char kMsgNumByIdPath[] = "/app/5/getMsgNumById.php";
 inline constexpr char kResendQuestion[] = "是否重发？";
 inline constexpr char kConversationRefreshPicture[] = "Forum_Message_Btn_Fresh_night.png";
 inline constexpr char kBubbleCellIdentifier[] = "CellIdentifier";
+inline constexpr int kLeaveDialogTag = 101;
 inline constexpr int kResendDialogTag = 102;
 inline constexpr int kConversationPageSize = 10;
 inline constexpr double kConversationPullDelay = 0.5;

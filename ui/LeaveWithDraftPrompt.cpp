@@ -4,10 +4,11 @@
 
 namespace vorn {
 
-void LeaveWithDraftPrompt::ask(const std::shared_ptr<platform::AlertDialogDelegate>& page) {
+void LeaveWithDraftPrompt::ask(const std::shared_ptr<platform::AlertDialogDelegate>& page, long long tag) {
   if (alert_) return;
   alert_ = platform::AlertDialog::initWithTitle("", kLeaveWithDraftMessage, page, kLeaveWithDraftCancel,
                                                 {kLeaveWithDraftLeave});
+  alert_->setTag(tag);
   alert_->show();
 }
 

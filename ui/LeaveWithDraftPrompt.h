@@ -18,8 +18,9 @@ inline constexpr char kLeaveWithDraftLeave[] = "退出此页";
 
 class LeaveWithDraftPrompt {
  public:
-  // Shows the question (nothing when it is already up).
-  void ask(const std::shared_ptr<platform::AlertDialogDelegate>& page);
+  // Shows the question (nothing when it is already up), with the tag the page
+  // tells its dialogs apart by.
+  void ask(const std::shared_ptr<platform::AlertDialogDelegate>& page, long long tag = 0);
   // The dialog's dismissal: `resume` for "继续编辑", `leave` for "退出此页".
   void answered(platform::AlertDialog& dialog, int buttonIndex, const std::function<void()>& resume,
                 const std::function<void()>& leave);

@@ -181,6 +181,13 @@ TEST_F(ConversationTest, LeavingWithTextAsksFirst) {
   page->backButtonClicked();
   ASSERT_TRUE(dialog());
   EXPECT_EQ(dialog()->message(), kLeaveWithDraftMessage);
+  EXPECT_EQ(dialog()->tag(), 101);
+  dialog()->tapButtonAtIndex(0);
+  runFor(0.5);
+  EXPECT_EQ(container->childViewControllers().back(), page) << "继续编辑 stays";
+  page->backButtonClicked();
+  ASSERT_TRUE(dialog());
+  EXPECT_EQ(dialog()->tag(), 101);
   dialog()->tapButtonAtIndex(1);
   settle();
   runFor(1.0);
