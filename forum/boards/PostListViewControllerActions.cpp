@@ -188,12 +188,18 @@ void PostListViewController::showSendBanner(const std::string& text, const platf
                           true, data);
 }
 
+// A list resting at its top moves down with the inset, so its first row shows
+// whole below the banner; one scrolled further keeps its place.
 void PostListViewController::postQueueTipViewWillShow(PostQueueTipView& banner) {
-  postListTableView_->setContentInset({banner.frame().height(), 0, 0, 0});
+  const double top = banner.frame().height();
+  const bool atTop = postListTableView_->contentOffset().y <= -postListTableView_->contentInset().top;
+  postListTableView_->setContentInset({top, 0, 0, 0});
+  if (atTop) postListTableView_->setContentOffset({0, -top});
 }
 
 void PostListViewController::postQueueTipViewDidDismissed(PostQueueTipView&) {
   postListTableView_->setContentInset({0, 0, 0, 0});
+  if (postListTableView_->contentOffset().y < 0) postListTableView_->setContentOffset({0, 0});
 }
 
 void PostListViewController::didClickedViewData(PostQueueTipView&, const platform::Value& data) {

@@ -254,5 +254,29 @@ TEST_F(BoardActionsTest, UntouchedBannerLeavesAfterEightSecondsAndTheInsetReturn
   EXPECT_EQ(top(), board) << "nothing opened";
 }
 
+// The failure banner lies over the top of the list: the first row moves down
+// whole below it, and back up when the banner has gone.
+TEST_F(BoardActionsTest, TheFirstRowShowsWholeBelowTheFailureBanner) {
+  openBoard();
+  auto table = board->postListTableView();
+  const auto firstRowInWindow = [&] {
+    auto cell = table->cellForRowAtIndexPath({0, 0});
+    return cell ? cell->convertRectToView(cell->bounds(), nullptr) : platform::Rect{};
+  };
+  ASSERT_TRUE(table->cellForRowAtIndexPath({0, 0}));
+  const double restingTop = firstRowInWindow().y();
+  platform::NotificationCenter::defaultCenter().post(kSendPostFaildNotification, Value{{"type", "sendFailed"}});
+  runFor(0.5);
+  auto shown = banner();
+  ASSERT_TRUE(shown);
+  const platform::Rect bannerInWindow = shown->convertRectToView(shown->bounds(), nullptr);
+  ASSERT_TRUE(table->cellForRowAtIndexPath({0, 0}));
+  EXPECT_GE(firstRowInWindow().y(), bannerInWindow.maxY());
+  EXPECT_TRUE(TestDriver::isVisible(*table->cellForRowAtIndexPath({0, 0})));
+  runFor(kBoardBannerSeconds);
+  EXPECT_FALSE(banner());
+  EXPECT_DOUBLE_EQ(firstRowInWindow().y(), restingTop);
+}
+
 }  // namespace
 }  // namespace vorn
