@@ -777,9 +777,9 @@ void CarCompareViewController::didselectIndexPath(CarComparePopper&, int row) {
       history.insertHistory(item);
       return;
     }
-    // The slot's own entry as the list holds it, to be put back unchanged.
-    const auto before = store.allCarItems();
-    const CarItem slot = static_cast<std::size_t>(i) < before.size() ? before[static_cast<std::size_t>(i)] : slotCarItem();
+    // A failed load puts back an entry rebuilt from the slot as its tile shows
+    // it, the tile's picture address included.
+    const CarItem slot = slotCarItem();
     history.insertHistory(slotHistoryItem());
     store.removeCarAtIndex(i);
     store.insertCompareCar(chosen, i);

@@ -172,6 +172,9 @@ TEST_F(CompareSlotsTest, AHistoryModelReplacesTheSlotOrEverythingGoesBack) {
     auto page = openPage();
     if (c.body && *c.body) answer(kGetCarParameterListPath, c.body);
     if (c.body && !*c.body) drop(kGetCarParameterListPath);
+    auto slot = std::dynamic_pointer_cast<CarCompareCarView>(tile(*page, 1));
+    ASSERT_TRUE(slot);
+    const std::string tilePicture = slot->model().img_url;
     tap(tile(*page, 1));
     chooseRow(0);
     settle();
@@ -188,9 +191,12 @@ TEST_F(CompareSlotsTest, AHistoryModelReplacesTheSlotOrEverythingGoesBack) {
       EXPECT_EQ(listed(), (std::vector<std::string>{"30001", "30005"}));
       EXPECT_EQ(remembered(), (std::vector<std::string>{c.chosen, "30010"}));
       EXPECT_EQ(columns(*page), (std::vector<std::string>{"30001", "30005"}));
-      // The slot's own entry is back as it was, picture address and all.
-      EXPECT_EQ(store().allCarItems()[1].imgUrl, "http://pic/30005");
+      // The slot's entry is rebuilt from the tile: its picture is the tile's.
+      EXPECT_FALSE(tilePicture.empty());
+      EXPECT_NE(tilePicture, "http://pic/30005");
+      EXPECT_EQ(store().allCarItems()[1].imgUrl, tilePicture);
       EXPECT_EQ(store().allCarItems()[1].name, "沃恩轿跑 30005");
+      EXPECT_EQ(store().allCarItems()[1].seriesId, "3001");
     }
     EXPECT_TRUE(slotEvents().empty());
     runFor(2);
