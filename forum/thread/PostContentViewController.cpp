@@ -582,6 +582,9 @@ void PostContentViewController::webViewDidFinishLoad(platform::WebView& webView)
   }
   inputTextField_->setText("");
   rewritePageBar();
+  // A new page rests: what a pull on the page before had armed, or the
+  // scrolling while the page was swapped, says nothing about this one.
+  resetPullIndicators();
   webView.stringByEvaluatingJavaScriptFromString(kNoCalloutScript);
 }
 

@@ -263,6 +263,33 @@ TEST_F(PostContentPagingTest, IndicatorsArmAtTheirDistances) {
   }
 }
 
+// Pages turned with the next button rest with their own texts: no armed
+// "松开进入下一页" is left from the page before, and the last page offers more
+// replies, not a next page.
+TEST_F(PostContentPagingTest, PagesTurnedByTheButtonRestWithTheirOwnPullTexts) {
+  auto thread = openThread();
+  struct Step {
+    const char* title;
+    int label;
+    const char* text;
+  } steps[] = {
+      {"2/3", kThreadPullNext, "上拉进入下一页"},
+      {"3/3", kThreadPullMoreReplies, "上拉加载更多回复"},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.title);
+    TestDriver::tap(thread->pageNextButton());
+    ASSERT_TRUE(waitForPage(thread));
+    runFor(1.0);
+    EXPECT_EQ(thread->pageTitle()->text(), step.title);
+    EXPECT_FALSE(thread->webView()->scrollView()->isDragging());
+    EXPECT_EQ(thread->bottomRefreshView()->lblType(), step.label);
+    EXPECT_EQ(thread->bottomRefreshView()->imgType(), kPullPictureDown);
+    EXPECT_EQ(thread->bottomRefreshView()->refreshLbl()->text(), step.text);
+    EXPECT_EQ(thread->topRefreshView()->lblType(), kThreadPullPrevious);
+  }
+}
+
 TEST_F(PostContentPagingTest, AOnePageThreadShowsNothingBelowAndTheFirstPageAbove) {
   auto thread = openThread(kOnePageThread);
   auto scroll = thread->webView()->scrollView();
