@@ -19,6 +19,7 @@
 #include "platform/ui/MapView.h"
 #include "platform/ui/NoticeParts.h"
 #include "platform/ui/ProgressHud.h"
+#include "platform/ui/TextMetrics.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WebDocumentView.h"
 #include "platform/ui/WebView.h"
@@ -138,6 +139,17 @@ void paintNoticeText(PaintContext& context, const View& view, const Rect& bounds
     const ProgressHudLook& look = hud->displayedLook();
     drawTextBlock(context, view.automationText(), look.detailsLabelFont, look.detailsLabelColor, bounds,
                   TextAlignment::Center, 0, LineBreakMode::WordWrap);
+    return;
+  }
+  // A notice box's title that did not fit one line was given the lines it
+  // needs: drawn in the box's title font, wrapped as it was measured.
+  if (auto hud = std::dynamic_pointer_cast<const ProgressHud>(view.superview());
+      hud && hud->label().get() == &view &&
+      TextMetrics::sizeOfText(view.automationText(), hud->displayedLook().labelFont).width > bounds.width()) {
+    const ProgressHudLook& look = hud->displayedLook();
+    const int lines = std::max(1, static_cast<int>(std::lround(bounds.height() / look.labelFont.lineHeight())));
+    drawTextBlock(context, view.automationText(), look.labelFont, look.labelColor, bounds, TextAlignment::Center, lines,
+                  LineBreakMode::WordWrap);
     return;
   }
   drawTextBlock(context, view.automationText(), Font::systemFont(kNoticeTextSize), inkFor(view), bounds,

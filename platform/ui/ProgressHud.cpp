@@ -138,6 +138,12 @@ void ProgressHud::layoutSubviews() {
   Size indicatorSize = indicator_ ? indicator_->bounds().size : Size{};
   label_->setText(labelText_);
   Size labelSize = labelText_.empty() ? Size{} : TextMetrics::sizeOfText(labelText_, look.labelFont);
+  // A title wider than the box may be wraps onto more lines, so it is read
+  // whole, as far as the screen holds lines (a text of any length costs that).
+  if (labelSize.width > maxWidth) {
+    const int lines = std::max(1, static_cast<int>((area.height() - 4 * look.margin) / look.labelFont.lineHeight()));
+    labelSize = TextMetrics::layoutText(labelText_, look.labelFont, maxWidth, LineBreakMode::WordWrap, lines).size;
+  }
   labelSize.width = std::fmin(labelSize.width, maxWidth);
   details_->setText(detailsText_);
   Size detailsSize = detailsText_.empty() ? Size{}

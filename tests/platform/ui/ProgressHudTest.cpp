@@ -5,6 +5,7 @@
 #include "platform/ui/NoticeParts.h"
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/SystemNotice.h"
+#include "platform/ui/TextMetrics.h"
 #include "tests/platform/ui/UiTestFixture.h"
 
 namespace platform {
@@ -50,6 +51,33 @@ TEST_F(ProgressHudTest, TextNoticeShowsItsBoxCentredAndReportsItself) {
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_EQ(notices[0].kind, "hud");
   EXPECT_EQ(notices[0].title, "当前无网络");
+}
+
+// A title wider than the box may be takes as many lines as it needs, each
+// within the box, so the whole text is read (a one-line title keeps one line).
+TEST_F(ProgressHudTest, ATitleTooLongForOneLineIsShownWholeOnMoreLines) {
+  struct Case {
+    const char* text;
+    std::size_t lines;
+  };
+  const Case cases[] = {{"当前无网络", 1}, {"签到成功，沃恩币+5，现共有沃恩币120。", 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto hud = textNotice(c.text);
+    hud->show(false);
+    hud->layoutIfNeeded();
+    const Rect label = hud->label()->frame();
+    const Font font = hud->displayedLook().labelFont;
+    const auto shown = TextMetrics::layoutText(c.text, font, label.width(), LineBreakMode::WordWrap);
+    EXPECT_EQ(shown.lines.size(), c.lines);
+    std::string joined;
+    for (const auto& line : shown.lines) joined += line;
+    EXPECT_EQ(joined, c.text);
+    EXPECT_GE(label.height() + 0.5, shown.size.height) << "every line fits the label";
+    EXPECT_TRUE(hud->boxView()->frame().contains(label));
+    EXPECT_LE(hud->boxView()->frame().width(), window->bounds().width());
+    hud->removeFromSuperview();
+  }
 }
 
 TEST_F(ProgressHudTest, HideAfterDelayFadesThenReportsHiddenOnce) {
