@@ -4,8 +4,10 @@
 // message text and its counter. Its buttons, recipient edits and swipes do
 // nothing (it sends no message); only the counter (300 − n, "-n" in red past
 // 300) and the input rules (the recipient takes deletions only from 15
-// characters on) work. Fixed colours, whatever the theme.
+// characters on) work. By night it takes the night colours of the
+// private-message composer, and repaints when the theme changes.
 #include <memory>
+#include <vector>
 
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
@@ -25,6 +27,7 @@ class PostNewMsgView : public platform::View, public platform::TextViewDelegate,
  public:
   static std::shared_ptr<PostNewMsgView> initWithFrame(const platform::Rect& frame);
   PostNewMsgView(Key, const platform::Rect& frame);
+  ~PostNewMsgView() override;
   std::string className() const override { return "PostNewMsgView"; }
 
   // The actions, which do nothing.
@@ -44,6 +47,10 @@ class PostNewMsgView : public platform::View, public platform::TextViewDelegate,
   const std::shared_ptr<platform::Label>& countLabel() const { return countLabel_; }
   const std::shared_ptr<platform::Button>& cancelButton() const { return cancelButton_; }
   const std::shared_ptr<platform::Button>& sendButton() const { return sendButton_; }
+  const std::shared_ptr<platform::Label>& titleLabel() const { return titleLabel_; }
+
+  // Paints the box for the current theme (also on "ThemeChangeNotify").
+  void usingTheme();
 
  private:
   void build();
@@ -57,6 +64,9 @@ class PostNewMsgView : public platform::View, public platform::TextViewDelegate,
   std::shared_ptr<platform::TextField> contactField_;
   std::shared_ptr<platform::TextView> contentView_;
   std::shared_ptr<platform::Label> countLabel_;
+  std::vector<std::shared_ptr<platform::View>> lines_;
+  bool counting_ = false;  // the counter has followed a change of the text
+  bool over_ = false;      // and the text was over the limit (red in both themes)
 };
 
 }  // namespace vorn

@@ -6,9 +6,11 @@
 #include <memory>
 #include <string>
 
+#include "core/Theme.h"
 #include "messages/PostNewMsgView.h"
 #include "messages/PostNewMsgViewController.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
@@ -96,6 +98,40 @@ TEST_F(PostNewMsgViewTest, OnTheShortScreenTheBoxSitsHigher) {
   platform::Screen::mainScreen().setHeight(480);
   auto shorter = PostNewMsgView::initWithFrame({0, 0, 320, 480});
   EXPECT_EQ(shorter->boxView()->frame(), (platform::Rect{15, 85, 290, 290}));
+}
+
+// By night the box is no white island: it and its texts take the composer's
+// night colours, at once on a theme change and when built by night.
+TEST_F(PostNewMsgViewTest, TheBoxTakesTheNightColoursAndBackByDay) {
+  struct Case {
+    const char* mode;
+    Color box;
+    Color text;
+    Color title;
+    Color blue;
+    Color counter;
+  };
+  const Case cases[] = {
+      {kThemeModeBlack, Color::rgb255(36, 37, 41), Color::rgb255(165, 175, 187), Color::rgb255(209, 216, 220),
+       Color::rgb255(61, 132, 170), Color::rgb255(110, 119, 130)},
+      {kThemeModeNormal, Color::white(), Color::rgb255(69, 69, 69), Color::rgb255(69, 69, 69),
+       Color::rgb255(53, 160, 217), Color::rgb255(148, 148, 148)},
+  };
+  const auto check = [](const PostNewMsgView& view, const Case& c) {
+    EXPECT_TRUE(view.boxView()->backgroundColor().sameAs(c.box));
+    EXPECT_TRUE(view.contentView()->textColor().sameAs(c.text));
+    EXPECT_TRUE(view.titleLabel()->textColor().sameAs(c.title));
+    EXPECT_TRUE(view.contactField()->textColor().sameAs(c.blue));
+    EXPECT_TRUE(view.cancelButton()->titleColorForState(platform::ControlState::Normal).sameAs(c.blue));
+    EXPECT_TRUE(view.countLabel()->textColor().sameAs(c.counter));
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    platform::UserDefaults::standardUserDefaults().setObject(kThemeMode, platform::Value(c.mode));
+    platform::NotificationCenter::defaultCenter().post(kThemeChangeNotify);
+    check(*composer, c);
+    check(*PostNewMsgView::initWithFrame({0, 0, 320, 568}), c);
+  }
 }
 
 }  // namespace
