@@ -2,6 +2,7 @@
 
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
 #include <memory>
@@ -34,6 +35,61 @@ std::vector<std::size_t> lineBreakOpportunities(const std::u32string& text) {
   iterator->setText(units);
   for (int32_t at = iterator->next(); at != icu::BreakIterator::DONE; at = iterator->next())
     if (at > 0 && at < units.length()) out.push_back(pointAt[static_cast<std::size_t>(at)]);
+  return out;
+}
+
+namespace {
+
+// Characters a line never starts with: closing punctuation and marks that
+// belong to the character before.
+bool mayNotStartLine(char32_t c) {
+  if (c > 0x10FFFF) return false;
+  switch (u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_LINE_BREAK)) {
+    case U_LB_CLOSE_PUNCTUATION:
+    case U_LB_CLOSE_PARENTHESIS:
+    case U_LB_EXCLAMATION:
+    case U_LB_INFIX_NUMERIC:
+    case U_LB_NONSTARTER:
+    case U_LB_COMBINING_MARK:
+    case U_LB_ZWJ:
+    case U_LB_E_MODIFIER:
+    case U_LB_GLUE:
+      return true;
+    default:
+      break;
+  }
+  const auto category = u_charType(static_cast<UChar32>(c));
+  return category == U_END_PUNCTUATION || category == U_FINAL_PUNCTUATION;
+}
+
+// Characters a line never ends with: opening punctuation and characters
+// that hold on to the next one.
+bool mayNotEndLine(char32_t c) {
+  if (c > 0x10FFFF) return false;
+  switch (u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_LINE_BREAK)) {
+    case U_LB_OPEN_PUNCTUATION:
+    case U_LB_GLUE:
+    case U_LB_ZWJ:
+      return true;
+    default:
+      break;
+  }
+  const auto category = u_charType(static_cast<UChar32>(c));
+  return category == U_START_PUNCTUATION || category == U_INITIAL_PUNCTUATION;
+}
+
+}  // namespace
+
+// A look at each character and the one before it: no line-breaking engine is
+// needed where any character boundary may do, so a long text costs little.
+std::vector<std::size_t> characterBreakOpportunities(const std::u32string& text) {
+  std::vector<std::size_t> out;
+  if (text.size() < 2) return out;
+  bool endable = !mayNotEndLine(text[0]);
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    if (endable && !mayNotStartLine(text[i])) out.push_back(i);
+    endable = !mayNotEndLine(text[i]);
+  }
   return out;
 }
 

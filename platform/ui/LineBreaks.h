@@ -15,4 +15,10 @@ namespace platform {
 // neither 0 nor the text's length.
 std::vector<std::size_t> lineBreakOpportunities(const std::u32string& text);
 
+// The same for wrapping by characters: a line may also end inside a word or a
+// number, but the punctuation rules hold all the same (no line starts with
+// closing punctuation or a combining mark, none ends with opening
+// punctuation).
+std::vector<std::size_t> characterBreakOpportunities(const std::u32string& text);
+
 }  // namespace platform

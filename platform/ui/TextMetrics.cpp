@@ -47,7 +47,8 @@ struct WrappedLine {
 };
 
 // Wraps one paragraph (no line breaks) within `width`: at the break
-// opportunities, or anywhere by characters (`byChar`). Spaces at a break
+// opportunities, or by characters (`byChar`) wherever the punctuation rules
+// let a line end. Spaces at a break
 // stay at the end of the line they follow, and are not measured there.
 // Time and memory are linear in the paragraph's length.
 std::vector<WrappedLine> wrapParagraph(const std::u32string& p, const Font& f, double width, bool byChar) {
@@ -75,10 +76,10 @@ std::vector<WrappedLine> wrapParagraph(const std::u32string& p, const Font& f, d
       lineW += w;
     }
   };
-  if (byChar) {
-    placeChars(0, p.size());
-  } else {
-    std::vector<std::size_t> ends = lineBreakOpportunities(p);
+  {
+    // By characters a line may also end inside a word; the punctuation rules
+    // hold either way.
+    std::vector<std::size_t> ends = byChar ? characterBreakOpportunities(p) : lineBreakOpportunities(p);
     ends.push_back(p.size());
     std::size_t i = 0;
     for (std::size_t j : ends) {

@@ -54,7 +54,8 @@ TEST(TextMetricsTest, WrappingBreaksAtWordsOrCharactersWithinTheWidth) {
 }
 
 // Five CJK characters fill a line of 70 points at 14 points; the rules move
-// a character along with the punctuation that may not begin or end a line.
+// a character along with the punctuation that may not begin or end a line,
+// in texts wrapped by words and by characters alike.
 TEST(TextMetricsTest, ChineseLinesNeverStartWithClosingOrEndWithOpeningPunctuation) {
   struct Case {
     const char* text;
@@ -70,9 +71,33 @@ TEST(TextMetricsTest, ChineseLinesNeverStartWithClosingOrEndWithOpeningPunctuati
       {"一二三四「五」", {"一二三四", "「五」"}},
       {"一二三四五六七", {"一二三四五", "六七"}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
-    EXPECT_EQ(TextMetrics::layoutText(c.text, Font::systemFont(14), 70, LineBreakMode::WordWrap).lines, c.lines);
+  for (const auto mode : {LineBreakMode::WordWrap, LineBreakMode::CharWrap}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.text) + (mode == LineBreakMode::CharWrap ? " by characters" : " by words"));
+      EXPECT_EQ(TextMetrics::layoutText(c.text, Font::systemFont(14), 70, mode).lines, c.lines);
+    }
+  }
+  // Every width, every line: a title and a chat line as the screens wrap them
+  // by characters.
+  const std::u32string noStart = U"、。，：；！？）」』”";
+  const std::u32string noEnd = U"（「『“";
+  for (const char* text : {"冬季用车必看：电瓶、胎压、防冻液，一个都不能少！", "好的（明天下午三点）到店看车，谢谢。"}) {
+    for (double width = 30; width <= 200; width += 1) {
+      const auto laid = TextMetrics::layoutText(text, Font::systemFont(14), width, LineBreakMode::CharWrap);
+      std::string joined;
+      for (std::size_t i = 0; i < laid.lines.size(); ++i) {
+        const std::u32string line = TextMetrics::decode(laid.lines[i]);
+        joined += laid.lines[i];
+        if (line.empty()) continue;
+        if (i > 0) {
+          EXPECT_EQ(noStart.find(line.front()), std::u32string::npos) << text << " at " << width << ": " << laid.lines[i];
+        }
+        if (i + 1 < laid.lines.size()) {
+          EXPECT_EQ(noEnd.find(line.back()), std::u32string::npos) << text << " at " << width << ": " << laid.lines[i];
+        }
+      }
+      EXPECT_EQ(joined, text);
+    }
   }
 }
 
