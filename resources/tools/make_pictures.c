@@ -94,6 +94,24 @@ static cairo_surface_t *surface(int w, int h, cairo_t **cr) {
   return s;
 }
 
+/* The width in pixels of a text in the pictures' font at a size. */
+static int text_width(cairo_t *cr, const char *s, double size) {
+  PangoLayout *layout = pango_cairo_create_layout(cr);
+  char font[64];
+  snprintf(font, sizeof font, "WenQuanYi Micro Hei %g", size);
+  PangoFontDescription *desc = pango_font_description_from_string(font);
+  pango_layout_set_font_description(layout, desc);
+  pango_layout_set_text(layout, s, -1);
+  int w, h;
+  pango_layout_get_pixel_size(layout, &w, &h);
+  pango_font_description_free(desc);
+  g_object_unref(layout);
+  return w;
+}
+
+/* A share tile: its word in white on a rounded square, at most 40 pixels high
+ * and never wider than the square less a margin of 14 pixels each side, so a
+ * longer word ("朋友圈") is drawn smaller instead of being cut at the edges. */
 static void tile(const char *name, int r, int g, int b, const char *glyph) {
   cairo_t *cr;
   cairo_surface_t *s = surface(120, 120, &cr);
@@ -101,7 +119,10 @@ static void tile(const char *name, int r, int g, int b, const char *glyph) {
   rgb(cr, r, g, b);
   cairo_fill(cr);
   rgb(cr, 255, 255, 255);
-  text(cr, glyph, 40, 60, 60);
+  double size = 40;
+  const int room = 120 - 2 * 14;
+  while (size > 10 && text_width(cr, glyph, size) > room) size -= 1;
+  text(cr, glyph, size, 60, 60);
   save_png(s, name);
   cairo_destroy(cr);
   cairo_surface_destroy(s);

@@ -192,5 +192,29 @@ TEST_F(ShareActionViewTest, ThumbnailStretchesThePictureWithoutCropping) {
   EXPECT_EQ(at(60, 85)[1], 0);     // and still a quarter: stretched, not scaled to fit
 }
 
+// Each tile's word stays inside its square: the columns by the left and right
+// edges hold only the tile's own colour (or the clear corners), no white of
+// the letters cut off there.
+TEST_F(ShareActionViewTest, EveryTilesWordFitsInsideItsSquare) {
+  for (const char* name : {kShareSinaWeiboImage, kShareWeChatImage, kShareMomentsImage}) {
+    SCOPED_TRACE(name);
+    auto picture = platform::Image::imageNamed(name);
+    ASSERT_TRUE(picture);
+    const int width = static_cast<int>(picture->pixelWidth());
+    const int height = static_cast<int>(picture->pixelHeight());
+    ASSERT_GT(width, 20);
+    const int edge = width / 12;
+    int lettered = 0;
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        if (x >= edge && x < width - edge) continue;
+        const platform::Color c = picture->pixelAt(x, y);
+        if (c.alpha > 0.5 && c.red > 0.9 && c.green > 0.9 && c.blue > 0.9) ++lettered;
+      }
+    }
+    EXPECT_EQ(lettered, 0) << "white letters within " << edge << " pixels of an edge";
+  }
+}
+
 }  // namespace
 }  // namespace vorn
