@@ -7,6 +7,7 @@
 #include "net/PortalHosts.h"
 #include "net/Vorn5APIClient.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
 
 namespace vorn {
 
@@ -16,16 +17,27 @@ SysMsgNumHelper& SysMsgNumHelper::shareHelper() {
 }
 
 void SysMsgNumHelper::reGetmessageNum() {
+  if (!UserData::userDataInit().checkLogin()) return;
+  fetchCounts(true);
+}
+
+void SysMsgNumHelper::fetchCountsForInbox() { fetchCounts(false); }
+
+void SysMsgNumHelper::fetchCounts(bool keepAnswer) {
+  // One request a turn: whoever asks again before the loop turns gets the
+  // same answer through the same notification.
+  if (askedThisTurn_) return;
+  askedThisTurn_ = true;
+  platform::dispatchMain([] { shareHelper().askedThisTurn_ = false; });
   auto& user = UserData::userDataInit();
-  if (!user.checkLogin()) return;
   platform::Value parameters = platform::dictionary();
   parameters["cookie"] = user.getUserID();
   parameters["uid"] = user.getUserID();
   parameters["ver"] = AppDelegate::getCurrentVersion();
   auto& client = Vorn5APIClient::sharedClient();
-  // Without the cache on the way in, saved on the way out: a failed fetch posts
-  // the counts last received.
-  client.postPath(PortalHosts::url(PortalHost::Member, kGetMsgNumPath), parameters, false, true, client, false,
+  // Without the cache on the way in; a kept answer is what a failed fetch
+  // posts.
+  client.postPath(PortalHosts::url(PortalHost::Member, kGetMsgNumPath), parameters, false, keepAnswer, client, false,
                   [](const platform::Value& answer, const std::optional<ApiError>&) {
                     if (answer.is_null()) return;
                     auto& center = platform::NotificationCenter::defaultCenter();

@@ -3,8 +3,9 @@
 // notices ("noticeNum") and replies ("replyNum"). Each fetch posts
 // "SysMsgNumHelperGetMsgNumNotification" with the parsed answer as object (no
 // object when the answer does not parse); the badge, the home screen, the
-// community hub and the message pages follow it. No state: every call sends a
-// request and every answer is posted.
+// community hub and the message pages follow it. Asks made at once (in one
+// turn of the main loop: a tab tap and the tab it opens, a login and the
+// screen it returns to) share one request and its one answer.
 namespace vorn {
 
 inline constexpr char kSysMsgNumHelperGetMsgNumNotification[] = "SysMsgNumHelperGetMsgNumNotification";
@@ -18,10 +19,17 @@ class SysMsgNumHelper {
   static SysMsgNumHelper& shareHelper();
 
   // Fetches the counts when a member is signed in; otherwise does nothing.
+  // The answer is kept in the response cache, and a failed fetch posts the
+  // counts kept last.
   void reGetmessageNum();
+  // The message inbox's own count request: the same request, its answer not
+  // kept.
+  void fetchCountsForInbox();
 
  private:
   SysMsgNumHelper() = default;
+  void fetchCounts(bool keepAnswer);
+  bool askedThisTurn_ = false;
 };
 
 }  // namespace vorn

@@ -220,20 +220,9 @@ void MessageViewController::placeFooter() {
 
 // ---- Counts --------------------------------------------------------------------
 
-void MessageViewController::getMsgNum() {
-  const std::string uid = UserData::userDataInit().getUserID();
-  const auto parameters =
-      requestParameters({{"cookie", uid}, {"uid", uid}, {"ver", AppDelegate::getCurrentVersion()}});
-  Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Member, kGetMsgNumPath), parameters,
-                        {.loadCache = false, .saveCache = false, .needAlert = false},
-                        [](const platform::Value& answer, const std::optional<ApiError>&) {
-                          if (answer.is_null()) return;
-                          const auto parsed = parsedAnswer(answer);
-                          auto& center = platform::NotificationCenter::defaultCenter();
-                          if (parsed) center.post(kSysMsgNumHelperGetMsgNumNotification, *parsed);
-                          else center.post(kSysMsgNumHelperGetMsgNumNotification);
-                        });
-}
+// The counts come back through "SysMsgNumHelperGetMsgNumNotification"; asked
+// together with the hub's or the launch's fetch, the one request serves both.
+void MessageViewController::getMsgNum() { SysMsgNumHelper::shareHelper().fetchCountsForInbox(); }
 
 void MessageViewController::getMsgNumNotification(const platform::Notification& notification) {
   const auto* record = std::any_cast<platform::Value>(&notification.object);

@@ -18,6 +18,7 @@
 #include "forum/boards/PostListViewController.h"
 #include "forum/compose/SendPostQueue.h"
 #include "home/HomeFixture.h"
+#include "core/SysMsgNumHelper.h"
 #include "messages/MessageViewController.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Text.h"
@@ -192,6 +193,34 @@ TEST_F(ForumHubTest, SignedInMessageTabShowsTheInboxAndRefreshesItOnANewMessage)
   platform::NotificationCenter::defaultCenter().post(kGetMessageListNotification);
   runFor(0.6);
   EXPECT_EQ(hub->messageViewController()->reloads(), reloads + 1) << "only while the message tab is current";
+}
+
+// The tab tap asks for the counts and the inbox it opens asks for them too,
+// at the same instant: one request goes out, and its one answer reaches both.
+// A later ask sends again.
+TEST_F(ForumHubTest, OneCountRequestWhereTheTabAndItsInboxAskAtOnce) {
+  signIn("10002");
+  openHub();
+  settle();
+  const std::size_t before = portal().requestsTo(kGetMsgNumPath).size();
+  int heard = 0;
+  const int listener = 0;
+  platform::NotificationCenter::defaultCenter().addObserver(
+      &listener, kSysMsgNumHelperGetMsgNumNotification, [&](const platform::Notification&) { ++heard; });
+  // A finger on the tab, and a tenth of a second: well before the inbox's own
+  // refresh, which asks again half a second on.
+  TestDriver::tap(hub->tabButton(kMessageTabTag));
+  runFor(0.1);
+  ASSERT_TRUE(hub->messageViewController());
+  EXPECT_EQ(portal().requestsTo(kGetMsgNumPath).size(), before + 1) << "one request for the tab and its inbox";
+  EXPECT_EQ(heard, 1);
+  platform::NotificationCenter::defaultCenter().removeObserver(&listener);
+  runFor(1.0);
+  settle();
+  const std::size_t later = portal().requestsTo(kGetMsgNumPath).size();
+  SysMsgNumHelper::shareHelper().reGetmessageNum();
+  settle();
+  EXPECT_EQ(portal().requestsTo(kGetMsgNumPath).size(), later + 1) << "a later ask sends again";
 }
 
 TEST_F(ForumHubTest, MessageDotFollowsTheUnreadSumTabAndLogin) {
