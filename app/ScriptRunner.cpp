@@ -104,12 +104,19 @@ int ScriptRunner::unusable(const Command& c, const std::string& why) {
   return kScriptUnreadable;
 }
 
+// Each step ends at the start plus whole steps, and the wait at the start plus
+// the whole wait: the clock counts seconds from the epoch, where adding up
+// steps of 0.05 s drifts below the sum by some microseconds, and a timer set
+// for the same span as the wait would fall due a step late.
 void ScriptRunner::waitVirtual(double seconds) {
   auto& loop = platform::RunLoop::main();
-  while (seconds > 1e-9) {
-    double step = std::min(kWaitStep, seconds);
-    loop.runFor(step);
-    seconds -= step;
+  if (!(seconds > 1e-9)) return;
+  const double start = loop.now();
+  const double end = start + seconds;
+  for (long step = 1;; ++step) {
+    const double target = std::min(end, start + static_cast<double>(step) * kWaitStep);
+    loop.runFor(target - loop.now());
+    if (target >= end) break;
   }
 }
 

@@ -16,6 +16,11 @@
 namespace platform {
 
 namespace {
+// The clock counts seconds from the epoch, where a double resolves about a
+// quarter of a microsecond: a timer set for the same span as a wait can come
+// out a rounding later than the wait's end. Within this it is due.
+constexpr double kDueTolerance = 1e-6;
+
 // The calling thread's CPU time: what a task costs the loop, without the time
 // the thread spent waiting (a disk, another process) or preempted.
 double threadCpuSeconds() {
@@ -283,7 +288,7 @@ bool RunLoop::fireNextTimer(double upTo) {
     std::lock_guard lock(mutex_);
     if (order_.empty()) return false;
     auto first = order_.begin();
-    if (first->first > upTo) return false;
+    if (first->first > upTo + kDueTolerance) return false;
     TimerId id = first->second;
     order_.erase(first);
     auto it = timers_.find(id);
@@ -358,7 +363,7 @@ void RunLoop::runFor(double seconds) {
     std::unique_lock lock(mutex_);
     waitForExternal(lock);
     if (!posted_.empty()) continue;
-    if (order_.empty() || order_.begin()->first > target) {
+    if (order_.empty() || order_.begin()->first > target + kDueTolerance) {
       virtualNow_ = std::max(virtualNow_, target);
       lock.unlock();
       runUntilIdle();

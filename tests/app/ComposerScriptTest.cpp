@@ -55,5 +55,23 @@ TEST_F(ComposerScriptTest, AKeptThreadIsEditedGivenAPhotoAndSent) {
   EXPECT_TRUE(sentText) << "the reopened text with the addition";
 }
 
+// The autosave notice is there when a script has waited 20.0 s after the
+// first keystroke (the wait's steps add up to the span the timer was set for),
+// not a step later, and not before.
+TEST_F(ComposerScriptTest, TheAutosaveNoticeShowsTwentySecondsAfterTheFirstKeystroke) {
+  const std::string opened =
+      returningVisitor() +
+      "defaults-set DraftListKeyDraftListKey [{\"kTypeKey\":\"1\",\"postTitle\":\"新车提车作业\","
+      "\"postContent\":\"等了两个月终于提车了。\",\"fid\":\"12\",\"temp_id\":\"1\","
+      "\"kTimeKey\":\"2026-12-10 20:00\",\"PicData\":[]}]\n" +
+      kLaunchToHome +
+      "tap #103\nwait 0.6\nsettle\ntap \"我\"\nwait 0.5\n"
+      "tap #101\ntype \"沃恩车友\"\ntap #102\ntype \"vorn1234\"\ntap \"登  录\"\nwait 0.5\nsettle\n"
+      "tap @94,253\nwait 0.6\nsettle\ntap \"新车提车作业\"\nwait 0.5\ntap \"编辑\"\nwait 0.8\nsettle\n"
+      "expect-screen PostNewPostViewController2\ntap .TextView\nwait 0.5\ntype \"真\"\n";
+  auto run = runScript(opened + "wait 19.95\nexpect-no-text \"已自动保存\"\nwait 0.05\nexpect-text \"已自动保存\"\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+}
+
 }  // namespace
 }  // namespace vorn::test

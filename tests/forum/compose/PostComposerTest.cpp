@@ -250,6 +250,42 @@ TEST_F(PostComposerTest, AutosaveWritesEachKeystrokeAndTellsEveryTwentySecondsFr
   EXPECT_FALSE(composer->isAutosaveTimerRunning());
 }
 
+// The notice comes 20.0 s after the first change, not a step later, for the
+// new thread and the reply, with one character or several, typed at once or
+// after a while; and again every 20 s.
+TEST_F(PostComposerTest, TheAutosaveNoticeComesTwentySecondsAfterTheFirstChangeToTheTick) {
+  struct Case {
+    bool reply;
+    const char* typed;
+    double before;  // seconds between the opening and the first change
+  };
+  const Case cases[] = {{false, "新", 0}, {false, "新车四字", 3.3}, {true, "好", 0}, {true, "回复四字", 7.7}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.reply ? "reply " : "new thread ") + c.typed);
+    if (c.reply) openReply();
+    else openNewThread();
+    PostComposerViewController& screen = c.reply ? static_cast<PostComposerViewController&>(*reply)
+                                                 : static_cast<PostComposerViewController&>(*composer);
+    platform::RunLoop::main().runFor(c.before);
+    ASSERT_FALSE(platform::StatusBarNotice::shared().isShowing());
+    TestDriver::typeText(screen.contentView(), c.typed);
+    platform::RunLoop::main().runFor(kComposerAutosaveSeconds - 0.01);
+    EXPECT_FALSE(platform::StatusBarNotice::shared().isShowing()) << "not before 20.0 s";
+    platform::RunLoop::main().runFor(0.02);
+    EXPECT_TRUE(platform::StatusBarNotice::shared().isShowing()) << "at 20.0 s";
+    platform::RunLoop::main().runFor(kComposerAutosaveNoticeSeconds + 0.5);
+    EXPECT_FALSE(platform::StatusBarNotice::shared().isShowing());
+    platform::RunLoop::main().runFor(kComposerAutosaveSeconds - kComposerAutosaveNoticeSeconds - 0.5 - 0.02);
+    EXPECT_FALSE(platform::StatusBarNotice::shared().isShowing()) << "not before 40.0 s";
+    platform::RunLoop::main().runFor(0.02);
+    EXPECT_TRUE(platform::StatusBarNotice::shared().isShowing()) << "at 40.0 s";
+    composer.reset();
+    reply.reset();
+    TearDown();
+    SetUp();
+  }
+}
+
 TEST_F(PostComposerTest, CancelAsksOnlyWhenThereIsSomethingToKeep) {
   // Untouched: closes at once.
   openNewThread();
