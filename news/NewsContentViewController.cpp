@@ -83,9 +83,11 @@ void NewsContentViewController::setUpScreen() {
   if (auto app = AppDelegate::sharedAppDelegate()) app->saveNewsIDHistory(kNewsIDHistoryFile, platform::Value(newsId_));
 }
 
-bool NewsContentViewController::hasComments() const {
+bool NewsContentViewController::typeTakesComments() const {
   return newsType_ == kNewsTypeNone || newsType_ == kNewsTypeWithComments;
 }
+
+bool NewsContentViewController::hasComments() const { return typeTakesComments() || commentsAnswered_; }
 
 void NewsContentViewController::initNavBar() {
   auto self = std::static_pointer_cast<NewsContentViewController>(shared_from_this());
@@ -144,6 +146,14 @@ void NewsContentViewController::initMainView() {
     _btn_common->setHidden(true);
     _btn_share->setFrame({264, 5, 40, 40});
   }
+}
+
+void NewsContentViewController::layOutForComments() {
+  _btn_common->setHidden(false);
+  _btn_share->setFrame({217, 5, 40, 40});
+  if (folded_) return;  // unfolding brings the bottom bar and the web view's height
+  _bottomView->View::setHidden(false);
+  _webView->setFrame({0, kTitleBarHeight, _webView->frame().width(), isTallScreen() ? 446.0 : 358.0});
 }
 
 void NewsContentViewController::addNoticications() {
@@ -293,6 +303,10 @@ void NewsContentViewController::handlePostInfo(const platform::Value& answer) {
   if (platform::hasKey(info, "cmsid")) _cmsid = platform::plainTextOf(info, "cmsid");
   if (platform::hasKey(info, "favstat") && platform::intValueOf(info, "favstat") == 1) _bottomView->setHasFav(true);
   setCommentCount(platform::intValueOf(info, "commentCount"));
+  if (platform::hasKey(info, "commentCount") && !hasComments()) {
+    commentsAnswered_ = true;
+    layOutForComments();
+  }
 
   _commentURL = platform::plainTextOf(info, "commentLink");
   _webLink = platform::plainTextOf(info, "webLink");

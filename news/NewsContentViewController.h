@@ -121,7 +121,9 @@ class NewsContentViewController : public ThemedScreen,
   // Asks the portal again for the comment count only.
   void RefreshTheComments();
   void commentNumsAdd();
-  // Whether the article takes comments (news types "0" and "5").
+  // Whether the article takes comments: news types "0" and "5" say so at
+  // once; for any other type (the lists hand their own type ids) the
+  // article's information says so when it answers with a comment count.
   bool hasComments() const;
 
   // Whether the comment bar holds unsent text.
@@ -242,6 +244,10 @@ class NewsContentViewController : public ThemedScreen,
   void unfold();
   void foldingEnded();
   void handleFavoriteAnswer(const platform::Value& answer, bool added);
+  bool typeTakesComments() const;
+  // The layout of an article with comments: the comment-count button, the
+  // bottom bar and the shorter web view.
+  void layOutForComments();
   void handleCommentAnswer(const NewsCommentAnswer& answer);
   void shareToWeibo();
   void shareToWeChat(int scene);
@@ -282,6 +288,7 @@ class NewsContentViewController : public ThemedScreen,
   double _lastPosition = 0;
   bool isScrolling = false;
   bool folded_ = false;
+  bool commentsAnswered_ = false;  // the article's information came with a comment count
   // The container's edge swipe has been put before the article's own scrolling.
   bool edgeSwipeFirst_ = false;
   unsigned _loginReason = 0;

@@ -89,10 +89,41 @@ TEST_F(ArticlePageTest, AddressCarriesTypeNetworkAndThemeAndLaysOutByType) {
     SCOPED_TRACE(c.type + " " + std::to_string(c.network));
     portal().clearLog();
     app_->setNetworkStatus(c.network);
+    // The information says nothing of comments: the type alone decides.
+    answerInfo(R"({"status": "1", "info": {"pageCount": "1", "title": "无评论"}})");
     open("1003", c.type, c.setType);
+    portal().clearOverrides();
     const auto requests = portal().requestsTo(kArticlePath);
     ASSERT_FALSE(requests.empty());
     EXPECT_EQ(requests.front().query, "type=ios&id=1003&ver=" + AppDelegate::getCurrentVersion() + c.expectedTail);
+    EXPECT_EQ(page_->bottomView()->isHidden(), !c.withComments);
+    EXPECT_EQ(page_->commentButton()->isHidden(), !c.withComments);
+    EXPECT_EQ(page_->shareButton()->frame().origin.x, c.withComments ? 217 : 264);
+    EXPECT_EQ(page_->webView()->frame().size.height, c.withComments ? 358 : 409);
+    home_->popChildViewController();
+    runFor(0.6);
+  }
+}
+
+// Any other type than "0" and "5" (the lists hand their own type ids) gets
+// the comment layout once the information answers with a comment count.
+TEST_F(ArticlePageTest, AnInformationWithACommentCountBringsTheCommentLayoutToAnyType) {
+  struct Case {
+    std::string type;
+    std::string info;  // "" the portal's own answer
+    bool withComments;
+  };
+  const Case cases[] = {
+      {"1", "", true},
+      {"4", R"({"status": "1", "info": {"commentCount": "7"}})", true},
+      {"1", R"({"status": "0", "info": {"commentCount": "7"}})", false},
+      {"1", R"({"status": "1", "info": {"pageCount": "1"}})", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type + " " + c.info);
+    if (!c.info.empty()) answerInfo(c.info);
+    open("1001", c.type);
+    portal().clearOverrides();
     EXPECT_EQ(page_->bottomView()->isHidden(), !c.withComments);
     EXPECT_EQ(page_->commentButton()->isHidden(), !c.withComments);
     EXPECT_EQ(page_->shareButton()->frame().origin.x, c.withComments ? 217 : 264);

@@ -17,6 +17,7 @@
 #include "news/NewsListView.h"
 #include "news/NewsViewController.h"
 #include "news/PictureSetBuilder.h"
+#include "news/NewsContentViewController.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/AlertDialog.h"
@@ -403,6 +404,34 @@ TEST_F(NewsListTest, AnOpenedPromotionMarksItsIdButNotTheArticleOfTheSameNumber)
   EXPECT_EQ(titleColour(promotion), platform::Color::rgb255(169, 169, 169));
   EXPECT_EQ(titleColour(article), platform::Color::rgb255(69, 69, 69));
   EXPECT_EQ(titleColour(other), platform::Color::rgb255(69, 69, 69));
+}
+
+// An article card opened from the list (whose records carry the list's own
+// type ids) shows the article page with its comment-count button and bottom
+// bar, as one opened by address does.
+TEST_F(NewsListTest, AnArticleOpenedFromACardHasItsCommentButtonAndBottomBar) {
+  open();
+  auto news = openNews();
+  settle();
+  std::shared_ptr<NewsListView> card;
+  for (const auto& cell : news->cellArray())
+    if (auto c = std::dynamic_pointer_cast<NewsListView>(cell); c && !card && platform::hasKey(c->actionInfo(), "newsId"))
+      card = c;
+  ASSERT_TRUE(card);
+  ASSERT_NE(platform::textOf(card->actionInfo(), "typeid"), "0");
+  tap(card->clickbutton());
+  runFor(0.6);
+  auto page = std::dynamic_pointer_cast<NewsContentViewController>(top());
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->newsType(), platform::textOf(card->actionInfo(), "typeid"));
+  ASSERT_TRUE(runUntil([&] { return page->commentButton()->isEnabled(); }));
+  runFor(0.3);
+  EXPECT_TRUE(TestDriver::isVisible(*page->commentButton()));
+  EXPECT_FALSE(page->commentButton()->titleForState(platform::ControlState::Normal).empty()) << "the comment count";
+  EXPECT_TRUE(TestDriver::isVisible(*page->bottomView()));
+  EXPECT_TRUE(TestDriver::findByText("写评论"));
+  EXPECT_EQ(page->shareButton()->frame().origin.x, 217);
+  EXPECT_LE(page->webView()->frame().maxY(), page->bottomView()->frame().minY() + 0.5);
 }
 
 TEST_F(NewsListTest, ATapWhileNoSectionIsOpenOnlyOpensTheNewsSection) {
