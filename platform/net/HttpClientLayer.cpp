@@ -5,6 +5,7 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Url.h"
+#include "platform/net/AsciiLowercase.h"
 #include "platform/net/HttpUrl.h"
 
 namespace platform::net {
@@ -73,6 +74,7 @@ HttpRequest HttpClientLayer::pictureRequest(const std::string& url) const {
   request.headers.remove("Cookie");
   request.headers.set("Accept", kPictureAccept);
   request.shouldHandleCookies = false;
+  request.maxAnswerBytes = kMaxPictureAnswerBytes;
   return request;
 }
 
@@ -119,6 +121,10 @@ std::shared_ptr<HttpOperation> HttpClientLayer::post(const std::string& url, std
   HttpRequest request = requestForUrl("POST", url);
   for (const auto& [name, value] : headers.fields()) request.headers.set(name, value);
   request.body = std::move(body);
+  // A multipart body is an upload: its answer is a short report.
+  if (asciiLowercase(request.headers.get("Content-Type")).rfind("multipart/form-data", 0) == 0) {
+    request.maxAnswerBytes = kMaxUploadAnswerBytes;
+  }
   return send(std::move(request), std::move(success), std::move(failure));
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The HTTP client the app's API clients are built on: a base address, default
 // headers, a registry of operation kinds, an operation queue whose transfers
-// run on a worker thread of their own, a cookie store, and reachability of the base
+// run through libcurl on a worker thread, a cookie store, and reachability of the base
 // address's host. Outcomes reach their blocks on the main run loop.
 //
 // Requests are never cached locally: every request goes to the network.
@@ -53,7 +53,7 @@ class HttpClientLayer {
   HttpRequest requestForPath(const std::string& method, const std::string& path,
                              const Value& parameters = Value()) const;
   // The parameters are form-encoded by platform::buildQueryString (Url.h).
-  // A picture request: "Accept: image/*", never any cookie.
+  // A picture request: "Accept: image/*", never any cookie, a picture's bound.
   HttpRequest pictureRequest(const std::string& url) const;
 
   // Operation kinds, consulted in the order registered.
@@ -69,7 +69,8 @@ class HttpClientLayer {
                                       HttpOperation::FailureBlock failure);
   std::shared_ptr<HttpOperation> get(const std::string& url, HttpOperation::SuccessBlock success,
                                      HttpOperation::FailureBlock failure);
-  // A POST of exactly these bytes with these headers (over the default ones).
+  // A POST of exactly these bytes with these headers (over the default ones);
+  // a multipart one is an upload, whose answer takes an upload answer's bound.
   std::shared_ptr<HttpOperation> post(const std::string& url, std::string body, const HttpHeaders& headers,
                                       HttpOperation::SuccessBlock success, HttpOperation::FailureBlock failure);
 

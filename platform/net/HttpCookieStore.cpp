@@ -98,7 +98,7 @@ void HttpCookieStore::setCookiesFromHeaders(const std::vector<std::string>& valu
 
 void HttpCookieStore::setCookie(HttpCookie cookie) {
   cookie.host = asciiLowercase(cookie.host);
-  if (cookie.path.empty()) cookie.path = "/";
+  if (cookie.path.empty()) cookie.path.push_back('/');  // not a literal: GCC 12 misreads that as an overlapping copy
   bool gone = expired(cookie, currentTime());
   std::lock_guard lock(mutex_);
   auto it = std::find_if(cookies_.begin(), cookies_.end(), [&](const HttpCookie& c) {

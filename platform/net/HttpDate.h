@@ -1,5 +1,5 @@
 #pragma once
-// The dates servers write in cookie "Expires" attributes.
+// The dates servers write in cookie "Expires" attributes, read by libcurl.
 #include <optional>
 #include <string_view>
 

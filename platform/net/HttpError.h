@@ -24,6 +24,7 @@ inline constexpr int kErrorCannotConnectToHost = -1004;
 inline constexpr int kErrorConnectionLost = -1005;
 inline constexpr int kErrorBadServerResponse = -1011;
 inline constexpr int kErrorCannotDecodeContent = -1016;
+inline constexpr int kErrorDataLengthExceedsMaximum = -1103;
 
 struct HttpError {
   HttpErrorKind kind = HttpErrorKind::Other;

@@ -1,5 +1,6 @@
 #pragma once
 // One HTTP request as the layer sends it, and the answer it got.
+#include <cstddef>
 #include <string>
 
 #include "platform/net/HttpHeaders.h"
@@ -8,6 +9,14 @@ namespace platform::net {
 
 // Seconds a request may take unless its sender says otherwise.
 inline constexpr double kDefaultTimeoutSeconds = 15.0;
+
+// The most bytes an answer's body may take after decoding, by what is asked
+// for: an answer that declares more is refused before its body is read, one
+// that grows past it ends as a failure.
+inline constexpr std::size_t kMaxApiAnswerBytes = 8u << 20;
+inline constexpr std::size_t kMaxPictureAnswerBytes = 16u << 20;
+inline constexpr std::size_t kMaxPageAnswerBytes = 4u << 20;
+inline constexpr std::size_t kMaxUploadAnswerBytes = 1u << 20;
 
 struct HttpRequest {
   std::string method = "GET";
@@ -20,6 +29,8 @@ struct HttpRequest {
   // keeps the cookies the answer sets. A "Cookie" header the sender set stays;
   // stored cookies of other names are added after it.
   bool shouldHandleCookies = true;
+  // The answer's bound (see kMaxApiAnswerBytes).
+  std::size_t maxAnswerBytes = kMaxApiAnswerBytes;
 };
 
 struct HttpResponse {

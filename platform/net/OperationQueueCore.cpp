@@ -22,6 +22,8 @@ HttpError errorForTransfer(TransferError error, const std::string& message) {
     case TransferError::UnsupportedProtocol:
     case TransferError::MalformedUrl:
       return HttpError::make(HttpErrorKind::Other, -1000, message);
+    case TransferError::TooLarge:
+      return HttpError::make(HttpErrorKind::Other, kErrorDataLengthExceedsMaximum, message);
     case TransferError::None:
     case TransferError::ConnectionLost:
       break;

@@ -1,47 +1,79 @@
 #include "platform/net/TransferWorker.h"
 
-#include <arpa/inet.h>
-#include <netdb.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
+#include <curl/curl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <climits>
-#include <cstdlib>
-#include <cstring>
 #include <map>
 #include <mutex>
-#include <optional>
 #include <string_view>
 #include <variant>
 #include <vector>
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
-#include "platform/net/HttpAnswerReader.h"
 #include "platform/net/HttpUrl.h"
 #include "platform/net/RequestLog.h"
-#include "platform/net/TlsSession.h"
 
 namespace platform::net {
 namespace {
 
 // As many as browsers follow before they give up on an address.
-constexpr int kMaxRedirects = 10;
-constexpr std::size_t kReadBytes = 64 * 1024;
-// Where a proxy address names no port.
-constexpr int kDefaultProxyPort = 1080;
-// Connections kept open after their answer, per server, and for how long.
-constexpr std::size_t kIdleConnectionsPerServer = 4;
-constexpr auto kIdleConnectionLifetime = std::chrono::seconds(30);
+constexpr long kMaxRedirects = 10;
+constexpr std::size_t kIdleHandles = 8;
+constexpr std::size_t kKnownOrigins = 64;
 
 using Clock = std::chrono::steady_clock;
+
+std::mutex authoritiesMutex;
+std::string authoritiesFile;  // "" for the system's
+
+std::string certificateAuthorities() {
+  std::lock_guard lock(authoritiesMutex);
+  return authoritiesFile;
+}
+
+void initCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// The authorities' file libcurl was built to trust (nullptr: its own default).
+const char* systemAuthorities() {
+  static const std::string file = [] {
+    CURL* probe = curl_easy_init();
+    char* path = nullptr;
+    if (probe) curl_easy_getinfo(probe, CURLINFO_CAINFO, &path);
+    std::string found = path ? path : "";
+    if (probe) curl_easy_cleanup(probe);
+    return found;
+  }();
+  return file.empty() ? nullptr : file.c_str();
+}
+
+bool startsWithNoCase(std::string_view s, const char* prefix) {
+  std::size_t n = std::char_traits<char>::length(prefix);
+  return s.size() >= n && HttpHeaders::sameName(s.substr(0, n), prefix);
+}
+
+short pollEventsFor(int what) {
+  short events = 0;
+  if (what == CURL_POLL_IN || what == CURL_POLL_INOUT) events |= POLLIN;
+  if (what == CURL_POLL_OUT || what == CURL_POLL_INOUT) events |= POLLOUT;
+  return events;
+}
+
+int curlEventsFor(short revents) {
+  int ev = 0;
+  if (revents & (POLLIN | POLLHUP)) ev |= CURL_CSELECT_IN;
+  if (revents & POLLOUT) ev |= CURL_CSELECT_OUT;
+  if (revents & (POLLERR | POLLNVAL)) ev |= CURL_CSELECT_ERR;
+  return ev;
+}
 
 int millisecondsUntil(Clock::time_point due) {
   auto left = std::chrono::duration_cast<std::chrono::microseconds>(due - Clock::now()).count();
@@ -49,133 +81,47 @@ int millisecondsUntil(Clock::time_point due) {
   return static_cast<int>(std::min<long long>(INT_MAX, (left + 999) / 1000));
 }
 
-struct Address {
-  sockaddr_storage storage{};
-  socklen_t length = 0;
-};
-
-Address ipv4(const in_addr& host, int port) {
-  Address a;
-  auto* v4 = reinterpret_cast<sockaddr_in*>(&a.storage);
-  v4->sin_family = AF_INET;
-  v4->sin_port = htons(static_cast<std::uint16_t>(port));
-  v4->sin_addr = host;
-  a.length = sizeof(sockaddr_in);
-  return a;
+bool isHttpAddress(std::string_view url) {
+  return startsWithNoCase(url, "http://") || startsWithNoCase(url, "https://");
 }
 
-Address ipv6(const in6_addr& host, int port) {
-  Address a;
-  auto* v6 = reinterpret_cast<sockaddr_in6*>(&a.storage);
-  v6->sin6_family = AF_INET6;
-  v6->sin6_port = htons(static_cast<std::uint16_t>(port));
-  v6->sin6_addr = host;
-  a.length = sizeof(sockaddr_in6);
-  return a;
+bool followedRedirect(int status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-// The addresses of `host` known without asking a name server: a literal
-// address, or this machine's own name.
-std::optional<std::vector<Address>> addressesWithoutLookup(const std::string& host, int port) {
-  in_addr v4{};
-  if (inet_pton(AF_INET, host.c_str(), &v4) == 1) return std::vector<Address>{ipv4(v4, port)};
-  in6_addr v6{};
-  if (inet_pton(AF_INET6, host.c_str(), &v6) == 1) return std::vector<Address>{ipv6(v6, port)};
-  if (host == "localhost" || hasSuffix(host, ".localhost")) {
-    v4.s_addr = htonl(INADDR_LOOPBACK);
-    return std::vector<Address>{ipv4(v4, port), ipv6(in6addr_loopback, port)};
+// What the operation layer tells apart; every other failure of the connection,
+// of TLS or of the answer's bytes is a lost connection.
+TransferError transferErrorFor(CURLcode code) {
+  switch (code) {
+    case CURLE_OK: return TransferError::None;
+    case CURLE_OPERATION_TIMEDOUT: return TransferError::TimedOut;
+    case CURLE_COULDNT_RESOLVE_HOST: return TransferError::CannotResolveHost;
+    case CURLE_COULDNT_RESOLVE_PROXY: return TransferError::CannotResolveProxy;
+    case CURLE_COULDNT_CONNECT: return TransferError::CannotConnect;
+    case CURLE_UNSUPPORTED_PROTOCOL: return TransferError::UnsupportedProtocol;
+    case CURLE_URL_MALFORMAT: return TransferError::MalformedUrl;
+    default: return TransferError::ConnectionLost;
   }
-  return std::nullopt;
 }
 
-// Asks the name server; blocks (run on a thread of its own).
-std::vector<Address> lookUp(const std::string& host, int port) {
-  addrinfo hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  hints.ai_flags = AI_ADDRCONFIG;
-  addrinfo* list = nullptr;
-  std::vector<Address> found;
-  if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &list) != 0) return found;
-  for (addrinfo* ai = list; ai; ai = ai->ai_next) {
-    if (ai->ai_addrlen > sizeof(sockaddr_storage)) continue;
-    Address a;
-    std::memcpy(&a.storage, ai->ai_addr, ai->ai_addrlen);
-    a.length = ai->ai_addrlen;
-    found.push_back(a);
+std::string messageFor(CURLcode code, const char* errorText) {
+  std::string text = errorText[0] ? errorText : curl_easy_strerror(code);
+  switch (code) {
+    case CURLE_PEER_FAILED_VERIFICATION:
+      return "the server's certificate is not trusted for its address: " + text;
+    case CURLE_SSL_CONNECT_ERROR:
+      return "TLS connect error: " + text;
+    default:
+      return text;
   }
-  freeaddrinfo(list);
-  return found;
-}
-
-// "host" or "host:port" as a Host header names it (brackets around an IPv6
-// address, the port left out when it is the scheme's own).
-std::string hostField(const HttpUrl& url) {
-  std::string host = url.host.find(':') != std::string::npos ? "[" + url.host + "]" : url.host;
-  const int defaultPort = url.scheme == "https" ? 443 : 80;
-  return url.port == defaultPort ? host : host + ":" + std::to_string(url.port);
-}
-
-// The path and query of `url` as given (spaces escaped), "/" when it has none.
-std::string originForm(const std::string& url) {
-  const std::string_view s = std::string_view(url).substr(0, url.find('#'));
-  const auto schemeEnd = s.find("://");
-  const auto start = schemeEnd == std::string_view::npos ? std::string_view::npos : s.find_first_of("/?", schemeEnd + 3);
-  std::string target = start == std::string_view::npos ? "/" : std::string(s.substr(start));
-  if (target.front() == '?') target.insert(0, "/");
-  std::string out;
-  out.reserve(target.size());
-  for (char c : target) {
-    if (c == ' ') out += "%20";
-    else out += c;
-  }
-  return out;
-}
-
-// The proxy the environment names for `url` ("" for none). This machine's
-// addresses are always reached directly; https goes direct too.
-std::string proxyFor(const HttpUrl& url) {
-  if (url.scheme != "http" || isLoopbackHost(url.host)) return "";
-  std::string proxy;
-  for (const char* name : {"http_proxy", "all_proxy", "ALL_PROXY"}) {
-    const char* value = std::getenv(name);
-    if (value && *value) {
-      proxy = value;
-      break;
-    }
-  }
-  if (proxy.empty()) return "";
-  for (const char* name : {"no_proxy", "NO_PROXY"}) {
-    const char* value = std::getenv(name);
-    if (!value) continue;
-    for (const auto& item : split(value, ",")) {
-      std::string entry = trimWhitespace(item);
-      if (entry == "*") return "";
-      if (!entry.empty() && entry.front() == '.') entry.erase(0, 1);
-      if (!entry.empty() && (url.host == entry || hasSuffix(url.host, "." + entry))) return "";
-    }
-    break;
-  }
-  return proxy.find("://") == std::string::npos ? "http://" + proxy : proxy;
-}
-
-// The port a proxy address names, or the proxies' usual one.
-int proxyPort(const std::string& proxy, const HttpUrl& parsed) {
-  const auto authorityStart = proxy.find("://") + 3;
-  const std::string_view authority =
-      std::string_view(proxy).substr(authorityStart, proxy.find_first_of("/?#", authorityStart) - authorityStart);
-  const auto bracket = authority.rfind(']');
-  const auto colon = authority.rfind(':');
-  const bool named = colon != std::string_view::npos && (bracket == std::string_view::npos || colon > bracket);
-  return named ? parsed.port : kDefaultProxyPort;
 }
 
 }  // namespace
 
-// Everything the transfers of one worker need, shared by the worker thread and
-// the main loop (which holds it as an I/O source while it waits). `mutex`
-// guards the state; what the transfers report is collected under it and
-// handed on after it, in order, by one thread at a time.
+// Everything one multi handle needs, shared by the worker thread and the main
+// loop (which holds it as an I/O source while it waits). `mutex` guards the
+// state and every call into curl; what the transfers report is collected under
+// it and handed on after it, in order, by one thread at a time.
 struct TransferWorker::Engine : RunLoop::IoSource {
   struct Progress {
     std::uint64_t id;
@@ -184,12 +130,6 @@ struct TransferWorker::Engine : RunLoop::IoSource {
   using Event = std::variant<TransferResult, SentRequest, Progress>;
 
   struct Transfer;
-  // A connection whose last answer left it open, for the next request there.
-  struct IdleConnection {
-    int fd = -1;
-    std::unique_ptr<TlsSession> tls;
-    Clock::time_point since;
-  };
 
   Engine(std::function<void(TransferResult)> d, ProgressReport p) : done(std::move(d)), progress(std::move(p)) {}
   ~Engine() override;
@@ -203,54 +143,39 @@ struct TransferWorker::Engine : RunLoop::IoSource {
   void start(std::uint64_t id, std::shared_ptr<const HttpRequest> request, double realTimeout, bool reportProgress);
   void cancel(std::uint64_t id);
   void stop();
-  // A name server's answer for transfer `id`'s hop `hop` (from a lookup thread).
-  void resolved(std::uint64_t id, int hop, std::vector<Address> addresses);
 
   // Under `mutex`.
-  void begin(std::uint64_t id, std::shared_ptr<const HttpRequest> request, double realTimeout, bool reportProgress);
-  void startHop(Transfer& t);
-  void openConnection(Transfer& t, bool mayReuse);
-  bool takeIdleConnection(Transfer& t);
-  void keepOrClose(Transfer& t);
-  void retryOnNewConnection(Transfer& t);
-  void connectNext(Transfer& t);
-  void connected(Transfer& t);
-  void handshake(Transfer& t);
-  void send(Transfer& t);
-  void receive(Transfer& t);
-  void answerRead(Transfer& t);
-  void ready(Transfer& t, short revents);
-  void reportProgress(Transfer& t);
-  void finish(Transfer& t, TransferError error, std::string message);
-  void watch(Transfer& t, short events);
-  void closeConnection(Transfer& t);
-  void sweep();
+  bool begin(std::uint64_t id, std::shared_ptr<const HttpRequest> request, double realTimeout, bool reportProgress);
   void drop(std::uint64_t id);
   void serve(const pollfd* fds, std::size_t count);
-  void runTimersIfDue();
-  std::optional<Clock::time_point> nextDeadline() const;
+  void runTimerIfDue();
+  void collectFinished();
   bool wantsWrite(std::uint64_t id) const;
+  bool isLoopbackAddress(const std::string& url);
   void writeWhatCanBeWritten(std::uint64_t id);
   void wakeWorkerIfStale();
 
   void deliver();  // not under `mutex`
 
+  static int onSocket(CURL*, curl_socket_t s, int what, void* self, void*);
+  static int onTimer(CURLM*, long timeoutMs, void* self);
+
   const std::function<void(TransferResult)> done;
   const ProgressReport progress;
-  std::weak_ptr<Engine> self;  // for the name lookups, which may outlive the worker
 
   std::mutex deliverMutex;  // taken before `mutex`, never after
   std::mutex mutex;
+  CURLM* multi = nullptr;
   std::map<std::uint64_t, std::unique_ptr<Transfer>> transfers;
-  // Each transfer's socket: whose it is and what it waits for.
-  struct Watched {
-    std::uint64_t owner;
-    short events;
-  };
-  std::map<int, Watched> sockets;
-  std::map<std::string, std::vector<IdleConnection>> idleConnections;  // by Transfer::connectionKey
-  std::vector<std::uint64_t> finished;  // ended, still to be let go (sweep)
-  std::uint64_t interest = 0;  // bumped whenever the sockets or the deadlines change
+  std::map<CURL*, std::uint64_t> byHandle;
+  // Finished transfers' handles, reset and kept for the next ones (making a
+  // handle and setting it up anew costs more than the loopback request itself).
+  std::vector<CURL*> idle;
+  std::map<curl_socket_t, int> sockets;  // what curl waits for on each socket
+  std::map<std::string, bool, std::less<>> loopbackOrigins;  // by the part of an address before its path
+  bool timerSet = false;
+  Clock::time_point timerDue;
+  std::uint64_t interest = 0;  // bumped whenever the sockets or the timer change
   std::vector<Event> pending;
 
   // Who serves the sockets: the loop's thread while `loopServes` (it waits in
@@ -267,525 +192,349 @@ struct TransferWorker::Engine : RunLoop::IoSource {
 };
 
 struct TransferWorker::Engine::Transfer {
-  enum class Step { Resolving, Connecting, Handshaking, Sending, Receiving, Ended };
-
+  Engine* engine = nullptr;
   std::uint64_t id = 0;
-  std::shared_ptr<const HttpRequest> request;  // owns the body that goes out
+  CURL* easy = nullptr;
+  curl_slist* headerList = nullptr;
+  std::shared_ptr<const HttpRequest> request;  // owns the body curl reads from
+  HttpResponse response;
+  char errorText[CURL_ERROR_SIZE] = {};
   bool reportsProgress = false;
   std::int64_t reported = 0;  // received bytes of the last report
-  std::optional<Clock::time_point> deadline;
-  Clock::time_point startedAt;
-
-  // The hop under way: the request's own address, then one per redirect.
-  int hop = 0;
-  std::string url;
-  std::string method;
-  bool sendsBody = false;
-  HttpUrl target;
-  std::string firstOrigin;  // host:port of the request's own address
-  bool viaProxy = false;
-  std::string connectHost;
-  int connectPort = 0;
-  std::string connectionKey;  // where the connection leads: its scheme, or the proxy, and host and port
-  bool reused = false;        // the connection carried an earlier request
-
-  Step step = Step::Resolving;
-  std::vector<Address> addresses;
-  std::size_t nextAddress = 0;
-  int lastErrno = 0;
-  int fd = -1;
-  std::unique_ptr<TlsSession> tls;
-  std::string out;  // the request as it goes out
-  std::size_t outSent = 0;
-  std::unique_ptr<HttpAnswerReader> reader;
+  int headerBlocksSent = 0;   // one per request line sent (redirects add more)
+  // The answer whose header block is being read: its status and declared length.
+  int blockStatus = 0;
+  long long declaredLength = -1;
+  // Why the transfer was ended for its size, "" while within its bound.
+  std::string refusal;
 
   ~Transfer() {
-    tls.reset();
-    if (fd >= 0) ::close(fd);
+    if (easy) curl_easy_cleanup(easy);
+    if (headerList) curl_slist_free_all(headerList);
+  }
+
+  // Bytes after decoding: a compressed answer is counted as it inflates.
+  static size_t onBody(char* data, size_t size, size_t count, void* self) {
+    auto* t = static_cast<Transfer*>(self);
+    const std::size_t n = size * count;
+    const std::size_t bound = t->request->maxAnswerBytes;
+    if (n > bound - std::min(bound, t->response.body.size())) {
+      t->refusal = "the answer grew past the " + std::to_string(bound) + " bytes it may take";
+      return 0;  // ends the transfer
+    }
+    t->response.body.append(data, n);
+    return n;
+  }
+
+  // The end of an answer's header block: the answer that is kept (not one that
+  // is followed elsewhere, nor an interim one) may not declare more than its
+  // bound, and gets room for what it declares.
+  size_t headerBlockEnded(size_t n) {
+    if (blockStatus < 200 || request->method == "HEAD") return n;
+    if (followedRedirect(blockStatus) && response.headers.has("Location")) return n;
+    if (declaredLength < 0) return n;
+    if (static_cast<unsigned long long>(declaredLength) > request->maxAnswerBytes) {
+      refusal = "the answer declares " + std::to_string(declaredLength) + " bytes, more than the " +
+                std::to_string(request->maxAnswerBytes) + " it may take";
+      return 0;  // ends the transfer before its body is read
+    }
+    response.body.reserve(static_cast<std::size_t>(declaredLength));
+    return n;
+  }
+
+  static int onProgress(void* self, curl_off_t expected, curl_off_t received, curl_off_t, curl_off_t) {
+    auto* t = static_cast<Transfer*>(self);
+    if (received <= t->reported) return 0;  // nothing new (curl also calls while waiting)
+    bool whole = expected > 0 && received >= expected;
+    if (!whole && received - t->reported < kProgressStepBytes) return 0;
+    t->reported = received;
+    t->engine->pending.emplace_back(Progress{t->id, received, expected > 0 ? expected : -1});
+    return 0;
+  }
+
+  // Every request curl sends passes here with its header block (only while a
+  // request logger listens). The first is the request the client made (logged
+  // when it was queued); each later one follows a redirect and is logged as its
+  // own hop, with the headers that went out.
+  static int onDebug(CURL* easy, curl_infotype type, char* data, size_t size, void* self) {
+    if (type != CURLINFO_HEADER_OUT) return 0;
+    auto* t = static_cast<Transfer*>(self);
+    if (++t->headerBlocksSent == 1) return 0;
+    auto lines = split(std::string_view(data, size), "\r\n");
+    if (lines.empty()) return 0;
+    SentRequest hop;
+    hop.redirectHop = t->headerBlocksSent - 1;
+    hop.method = lines.front().substr(0, lines.front().find(' '));
+    char* effective = nullptr;
+    curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective);
+    hop.url = effective ? effective : "";
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+      const auto colon = lines[i].find(':');
+      if (colon == std::string::npos || colon == 0) continue;
+      const auto start = lines[i].find_first_not_of(" \t", colon + 1);
+      hop.headers.add(lines[i].substr(0, colon), start == std::string::npos ? "" : lines[i].substr(start));
+    }
+    if (hop.method != "GET" && hop.method != "HEAD") hop.bodyBytes = t->request->body.size();
+    t->engine->pending.emplace_back(std::move(hop));
+    return 0;
+  }
+
+  static size_t onHeader(char* data, size_t size, size_t count, void* self) {
+    auto* t = static_cast<Transfer*>(self);
+    std::string_view line(data, size * count);
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+    if (startsWithNoCase(line, "HTTP/")) {
+      // A new answer begins (after a redirect or "100 Continue"): keep only the last one's fields.
+      t->response.headers = HttpHeaders();
+      t->blockStatus = 0;
+      t->declaredLength = -1;
+      const auto space = line.find(' ');
+      if (space != std::string_view::npos) {
+        std::from_chars(line.data() + space + 1, line.data() + line.size(), t->blockStatus);
+      }
+      return size * count;
+    }
+    if (line.empty()) return t->headerBlockEnded(size * count);
+    auto colon = line.find(':');
+    if (colon == std::string_view::npos || colon == 0) return size * count;
+    auto start = line.find_first_not_of(" \t", colon + 1);
+    const std::string_view name = line.substr(0, colon);
+    const std::string_view value = start == std::string_view::npos ? std::string_view() : line.substr(start);
+    if (HttpHeaders::sameName(name, "Content-Length")) {
+      long long length = -1;
+      const auto parsed = std::from_chars(value.data(), value.data() + value.size(), length);
+      // A length curl cannot read fails the transfer on its own.
+      if (parsed.ec == std::errc()) t->declaredLength = length;
+    }
+    t->response.headers.add(name, value);
+    return size * count;
   }
 };
 
 TransferWorker::Engine::~Engine() {
   transfers.clear();
-  for (auto& [key, connections] : idleConnections) {
-    for (auto& c : connections) {
-      c.tls.reset();
-      ::close(c.fd);
-    }
-  }
+  for (CURL* easy : idle) curl_easy_cleanup(easy);
+  if (multi) curl_multi_cleanup(multi);
   if (wakeFd >= 0) ::close(wakeFd);
 }
 
-void TransferWorker::Engine::watch(Transfer& t, short events) {
-  auto [it, added] = sockets.emplace(t.fd, Watched{t.id, events});
-  if (!added && it->second.events == events) return;
-  it->second = Watched{t.id, events};
-  ++interest;
+int TransferWorker::Engine::onSocket(CURL*, curl_socket_t s, int what, void* self, void*) {
+  auto* engine = static_cast<Engine*>(self);
+  if (what == CURL_POLL_REMOVE) engine->sockets.erase(s);
+  else engine->sockets[s] = what;
+  ++engine->interest;
+  return 0;
 }
 
-void TransferWorker::Engine::closeConnection(Transfer& t) {
-  if (t.fd < 0) return;
-  sockets.erase(t.fd);
-  t.tls.reset();
-  ::close(t.fd);
-  t.fd = -1;
-  ++interest;
+int TransferWorker::Engine::onTimer(CURLM*, long timeoutMs, void* self) {
+  auto* engine = static_cast<Engine*>(self);
+  engine->timerSet = timeoutMs >= 0;
+  if (engine->timerSet) engine->timerDue = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  ++engine->interest;
+  return 0;
 }
 
-void TransferWorker::Engine::finish(Transfer& t, TransferError error, std::string message) {
-  if (t.step == Transfer::Step::Ended) return;
-  t.step = Transfer::Step::Ended;
-  closeConnection(t);
-  TransferResult r;
-  r.id = t.id;
-  r.error = error;
-  r.errorMessage = std::move(message);
-  if (error == TransferError::None && t.reader) {
-    r.response.status = t.reader->status();
-    r.response.headers = t.reader->headers();
-    r.response.body = std::move(t.reader->body());
+bool TransferWorker::Engine::begin(std::uint64_t id, std::shared_ptr<const HttpRequest> request, double realTimeout,
+                               bool reportProgress) {
+  auto t = std::make_unique<Transfer>();
+  t->engine = this;
+  t->id = id;
+  t->request = std::move(request);
+  const bool fresh = idle.empty();
+  if (fresh) {
+    t->easy = curl_easy_init();
+  } else {
+    t->easy = idle.back();
+    idle.pop_back();
   }
-  r.response.url = t.url;
-  r.request = std::move(t.request);  // let go where the outcome is handled, not here under the lock
-  pending.emplace_back(std::move(r));
-  finished.push_back(t.id);
-  ++interest;
-}
-
-void TransferWorker::Engine::sweep() {
-  for (std::uint64_t id : finished) transfers.erase(id);
-  finished.clear();
-}
-
-void TransferWorker::Engine::begin(std::uint64_t id, std::shared_ptr<const HttpRequest> request, double realTimeout,
-                                   bool reportProgress) {
-  auto owned = std::make_unique<Transfer>();
-  Transfer& t = *owned;
-  t.id = id;
-  t.request = std::move(request);
-  t.reportsProgress = reportProgress && progress;
-  t.startedAt = Clock::now();
-  if (realTimeout > 0) {
-    t.deadline = t.startedAt + std::chrono::microseconds(static_cast<long long>(realTimeout * 1e6));
+  if (!t->easy) {
+    TransferResult r;
+    r.id = id;
+    r.error = TransferError::ConnectionLost;
+    r.errorMessage = "cannot create a transfer";
+    pending.emplace_back(std::move(r));
+    return false;
   }
-  t.url = t.request->url;
-  t.method = t.request->method;
-  t.sendsBody = t.method != "GET" && t.method != "HEAD" && (t.method == "POST" || !t.request->body.empty());
-  transfers[id] = std::move(owned);
-  startHop(t);
-}
-
-// Sets up the hop to `t.url`: what goes out, and where to.
-void TransferWorker::Engine::startHop(Transfer& t) {
-  auto parsed = HttpUrl::parse(t.url);
-  if (!parsed) return finish(t, TransferError::MalformedUrl, "URL rejected: Malformed input to a URL function");
-  if (parsed->scheme != "http" && parsed->scheme != "https") {
-    return finish(t, TransferError::UnsupportedProtocol, "Protocol \"" + parsed->scheme + "\" not supported");
+  CURL* e = t->easy;
+  const HttpRequest& req = *t->request;
+  if (fresh) {
+    // What every transfer asks alike, set once per handle.
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
+    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
   }
-  t.target = std::move(*parsed);
-  const std::string origin = t.target.host + ":" + std::to_string(t.target.port);
-  if (t.hop == 0) t.firstOrigin = origin;
-
-  const std::string proxy = proxyFor(t.target);
-  t.viaProxy = false;
-  t.connectHost = t.target.host;
-  t.connectPort = t.target.port;
-  if (!proxy.empty()) {
-    auto proxyUrl = HttpUrl::parse(proxy);
-    if (!proxyUrl) return finish(t, TransferError::CannotResolveProxy, "Could not resolve proxy: " + proxy);
-    t.viaProxy = true;
-    t.connectHost = proxyUrl->host;
-    t.connectPort = proxyPort(proxy, *proxyUrl);
-  }
-
-  // The header block, as it goes out. The sender's credentials stay with the
-  // host they were meant for.
-  const HttpRequest& req = *t.request;
-  const bool otherHost = origin != t.firstOrigin;
-  HttpHeaders sent;
-  if (!req.headers.has("Host")) sent.add("Host", hostField(t.target));
-  for (const auto& [name, value] : req.headers.fields()) {
-    if (otherHost && (HttpHeaders::sameName(name, "Cookie") || HttpHeaders::sameName(name, "Authorization"))) continue;
-    if (HttpHeaders::sameName(name, "Content-Length")) continue;
-    sent.add(name, value);
-  }
-  if (!req.headers.has("Accept")) sent.add("Accept", "*/*");
-  if (!req.headers.has("Accept-Encoding")) sent.add("Accept-Encoding", "gzip, deflate");
-  if (t.sendsBody) sent.add("Content-Length", std::to_string(req.body.size()));
-
-  const std::string target =
-      t.viaProxy ? t.target.scheme + "://" + hostField(t.target) + originForm(t.url) : originForm(t.url);
-  t.out = t.method + " " + target + " HTTP/1.1\r\n";
-  for (const auto& [name, value] : sent.fields()) {
-    t.out += name;
-    t.out += value.empty() ? ":" : ": ";
-    t.out += value;
-    t.out += "\r\n";
-  }
-  t.out += "\r\n";
-  if (t.sendsBody) t.out += req.body;
-  t.outSent = 0;
-  t.reader = std::make_unique<HttpAnswerReader>(t.method == "HEAD");
-  t.reported = 0;
-
-  if (t.hop > 0 && hasRequestLogger()) {
-    SentRequest hop;
-    hop.redirectHop = t.hop;
-    hop.method = t.method;
-    hop.url = t.url;
-    hop.headers = std::move(sent);
-    if (t.method != "GET" && t.method != "HEAD") hop.bodyBytes = req.body.size();
-    pending.emplace_back(std::move(hop));
-  }
-
-  t.connectionKey = (t.viaProxy ? std::string("proxy") : t.target.scheme) + " " + t.connectHost + ":" +
-                    std::to_string(t.connectPort);
+  // A kept handle comes back as its last transfer left it (resetting it and
+  // setting it up anew costs a loopback request a tenth of its time): every
+  // option a transfer may set differently is set here, on every transfer.
+  curl_easy_setopt(e, CURLOPT_URL, req.url.c_str());
+  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
+  curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+  curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+  const bool logged = hasRequestLogger();
+  curl_easy_setopt(e, CURLOPT_DEBUGFUNCTION, logged ? &Transfer::onDebug : nullptr);
+  curl_easy_setopt(e, CURLOPT_DEBUGDATA, logged ? t.get() : nullptr);
+  curl_easy_setopt(e, CURLOPT_VERBOSE, logged ? 1L : 0L);  // the debug function sees what went out; nothing is printed
+  t->reportsProgress = reportProgress && progress;
+  curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, t->reportsProgress ? &Transfer::onProgress : nullptr);
+  curl_easy_setopt(e, CURLOPT_XFERINFODATA, t->reportsProgress ? t.get() : nullptr);
+  curl_easy_setopt(e, CURLOPT_NOPROGRESS, t->reportsProgress ? 0L : 1L);
+  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, realTimeout > 0 ? static_cast<long>(realTimeout * 1000) : 0L);
+  // The demo portal and any loopback address are reached directly, whatever proxy the environment names.
+  curl_easy_setopt(e, CURLOPT_NOPROXY, isLoopbackAddress(req.url) ? "*" : static_cast<const char*>(nullptr));
   // A request that changes something on the server goes out on a new
-  // connection: were a kept one closed by the server meanwhile, it could not
-  // be sent again without the risk of doing it twice.
-  openConnection(t, t.method == "GET" || t.method == "HEAD");
-}
+  // connection: were a kept one closed by the server meanwhile, curl would send
+  // it again, and the server might act on it twice.
+  curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, req.method == "GET" || req.method == "HEAD" ? 0L : 1L);
+  const std::string authorities = certificateAuthorities();
+  curl_easy_setopt(e, CURLOPT_CAINFO, authorities.empty() ? systemAuthorities() : authorities.c_str());
 
-void TransferWorker::Engine::openConnection(Transfer& t, bool mayReuse) {
-  if (mayReuse && takeIdleConnection(t)) {
-    t.step = Transfer::Step::Sending;
-    return send(t);
+  // Naming a body makes curl's method POST: the body is let go first, and
+  // HTTPGET then sets the method back to a GET that reads the answer's body.
+  curl_easy_setopt(e, CURLOPT_POSTFIELDS, static_cast<const char*>(nullptr));
+  curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(-1));
+  curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, static_cast<const char*>(nullptr));
+  curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+  if (req.method == "HEAD") {
+    curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+  } else if (req.method != "GET") {
+    if (req.method == "POST" || !req.body.empty()) {
+      curl_easy_setopt(e, CURLOPT_POST, 1L);
+      curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(req.body.size()));
+      curl_easy_setopt(e, CURLOPT_POSTFIELDS, req.body.data());
+    }
+    if (req.method != "POST") curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, req.method.c_str());
   }
-  t.reused = false;
-  t.step = Transfer::Step::Resolving;
-  t.addresses.clear();
-  t.nextAddress = 0;
-  t.lastErrno = 0;
-  if (auto known = addressesWithoutLookup(t.connectHost, t.connectPort)) {
-    t.addresses = std::move(*known);
-    return connectNext(t);
-  }
-  // The name server may take seconds: it is asked on a thread of its own.
-  ++interest;
-  std::thread([weak = self, id = t.id, hop = t.hop, host = t.connectHost, port = t.connectPort] {
-    auto found = lookUp(host, port);
-    if (auto engine = weak.lock()) engine->resolved(id, hop, std::move(found));
-  }).detach();
-}
 
-bool TransferWorker::Engine::takeIdleConnection(Transfer& t) {
-  auto it = idleConnections.find(t.connectionKey);
-  if (it == idleConnections.end()) return false;
-  auto& kept = it->second;
-  bool found = false;
-  while (!kept.empty() && !found) {
-    IdleConnection c = std::move(kept.back());
-    kept.pop_back();
-    // Readable while idle means the server closed it (or sent what it should not).
-    pollfd p{c.fd, POLLIN, 0};
-    if (Clock::now() - c.since < kIdleConnectionLifetime && ::poll(&p, 1, 0) == 0) {
-      t.fd = c.fd;
-      t.tls = std::move(c.tls);
-      t.reused = true;
-      found = true;
+  std::string line;
+  for (const auto& [name, value] : req.headers.fields()) {
+    // "Name;" is curl's way of sending a header with an empty value.
+    line.assign(name);
+    if (value.empty()) {
+      line += ';';
     } else {
-      c.tls.reset();
-      ::close(c.fd);
+      line += ": ";
+      line += value;
     }
+    t->headerList = curl_slist_append(t->headerList, line.c_str());
   }
-  if (kept.empty()) idleConnections.erase(it);
-  return found;
-}
+  // curl would otherwise add its own: a form type the sender did not choose, and a
+  // "100-continue" round trip before larger bodies.
+  if (!req.headers.has("Content-Type")) t->headerList = curl_slist_append(t->headerList, "Content-Type:");
+  if (!req.headers.has("Expect")) t->headerList = curl_slist_append(t->headerList, "Expect:");
+  curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headerList);
 
-// After a whole answer: the connection waits for the next request to the same
-// place when the answer allows, else it closes.
-void TransferWorker::Engine::keepOrClose(Transfer& t) {
-  if (t.fd < 0) return;
-  auto& kept = idleConnections[t.connectionKey];
-  if (!t.reader || !t.reader->leavesConnectionOpen() || kept.size() >= kIdleConnectionsPerServer) {
-    if (kept.empty()) idleConnections.erase(t.connectionKey);
-    return closeConnection(t);
-  }
-  sockets.erase(t.fd);
-  ++interest;
-  kept.push_back({t.fd, std::move(t.tls), Clock::now()});
-  t.fd = -1;
-}
-
-// A kept connection the server closed before answering: the request goes
-// again on a new one.
-void TransferWorker::Engine::retryOnNewConnection(Transfer& t) {
-  closeConnection(t);
-  t.outSent = 0;
-  t.reader = std::make_unique<HttpAnswerReader>(t.method == "HEAD");
-  openConnection(t, false);
-}
-
-void TransferWorker::Engine::resolved(std::uint64_t id, int hop, std::vector<Address> addresses) {
-  bool interruptLoop = false;
-  {
-    std::lock_guard lock(mutex);
-    if (stopping) return;
-    auto it = transfers.find(id);
-    if (it == transfers.end()) return;
-    Transfer& t = *it->second;
-    if (t.step != Transfer::Step::Resolving || t.hop != hop) return;
-    if (addresses.empty()) {
-      finish(t, t.viaProxy ? TransferError::CannotResolveProxy : TransferError::CannotResolveHost,
-             (t.viaProxy ? "Could not resolve proxy: " : "Could not resolve host: ") + t.connectHost);
-    } else {
-      t.addresses = std::move(addresses);
-      connectNext(t);
-    }
-    ++interest;
-    sweep();
-    interruptLoop = loopPolling && interest != loopInterest;
-    wakeWorkerIfStale();
-  }
-  if (interruptLoop) RunLoop::main().interruptIoWait();
-  deliver();
-}
-
-void TransferWorker::Engine::connectNext(Transfer& t) {
-  while (t.nextAddress < t.addresses.size()) {
-    const Address& a = t.addresses[t.nextAddress++];
-    const int fd = ::socket(a.storage.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) {
-      t.lastErrno = errno;
-      continue;
-    }
-    const int one = 1;
-    ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&a.storage), a.length) == 0) {
-      t.fd = fd;
-      return connected(t);
-    }
-    if (errno == EINPROGRESS) {
-      t.fd = fd;
-      t.step = Transfer::Step::Connecting;
-      return watch(t, POLLOUT);
-    }
-    t.lastErrno = errno;
-    ::close(fd);
-  }
-  finish(t, TransferError::CannotConnect,
-         "Failed to connect to " + t.connectHost + " port " + std::to_string(t.connectPort) + ": " +
-             std::strerror(t.lastErrno ? t.lastErrno : ECONNREFUSED));
-}
-
-void TransferWorker::Engine::connected(Transfer& t) {
-  if (t.target.scheme == "https") {
-    std::string why;
-    t.tls = TlsSession::open(t.fd, t.target.host, &why);
-    if (!t.tls) return finish(t, TransferError::UnsupportedProtocol, why);
-    t.step = Transfer::Step::Handshaking;
-    return handshake(t);
-  }
-  t.step = Transfer::Step::Sending;
-  send(t);
-}
-
-void TransferWorker::Engine::handshake(Transfer& t) {
-  switch (t.tls->handshake()) {
-    case TlsSession::Io::Done:
-      t.step = Transfer::Step::Sending;
-      return send(t);
-    case TlsSession::Io::WantRead:
-      return watch(t, POLLIN);
-    case TlsSession::Io::WantWrite:
-      return watch(t, POLLOUT);
-    default:
-      return finish(t, TransferError::ConnectionLost, "TLS connect error: " + t.tls->error());
-  }
-}
-
-void TransferWorker::Engine::send(Transfer& t) {
-  while (t.outSent < t.out.size()) {
-    const char* data = t.out.data() + t.outSent;
-    const std::size_t size = t.out.size() - t.outSent;
-    std::size_t put = 0;
-    if (t.tls) {
-      switch (t.tls->write(data, size, &put)) {
-        case TlsSession::Io::Done:
-          break;
-        case TlsSession::Io::WantRead:
-          return watch(t, POLLIN);
-        case TlsSession::Io::WantWrite:
-          return watch(t, POLLOUT);
-        default:
-          if (t.reused) return retryOnNewConnection(t);
-          return finish(t, TransferError::ConnectionLost, "Send failure: " + t.tls->error());
-      }
-    } else {
-      const ssize_t n = ::send(t.fd, data, size, MSG_NOSIGNAL);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        if (errno == EAGAIN || errno == EWOULDBLOCK) return watch(t, POLLOUT);
-        if (t.reused) return retryOnNewConnection(t);
-        return finish(t, TransferError::ConnectionLost, std::string("Send failure: ") + std::strerror(errno));
-      }
-      put = static_cast<std::size_t>(n);
-    }
-    t.outSent += put;
-  }
-  t.step = Transfer::Step::Receiving;
-  watch(t, POLLIN);
-}
-
-void TransferWorker::Engine::receive(Transfer& t) {
-  char buffer[kReadBytes];
-  for (;;) {
-    std::size_t got = 0;
-    if (t.tls) {
-      switch (t.tls->read(buffer, sizeof buffer, &got)) {
-        case TlsSession::Io::Done:
-          break;
-        case TlsSession::Io::WantRead:
-          return watch(t, POLLIN);
-        case TlsSession::Io::WantWrite:
-          return watch(t, POLLOUT);
-        case TlsSession::Io::Closed:
-          if (t.reused && !t.reader->started()) return retryOnNewConnection(t);
-          t.reader->end();
-          return answerRead(t);
-        default:
-          if (t.reused && !t.reader->started()) return retryOnNewConnection(t);
-          return finish(t, TransferError::ConnectionLost, "Recv failure: " + t.tls->error());
-      }
-    } else {
-      const ssize_t n = ::recv(t.fd, buffer, sizeof buffer, 0);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        if (errno == EAGAIN || errno == EWOULDBLOCK) return watch(t, POLLIN);
-        if (t.reused && !t.reader->started()) return retryOnNewConnection(t);
-        return finish(t, TransferError::ConnectionLost, std::string("Recv failure: ") + std::strerror(errno));
-      }
-      if (n == 0) {
-        if (t.reused && !t.reader->started()) return retryOnNewConnection(t);
-        t.reader->end();
-        return answerRead(t);
-      }
-      got = static_cast<std::size_t>(n);
-    }
-    t.reader->feed(std::string_view(buffer, got));
-    reportProgress(t);
-    if (t.reader->state() == HttpAnswerReader::State::Done || t.reader->state() == HttpAnswerReader::State::Failed) {
-      return answerRead(t);
-    }
-  }
-}
-
-void TransferWorker::Engine::reportProgress(Transfer& t) {
-  if (!t.reportsProgress) return;
-  const std::int64_t received = t.reader->bodyBytesReceived(), expected = t.reader->bodyBytesExpected();
-  if (received <= t.reported) return;
-  const bool whole = expected > 0 && received >= expected;
-  if (!whole && received - t.reported < kProgressStepBytes) return;
-  t.reported = received;
-  pending.emplace_back(Progress{t.id, received, expected});
-}
-
-// The answer is whole (or cannot be read): it ends the transfer, or its
-// redirect starts the next hop.
-void TransferWorker::Engine::answerRead(Transfer& t) {
-  const HttpAnswerReader& reader = *t.reader;
-  if (reader.state() == HttpAnswerReader::State::Failed) {
-    return finish(t, TransferError::ConnectionLost, reader.error());
-  }
-  const int status = reader.status();
-  const bool redirect = status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-  if (!redirect || !reader.headers().has("Location")) {
-    keepOrClose(t);
-    return finish(t, TransferError::None, "");
-  }
-  if (t.hop >= kMaxRedirects) {
-    return finish(t, TransferError::ConnectionLost,
-                  "Maximum (" + std::to_string(kMaxRedirects) + ") redirects followed");
-  }
-  // As browsers do: a 303 turns the request into a GET, and so does a 301 or
-  // 302 after a POST; 307 and 308 keep the method and its body.
-  if ((status == 303 && t.method != "HEAD") || ((status == 301 || status == 302) && t.method == "POST")) {
-    t.method = "GET";
-    t.sendsBody = false;
-  }
-  t.url = HttpUrl::resolve(t.url, reader.headers().get("Location"));
-  keepOrClose(t);
-  ++t.hop;
-  startHop(t);
-}
-
-void TransferWorker::Engine::ready(Transfer& t, short revents) {
-  switch (t.step) {
-    case Transfer::Step::Connecting: {
-      int error = 0;
-      socklen_t length = sizeof error;
-      if (::getsockopt(t.fd, SOL_SOCKET, SO_ERROR, &error, &length) != 0) error = errno;
-      if (error == 0 && !(revents & (POLLOUT | POLLERR | POLLHUP))) return;
-      if (error != 0 || (revents & (POLLERR | POLLHUP))) {
-        t.lastErrno = error ? error : ECONNREFUSED;
-        closeConnection(t);
-        return connectNext(t);
-      }
-      return connected(t);
-    }
-    case Transfer::Step::Handshaking:
-      return handshake(t);
-    case Transfer::Step::Sending:
-      return send(t);
-    case Transfer::Step::Receiving:
-      return receive(t);
-    case Transfer::Step::Resolving:
-    case Transfer::Step::Ended:
-      return;
-  }
+  curl_multi_add_handle(multi, e);
+  byHandle[e] = id;
+  transfers[id] = std::move(t);
+  return true;
 }
 
 void TransferWorker::Engine::drop(std::uint64_t id) {
   auto it = transfers.find(id);
   if (it == transfers.end()) return;
-  closeConnection(*it->second);
+  CURL* easy = it->second->easy;
+  curl_multi_remove_handle(multi, easy);
+  byHandle.erase(easy);
+  if (idle.size() < kIdleHandles) {
+    // The next transfer sets every option anew; until then nothing on the
+    // handle points into the transfer that ends here, should curl write an
+    // error or a debug line while the handle waits or is freed.
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, static_cast<char*>(nullptr));
+    curl_easy_setopt(easy, CURLOPT_VERBOSE, 0L);
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
+    idle.push_back(easy);
+    it->second->easy = nullptr;
+  }
   transfers.erase(it);
-  ++interest;
 }
 
-std::optional<Clock::time_point> TransferWorker::Engine::nextDeadline() const {
-  std::optional<Clock::time_point> next;
-  for (const auto& [id, t] : transfers) {
-    if (t->deadline && t->step != Transfer::Step::Ended && (!next || *t->deadline < *next)) next = t->deadline;
-  }
-  return next;
-}
-
-void TransferWorker::Engine::runTimersIfDue() {
-  const auto now = Clock::now();
-  for (auto& [id, t] : transfers) {
-    if (!t->deadline || *t->deadline > now || t->step == Transfer::Step::Ended) continue;
-    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - t->startedAt).count();
-    const std::int64_t received = t->reader ? t->reader->bodyBytesReceived() : 0;
-    finish(*t, TransferError::TimedOut,
-           "Operation timed out after " + std::to_string(elapsed) + " milliseconds with " + std::to_string(received) +
-               " bytes received");
-  }
+void TransferWorker::Engine::runTimerIfDue() {
+  if (!timerSet || Clock::now() < timerDue) return;
+  timerSet = false;
+  int running = 0;
+  curl_multi_socket_action(multi, CURL_SOCKET_TIMEOUT, 0, &running);
 }
 
 void TransferWorker::Engine::serve(const pollfd* fds, std::size_t count) {
+  int running = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    if (!fds[i].revents) continue;
-    auto watched = sockets.find(fds[i].fd);
-    if (watched == sockets.end()) continue;  // no longer a transfer's
-    auto it = transfers.find(watched->second.owner);
-    if (it == transfers.end() || it->second->fd != fds[i].fd) continue;
-    ready(*it->second, fds[i].revents);
+    if (!fds[i].revents || !sockets.count(fds[i].fd)) continue;  // quiet, or no longer curl's
+    curl_multi_socket_action(multi, fds[i].fd, curlEventsFor(fds[i].revents), &running);
   }
-  runTimersIfDue();
-  sweep();
+  runTimerIfDue();
+  collectFinished();
 }
 
-// Whether transfer `id` has not sent its request yet, or some transfer still
-// has bytes to write or a connection to make.
+void TransferWorker::Engine::collectFinished() {
+  int queued = 0;
+  while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+    if (msg->msg != CURLMSG_DONE) continue;
+    auto h = byHandle.find(msg->easy_handle);
+    if (h == byHandle.end()) continue;
+    std::uint64_t id = h->second;
+    Transfer& t = *transfers[id];
+    TransferResult r;
+    r.id = id;
+    if (!t.refusal.empty()) {
+      r.error = TransferError::TooLarge;
+      r.errorMessage = t.refusal;
+    } else {
+      r.error = transferErrorFor(msg->data.result);
+      // An http(s) address is always supported: what was not is the answer
+      // (a server that speaks no HTTP).
+      if (r.error == TransferError::UnsupportedProtocol && isHttpAddress(t.request->url)) {
+        r.error = TransferError::ConnectionLost;
+      }
+      if (r.error != TransferError::None) r.errorMessage = messageFor(msg->data.result, t.errorText);
+    }
+    long status = 0;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    char* effective = nullptr;
+    curl_easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &effective);
+    r.response = std::move(t.response);
+    r.response.status = static_cast<int>(status);
+    r.response.url = effective ? effective : t.request->url;
+    r.request = std::move(t.request);  // let go where the outcome is handled, not here under the lock
+    drop(id);  // `msg` is not read past this point
+    pending.emplace_back(std::move(r));
+  }
+}
+
+// Whether the address names this machine. Parsing an address costs about as
+// much as the rest of a loopback request's setting up, and a client asks a
+// handful of hosts over and over: the answer is kept by the address's part
+// before its path (scheme, user, host and port), which alone decides the host.
+bool TransferWorker::Engine::isLoopbackAddress(const std::string& url) {
+  const auto schemeEnd = url.find("://");
+  if (schemeEnd == std::string::npos) {
+    auto parsed = HttpUrl::parse(url);
+    return parsed && isLoopbackHost(parsed->host);
+  }
+  const std::string_view origin = std::string_view(url).substr(0, url.find_first_of("/?#", schemeEnd + 3));
+  if (auto known = loopbackOrigins.find(origin); known != loopbackOrigins.end()) return known->second;
+  auto parsed = HttpUrl::parse(url);
+  const bool loopback = parsed && isLoopbackHost(parsed->host);
+  if (loopbackOrigins.size() >= kKnownOrigins) loopbackOrigins.clear();
+  loopbackOrigins.emplace(origin, loopback);
+  return loopback;
+}
+
+// Whether transfer `id` has not sent its request yet, or some transfer still has
+// bytes to write or a connection to make.
 bool TransferWorker::Engine::wantsWrite(std::uint64_t id) const {
   auto it = transfers.find(id);
   if (it != transfers.end()) {
-    const auto step = it->second->step;
-    if (step != Transfer::Step::Receiving && step != Transfer::Step::Ended) return true;
+    long sent = 0;
+    curl_easy_getinfo(it->second->easy, CURLINFO_REQUEST_SIZE, &sent);
+    if (sent == 0) return true;  // resolving or connecting
   }
-  for (const auto& [fd, watched] : sockets) {
-    if (watched.events & POLLOUT) return true;
+  for (const auto& [fd, what] : sockets) {
+    if (what == CURL_POLL_OUT || what == CURL_POLL_INOUT) return true;
   }
   return false;
 }
@@ -797,8 +546,8 @@ void TransferWorker::Engine::writeWhatCanBeWritten(std::uint64_t id) {
   std::vector<pollfd> fds;
   for (int round = 0; round < 3 && wantsWrite(id); ++round) {
     fds.clear();
-    for (const auto& [fd, watched] : sockets) {
-      if (watched.events & POLLOUT) fds.push_back({fd, POLLOUT, 0});
+    for (const auto& [fd, what] : sockets) {
+      if (what == CURL_POLL_OUT || what == CURL_POLL_INOUT) fds.push_back({fd, POLLOUT, 0});
     }
     if (fds.empty() || ::poll(fds.data(), fds.size(), 0) <= 0) return;
     serve(fds.data(), fds.size());
@@ -835,7 +584,7 @@ void TransferWorker::Engine::deliver() {
 }
 
 void TransferWorker::Engine::start(std::uint64_t id, std::shared_ptr<const HttpRequest> request, double realTimeout,
-                                   bool reportProgress) {
+                               bool reportProgress) {
   RunLoop& loop = RunLoop::main();
   const bool loopThread = loop.isMainThread();
   const bool loopWillServe = loopThread && loop.servesIoSources();
@@ -843,9 +592,11 @@ void TransferWorker::Engine::start(std::uint64_t id, std::shared_ptr<const HttpR
   {
     std::lock_guard lock(mutex);
     if (stopping) return;
-    begin(id, std::move(request), realTimeout, reportProgress);
-    sweep();
-    writeWhatCanBeWritten(id);
+    if (begin(id, std::move(request), realTimeout, reportProgress)) {
+      runTimerIfDue();  // a new transfer is due at once: its request goes out now
+      collectFinished();
+      writeWhatCanBeWritten(id);
+    }
     if (loopThread) {
       // Inside a driver the loop serves the transfer when it next waits. Outside
       // one, the loop keeps it if it served the last ones (the caller is about to
@@ -878,10 +629,8 @@ void TransferWorker::Engine::prepareWait(std::vector<pollfd>& fds, int& timeoutM
   loopPolling = true;
   loopInterest = interest;
   wakeWorkerIfStale();  // the worker stops watching the sockets
-  for (const auto& [fd, watched] : sockets) fds.push_back({fd, watched.events, 0});
-  if (auto due = nextDeadline()) {
-    timeoutMs = timeoutMs < 0 ? millisecondsUntil(*due) : std::min(timeoutMs, millisecondsUntil(*due));
-  }
+  for (const auto& [fd, what] : sockets) fds.push_back({fd, pollEventsFor(what), 0});
+  if (timerSet) timeoutMs = timeoutMs < 0 ? millisecondsUntil(timerDue) : std::min(timeoutMs, millisecondsUntil(timerDue));
 }
 
 void TransferWorker::Engine::finishWait(const pollfd* fds, std::size_t count) {
@@ -892,8 +641,8 @@ void TransferWorker::Engine::finishWait(const pollfd* fds, std::size_t count) {
     if (stopping) return;
     // Sockets opened or closed meanwhile (another thread started or cancelled
     // a transfer) make the results stale: a closed socket's number may already
-    // name a new one, which must not be told of the old one's readiness. Only
-    // due deadlines are seen to; the next wait looks again.
+    // name a new one, which must not be told of the old one's error. Only due
+    // timers and finished transfers are seen to; the next wait looks again.
     if (interest != loopInterest) count = 0;
     serve(fds, count);
   }
@@ -916,8 +665,8 @@ void TransferWorker::Engine::run() {
     fds.push_back({wakeFd, POLLIN, 0});
     int timeoutMs = -1;
     if (servesSockets) {
-      for (const auto& [fd, watched] : sockets) fds.push_back({fd, watched.events, 0});
-      if (auto due = nextDeadline()) timeoutMs = millisecondsUntil(*due);
+      for (const auto& [fd, what] : sockets) fds.push_back({fd, pollEventsFor(what), 0});
+      if (timerSet) timeoutMs = millisecondsUntil(timerDue);
     }
     workerPollsSockets = servesSockets;
     workerInterest = interest;
@@ -952,8 +701,13 @@ void TransferWorker::Engine::stop() {
 
 TransferWorker::TransferWorker(std::function<void(TransferResult)> done, ProgressReport progress)
     : engine_(std::make_shared<Engine>(std::move(done), std::move(progress))) {
-  engine_->self = engine_;
+  initCurlOnce();
   engine_->wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  engine_->multi = curl_multi_init();
+  curl_multi_setopt(engine_->multi, CURLMOPT_SOCKETFUNCTION, &Engine::onSocket);
+  curl_multi_setopt(engine_->multi, CURLMOPT_SOCKETDATA, engine_.get());
+  curl_multi_setopt(engine_->multi, CURLMOPT_TIMERFUNCTION, &Engine::onTimer);
+  curl_multi_setopt(engine_->multi, CURLMOPT_TIMERDATA, engine_.get());
   RunLoop::main().addIoSource(engine_);
   thread_ = std::thread([engine = engine_.get()] { engine->run(); });
 }
@@ -964,23 +718,28 @@ TransferWorker::~TransferWorker() {
   if (thread_.joinable()) thread_.join();
   // Every transfer still in flight is freed without a report, after the lock:
   // what they hold may reach back here as it dies. The engine itself may outlive
-  // this, held by a wait of the main loop that has just ended or by a name lookup.
+  // this, held by a wait of the main loop that has just ended.
   std::map<std::uint64_t, std::unique_ptr<Engine::Transfer>> transfers;
   std::vector<Engine::Event> pending;
   {
     std::lock_guard lock(engine_->mutex);
+    for (auto& [id, t] : engine_->transfers) curl_multi_remove_handle(engine_->multi, t->easy);
     transfers.swap(engine_->transfers);
     pending.swap(engine_->pending);
-    engine_->sockets.clear();
-    engine_->finished.clear();
+    engine_->byHandle.clear();
   }
 }
 
 void TransferWorker::start(std::uint64_t id, std::shared_ptr<const HttpRequest> request, double realTimeoutSeconds,
-                           bool reportProgress) {
+                       bool reportProgress) {
   engine_->start(id, std::move(request), realTimeoutSeconds, reportProgress);
 }
 
 void TransferWorker::cancel(std::uint64_t id) { engine_->cancel(id); }
+
+void TransferWorker::setCertificateAuthorities(std::string pemFile) {
+  std::lock_guard lock(authoritiesMutex);
+  authoritiesFile = std::move(pemFile);
+}
 
 }  // namespace platform::net

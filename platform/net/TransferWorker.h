@@ -1,8 +1,10 @@
 #pragma once
-// Runs every transfer of one operation queue: HTTP/1.1 over sockets of its
-// own, redirects followed, compressed answers unpacked, a connection kept open
-// for the next GET to the same server; https through the system's TLS library,
-// loaded when an https address is first asked for.
+// Runs every transfer of one operation queue through one libcurl multi handle:
+// redirects followed (at most 10), compressed answers unpacked, connections kept
+// for the next request to the same server, proxies taken from the environment,
+// https verified against the system's authorities and the address's host.
+// Every answer is bounded by its request's maxAnswerBytes, counted after
+// decoding.
 // The thread that waits for the answers reads them: while the main run loop
 // blocks inside one of its drivers it serves the transfers' sockets itself
 // (RunLoop::IoSource), so a loopback answer reaches it without a hand-off
@@ -31,8 +33,10 @@ enum class TransferError {
   CannotConnect,
   TimedOut,
   // The connection failed or closed before a whole answer, the answer could not
-  // be read, or redirects did not end.
+  // be read or decoded, TLS refused the server, or redirects did not end.
   ConnectionLost,
+  // The answer declared or grew past the bytes its request may take.
+  TooLarge,
 };
 
 struct TransferResult {
@@ -72,6 +76,10 @@ class TransferWorker {
   // Thread-safe; a transfer that already finished is not affected. Once it
   // returns, the transfer no longer reads its request.
   void cancel(std::uint64_t id);
+
+  // Authorities trusted instead of the system's: a PEM file ("" for the
+  // system's again). For tests that serve https with a certificate of their own.
+  static void setCertificateAuthorities(std::string pemFile);
 
  private:
   struct Engine;

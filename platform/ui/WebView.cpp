@@ -293,6 +293,7 @@ void WebView::navigate(const HistoryEntry& entry, WebViewNavigationType type,
   net::HttpRequest request = client().requestForUrl(entry.request.method, entry.request.url);
   request.timeoutSeconds = entry.request.timeoutInterval > 0 ? entry.request.timeoutInterval
                                                              : kUrlRequestDefaultTimeout;
+  request.maxAnswerBytes = net::kMaxPageAnswerBytes;
   request.body = entry.request.body;
   operation_ = client().send(
       std::move(request),
@@ -387,6 +388,7 @@ void WebView::fetchStyleSheets(std::uint64_t generation, const std::string& html
     };
     net::HttpRequest request = client().requestForUrl("GET", address);
     request.timeoutSeconds = timeout;
+    request.maxAnswerBytes = net::kMaxPageAnswerBytes;
     sheetFetches_.push_back(client().send(
         std::move(request),
         [arrived](net::HttpOperation& op, const Value&) { arrived(&op.response().body); },

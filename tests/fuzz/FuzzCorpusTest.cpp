@@ -40,7 +40,8 @@ TEST_P(FuzzCorpusTest, EverySavedInputRunsThroughItsReader) {
 INSTANTIATE_TEST_SUITE_P(Readers, FuzzCorpusTest,
                          ::testing::Values(Corpus{"json", fuzzJson}, Corpus{"plist", fuzzPlist}, Corpus{"url", fuzzUrl},
                                            Corpus{"html", fuzzHtml}, Corpus{"incoming", fuzzIncomingAddress},
-                                           Corpus{"page", fuzzPageLayout}, Corpus{"text", fuzzTextLayout}),
+                                           Corpus{"page", fuzzPageLayout}, Corpus{"text", fuzzTextLayout},
+                                           Corpus{"cookie", fuzzCookieHeader}),
                          [](const auto& info) { return std::string(info.param.folder); });
 
 // Too big to keep as files: answers nested 100,000 deep, as a hostile portal sends them.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <openssl/evp.h>
+#include <openssl/pem.h>
 #include <openssl/x509.h>
 
 #include <optional>
@@ -13,6 +14,7 @@
 #include "platform/net/HttpClientLayer.h"
 #include "platform/net/JsonRequestOperation.h"
 #include "platform/net/RequestLog.h"
+#include "platform/net/TransferWorker.h"
 #include "support/VornTest.h"
 
 using namespace platform;
@@ -230,22 +232,63 @@ struct SelfSignedIdentity {
   X509* certificate;
 };
 
+// An https server on loopback with the certificate above, for as long as it lives.
+class LoopbackHttpsServer {
+ public:
+  explicit LoopbackHttpsServer(const SelfSignedIdentity& identity) : server_(identity.certificate, identity.key) {
+    server_.Get("/secret.php", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("{}", "application/json");
+    });
+    server_.set_keep_alive_max_count(1);  // stopping it waits for no idle connection
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    serving_ = std::thread([this] { server_.listen_after_bind(); });
+  }
+  ~LoopbackHttpsServer() {
+    server_.stop();
+    serving_.join();
+  }
+  bool valid() const { return server_.is_valid() && port_ > 0; }
+  std::string url(const std::string& host) const { return "https://" + host + ":" + std::to_string(port_) + "/secret.php"; }
+
+ private:
+  httplib::SSLServer server_;
+  int port_ = 0;
+  std::thread serving_;
+};
+
 TEST_F(HttpClientLayerTransfer, AnHttpsServerWhoseCertificateNoAuthoritySignedIsRefused) {
   SelfSignedIdentity identity;
-  httplib::SSLServer server(identity.certificate, identity.key);
-  ASSERT_TRUE(server.is_valid());
-  server.Get("/secret.php", [](const httplib::Request&, httplib::Response& res) { res.set_content("{}", "application/json"); });
-  const int port = server.bind_to_any_port("127.0.0.1");
-  std::thread serving([&] { server.listen_after_bind(); });
+  LoopbackHttpsServer server(identity);
+  ASSERT_TRUE(server.valid());
   TransferOutcome out;
-  get("https://localhost:" + std::to_string(port) + "/secret.php", out);
-  const bool ended = runUntil([&] { return out.done; });
-  server.stop();
-  serving.join();
-  ASSERT_TRUE(ended);
+  get(server.url("localhost"), out);
+  ASSERT_TRUE(runUntil([&] { return out.done; }));
   ASSERT_TRUE(out.error) << "an answer came through an untrusted connection";
   EXPECT_EQ(out.error->code, kErrorConnectionLost);
   EXPECT_NE(out.error->description.find("not trusted"), std::string::npos) << out.error->description;
+}
+
+TEST_F(HttpClientLayerTransfer, AnHttpsServerIsTrustedOnlyForTheHostItsCertificateNames) {
+  // Its certificate is trusted here: only the host decides.
+  SelfSignedIdentity identity;
+  const std::string authorities = (homeDir() / "authority.pem").string();
+  FILE* file = std::fopen(authorities.c_str(), "w");
+  ASSERT_TRUE(file);
+  PEM_write_X509(file, identity.certificate);
+  std::fclose(file);
+  TransferWorker::setCertificateAuthorities(authorities);
+  LoopbackHttpsServer server(identity);
+  ASSERT_TRUE(server.valid());
+  TransferOutcome named, other;
+  get(server.url("localhost"), named);
+  ASSERT_TRUE(runUntil([&] { return named.done; }));
+  get(server.url("127.0.0.1"), other);
+  ASSERT_TRUE(runUntil([&] { return other.done; }));
+  TransferWorker::setCertificateAuthorities("");
+  EXPECT_FALSE(named.error) << named.error->description;
+  ASSERT_TRUE(other.error) << "an answer came from a server whose certificate names another host";
+  EXPECT_EQ(other.error->code, kErrorConnectionLost);
+  EXPECT_NE(other.error->description.find("not trusted"), std::string::npos) << other.error->description;
 }
 
 TEST_F(HttpClientLayerTransfer, AGetOnAKeptConnectionTheServerDropsGoesOnceMoreOnANewOneAndAPostNever) {
@@ -416,11 +459,13 @@ TEST_F(HttpClientLayerTransfer, APostCarriesExactlyTheGivenBytesAndHeaders) {
   HttpHeaders headers;
   headers.set("Content-Type", "multipart/form-data; boundary=B0");
   TransferOutcome out;
-  client->post(url("/bbs/iphone5/uploadify_api.php?uid=5"), body, headers, succeed(out), fail(out));
+  auto uploading = client->post(url("/bbs/iphone5/uploadify_api.php?uid=5"), body, headers, succeed(out), fail(out));
   TransferOutcome bare;
-  client->post(url("/bbs/iphone5/uploadify_api.php?uid=6"), "raw=1&b", {}, succeed(bare), fail(bare));
+  auto posting = client->post(url("/bbs/iphone5/uploadify_api.php?uid=6"), "raw=1&b", {}, succeed(bare), fail(bare));
   ASSERT_TRUE(runUntil([&] { return out.done && bare.done; }));
   ASSERT_FALSE(out.error);
+  EXPECT_EQ(uploading->request().maxAnswerBytes, kMaxUploadAnswerBytes) << "an upload's answer is a short report";
+  EXPECT_EQ(posting->request().maxAnswerBytes, kMaxApiAnswerBytes);
 
   auto received = portal().requestsTo("/bbs/iphone5/uploadify_api.php");
   ASSERT_EQ(received.size(), 2u);
@@ -509,8 +554,10 @@ TEST_F(HttpClientLayerTransfer, EachRedirectHopIsReportedWithTheHeadersItWentOut
   setRequestLogger([&](const SentRequest& r) { logged.push_back(r); });
   cookies->setCookiesFromHeaders({"sid=s3cret"}, url("/"));
 
+  HttpRequest request = client->requestForUrl("GET", url("/moved.php?step=1"));
+  request.headers.set("Authorization", "Basic bWVtYmVyOnNlY3JldA==");
   TransferOutcome out;
-  get(url("/moved.php?step=1"), out);
+  send(std::move(request), out);
   ASSERT_TRUE(runUntil([&] { return out.done; }));
   ASSERT_FALSE(out.error) << out.error->description;
   ASSERT_TRUE(runUntil([&] { return logged.size() >= 3; }));
@@ -523,9 +570,65 @@ TEST_F(HttpClientLayerTransfer, EachRedirectHopIsReportedWithTheHeadersItWentOut
   EXPECT_EQ(logged[1].headers.get("Cookie"), "sid=s3cret");
   EXPECT_EQ(logged[2].redirectHop, 2);
   EXPECT_EQ(logged[2].url, otherHost + "/final.php");
+  EXPECT_EQ(logged[1].headers.get("Authorization"), "Basic bWVtYmVyOnNlY3JldA==");
   EXPECT_FALSE(logged[2].headers.has("Cookie")) << "the cookie stays with its host";
+  EXPECT_FALSE(logged[2].headers.has("Authorization")) << "so do the credentials";
   EXPECT_EQ(logged[2].headers.get("Host"), "localhost:" + std::to_string(portal().port()));
+  EXPECT_EQ(portal().requestsTo("/there.php").at(0).header("Authorization"), "Basic bWVtYmVyOnNlY3JldA==");
   EXPECT_EQ(portal().requestsTo("/final.php").at(0).header("Cookie"), "");
+  EXPECT_EQ(portal().requestsTo("/final.php").at(0).header("Authorization"), "");
+}
+
+TEST_F(HttpClientLayerTransfer, ARedirectKeepsOrDropsTheMethodAndBodyAsBrowsersDo) {
+  portal().addHandler("/landed.php", [](const ReceivedRequest& r) {
+    PortalAnswer a;
+    a.body = R"({"method":")" + r.method + R"("})";
+    return a;
+  });
+  struct Case {
+    const char* method;
+    int status;
+    const char* landsAs;
+    bool keepsBody;
+  } cases[] = {
+      {"POST", 301, "GET", false}, {"POST", 302, "GET", false}, {"POST", 303, "GET", false},
+      {"GET", 303, "GET", false},  {"POST", 307, "POST", true}, {"POST", 308, "POST", true},
+      {"GET", 302, "GET", false},  {"PUT", 307, "PUT", true},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string from = "/redirect" + std::to_string(++n) + ".php";
+    SCOPED_TRACE(std::string(c.method) + " answered " + std::to_string(c.status));
+    RouteOverride moved;
+    moved.status = c.status;
+    moved.location = url("/landed.php?n=" + std::to_string(n));
+    portal().overrideRoute(from, moved);
+    HttpRequest request = client->requestForUrl(c.method, url(from));
+    if (std::string(c.method) != "GET") request.body = "a=1";
+    TransferOutcome out;
+    send(std::move(request), out);
+    ASSERT_TRUE(runUntil([&] { return out.done; }));
+    ASSERT_FALSE(out.error) << out.error->description;
+    ASSERT_EQ(portal().requestsTo(from).size(), 1u);
+    const auto landed = portal().requestsTo("/landed.php");
+    ASSERT_EQ(landed.size(), static_cast<std::size_t>(n));
+    EXPECT_EQ(landed.back().method, c.landsAs);
+    EXPECT_EQ(landed.back().body, c.keepsBody ? "a=1" : "");
+  }
+}
+
+TEST_F(HttpClientLayerTransfer, RedirectsEndAfterTheTenthWithAFailure) {
+  RouteOverride loop;
+  loop.status = 302;
+  loop.location = url("/loop.php");
+  portal().overrideRoute("/loop.php", loop);
+  TransferOutcome out;
+  get(url("/loop.php"), out);
+  ASSERT_TRUE(runUntil([&] { return out.done; }));
+  ASSERT_TRUE(out.error);
+  EXPECT_EQ(out.error->code, kErrorConnectionLost);
+  EXPECT_NE(out.error->description.find("10"), std::string::npos) << out.error->description;
+  EXPECT_EQ(portal().requestsTo("/loop.php").size(), 11u) << "the request and ten redirects";
 }
 
 TEST_F(HttpClientLayerTransfer, DestroyingTheClientWithTransfersInFlightDropsTheirBlocks) {

@@ -52,6 +52,8 @@ TEST(HttpRequestBuilding, PictureRequestsAcceptImagesAndCarryNoCookie) {
   EXPECT_EQ(request.headers.get("Accept"), "image/*");
   EXPECT_FALSE(request.headers.has("Cookie"));
   EXPECT_FALSE(request.shouldHandleCookies);
+  EXPECT_EQ(request.maxAnswerBytes, kMaxPictureAnswerBytes);
+  EXPECT_EQ(client.requestForUrl("GET", "http://127.0.0.1:1/a.php").maxAnswerBytes, kMaxApiAnswerBytes);
 }
 
 TEST(HttpRequestBuilding, TheJsonKindTakesJsonPathsAndJsonAcceptHeaders) {
