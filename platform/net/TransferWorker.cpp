@@ -226,19 +226,19 @@ struct TransferWorker::Engine::Transfer {
     return n;
   }
 
-  // The end of an answer's header block: the answer that is kept (not one that
-  // is followed elsewhere, nor an interim one) may not declare more than its
-  // bound, and gets room for what it declares.
+  // The end of an answer's header block: an answer (not an interim one) may
+  // not declare more than its bound, and the one that is kept (not followed
+  // elsewhere) gets room for what it declares.
   size_t headerBlockEnded(size_t n) {
-    if (blockStatus < 200 || request->method == "HEAD") return n;
-    if (followedRedirect(blockStatus) && response.headers.has("Location")) return n;
-    if (declaredLength < 0) return n;
+    if (blockStatus < 200 || request->method == "HEAD" || declaredLength < 0) return n;
     if (static_cast<unsigned long long>(declaredLength) > request->maxAnswerBytes) {
       refusal = "the answer declares " + std::to_string(declaredLength) + " bytes, more than the " +
                 std::to_string(request->maxAnswerBytes) + " it may take";
       return 0;  // ends the transfer before its body is read
     }
-    response.body.reserve(static_cast<std::size_t>(declaredLength));
+    if (!(followedRedirect(blockStatus) && response.headers.has("Location"))) {
+      response.body.reserve(static_cast<std::size_t>(declaredLength));
+    }
     return n;
   }
 

@@ -143,9 +143,11 @@ class SilentProxy {
     getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
     port_ = ntohs(addr.sin_port);
     setenv("http_proxy", ("http://127.0.0.1:" + std::to_string(port_)).c_str(), 1);
+    setenv("https_proxy", ("http://127.0.0.1:" + std::to_string(port_)).c_str(), 1);
   }
   ~SilentProxy() {
     unsetenv("http_proxy");
+    unsetenv("https_proxy");
     close(fd_);
   }
   // Waits up to `seconds` of real time for a connection to arrive.
@@ -181,9 +183,10 @@ TEST_F(HttpFailuresWithoutServer, AProxyFromTheEnvironmentCarriesOnlyRequestsToO
   }
   EXPECT_FALSE(proxy.connectionArrives(0));
   // Another machine's address goes to the proxy, even when it differs from a
-  // loopback one only after its host.
+  // loopback one only after its host; an https one through a tunnel.
   for (const std::string& address : std::vector<std::string>{"http://portal.example.invalid" + port + "/a.php",
-                                    "http://127.0.0.1" + port + "@portal.example.invalid/a.php"}) {
+                                    "http://127.0.0.1" + port + "@portal.example.invalid/a.php",
+                                    "https://portal.example.invalid/a.php"}) {
     SCOPED_TRACE(address);
     FailureOutcome out;
     auto [ok, fail] = recordInto(out);
