@@ -77,6 +77,22 @@ bool PortalHosts::isPortalUrl(std::string_view url) {
   return false;
 }
 
+std::string PortalHosts::stableAddress(std::string_view url) {
+  std::lock_guard lock(table().mutex);
+  for (std::size_t i = 0; i < kPortalHostCount; ++i) {
+    const std::string& base = table().bases[i];
+    if (base.empty() || url.substr(0, base.size()) != base) continue;
+    const std::string_view rest = url.substr(base.size());
+    // The base ends where the address's host and port do.
+    if (!rest.empty() && rest.front() != '/' && rest.front() != '?' && rest.front() != '#') continue;
+    std::string stable(kRoleNames[i]);
+    stable += ':';
+    stable += rest;
+    return stable;
+  }
+  return std::string(url);
+}
+
 std::string PortalHosts::urlWithId(PortalHost role, std::string_view pathFormat, std::string_view id) {
   return url(role, platform::replaceAll(std::string(pathFormat), "%@", platform::escapeQueryComponent(std::string(id))));
 }

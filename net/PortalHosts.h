@@ -46,6 +46,12 @@ class PortalHosts {
   // scheme, host and port; Weibo's API is not one): only such addresses may
   // carry the signed-in user's cookie.
   static bool isPortalUrl(std::string_view url);
+
+  // The address with the base address of the first role it starts with put as
+  // that role's name and ":" ("forum:/bbs/list.php"); any other address as
+  // given. An answer stored by this name is found again when the portal comes
+  // up at another address (the demo portal takes a new port at every start).
+  static std::string stableAddress(std::string_view url);
 };
 
 }  // namespace vorn

@@ -191,7 +191,9 @@ std::string Vorn5APIClient::convertDataPathToSavePath(const platform::Value& val
 }
 
 std::string Vorn5APIClient::cacheKey(const std::string& url, const platform::Value& parameters, bool typed) {
-  std::string key = convertDataPathToSavePath(std::string_view(url));
+  // A portal address is named by its host role: what one run stored, the next
+  // finds, wherever the portal answers then.
+  std::string key = convertDataPathToSavePath(std::string_view(PortalHosts::stableAddress(url)));
   for (const std::string& name : sortedNames(parameters)) {
     const platform::Value& value = platform::valueFor(parameters, name);
     key += name;

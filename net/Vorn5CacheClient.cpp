@@ -1,9 +1,13 @@
 #include "net/Vorn5CacheClient.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <vector>
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Plist.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/ImageDownloadCache.h"
 
@@ -43,6 +47,35 @@ std::string Vorn5CacheClient::imgCacheDir() const { return cachesFolder(kTempCac
 void Vorn5CacheClient::init() {
   platform::createDirectory(cacheDir());
   platform::createDirectory(permCacheDir());
+  platform::dispatchBackground([folder = cacheDir()] { trimFolder(folder, kMaxDataCacheFolderBytes); });
+}
+
+void Vorn5CacheClient::trimFolder(const std::string& folder, std::uint64_t maxBytes) {
+  namespace fs = std::filesystem;
+  struct Stored {
+    fs::path path;
+    fs::file_time_type written;
+    std::uint64_t bytes;
+  };
+  std::vector<Stored> files;
+  std::uint64_t total = 0;
+  std::error_code error;
+  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+    std::error_code statError;
+    if (!it->is_regular_file(statError) || statError) continue;
+    const auto bytes = it->file_size(statError);
+    const auto written = it->last_write_time(statError);
+    if (statError) continue;
+    files.push_back({it->path(), written, bytes});
+    total += bytes;
+  }
+  if (total <= maxBytes) return;
+  std::sort(files.begin(), files.end(), [](const Stored& a, const Stored& b) { return a.written < b.written; });
+  for (const auto& file : files) {
+    if (total <= maxBytes) break;
+    std::error_code removeError;
+    if (fs::remove(file.path, removeError)) total -= file.bytes;
+  }
 }
 
 bool Vorn5CacheClient::saveInto(const std::string& folder, const platform::Value& object,

@@ -26,6 +26,9 @@ inline constexpr char kPermImageCacheDir[] = "PermCache";
 // An answer whose stored form would be larger than this is not cached: reading
 // it back at launch would hold up the main loop.
 inline constexpr std::size_t kMaxCachedAnswerBytes = 2 * 1024 * 1024;
+// The stored answers together stay under this: once the folder holds more, the
+// answers written longest ago go first.
+inline constexpr std::uint64_t kMaxDataCacheFolderBytes = 32u * 1024 * 1024;
 
 class Vorn5CacheClient {
  public:
@@ -38,8 +41,12 @@ class Vorn5CacheClient {
   std::string imgCacheDir() const;   // Caches/TempCache
 
   // Creates the answer and kept folders when absent (done once when the shared
-  // client is made; tests call it after changing the home folder).
+  // client is made; tests call it after changing the home folder), and trims
+  // the stored answers to kMaxDataCacheFolderBytes on a worker.
   void init();
+  // Removes the files of `folder` written longest ago until the rest take at
+  // most `maxBytes`.
+  static void trimFolder(const std::string& folder, std::uint64_t maxBytes);
 
   // Writes `object` under the key: a data value as its bytes, anything else as
   // a property list. Returns whether the file now holds it.

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "net/PortalHosts.h"
 #include "net/PortalTest.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Plist.h"
@@ -92,6 +93,24 @@ TEST_F(Vorn5APIClientTest, StoredAnswerArrivesAfterTheCallReturnsWithTheMarkerAn
   EXPECT_EQ(outcome.error->code, 2014);
   EXPECT_TRUE(Vorn5APIClient::isCacheMarker(outcome.error));
   EXPECT_TRUE(portal().requestsTo(kListPath).empty());
+}
+
+TEST_F(Vorn5APIClientTest, AnAnswerStoredWhileThePortalAnsweredAtAnotherPortIsFoundAgain) {
+  // An earlier run's demo portal answered on another port; this run's asks its own.
+  const std::string here = PortalHosts::baseUrl(PortalHost::Forum);
+  const platform::Value p = params({{"offset", "0"}});
+  PortalHosts::setAllBaseUrls("http://127.0.0.1:9");
+  ASSERT_TRUE(caches().saveCache(platform::dataValue(std::string("stored last run")),
+                                 Vorn5APIClient::cacheKey("http://127.0.0.1:9" + std::string(kListPath), p, false)));
+  PortalHosts::setAllBaseUrls(here);
+  const Outcome outcome = request(kListPath, p, true, true, true);
+  EXPECT_EQ(outcome.text(), "stored last run");
+  EXPECT_TRUE(Vorn5APIClient::isCacheMarker(outcome.error));
+  // Addresses of other hosts, and of the portal's host at another port, keep their own keys.
+  EXPECT_NE(Vorn5APIClient::cacheKey("http://127.0.0.1:9" + std::string(kListPath), p, false),
+            Vorn5APIClient::cacheKey(url(kListPath), p, false));
+  EXPECT_EQ(Vorn5APIClient::cacheKey("http://elsewhere.example/cms/list.php", platform::Value(), false),
+            "datahttp:elsewhereexamplecmslistphp");
 }
 
 TEST_F(Vorn5APIClientTest, FreshAnswerIsStoredOnlyWhenAskedAndThenServedFromTheStore) {

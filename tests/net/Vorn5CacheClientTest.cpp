@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <filesystem>
 #include <string>
 
 #include "net/Vorn5CacheClient.h"
@@ -85,6 +87,22 @@ TEST_F(Vorn5CacheClientTest, KeysFromOutsideTextNeverLeaveTheirFolder) {
   // Names that cannot be made safe are never stored.
   EXPECT_FALSE(cache().saveCache(platform::dataValue(std::string("x")), ".."));
   EXPECT_FALSE(cache().loadCacheWithKey(".."));
+}
+
+TEST_F(Vorn5CacheClientTest, TrimmingKeepsTheAnswersWrittenLastWithinTheBound) {
+  const std::string folder = cache().cacheDir();
+  const auto longAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+  for (int i = 0; i < 5; ++i) {
+    const std::string path = platform::joinPath(folder, "answer" + std::to_string(i));
+    ASSERT_TRUE(platform::writeFileAtomically(path, std::string(100, 'a')));
+    std::filesystem::last_write_time(path, longAgo + std::chrono::minutes(i));
+  }
+  Vorn5CacheClient::trimFolder(folder, 500);
+  for (int i = 0; i < 5; ++i) EXPECT_TRUE(cache().loadCacheWithKey("answer" + std::to_string(i))) << "within the bound";
+  Vorn5CacheClient::trimFolder(folder, 250);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(cache().loadCacheWithKey("answer" + std::to_string(i)).has_value(), i >= 3) << i;
+  }
 }
 
 TEST_F(Vorn5CacheClientTest, AdvertPicturesMeetUnderTheAddressWithoutSlashes) {
