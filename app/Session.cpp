@@ -50,11 +50,15 @@ std::string Session::portalRequestLog() const { return portal_ ? portal_->reques
 namespace {
 // A launch bench starts a fresh process per sample and names a file here: when
 // the screen is first drawn after launch, the session writes into it the
-// process's CPU seconds from exec until then and the longest main-loop task by
-// the thread's CPU (Application::launch() counted as one), as two numbers.
+// process's CPU seconds from exec until then, the longest main-loop task by
+// the thread's CPU (Application::launch() counted as one), the main thread's
+// CPU seconds, and the real seconds since the moment the bench names in
+// kLaunchStartedVariable (its monotonic clock just before it started the
+// process; 0 without it), as four numbers.
 constexpr char kLaunchReportVariable[] = "VORN_LAUNCH_REPORT";
+constexpr char kLaunchStartedVariable[] = "VORN_LAUNCH_STARTED";
 
-double cpuSeconds(clockid_t clock) {
+double clockSeconds(clockid_t clock) {
   timespec t{};
   clock_gettime(clock, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
@@ -66,10 +70,13 @@ void Session::screenDrawn() {
   reported_ = true;
   const char* report = std::getenv(kLaunchReportVariable);
   if (!report) return;
-  const double process = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+  const double process = clockSeconds(CLOCK_PROCESS_CPUTIME_ID);
+  const double mainThread = clockSeconds(CLOCK_THREAD_CPUTIME_ID);
+  const char* started = std::getenv(kLaunchStartedVariable);
+  const double wall = started ? clockSeconds(CLOCK_MONOTONIC) - std::strtod(started, nullptr) : 0;
   const double longest = std::max(launchCpuSeconds_, platform::RunLoop::main().taskStatistics().longestSeconds);
   if (FILE* f = std::fopen(report, "w")) {
-    std::fprintf(f, "%.6f %.6f\n", process, longest);
+    std::fprintf(f, "%.6f %.6f %.6f %.6f\n", process, longest, mainThread, wall);
     std::fclose(f);
   }
 }
@@ -157,9 +164,9 @@ bool Session::launch(const platform::Value& launchOptions) {
   log_->setLaunchTime(platform::currentTime());
   platform::services::UsageAnalytics::shared().setTimeOrigin(platform::currentTime());
   app.setDelegate(VornAppDelegate::shared());
-  const double before = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+  const double before = clockSeconds(CLOCK_THREAD_CPUTIME_ID);
   launched_ = app.launch(launchOptions.is_object() ? launchOptions : platform::Value());
-  launchCpuSeconds_ = cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - before;
+  launchCpuSeconds_ = clockSeconds(CLOCK_THREAD_CPUTIME_ID) - before;
   return launched_;
 }
 

@@ -352,7 +352,7 @@ TEST_F(ShellTest, ExpectRequestFindsTheParametersOfAFormBody) {
 }
 
 // A launch bench names a report file in the environment: the run writes the
-// process's CPU and the longest main-loop task into it when the screen is first
+// process's CPU, the longest main-loop task and the main thread's CPU into it when the screen is first
 // drawn after launch, not before launch and not at the end of a run that drew
 // nothing.
 TEST_F(ShellTest, TheLaunchReportIsWrittenWhenTheScreenIsFirstDrawnAfterLaunch) {
@@ -366,8 +366,10 @@ TEST_F(ShellTest, TheLaunchReportIsWrittenWhenTheScreenIsFirstDrawnAfterLaunch) 
   ::unsetenv("VORN_LAUNCH_REPORT");
   platform::RunLoop::main().setTaskTiming(false);
   std::ifstream in(report);
-  double processSeconds = -1, longestSeconds = -1;
-  ASSERT_TRUE(in >> processSeconds >> longestSeconds);
+  double processSeconds = -1, longestSeconds = -1, mainThreadSeconds = -1, wallSeconds = -1;
+  ASSERT_TRUE(in >> processSeconds >> longestSeconds >> mainThreadSeconds >> wallSeconds);
   EXPECT_GT(longestSeconds, 0);  // launch() at least
-  EXPECT_GE(processSeconds, longestSeconds);
+  EXPECT_GE(mainThreadSeconds, longestSeconds);
+  EXPECT_GE(processSeconds, mainThreadSeconds);
+  EXPECT_EQ(wallSeconds, 0) << "no start named";
 }
