@@ -25,6 +25,7 @@ namespace {
 // As many as browsers follow before they give up on an address.
 constexpr long kMaxRedirects = 10;
 constexpr std::size_t kIdleHandles = 8;
+constexpr long kReadBufferBytes = 256 * 1024;
 constexpr std::size_t kKnownOrigins = 64;
 
 using Clock = std::chrono::steady_clock;
@@ -367,6 +368,8 @@ bool TransferWorker::Engine::begin(std::uint64_t id, std::shared_ptr<const HttpR
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    // Large answers arrive in fewer reads, so in fewer turns of the thread that serves them.
+    curl_easy_setopt(e, CURLOPT_BUFFERSIZE, kReadBufferBytes);
   }
   // A kept handle comes back as its last transfer left it (resetting it and
   // setting it up anew costs a loopback request a tenth of its time): every
