@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/DesktopFinger.h"
+#include "app/TurnedPicture.h"
 #include "app/WheelDrag.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/TextField.h"
@@ -24,7 +25,9 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/ScreenFrames.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Device.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"
 #endif
@@ -99,18 +102,21 @@ double now() { return platform::RunLoop::main().now(); }
 // SDL, once loaded (see startVideo).
 const SdlLibrary* gSdl = nullptr;
 
-// Escape: a finger from the left edge across the screen, moved on the main loop.
-void swipeBack(DesktopFinger& finger, double screenHeight) {
+// Escape: a finger from the left edge across the screen as the person sees
+// it (turned with a turned interface), moved on the main loop.
+void swipeBack(DesktopFinger& finger) {
   if (finger.isDown()) return;
-  double y = screenHeight / 2;
-  finger.press({kSwipeStartX, y}, 1);
+  const platform::Size screen = platform::Screen::mainScreen().bounds().size;
+  const bool across = platform::isLandscape(platform::Application::sharedApplication().interfaceOrientation());
+  const double y = (across ? screen.width : screen.height) / 2;
+  finger.press(platform::Window::pointFromInterface({kSwipeStartX, y}), 1);
   auto& loop = platform::RunLoop::main();
   for (int i = 1; i <= kSwipeSteps; ++i) {
-    double x = kSwipeStartX + (kSwipeEndX - kSwipeStartX) * i / kSwipeSteps;
+    const Point at = platform::Window::pointFromInterface({kSwipeStartX + (kSwipeEndX - kSwipeStartX) * i / kSwipeSteps, y});
     bool last = i == kSwipeSteps;
-    loop.schedule(kSwipeDuration * i / kSwipeSteps, [&finger, x, y, last] {
-      if (last) finger.lift({x, y});
-      else finger.move({x, y});
+    loop.schedule(kSwipeDuration * i / kSwipeSteps, [&finger, at, last] {
+      if (last) finger.lift(at);
+      else finger.move(at);
     });
   }
 }
@@ -158,10 +164,18 @@ class ScreenTexture {
  public:
   explicit ScreenTexture(Sdl& sdl) : sdl_(sdl) {}
 
+  // The device as it is held: the picture is shown turned with it.
+  void setOrientation(platform::DeviceOrientation orientation) { orientation_ = orientation; }
+  platform::DeviceOrientation orientation() const { return orientation_; }
+  // The shown picture's size in points.
+  platform::Size shownPoints() const {
+    return shownSize(platform::Screen::mainScreen().bounds().size, orientation_);
+  }
+
   bool setScale(double scale) {
-    auto& screen = platform::Screen::mainScreen();
-    int w = static_cast<int>(std::lround(screen.bounds().width() * scale));
-    int h = static_cast<int>(std::lround(screen.bounds().height() * scale));
+    const platform::Size shown = shownPoints();
+    int w = static_cast<int>(std::lround(shown.width * scale));
+    int h = static_cast<int>(std::lround(shown.height * scale));
     if (sdl_.texture && w == width_ && h == height_) return true;
     if (sdl_.texture) gSdl->DestroyTexture(sdl_.texture);
     sdl_.texture = gSdl->CreateTexture(sdl_.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
@@ -177,19 +191,22 @@ class ScreenTexture {
   bool fitToWindow() {
     int w = 0, h = 0;
     gSdl->GetRendererOutputSize(sdl_.renderer, &w, &h);
-    auto bounds = platform::Screen::mainScreen().bounds();
-    double fit = std::min({kMostPixelsAPoint, w / bounds.width(), h / bounds.height()});
+    const platform::Size shown = shownPoints();
+    double fit = std::min({kMostPixelsAPoint, w / shown.width, h / shown.height});
     return setScale(std::max(kFewestPixelsAPoint, std::floor(fit * 100) / 100));
   }
 
-  void upload(const platform::render::Bitmap& picture) {
+  void upload(const platform::render::Bitmap& screenPicture) {
     // The picture's R, G, B, A bytes are SDL's RGBA32 (premultiplied over the
     // opaque black of an empty screen, so it shows as is).
+    const auto picture = shownPicture(screenPicture, orientation_);
     if (picture.width() == width_ && picture.height() == height_)
       gSdl->UpdateTexture(sdl_.texture, nullptr, picture.data(), picture.stride());
   }
-  // Only the parts of the picture a frame drew again (screen points).
+  // Only the parts of the picture a frame drew again (screen points); a
+  // turned picture goes whole.
   void uploadParts(const platform::render::Bitmap& picture, const std::vector<platform::Rect>& parts) {
+    if (shownQuarterTurns(orientation_) != 0) return upload(picture);
     if (picture.width() != width_ || picture.height() != height_) return;
     for (const auto& part : parts) {
       const int left = std::clamp(static_cast<int>(std::floor(part.x() * scale_)) - 1, 0, width_);
@@ -214,7 +231,23 @@ class ScreenTexture {
   double scale_ = 2;
   int width_ = 0;
   int height_ = 0;
+  platform::DeviceOrientation orientation_ = platform::DeviceOrientation::Portrait;
 };
+
+// Ctrl+Left and Ctrl+Right turn the device a quarter either way, as a phone
+// simulator's keys do; the window turns with it, keeping its scale.
+void turnDevice(Sdl& sdl, ScreenTexture& texture, bool counterClockwise) {
+  auto& device = platform::Device::currentDevice();
+  device.setOrientation(quarterTurnOf(device.orientation(), counterClockwise));
+  texture.setOrientation(device.orientation());
+  const platform::Size shown = texture.shownPoints();
+  const double scale = texture.scale();
+  gSdl->SetWindowMinimumSize(sdl.window, static_cast<int>(shown.width * kFewestPixelsAPoint),
+                             static_cast<int>(shown.height * kFewestPixelsAPoint));
+  gSdl->SetWindowSize(sdl.window, static_cast<int>(std::lround(shown.width * scale)),
+                      static_cast<int>(std::lround(shown.height * scale)));
+  texture.setScale(scale);
+}
 
 // The display's usable area around where the window opens.
 void usableDisplayArea(int& width, int& height) {
@@ -280,7 +313,11 @@ int runDesktopWindow(const WindowOptions& options) {
   platform::render::ScreenFrames frames;
   DesktopFinger finger;  // the mouse
   WheelDrag wheel;       // the wheel's drags
-  auto toPoints = [&texture](int x, int y) { return Point{x / texture.scale(), y / texture.scale()}; };
+  // A pointer on the shown picture, in the screen's own points.
+  auto toPoints = [&texture, &screen](int x, int y) {
+    return screenPointOfShown({x / texture.scale(), y / texture.scale()}, screen.bounds().size,
+                              texture.orientation());
+  };
   bool running = true;
   while (running) {
     *wakePending = false;
@@ -335,7 +372,15 @@ int runDesktopWindow(const WindowOptions& options) {
         case SDL_KEYDOWN: {
           auto* r = platform::Responder::currentFirstResponder();
           bool typing = r && r->acceptsText();
+          const bool control = (e.key.keysym.mod & KMOD_CTRL) != 0;
           switch (e.key.keysym.sym) {
+            case SDLK_LEFT:
+            case SDLK_RIGHT:
+              if (control && !finger.isDown()) {
+                turnDevice(sdl, texture, e.key.keysym.sym == SDLK_LEFT);
+                frames.invalidate();
+              }
+              break;
             case SDLK_BACKSPACE:
               if (typing) r->deleteBackward();
               break;
@@ -344,7 +389,7 @@ int runDesktopWindow(const WindowOptions& options) {
               if (typing) r->pressReturn();
               break;
             case SDLK_ESCAPE:
-              swipeBack(finger, screen.bounds().height());
+              swipeBack(finger);
               break;
             default:
               break;

@@ -329,6 +329,12 @@ const std::map<std::string, Parser>& parsers() {
          c.texts.push_back(*w);
          return true;
        }},
+      {"turn", [](LineReader& r, Command& c) {
+         auto w = r.word();
+         if (!oneOf(w, {"portrait", "landscape-left", "landscape-right", "upside-down"})) return false;
+         c.texts.push_back(*w);
+         return true;
+       }},
       {"defaults-set", [](LineReader& r, Command& c) {
          if (!defaultsKey(r, c)) return false;
          c.json = r.jsonToEnd();

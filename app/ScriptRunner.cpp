@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Session.h"
+#include "app/TurnedPicture.h"
 #include "net/Vorn5APIClient.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/RunLoop.h"
@@ -19,6 +20,7 @@
 #include "platform/services/SpeechRecognizer.h"
 #include "platform/services/WeiboConnect.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Device.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/View.h"
@@ -120,6 +122,17 @@ void ScriptRunner::waitVirtual(double seconds) {
   }
 }
 
+namespace {
+// The device as a script names its turns.
+platform::DeviceOrientation deviceOrientationNamed(const std::string& name) {
+  using platform::DeviceOrientation;
+  if (name == "landscape-left") return DeviceOrientation::LandscapeLeft;
+  if (name == "landscape-right") return DeviceOrientation::LandscapeRight;
+  if (name == "upside-down") return DeviceOrientation::PortraitUpsideDown;
+  return DeviceOrientation::Portrait;
+}
+}  // namespace
+
 int ScriptRunner::execute(const Command& c) {
   auto& loop = platform::RunLoop::main();
   auto& app = platform::Application::sharedApplication();
@@ -128,6 +141,13 @@ int ScriptRunner::execute(const Command& c) {
   if (name == "launch") {
     if (session_.isLaunched()) return unusable(c, "the application is already running");
     session_.launch(c.json ? *c.json : Value());
+    loop.runUntilIdle();
+    return kScriptDone;
+  }
+  if (name == "turn") {
+    // The sensor's report alone: the rotation it sets off takes its time, as
+    // any animation does.
+    platform::Device::currentDevice().setOrientation(deviceOrientationNamed(c.texts.at(0)));
     loop.runUntilIdle();
     return kScriptDone;
   }
@@ -278,13 +298,17 @@ void ScriptRunner::setNetworkStatus(int status) {
 }
 
 namespace {
+// A script's points are the interface's as a person sees it: in landscape,
+// with the screen's long side across.
+platform::Point windowPointOf(const Target& t) { return platform::Window::pointFromInterface({t.x, t.y}); }
+
 std::shared_ptr<platform::View> findTarget(const Target& t) {
   using platform::TestDriver;
   switch (t.kind) {
     case Target::Kind::Text: return TestDriver::findByText(t.text);
     case Target::Kind::Tag: return TestDriver::findByTag(t.tag);
     case Target::Kind::Class: return TestDriver::findByClass(t.text);
-    case Target::Kind::Point: return TestDriver::viewAt({t.x, t.y});
+    case Target::Kind::Point: return TestDriver::viewAt(windowPointOf(t));
   }
   return nullptr;
 }
@@ -321,7 +345,7 @@ int ScriptRunner::driveScreen(const Command& c) {
   std::shared_ptr<platform::View> target;
   if (c.target && c.target->kind == Target::Kind::Point && name != "dump") {
     // A point is touched where it is, whatever lies under it.
-    const platform::Point p{c.target->x, c.target->y};
+    const platform::Point p = windowPointOf(*c.target);
     if (name == "tap") TestDriver::tapAt(p);
     else if (name == "doubletap") TestDriver::doubleTapAt(p);
     else if (name == "longpress") TestDriver::longPressAt(p, c.numbers.empty() ? 1.0 : c.numbers[0]);
@@ -351,7 +375,8 @@ int ScriptRunner::driveScreen(const Command& c) {
     out_ << TestDriver::dump(target.get()) << "\n";
   } else if (name == "screenshot") {
     std::string dir = screenshotDir_.empty() ? session_.options().out : screenshotDir_;
-    const auto picture = platform::render::renderScreen();
+    const auto picture =
+        shownPicture(platform::render::renderScreen(), platform::Device::currentDevice().orientation());
     session_.screenDrawn();
     if (!picture.writePng(platform::joinPath(dir, c.texts.at(0)))) return fail(c, "cannot write " + c.texts[0]);
   } else if (name == "expect-text" || name == "expect-no-text") {

@@ -52,6 +52,7 @@ Loaded loadSdl() {
   VORN_SDL(CreateWindow);
   VORN_SDL(DestroyWindow);
   VORN_SDL(SetWindowMinimumSize);
+  VORN_SDL(SetWindowSize);
   VORN_SDL(CreateRenderer);
   VORN_SDL(DestroyRenderer);
   VORN_SDL(GetRendererOutputSize);

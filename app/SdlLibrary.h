@@ -18,6 +18,7 @@ struct SdlLibrary {
   decltype(&SDL_CreateWindow) CreateWindow;
   decltype(&SDL_DestroyWindow) DestroyWindow;
   decltype(&SDL_SetWindowMinimumSize) SetWindowMinimumSize;
+  decltype(&SDL_SetWindowSize) SetWindowSize;
   decltype(&SDL_CreateRenderer) CreateRenderer;
   decltype(&SDL_DestroyRenderer) DestroyRenderer;
   decltype(&SDL_GetRendererOutputSize) GetRendererOutputSize;

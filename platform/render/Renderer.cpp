@@ -631,7 +631,9 @@ class TreePainter {
 // Draws the status bar; returns when its clock shows the next minute.
 double paintStatusBar(cairo_t* cr, double time, double scale) {
   auto& app = Application::sharedApplication();
-  if (app.isStatusBarHidden()) return std::numeric_limits<double>::infinity();
+  // A phone of this system shows no status bar while its interface is turned
+  // on its side.
+  if (app.isStatusBarHidden() || isLandscape(app.statusBarOrientation())) return std::numeric_limits<double>::infinity();
   PaintContext context{cr, time, scale};
   double width = Screen::mainScreen().bounds().width();
   Color ink = app.statusBarStyle() == StatusBarStyle::LightContent ? Color::white() : Color::black();

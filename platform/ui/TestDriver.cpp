@@ -263,20 +263,10 @@ std::shared_ptr<View> TestDriver::dragFrom(Point p, double dx, double dy, double
 std::shared_ptr<View> TestDriver::edgeSwipe(double fromX, double toX, double seconds) {
   // Along the interface as the person sees it: in landscape the screens are
   // turned in the window, and so is the swipe.
-  auto& app = Application::sharedApplication();
-  Size screen = Screen::mainScreen().bounds().size;
-  bool turned = isLandscape(app.interfaceOrientation());
-  Size face = turned ? Size{screen.height, screen.width} : screen;
-  auto window = app.keyWindow();
-  if (!window && !app.windows().empty()) window = app.windows().back();
-  Point down = window ? window->interfaceDown(1) : Point{0, 1};
-  Point right{down.y, -down.x};
-  auto toWindow = [&](Point p) {
-    double dx = p.x - face.width / 2, dy = p.y - face.height / 2;
-    return Point{screen.width / 2 + right.x * dx + down.x * dy, screen.height / 2 + right.y * dx + down.y * dy};
-  };
-  double y = face.height / 2;
-  return dragPath({toWindow({fromX, y}), toWindow({toX, y})}, seconds);
+  const Size screen = Screen::mainScreen().bounds().size;
+  const double y = (isLandscape(Application::sharedApplication().interfaceOrientation()) ? screen.width
+                                                                                         : screen.height) / 2;
+  return dragPath({Window::pointFromInterface({fromX, y}), Window::pointFromInterface({toX, y})}, seconds);
 }
 
 // Device.

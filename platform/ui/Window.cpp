@@ -5,6 +5,7 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
 
 namespace platform {
@@ -68,6 +69,15 @@ void Window::layoutForInterfaceOrientation() {
 
 Point Window::interfaceDown(double distance) const {
   return turnFor(Application::sharedApplication().interfaceOrientation()).applyToVector({0, distance});
+}
+
+Point Window::pointFromInterface(Point interfacePoint) {
+  const auto o = Application::sharedApplication().interfaceOrientation();
+  const Size screen = Screen::mainScreen().bounds().size;
+  const Size face = isLandscape(o) ? Size{screen.height, screen.width} : screen;
+  const Point turned =
+      turnFor(o).applyToVector({interfacePoint.x - face.width / 2, interfacePoint.y - face.height / 2});
+  return {screen.width / 2 + turned.x, screen.height / 2 + turned.y};
 }
 
 void Window::makeKeyAndVisible() {

@@ -45,6 +45,9 @@ class Window : public View {
   // The way towards the bottom of the interface, `distance` points long, in
   // window coordinates.
   Point interfaceDown(double distance) const;
+  // Where a point of the interface as a person sees it (in landscape, the
+  // screen's long side across) lies in the windows' portrait coordinates.
+  static Point pointFromInterface(Point interfacePoint);
 
   void makeKeyAndVisible();
   void makeKeyWindow();

@@ -18,9 +18,10 @@ TEST(ScriptTest, ReadsEveryArgumentShape) {
       "location denied\n"
       "pick 0,2,5\n"
       "expect-request /cms/interface/5.0/list.php {\"type\": \"1\"}\n"
-      "defaults-set ThemeMode \"ThemeModeBlack\"\n");
+      "defaults-set ThemeMode \"ThemeModeBlack\"\n"
+      "turn landscape-left\n");
   ASSERT_FALSE(s.error) << s.error->message;
-  ASSERT_EQ(s.commands.size(), 12u);
+  ASSERT_EQ(s.commands.size(), 13u);
   EXPECT_EQ(s.commands[0].name, "launch");
   EXPECT_EQ(s.commands[0].line, 2);
   EXPECT_EQ(platform::intValueOf(*s.commands[0].json, "type"), 1);
@@ -37,6 +38,7 @@ TEST(ScriptTest, ReadsEveryArgumentShape) {
   EXPECT_EQ(s.commands[10].texts.at(0), "/cms/interface/5.0/list.php");
   EXPECT_EQ(platform::textOf(*s.commands[10].json, "type"), "1");
   EXPECT_EQ(s.commands[11].json->get<std::string>(), "ThemeModeBlack");
+  EXPECT_EQ(s.commands[12].texts.at(0), "landscape-left");
 }
 
 TEST(ScriptTest, KeysAreBareWordsOrQuotedStrings) {
@@ -81,6 +83,8 @@ TEST(ScriptTest, BadLinesAreReportedWithTheirNumber) {
       {"wait 1\ndefaults-set \"flag 1\n", 2},
       {"defaults-set back\\slash 1\n", 1},
       {"defaults \"flag\" extra\n", 1},
+      {"turn sideways\n", 1},
+      {"turn\n", 1},
   };
   for (const auto& c : cases) {
     auto s = parseScript(c.script);

@@ -1,0 +1,71 @@
+// Turning the device from a script: a screen that allows it (the comparison
+// page) lays itself out across the screen and takes touches where it is drawn,
+// one that does not (home) stays upright; the screenshot shows the phone as it
+// is held.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "ScreenGolden.h"
+#include "VornRunFixture.h"
+#include "platform/foundation/Plist.h"
+
+namespace vorn::test {
+namespace {
+
+// The car band, "条件选车", then the compare button; the landscape notice is waited out.
+constexpr char kOpenComparison[] =
+    "tap #102\nwait 3\nsettle\ntap \"条件选车\"\nwait 0.5\ntap .CompareButton\nwait 0.6\nsettle\nwait 2\nsettle\n";
+
+class TurnedScreenScriptTest : public VornRunFixture {
+ protected:
+  // Two models of the demo catalogue in the comparison list, as the series page leaves them.
+  void listTwoModels() {
+    const auto folder = dir() / "home" / "Documents" / "CompareDir";
+    std::filesystem::create_directories(folder);
+    platform::Value list = platform::Value::array();
+    list.push_back({{"id", "30001"}, {"name", "沃恩轿跑 2017款 2.0T 舒适型"}, {"seriesId", "3001"}, {"imgUrl", ""}});
+    list.push_back({{"id", "30005"}, {"name", "沃恩轿跑 2017款 2.5T 尊享型"}, {"seriesId", "3001"}, {"imgUrl", ""}});
+    ASSERT_TRUE(platform::writePlistFile((folder / "compareList1.plist").string(), list));
+  }
+};
+
+TEST_F(TurnedScreenScriptTest, OnlyAScreenThatAllowsItTurnsAndATouchLandsWhereItIsDrawn) {
+  struct Case {
+    const char* what;
+    const char* open;
+    const char* turn;
+    const char* touch;  // in the interface as the person sees it
+    const char* then;   // the screen in front afterwards
+  } cases[] = {
+      // The page's own back button, bottom left of the wide page.
+      {"comparison, left", kOpenComparison, "landscape-left", "@36,285", "CarViewController"},
+      {"comparison, right", kOpenComparison, "landscape-right", "@36,285", "CarViewController"},
+      // Upright all the same: the car band where it always is.
+      {"home", "", "landscape-left", "@160,394", "CarViewController"},
+  };
+  listTwoModels();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string script = returningVisitor() + kLaunchToHome + c.open + "turn " + c.turn +
+                               "\nwait 1\n" + "tap " + c.touch + "\nwait 1\nsettle\nexpect-screen " + c.then + "\n";
+    auto run = runScript(script);
+    EXPECT_EQ(run.status, 0) << run.err;
+  }
+}
+
+TEST_F(TurnedScreenScriptTest, TheScreenshotOfATurnedPageShowsItAsTheTurnedPhoneDoes) {
+  listTwoModels();
+  auto run = runScript(returningVisitor() + kLaunchToHome + kOpenComparison +
+                       "turn landscape-left\nwait 1\nexpect-text \"返回\"\nscreenshot \"turned.png\"\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  auto shot = picture(outDir() / "turned.png");
+  ASSERT_TRUE(shot.has_value());
+  ASSERT_EQ(shot->width(), 1136);
+  ASSERT_EQ(shot->height(), 640);
+  EXPECT_TRUE(matchesScreenGolden(*shot, "car-compare-landscape"));
+}
+
+}  // namespace
+}  // namespace vorn::test
