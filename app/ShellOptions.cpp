@@ -33,7 +33,10 @@ const char* usage() {
          "  its clipping views, not covered by an opaque view or by a screen pushed over it;\n"
          "  a touch goes to the centre of the visible part, drag @X,Y presses at the point.\n"
          "  KEY (defaults, defaults-set) is a bare word or \"quoted\"; dump marks \"visible\".\n"
-         "  location LAT LNG also lifts an earlier 'location denied' or 'location off'.\n";
+         "  location LAT LNG also lifts an earlier 'location denied' or 'location off'.\n"
+         "  turn landscape-left|landscape-right|portrait|upside-down turns the device; @X,Y then\n"
+         "  counts in the turned interface.\n"
+         "window: the mouse is a finger, Escape swipes back, Ctrl+Left and Ctrl+Right turn the device.\n";
 }
 
 ParsedOptions parseOptions(int argc, const char* const* argv) {

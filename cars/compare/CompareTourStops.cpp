@@ -57,8 +57,9 @@ constexpr char kCarSectionBack[] = "tap @25,25\n";
 // "重新筛选" brings the board back, then the car section's back button.
 std::string chooseAgainAndBack() { return std::string("tap \"") + kRechooseText + "\"\nwait 0.5\n" + kCarSectionBack; }
 
-// The device turned a quarter to the left and back, each turn waited out.
-constexpr char kTurnOnItsSide[] = "turn landscape-left\nwait 1\n";
+// The device turned a quarter to the left, the page then showing only what
+// differs, and turned back; each turn waited out.
+const std::string kTurnOnItsSide = std::string("turn landscape-left\nwait 1\ntap \"") + kHideSameTitle + "\"\nwait 0.5\n";
 constexpr char kTurnUpright[] = "turn portrait\nwait 1\n";
 
 // The page's own back button, then the car section's.

@@ -33,8 +33,10 @@ TEST_F(TourTest, TourWritesOneNonBlankPicturePerScreen) {
     SCOPED_TRACE(name);
     auto shot = picture(dir() / "tour" / name);
     ASSERT_TRUE(shot.has_value()) << "not a PNG";
-    EXPECT_EQ(shot->width(), 640);
-    EXPECT_EQ(shot->height(), 1136);
+    // A screen visited with the device on its side is shown as the turned phone shows it.
+    const bool turned = name.find("landscape") != std::string::npos;
+    EXPECT_EQ(shot->width(), turned ? 1136 : 640);
+    EXPECT_EQ(shot->height(), turned ? 640 : 1136);
     std::set<std::uint32_t> colours;
     for (int y = 0; y < shot->height() && colours.size() < 2; y += 4)
       for (int x = 0; x < shot->width() && colours.size() < 2; x += 4) colours.insert(shot->pixel(x, y));
