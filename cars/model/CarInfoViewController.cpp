@@ -1,11 +1,13 @@
 #include "cars/model/CarInfoViewController.h"
 
+#include <algorithm>
 #include <string>
 
 #include "cars/model/CarInfoDetailViewController.h"
 #include "cars/model/CarInfoImageMoreViewController.h"
 #include "cars/series/CarCompareManager.h"
 #include "cars/series/CarSectionOpeners.h"
+#include "cars/series/SnapshotFlight.h"
 #include "core/AppDelegate.h"
 #include "core/DeviceChecks.h"
 #include "core/PhoneData.h"
@@ -24,6 +26,7 @@
 #include "platform/ui/TextMetrics.h"
 #include "ui/ButtonPr.h"
 #include "ui/ViewMakers.h"
+#include "ui/ViewScreenshot.h"
 
 namespace vorn {
 namespace {
@@ -36,6 +39,8 @@ const Rect kPictureFrame{15, 55, 100, 75};
 const Rect kCountBadgeFrame{15, 58, 38, 14};
 constexpr double kPriceY = 115;
 constexpr double kVendorLabelX = 203;
+// What is left of the row for a price without a unit, up to the page's margin.
+constexpr double kPriceRoom = 320 - 15 - kVendorLabelX;
 constexpr double kHeaderHeight = 277;
 
 const Color kPressedPlusColor = Color::rgb255(162, 218, 247);
@@ -237,6 +242,7 @@ void CarInfoViewController::getCarInforDetailData() {
   const CarInforViewControllerDetail& detail = *CarInforDetail_;
   if (detail.NONetFlag()) {
     Refreshview_->setHidden(false);
+    tableview_->setHidden(true);
     return;
   }
   const bool fewPictures = platform::intValueOf(platform::Value(detail.imageNum())) <= 4;
@@ -253,16 +259,15 @@ void CarInfoViewController::getCarInforDetailData() {
 }
 
 // The number before "万" in the value colour, "万" right after it; a price
-// without "万" ("面议") leaves the labels as they are.
+// without "万" ("面议") is shown as the portal gives it, without a unit.
 void CarInfoViewController::showPrice(const std::string& price) {
   const auto unit = price.find(kTenThousandUnit);
-  if (unit == std::string::npos) return;
-  const std::string figure = price.substr(0, unit);
-  vendorLbl_->setText(figure);
+  const std::string figure = unit == std::string::npos ? price : price.substr(0, unit);
   const double width = platform::TextMetrics::sizeOfText(figure, vendorLbl_->font()).width;
-  vendorLbl_->setFrame({kVendorLabelX, kPriceY, width, 16});
+  vendorLbl_->setText(figure);
+  vendorLbl_->setFrame({kVendorLabelX, kPriceY, std::min(width, kPriceRoom), 16});
   wanzi_->setFrame({kVendorLabelX + width, kPriceY, 20, 16});
-  wanzi_->setText(kTenThousandUnit);
+  wanzi_->setText(unit == std::string::npos ? "" : kTenThousandUnit);
 }
 
 void CarInfoViewController::loadPicture(const std::string& url) {
@@ -373,29 +378,23 @@ void CarInfoViewController::compare_Click() {
   flyIntoCompareButton(car);
 }
 
-// The picture rises a little, then drops into the compare button; the car is
-// added when it lands, also when the page has been left meanwhile.
+// The picture rises a little, then drops into the compare button, as a model
+// row's does from the series page; the car is added when it lands, also when
+// the page has been left meanwhile.
 void CarInfoViewController::flyIntoCompareButton(const CarItem& car) {
   auto flying = platform::ImageView::create(img_carImageView_->bounds());
   flying->setImage(viewToImage(*img_carImageView_));
-  flying->setCenter({62, 120.0 - TableviewOffset_});
+  const platform::Size size = img_carImageView_->bounds().size;
+  const auto centredAt = [size](double y) { return Rect{62 - size.width / 2, y - size.height / 2, size.width, size.height}; };
   view()->addSubview(flying);
-  const double riseY = 90.0 - TableviewOffset_ / 2;
-  const Rect landing{300, byScreenHeight(440.0, 528.0), 0, 0};
-  platform::View::animate(
-      kFlightRiseDuration, [flying, riseY] { flying->setCenter({62, riseY}); },
-      [flying, landing, car](bool) {
-        platform::View::animate(
-            kFlightFallDuration, [flying, landing] { flying->setFrame(landing); },
-            [flying, car](bool) {
-              flying->removeFromSuperview();
-              CarCompareManager::defaultManager().addCompareCar(car);
-            });
-      });
+  startAnimationCycle(flying, centredAt(120.0 - TableviewOffset_), centredAt(90.0 - TableviewOffset_ / 2),
+                      {300, byScreenHeight(440.0, 528.0), 0, 0}, kFlightRiseDuration / 0.1, true,
+                      [car] { CarCompareManager::defaultManager().addCompareCar(car); },
+                      kFlightFallDuration / 0.1);
 }
 
 std::shared_ptr<platform::Image> CarInfoViewController::viewToImage(const platform::View& view) {
-  return platform::Image::renderView(view);
+  return screenshot(view);
 }
 
 void CarInfoViewController::refreshCompare() {

@@ -212,6 +212,7 @@ class CarInfoViewController : public ThemedScreen,
   void pushScreen(const std::shared_ptr<platform::ViewController>& screen, bool byEntryRoad);
   void showNotice(const std::string& text);
   void buildDealerQuotes();
+  void showQuotes();
   void loaddealerData();
   void loaddealerDataByPicker();
   bool tipRowShown() const;

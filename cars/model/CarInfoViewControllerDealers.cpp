@@ -154,6 +154,10 @@ void CarInfoViewController::getTheCarDealerDataAgainByPicker() {
   loadingview_->startAnimating();
 }
 
+// Nothing is drawn under the reload placeholder: while the summary has failed
+// the quotes stay hidden, and they show with it after a reload.
+void CarInfoViewController::showQuotes() { tableview_->setHidden(!Refreshview_->isHidden()); }
+
 void CarInfoViewController::getCarInforDetailList() {
   loadingview_->stopAnimating();
   noDealerLbl_->setHidden(true);
@@ -168,7 +172,7 @@ void CarInfoViewController::getCarInforDetailList() {
     return;
   }
   if (!CarInforDetail_->CarInfor().is_null()) {
-    tableview_->setHidden(false);
+    showQuotes();
     dispCityConFlag_ = CarInforDetail_->currentCity() == "0";
     changHeaderBtn();
     Header_->setCity();
@@ -192,7 +196,7 @@ void CarInfoViewController::getCarInforDetailListByPicker() {
     return;
   }
   if (!CarInforDetail_->CarInfor().is_null()) {
-    tableview_->setHidden(false);
+    showQuotes();
     dispCityConFlag_ = CarInforDetail_->currentCity() == "0";
   }
   if (dealerCount() == 0) {

@@ -120,11 +120,13 @@ TEST_F(ModelPageTest, TheCountBadgePriceAndBodyFollowTheAnswer) {
     bool structure;
     bool badge;
     const char* figure;
+    const char* unit;
     const char* body;
-  } cases[] = {{"4", "12.58万", true, false, "12.58", "三厢车"},
-               {"5", "12.58万", true, true, "12.58", "三厢车"},
-               {"0", "面议", true, false, kFetchingText, "三厢车"},
-               {"12", "8.8万起", false, true, "8.8", kNoInformationText}};
+  } cases[] = {{"4", "12.58万", true, false, "12.58", kTenThousandUnit, "三厢车"},
+               {"5", "12.58万", true, true, "12.58", kTenThousandUnit, "三厢车"},
+               // A price without the unit reads as the portal gives it.
+               {"0", "面议", true, false, "面议", "", "三厢车"},
+               {"12", "8.8万起", false, true, "8.8", kTenThousandUnit, kNoInformationText}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.imageNum) + " " + c.price);
     platform::Value answer = summary(c.imageNum, c.price);
@@ -135,14 +137,11 @@ TEST_F(ModelPageTest, TheCountBadgePriceAndBodyFollowTheAnswer) {
     EXPECT_EQ(page->CarPicNumsImg()->isHidden(), !c.badge);
     EXPECT_EQ(page->vendorLbl()->text(), c.figure);
     EXPECT_EQ(page->structureLbl()->text(), c.body);
-    if (std::string(c.figure) != kFetchingText) {
-      const double width = platform::TextMetrics::sizeOfText(c.figure, page->vendorLbl()->font()).width;
-      EXPECT_EQ(page->vendorLbl()->frame(), (Rect{203, 115, width, 16}));
-      EXPECT_EQ(page->wanzi()->frame(), (Rect{203 + width, 115, 20, 16}));
-      EXPECT_EQ(page->wanzi()->text(), kTenThousandUnit);
-    } else {
-      EXPECT_EQ(page->wanzi()->text(), "");
-    }
+    const double width = platform::TextMetrics::sizeOfText(c.figure, page->vendorLbl()->font()).width;
+    EXPECT_EQ(page->vendorLbl()->frame(), (Rect{203, 115, width, 16}));
+    EXPECT_EQ(page->wanzi()->frame(), (Rect{203 + width, 115, 20, 16}));
+    EXPECT_EQ(page->wanzi()->text(), c.unit);
+    EXPECT_TRUE(TestDriver::isVisible(*page->vendorLbl()));
     home->popChildViewController();
     runFor(0.5);
   }
@@ -163,6 +162,26 @@ TEST_F(ModelPageTest, AFailedSummaryOffersTheReloadWhichAsksAgain) {
   EXPECT_EQ(page->lab_carName()->text(), "宝马3系 2017款 320Li 时尚型");
   EXPECT_EQ(portal().requestsTo(kGetCarInfoByIdNewPath).size(), 2u);
   EXPECT_EQ(portal().requestsTo(kGetDealersByCarIdPath).size(), 2u);
+}
+
+TEST_F(ModelPageTest, TheReloadPlaceholderAndTheQuotesAreNeverBothInSight) {
+  portal().overrideRoute(kGetCarInfoByIdNewPath, RouteOverride{500, "down"});
+  auto page = open();
+  // The dealers answered; the summary did not.
+  ASSERT_TRUE(runUntil([&] { return !page->CarInforDetail()->ListNONetFlage(); }));
+  runFor(0.1);
+  EXPECT_TRUE(TestDriver::isVisible(*page->Refreshview()->refreshButton()));
+  EXPECT_TRUE(page->tableview()->isHidden());
+  EXPECT_FALSE(TestDriver::isVisible(*page->Header()));
+  EXPECT_FALSE(TestDriver::isVisible(*page->lab_carName()));
+
+  portal().clearOverride(kGetCarInfoByIdNewPath);
+  runFor(2);
+  TestDriver::tap(page->Refreshview()->refreshButton());
+  ASSERT_TRUE(runUntil([&] { return !page->tableview()->isHidden(); }));
+  ASSERT_TRUE(runUntil([&] { return page->lab_carName()->text() != kFetchingText; }));
+  EXPECT_TRUE(page->Refreshview()->isHidden());
+  EXPECT_TRUE(TestDriver::isVisible(*page->Header()));
 }
 
 TEST_F(ModelPageTest, ThePictureOpensTheModelGalleryOrSaysThereIsNone) {
@@ -250,12 +269,21 @@ TEST_F(ModelPageTest, ScrolledPastTheBoundTheModelIsAddedAtOnceEvenUnderAnotherN
 
 TEST_F(ModelPageTest, WithinTheBoundThePictureFliesAndTheModelIsAddedWhenItLands) {
   auto page = open();
+  ASSERT_TRUE(runUntil([&] { return page->img_carImageView()->image() != nullptr; }));
   page->tableview()->setContentSize({320, 2000});
   page->tableview()->setContentOffset({0, 99});
   const auto before = page->view()->subviews().size();
   TestDriver::tap(page->compare_Btn());
   EXPECT_FALSE(listed(30022));
-  EXPECT_EQ(page->view()->subviews().size(), before + 1);
+  ASSERT_EQ(page->view()->subviews().size(), before + 1);
+  // What flies is the model's picture, not an empty frame.
+  auto flying = std::dynamic_pointer_cast<platform::ImageView>(page->view()->subviews().back());
+  ASSERT_TRUE(flying && flying->image());
+  int drawn = 0;
+  const auto& picture = *flying->image();
+  for (int y = 0; y < picture.pixelHeight(); y += 2)
+    for (int x = 0; x < picture.pixelWidth(); x += 2) drawn += picture.pixelAt(x, y).alpha > 0.5 ? 1 : 0;
+  EXPECT_GT(drawn, picture.pixelWidth() * picture.pixelHeight() / 4 / 4);
   runFor(kFlightRiseDuration + kFlightFallDuration - 0.01);
   EXPECT_FALSE(listed(30022));
   runFor(0.02);
