@@ -21,6 +21,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TextMetrics.h"
 #include "platform/ui/Window.h"
 #include "ui/PyxoPhoto.h"
 #include "ui/PyxoZoomingScrollView.h"
@@ -222,6 +223,7 @@ void PyxoPhotoBrowser::updateCounters() {
     std::string text = number > 0 ? formatCounter(position + 1, number) : formatCounter(0, 0);
     if (lab_pageNums) lab_pageNums->setText(text);
     if (lab_titlePicNums) lab_titlePicNums->setText(text);
+    layoutCaptionBar();
   }
 }
 
@@ -232,6 +234,27 @@ void PyxoPhotoBrowser::updateCaption() {
     if (auto photo = photoAtIndex(_currentPageIndex)) caption = photo->caption().value_or("");
   }
   lab_captionTitle->setText(caption);
+  layoutCaptionBar();
+}
+
+// The caption takes its own width, the counter follows it after a gap and
+// keeps its place clear of the save button: "图1" and "1/7" read apart. A
+// caption too long for what is left ends in an ellipsis. Without a caption the
+// counter stands at its usual x.
+void PyxoPhotoBrowser::layoutCaptionBar() {
+  if (!lab_captionTitle || !lab_pageNums || !btn_savePic) return;
+  constexpr double kLeft = 15, kCounterX = 25, kGap = 8;
+  const Rect caption = lab_captionTitle->frame();
+  const Rect counter = lab_pageNums->frame();
+  const double saveX = btn_savePic->frame().origin.x;
+  const double counterWidth = platform::TextMetrics::sizeOfText(lab_pageNums->text(), lab_pageNums->font()).width;
+  const double room = std::max(0.0, std::min(captionRoom_, saveX - kGap - counterWidth - kGap - kLeft));
+  const std::string& text = lab_captionTitle->text();
+  const double captionWidth =
+      text.empty() ? 0 : std::min(room, platform::TextMetrics::sizeOfText(text, lab_captionTitle->font()).width);
+  lab_captionTitle->setFrame({kLeft, caption.origin.y, text.empty() ? captionRoom_ : captionWidth, caption.height()});
+  const double x = text.empty() ? kCounterX : std::max(kCounterX, kLeft + captionWidth + kGap);
+  lab_pageNums->setFrame({x, counter.origin.y, std::max(counterWidth, saveX - kGap - x), counter.height()});
 }
 
 // ---- Theme ---------------------------------------------------------------------------------
@@ -419,11 +442,9 @@ void PyxoPhotoBrowser::layoutBarsForOrientation(int orientation) {
   titlebgImage_->setFrame(top);
   if (btn_upComment) btn_upComment->setHidden(landscape || isNewsSet());
   if (lab_CommentNums) lab_CommentNums->setHidden(landscape);
-  Rect counter = lab_pageNums->frame();
-  counter.origin.x = 25;
-  lab_pageNums->setFrame(counter);
   btn_savePic->setFrame(landscape ? Rect(isTallScreen() ? 513 : 425, 5, 40, 40) : Rect(264, 5, 40, 40));
-  lab_captionTitle->setFrame(landscape ? Rect(15, 20, 300, 15) : Rect(15, 20, 200, 15));
+  captionRoom_ = landscape ? 300 : 200;
+  layoutCaptionBar();
   for (const auto& page : _visiblePages) {
     if (landscape) page->resetDefaultImg();
     else page->setDefaultImg();

@@ -227,6 +227,7 @@ class PyxoPhotoBrowser : public platform::ViewController,
   void applyCurrentTheme();
   void updateCounters();
   void updateCaption();
+  void layoutCaptionBar();
   void applyControlsBackground();
   void applyMarginRule(int orientation);
   void layoutBarsForOrientation(int orientation);
@@ -258,6 +259,8 @@ class PyxoPhotoBrowser : public platform::ViewController,
   bool displayCommentButton_ = false;
   bool displayActionButton_ = true;
   bool displayNavArrows_ = false;
+  // The widest the caption may be: less in portrait than in landscape.
+  double captionRoom_ = 200;
   bool zoomPhotosToFill_ = true;
   std::string intputStr_;
   std::weak_ptr<platform::ViewController> superController_;

@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TestDriver.h"
+#include "platform/ui/TextMetrics.h"
 #include "platform/ui/Finger.h"
 
 namespace vorn::test {
@@ -127,6 +128,39 @@ TEST_F(BrowserPagingTest, AnEdgeSwipeLeavesFromTheFirstPictureAndPagesBackFromTh
       EXPECT_EQ(browser_->currentPageIndex(), c.from - 1);
       container_->popChildViewController();
       runFor(0.6);
+    }
+  }
+}
+
+// The bottom bar of a gallery: the caption and the counter each keep the room
+// their text takes, apart from each other and from the save button.
+TEST_F(BrowserPagingTest, TheCaptionAndTheCounterReadApartOnEveryPicture) {
+  const std::vector<std::string> captions = {"图1", "", "宝马3系 2017款 320Li 时尚型 车身侧面 前脸 中控台 座椅 后备厢"};
+  for (int i = 0; i < 7; ++i) {
+    addPicture(320, 240, "captioned-" + std::to_string(i));
+    source_->photos.back()->setCaption(i < 3 ? captions[static_cast<std::size_t>(i)] : "图" + std::to_string(i + 1));
+  }
+  open(0, 0);
+  for (int page = 0; page < 4; ++page) {
+    SCOPED_TRACE(page);
+    if (page > 0) swipe(true);
+    const auto caption = browser_->captionLabel();
+    const auto counter = browser_->pageNumsLabel();
+    ASSERT_EQ(counter->text(), std::to_string(page + 1) + "/7");
+    const std::string expected = page < 3 ? captions[static_cast<std::size_t>(page)] : "图" + std::to_string(page + 1);
+    ASSERT_EQ(caption->text(), expected);
+    const double counterText = platform::TextMetrics::sizeOfText(counter->text(), counter->font()).width;
+    EXPECT_GE(counter->frame().width(), counterText);
+    EXPECT_LE(counter->frame().maxX(), browser_->bottomSaveButton()->frame().minX());
+    EXPECT_TRUE(TestDriver::isVisible(*counter));
+    if (expected.empty()) continue;
+    EXPECT_FALSE(caption->frame().intersects(counter->frame()));
+    EXPECT_LT(caption->frame().maxX(), counter->frame().minX());
+    EXPECT_TRUE(TestDriver::isVisible(*caption));
+    // A short caption is shown whole; a long one is cut before the counter.
+    const double captionText = platform::TextMetrics::sizeOfText(expected, caption->font()).width;
+    if (captionText < 150) {
+      EXPECT_GE(caption->frame().width(), captionText);
     }
   }
 }
