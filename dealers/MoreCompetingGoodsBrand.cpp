@@ -31,7 +31,6 @@ using platform::Color;
 constexpr double kNameWidth = 128;
 constexpr double kNameHeight = 55;
 constexpr double kPriceHeight = 15;
-constexpr double kUnitOverlap = 4;
 
 std::shared_ptr<platform::Label> cardLabel(const platform::Rect& frame, double fontSize, int tag) {
   return makeLabel(frame, {.fontSize = fontSize, .tag = tag});
@@ -103,7 +102,8 @@ void MoreCompetingGoodsBrand::build() {
   priceLabel->setText(shownPrice);
   addSubview(priceLabel);
   if (unitAt != std::string::npos) {
-    auto unit = cardLabel({100 + priceWidth - kUnitOverlap, priceLabel->frame().y(), 70, kPriceHeight}, 12,
+    // The unit starts where the measured price ends, so the two never meet.
+    auto unit = cardLabel({priceLabel->frame().maxX(), priceLabel->frame().y(), 70, kPriceHeight}, 12,
                           kCardUnitTag);
     unit->setText(kPriceUnit);
     addSubview(unit);

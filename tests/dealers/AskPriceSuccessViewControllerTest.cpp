@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextMetrics.h"
 #include "platform/ui/ScrollView.h"
 
 namespace vorn::test {
@@ -137,7 +138,11 @@ TEST_F(AskPriceSuccessTest, ACardShowsPriceUnitAndDiscountAndIsItsNamePlus52High
     EXPECT_EQ(price->text(), c.shownPrice);
     EXPECT_EQ(bool(unit), c.unit);
     if (unit) {
-      EXPECT_DOUBLE_EQ(unit->frame().x(), price->frame().maxX() - 4);
+      // "万" starts where the measured price ends: the two never meet.
+      const double measured = platform::TextMetrics::sizeOfText(c.shownPrice, price->font()).width;
+      EXPECT_GE(price->frame().width(), measured);
+      EXPECT_DOUBLE_EQ(unit->frame().x(), price->frame().maxX());
+      EXPECT_FALSE(unit->frame().intersects(price->frame()));
     }
     EXPECT_EQ(!discount->isHidden(), c.discountShown);
     if (c.discountShown) {
