@@ -1,5 +1,7 @@
 #include "cars/series/CarSeriesCell.h"
 
+#include <algorithm>
+
 #include "cars/series/CarCompareManager.h"
 #include "core/Theme.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -80,13 +82,14 @@ void CarSeriesCell::build() {
   lab_Wan_->setText(kWanText);
   contentView()->addSubview(lab_Wan_);
 
+  // One line each: a detail that does not fit before the price ends in an ellipsis.
   lab_Engine_ = makeLabel({65, 35, 100, 15}, {.fontSize = kSeriesCellFontSize, .minimumFontSize = kSeriesCellFontSize});
-  lab_Engine_->setLineBreakMode(platform::LineBreakMode::WordWrap);
+  lab_Engine_->setLineBreakMode(platform::LineBreakMode::TruncateTail);
   contentView()->addSubview(lab_Engine_);
 
   lab_ShoudongorZidong_ =
       makeLabel({73, 35, 127, 15}, {.fontSize = kSeriesCellFontSize, .minimumFontSize = kSeriesCellFontSize});
-  lab_ShoudongorZidong_->setLineBreakMode(platform::LineBreakMode::WordWrap);
+  lab_ShoudongorZidong_->setLineBreakMode(platform::LineBreakMode::TruncateTail);
   contentView()->addSubview(lab_ShoudongorZidong_);
 
   img_Line_ = platform::View::create({0, 57, 320, 1});
@@ -104,12 +107,32 @@ void CarSeriesCell::setModel(const platform::Value& model) {
   comBtn_->setEnabled(!CarCompareManager::defaultManager().isContainCar(car));
 
   titleLbl_->setText(platform::plainTextOf(model_, kModelCarNameKey));
-  const std::string engine = platform::plainTextOf(model_, kModelEngineKey);
-  lab_Engine_->setText(engine);
+  lab_Engine_->setText(platform::plainTextOf(model_, kModelEngineKey));
   lab_ShoudongorZidong_->setText(platform::plainTextOf(model_, kModelTransmissionKey));
-  // The transmission follows the engine text 5 points after it.
-  lab_ShoudongorZidong_->setFrame({textWidth(engine, 220) + 70, 35, 127, 15});
   placePrice(platform::plainTextOf(model_, kModelCarPriceKey));
+  placeDetails();
+}
+
+// The transmission follows the engine text 5 points after it; both end a gap
+// before the first character of the price line ("指导价：" or the price itself),
+// so "1.5L 113马力 L4 6挡手自一体" never runs into "指导价：12.99万".
+void CarSeriesCell::placeDetails() {
+  constexpr double kEngineLeft = 65, kGap = 5;
+  const double limit = priceTextLeft() - kGap;
+  const double engine = textWidth(lab_Engine_->text(), 220);
+  lab_Engine_->setFrame({kEngineLeft, 35, std::max(0.0, std::min(std::max(engine, 100.0), limit - kEngineLeft)), 15});
+  const double x = std::min(engine + kEngineLeft + kGap, limit);
+  lab_ShoudongorZidong_->setFrame({x, 35, std::max(0.0, std::min(127.0, limit - x)), 15});
+}
+
+// Where the price line's text starts: both price labels are right-aligned.
+double CarSeriesCell::priceTextLeft() const {
+  const auto textLeft = [](const platform::Label& label) {
+    if (label.text().empty()) return label.frame().maxX();
+    return label.frame().maxX() - std::min(label.frame().width(), textWidth(label.text(), label.frame().width()));
+  };
+  if (!lab_ZhiDaojia_->isHidden()) return textLeft(*lab_ZhiDaojia_);
+  return textLeft(*priceLbl_);
 }
 
 void CarSeriesCell::placePrice(const std::string& price) {

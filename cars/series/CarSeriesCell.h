@@ -68,6 +68,8 @@ class CarSeriesCell : public platform::TableViewCell {
   void build();
   void applyCurrentTheme();
   void placePrice(const std::string& price);
+  void placeDetails();
+  double priceTextLeft() const;
 
   platform::Value model_ = platform::dictionary();
   AddBlock addBlock_;

@@ -1,5 +1,6 @@
 #include "cars/series/CarSeriesViewController.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "cars/series/CarCompareManager.h"
@@ -421,6 +422,18 @@ void CarSeriesViewController::seriesAnswerArrived(const platform::Value& answer,
   applySaleMode();
 }
 
+// The notice stands in the room the content leaves under the model rows: at
+// its own place while the rows end above it, else just under the last row,
+// never across a row's name and price.
+void CarSeriesViewController::placeNotOnSalePrompt() {
+  double rowsBottom = headView_ ? headView_->frame().height() : 0;
+  if (const int last = tableview_->numberOfSections() - 1; last >= 0)
+    rowsBottom = std::max(rowsBottom, tableview_->rectForSection(last).maxY());
+  const double y = std::max(byScreenHeight<double>(310, 354), rowsBottom + kNotOnSalePromptGap);
+  promptlbl_->setFrame({110, y, 100, 15});
+  tableview_->setContentSize({320, std::max(tableview_->contentSize().height, y + 15 + kNotOnSalePromptGap)});
+}
+
 void CarSeriesViewController::showReload() {
   refresh_btn_->setHidden(false);
   refreshLal_->setHidden(false);
@@ -428,6 +441,7 @@ void CarSeriesViewController::showReload() {
 
 void CarSeriesViewController::applySaleMode() {
   const bool notOnSale = platform::plainTextOf(carInfoDic_, kSeriesInfoPriceKey) == kNotOnSalePrice;
+  if (notOnSale) placeNotOnSalePrompt();
   promptlbl_->setHidden(!notOnSale);
   btn_smsBtn_->setHidden(!notOnSale);
   lab_smsBtnTip_->setHidden(!notOnSale);

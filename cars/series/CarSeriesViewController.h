@@ -49,6 +49,8 @@ inline constexpr char kSeriesInfoPriceKey[] = "price";
 inline constexpr char kSearchReloadDataNotification[] = "searchReloadData";
 inline constexpr char kNotOnSalePrice[] = "未上市";
 inline constexpr char kNotOnSalePrompt[] = "此车暂未上市";
+// The not-on-sale notice keeps this much room from the last model row.
+inline constexpr double kNotOnSalePromptGap = 10;
 inline constexpr char kNotifyOnSaleText[] = "上市通知我";
 inline constexpr char kNoPicturesText[] = "暂无该车图片";
 inline constexpr char kPictureCountFormat[] = "%@张";
@@ -259,6 +261,7 @@ class CarSeriesViewController : public ThemedScreen,
   void showReload();
   void removeColorDots();
   void loadHeaderPicture(const std::string& address, bool showLogoOnFailure);
+  void placeNotOnSalePrompt();
   void applySaleMode();
   void colorTabLabels(const platform::Color& others);
   void showTabControls(int tag);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -144,6 +145,31 @@ TEST_F(CarSeriesPageTest, ASeriesNotOnSaleOffersTheNotificationInsteadOfTheTwoBu
   }
 }
 
+// The not-on-sale notice lies clear of the model rows and their section
+// headers, inside the content the table scrolls through.
+TEST_F(CarSeriesPageTest, TheNotOnSaleNoticeLiesClearOfTheModelRows) {
+  for (const auto& groups : {std::vector<int>{}, std::vector<int>{1}, std::vector<int>{2, 3}}) {
+    SCOPED_TRACE(groups.size());
+    auto page = open(seriesAnswer(0, groups, kNotOnSalePrice));
+    auto notice = page->promptlbl();
+    ASSERT_FALSE(notice->isHidden());
+    const Rect frame = notice->frame();
+    EXPECT_EQ(notice->superview(), page->tableview());
+    EXPECT_GE(frame.minY(), page->headView()->frame().maxY());
+    EXPECT_LE(frame.maxY(), page->tableview()->contentSize().height);
+    for (int section = 0; section < page->tableview()->numberOfSections(); ++section) {
+      EXPECT_FALSE(frame.intersects(page->tableview()->rectForHeaderInSection(section))) << section;
+      for (int row = 0; row < page->tableview()->numberOfRowsInSection(section); ++row)
+        EXPECT_FALSE(frame.intersects(page->tableview()->rectForRowAtIndexPath({section, row}))) << section << row;
+    }
+    // Scrolled to, it is in sight.
+    page->tableview()->scrollRectToVisible(frame, false);
+    EXPECT_TRUE(platform::TestDriver::isVisible(*notice));
+    home->popChildViewController();
+    runFor(0.5);
+  }
+}
+
 TEST_F(CarSeriesPageTest, TheModelsContentHeightAndARowsOffsetFollowTheAnswer) {
   auto page = open(seriesAnswer(9, {3, 4}));
   EXPECT_EQ(page->getTableViewHeight(), 817);
@@ -225,6 +251,44 @@ TEST_F(CarSeriesPageTest, RowsShowThePriceInTenThousandsOrAsItIs) {
                                           platform::LineBreakMode::WordWrap)
                          .width;
     EXPECT_EQ(cell->lab_ZhiDaojia()->frame(), (Rect{235 - w, 35, 60, 15}));
+  }
+}
+
+// The detail line (engine, then transmission) ends before the first character
+// of the price line, whatever the price reads.
+TEST_F(CarSeriesPageTest, TheDetailLineNeverRunsIntoTheGuidePrice) {
+  struct Case {
+    const char* engine;
+    const char* transmission;
+    const char* price;
+  } cases[] = {{"1.5L 113马力 L4", "6挡手自一体", "12.99万"},
+               {"1.5L 113马力 L4", "6挡手自一体", "暂无报价"},
+               {"2.0T 涡轮增压 252马力 L4", "8挡手自一体", "128.99万"},
+               {"1.4T", "7挡双离合", "面议"},
+               {"1.4T", "7挡双离合", ""}};
+  const auto width = [](const std::string& text) {
+    return platform::TextMetrics::sizeOfText(text, platform::Font::systemFont(14)).width;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.engine) + " " + c.price);
+    auto cell = CarSeriesCell::initWithStyle(platform::TableViewCellStyle::Default, kSeriesCellIdentifier);
+    cell->setModel({{"carId", "1"}, {"seriesId", "2815"}, {"carName", "朗逸 2017款 1.5L 自动舒适版"}, {"carPrice", c.price},
+                    {"engine", c.engine}, {"transmission", c.transmission}});
+    const auto& guide = *cell->lab_ZhiDaojia();
+    const auto& price = *cell->priceLbl();
+    const double priceStart = !guide.isHidden() ? guide.frame().maxX() - width(guide.text())
+                              : price.text().empty() ? price.frame().maxX()
+                                                     : price.frame().maxX() - width(price.text());
+    const Rect engine = cell->lab_Engine()->frame();
+    const Rect transmission = cell->lab_ShoudongorZidong()->frame();
+    EXPECT_LT(engine.maxX(), priceStart);
+    EXPECT_LT(transmission.maxX(), priceStart);
+    EXPECT_LE(engine.minX() + std::min(engine.width(), width(c.engine)), transmission.minX());
+    if (std::string(c.engine) == "1.4T") {
+      // Where there is room the whole line shows, the transmission 5 points after the engine.
+      EXPECT_EQ(transmission.minX(), 65 + width(c.engine) + 5);
+      EXPECT_GE(transmission.width(), width(c.transmission));
+    }
   }
 }
 
