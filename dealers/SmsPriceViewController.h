@@ -71,8 +71,11 @@ inline constexpr char kSmsNamePattern[] = "^[一-龥_a-zA-Z]{1,4}$";
 inline constexpr double kSmsSubmittingSeconds = 0.5;
 inline constexpr double kSmsAnswerDelaySeconds = 1.0;
 inline constexpr double kSmsBackAfterNoticeSeconds = 1.2;
-// The content's move out of the keyboard's way on the short screen.
+// The content's move out of the keyboard's way: on the short screen at least
+// this far, and on any screen far enough that the submit button stays this
+// much above the keyboard.
 inline constexpr double kSmsContentLift = 50;
+inline constexpr double kSmsSubmitAboveKeyboard = 8;
 inline constexpr double kSmsContentLiftSeconds = 0.3;
 // Tags of the form's lines and panel.
 inline constexpr int kSmsNameLineTag = 232323;
@@ -168,6 +171,8 @@ class SmsPriceViewController : public ThemedScreen,
   void receivedThemeChangeNotify() override;
 
  private:
+  double contentLift() const;
+  void moveContent(double by);
   void observeNotifications();
   void buildTitleBar();
   void buildRows();
@@ -216,6 +221,8 @@ class SmsPriceViewController : public ThemedScreen,
   bool isStart_ = false;
   bool shouldReturnToOrigin_ = false;
   bool isNum_ = false;
+  // How far the content went up, so that it comes down as far.
+  double lifted_ = 0;
 
   std::shared_ptr<platform::View> contentView_;
   std::shared_ptr<platform::ImageView> titlebgImage_;

@@ -2,6 +2,8 @@
 // delete buttons, the content's move out of the keyboard's way on the short
 // screen, and the "完成" key laid over the number pad, which has no key of its
 // own to close it.
+#include <algorithm>
+
 #include "core/AppDelegate.h"
 #include "core/DeviceChecks.h"
 #include "core/ParentViewController.h"
@@ -102,24 +104,32 @@ void SmsPriceViewController::endEditing() {
 
 // ---- Moving the content -------------------------------------------------------------------------
 
+// The submit button sits lower than the keyboard's top: the content goes up
+// far enough to keep it, and with it every field above it, in sight over the
+// keyboard the field brings; on the short screen at least 50 points.
+double SmsPriceViewController::contentLift() const {
+  const double keyboardTop =
+      platform::Screen::mainScreen().bounds().height() -
+      platform::Keyboard::shared().heightFor(isNum_ ? platform::KeyboardType::NumberPad : platform::KeyboardType::Default);
+  const double submitBottom = btn_submit_->frameInWindow().maxY();
+  return std::max(isStart_ ? kSmsContentLift : 0.0, submitBottom + kSmsSubmitAboveKeyboard - keyboardTop);
+}
+
 void SmsPriceViewController::upwardsTheView() {
-  if (isStart_) {
-    auto content = contentView_;
-    platform::View::animate(kSmsContentLiftSeconds, [content] {
-      content->setFrame(content->frame().offsetBy(0, -kSmsContentLift));
-    });
-  }
+  moveContent(-contentLift());
   shouldReturnToOrigin_ = true;
 }
 
 void SmsPriceViewController::downwardsTheView() {
-  if (isStart_) {
-    auto content = contentView_;
-    platform::View::animate(kSmsContentLiftSeconds, [content] {
-      content->setFrame(content->frame().offsetBy(0, kSmsContentLift));
-    });
-  }
+  moveContent(lifted_);
   shouldReturnToOrigin_ = false;
+}
+
+void SmsPriceViewController::moveContent(double by) {
+  lifted_ -= by;
+  if (by == 0) return;
+  auto content = contentView_;
+  platform::View::animate(kSmsContentLiftSeconds, [content, by] { content->setFrame(content->frame().offsetBy(0, by)); });
 }
 
 void SmsPriceViewController::handleSwipe(platform::GestureRecognizer&) {

@@ -6,6 +6,7 @@
 #include "PriceInquiryFixture.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/SwipeGestureRecognizer.h"
 
@@ -117,27 +118,45 @@ TEST_F(SmsPriceEditingTest, TheDoneKeyIsLeftAloneWhileAnotherScreenCoversTheForm
   EXPECT_FALSE(form->doneInKeyboardButton());
 }
 
-TEST_F(SmsPriceEditingTest, TheContentMovesFiftyPointsOnlyOnTheShortScreen) {
-  struct Case {
-    double height;
-    double lifted;
-  };
-  for (const Case& c : {Case{480, -50}, Case{568, 0}}) {
-    SCOPED_TRACE(c.height);
+// The content goes up as far as it takes to keep the field being edited and
+// the submit button over the keyboard; on the short screen at least 50 points,
+// on the tall one no further than the button needs.
+TEST_F(SmsPriceEditingTest, TheContentMovesOutOfTheKeyboardsWayOnBothScreens) {
+  for (double height : {480.0, 568.0}) {
+    SCOPED_TRACE(height);
     TearDown();
-    platform::Screen::mainScreen().setHeight(c.height);
+    platform::Screen::mainScreen().setHeight(height);
     SetUp();
-    platform::Screen::mainScreen().setHeight(c.height);
+    platform::Screen::mainScreen().setHeight(height);
     auto form = openForm();
     TestDriver::tap(form->nam_text());
     EXPECT_TRUE(form->shouldReturnToOrigin());
     runFor(0.29);
     runFor(0.02);
-    EXPECT_DOUBLE_EQ(form->contentView()->frame().y(), c.lifted);
+    const double lifted = form->contentView()->frame().y();
+    if (height == 480) {
+      EXPECT_LE(lifted, -50);
+    } else {
+      EXPECT_LT(lifted, 0);
+      EXPECT_DOUBLE_EQ(form->btn_submit()->frameInWindow().maxY(),
+                       platform::Keyboard::shared().frame().minY() - kSmsSubmitAboveKeyboard);
+    }
     // Beginning the other field leaves it where it is.
     TestDriver::tap(form->num_text());
     runFor(0.5);
-    EXPECT_DOUBLE_EQ(form->contentView()->frame().y(), c.lifted);
+    EXPECT_DOUBLE_EQ(form->contentView()->frame().y(), lifted);
+    ASSERT_TRUE(platform::Keyboard::shared().isVisible());
+    const double keyboardTop = platform::Keyboard::shared().frame().minY();
+    const double barBottom = 51;  // the title bar's bottom
+    for (const auto& shown : {std::static_pointer_cast<platform::View>(form->nam_text()),
+                              std::static_pointer_cast<platform::View>(form->num_text()),
+                              std::static_pointer_cast<platform::View>(form->btn_submit())}) {
+      const platform::Rect frame = shown->frameInWindow();
+      EXPECT_LE(frame.maxY(), keyboardTop);
+      EXPECT_GE(frame.minY(), barBottom);
+      EXPECT_TRUE(TestDriver::isVisible(*shown));
+    }
+
     // The container's request to put the keyboard away brings it down.
     platform::NotificationCenter::defaultCenter().post(kDisplayKeyboard);
     runFor(0.5);
