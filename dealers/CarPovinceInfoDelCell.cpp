@@ -1,5 +1,8 @@
 #include "dealers/CarPovinceInfoDelCell.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "core/LaunchKeys.h"
 #include "core/Theme.h"
 #include "dealers/AppInfoData.h"
@@ -96,13 +99,49 @@ std::string CarPovinceInfoDelCell::provinceNameOfCity(const std::string& cityId)
   return "";
 }
 
+std::string CarPovinceInfoDelCell::placeOfDealers(const platform::Value& dealers) {
+  const platform::Value& provinces = AppInfoData::dataOpen()->cityChinaInfo();
+  if (!platform::isArray(dealers) || !platform::isArray(provinces)) return "";
+  std::vector<std::string> places;
+  for (const auto& dealer : dealers) {
+    const std::string address = platform::plainTextOf(dealer, "address");
+    // The city named earliest in the address ("河北省廊坊市…" is in 廊坊), the
+    // longer name where two start at the same place.
+    std::string found;
+    std::size_t at = std::string::npos;
+    for (const auto& province : provinces) {
+      const platform::Value& cities = platform::valueFor(province, kCatalogueList);
+      if (!platform::isArray(cities)) continue;
+      for (const auto& city : cities) {
+        const std::string name = platform::plainTextOf(city, kCatalogueName);
+        if (name.empty()) continue;
+        const std::size_t where = address.find(name);
+        if (where == std::string::npos) continue;
+        if (where < at || (where == at && name.size() > found.size())) {
+          at = where;
+          found = name;
+        }
+      }
+    }
+    if (!found.empty() && std::find(places.begin(), places.end(), found) == places.end()) places.push_back(found);
+  }
+  std::string joined;
+  for (const auto& place : places) joined += (joined.empty() ? "" : "、") + place;
+  return joined;
+}
+
+platform::Value CarPovinceInfoDelCell::cityTipItem(const platform::Value& dealers) {
+  return platform::Value{{kCityFlagKey, kCityFlagKey}, {kDealersPlaceKey, placeOfDealers(dealers)}};
+}
+
 void CarPovinceInfoDelCell::updateWithItem(const platform::Value& item) {
   item_ = item;
   if (platform::hasKey(item, kCityFlagKey)) {
     const std::string city = platform::plainTextOf(platform::Value(CityChangViewController::getCityName()));
-    std::string province = provinceNameOfCity(CityChangViewController::getCityID());
+    std::string place = platform::plainTextOf(item, kDealersPlaceKey);
+    if (place.empty()) place = provinceNameOfCity(CityChangViewController::getCityID());
     upLbl_->setText(platform::fillObjects(kNoDealerInCityFormat, {city}));
-    downLbl_->setText(platform::fillObjects(kDealersOfProvinceFormat, {province}));
+    downLbl_->setText(platform::fillObjects(kDealersOfProvinceFormat, {place}));
   } else if (platform::hasKey(item, kNumFlagKey)) {
     upLbl_->setText(kPrizeTipText);
     downLbl_->setText(kPrizeDrawText);

@@ -1,7 +1,10 @@
 #pragma once
 // The tip row at the head of a dealer list, 320 x 76. With the item
 // {"cityFlag": "cityFlag"} it says that the chosen city has no dealer of the
-// car and that the dealers below are those of its province; with
+// car and names where the dealers below are: the cities their addresses begin
+// with, as the host hands them under "dealersPlace", else the chosen city's
+// province (a municipality is its own province, and the portal then lists the
+// dealers of its neighbours, so the place has to come from the dealers); with
 // {"numFlag": "numFlag"} it promotes telephone inquiries. A tap anywhere on
 // its box (its close mark included) stores "AppStartNums" as "1" for the
 // promotion (so it stays away for a while) and tells the delegate, which
@@ -26,6 +29,7 @@ class CarPovinceInfoDelCell;
 inline constexpr char kCarPovinceInfoDelCellIdentifier[] = "CarPovinceInfoDelCell";
 inline constexpr char kCityFlagKey[] = "cityFlag";
 inline constexpr char kNumFlagKey[] = "numFlag";
+inline constexpr char kDealersPlaceKey[] = "dealersPlace";
 inline constexpr char kNoDealerInCityFormat[] = "%@没有此车的经销商";
 inline constexpr char kDealersOfProvinceFormat[] = "以下显示的是%@的经销商";
 inline constexpr char kPrizeTipText[] = "电话咨询将有机会赢取千元油卡";
@@ -59,6 +63,11 @@ class CarPovinceInfoDelCell : public platform::TableViewCell {
 
   // The name of the province that holds the city with this id, "" when none does.
   static std::string provinceNameOfCity(const std::string& cityId);
+  // Where the listed dealers are: the catalogue's cities their addresses
+  // name first, in the order met, joined by "、"; "" when no address names one.
+  static std::string placeOfDealers(const platform::Value& dealers);
+  // The city-tip item for a list of these dealers.
+  static platform::Value cityTipItem(const platform::Value& dealers);
 
  private:
   void build();

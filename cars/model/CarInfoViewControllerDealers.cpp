@@ -602,7 +602,7 @@ std::shared_ptr<platform::TableViewCell> CarInfoViewController::cellForRowAtInde
   auto self = std::static_pointer_cast<CarInfoViewController>(shared_from_this());
   const bool tip = tipRowShown();
   if (tip && indexPath.row == 0) {
-    const platform::Value item = dispCityConFlag_ ? platform::Value{{kCityFlagKey, kCityFlagKey}}
+    const platform::Value item = dispCityConFlag_ ? CarPovinceInfoDelCell::cityTipItem(itemInfoArray_)
                                                   : platform::Value{{kNumFlagKey, kNumFlagKey}};
     auto cell = std::dynamic_pointer_cast<vorn::CarPovinceInfoDelCell>(
         tableView.dequeueReusableCellWithIdentifier(kCarPovinceInfoDelCellIdentifier));

@@ -438,7 +438,7 @@ std::shared_ptr<platform::TableViewCell> CarSeriesViewController::dealerCell(pla
   auto self = std::static_pointer_cast<CarSeriesViewController>(shared_from_this());
   const bool tip = dealerTipRowShown();
   if (tip && row == 0) {
-    const platform::Value item = dispCityConFlag_ ? platform::Value{{kCityFlagKey, kCityFlagKey}}
+    const platform::Value item = dispCityConFlag_ ? CarPovinceInfoDelCell::cityTipItem(DealerTempInfoArray_)
                                                   : platform::Value{{kNumFlagKey, kNumFlagKey}};
     auto cell = std::dynamic_pointer_cast<vorn::CarPovinceInfoDelCell>(
         tableView.dequeueReusableCellWithIdentifier(kCarPovinceInfoDelCellIdentifier));

@@ -278,6 +278,39 @@ TEST_F(DealerRowsTest, ATapAnywhereOnTheTipsBoxClosesIt) {
   }
 }
 
+// The city tip's second line names where the listed dealers are: for a
+// municipality the portal lists its neighbours' dealers, which its own name
+// (its province) would contradict.
+TEST_F(DealerRowsTest, TheCityTipNamesTheCitiesTheListedDealersAreIn) {
+  const auto at = [](const char* address) { return Value{{"name", "某店"}, {"address", address}}; };
+  struct Case {
+    const char* cityId;
+    const char* cityName;
+    Value dealers;
+    const char* second;
+  } cases[] = {
+      {"475", "北京", Value::array({at("天津市滨海新区黄海路86号"), at("廊坊市广阳区新华路35号")}),
+       "以下显示的是天津、廊坊的经销商"},
+      {"542", "上海", Value::array({at("北京市朝阳区望京街10号"), at("北京市大兴区科创街18号")}),
+       "以下显示的是北京的经销商"},
+      {"486", "廊坊", Value::array({at("河北省石家庄市裕华区槐安路1号")}), "以下显示的是石家庄的经销商"},
+      // Addresses that name no city of the catalogue leave the province.
+      {"486", "廊坊", Value::array({at("开发区一号路"), at("")}), "以下显示的是河北的经销商"},
+      {"486", "廊坊", Value::array(), "以下显示的是河北的经销商"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.second);
+    CityChangViewController::setCityId(c.cityId, c.cityName);
+    auto tip = CarPovinceInfoDelCell::initWithItem(CarPovinceInfoDelCell::cityTipItem(c.dealers),
+                                                   kCarPovinceInfoDelCellIdentifier);
+    EXPECT_EQ(tip->upLbl()->text(), std::string(c.cityName) + "没有此车的经销商");
+    EXPECT_EQ(tip->downLbl()->text(), c.second);
+    // A reused row takes the place of its new list.
+    tip->updateWithItem(CarPovinceInfoDelCell::cityTipItem(Value::array({at("天津市河西区友谊路1号")})));
+    EXPECT_EQ(tip->downLbl()->text(), "以下显示的是天津的经销商");
+  }
+}
+
 TEST_F(DealerRowsTest, TheCityTipNamesNoProvinceForACityTheCatalogueLacks) {
   CityChangViewController::setCityId("999999", "远方");
   auto tip = CarPovinceInfoDelCell::initWithItem(Value{{"cityFlag", "cityFlag"}}, kCarPovinceInfoDelCellIdentifier);

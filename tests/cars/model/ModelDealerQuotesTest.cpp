@@ -93,6 +93,22 @@ TEST_F(ModelDealerQuotesTest, RowsTipAndContentHeightFollowTheAnswerAndTheLaunch
   }
 }
 
+TEST_F(ModelDealerQuotesTest, TheCityTipNamesTheCityOfTheDealersShown) {
+  // 北京 is its own province: without a dealer there the portal lists its neighbours'.
+  portal().overrideRoute(kGetDealersByCarIdPath, RouteOverride{200, R"({"dealers": [
+      {"id": "8021", "name": "天津滨海大众", "address": "天津市滨海新区黄海路86号", "priceByDealer": "9.9万",
+       "telephone": "022-60001021", "ext": "0", "type": "4S店", "premission": "1", "valid": "1"},
+      {"id": "8022", "name": "廊坊信达大众", "address": "廊坊市广阳区新华路35号", "priceByDealer": "10.1万",
+       "telephone": "0316-6001022", "ext": "0", "type": "4S店", "premission": "1", "valid": "1"}],
+      "dealerNum": "2", "currentCity": "0"})"});
+  auto page = open();
+  ASSERT_EQ(rows(*page), 3);
+  auto tip = std::dynamic_pointer_cast<CarPovinceInfoDelCell>(page->tableview()->cellForRowAtIndexPath({0, 0}));
+  ASSERT_TRUE(tip);
+  EXPECT_EQ(tip->upLbl()->text(), "北京没有此车的经销商");
+  EXPECT_EQ(tip->downLbl()->text(), "以下显示的是天津、廊坊的经销商");
+}
+
 TEST_F(ModelDealerQuotesTest, AnEmptyListShowsTheLabelAndNoTip) {
   launches("6");
   portal().overrideRoute(kGetDealersByCarIdPath,
