@@ -124,7 +124,6 @@ std::shared_ptr<platform::ImageView> CityChoicePanel::band(const platform::Rect&
                                                            const char* text) {
   auto view = platform::ImageView::create(frame);
   view->setTag(tag);
-  if (look_ == CityPanelLook::FirstRun) view->setImage(platform::Image::imageNamed(kCityTitleBarPicture));
   auto label = makeLabel(
       {15, 0, 320, 21}, {.fontSize = 12, .text = text, .tag = labelTag});
   view->addSubview(label);
@@ -166,8 +165,14 @@ void CityChoicePanel::UIApply() {
 
   const Color bandColor = day ? Color::rgb255(244, 244, 244) : Color::rgb255(55, 57, 62);
   const Color bandText = day ? Color::rgb255(166, 166, 166) : Color::rgb255(110, 119, 130);
+  // The first-run chooser's bands wear their light bar picture by day only: at
+  // night it would lay a light grey under the grey texts. By night both looks
+  // show the bands as the other section headers are, dark with grey text.
+  const auto bandPicture =
+      firstRun && day ? platform::Image::imageNamed(kCityTitleBarPicture) : nullptr;
   for (const auto& view : {locatedBand_, listBand_}) {
     view->setBackgroundColor(bandColor);
+    view->setImage(bandPicture);
     if (auto label = std::dynamic_pointer_cast<platform::Label>(view->subviews().front()))
       label->setTextColor(bandText);
   }

@@ -4,9 +4,11 @@
 #include <optional>
 #include <vector>
 #include <string>
+#include <tuple>
 
 #include "application/VornAppDelegate.h"
 #include "core/PhoneData.h"
+#include "core/Theme.h"
 #include "dealers/AppInfoData.h"
 #include "dealers/CityChangHeader.h"
 #include "dealers/CityChangViewController.h"
@@ -17,6 +19,7 @@
 #include "platform/services/ServicesReset.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TestDriver.h"
@@ -53,6 +56,37 @@ class NewCityChangToolViewTest : public test::PortalTest {
   }
   static std::string stored(const char* key) { return defaults().stringForKey(key).value_or("(absent)"); }
 };
+
+// The two bands ("您当前的位置可能是", "城市列表") by day wear the light bar
+// picture; by night they read as the other section headers do: the dark band
+// colour with grey text, no light picture under the text.
+TEST_F(NewCityChangToolViewTest, TheBandsReadAsSectionHeadersByDayAndByNight) {
+  struct Case {
+    const char* mode;
+    bool picture;
+    platform::Color band, text;
+  } cases[] = {{kThemeModeNormal, true, platform::Color::rgb255(244, 244, 244), platform::Color::rgb255(166, 166, 166)},
+               {kThemeModeBlack, false, platform::Color::rgb255(55, 57, 62), platform::Color::rgb255(110, 119, 130)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    TearDown();
+    SetUp();
+    defaults().setString(kThemeMode, c.mode);
+    auto chooser = launchFirstRun();
+    ASSERT_TRUE(chooser);
+    for (const auto& [bandTag, labelTag, text] : {std::tuple{kLocatedBandTag, kLocatedBandLabelTag, kLocatedCityPrompt},
+                                                  std::tuple{kCityListBandTag, kCityListBandLabelTag, kCityListTitle}}) {
+      auto band = std::dynamic_pointer_cast<platform::ImageView>(TestDriver::findByTag(bandTag));
+      auto label = std::dynamic_pointer_cast<platform::Label>(TestDriver::findByTag(labelTag));
+      ASSERT_TRUE(band && label);
+      EXPECT_EQ(label->text(), text);
+      EXPECT_EQ(band->image() != nullptr, c.picture);
+      EXPECT_TRUE(band->backgroundColor().sameAs(c.band));
+      EXPECT_TRUE(label->textColor().sameAs(c.text));
+      EXPECT_TRUE(TestDriver::isVisible(*label));
+    }
+  }
+}
 
 TEST_F(NewCityChangToolViewTest, FirstRunWithoutLocationEndsWithTheChosenCity) {
   struct Case {
