@@ -26,6 +26,9 @@ using platform::Color;
 
 constexpr const char* kTipCloseDayPicture = "5.0_City_Close_black.png";
 constexpr const char* kTipCloseNightPicture = "5.0_City_Close.png";
+constexpr std::size_t kAddressHeadBytes = 96;
+constexpr std::size_t kMostPlacesNamed = 3;
+constexpr std::size_t kDealersSearched = 50;
 
 }  // namespace
 
@@ -102,9 +105,13 @@ std::string CarPovinceInfoDelCell::provinceNameOfCity(const std::string& cityId)
 std::string CarPovinceInfoDelCell::placeOfDealers(const platform::Value& dealers) {
   const platform::Value& provinces = AppInfoData::dataOpen()->cityChinaInfo();
   if (!platform::isArray(dealers) || !platform::isArray(provinces)) return "";
+  // The line has room for a few names; the head of a long list decides them.
   std::vector<std::string> places;
+  std::size_t seen = 0;
   for (const auto& dealer : dealers) {
-    const std::string address = platform::plainTextOf(dealer, "address");
+    if (places.size() >= kMostPlacesNamed || ++seen > kDealersSearched) break;
+    // A city is named at the head of an address; the rest is not searched.
+    const std::string address = platform::plainTextOf(dealer, "address").substr(0, kAddressHeadBytes);
     // The city named earliest in the address ("河北省廊坊市…" is in 廊坊), the
     // longer name where two start at the same place.
     std::string found;

@@ -64,7 +64,8 @@ class CarPovinceInfoDelCell : public platform::TableViewCell {
   // The name of the province that holds the city with this id, "" when none does.
   static std::string provinceNameOfCity(const std::string& cityId);
   // Where the listed dealers are: the catalogue's cities their addresses
-  // name first, in the order met, joined by "、"; "" when no address names one.
+  // name first, in the order met (at most three), joined by "、"; "" when no
+  // address names one.
   static std::string placeOfDealers(const platform::Value& dealers);
   // The city-tip item for a list of these dealers.
   static platform::Value cityTipItem(const platform::Value& dealers);

@@ -244,14 +244,17 @@ void PyxoPhotoBrowser::updateCaption() {
 void PyxoPhotoBrowser::layoutCaptionBar() {
   if (!lab_captionTitle || !lab_pageNums || !btn_savePic) return;
   constexpr double kLeft = 15, kCounterX = 25, kGap = 8;
+  constexpr std::size_t kCaptionMeasuredUnits = 160;
   const Rect caption = lab_captionTitle->frame();
   const Rect counter = lab_pageNums->frame();
   const double saveX = btn_savePic->frame().origin.x;
   const double counterWidth = platform::TextMetrics::sizeOfText(lab_pageNums->text(), lab_pageNums->font()).width;
   const double room = std::max(0.0, std::min(captionRoom_, saveX - kGap - counterWidth - kGap - kLeft));
   const std::string& text = lab_captionTitle->text();
+  // Only the room's worth of a caption counts: its first characters are measured.
+  const std::string measured = platform::utf16Substring(text, 0, kCaptionMeasuredUnits);
   const double captionWidth =
-      text.empty() ? 0 : std::min(room, platform::TextMetrics::sizeOfText(text, lab_captionTitle->font()).width);
+      text.empty() ? 0 : std::min(room, platform::TextMetrics::sizeOfText(measured, lab_captionTitle->font()).width);
   lab_captionTitle->setFrame({kLeft, caption.origin.y, text.empty() ? captionRoom_ : captionWidth, caption.height()});
   const double x = text.empty() ? kCounterX : std::max(kCounterX, kLeft + captionWidth + kGap);
   lab_pageNums->setFrame({x, counter.origin.y, std::max(counterWidth, saveX - kGap - x), counter.height()});

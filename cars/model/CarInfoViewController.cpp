@@ -266,7 +266,7 @@ void CarInfoViewController::showPrice(const std::string& price) {
   const double width = platform::TextMetrics::sizeOfText(figure, vendorLbl_->font()).width;
   vendorLbl_->setText(figure);
   vendorLbl_->setFrame({kVendorLabelX, kPriceY, std::min(width, kPriceRoom), 16});
-  wanzi_->setFrame({kVendorLabelX + width, kPriceY, 20, 16});
+  wanzi_->setFrame({vendorLbl_->frame().maxX(), kPriceY, 20, 16});
   wanzi_->setText(unit == std::string::npos ? "" : kTenThousandUnit);
 }
 

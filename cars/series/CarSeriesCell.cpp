@@ -127,12 +127,9 @@ void CarSeriesCell::placeDetails() {
 
 // Where the price line's text starts: both price labels are right-aligned.
 double CarSeriesCell::priceTextLeft() const {
-  const auto textLeft = [](const platform::Label& label) {
-    if (label.text().empty()) return label.frame().maxX();
-    return label.frame().maxX() - std::min(label.frame().width(), textWidth(label.text(), label.frame().width()));
-  };
-  if (!lab_ZhiDaojia_->isHidden()) return textLeft(*lab_ZhiDaojia_);
-  return textLeft(*priceLbl_);
+  if (!lab_ZhiDaojia_->isHidden())
+    return lab_ZhiDaojia_->frame().maxX() - textWidth(lab_ZhiDaojia_->text(), lab_ZhiDaojia_->frame().width());
+  return priceLbl_->frame().maxX() - priceTextWidth_;
 }
 
 void CarSeriesCell::placePrice(const std::string& price) {
@@ -145,6 +142,7 @@ void CarSeriesCell::placePrice(const std::string& price) {
   // "指导价：" ends just before the number.
   const double w = textWidth(shown, 70);
   lab_ZhiDaojia_->setFrame({310 - w - 60 - lab_Wan_->frame().size.width, 35, 60, 15});
+  priceTextWidth_ = shown.empty() ? 0 : std::min(w, priceLbl_->frame().width());
 }
 
 void CarSeriesCell::comBtn_Click() {

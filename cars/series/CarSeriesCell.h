@@ -72,6 +72,8 @@ class CarSeriesCell : public platform::TableViewCell {
   double priceTextLeft() const;
 
   platform::Value model_ = platform::dictionary();
+  // The width the price text takes in its label, as measured when it was placed.
+  double priceTextWidth_ = 0;
   AddBlock addBlock_;
   std::shared_ptr<platform::Button> comBtn_;
   std::shared_ptr<platform::Label> titleLbl_;

@@ -313,8 +313,10 @@ TEST_F(CarSeriesTabsTest, DealerAnswersThatHoldNoDealerSayWhichKindIsMissing) {
 }
 
 TEST_F(CarSeriesTabsTest, ATipRowLeadsTheDealersOfAnotherCityAndClosesAway) {
-  portal().overrideRoute(kGetDealersPath,
-                         RouteOverride{200, dealersAnswer({dealerAt("天津店", Value(), Value(), "9万起")}, "0")});
+  // 北京 is its own province: the tip names the city the listed dealers are in.
+  Value tianjin = dealerAt("天津店", Value(), Value(), "9万起");
+  tianjin["address"] = "天津市河西区友谊路8号";
+  portal().overrideRoute(kGetDealersPath, RouteOverride{200, dealersAnswer({tianjin}, "0")});
   auto page = open();
   openDealers(*page);
   ASSERT_TRUE(page->dispCityConFlag());
@@ -322,7 +324,7 @@ TEST_F(CarSeriesTabsTest, ATipRowLeadsTheDealersOfAnotherCityAndClosesAway) {
   auto tip = std::dynamic_pointer_cast<CarPovinceInfoDelCell>(page->tableview()->cellForRowAtIndexPath({0, 0}));
   ASSERT_TRUE(tip);
   EXPECT_EQ(tip->upLbl()->text(), "北京没有此车的经销商");
-  EXPECT_EQ(tip->downLbl()->text(), "以下显示的是北京的经销商");
+  EXPECT_EQ(tip->downLbl()->text(), "以下显示的是天津的经销商");
   auto row = std::dynamic_pointer_cast<CarSeriesDealerCell>(page->tableview()->cellForRowAtIndexPath({0, 1}));
   ASSERT_TRUE(row);
   EXPECT_EQ(row->nameLbl()->text(), "天津店");
