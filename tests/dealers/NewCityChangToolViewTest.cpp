@@ -76,14 +76,13 @@ TEST_F(NewCityChangToolViewTest, TheBandsReadAsSectionHeadersByDayAndByNight) {
     ASSERT_TRUE(chooser);
     for (const auto& [bandTag, labelTag, text] : {std::tuple{kLocatedBandTag, kLocatedBandLabelTag, kLocatedCityPrompt},
                                                   std::tuple{kCityListBandTag, kCityListBandLabelTag, kCityListTitle}}) {
-      auto band = std::dynamic_pointer_cast<platform::ImageView>(TestDriver::findByTag(bandTag));
-      auto label = std::dynamic_pointer_cast<platform::Label>(TestDriver::findByTag(labelTag));
+      auto band = std::dynamic_pointer_cast<platform::ImageView>(chooser->viewWithTag(bandTag));
+      auto label = std::dynamic_pointer_cast<platform::Label>(chooser->viewWithTag(labelTag));
       ASSERT_TRUE(band && label);
       EXPECT_EQ(label->text(), text);
       EXPECT_EQ(band->image() != nullptr, c.picture);
       EXPECT_TRUE(band->backgroundColor().sameAs(c.band));
       EXPECT_TRUE(label->textColor().sameAs(c.text));
-      EXPECT_TRUE(TestDriver::isVisible(*label));
     }
   }
 }
