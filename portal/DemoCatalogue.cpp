@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -154,9 +155,58 @@ const std::vector<LevelBand> kLevels = {{8, {"小型车", "微型车"}},
 const std::vector<DemoColour> kPalette = {{"珍珠白", 245, 245, 245}, {"星空黑", 20, 20, 24},   {"月光银", 190, 192, 196},
                                           {"深海蓝", 30, 70, 150},   {"宝石红", 190, 30, 40},   {"香槟金", 200, 170, 120},
                                           {"森林绿", 40, 110, 70},   {"钛金灰", 110, 114, 120}, {"天空蓝", 90, 160, 220}};
-const std::vector<std::string> kEngines = {"1.5L", "1.5T", "2.0T", "2.5L", "3.0T", "电动"};
-const std::vector<std::string> kTransmissions = {"6挡手动", "CVT无级变速", "7挡双离合", "8挡手自一体", "电动车单速"};
 const std::vector<std::string> kTrims = {"舒适版", "时尚版", "豪华版", "尊贵版", "旗舰版", "运动版"};
+constexpr char kElectricTransmission[] = "电动车单速变速箱";
+
+// The engines a level's cars are offered with, smallest first.
+struct EngineChoice {
+  double litres;
+  bool turbo;
+  int horsepower;
+};
+// `stepUp`: the lowest prices (万元) from which a series starts one engine higher.
+struct LevelEngines {
+  const char* level;
+  std::vector<EngineChoice> engines;
+  std::vector<double> stepUp;
+};
+const std::vector<LevelEngines> kLevelEngines = {
+    {"微型车", {{1.0, false, 68}, {1.2, false, 82}}, {8}},
+    {"小型车", {{1.3, false, 95}, {1.5, false, 110}, {1.4, true, 130}}, {8, 15}},
+    {"紧凑型车", {{1.5, false, 113}, {1.6, false, 125}, {1.4, true, 150}, {1.8, true, 180}}, {10, 15, 25}},
+    {"中型车", {{2.0, false, 155}, {1.5, true, 163}, {2.0, true, 220}, {2.5, false, 186}}, {15, 20, 30}},
+    {"中大型车", {{2.0, true, 245}, {2.5, false, 200}, {3.0, true, 340}}, {40, 70}},
+    {"豪华车", {{3.0, true, 367}, {4.0, true, 460}, {6.0, true, 530}}, {100, 200}},
+    {"跑车", {{2.0, true, 252}, {3.0, true, 370}, {4.0, true, 520}, {6.5, false, 700}}, {60, 150, 300}},
+    {"小型SUV", {{1.5, false, 113}, {1.6, false, 125}, {1.4, true, 150}}, {10, 15}},
+    {"紧凑型SUV", {{1.5, false, 116}, {1.5, true, 169}, {2.0, true, 220}}, {12, 20}},
+    {"中型SUV", {{2.5, false, 186}, {2.0, true, 245}, {3.0, true, 300}}, {25, 45}},
+    {"中大型SUV", {{3.5, false, 280}, {3.0, true, 340}, {4.0, true, 435}}, {60, 100}},
+    {"MPV", {{1.5, false, 113}, {2.4, false, 185}, {2.0, true, 220}}, {10, 25}},
+    {"皮卡", {{2.4, false, 150}, {3.5, true, 380}}, {30}},
+    {"微面", {{1.2, false, 82}, {1.5, false, 107}}, {4}},
+};
+
+const LevelEngines& enginesOf(const std::string& level) {
+  for (const auto& entry : kLevelEngines) {
+    if (level == entry.level) return entry;
+  }
+  return kLevelEngines[2];
+}
+
+std::string engineText(double litres, bool turbo) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%.1f%c", litres, turbo ? 'T' : 'L');
+  return text;
+}
+
+// The body a level's cars have when the class table names none.
+std::string bodyOf(const std::string& level) {
+  if (level == "微型车" || level == "小型车") return "两厢";
+  if (level.find("SUV") != std::string::npos) return "SUV";
+  if (level == "紧凑型车" || level == "中型车" || level == "中大型车" || level == "豪华车") return "三厢";
+  return level;
+}
 const std::vector<std::string> kDealerSuffix = {"汇通", "众诚", "恒信", "华联", "永达", "宏达"};
 
 std::string lettered(const std::string& pattern, const DemoSeries* series, const DemoCity* city, Random& random) {
@@ -216,6 +266,8 @@ DemoCatalogue::DemoCatalogue(const std::string& fixturesDir) : cities_(cityTable
 void DemoCatalogue::takeInBrands(const std::string& fixturesDir) {
   auto catalogue = readJson(fixturesDir + "/cars/brands.json");
   if (!catalogue) return;
+  // Each series' level, and its body or energy where the level does not say them.
+  const Value classes = readJson(fixturesDir + "/cars/series-classes.json").value_or(platform::dictionary());
   std::set<std::string> seen;
   for (const auto& letter : platform::valueFor(*catalogue, "letters")) {
     std::string letterName = platform::plainTextOf(letter, "letter");
@@ -237,6 +289,10 @@ void DemoCatalogue::takeInBrands(const std::string& fixturesDir) {
           series.brandId = brand.id;
           series.brandName = brand.name;
           series.priceText = platform::plainTextOf(item, "price");
+          const Value& seriesClass = platform::valueFor(classes, series.id);
+          series.level = platform::plainTextOf(seriesClass, "level");
+          series.body = platform::plainTextOf(seriesClass, "body");
+          series.electric = platform::plainTextOf(seriesClass, "energy") == "电动";
           addSeries(std::move(series));
         }
       }
@@ -264,6 +320,7 @@ void DemoCatalogue::addSeries(DemoSeries series) {
       }
     }
   }
+  if (series.body.empty()) series.body = bodyOf(series.level);
   seriesIndex_[series.id] = series_.size();
   series_.push_back(std::move(series));
 }
@@ -275,16 +332,49 @@ void DemoCatalogue::takeInSeriesRecords(const std::string& fixturesDir) {
   std::sort(names.begin(), names.end());
   for (const auto& name : names) {
     if (name.rfind("series-", 0) != 0 || name.size() < 13 || name.compare(name.size() - 5, 5, ".json") != 0) continue;
+    // "series-3128-no-models.json" is the record of series 3128 too.
     std::string id = name.substr(7, name.size() - 12);
+    id = id.substr(0, id.find('-'));
     if (idNumber(id) < 0) continue;
+    auto it = seriesIndex_.find(id);
+    if (it == seriesIndex_.end()) continue;
     auto record = readJson(fixturesDir + "/cars/" + name);
     if (!record || !platform::isDictionary(*record)) continue;
-    std::vector<DemoColour> colours;
+    DemoSeries& series = series_[it->second];
+    series.handWritten = true;
     for (const auto& c : platform::valueFor(*record, "imageColor")) {
-      colours.push_back({"", static_cast<int>(platform::intValueOf(c, "red")), static_cast<int>(platform::intValueOf(c, "green")),
-                         static_cast<int>(platform::intValueOf(c, "blue"))});
+      series.colours.push_back({"", static_cast<int>(platform::intValueOf(c, "red")),
+                                static_cast<int>(platform::intValueOf(c, "green")),
+                                static_cast<int>(platform::intValueOf(c, "blue"))});
     }
-    if (auto it = seriesIndex_.find(id); it != seriesIndex_.end()) series_[it->second].colours = colours;
+    series.pictures = static_cast<int>(platform::intValueOf(*record, "imageNum"));
+    std::vector<std::pair<const Value*, const Value*>> cars;  // (group, car)
+    for (const auto& group : platform::valueFor(*record, "subSeries")) {
+      for (const auto& car : platform::valueFor(group, "cars")) cars.emplace_back(&group, &car);
+    }
+    for (std::size_t i = 0; i < cars.size(); ++i) {
+      const Value& group = *cars[i].first;
+      const Value& car = *cars[i].second;
+      DemoModel model;
+      model.id = platform::plainTextOf(car, "id");
+      model.name = platform::plainTextOf(car, "name");
+      model.priceText = platform::plainTextOf(car, "guidePrice");
+      std::sscanf(model.priceText.c_str(), "%lf", &model.price);
+      model.engine = platform::plainTextOf(car, "engine");
+      model.transmission = platform::plainTextOf(car, "transmission");
+      model.group = platform::plainTextOf(group, "seriesName");
+      std::sscanf(model.engine.c_str(), "%lf", &model.displacement);
+      model.turbo = !model.engine.empty() && model.engine.back() == 'T';
+      if (auto at = model.group.rfind(' '); at != std::string::npos) {
+        model.horsepower = std::atoi(model.group.c_str() + at + 1);
+      }
+      model.trim = cars.size() <= 1 ? 0 : static_cast<int>(std::lround(3.0 * static_cast<double>(i) / static_cast<double>(cars.size() - 1)));
+      model.fourWheelDrive = model.name.find("四驱") != std::string::npos || model.name.find("xDrive") != std::string::npos;
+      model.manual = model.transmission.find("手动") != std::string::npos || model.name.find("手动") != std::string::npos;
+      model.handWritten = true;
+      handWrittenModels_[model.id] = id;
+      series.models.push_back(std::move(model));
+    }
   }
 }
 
@@ -566,6 +656,26 @@ const DemoCity* DemoCatalogue::city(const std::string& id) const {
   return nullptr;
 }
 
+const DemoCity* DemoCatalogue::nearestCity(double latitude, double longitude, double withinKilometres) const {
+  // Great-circle distance on a sphere of the earth's mean radius.
+  constexpr double kEarthRadius = 6371.0;
+  constexpr double kRadians = 3.14159265358979323846 / 180.0;
+  const DemoCity* nearest = nullptr;
+  double best = withinKilometres;
+  for (const auto& c : cities_) {
+    const double dLat = (c.latitude - latitude) * kRadians;
+    const double dLon = (c.longitude - longitude) * kRadians;
+    const double a = std::sin(dLat / 2) * std::sin(dLat / 2) +
+                     std::cos(latitude * kRadians) * std::cos(c.latitude * kRadians) * std::sin(dLon / 2) * std::sin(dLon / 2);
+    const double distance = 2 * kEarthRadius * std::asin(std::min(1.0, std::sqrt(a)));
+    if (distance <= best) {
+      best = distance;
+      nearest = &c;
+    }
+  }
+  return nearest;
+}
+
 std::optional<DemoArticle> DemoCatalogue::article(const std::string& id) const {
   if (auto it = articleIndex_.find(id); it != articleIndex_.end()) return articles_[it->second];
   long long number = idNumber(id);
@@ -654,7 +764,11 @@ std::vector<DemoThread> DemoCatalogue::deliveryThreads(const std::string& series
   int count = random.between(kMinDeliveryThreads, kMaxDeliveryThreads);
   std::vector<DemoThread> out;
   std::int64_t when = kNewestCatalogueTime;
-  auto models = this->models(*s);
+  std::vector<DemoModel> models;
+  for (auto& m : this->models(*s)) {
+    if (m.price > 0) models.push_back(std::move(m));
+  }
+  if (models.empty()) return {};
   for (int i = 0; i < count; ++i) {
     std::string id = std::to_string(kDeliveryThreadIdBase + idNumber(seriesId) * 100 + i);
     const DemoCity& c = random.pick(cities_);
@@ -709,17 +823,31 @@ std::vector<DemoColour> DemoCatalogue::colours(const DemoSeries& series) const {
 }
 
 int DemoCatalogue::pictureCount(const DemoSeries& series) const {
-  return Random(mix(kCatalogueSeed, hashText("pictures-" + series.id))).between(24, 360);
+  if (series.pictures >= 0) return series.pictures;
+  return Random(mix(kCatalogueSeed, hashText("pictures-" + series.id))).between(12, 96);
 }
 
 std::vector<DemoModel> DemoCatalogue::models(const DemoSeries& series) const {
+  if (series.handWritten) return series.models;
   if (!series.onSale) return {};
+  return makeModels(series);
+}
+
+// A generated series' models: prices from its range's low end to its high end,
+// one or two engines its level is offered with (the dearer series of a level
+// the bigger ones), and more equipment the higher the trim.
+std::vector<DemoModel> DemoCatalogue::makeModels(const DemoSeries& series) const {
   Random random(mix(kCatalogueSeed, hashText("models-" + series.id)));
   int count = series.highPrice > series.lowPrice ? random.between(3, 7) : 1;
-  std::vector<std::string> engines;
-  int engineCount = count > 3 ? 2 : 1;
-  std::size_t first = static_cast<std::size_t>(random.below(static_cast<int>(kEngines.size()) - 1));
-  for (int i = 0; i < engineCount; ++i) engines.push_back(kEngines[std::min(first + static_cast<std::size_t>(i), kEngines.size() - 1)]);
+  const LevelEngines& level = enginesOf(series.level);
+  const auto& offered = level.engines;
+  const int engineCount = count > 3 && offered.size() > 1 ? 2 : 1;
+  // Where the series' price stands among its level's: the dearer, the bigger its engines.
+  const int span = static_cast<int>(offered.size()) - engineCount;
+  const int first = std::min(span, static_cast<int>(std::count_if(level.stepUp.begin(), level.stepUp.end(),
+                                                                  [&](double from) { return series.lowPrice >= from; })));
+  const bool luxury = series.lowPrice >= 25;
+  const bool suv = series.body == "SUV";
   std::vector<DemoModel> out;
   for (int i = 0; i < count; ++i) {
     DemoModel model;
@@ -727,19 +855,51 @@ std::vector<DemoModel> DemoCatalogue::models(const DemoSeries& series) const {
     // Prices run from the series' lowest to its highest, both ends included.
     double share = count == 1 ? 0 : static_cast<double>(i) / (count - 1);
     model.price = std::round((series.lowPrice + (series.highPrice - series.lowPrice) * share) * 100) / 100;
-    model.engine = engines[static_cast<std::size_t>(i * engineCount / count)];
-    model.transmission = model.engine == "电动" ? kTransmissions.back() : kTransmissions[static_cast<std::size_t>(1 + (i + random.below(3)) % 3)];
-    model.name = "2027款 " + model.engine + " " + kTrims[static_cast<std::size_t>(i) % kTrims.size()];
-    model.group = model.engine == "电动" ? "纯电动" : model.engine + (model.engine.back() == 'T' ? " 涡轮增压" : " 自然吸气");
+    model.priceText = priceText(model.price) + "万";
+    model.trim = count <= 1 ? 0 : static_cast<int>(std::lround(3.0 * i / (count - 1)));
+    const EngineChoice& engine = offered[static_cast<std::size_t>(first + i * engineCount / count)];
+    if (series.electric) {
+      model.engine = "电动";
+      model.horsepower = std::min(770, 170 + static_cast<int>(model.price * 3));
+      model.transmission = kElectricTransmission;
+      model.group = "纯电动 " + std::to_string(model.horsepower) + "马力";
+    } else {
+      model.displacement = engine.litres;
+      model.turbo = engine.turbo;
+      // The top trims of an engine tune it a little harder.
+      model.horsepower = engine.horsepower + (model.trim == 3 && engineCount == 1 ? engine.horsepower / 10 : 0);
+      model.engine = engineText(engine.litres, engine.turbo);
+      model.manual = i == 0 && count > 2 && !luxury && series.lowPrice < 12;
+      if (model.manual) {
+        model.transmission = engine.litres <= 1.5 ? "5挡手动" : "6挡手动";
+      } else if (engine.turbo) {
+        model.transmission = luxury ? "8挡手自一体" : "7挡双离合";
+      } else {
+        model.transmission = engine.litres <= 2.0 ? "CVT无级变速" : "6挡手自一体";
+      }
+      model.group = model.engine + (engine.turbo ? " 涡轮增压 " : " 自然吸气 ") + std::to_string(model.horsepower) + "马力";
+    }
+    model.fourWheelDrive = series.level == "中大型SUV" || series.level == "皮卡" || (suv && model.trim == 3 && series.lowPrice >= 12) ||
+                           (series.lowPrice > 80 && model.trim >= 2);
+    std::string trim = kTrims[static_cast<std::size_t>(i) % kTrims.size()];
+    if (model.fourWheelDrive && suv) trim = "四驱" + trim;
+    model.name = "2027款 " + (model.manual ? model.engine + " 手动" : model.engine) + " " + trim;
     out.push_back(std::move(model));
   }
   return out;
 }
 
 std::optional<std::pair<DemoModel, const DemoSeries*>> DemoCatalogue::model(const std::string& id) const {
+  if (auto it = handWrittenModels_.find(id); it != handWrittenModels_.end()) {
+    const DemoSeries* s = series(it->second);
+    for (const auto& m : s->models) {
+      if (m.id == id) return std::pair{m, s};
+    }
+  }
   long long number = idNumber(id);
   if (number < kModelIdBase || number >= kDealerIdBase) return std::nullopt;
   const DemoSeries* s = series(std::to_string((number - kModelIdBase) / 20));
+  if (s && s->handWritten) return std::nullopt;
   if (!s) return std::nullopt;
   for (auto& m : models(*s)) {
     if (m.id == id) return std::pair{m, s};
@@ -801,8 +961,16 @@ std::optional<DemoDealer> DemoCatalogue::dealer(const std::string& id) const {
 
 double DemoCatalogue::dealerPrice(const DemoDealer& dealer, const DemoSeries& series) const {
   Random random(mix(kCatalogueSeed, hashText(dealer.id + "-" + series.id)));
-  double discount = random.between(0, 12) / 100.0;
-  return std::round(series.lowPrice * (1 - discount) * 100) / 100;
+  // Some dealers quote the guide price, others a little above it for the cheapest model in stock.
+  const double above = random.between(0, 8) / 100.0 * (series.highPrice - series.lowPrice);
+  return std::round((series.lowPrice + above) * 100) / 100;
+}
+
+double DemoCatalogue::dealerPrice(const DemoDealer& dealer, const DemoModel& model, const DemoSeries& series) const {
+  if (model.price <= 0) return 0;
+  Random random(mix(kCatalogueSeed, hashText(dealer.id + "-" + model.id)));
+  const double discount = random.between(0, 8) / 100.0;
+  return std::round(std::max(series.lowPrice, model.price * (1 - discount)) * 100) / 100;
 }
 
 }  // namespace vorn::portal

@@ -114,13 +114,23 @@ struct DemoColour {
   int red = 0, green = 0, blue = 0;
 };
 
+// One model of a series with what its parameter table says of it. A model of
+// a hand-written series record keeps that record's texts.
 struct DemoModel {
   std::string id;
   std::string name;
-  double price = 0;  // 万元
-  std::string engine;
+  double price = 0;        // 万元; 0 when the record gives no price
+  std::string priceText;   // "18.98万", or the record's own "暂无报价", "面议"
+  std::string engine;      // "2.0T", "1.5L", "电动"
   std::string transmission;
-  std::string group;  // the engine group it is listed under
+  std::string group;  // the engine group it is listed under ("2.0T 涡轮增压 220马力")
+  double displacement = 0;  // litres; 0 for an electric car
+  bool turbo = false;
+  int horsepower = 0;
+  int trim = 0;  // 0 for the entry model of its series up to 3 for the top one
+  bool fourWheelDrive = false;
+  bool manual = false;
+  bool handWritten = false;  // from a hand-written series record
 };
 
 struct DemoBrand {
@@ -140,7 +150,13 @@ struct DemoSeries {
   double lowPrice = 0;
   double highPrice = 0;
   bool onSale = true;
+  bool handWritten = false;  // has a hand-written record (cars/series-ID.json)
+  // "两厢", "三厢", or for the other bodies their level's kind ("SUV", "MPV", "跑车"...).
+  std::string body;
+  bool electric = false;
   std::vector<DemoColour> colours;  // a hand-written record's own; else generated
+  int pictures = -1;                // a hand-written record's own picture count; else generated
+  std::vector<DemoModel> models;    // a hand-written record's own; else generated
 };
 
 struct DemoDealer {
@@ -164,6 +180,9 @@ class DemoCatalogue {
 
   const std::vector<DemoCity>& cities() const { return cities_; }
   const DemoCity* city(const std::string& id) const;
+  // The demo city nearest to a position, or null when none lies within
+  // `withinKilometres` of it.
+  const DemoCity* nearestCity(double latitude, double longitude, double withinKilometres) const;
 
   // An article taken in from a list, of a channel, or of a series.
   std::optional<DemoArticle> article(const std::string& id) const;
@@ -200,13 +219,18 @@ class DemoCatalogue {
   // general dealers (type 2).
   std::vector<DemoDealer> dealers(const DemoSeries& series, const std::string& cityId, int type) const;
   std::optional<DemoDealer> dealer(const std::string& id) const;
-  // The price a dealer asks for the series' cheapest model (万元).
+  // The price a dealer asks for the series' cheapest model (万元), within the
+  // series' price range.
   double dealerPrice(const DemoDealer& dealer, const DemoSeries& series) const;
+  // The price a dealer asks for one model (万元): at most its guide price and
+  // never below the series' lowest.
+  double dealerPrice(const DemoDealer& dealer, const DemoModel& model, const DemoSeries& series) const;
 
  private:
   void takeInFixtures(const std::string& fixturesDir);
   void takeInBrands(const std::string& fixturesDir);
   void takeInSeriesRecords(const std::string& fixturesDir);
+  std::vector<DemoModel> makeModels(const DemoSeries& series) const;
   void addSeries(DemoSeries series);
   void takeInBoards(const std::string& fixturesDir);
   void makeMembers();
@@ -229,6 +253,7 @@ class DemoCatalogue {
   std::vector<DemoBrand> brands_;
   std::vector<DemoSeries> series_;
   std::map<std::string, std::size_t> seriesIndex_;
+  std::map<std::string, std::string> handWrittenModels_;  // model id -> series id
   // Titles the hand-written lists give, before generated records are made.
   std::map<std::string, std::pair<std::string, std::string>> listedArticles_;  // id -> title, type
   struct ListedThread {

@@ -354,7 +354,7 @@ std::optional<PortalAnswer> DemoContent::Impl::articlePage(const ReceivedRequest
       page += "<table class=\"price\">\n<tr><th>车型</th><th>指导价（万元）</th></tr>\n";
       for (std::size_t i = 0; i < models.size(); ++i) {
         page += std::string(i % 2 ? "<tr class=\"alt\">" : "<tr>") + "<td>" + escapeHtml(models[i].name) + "</td><td>" +
-                price(models[i].price) + "</td></tr>\n";
+                (models[i].price > 0 ? price(models[i].price) : escapeHtml(models[i].priceText)) + "</td></tr>\n";
       }
       page += "</table>\n";
     }
@@ -772,7 +772,7 @@ std::optional<PortalAnswer> DemoContent::Impl::seriesInfo(const ReceivedRequest&
     Value car = platform::dictionary();
     car["id"] = number(model.id);
     car["name"] = model.name;
-    car["guidePrice"] = price(model.price) + "万";
+    car["guidePrice"] = model.priceText;
     car["imgUrl"] = std::string(kPortalPlaceholder) + "/pic/240x180/s" + series->id + "-" + model.id + ".jpg";
     car["engine"] = model.engine;
     car["transmission"] = model.transmission;
@@ -836,13 +836,10 @@ std::optional<PortalAnswer> DemoContent::Impl::modelInfo(const ReceivedRequest& 
   record["name"] = series.name + " " + model.name;
   record["image"] = std::string(kPortalPlaceholder) + "/pic/240x180/s" + series.id + "-" + model.id + ".jpg";
   record["imageNum"] = std::to_string(catalogue.pictureCount(series));
-  if (series.level.find("SUV") != std::string::npos) record["structure"] = "SUV";
-  else if (series.level.find("MPV") != std::string::npos) record["structure"] = "MPV";
-  else if (series.level.find("小") != std::string::npos) record["structure"] = "两厢车";
-  else record["structure"] = "三厢车";
+  record["structure"] = series.body == "两厢" || series.body == "三厢" ? series.body + "车" : series.body;
   record["engine"] = model.engine;
   record["transmission"] = model.transmission;
-  record["priceByVendor"] = price(model.price) + "万";
+  record["priceByVendor"] = model.priceText;
   record["SeriesId"] = number(series.id);
   record["SeriesName"] = series.name;
   return jsonAnswer(record);
@@ -850,15 +847,26 @@ std::optional<PortalAnswer> DemoContent::Impl::modelInfo(const ReceivedRequest& 
 
 namespace {
 
-// How many pictures each "type" of the gallery services holds: seven in the
+// How a gallery's pictures share out over its "type"s: of 38, seven in the
 // first (three rows, the last with one), none in the sixth.
 constexpr int kPicturesByType[] = {7, 12, 9, 6, 4, 0};
 constexpr int kGalleryTypes = 6;
+constexpr int kSharedPictures = 38;
 
-// The pictures of one gallery "type"; every third has a null caption.
-Value galleryAnswer(const std::string& seedPrefix, int type) {
+// How many of `total` pictures one "type" holds, so that the types together
+// hold the total: in proportion to the shares above, the first taking what
+// the rounding leaves.
+int picturesOfType(int total, int type) {
+  if (type < 1 || type > kGalleryTypes || total <= 0) return 0;
+  int others = 0;
+  for (int t = 2; t <= kGalleryTypes; ++t) others += total * kPicturesByType[t - 1] / kSharedPictures;
+  return type == 1 ? total - others : total * kPicturesByType[type - 1] / kSharedPictures;
+}
+
+// The pictures of one gallery "type" of `total`; every third has a null caption.
+Value galleryAnswer(const std::string& seedPrefix, int type, int total = kSharedPictures) {
   Value images = platform::array();
-  const int count = type >= 1 && type <= kGalleryTypes ? kPicturesByType[type - 1] : 0;
+  const int count = picturesOfType(total, type);
   for (int i = 0; i < count; ++i) {
     const std::string seed = seedPrefix + "-c" + std::to_string(type * 10 + i);
     Value image = platform::dictionary();
@@ -881,7 +889,15 @@ std::optional<PortalAnswer> DemoContent::Impl::modelPictures(const ReceivedReque
   if (number(carId) <= 0) return std::nullopt;
   auto found = catalogue.model(carId);
   const std::string seed = found ? "s" + found->second->id : "gallery-" + carId;
-  return jsonAnswer(galleryAnswer(seed, static_cast<int>(number(request.param("type")))));
+  // A model's gallery shows as many pictures as its page counts: a
+  // hand-written summary's own count, else its series'.
+  int total = found ? catalogue.pictureCount(*found->second) : kSharedPictures;
+  if (number(carId) > 0) {
+    if (auto summary = readJsonFile(fixturesDir + "/cars/model-info-" + carId + ".json")) {
+      total = static_cast<int>(platform::intValueOf(*summary, "imageNum"));
+    }
+  }
+  return jsonAnswer(galleryAnswer(seed, static_cast<int>(number(request.param("type"))), total));
 }
 
 // A series gallery, asked by the series record's "SubSeriesId" (the series id
@@ -891,7 +907,8 @@ std::optional<PortalAnswer> DemoContent::Impl::seriesPictures(const ReceivedRequ
   if (subSeriesId <= 0) return std::nullopt;
   const DemoSeries* series = catalogue.series(std::to_string(subSeriesId / 10));
   const std::string seed = series ? "s" + series->id : "gallery-" + std::to_string(subSeriesId);
-  return jsonAnswer(galleryAnswer(seed, static_cast<int>(number(request.param("type")))));
+  const int total = series ? catalogue.pictureCount(*series) : kSharedPictures;
+  return jsonAnswer(galleryAnswer(seed, static_cast<int>(number(request.param("type"))), total));
 }
 
 std::optional<PortalAnswer> DemoContent::Impl::dealerInfo(const ReceivedRequest& request) {

@@ -26,7 +26,9 @@
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Value.h"
+#include "portal/CarConditionAnswer.h"
 #include "portal/CarParameterAnswer.h"
+#include "portal/CityLookupAnswer.h"
 #include "portal/DailySignIn.h"
 #include "portal/DemoCatalogue.h"
 #include "portal/DemoContent.h"
@@ -599,7 +601,20 @@ DemoPortal::DemoPortal(std::string fixturesDir) : impl_(std::make_unique<Impl>()
   HeadPictureUpload::install(*this, [impl = impl_.get()](const std::string& uid, const std::string& address) {
     if (impl->content) impl->content->keepHeadPicture(uid, address);
   });
-  addHandler(kCarParameterListPath, [this](const ReceivedRequest& request) { return carParameterAnswer(*this, request); });
+  // The car services answer from the catalogue, which start() makes.
+  const CatalogueSource catalogue = [impl = impl_.get()]() -> const DemoCatalogue* {
+    return impl->content ? &impl->content->catalogue() : nullptr;
+  };
+  addHandler(kCarParameterListPath, [this, catalogue](const ReceivedRequest& request) {
+    return carParameterAnswer(*this, catalogue(), request);
+  });
+  addHandler(kCarDetailPath, [this, catalogue](const ReceivedRequest& request) {
+    return carDetailAnswer(*this, catalogue(), request);
+  });
+  addHandler(kCarByConditionPath, [this, catalogue](const ReceivedRequest& request) {
+    return carConditionAnswer(*this, catalogue(), request);
+  });
+  addHandler(kCityByGpsPath, [catalogue](const ReceivedRequest& request) { return cityLookupAnswer(catalogue(), request); });
 }
 
 DemoPortal::~DemoPortal() { stop(); }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -11,6 +12,8 @@
 #include "dealers/NewCityChangToolView.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/UserDefaults.h"
+#include "portal/DemoCatalogue.h"
+#include "portal/DemoPortal.h"
 #include "support/VornTest.h"
 
 namespace vorn {
@@ -130,7 +133,7 @@ TEST_F(SelectedCityTest, ApplicationCatalogueHoldsTheMainlandDivisionsWithUnique
 
   std::set<std::string> ids;
   std::size_t places = 0;
-  std::string shanghaiId;
+  std::map<std::string, std::string> cityIds;  // name -> id
   const auto wellFormed = [](const std::string& id) {
     return !id.empty() && id[0] != '0' && id.find_first_not_of("0123456789") == std::string::npos;
   };
@@ -147,7 +150,7 @@ TEST_F(SelectedCityTest, ApplicationCatalogueHoldsTheMainlandDivisionsWithUnique
       EXPECT_TRUE(wellFormed(cid)) << cid;
       ids.insert(cid);
       ++places;
-      if (platform::textOf(city, "name") == "上海") shanghaiId = cid;
+      cityIds[platform::textOf(city, "name")] = cid;
     }
     // A municipality is a province of one city of its own name.
     if (name == "北京" || name == "天津" || name == "上海" || name == "重庆") {
@@ -158,14 +161,15 @@ TEST_F(SelectedCityTest, ApplicationCatalogueHoldsTheMainlandDivisionsWithUnique
   EXPECT_EQ(ids.size(), places);
   EXPECT_EQ(data->getCityList("11"), (platform::Value{platform::Value{{"cid", "475"}, {"name", "北京"}}}));
   EXPECT_EQ(platform::textOf(data->getCityList("13")[0], "name"), "石家庄");
-  // The demo portal's look-up names 上海 by its catalogue id.
-  const auto lookup = platform::readFile(platform::joinPath(platform::sourceDirectory(),
-                                                            "portal/fixtures/services/city-by-gps.json"));
-  ASSERT_TRUE(lookup);
-  const auto answer = platform::parseJson(*lookup);
-  ASSERT_TRUE(answer);
-  EXPECT_EQ(platform::textOf(*answer, "cityId"), shanghaiId);
-  EXPECT_EQ(platform::textOf(*answer, "cityName"), "上海");
+  // The demo portal's look-up and dealers name each of its cities by the id
+  // this catalogue gives it.
+  const portal::DemoCatalogue portalCatalogue(portal::DemoPortal::defaultFixturesDir());
+  ASSERT_FALSE(portalCatalogue.cities().empty());
+  for (const auto& city : portalCatalogue.cities()) {
+    SCOPED_TRACE(city.name);
+    ASSERT_TRUE(cityIds.count(city.name));
+    EXPECT_EQ(cityIds[city.name], city.id);
+  }
 }
 
 }  // namespace

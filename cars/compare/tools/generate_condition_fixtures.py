@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the demo portal's answers of "/interface/vorn/GetCarByCondition.php" into
-portal/fixtures/cars/conditions/ (routes in portal/fixtures/routes/cars.json):
+"""Writes pages of known shape of "/interface/vorn/GetCarByCondition.php" into
+portal/fixtures/cars/conditions/, which the condition results' tests answer with
+(the portal itself chooses from its catalogue):
 
   python3 cars/compare/tools/generate_condition_fixtures.py
 

@@ -321,7 +321,8 @@ TEST_F(ConditionBoardTest, ViewingSlidesTheResultsUpAndChoosingAgainBringsTheBoa
     ASSERT_TRUE(list);
     EXPECT_EQ(list->frame(), (platform::Rect{0, listTop, 320, 427}));
     EXPECT_EQ(cars->carChoosingView()->frame(), (platform::Rect{0, 51, 320, cars->view()->bounds().height()}));
-    EXPECT_EQ(list->countLabel()->text(), "已筛选出20个车系 , 70款车型");
+    // The demo catalogue's SUVs with a model of 5-8万.
+    EXPECT_EQ(list->countLabel()->text(), "已筛选出12个车系 , 27款车型");
     EXPECT_TRUE(tray->deleteBtns()[0]->isHidden());
     // In the results a tap on a tray tile gives nothing back.
     TestDriver::tap(tray->itemViews()[0]);

@@ -44,6 +44,19 @@ class ConditionResultsTest : public test::HomeTest {
  protected:
   void SetUp() override {
     HomeTest::SetUp();
+    // The list is tried on pages of a known shape: 47 series in three pages
+    // (20, 20 and 7), whatever the conditions, except none for "price" 1 with
+    // "level" 9. (The portal's own answer chooses from its catalogue.)
+    portal().addHandler(kGetCarByConditionPath, [this](const portal::ReceivedRequest& request) {
+      const std::string offset = request.param("offset");
+      std::string page = "none";
+      if (request.param("price") != "1" || request.param("level") != "9") {
+        if (offset == "0" || offset == "20" || offset == "40") page = "page-" + offset;
+      }
+      portal::PortalAnswer answer;
+      answer.body = portal().fixture("cars/conditions/" + page + ".json", request);
+      return answer;
+    });
     open();
     CarCompareManager::defaultManager().clearAllItems();
     list = CarChoosingResultView::initWithFrame({0, 100, 320, 360});
