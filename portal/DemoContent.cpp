@@ -191,6 +191,7 @@ struct DemoContent::Impl {
   std::optional<PortalAnswer> seriesDealers(const ReceivedRequest& request);
   std::optional<PortalAnswer> dealerInfo(const ReceivedRequest& request);
   std::optional<PortalAnswer> modelInfo(const ReceivedRequest& request);
+  std::optional<PortalAnswer> modelDealers(const ReceivedRequest& request);
   std::optional<PortalAnswer> modelPictures(const ReceivedRequest& request);
   std::optional<PortalAnswer> seriesPictures(const ReceivedRequest& request);
   Value dealerRow(const DemoDealer& dealer, const DemoSeries& series);
@@ -225,6 +226,7 @@ std::optional<PortalAnswer> DemoContent::Impl::answer(const ReceivedRequest& req
       {"/interface/vorn/GetDealersBySeriesId.php", &Impl::seriesDealers},
       {"/interface/vorn/GetDealerInfo.php", &Impl::dealerInfo},
       {"/interface/vorn/GetCarInfoByIdNew.php", &Impl::modelInfo},
+      {"/interface/vorn/GetDealersByCarId.php", &Impl::modelDealers},
       {"/interface/vorn/GetImgMoreByModel.php", &Impl::modelPictures},
       {"/interface/vorn/GetImgMoreBySeries.php", &Impl::seriesPictures},
   };
@@ -822,6 +824,32 @@ std::optional<PortalAnswer> DemoContent::Impl::seriesDealers(const ReceivedReque
   Value list = platform::dictionary();
   list["currentCity"] = inCity && !dealers.empty() ? "1" : "0";
   list["dealers"] = rows;
+  return jsonAnswer(list);
+}
+
+// The dealers of a model's brand in the city asked for, each quoting the model
+// within its series' range; a city without demo dealers gets the first demo
+// city's, saying so.
+std::optional<PortalAnswer> DemoContent::Impl::modelDealers(const ReceivedRequest& request) {
+  auto found = catalogue.model(request.param("carId"));
+  if (!found) return std::nullopt;
+  const DemoModel& model = found->first;
+  const DemoSeries& series = *found->second;
+  const int type = request.param("type") == "2" ? 2 : 1;
+  const std::string cityId = request.param("cityId");
+  const bool inCity = catalogue.city(cityId) != nullptr;
+  Value rows = platform::array();
+  for (const auto& dealer : catalogue.dealers(series, inCity ? cityId : catalogue.cities().front().id, type)) {
+    Value row = dealerRow(dealer, series);
+    const double quote = catalogue.dealerPrice(dealer, model, series);
+    row["priceByDealer"] = quote > 0 ? price(quote) + "万" : model.priceText;
+    row["priceByVendor"] = model.priceText;
+    rows.push_back(row);
+  }
+  Value list = platform::dictionary();
+  list["dealers"] = rows;
+  list["dealerNum"] = std::to_string(platform::countOf(rows));
+  list["currentCity"] = inCity && !rows.empty() ? "1" : "0";
   return jsonAnswer(list);
 }
 

@@ -258,6 +258,23 @@ TEST_F(CarCatalogueTest, DealersQuoteWithinTheirSeriesRange) {
         EXPECT_GE(quote, series->lowPrice);
         EXPECT_LE(quote, series->highPrice);
       }
+      // A model's quotes too, in Beijing and elsewhere, at most its guide price.
+      for (const auto& model : catalogue().models(*series)) {
+        if (model.price <= 0) continue;
+        for (const char* city : {"475", "701"}) {
+          SCOPED_TRACE(model.id + " in " + city);
+          const Value quotes = answerTo("/interface/vorn/GetDealersByCarId.php?carId=" + model.id + "&cityId=" + city +
+                                        "&type=" + type);
+          EXPECT_EQ(platform::plainTextOf(quotes, "currentCity"), "1");
+          ASSERT_FALSE(platform::valueFor(quotes, "dealers").empty());
+          for (const auto& dealer : platform::valueFor(quotes, "dealers")) {
+            const double quote = lowEnd(platform::plainTextOf(dealer, "priceByDealer"));
+            EXPECT_GE(quote, series->lowPrice);
+            EXPECT_LE(quote, model.price);
+            EXPECT_EQ(platform::plainTextOf(dealer, "priceByVendor"), model.priceText);
+          }
+        }
+      }
     }
   }
 }

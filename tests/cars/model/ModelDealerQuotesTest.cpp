@@ -84,7 +84,7 @@ TEST_F(ModelDealerQuotesTest, RowsTipAndContentHeightFollowTheAnswerAndTheLaunch
       auto row = std::dynamic_pointer_cast<CarInforCell>(first);
       ASSERT_TRUE(row);
       EXPECT_EQ(row->nameLbl()->text(), "京沃恩望京4S店");
-      EXPECT_EQ(row->priceLbl()->text(), "15.2");
+      EXPECT_EQ(row->priceLbl()->text(), "19.8");
       EXPECT_EQ(page->tableview()->rectForRowAtIndexPath({0, 0}).height(), 123);
     }
     EXPECT_TRUE(page->noDealerLbl()->isHidden());
@@ -131,9 +131,9 @@ TEST_F(ModelDealerQuotesTest, ThePriceOrderIsAscendingAndAUnitAloneReadsAsNothin
   page->sortByPrice();
   const Value& list = page->itemInfoArray();
   ASSERT_EQ(list.size(), 3u);
-  EXPECT_EQ(platform::plainTextOf(list[0], "priceByDealer"), "9.8万");
-  EXPECT_EQ(platform::plainTextOf(list[1], "priceByDealer"), "12.0万");
-  EXPECT_EQ(platform::plainTextOf(list[2], "priceByDealer"), "15.2万");
+  EXPECT_EQ(platform::plainTextOf(list[0], "priceByDealer"), "19.0万");
+  EXPECT_EQ(platform::plainTextOf(list[1], "priceByDealer"), "19.4万");
+  EXPECT_EQ(platform::plainTextOf(list[2], "priceByDealer"), "19.8万");
 }
 
 TEST_F(ModelDealerQuotesTest, TheSphereDistanceOfOneDegreeOfLatitude) {
