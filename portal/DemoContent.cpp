@@ -882,13 +882,16 @@ constexpr int kGalleryTypes = 6;
 constexpr int kSharedPictures = 38;
 
 // How many of `total` pictures one "type" holds, so that the types together
-// hold the total: in proportion to the shares above, the first taking what
-// the rounding leaves.
+// hold the total: in proportion to the shares above, the second (the
+// largest) taking what the rounding leaves.
 int picturesOfType(int total, int type) {
   if (type < 1 || type > kGalleryTypes || total <= 0) return 0;
+  if (type != 2) return total * kPicturesByType[type - 1] / kSharedPictures;
   int others = 0;
-  for (int t = 2; t <= kGalleryTypes; ++t) others += total * kPicturesByType[t - 1] / kSharedPictures;
-  return type == 1 ? total - others : total * kPicturesByType[type - 1] / kSharedPictures;
+  for (int t = 1; t <= kGalleryTypes; ++t) {
+    if (t != 2) others += total * kPicturesByType[t - 1] / kSharedPictures;
+  }
+  return total - others;
 }
 
 // The pictures of one gallery "type" of `total`; every third has a null caption.
