@@ -19,8 +19,11 @@ using platform::Value;
 constexpr std::uint64_t kCatalogueSeed = 20261210;
 // The newest record's time: 2026-12-10 10:00 in Shanghai; older ones count back.
 constexpr std::int64_t kNewestCatalogueTime = 1796868000;
-constexpr int kMarketArticlesPerCity = 7;
-constexpr int kThreadsPerBoard = 6;
+// Every channel (the market channel in every demo city) lists this many
+// generated articles after its hand-written first page, ten a page.
+constexpr int kArticlesPerChannel = 70;
+// Each board's own threads, twenty a page.
+constexpr int kThreadsPerBoard = 60;
 constexpr int kMinDeliveryThreads = 3;
 constexpr int kMaxDeliveryThreads = 26;
 
@@ -212,7 +215,9 @@ const std::vector<std::string> kDealerSuffix = {"汇通", "众诚", "恒信", "�
 std::string lettered(const std::string& pattern, const DemoSeries* series, const DemoCity* city, Random& random) {
   std::string text = pattern;
   text = fill(text, "{S}", series ? series->name : "爱车");
-  text = fill(text, "{B}", series ? series->brandName : "");
+  // A series whose name starts with its brand's ("宝马3系") is not named twice.
+  const bool brandInName = series && series->name.rfind(series->brandName, 0) == 0;
+  text = fill(text, "{B}", series && !brandInName ? series->brandName : "");
   text = fill(text, "{C}", city ? city->name : "本地");
   text = fill(text, "{P}", series ? priceText(series->lowPrice) : "10");
   text = fill(text, "{R}", series ? series->priceText : "");
@@ -426,6 +431,9 @@ void DemoCatalogue::takeInFixtures(const std::string& fixturesDir) {
       std::string newsTitle = platform::plainTextOf(item, "newsTitle");
       if (!newsId.empty() && !newsTitle.empty() && !listedArticles_.count(newsId)) {
         listedArticles_[newsId] = {newsTitle, platform::plainTextOf(item, "typeid")};
+        // The count the list shows is the article's.
+        if (platform::hasKey(item, "comment"))
+          listedCommentCounts_[newsId] = static_cast<int>(platform::intValueOf(item, "comment"));
       }
       std::string threadId = platform::plainTextOf(item, "tId");
       if (threadId.empty()) threadId = platform::plainTextOf(item, "postId");
@@ -491,29 +499,43 @@ void DemoCatalogue::makeArticles() {
     }
     if (series) article.seriesId = series->id;
     fillBody(article, series, nullptr);
+    if (auto count = listedCommentCounts_.find(id); count != listedCommentCounts_.end())
+      article.commentCount = std::max(0, count->second);
     articleIndex_[id] = articles_.size();
     articles_.push_back(std::move(article));
   }
-  // Then each demo city's market news, newest first. (The other channels'
-  // lists are hand-written; each series has articles of its own besides.)
+  // Then every channel's own, newest first, and the market news of each demo
+  // city.
   long long nextId = 3100001;
-  std::int64_t when = kNewestCatalogueTime;
   const int market = static_cast<int>(NewsChannel::Market);
-  for (int i = 0; i < kMarketArticlesPerCity * static_cast<int>(cities_.size()); ++i) {
+  auto addArticle = [&](int channel, const DemoCity* city, std::int64_t& when, int n) {
     DemoArticle article;
     article.id = std::to_string(nextId++);
-    article.channel = market;
-    article.typeId = i % 4 == 3 ? "5" : "0";
+    article.channel = channel;
+    article.typeId = n % 4 == 3 ? "5" : "0";
     const DemoSeries* series = onSale.empty() ? nullptr : onSale[static_cast<std::size_t>(random.below(static_cast<int>(onSale.size())))];
-    const DemoCity* city = &cities_[static_cast<std::size_t>(i) % cities_.size()];
-    article.cityId = city->id;
+    if (city) article.cityId = city->id;
     if (series) article.seriesId = series->id;
-    article.title = lettered(random.pick(kTitles[static_cast<std::size_t>(market)]), series, city, random);
+    // The latest channel mixes the titles of the others.
+    const int titles = channel == static_cast<int>(NewsChannel::Latest) ? random.below(kNewsChannelCount) : channel;
+    article.title = lettered(random.pick(kTitles[static_cast<std::size_t>(titles == market && !city ? 0 : titles)]),
+                             series, city, random);
     article.date = when -= 1800 + random.below(3600);
     article.picture = "news-" + article.id;
     fillBody(article, series, city);
     articleIndex_[article.id] = articles_.size();
     articles_.push_back(std::move(article));
+  };
+  for (int channel = 0; channel < kNewsChannelCount; ++channel) {
+    if (channel == market) {
+      for (const auto& city : cities_) {
+        std::int64_t when = kNewestCatalogueTime;
+        for (int n = 0; n < kArticlesPerChannel; ++n) addArticle(channel, &city, when, n);
+      }
+      continue;
+    }
+    std::int64_t when = kNewestCatalogueTime;
+    for (int n = 0; n < kArticlesPerChannel; ++n) addArticle(channel, nullptr, when, n);
   }
 }
 
@@ -527,7 +549,7 @@ void DemoCatalogue::writeBody(DemoArticle& article, const DemoSeries* series, co
     article.paragraphs.push_back(lettered(random.pick(kParagraphs), series, city, random));
   }
   article.editor = random.pick(kEditors);
-  article.commentCount = random.between(3, 40);
+  article.commentCount = random.between(3, 60);
 }
 
 DemoThread DemoCatalogue::makeThread(std::uint64_t seed, const std::string& id, const DemoBoard* board,
@@ -604,8 +626,15 @@ void DemoCatalogue::makeThreads() {
   long long nextId = 4100001;
   std::int64_t when = kNewestCatalogueTime;
   for (const auto& b : boards_) {
+    // A car's club talks of its car (the longest series name in the board's
+    // name); a life board of the members' cars in general.
+    const DemoSeries* clubCar = nullptr;
+    for (const auto& candidate : series_) {
+      if (candidate.name.size() < 2 || b.name.find(candidate.name) == std::string::npos) continue;
+      if (!clubCar || candidate.name.size() > clubCar->name.size()) clubCar = &candidate;
+    }
     for (int i = 0; i < kThreadsPerBoard; ++i) {
-      const DemoSeries* series = onSale.empty() ? nullptr : random.pick(onSale);
+      const DemoSeries* series = clubCar ? clubCar : b.life ? nullptr : onSale.empty() ? nullptr : random.pick(onSale);
       const DemoCity* city = &random.pick(cities_);
       ThreadKind kind = i == 2 ? ThreadKind::Vote : i == 4 ? ThreadKind::SignUp : ThreadKind::Plain;
       const auto& titles = kind == ThreadKind::Vote ? kVoteTitles : kind == ThreadKind::SignUp ? kSignUpTitles : kThreadTitles;
@@ -727,13 +756,16 @@ std::vector<DemoArticle> DemoCatalogue::seriesArticles(const std::string& series
   return out;
 }
 
-std::vector<DemoComment> DemoCatalogue::comments(const DemoArticle& article) const {
-  Random random(mix(kCatalogueSeed, hashText("comments-" + article.id)));
+// Comment `index` of an article (0 the newest): the same whenever it is made,
+// so that a long list is made a page at a time.
+std::vector<DemoComment> DemoCatalogue::comments(const DemoArticle& article, int first, int count) const {
   std::vector<DemoComment> out;
-  for (int i = 0; i < article.commentCount; ++i) {
+  const std::uint64_t seed = mix(kCatalogueSeed, hashText("comments-" + article.id));
+  for (int i = std::max(0, first); i < article.commentCount && i < first + count; ++i) {
+    Random random(mix(seed, static_cast<std::uint64_t>(i)));
     const DemoMember& m = members_[static_cast<std::size_t>(random.below(static_cast<int>(members_.size())))];
     out.push_back({article.id + std::to_string(1000 + i), m.uid, m.name, random.pick(kComments),
-                   article.date + 300 * (article.commentCount - i)});
+                   article.date + 300 * static_cast<std::int64_t>(article.commentCount - i)});
   }
   return out;
 }

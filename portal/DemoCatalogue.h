@@ -192,7 +192,8 @@ class DemoCatalogue {
   std::vector<const DemoArticle*> channel(int channel, const std::string& cityId = {}) const;
   // A series' own articles of a channel (-1: of every channel), newest first.
   std::vector<DemoArticle> seriesArticles(const std::string& seriesId, int channel) const;
-  std::vector<DemoComment> comments(const DemoArticle& article) const;
+  // The article's generated comments from `first` (0 the newest), at most `count`.
+  std::vector<DemoComment> comments(const DemoArticle& article, int first, int count) const;
 
   const DemoBoard* board(const std::string& id) const;
   const std::vector<DemoBoard>& boards() const { return boards_; }
@@ -256,6 +257,7 @@ class DemoCatalogue {
   std::map<std::string, std::string> handWrittenModels_;  // model id -> series id
   // Titles the hand-written lists give, before generated records are made.
   std::map<std::string, std::pair<std::string, std::string>> listedArticles_;  // id -> title, type
+  std::map<std::string, int> listedCommentCounts_;                             // id -> the count listed
   struct ListedThread {
     std::string title, author, board;
     int replies = 0;

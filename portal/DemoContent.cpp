@@ -12,6 +12,7 @@
 #include <mutex>
 #include <set>
 
+#include "platform/foundation/Files.h"
 #include "platform/foundation/Value.h"
 #include "portal/DemoCatalogue.h"
 #include "portal/JsonAnswer.h"
@@ -27,6 +28,13 @@ constexpr int kNewsPageSize = 10;
 constexpr int kThreadListPageSize = 20;
 constexpr int kFloorsPerPage = 10;
 constexpr char kHtml[] = "text/html; charset=utf-8";
+constexpr int kCommentsPerPage = 20;
+constexpr int kMemberListPageSize = 20;
+// What members post is dated after the catalogue's newest record.
+constexpr std::int64_t kPostedAfter = 1796871600;
+// The hand-written comment page and the time their articles' comments count from.
+constexpr char kCommentFixture[] = "comments/comment-list.html";
+constexpr std::int64_t kHandWrittenArticleDate = 1796781600;
 
 long long number(const std::string& text) {
   if (text.empty() || text.size() > 12) return -1;
@@ -120,6 +128,20 @@ bool editableMember(const std::string& uid) {
   return false;
 }
 
+std::optional<std::string> readWholeText(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  std::ostringstream bytes;
+  bytes << file.rdbuf();
+  return bytes.str();
+}
+
+int occurrencesOf(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+  return n;
+}
+
 std::optional<Value> readJsonFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return std::nullopt;
@@ -147,6 +169,8 @@ struct DemoContent::Impl {
   std::mutex mutex;
   std::map<std::string, std::vector<DemoComment>> sentComments;  // article id -> newest last
   std::map<std::string, std::vector<DemoFloor>> sentFloors;      // thread id -> newest last
+  std::map<std::string, DemoThread> sentThreads;                  // thread id -> the thread posted
+  std::map<std::string, std::vector<std::string>> boardSent;      // board id -> thread ids, newest last
   std::set<std::pair<std::string, std::string>> followed;          // (follower uid, followed uid)
   std::set<std::pair<std::string, std::string>> signedUp;          // (uid, tid)
   // The editable members' profiles as changed so far, loaded from their fixtures on first use.
@@ -163,7 +187,20 @@ struct DemoContent::Impl {
   std::optional<PortalAnswer> commentPage(const ReceivedRequest& request);
   std::optional<PortalAnswer> seriesNews(const ReceivedRequest& request);
   void keepComment(const ReceivedRequest& request);
-  std::vector<DemoComment> commentsOf(const DemoArticle& article);
+  // An article's comments from `first` (0 the newest: those sent, then the
+  // generated ones), at most `count`; and how many there are.
+  std::vector<DemoComment> commentsOf(const DemoArticle& article, int first, int count);
+  int commentCount(const DemoArticle& article);
+  // The hand-written articles of article/info-<id>.json: their comment count and
+  // the id their comments are sent with ("cmsid").
+  struct HandWrittenArticle {
+    std::string id, cmsid;
+    int comments = 0;
+    Value info;
+  };
+  const HandWrittenArticle* handWritten(const std::string& idOrCmsid);  // the mutex held
+  std::optional<std::map<std::string, HandWrittenArticle>> handWrittenArticles;
+  std::string commentEntry(const DemoComment& comment);
   Value newsRow(const DemoArticle& article);
 
   // Forum.
@@ -174,6 +211,8 @@ struct DemoContent::Impl {
   void keepSignUp(const ReceivedRequest& request);
   std::optional<DemoThread> liveThread(const std::string& id);
   Value threadRow(const DemoThread& thread);
+  // A member's name as the portal shows it (mutex held).
+  std::string memberName(const std::string& uid);
 
   // Members.
   std::optional<PortalAnswer> login(const ReceivedRequest& request);
@@ -184,7 +223,12 @@ struct DemoContent::Impl {
   std::string regionOf(const std::string& cityId);
   std::optional<PortalAnswer> memberThreads(const ReceivedRequest& request);
   void keepFollow(const ReceivedRequest& request);
-  std::optional<PortalAnswer> sendMessage(const ReceivedRequest& request);
+  // A catalogue member's fans and follows, with those kept since start.
+  std::vector<std::string> fansOf(const DemoMember& member);
+  std::vector<std::string> followsOf(const DemoMember& member);
+  std::optional<PortalAnswer> fansList(const ReceivedRequest& request);
+  std::optional<PortalAnswer> followList(const ReceivedRequest& request);
+  std::optional<PortalAnswer> memberList(const ReceivedRequest& request, bool fans);
 
   // Cars and dealers.
   std::optional<PortalAnswer> seriesInfo(const ReceivedRequest& request);
@@ -221,7 +265,8 @@ std::optional<PortalAnswer> DemoContent::Impl::answer(const ReceivedRequest& req
       {"/app/5/get_user_info.php", &Impl::profile},
       {"/app/5/update_user_info.php", &Impl::updateProfile},
       {"/app/5/getMyPostList.php", &Impl::memberThreads},
-      {"/app/5/sendMsg.php", &Impl::sendMessage},
+      {"/app/5/getFansList.php", &Impl::fansList},
+      {"/app/5/getFollowList.php", &Impl::followList},
       {"/interface/vorn/GetSeriesInfoByPSeriesNew.php", &Impl::seriesInfo},
       {"/interface/vorn/GetDealersBySeriesId.php", &Impl::seriesDealers},
       {"/interface/vorn/GetDealerInfo.php", &Impl::dealerInfo},
@@ -261,7 +306,7 @@ Value DemoContent::Impl::newsRow(const DemoArticle& article) {
   row["typeid"] = article.typeId;
   row["newsTitle"] = article.title;
   row["createDate"] = std::to_string(article.date);
-  row["comment"] = std::to_string(commentsOf(article).size());
+  row["comment"] = std::to_string(commentCount(article));
   int height = 80 + static_cast<int>(number(article.id) % 5) * 20;
   row["img_h_small"] = std::to_string(height);
   row["newsImg_big"] =
@@ -271,10 +316,14 @@ Value DemoContent::Impl::newsRow(const DemoArticle& article) {
 }
 
 std::optional<PortalAnswer> DemoContent::Impl::newsList(const ReceivedRequest& request) {
-  // The other channels' lists are hand-written; the market lists of the demo
-  // cities they have no list for are generated.
-  if (request.param("type") != "2" || !catalogue.city(request.param("cityId"))) return std::nullopt;
-  auto articles = catalogue.channel(static_cast<int>(NewsChannel::Market), request.param("cityId"));
+  // The first pages of the channels are hand-written (the route table answers
+  // them); the pages after them, and every page of the market channel in a
+  // demo city without a hand-written list, are generated.
+  const long long type = number(request.param("type"));
+  if (type < 0 || type >= kNewsChannelCount) return std::nullopt;
+  const bool market = type == static_cast<int>(NewsChannel::Market);
+  if (market && !catalogue.city(request.param("cityId"))) return std::nullopt;
+  auto articles = catalogue.channel(static_cast<int>(type), market ? request.param("cityId") : std::string());
   if (articles.empty()) return std::nullopt;
   int offset = offsetOf(request);
   Value rows = platform::array();
@@ -285,17 +334,70 @@ std::optional<PortalAnswer> DemoContent::Impl::newsList(const ReceivedRequest& r
   return jsonAnswer(list);
 }
 
-std::vector<DemoComment> DemoContent::Impl::commentsOf(const DemoArticle& article) {
-  auto comments = catalogue.comments(article);
+const DemoContent::Impl::HandWrittenArticle* DemoContent::Impl::handWritten(const std::string& idOrCmsid) {
+  if (!handWrittenArticles) {
+    handWrittenArticles.emplace();
+    for (const auto& name : platform::listDirectory(fixturesDir + "/article")) {
+      if (name.rfind("info-", 0) != 0 || name.size() < 11 || name.compare(name.size() - 5, 5, ".json") != 0) continue;
+      const std::string id = name.substr(5, name.size() - 10);
+      if (number(id) < 0) continue;
+      auto info = readJsonFile(fixturesDir + "/article/" + name);
+      if (!info) continue;
+      HandWrittenArticle article;
+      article.id = id;
+      article.info = *info;
+      const Value& fields = platform::valueFor(*info, "info");
+      article.cmsid = platform::plainTextOf(fields, "cmsid");
+      article.comments = static_cast<int>(std::max<long long>(0, platform::intValueOf(fields, "commentCount")));
+      (*handWrittenArticles)[id] = std::move(article);
+    }
+  }
+  for (const auto& entry : *handWrittenArticles) {
+    if (entry.first == idOrCmsid || (!entry.second.cmsid.empty() && entry.second.cmsid == idOrCmsid))
+      return &entry.second;
+  }
+  return nullptr;
+}
+
+int DemoContent::Impl::commentCount(const DemoArticle& article) {
   std::lock_guard<std::mutex> lock(mutex);
   auto sent = sentComments.find(article.id);
-  if (sent != sentComments.end()) comments.insert(comments.begin(), sent->second.rbegin(), sent->second.rend());
-  return comments;
+  return article.commentCount + (sent == sentComments.end() ? 0 : static_cast<int>(sent->second.size()));
+}
+
+std::vector<DemoComment> DemoContent::Impl::commentsOf(const DemoArticle& article, int first, int count) {
+  std::vector<DemoComment> out;
+  int sentCount = 0;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (auto sent = sentComments.find(article.id); sent != sentComments.end()) {
+      sentCount = static_cast<int>(sent->second.size());
+      for (int i = first; i < sentCount && static_cast<int>(out.size()) < count; ++i)
+        out.push_back(sent->second[static_cast<std::size_t>(sentCount - 1 - i)]);
+    }
+  }
+  const int generatedFirst = std::max(0, first - sentCount);
+  for (auto& comment : catalogue.comments(article, generatedFirst, count - static_cast<int>(out.size())))
+    out.push_back(std::move(comment));
+  return out;
 }
 
 std::optional<PortalAnswer> DemoContent::Impl::newsInfo(const ReceivedRequest& request) {
   auto article = catalogue.article(request.param("newsid"));
-  if (!article) return std::nullopt;
+  if (!article) {
+    // A hand-written article's information, counting the comments sent since.
+    std::lock_guard<std::mutex> lock(mutex);
+    const HandWrittenArticle* written = handWritten(request.param("newsid"));
+    if (!written || written->id != request.param("newsid")) return std::nullopt;
+    Value info = written->info;
+    auto sent = sentComments.find(written->id);
+    if (sent != sentComments.end() && platform::hasKey(platform::valueFor(info, "info"), "commentCount")) {
+      const int live = written->comments + static_cast<int>(sent->second.size());
+      Value& count = info["info"]["commentCount"];
+      count = count.is_string() ? Value(std::to_string(live)) : Value(live);
+    }
+    return jsonAnswer(info);
+  }
   Value info = platform::dictionary();
   info["pageCount"] = static_cast<int>(article->sections.size());
   Value contents = platform::array();
@@ -304,7 +406,7 @@ std::optional<PortalAnswer> DemoContent::Impl::newsInfo(const ReceivedRequest& r
   info["cmsid"] = article->id;
   info["favstat"] = 0;
   info["isfav"] = "1";
-  info["commentCount"] = std::to_string(commentsOf(*article).size());
+  info["commentCount"] = std::to_string(commentCount(*article));
   info["commentLink"] =
       std::string(kPortalPlaceholder) + "/cms/interface/5.0/show_comment_reply.php?newsid=" + article->id;
   info["webLink"] = std::string(kPortalPlaceholder) + "/news/" + article->id + ".html";
@@ -371,39 +473,109 @@ std::optional<PortalAnswer> DemoContent::Impl::articlePage(const ReceivedRequest
   return html(page);
 }
 
+std::string DemoContent::Impl::commentEntry(const DemoComment& comment) {
+  return "<div class=\"c\"><span class=\"n\">" + escapeHtml(comment.author) + "</span>：" + escapeHtml(comment.text) +
+         " <span class=\"t\">" + dateText(comment.date) + "</span>\n<p><a href=\"" + kPortalPlaceholder +
+         "/cms/interface/5.0/show_comment_reply.php?type=reply&amp;cmid=" + comment.id + "&amp;quote_id=" + comment.id +
+         "&amp;parent_uid=" + comment.uid + "&amp;anthor=" + encode(comment.author) +
+         "&amp;orgi_comment=" + encode(comment.text) + "\">回复" + escapeHtml(comment.author) + "</a></p></div>\n";
+}
+
+// The comment list, twenty a page ("p"), newest first, by day and by night
+// ("themeType" "black"). A hand-written article keeps its hand-written page's
+// comments on the first page, under those sent since, and is filled up to
+// the count its information gives.
 std::optional<PortalAnswer> DemoContent::Impl::commentPage(const ReceivedRequest& request) {
-  auto article = catalogue.article(request.param("newsid"));
-  if (!article) return std::nullopt;
-  bool dark = night(request);
+  const std::string newsid = request.param("newsid");
+  auto article = catalogue.article(newsid);
+  std::string handWrittenPage;
+  int handWrittenEntries = 0;
+  if (!article) {
+    int count = 0;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      const HandWrittenArticle* written = handWritten(newsid);
+      if (!written || written->id != newsid) return std::nullopt;
+      count = written->comments;
+    }
+    if (count > 0) {
+      auto fixture = readWholeText(fixturesDir + "/" + kCommentFixture);
+      if (!fixture) return std::nullopt;
+      handWrittenPage = *fixture;
+      handWrittenEntries = std::min(count, occurrencesOf(handWrittenPage, "class=\"c\""));
+    }
+    DemoArticle standIn;
+    standIn.id = newsid;
+    standIn.date = kHandWrittenArticleDate;
+    standIn.commentCount = std::max(0, count - handWrittenEntries);
+    article = standIn;
+  }
+  const bool dark = night(request);
+  const int total = commentCount(*article) + handWrittenEntries;
+  const int pages = std::max(1, (total + kCommentsPerPage - 1) / kCommentsPerPage);
+  const int p = static_cast<int>(std::clamp<long long>(number(request.param("p")), 1, pages));
+  // The hand-written entries sit after the sent comments on the first page.
+  int sentCount = 0;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (auto sent = sentComments.find(article->id); sent != sentComments.end())
+      sentCount = static_cast<int>(sent->second.size());
+  }
+  // In order: the comments sent, the hand-written page's entries (kept
+  // together), the generated ones.
+  const int from = (p - 1) * kCommentsPerPage;
+  const int to = from + kCommentsPerPage;
+  std::string entries;
+  if (from < std::min(to, sentCount))
+    for (const auto& comment : commentsOf(*article, from, std::min(to, sentCount) - from)) entries += commentEntry(comment);
+  if (handWrittenEntries > 0 && sentCount >= from && sentCount < to) {
+    const auto open = handWrittenPage.find("<body>");
+    const auto close = handWrittenPage.rfind("</body>");
+    if (open != std::string::npos && close != std::string::npos && close > open)
+      entries += handWrittenPage.substr(open + 6, close - open - 6);
+  }
+  const int generatedFrom = std::max(from, sentCount + handWrittenEntries);
+  if (generatedFrom < to)
+    for (const auto& comment : commentsOf(*article, generatedFrom - handWrittenEntries, to - generatedFrom))
+      entries += commentEntry(comment);
   std::string page = std::string("<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head><meta charset=\"utf-8\">"
                                  "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
                                  "<title>评论</title>\n<style>body{font-size:15px;margin:0;padding:10px;") +
-                     (dark ? "color:#b4b4b4;background-color:#1e1e1e" : "color:#454545") +
-                     "}.c{border-bottom:1px solid " + (dark ? "#333" : "#ddd") +
-                     ";padding:8px 0}.n{color:#35a0d9}.t{color:#999;font-size:12px}</style></head>\n<body>\n";
-  auto comments = commentsOf(*article);
-  if (comments.empty()) page += "<p>暂无评论，快来抢沙发吧。</p>\n";
-  for (const auto& comment : comments) {
-    page += "<div class=\"c\"><span class=\"n\">" + escapeHtml(comment.author) + "</span>：" +
-            escapeHtml(comment.text) + " <span class=\"t\">" + dateText(comment.date) + "</span>\n<p><a href=\"" +
-            kPortalPlaceholder + "/cms/interface/5.0/show_comment_reply.php?type=reply&amp;cmid=" + comment.id +
-            "&amp;quote_id=" + comment.id + "&amp;parent_uid=" + comment.uid + "&amp;anthor=" + encode(comment.author) +
-            "&amp;orgi_comment=" + encode(comment.text) + "\">回复" + escapeHtml(comment.author) + "</a></p></div>\n";
-  }
+                     (dark ? "color:#9a9ca3;background-color:#1d1e22" : "color:#454545") +
+                     "}.c{border-bottom:1px solid " + (dark ? "#3a3c42" : "#ddd") + ";padding:8px 0}.n,a{color:" +
+                     (dark ? "#3d84aa" : "#35a0d9") + "}.t{color:#999;font-size:12px}</style></head>\n<body>\n";
+  if (total == 0) page += "<p>暂无评论，快来抢沙发吧。</p>\n";
+  page += entries;
+  const std::string here = std::string(kPortalPlaceholder) + "/cms/interface/5.0/show_comment_reply.php?newsid=" +
+                           encode(newsid) + "&amp;themeType=" + (dark ? "black" : "white") + "&amp;p=";
+  if (p > 1) page += "<p><a href=\"" + here + std::to_string(p - 1) + "\">上一页</a></p>\n";
+  if (p < pages) page += "<p><a href=\"" + here + std::to_string(p + 1) + "\">下一页</a></p>\n";
   page += "</body>\n</html>\n";
   return html(page);
 }
 
 void DemoContent::Impl::keepComment(const ReceivedRequest& request) {
-  auto article = catalogue.article(request.param("newsid"));
   std::string content = request.param("content");
-  if (!article || content.empty()) return;
+  if (content.empty()) return;
+  // Comments come with the article's "cmsid", which is a generated article's
+  // own id.
+  std::string id;
+  std::int64_t date = kHandWrittenArticleDate;
+  if (auto article = catalogue.article(request.param("newsid"))) {
+    id = article->id;
+    date = article->date;
+  }
   std::string author = request.param("username");
   if (author.empty() || author == "(null)") author = "沃恩网友";
   std::lock_guard<std::mutex> lock(mutex);
-  auto& sent = sentComments[article->id];
-  sent.push_back({article->id + "9" + std::to_string(sent.size()), request.param("uid"), author, content,
-                  article->date + 86400});
+  if (id.empty()) {
+    const HandWrittenArticle* written = handWritten(request.param("newsid"));
+    if (!written) return;
+    id = written->id;
+  }
+  auto& sent = sentComments[id];
+  sent.push_back({id + "9" + std::to_string(sent.size()), request.param("uid"), author, content,
+                  date + 86400 + 60 * static_cast<std::int64_t>(sent.size())});
 }
 
 std::optional<PortalAnswer> DemoContent::Impl::seriesNews(const ReceivedRequest& request) {
@@ -422,9 +594,11 @@ std::optional<PortalAnswer> DemoContent::Impl::seriesNews(const ReceivedRequest&
 // ---- Forum ----
 
 std::optional<DemoThread> DemoContent::Impl::liveThread(const std::string& id) {
-  auto thread = catalogue.thread(id);
-  if (!thread) return std::nullopt;
   std::lock_guard<std::mutex> lock(mutex);
+  std::optional<DemoThread> thread;
+  if (auto sent = sentThreads.find(id); sent != sentThreads.end()) thread = sent->second;
+  else thread = catalogue.thread(id);
+  if (!thread) return std::nullopt;
   if (auto sent = sentFloors.find(id); sent != sentFloors.end()) {
     thread->floors.insert(thread->floors.end(), sent->second.begin(), sent->second.end());
   }
@@ -449,12 +623,19 @@ std::optional<PortalAnswer> DemoContent::Impl::boardList(const ReceivedRequest& 
   const DemoBoard* board = catalogue.board(request.param("forumId"));
   if (!board) return std::nullopt;
   int offset = offsetOf(request);
+  // The threads posted here since start head the list, newest first.
+  std::vector<std::string> ids;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (auto sent = boardSent.find(board->id); sent != boardSent.end()) ids.assign(sent->second.rbegin(), sent->second.rend());
+  }
+  ids.insert(ids.end(), board->threads.begin(), board->threads.end());
   Value rows = platform::array();
-  for (const auto& id : page(board->threads, offset, kThreadListPageSize)) {
+  for (const auto& id : page(ids, offset, kThreadListPageSize)) {
     if (auto thread = liveThread(id)) rows.push_back(threadRow(*thread));
   }
   Value list = platform::dictionary();
-  list["threadNum"] = std::to_string(board->threads.size());
+  list["threadNum"] = std::to_string(ids.size());
   list["favorites"] = 0;
   list["posts"] = rows;
   return jsonAnswer(list);
@@ -514,7 +695,7 @@ std::optional<PortalAnswer> DemoContent::Impl::threadPage(const ReceivedRequest&
       page += "<p><a href=\"" + picture + (index == 0 ? "?type=authorPic" : "?type=otherPic") + "\"><img src=\"" +
               picture + "\" width=\"300\" height=\"225\" alt=\"\"></a></p>\n";
     }
-    page += "<p class=\"tools\"><a href=\"/bbs/iphone5/reply.php?quote_id=" + floor->id + "&amp;tid=" + tid +
+    page += "<p class=\"tools\"><a href=\"/bbs/iphone5/reply_api.php?quote_id=" + floor->id + "&amp;tid=" + tid +
             "&amp;uname=" + encode(floor->author) + "\">回复" + (index == 0 ? std::string("本楼") : where) + "</a>";
     if (!floor->uid.empty()) {
       page += " <a href=\"/bbs/member.php?type=sendMsg&amp;uid=" + floor->uid + "&amp;uname=" + encode(floor->author) +
@@ -566,6 +747,49 @@ std::optional<PortalAnswer> DemoContent::Impl::deliveryThreads(const ReceivedReq
   return jsonAnswer(list);
 }
 
+std::string DemoContent::Impl::memberName(const std::string& uid) {
+  if (Value* profile = editableProfile(uid)) {
+    const std::string name = platform::plainTextOf(*profile, "username");
+    if (!name.empty()) return name;
+  }
+  if (const DemoMember* member = catalogue.member(uid)) return member->name;
+  return "沃恩车友";
+}
+
+void DemoContent::keepThread(const ReceivedRequest& request, const std::string& tid) {
+  Impl& d = *impl_;
+  const DemoBoard* board = d.catalogue.board(request.param("fid"));
+  std::lock_guard<std::mutex> lock(d.mutex);
+  DemoThread thread;
+  thread.id = tid;
+  if (board) {
+    thread.boardId = board->id;
+    thread.boardName = board->name;
+  }
+  thread.title = request.param("subject").empty() ? "无标题" : request.param("subject");
+  thread.uid = request.param("uid");
+  thread.author = d.memberName(thread.uid);
+  // After every record of the catalogue, a minute apart.
+  thread.date = kPostedAfter + 60 * static_cast<std::int64_t>(d.sentThreads.size() + d.sentFloors.size());
+  thread.floors.push_back({tid + "00", thread.uid, thread.author, request.param("message"), thread.date, false});
+  d.sentThreads[tid] = thread;
+  if (board) d.boardSent[board->id].push_back(tid);
+}
+
+bool DemoContent::keepReply(const ReceivedRequest& request) {
+  Impl& d = *impl_;
+  const std::string tid = request.param("tid");
+  auto thread = d.liveThread(tid);
+  if (!thread || request.param("postmessage").empty()) return false;
+  std::lock_guard<std::mutex> lock(d.mutex);
+  auto& floors = d.sentFloors[tid];
+  const std::string uid = request.param("uid");
+  const std::int64_t date = std::max<std::int64_t>(thread->floors.back().date, kPostedAfter) + 60;
+  floors.push_back({tid + "9" + std::to_string(floors.size()), uid, d.memberName(uid), request.param("postmessage"),
+                    date, false});
+  return true;
+}
+
 void DemoContent::Impl::keepSignUp(const ReceivedRequest& request) {
   std::string tid = request.param("tid");
   if (tid.empty() || !catalogue.thread(tid)) return;
@@ -586,23 +810,6 @@ std::optional<PortalAnswer> DemoContent::Impl::login(const ReceivedRequest& requ
   answer["CookieId"] = "c0ffee" + member->uid;
   answer["bbs_auth"] = "auth-" + member->uid;
   answer["msg"] = "登录成功";
-  return jsonAnswer(answer);
-}
-
-// A private message to a catalogue member is delivered; any other name is left
-// to the route table, which refuses it.
-std::optional<PortalAnswer> DemoContent::Impl::sendMessage(const ReceivedRequest& request) {
-  if (!catalogue.memberNamed(request.param("uName"))) return std::nullopt;
-  Value answer = platform::dictionary();
-  // The portal keeps web addresses out of private messages.
-  const std::string text = request.param("msgContent");
-  if (text.find("http://") != std::string::npos || text.find("https://") != std::string::npos) {
-    answer["status"] = 0;
-    answer["msg"] = "站内信不能包含网址";
-    return jsonAnswer(answer);
-  }
-  answer["status"] = 1;
-  answer["msg"] = "发送成功";
   return jsonAnswer(answer);
 }
 
@@ -675,17 +882,9 @@ std::optional<PortalAnswer> DemoContent::Impl::profile(const ReceivedRequest& re
   if (!member) return std::nullopt;
   const DemoCity* city = catalogue.city(member->cityId);
   std::string viewer = request.param("myuid");
-  std::size_t fans = member->fans.size();
-  bool follows = false;
-  {
-    std::lock_guard<std::mutex> lock(mutex);
-    for (const auto& [follower, followedUid] : followed) {
-      if (followedUid == member->uid) {
-        ++fans;
-        if (follower == viewer) follows = true;
-      }
-    }
-  }
+  const auto fanList = fansOf(*member);
+  const std::size_t fans = fanList.size();
+  const bool follows = std::find(fanList.begin(), fanList.end(), viewer) != fanList.end();
   Value answer = platform::dictionary();
   answer["status"] = "1";
   answer["uid"] = member->uid;
@@ -696,7 +895,7 @@ std::optional<PortalAnswer> DemoContent::Impl::profile(const ReceivedRequest& re
   answer["levelTitle"] = member->levelTitle;
   answer["location"] = (city ? city->name : std::string()) + "|" + member->district;
   answer["regDate"] = member->regDate;
-  answer["followNum"] = std::to_string(member->follows.size());
+  answer["followNum"] = std::to_string(followsOf(*member).size());
   answer["fansNum"] = std::to_string(fans);
   answer["followStatus"] = follows ? "2" : "1";
   answer["gender"] = std::to_string(member->gender);
@@ -723,6 +922,67 @@ std::optional<PortalAnswer> DemoContent::Impl::memberThreads(const ReceivedReque
     rows.push_back(row);
   }
   return jsonAnswer(rows);
+}
+
+std::vector<std::string> DemoContent::Impl::fansOf(const DemoMember& member) {
+  std::vector<std::string> fans = member.fans;
+  std::lock_guard<std::mutex> lock(mutex);
+  for (const auto& pair : followed)
+    if (pair.second == member.uid && std::find(fans.begin(), fans.end(), pair.first) == fans.end())
+      fans.insert(fans.begin(), pair.first);
+  return fans;
+}
+
+std::vector<std::string> DemoContent::Impl::followsOf(const DemoMember& member) {
+  std::vector<std::string> follows = member.follows;
+  std::lock_guard<std::mutex> lock(mutex);
+  for (const auto& pair : followed)
+    if (pair.first == member.uid && std::find(follows.begin(), follows.end(), pair.second) == follows.end())
+      follows.insert(follows.begin(), pair.second);
+  return follows;
+}
+
+std::optional<PortalAnswer> DemoContent::Impl::fansList(const ReceivedRequest& request) { return memberList(request, true); }
+
+std::optional<PortalAnswer> DemoContent::Impl::followList(const ReceivedRequest& request) {
+  return memberList(request, false);
+}
+
+// A catalogue member's fans or follows, twenty a page by the page number
+// "offset" (from 1); each row counts as the member's own profile does.
+std::optional<PortalAnswer> DemoContent::Impl::memberList(const ReceivedRequest& request, bool fans) {
+  const DemoMember* member = catalogue.member(request.param("uid"));
+  if (!member) return std::nullopt;
+  const auto uids = fans ? fansOf(*member) : followsOf(*member);
+  const long long pageNumber = std::max<long long>(1, number(request.param("offset")));
+  const std::string viewer = request.param("myuid");
+  const std::string prefix = fans ? "fans" : "follow";
+  Value rows = platform::array();
+  for (const auto& uid : page(uids, static_cast<int>(std::min<long long>(pageNumber - 1, 100000)) * kMemberListPageSize,
+                              kMemberListPageSize)) {
+    Value row = platform::dictionary();
+    row[prefix + "Id"] = uid;
+    row[prefix + "Icon"] = std::string(kPortalPlaceholder) + "/pic/88x88/member-" + uid + ".jpg";
+    if (const DemoMember* other = catalogue.member(uid)) {
+      const auto otherFans = fansOf(*other);
+      row[prefix + "Name"] = other->name;
+      row["followNum"] = std::to_string(followsOf(*other).size());
+      row["fansNum"] = std::to_string(otherFans.size());
+      row["followStatus"] = std::find(otherFans.begin(), otherFans.end(), viewer) != otherFans.end() ? "2" : "1";
+    } else {
+      // A demo login who followed a catalogue member.
+      std::lock_guard<std::mutex> lock(mutex);
+      row[prefix + "Name"] = memberName(uid);
+      row["followNum"] = "0";
+      row["fansNum"] = "0";
+      row["followStatus"] = followed.count({viewer, uid}) ? "2" : "1";
+    }
+    rows.push_back(row);
+  }
+  Value answer = platform::dictionary();
+  answer["status"] = "1";
+  answer[fans ? "fansList" : "followList"] = rows;
+  return jsonAnswer(answer);
 }
 
 void DemoContent::Impl::keepFollow(const ReceivedRequest& request) {

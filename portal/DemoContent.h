@@ -34,6 +34,13 @@ class DemoContent {
   // (from the route table or from here) accepted it with "status" 1.
   void accepted(const ReceivedRequest& request, const std::string& answerBody);
 
+  // A new thread posted ("fid", "subject", "message", "uid") under `tid`: it
+  // heads its board and opens.
+  void keepThread(const ReceivedRequest& request, const std::string& tid);
+  // A reply ("tid", "postmessage", "uid") as the thread's last floor; false when
+  // the thread is not there.
+  bool keepReply(const ReceivedRequest& request);
+
   // A demo member's head picture from now on (its address, "{{portal}}" allowed).
   void keepHeadPicture(const std::string& uid, const std::string& address);
 

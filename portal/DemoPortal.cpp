@@ -591,8 +591,19 @@ bool DemoPortal::Impl::answerFromTable(const ReceivedRequest& request, httplib::
 
 DemoPortal::DemoPortal(std::string fixturesDir) : impl_(std::make_unique<Impl>()) {
   impl_->fixturesDir = fixturesDir.empty() ? defaultFixturesDir() : std::move(fixturesDir);
-  ForumPosting::install(*this);
-  PrivateMessages::install(*this);
+  PostingKeeper keeper;
+  keeper.keepThread = [impl = impl_.get()](const ReceivedRequest& request, const std::string& tid) {
+    if (impl->content) impl->content->keepThread(request, tid);
+  };
+  keeper.keepReply = [impl = impl_.get()](const ReceivedRequest& request) {
+    return impl->content && impl->content->keepReply(request);
+  };
+  ForumPosting::install(*this, keeper);
+  PrivateMessages::install(*this, [impl = impl_.get()](const std::string& name) -> std::optional<std::string> {
+    const DemoMember* member = impl->content ? impl->content->catalogue().memberNamed(name) : nullptr;
+    if (!member) return std::nullopt;
+    return member->uid;
+  });
   RepliesToMe::install(*this);
   DailySignIn::install(*this);
   MemberRegistration::install(*this, [impl = impl_.get()](const std::string& name) {

@@ -46,7 +46,7 @@ bool isWellFramedUpload(const ReceivedRequest& request) {
 
 }  // namespace
 
-void ForumPosting::install(DemoPortal& portal) {
+void ForumPosting::install(DemoPortal& portal, PostingKeeper keeper) {
   auto state = std::make_shared<PostingState>();
   DemoPortal* host = &portal;
 
@@ -63,15 +63,18 @@ void ForumPosting::install(DemoPortal& portal) {
     return jsonAnswer({{"url", host->addressFor(request) + path}});
   });
 
-  portal.addHandler(kPostPath, [state](const ReceivedRequest&) {
-    return jsonAnswer({{"status", 1}, {"msg", "发帖成功"}, {"postid", std::to_string(state->threads++)}});
+  portal.addHandler(kPostPath, [state, keeper](const ReceivedRequest& request) {
+    const std::string tid = std::to_string(state->threads++);
+    if (keeper.keepThread) keeper.keepThread(request, tid);
+    return jsonAnswer({{"status", 1}, {"msg", "发帖成功"}, {"postid", tid}});
   });
 
-  portal.addHandler(kReplyPath, [](const ReceivedRequest& request) {
+  portal.addHandler(kReplyPath, [keeper](const ReceivedRequest& request) {
     const std::string tid = request.param("tid");
     for (const char* accepted : kRepliedThreads) {
       if (tid == accepted) return jsonAnswer({{"status", 1}, {"msg", "回复成功"}});
     }
+    if (keeper.keepReply && keeper.keepReply(request)) return jsonAnswer({{"status", 1}, {"msg", "回复成功"}});
     return jsonAnswer({{"status", 0}, {"msg", "该帖子不存在或已被删除"}});
   });
 }

@@ -1,17 +1,30 @@
 #pragma once
 // The forum's posting flow on the demo portal: photo uploads (kept and served
-// back), new threads (each answered with a fresh thread id) and replies, also
-// to a floor, which only threads 2001 and 2002 accept.
+// back), new threads (each answered with a fresh thread id, and kept by the
+// keeper so that it opens and heads its board) and replies, also to a floor:
+// threads 2001 and 2002 accept them, and every thread the keeper knows, which
+// keeps the reply as the thread's last floor.
+#include <functional>
+#include <string>
+
 namespace vorn::portal {
 
 class DemoPortal;
+struct ReceivedRequest;
+
+struct PostingKeeper {
+  // Keeps a new thread under its id.
+  std::function<void(const ReceivedRequest&, const std::string& tid)> keepThread;
+  // Keeps a reply; false when no such thread is there.
+  std::function<bool(const ReceivedRequest&)> keepReply;
+};
 
 class ForumPosting {
  public:
   ForumPosting() = delete;
 
   // Registers the handlers of the flow on the portal.
-  static void install(DemoPortal& portal);
+  static void install(DemoPortal& portal, PostingKeeper keeper = {});
 };
 
 }  // namespace vorn::portal

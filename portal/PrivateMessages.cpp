@@ -1,7 +1,9 @@
 #include "portal/PrivateMessages.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -24,6 +26,17 @@ const int kUnread[kDemoConversationCount] = {2, 0, 12, 0, 1, 0, 0, 105, 0, 0, 3,
 // The newest message of the first conversation; each further one is an hour older.
 constexpr long long kNewestDate = 1796860800;
 
+// The members the hand-written fixtures know, beside the catalogue's.
+struct KnownMember {
+  const char* name;
+  const char* uid;
+};
+const KnownMember kKnownMembers[] = {{"车友小王", "10001"}, {"沃恩车友", "10002"}, {"vornfan", "10003"},
+                                     {"微博车友", "10004"}, {"山路车手", "20002"}, {"老司机", "20003"}};
+// Ids of what is sent: conversations opened by a first message, and messages.
+constexpr long long kFirstNewConversation = 5101;
+constexpr long long kFirstSentMessage = 9000001;
+
 struct Conversation {
   std::string msgid;
   platform::Value record;
@@ -31,7 +44,9 @@ struct Conversation {
 
 struct State {
   std::mutex mutex;
-  std::vector<Conversation> conversations;
+  std::vector<Conversation> conversations;  // newest message first
+  long long nextConversation = kFirstNewConversation;
+  long long nextMessage = kFirstSentMessage;
   // The messages of each conversation, newest first.
   std::map<std::string, std::vector<platform::Value>> messages;
   // Messages on their way to the reader, newest first: they join their
@@ -92,9 +107,64 @@ std::vector<Conversation> demoConversations() {
   return list;
 }
 
+std::optional<std::string> refusalOf(const std::string& text) {
+  // The portal keeps web addresses out of private messages; a text holding
+  // "失败" fails, so that a reader can see the failure path.
+  if (text.find("http://") != std::string::npos || text.find("https://") != std::string::npos ||
+      text.find("www.") != std::string::npos)
+    return "站内信不能包含网址";
+  if (text.find("失败") != std::string::npos) return "发送失败，请稍后再试";
+  if (text.empty()) return "消息内容不能为空";
+  return std::nullopt;
+}
+
+std::optional<std::string> recipientUid(const std::string& name, const MessageRecipientLookup& recipients) {
+  for (const auto& member : kKnownMembers)
+    if (name == member.name) return std::string(member.uid);
+  if (recipients) return recipients(name);
+  return std::nullopt;
+}
+
+// Keeps a sent message at the head of its conversation and the conversation
+// at the head of the list (the mutex held); answers the message's id.
+std::string keepSent(State& state, const std::string& name, const std::string& uid, const std::string& sender,
+                     const std::string& text) {
+  auto conversation = std::find_if(state.conversations.begin(), state.conversations.end(), [&](const Conversation& c) {
+    return platform::plainTextOf(c.record, "uName") == name;
+  });
+  if (conversation == state.conversations.end()) {
+    const std::string msgid = std::to_string(state.nextConversation++);
+    state.conversations.insert(state.conversations.begin(),
+                               {msgid, platform::Value{{"msgid", msgid},
+                                                       {"uId", uid},
+                                                       {"uName", name},
+                                                       {"headIcon", "/pic/88x88/member-" + uid + ".jpg"},
+                                                       {"newmsgNum", "0"}}});
+    conversation = state.conversations.begin();
+  } else {
+    std::rotate(state.conversations.begin(), conversation, conversation + 1);
+    conversation = state.conversations.begin();
+  }
+  // Later than everything the demo holds, a minute apart, the same on every run.
+  const long long sentSoFar = state.nextMessage - kFirstSentMessage;
+  const std::string date = std::to_string(kNewestDate + 1800 + 60 * sentSoFar);
+  const std::string ptid = std::to_string(state.nextMessage++);
+  conversation->record["msgContent"] = text;
+  conversation->record["date"] = date;
+  conversation->record["newmsgNum"] = "0";
+  auto& messages = state.messages[conversation->msgid];
+  messages.insert(messages.begin(), platform::Value{{"ptid", ptid},
+                                                    {"type", "2"},
+                                                    {"username", "沃恩车友"},
+                                                    {"headIcon", "/pic/88x88/member-" + sender + ".jpg"},
+                                                    {"msgContent", text},
+                                                    {"date", date}});
+  return ptid;
+}
+
 }  // namespace
 
-void PrivateMessages::install(DemoPortal& portal) {
+void PrivateMessages::install(DemoPortal& portal, MessageRecipientLookup recipients) {
   auto state = std::make_shared<State>();
   state->conversations = demoConversations();
   for (int i = 0; i < kDemoConversationCount; ++i)
@@ -124,6 +194,10 @@ void PrivateMessages::install(DemoPortal& portal) {
     std::lock_guard<std::mutex> lock(state->mutex);
     auto found = state->messages.find(request.param("msgid"));
     if (found == state->messages.end() || offset < 0 || limit <= 0) return jsonAnswer(list);
+    // Opening a conversation reads it.
+    if (offset == 0)
+      for (auto& conversation : state->conversations)
+        if (conversation.msgid == found->first) conversation.record["newmsgNum"] = "0";
     const auto& messages = found->second;
     if (offset >= static_cast<long long>(messages.size()))
       return jsonAnswer(platform::Value::array({platform::Value{{"msg", kTopReachedText}}}));
@@ -147,6 +221,21 @@ void PrivateMessages::install(DemoPortal& portal) {
       state->arriving.erase(arriving);
     }
     return jsonAnswer(platform::Value{{"status", 1}, {"msgNum", count}});
+  });
+  portal.addHandler(kSendMsgPath, [state, host, recipients](const ReceivedRequest& request) {
+    const std::string name = request.param("uName");
+    const auto uid = recipientUid(name, recipients);
+    if (!uid) return jsonAnswer(platform::Value{{"status", 0}, {"msg", "该用户不存在"}});
+    const std::string text = request.param("msgContent");
+    if (auto refusal = refusalOf(text)) return jsonAnswer(platform::Value{{"status", 0}, {"msg", *refusal}});
+    std::string sender = request.param("uid");
+    if (sender.empty() || sender == "(null)") sender = "10001";
+    std::lock_guard<std::mutex> lock(state->mutex);
+    const std::string ptid = keepSent(*state, name, *uid, sender, text);
+    return jsonAnswer(platform::Value{{"status", 1},
+                                      {"msg", "发送成功"},
+                                      {"msgid", ptid},
+                                      {"headIcon", host->addressFor(request) + "/pic/88x88/member-" + sender + ".jpg"}});
   });
   portal.addHandler(kDeleteMsgByIdPath, [state](const ReceivedRequest& request) {
     std::lock_guard<std::mutex> lock(state->mutex);

@@ -117,15 +117,20 @@ TEST_F(DemoContentTest, EveryNewsRowOpensAnArticleOfItsTitleWithAsManyCommentsAs
       const Value& info = platform::valueFor(metadata, "info");
       EXPECT_EQ(platform::plainTextOf(info, "title"), platform::plainTextOf(row, "newsTitle")) << list << " " << id;
       std::string page = text("/cms/interface/5.0/iPhone_news.php?type=ios&id=" + id);
-      // One card keeps the hand-written page whose links the script tests follow.
-      if (id != "1024577") {
-        EXPECT_EQ(titleOfPage(page), platform::plainTextOf(row, "newsTitle")) << id;
-      }
+      EXPECT_EQ(titleOfPage(page), platform::plainTextOf(row, "newsTitle")) << id;
+      // The card's count is the article's, for hand-written lists too.
+      EXPECT_EQ(platform::plainTextOf(row, "comment"), platform::plainTextOf(info, "commentCount")) << id;
       if (auto article = catalogue().article(id); article && !article->listed) {
         ++generated;
         EXPECT_EQ(platform::plainTextOf(row, "comment"), platform::plainTextOf(info, "commentCount")) << id;
-        std::string comments = text("/cms/interface/5.0/show_comment_reply.php?newsid=" + id);
-        EXPECT_EQ(std::to_string(occurrences(comments, "class=\"c\"")), platform::plainTextOf(info, "commentCount")) << id;
+        // Twenty a page; the last page has no next.
+        int listed = 0;
+        for (int p = 1; p < 10; ++p) {
+          std::string comments = text("/cms/interface/5.0/show_comment_reply.php?newsid=" + id + "&p=" + std::to_string(p));
+          listed += occurrences(comments, "class=\"c\"");
+          if (comments.find("下一页") == std::string::npos) break;
+        }
+        EXPECT_EQ(std::to_string(listed), platform::plainTextOf(info, "commentCount")) << id;
       }
     }
   }
