@@ -602,8 +602,8 @@ void DemoCatalogue::makeThreads() {
     }
     for (std::size_t i = 1; i < thread.floors.size(); ++i) {
       for (auto& m : members_) {
-        if (m.uid == thread.floors[i].uid &&
-            std::find(m.replies.begin(), m.replies.end(), thread.id) == m.replies.end()) {
+        // A member's replies to this thread are taken in one after another.
+        if (m.uid == thread.floors[i].uid && (m.replies.empty() || m.replies.back() != thread.id)) {
           m.replies.push_back(thread.id);
         }
       }

@@ -281,6 +281,29 @@ std::optional<PortalAnswer> DemoContent::Impl::answer(const ReceivedRequest& req
   return (this->*service->second)(request);
 }
 
+std::string DemoContent::amended(const ReceivedRequest& request, std::string answerBody, const std::string& portal) {
+  if (request.path != "/bbs/iphone5/bbsGetPostsByForumId.php" || offsetOf(request) != 0 || request.param("type") != "1")
+    return answerBody;
+  std::vector<DemoThread> posted;
+  {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    auto sent = impl_->boardSent.find(request.param("forumId"));
+    if (sent == impl_->boardSent.end()) return answerBody;
+    for (auto it = sent->second.rbegin(); it != sent->second.rend(); ++it) posted.push_back(impl_->sentThreads.at(*it));
+  }
+  auto list = platform::parseJson(answerBody);
+  if (!list || !platform::isDictionary(*list) || !platform::isArray(platform::valueFor(*list, "posts"))) return answerBody;
+  Value rows = platform::array();
+  for (const auto& thread : posted) {
+    Value row = impl_->threadRow(thread);
+    row["postLink"] = portal + "/bbs/bbs_iphone_5.php?tid=" + thread.id;
+    rows.push_back(row);
+  }
+  for (const auto& row : (*list)["posts"]) rows.push_back(row);
+  (*list)["posts"] = rows;
+  return platform::toJson(*list);
+}
+
 void DemoContent::accepted(const ReceivedRequest& request, const std::string& answerBody) {
   // Services that change something: the route table answers them; what it
   // accepts is kept here.

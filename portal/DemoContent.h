@@ -30,6 +30,10 @@ class DemoContent {
   // The answer to `request`, or nullopt when the catalogue has none (an id it
   // does not know, a service it does not serve). Thread-safe.
   std::optional<PortalAnswer> answer(const ReceivedRequest& request);
+  // A hand-written answer with what members sent since start put in: the
+  // threads posted to a board head its first page. `portal` is the address
+  // placeholders are written with.
+  std::string amended(const ReceivedRequest& request, std::string answerBody, const std::string& portal);
   // Keeps what a request that changes something sent, once the portal's answer
   // (from the route table or from here) accepted it with "status" 1.
   void accepted(const ReceivedRequest& request, const std::string& answerBody);

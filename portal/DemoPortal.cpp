@@ -582,6 +582,9 @@ bool DemoPortal::Impl::answerFromTable(const ReceivedRequest& request, httplib::
       bytes = replaceToken(std::move(bytes), kThemePlaceholder, request.param("themeType") == "black" ? "black" : "white");
     }
     res.status = route.status;
+    if (content && isTextContentType(route.contentType)) {
+      bytes = content->amended(request, std::move(bytes), portalAddressFor(request, baseUrl()));
+    }
     if (content) content->accepted(request, bytes);
     res.set_content(bytes, route.contentType.c_str());
     return true;

@@ -33,7 +33,7 @@ TEST_F(DemoPortalWalkTest, NewsAnArticleAndItsComments) {
   const auto market = catalogue().channel(static_cast<int>(portal::NewsChannel::Market), "661");
   ASSERT_FALSE(market.empty());
   const auto& article = *market.front();
-  const std::string count = std::to_string(catalogue().comments(article).size());
+  const std::string count = std::to_string(article.commentCount);
   const std::string script =
       returningVisitor() + "defaults-set selectCityID \"661\"\ndefaults-set selectCityName \"广州\"\n" + kLaunchToHome +
       "tap #100\nwait 0.6\nsettle\n"

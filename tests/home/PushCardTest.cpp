@@ -57,7 +57,7 @@ TEST_F(PushCardTest, ThePreviewFillsTheCardOnEachScreen) {
     EXPECT_EQ(card->closeButton()->frame(), (platform::Rect{270, tall ? 88.0 : 44.0, 40, 40}));
     EXPECT_FALSE(card->loadingView()->isAnimating());
     ASSERT_TRUE(card->titleLabel());
-    EXPECT_EQ(card->titleLabel()->text(), "周末自驾游记：沿着海岸线一路向南");
+    EXPECT_EQ(card->titleLabel()->text(), "冬季自驾川西，沃恩轿跑四千公里用车心得") << "the thread's own title";
     ASSERT_TRUE(card->summaryLabel());
     ASSERT_TRUE(card->viewButton());
     EXPECT_FALSE(card->refresh_btn());

@@ -174,6 +174,29 @@ TEST_F(ConversationTest, AMessageOfTheVisitIsDeletedHereAndAListedOneOnThePortal
   EXPECT_EQ(sent[0].param("mid"), ptid);
 }
 
+// The portal keeps what was sent: the conversation opened again ends with it,
+// and a text the portal refuses is marked failed with its reason.
+TEST_F(ConversationTest, ASentMessageIsThereWhenTheConversationOpensAgain) {
+  auto page = openConversation();
+  page->bottomView()->setCommentStr("到楼下了");
+  page->sendButtonClicked(*page->bottomView(), *page->refreshButton());
+  ASSERT_TRUE(runUntil([&] { return page->refreshButton()->isEnabled(); }));
+  page->bottomView()->setCommentStr("这次发送失败了吧");
+  page->sendButtonClicked(*page->bottomView(), *page->refreshButton());
+  ASSERT_TRUE(runUntil([&] { return page->refreshButton()->isEnabled(); }));
+  EXPECT_TRUE(platform::boolValueOf(page->datasource().back(), kMessageSendFaildKey));
+  page->backButtonClicked();
+  settle();
+  runFor(1.0);
+  ASSERT_NE(container->childViewControllers().back(), page);
+
+  auto again = openConversation();
+  ASSERT_FALSE(again->datasource().empty());
+  EXPECT_EQ(textAt(again, static_cast<int>(again->datasource().size()) - 1), "到楼下了");
+  for (const auto& row : again->datasource())
+    EXPECT_NE(platform::plainTextOf(row, "msgContent"), "这次发送失败了吧") << "a refused message is not kept";
+}
+
 TEST_F(ConversationTest, LeavingWithTextAsksFirst) {
   auto page = openConversation();
   page->bottomView()->setCommentStr("写了一半");

@@ -181,22 +181,28 @@ TEST_F(DemoContentDepthTest, TheCommentPageAnswersItsNightLook) {
   }
 }
 
+// Board 12's first pages are hand-written; board 15's generated.
 TEST_F(DemoContentDepthTest, APostedThreadHeadsItsBoardAndOpens) {
-  const Value posted = send("/bbs/iphone5/post_api.php",
-                            "fid=15&uid=10001&subject=%E6%96%B0%E8%BD%A6%E4%BD%9C%E4%B8%9A&message=%E7%AC%AC%E4%B8%80"
-                            "%E5%A4%A9&type=2&image_name=&ver=1");
-  const std::string tid = platform::plainTextOf(posted, "postid");
-  ASSERT_FALSE(tid.empty());
-  const auto rows = boardRows("15");
-  ASSERT_FALSE(rows.empty());
-  EXPECT_EQ(platform::plainTextOf(rows.front(), "postId"), tid);
-  EXPECT_EQ(platform::plainTextOf(rows.front(), "title"), "新车作业");
-  const Value info = answerOf("/bbs/iphone5/bbsGetPostsPageNum.php?tid=" + tid + "&uid=10001");
-  EXPECT_EQ(platform::plainTextOf(info, "viewTitle"), "新车作业");
-  const std::string page = body("/bbs/bbs_iphone_5.php?tid=" + tid);
-  EXPECT_NE(page.find("<title>新车作业</title>"), std::string::npos);
-  EXPECT_NE(page.find("第一天"), std::string::npos);
-  EXPECT_NE(page.find("车友小王"), std::string::npos) << "the member who posted it";
+  for (const std::string fid : {"15", "12"}) {
+    SCOPED_TRACE(fid);
+    const Value posted = send("/bbs/iphone5/post_api.php",
+                              "fid=" + fid +
+                                  "&uid=10001&subject=%E6%96%B0%E8%BD%A6%E4%BD%9C%E4%B8%9A&message=%E7%AC%AC%E4%B8%80"
+                                  "%E5%A4%A9&type=2&image_name=&ver=1");
+    const std::string tid = platform::plainTextOf(posted, "postid");
+    ASSERT_FALSE(tid.empty());
+    const Value first = answerOf("/bbs/iphone5/bbsGetPostsByForumId.php?forumId=" + fid + "&type=1&limit=20&offset=0");
+    const Value& top = platform::valueAt(platform::valueFor(first, "posts"), 0);
+    EXPECT_EQ(platform::plainTextOf(top, "postId"), tid);
+    EXPECT_EQ(platform::plainTextOf(top, "title"), "新车作业");
+    EXPECT_NE(platform::plainTextOf(top, "postLink").find("tid=" + tid), std::string::npos);
+    const Value info = answerOf("/bbs/iphone5/bbsGetPostsPageNum.php?tid=" + tid + "&uid=10001");
+    EXPECT_EQ(platform::plainTextOf(info, "viewTitle"), "新车作业");
+    const std::string page = body("/bbs/bbs_iphone_5.php?tid=" + tid);
+    EXPECT_NE(page.find("<title>新车作业</title>"), std::string::npos);
+    EXPECT_NE(page.find("第一天"), std::string::npos);
+    EXPECT_NE(page.find("车友小王"), std::string::npos) << "the member who posted it";
+  }
 }
 
 TEST_F(DemoContentDepthTest, AReplyLandsOnItsThreadsLastPage) {
@@ -216,6 +222,21 @@ TEST_F(DemoContentDepthTest, AReplyLandsOnItsThreadsLastPage) {
   // A thread that is not there takes no reply.
   EXPECT_EQ(platform::plainTextOf(send("/bbs/iphone5/reply_api.php", "tid=999999&uid=10001&postmessage=x"), "status"),
             "0");
+}
+
+// A system notice names the thread it opens.
+TEST_F(DemoContentDepthTest, ANoticeNamesTheThreadItOpens) {
+  int notices = 0;
+  for (int offset : {0, 10, 20}) {
+    const Value page = answerOf("/app/5/getNoticeList.php?uid=10001&offset=" + std::to_string(offset) + "&limit=10");
+    for (const auto& notice : platform::valueFor(page, "noticeList")) {
+      ++notices;
+      const std::string tid = platform::plainTextOf(notice, "postId");
+      const Value info = answerOf("/bbs/iphone5/bbsGetPostsPageNum.php?tid=" + tid + "&uid=10001");
+      EXPECT_EQ(platform::plainTextOf(notice, "postName"), platform::plainTextOf(info, "viewTitle")) << tid;
+    }
+  }
+  EXPECT_EQ(notices, 23);
 }
 
 // A member's follow and fan counts are the lengths of the member's lists.
