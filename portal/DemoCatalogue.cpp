@@ -506,6 +506,7 @@ void DemoCatalogue::makeArticles() {
   }
   // Then every channel's own, newest first, and the market news of each demo
   // city.
+  articles_.reserve(articles_.size() + kArticlesPerChannel * (kNewsChannelCount - 1 + cities_.size()));
   long long nextId = 3100001;
   const int market = static_cast<int>(NewsChannel::Market);
   auto addArticle = [&](int channel, const DemoCity* city, std::int64_t& when, int n) {
@@ -610,6 +611,8 @@ void DemoCatalogue::makeThreads() {
     }
     threads_.push_back(std::move(thread));
   };
+  threads_.reserve(listedThreads_.size() + boards_.size() * kThreadsPerBoard);
+  for (auto& b : boards_) b.threads.reserve(kThreadsPerBoard);
   // The threads the hand-written lists name, with their titles and reply counts.
   std::int64_t date = kNewestCatalogueTime;
   for (const auto& [id, listed] : listedThreads_) {
@@ -643,6 +646,12 @@ void DemoCatalogue::makeThreads() {
       DemoThread thread = makeThread(mix(kCatalogueSeed, hashText(id)), id, &b,
                                      lettered(random.pick(titles), series, city, random), "", when -= 1500, replies);
       thread.kind = kind;
+      // The badge says what the thread is: a vote, a sign-up, now and then a
+      // digest, else none.
+      thread.postType = kind == ThreadKind::Vote     ? kVoteBadge
+                        : kind == ThreadKind::SignUp ? kSignUpBadge
+                        : thread.postType == kDigestBadge && thread.hasImage ? kDigestBadge
+                                                                             : kNoBadge;
       if (series) thread.seriesId = series->id;
       add(std::move(thread));
     }

@@ -70,6 +70,11 @@ struct DemoFloor {
 };
 
 enum class ThreadKind { Plain, Vote, SignUp, Delivery };
+// The badges of the thread lists ("postType").
+inline constexpr int kDigestBadge = 0;
+inline constexpr int kSignUpBadge = 1;
+inline constexpr int kVoteBadge = 2;
+inline constexpr int kNoBadge = 3;
 
 struct DemoThread {
   std::string id;

@@ -30,6 +30,8 @@ constexpr int kFloorsPerPage = 10;
 constexpr char kHtml[] = "text/html; charset=utf-8";
 constexpr int kCommentsPerPage = 20;
 constexpr int kMemberListPageSize = 20;
+// A board's own threads are numbered from here.
+constexpr long long kFirstBoardThreadId = 4100001;
 // What members post is dated after the catalogue's newest record.
 constexpr std::int64_t kPostedAfter = 1796871600;
 // The hand-written comment page and the time their articles' comments count from.
@@ -653,6 +655,21 @@ std::optional<PortalAnswer> DemoContent::Impl::boardList(const ReceivedRequest& 
     if (auto sent = boardSent.find(board->id); sent != boardSent.end()) ids.assign(sent->second.rbegin(), sent->second.rend());
   }
   ids.insert(ids.end(), board->threads.begin(), board->threads.end());
+  // The list types after the two orders: pinned (the board's two newest own
+  // threads), digests, sign-ups and votes.
+  const long long type = number(request.param("type"));
+  if (type >= 3 && type <= 6) {
+    std::vector<std::string> chosen;
+    for (const auto& id : ids) {
+      auto thread = liveThread(id);
+      if (!thread) continue;
+      const bool own = number(id) >= kFirstBoardThreadId;
+      if ((type == 3 && own && chosen.size() < 2) || (type == 4 && thread->postType == kDigestBadge) ||
+          (type == 5 && thread->kind == ThreadKind::SignUp) || (type == 6 && thread->kind == ThreadKind::Vote))
+        chosen.push_back(id);
+    }
+    ids = std::move(chosen);
+  }
   Value rows = platform::array();
   for (const auto& id : page(ids, offset, kThreadListPageSize)) {
     if (auto thread = liveThread(id)) rows.push_back(threadRow(*thread));

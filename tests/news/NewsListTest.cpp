@@ -219,11 +219,12 @@ TEST_F(NewsListTest, MarketRowsStackByCityAndAnEmptyCityShowsTheNotice) {
     if (c.button) {
       EXPECT_EQ(news->getMoreBtn()->frame(), c.buttonFrame);
       EXPECT_EQ(news->contentScrollView()->contentSize().height, c.contentHeight);
-      // The next page of this city has no rows: no notice for a get-more.
+      // The city's next page follows under it, with no notice for a get-more.
       news->getMore();
       settle();
       EXPECT_TRUE(news->marketTipLal()->isHidden());
-      EXPECT_EQ(news->cellArray().size(), c.rows);
+      EXPECT_EQ(news->cellArray().size(), c.rows + 10);
+      EXPECT_EQ(portal().requestsTo(kListPath).back().params.find("offset")->second, "10");
     } else if (!c.notice) {
       EXPECT_EQ(news->contentScrollView()->contentSize().height, c.contentHeight);
     }
