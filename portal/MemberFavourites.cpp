@@ -79,9 +79,9 @@ MemberFavourites::Kept& MemberFavourites::keptFor(const std::string& uid) {
       if (kept.news.size() == kDemoNews) break;
       kept.news.push_back(article.id);
     }
+  } else {
+    kept.boards = hubBoards();
   }
-  // Every other member starts with none: the hub and the favourites page
-  // show the same set, whatever the member adds.
   return kept_.emplace(uid, std::move(kept)).first->second;
 }
 

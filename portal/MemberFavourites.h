@@ -2,8 +2,8 @@
 // The members' favourite threads, boards and articles on the demo portal:
 // lists paged by "offset" and "limit", adds and deletes that change them, for
 // the life of the process. The demo member 10001 starts with 45 threads, 5
-// boards and 23 articles (the first five of the hub's board fixture); every
-// other member with none. The hub and the favourites page ask the same list.
+// boards and 23 articles; every other member with no threads or articles and
+// the hub's seven boards, as the portal's board list has always answered.
 // Thread-safe.
 #include <map>
 #include <mutex>

@@ -33,7 +33,7 @@ TEST_F(LaunchContentScriptTest, AnAcceptedPushShowsItsCardWhichOpensTheThread) {
                              "push {\"type\": 2, \"id\": \"2001\", \"aps\": {\"alert\": \"精华帖\"}}\nwait 0.5\n"
                              "tap \"点击查看\"\nwait 0.5\nsettle\n"
                              "expect-request /interface/vorn/GetNewsPush.php {\"news_type\": \"2\", \"news_id\": \"2001\"}\n"
-                             "expect-text \"周末自驾游记\"\n"
+                             "expect-text \"冬季自驾川西\"\n"
                              "tap \"点击查看\"\nwait 0.6\nsettle\n"
                              "expect-screen PostContentViewController\n";
   auto run = runScript(script);

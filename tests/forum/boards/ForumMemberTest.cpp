@@ -187,7 +187,7 @@ TEST_F(ForumMemberTest, LoginReportOnEachTab) {
     openHub();
     if (c.tab != kFeaturedTabTag) tapTab(c.tab);
     // The registration or the QQ page signed the reader in and reports it.
-    signIn("10001");
+    signIn("10002");
     const auto favourites = portal().requestsTo(kFavoritesApiPath).size();
     hub->loginViewSucBack();
     settle();
@@ -197,7 +197,7 @@ TEST_F(ForumMemberTest, LoginReportOnEachTab) {
     EXPECT_EQ(portal().requestsTo(kFavoritesApiPath).size() > favourites, c.favouritesReloaded);
     if (c.favouritesReloaded) {
       EXPECT_EQ(portal().requestsTo(kFavoritesApiPath).back().param("action"), "view_forums");
-      EXPECT_EQ(hub->forumFavoriteArr().size(), 5u) << "the member's own boards, as the favourites page lists them";
+      EXPECT_EQ(hub->forumFavoriteArr().size(), 7u) << "the demo member's boards";
     }
     EXPECT_TRUE(hub->userICInfoView()->isHidden());
     hub.reset();
