@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "platform/ui/LineBreaks.h"
@@ -162,8 +163,10 @@ std::u32string truncate32(const std::u32string& s, const Font& f, double width, 
   return s.substr(0, head) + dots + s.substr(s.size() - tail);
 }
 
-// The code point at byte `i` of UTF-8 text, moving `i` past it; an invalid
-// byte reads as U+FFFD and is passed alone.
+// The code point at byte `i` of UTF-8 text, moving `i` past it. A byte that
+// does not start a well-formed sequence (stray or cut-off, an overlong form, a
+// surrogate, a value past U+10FFFF) reads as U+FFFD and is passed alone, as
+// the foundation's text helpers read it: only scalar values come out of here.
 char32_t decodeAt(const std::string& text, std::size_t& i) {
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
@@ -180,6 +183,11 @@ char32_t decodeAt(const std::string& text, std::size_t& i) {
       return 0xFFFD;
     }
     cp = (cp << 6) | (s[i + k] & 0x3F);
+  }
+  static constexpr char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < kShortest[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    ++i;
+    return 0xFFFD;
   }
   i += len;
   return cp;
@@ -254,7 +262,9 @@ std::u32string decode(const std::string& text) {
 
 std::string encode(const std::u32string& text) {
   std::string out;
+  out.reserve(text.size());
   for (char32_t c : text) {
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;  // no character: never written as one
     if (c < 0x80) {
       out.push_back(char(c));
     } else if (c < 0x800) {

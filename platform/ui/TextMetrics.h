@@ -46,7 +46,9 @@ TextLayout layoutText(const std::string& text, const Font& font, double width, L
 // A one-line text cut to fit `width` with "…" where the mode says.
 std::string truncate(const std::string& text, const Font& font, double width, LineBreakMode mode);
 
-// UTF-8 helpers: the code points of a text (invalid bytes become U+FFFD), and back.
+// UTF-8 helpers: the code points of a text (each byte that starts no well-formed
+// sequence becomes U+FFFD), and back (a surrogate or a value past U+10FFFF is
+// written as U+FFFD).
 std::u32string decode(const std::string& text);
 std::string encode(const std::u32string& text);
 
