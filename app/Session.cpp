@@ -106,12 +106,15 @@ bool Session::prepare(std::string* error) {
     home_ = makeTemporaryHome();
     temporaryHome_ = true;
   }
-  if (home_.empty() || !platform::setHomeDirectory(home_)) {
-    *error = "cannot use home folder " + home_;
+  std::string refusal = "no home folder could be made";
+  if (home_.empty() || !platform::setHomeDirectory(home_, &refusal)) {
+    *error = refusal;
     return false;
   }
   // Before anything writes: what an atomic write killed midway left behind.
   platform::removeAtomicWriteLeftovers(home_);
+  // Read once: a damaged file is set aside by this read, and the launch reads
+  // back what it can from there.
   platform::UserDefaults::standardUserDefaults().load();
 
   // Scripts and the tour run on the virtual clock; the window on real time,

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,18 +37,60 @@ std::string& resourcesSetting() {
   return resources;
 }
 
+constexpr mode_t kPrivateFileMode = 0600;
+constexpr mode_t kPrivateFolderMode = 0700;
+
 std::string defaultHome() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return joinPath(xdg, "vorn");
   if (const char* home = std::getenv("HOME"); home && *home) return joinPath(home, ".local/share/vorn");
-  return "/tmp/vorn-home";
+  // No environment to go by: the user's own home folder from the account
+  // database, else a folder named after the user in the system's temporary
+  // folder (one another user made there first is refused by its owner).
+  if (const struct passwd* account = ::getpwuid(::geteuid()); account && account->pw_dir && *account->pw_dir)
+    return joinPath(account->pw_dir, ".local/share/vorn");
+  const char* tmp = std::getenv("TMPDIR");
+  return joinPath(tmp && *tmp ? tmp : "/tmp", "vorn-home-" + std::to_string(::geteuid()));
 }
+
+const char* const kHomeLayout[] = {kDocumentsFolder, kLibraryFolder, kCachesFolder, kPreferencesFolder,
+                                   kTemporaryFolder};
 
 bool makeHomeLayout(const std::string& home) {
   bool ok = createDirectory(home);
-  for (const char* sub : {kDocumentsFolder, kCachesFolder, kPreferencesFolder, kTemporaryFolder}) {
-    ok = createDirectory(joinPath(home, sub)) && ok;
-  }
+  for (const char* sub : kHomeLayout) ok = createDirectory(joinPath(home, sub)) && ok;
   return ok;
+}
+
+bool isPrivateFolder(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || (st.st_mode & 077) == 0;
+}
+
+// Takes every permission of group and others away from the folder and what is
+// under it (the owner's stay as they are; links are neither followed nor changed).
+void makePrivate(const std::string& folder) {
+  std::vector<std::string> pending{folder};
+  struct stat st {};
+  if (::lstat(folder.c_str(), &st) == 0 && (st.st_mode & 077) != 0) ::chmod(folder.c_str(), st.st_mode & 0700);
+  while (!pending.empty()) {
+    const std::string current = std::move(pending.back());
+    pending.pop_back();
+    for (const std::string& name : listDirectory(current)) {
+      const std::string path = joinPath(current, name);
+      if (::lstat(path.c_str(), &st) != 0 || !(S_ISDIR(st.st_mode) || S_ISREG(st.st_mode))) continue;
+      if ((st.st_mode & 077) != 0) ::chmod(path.c_str(), st.st_mode & 0700);
+      if (S_ISDIR(st.st_mode)) pending.push_back(path);
+    }
+  }
+}
+
+// A home written before its files were kept private has a folder of its layout
+// open to others: the whole tree is closed then (a home already closed is not
+// walked at every launch).
+void tightenHome(const std::string& home) {
+  bool open = !isPrivateFolder(home);
+  for (const char* sub : kHomeLayout) open = open || !isPrivateFolder(joinPath(home, sub));
+  if (open) makePrivate(home);
 }
 
 std::string parentOf(const std::string& path) {
@@ -88,7 +131,7 @@ bool writeAtomically(const std::string& path, const std::uint8_t* data, std::siz
   name.push_back('\0');
   int fd = ::mkostemp(name.data(), O_CLOEXEC);
   if (fd < 0) return false;
-  bool ok = ::fchmod(fd, 0644) == 0 && writeAll(fd, data, size) && (!synced || ::fsync(fd) == 0);
+  bool ok = ::fchmod(fd, kPrivateFileMode) == 0 && writeAll(fd, data, size) && (!synced || ::fsync(fd) == 0);
   ok = (::close(fd) == 0) && ok;
   if (ok) ok = ::rename(name.data(), path.c_str()) == 0;
   if (!ok) {
@@ -166,15 +209,33 @@ bool removeTree(const std::string& path) {
 
 }  // namespace
 
-bool setHomeDirectory(const std::string& path) {
-  if (path.empty()) return false;  // a relative home would scatter files into the working folder
+std::optional<std::string> homeOwnerRefusal(const std::string& path, unsigned ownerUid, unsigned userUid) {
+  if (ownerUid == userUid) return std::nullopt;
+  return "the home folder " + path + " belongs to another user (uid " + std::to_string(ownerUid) +
+         ", not " + std::to_string(userUid) + "); choose a folder of your own with --home";
+}
+
+bool setHomeDirectory(const std::string& path, std::string* why) {
+  auto refuse = [&](std::string reason) {
+    if (why) *why = std::move(reason);
+    return false;
+  };
+  if (path.empty()) return refuse("no home folder was given");  // a relative home would scatter files into the working folder
   std::string home = path;
   while (home.size() > 1 && home.back() == '/') home.pop_back();
+  if (!createDirectory(home)) return refuse("cannot make the home folder " + home + ": " + std::strerror(errno));
+  // Another user's folder is never used: its owner could read and change
+  // everything written there.
+  struct stat st {};
+  if (::stat(home.c_str(), &st) != 0) return refuse("cannot use the home folder " + home + ": " + std::strerror(errno));
+  if (auto refusal = homeOwnerRefusal(home, st.st_uid, ::geteuid())) return refuse(*refusal);
   {
     std::lock_guard<std::mutex> lock(pathsMutex());
     homeSetting() = home;
   }
-  return makeHomeLayout(home);
+  if (!makeHomeLayout(home)) return refuse("cannot lay out the home folder " + home);
+  tightenHome(home);
+  return true;
 }
 
 std::string homeDirectory() {
@@ -249,7 +310,7 @@ bool createDirectory(const std::string& path) {
   if (isDirectory(path)) return true;
   std::string parent = parentOf(path);
   if (parent != path && !isDirectory(parent)) createDirectory(parent);
-  if (::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) return false;
+  if (::mkdir(path.c_str(), kPrivateFolderMode) != 0 && errno != EEXIST) return false;
   return isDirectory(path);
 }
 

@@ -18,11 +18,18 @@ inline constexpr char kCachesFolder[] = "Library/Caches";
 inline constexpr char kPreferencesFolder[] = "Library/Preferences";
 inline constexpr char kTemporaryFolder[] = "tmp";
 
-// The home folder. setHomeDirectory creates it with Documents/, Library/Caches/,
-// Library/Preferences/ and tmp/ (returns false when it cannot; an empty path is
-// refused and changes nothing). Without a call, the home is $XDG_DATA_HOME/vorn
-// (or ~/.local/share/vorn), created on first use.
-bool setHomeDirectory(const std::string& path);
+// The home folder, the user's alone: its folders are made 0700 and its files
+// written 0600. setHomeDirectory creates it with Documents/, Library/Caches/,
+// Library/Preferences/ and tmp/, and closes a home an earlier version left open
+// (group and others lose every permission on everything under it). It refuses (false, the reason in `why`)
+// an empty path, a folder it cannot make, and a folder another user owns.
+// Without a call, the home is $XDG_DATA_HOME/vorn (or ~/.local/share/vorn, with
+// the home folder of the user's account when HOME is not set), created on
+// first use.
+bool setHomeDirectory(const std::string& path, std::string* why = nullptr);
+// Why a folder owned by `ownerUid` cannot be the home of the user `userUid`;
+// nullopt when it can (the same user).
+std::optional<std::string> homeOwnerRefusal(const std::string& path, unsigned ownerUid, unsigned userUid);
 std::string homeDirectory();
 std::string documentsDirectory();
 std::string cachesDirectory();
@@ -46,7 +53,7 @@ std::string joinPath(std::string_view folder, std::string_view name);
 // (files that can be fetched again); they are still whole or absent.
 enum class Durability { Synced, Cache };
 
-// Writes the whole file or nothing: a temporary file in the same folder, fsync
+// Writes the whole file or nothing, readable by its owner only (0600): a temporary file in the same folder, fsync
 // (when synced), rename over the target. On failure the earlier file (if any)
 // is untouched and the result is false. The folder must exist.
 bool writeFileAtomically(const std::string& path, std::string_view bytes, Durability durability = Durability::Synced);
@@ -73,7 +80,7 @@ bool fileExists(const std::string& path);   // anything at the path (a dangling 
 bool isDirectory(const std::string& path);  // a folder (links followed)
 bool isRegularFile(const std::string& path);
 
-// Creates the folder and any missing parent; true when it exists as a folder afterwards.
+// Creates the folder and any missing parent (0700); true when it exists as a folder afterwards.
 bool createDirectory(const std::string& path);
 // Removes a file, a link (not its target) or a whole tree. True when nothing is
 // left at the path (also when nothing was there).

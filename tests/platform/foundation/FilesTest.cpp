@@ -227,3 +227,88 @@ TEST(FilesTest, LongKeysBecomeAPrefixAndADigest) {
   TempHome home;
   EXPECT_TRUE(writeFileAtomically(joinPath(home.path(), *cut), std::string_view("ok")));
 }
+
+namespace {
+
+mode_t modeOf(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 ? (st.st_mode & 07777) : mode_t(07777);
+}
+
+}  // namespace
+
+// The login record and the drafts live in the home: nobody but its owner reads
+// or lists anything there, in a home made now or one an earlier version left open.
+TEST(FilesTest, TheHomeIsReadableByItsOwnerOnly) {
+  {
+    TempHome fresh;
+    ASSERT_TRUE(createDirectory(fresh / "Documents/forum/list"));
+    ASSERT_TRUE(writeFileAtomically(fresh / "Documents/forum/list/a.plist", std::string("x")));
+    ASSERT_TRUE(writeFileAtomically(fresh / "Library/Caches/b", std::string("y"), Durability::Cache));
+    for (const char* folder : {"", "Documents", "Documents/forum", "Documents/forum/list", "Library", "Library/Caches",
+                               "Library/Preferences", "tmp"})
+      EXPECT_EQ(modeOf(fresh / folder), 0700u) << folder;
+    EXPECT_EQ(modeOf(fresh / "Documents/forum/list/a.plist"), 0600u);
+    EXPECT_EQ(modeOf(fresh / "Library/Caches/b"), 0600u);
+  }
+
+  TempHome outside;  // holds what the old home links to, and a home of its own
+  const std::string old = outside / "old";
+  ASSERT_EQ(::mkdir(old.c_str(), 0755), 0);
+  for (const char* folder : {"Documents", "Documents/drafts", "Library", "Library/Preferences", "Library/Caches", "tmp"}) {
+    ASSERT_EQ(::mkdir(joinPath(old, folder).c_str(), 0755), 0) << folder;
+  }
+  struct OldFile {
+    const char* path;
+    mode_t before, after;
+  } files[] = {
+      {"Library/Preferences/vorn.plist", 0644, 0600},
+      {"Documents/drafts/1.plist", 0664, 0600},
+      {"Library/Caches/tool", 0755, 0700},  // the owner's own rights stay
+      {"tmp/mine", 0600, 0600},
+  };
+  for (const auto& f : files) {
+    ASSERT_TRUE(writeFileAtomically(joinPath(old, f.path), std::string("z")));
+    ASSERT_EQ(::chmod(joinPath(old, f.path).c_str(), f.before), 0);
+  }
+  const std::string target = outside / "shared.txt";
+  ASSERT_TRUE(writeFileAtomically(target, std::string("shared")));
+  ASSERT_EQ(::chmod(target.c_str(), 0644), 0);
+  ASSERT_EQ(::symlink(target.c_str(), joinPath(old, "Documents/link").c_str()), 0);
+
+  std::string why;
+  ASSERT_TRUE(setHomeDirectory(old, &why)) << why;
+  for (const char* folder : {"", "Documents", "Documents/drafts", "Library", "Library/Preferences", "Library/Caches", "tmp"})
+    EXPECT_EQ(modeOf(joinPath(old, folder)), 0700u) << folder;
+  for (const auto& f : files) EXPECT_EQ(modeOf(joinPath(old, f.path)), f.after) << f.path;
+  EXPECT_EQ(modeOf(target), 0644u) << "a link's target is not the home's";
+  setHomeDirectory(outside.path());
+}
+
+TEST(FilesTest, AHomeOwnedByAnotherUserIsRefusedWithItsReason) {
+  struct Case {
+    unsigned owner, user;
+    bool refused;
+  } cases[] = {{1000, 1000, false}, {0, 0, false}, {1001, 1000, true}, {0, 1000, true}, {1000, 0, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.owner) + " " + std::to_string(c.user));
+    const auto refusal = homeOwnerRefusal("/home/x/.local/share/vorn", c.owner, c.user);
+    ASSERT_EQ(refusal.has_value(), c.refused);
+    if (!refusal) continue;
+    EXPECT_NE(refusal->find("/home/x/.local/share/vorn"), std::string::npos) << *refusal;
+    EXPECT_NE(refusal->find("belongs to another user"), std::string::npos) << *refusal;
+    EXPECT_NE(refusal->find("--home"), std::string::npos) << *refusal;
+  }
+
+  // The check itself, where the test may give a folder away.
+  if (::geteuid() != 0) return;
+  TempHome mine;
+  const std::string theirs = mine / "theirs";
+  ASSERT_TRUE(createDirectory(theirs));
+  ASSERT_EQ(::chown(theirs.c_str(), 4242, 4242), 0);
+  std::string why;
+  EXPECT_FALSE(setHomeDirectory(theirs, &why));
+  EXPECT_NE(why.find("belongs to another user (uid 4242"), std::string::npos) << why;
+  EXPECT_EQ(homeDirectory(), mine.path()) << "the home in use stays";
+  EXPECT_FALSE(isDirectory(theirs + "/Documents")) << "nothing is made in another user's folder";
+}
