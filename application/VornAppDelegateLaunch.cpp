@@ -14,6 +14,8 @@
 #include "home/RootViewController.h"
 #include "ui/ComponentThemes.h"
 #include "ui/EmoticonCodes.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/PlistSalvage.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/AudienceMeasurement.h"
 #include "platform/services/CrashReporter.h"
@@ -32,6 +34,20 @@ namespace {
 
 namespace services = platform::services;
 
+// The drafts that read whole, and the login record when all of it does (one
+// with a field missing would sign in half a member), unless fresh ones exist.
+void carryOverDamagedPreferences(const std::string& path) {
+  SendPostQueue::shareQueue().carryOverDrafts(path);
+  auto& defaults = platform::UserDefaults::standardUserDefaults();
+  if (defaults.hasObjectForKey(kUserLoginInfo)) return;
+  const auto bytes = platform::readFile(path);
+  if (!bytes) return;
+  if (auto login = platform::salvageValue(*bytes, kUserLoginInfo); login && platform::isDictionary(*login)) {
+    defaults.setObject(kUserLoginInfo, std::move(*login));
+    defaults.synchronize();
+  }
+}
+
 std::string featureKey() {
   std::string key = kFeatureKeyFormat;
   key.replace(key.find("%@"), 2, VornAppDelegate::getCurrentVersion());
@@ -41,16 +57,16 @@ std::string featureKey() {
 }  // namespace
 
 bool VornAppDelegate::didFinishLaunchingWithOptions(platform::Application& app, const platform::Value& options) {
+  auto& defaults = platform::UserDefaults::standardUserDefaults();
+  // Before anything reads them: what can still be read of preferences found
+  // damaged at this start (and set aside) joins the fresh ones.
+  if (const auto damaged = defaults.damagedFileSetAside()) carryOverDamagedPreferences(*damaged);
   installComponentThemes();
   installEmoticonPattern();
   if (isSystemSevenOrEight()) setCurrentStatusBarStyle(1);
   startLaunchServices(app, options);
   readLaunchPayload(options);
 
-  auto& defaults = platform::UserDefaults::standardUserDefaults();
-  // Preferences found damaged at this start were set aside; the drafts that
-  // can still be read from them join the fresh ones.
-  if (const auto damaged = defaults.damagedFileSetAside()) SendPostQueue::shareQueue().carryOverDrafts(*damaged);
   if (defaults.objectForKey(kFirstRunFlag).is_null()) {
     defaults.setString(kFullScreenKey, kFullScreenShots);
     defaults.setString(kFirstRunFlag, "1");

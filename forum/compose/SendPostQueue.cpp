@@ -185,6 +185,17 @@ void SendPostQueue::setSendingTempDraftToNormalDraft() {
 std::size_t SendPostQueue::carryOverDrafts(const std::string& path) {
   const auto bytes = platform::readFile(path);
   if (!bytes) return 0;
+  // The draft being written and the post being sent come back where they were
+  // (the launch's prompt then moves them into the box), unless fresh ones exist.
+  bool restored = false;
+  for (const char* key : {kEditingDraftKey, kSendingDraftKey}) {
+    if (defaults().hasObjectForKey(key)) continue;
+    if (auto draft = platform::salvageValue(*bytes, key); draft && platform::isDictionary(*draft)) {
+      defaults().setObject(key, std::move(*draft));
+      restored = true;
+    }
+  }
+  if (restored) defaults().synchronize();
   platform::Value list = loadDraft();
   std::size_t added = 0;
   for (auto& draft : platform::salvageArrayElements(*bytes, kDraftListKey)) {

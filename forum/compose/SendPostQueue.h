@@ -130,9 +130,11 @@ class SendPostQueue : public std::enable_shared_from_this<SendPostQueue> {
   void setSendingTempDraftToNormalDraft();
   // Drafts that can still be read from damaged preferences kept aside at
   // `path` join the draft box after the ones it holds (one it already holds,
-  // by "temp_id", is not added twice), up to its limit; the kept file is left
-  // as it is. Posts "DraftListDidChangedNotification" when any joined; returns
-  // how many did.
+  // by "temp_id", is not added twice), up to its limit; the editing and the
+  // sending draft, when they read whole and no fresh one is held, are kept as
+  // such again. The kept file is left as it is. Posts
+  // "DraftListDidChangedNotification" when any joined the box; returns how
+  // many did.
   std::size_t carryOverDrafts(const std::string& path);
 
   // ---- Sending ----

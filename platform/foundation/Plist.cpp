@@ -27,6 +27,13 @@ struct PlistFree {
 };
 using PlistPtr = std::unique_ptr<void, PlistFree>;
 
+// A text with bytes that are not UTF-8 (changed on the disk) reads with U+FFFD
+// in their place: the rest of it is kept, and nothing downstream meets bytes
+// it cannot write out again.
+std::string readableText(std::string text) {
+  return isValidUtf8(text) ? text : fromCodePoints(toCodePoints(text));
+}
+
 std::optional<Value> toValue(plist_t node, int depth) {
   if (!node || depth > kMaxPlistDepth) return std::nullopt;
   switch (plist_get_node_type(node)) {
@@ -55,7 +62,7 @@ std::optional<Value> toValue(plist_t node, int depth) {
       // By pointer and length: libplist asserts on texts holding a NUL otherwise.
       uint64_t length = 0;
       const char* s = plist_get_string_ptr(node, &length);
-      return Value(std::string(s ? s : "", s ? length : 0));
+      return Value(readableText(std::string(s ? s : "", s ? length : 0)));
     }
     case PLIST_DATE: {
       int32_t sec = 0, usec = 0;
@@ -105,7 +112,7 @@ std::optional<Value> toValue(plist_t node, int depth) {
         char* key = nullptr;
         plist_t item = nullptr;
         plist_dict_next_item(node, it, &key, &item);
-        std::string k = key ? key : "";
+        std::string k = readableText(key ? key : "");
         std::free(key);
         if (!item) break;
         auto v = toValue(item, depth + 1);

@@ -52,22 +52,37 @@ class Salvage {
 
   std::vector<Value> arrayElements(std::string_view key) {
     std::vector<Value> out;
-    reads_ = 16 * starts_.size() + 1024;
-    const auto top = container(top_, 0xD);
-    if (!top) return out;
-    for (std::uint64_t i = 0; i < top->first; ++i) {
-      const auto name = decode(ref(top->second, i), 0);
-      if (!name || !name->is_string() || name->get_ref<const std::string&>() != key) continue;
-      const auto list = container(ref(top->second, top->first + i), 0xA);
-      if (!list) continue;
-      for (std::uint64_t k = 0; k < list->first; ++k)
-        if (auto element = decode(ref(list->second, k), 1)) out.push_back(std::move(*element));
-      break;
-    }
+    const auto index = indexUnder(key, 0xA);
+    if (!index) return out;
+    const auto list = container(*index, 0xA);
+    for (std::uint64_t k = 0; k < list->first; ++k)
+      if (auto element = decode(ref(list->second, k), 1)) out.push_back(std::move(*element));
     return out;
   }
 
+  std::optional<Value> valueUnder(std::string_view key) {
+    const auto index = indexUnder(key, std::nullopt);
+    return index ? decode(*index, 1) : std::nullopt;
+  }
+
  private:
+  // The object the top dictionary holds under `key` (of that kind, when one is
+  // asked for); resets the bound on reads.
+  std::optional<std::uint64_t> indexUnder(std::string_view key, std::optional<unsigned> kind) {
+    reads_ = 16 * starts_.size() + 1024;
+    const auto top = container(top_, 0xD);
+    if (!top) return std::nullopt;
+    for (std::uint64_t i = 0; i < top->first; ++i) {
+      const auto name = decode(ref(top->second, i), 0);
+      if (!name || !name->is_string() || name->get_ref<const std::string&>() != key) continue;
+      const std::uint64_t index = ref(top->second, top->first + i);
+      if (kind && !container(index, *kind)) continue;
+      if (!startOf(index)) continue;
+      return index;
+    }
+    return std::nullopt;
+  }
+
   // The offsets of the table at the file's end, when the end reads as a trailer.
   bool fromTable() {
     if (b_.size() < kHeader + kTrailer) return false;
@@ -278,6 +293,12 @@ std::vector<Value> salvageArrayElements(const Bytes& bytes, std::string_view key
   Salvage salvage(bytes);
   if (!salvage.locate()) return {};
   return salvage.arrayElements(key);
+}
+
+std::optional<Value> salvageValue(const Bytes& bytes, std::string_view key) {
+  Salvage salvage(bytes);
+  if (!salvage.locate()) return std::nullopt;
+  return salvage.valueUnder(key);
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 // the file: the objects are found through the offset table when the file's end
 // is whole, else read one after the other from the start, as they are laid
 // out, and only the parts that read whole are taken.
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -17,5 +18,8 @@ namespace platform {
 // bytes are not a binary property list, or nothing of that array can be read.
 // Never throws; bounded by the bytes' length.
 std::vector<Value> salvageArrayElements(const Bytes& bytes, std::string_view key);
+// The value the top dictionary holds under `key` when all of it reads whole;
+// nullopt otherwise. Never throws; bounded by the bytes' length.
+std::optional<Value> salvageValue(const Bytes& bytes, std::string_view key);
 
 }  // namespace platform

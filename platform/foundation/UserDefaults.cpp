@@ -10,11 +10,9 @@
 namespace platform {
 
 UserDefaults& UserDefaults::standardUserDefaults() {
-  static UserDefaults* defaults = [] {
-    auto* d = new UserDefaults();
-    d->load();
-    return d;
-  }();
+  // Not read here: the file belongs to a home that may not be chosen yet, and
+  // a second read would forget a damaged file the first one set aside.
+  static UserDefaults* defaults = new UserDefaults();
   return *defaults;
 }
 

@@ -2,8 +2,8 @@
 // The user defaults: small settings and state as property-list values, kept in
 // one property-list file under Library/Preferences of the home folder.
 //
-// The file is read by load() (at start, and again by tests after they change the
-// home folder). synchronize() writes the whole file atomically and durably, and
+// The file is read by load(), once the home folder is chosen (and again by tests
+// after they change it); until then the defaults are empty. synchronize() writes the whole file atomically and durably, and
 // only when something was set or removed and what is held differs from what the
 // file was last read or written with. Callers that do not need to know whether
 // the write worked ask synchronizeInBackground() instead: every such request made

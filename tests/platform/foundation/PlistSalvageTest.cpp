@@ -76,5 +76,41 @@ TEST(PlistSalvageTest, TheDraftsThatReadWholeAreTakenFromADamagedBinaryList) {
   EXPECT_TRUE(salvageArrayElements(Bytes{}, "DraftListKeyDraftListKey").empty());
 }
 
+// A record is taken only when every part of it reads: one with a changed
+// byte is left out whole rather than read with a hole in it.
+TEST(PlistSalvageTest, ARecordIsTakenOnlyWhenAllOfItReads) {
+  Value whole = preferences();
+  const Value login{{"status", "1"}, {"uid", "3306"}, {"uname", "沃恩车友"}, {"CookieId", "c0ffee-cookie"},
+                    {"bbs_auth", "bbs-auth-token"}};
+  whole["UserLoginInfo"] = login;
+  const Bytes bytes = *serializePlist(whole, PlistFormat::Binary);
+  Bytes changed = bytes;
+  const std::string cookie = "c0ffee-cookie";
+  auto at = std::search(changed.begin(), changed.end(), cookie.begin(), cookie.end());
+  ASSERT_NE(at, changed.end());
+  at[3] = 0xFF;
+
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    const char* key;
+    bool found;
+  } cases[] = {
+      {"whole", bytes, "UserLoginInfo", true},
+      {"its end cut off", Bytes(bytes.begin(), bytes.end() - 32), "UserLoginInfo", true},
+      {"a byte of the cookie changed", changed, "UserLoginInfo", false},
+      {"a key it does not hold", bytes, "UserLoginInfoX", false},
+      {"not a binary list", Bytes{'<', '?', 'x'}, "UserLoginInfo", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto found = salvageValue(c.bytes, c.key);
+    ASSERT_EQ(found.has_value(), c.found);
+    if (found) {
+      EXPECT_EQ(*found, login);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace platform

@@ -1,0 +1,132 @@
+// Preferences damaged between two runs (cut short by a full disk, bytes changed
+// by another program) lose none of the drafts that can still be read from them:
+// the relaunched client sets the file aside, carries every draft that reads
+// whole (and the login record, when all of it reads) into fresh preferences,
+// and the draft box shows them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "VornRunFixture.h"
+#include "core/UserData.h"
+#include "forum/compose/SendPostQueue.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Value.h"
+#include "platform/foundation/UserDefaults.h"
+
+namespace vorn::test {
+namespace {
+
+const char* const kKeptTitles[] = {"提车作业一", "自驾游攻略二", "保养心得三"};
+
+std::string draftsJson() {
+  platform::Value drafts = platform::Value::array();
+  int n = 0;
+  for (const char* title : kKeptTitles) {
+    ++n;
+    drafts.push_back(platform::Value{{kDraftTypeKey, "1"},
+                                     {kDraftTitleKey, title},
+                                     {kDraftContentKey, std::string(160, char('a' + n))},
+                                     {"fid", "12"},
+                                     {kDraftTempIdKey, std::to_string(n)},
+                                     {"kTimeKey", "2026-12-10 20:0" + std::to_string(n)},
+                                     {"PicData", platform::Value::array()}});
+  }
+  return platform::toJson(drafts);
+}
+
+constexpr char kLoginJson[] =
+    R"({"status":"1","uid":"3306","uname":"沃恩车友","CookieId":"c0ffee","bbs_auth":"auth-token"})";
+
+struct Damage {
+  const char* name;
+  std::function<void(platform::Bytes&)> apply;
+  std::vector<std::string> titles;  // the drafts the box shows afterwards, in order
+  bool login;                       // the login record comes back
+};
+
+void cutTo(platform::Bytes& bytes, double share) { bytes.resize(std::size_t(double(bytes.size()) * share)); }
+
+// A byte inside the named draft's text changed so that the text no longer reads.
+void breakDraft(platform::Bytes& bytes, int n) {
+  const std::string text(160, char('a' + n));
+  auto at = std::search(bytes.begin(), bytes.end(), text.begin(), text.end());
+  ASSERT_NE(at, bytes.end());
+  at[40] = 0xFF;
+}
+
+std::vector<Damage> damages() {
+  return {
+      {"CutTo95Percent", [](platform::Bytes& b) { cutTo(b, 0.95); }, {kKeptTitles[0], kKeptTitles[1], kKeptTitles[2]}, true},
+      {"CutTo80Percent", [](platform::Bytes& b) { cutTo(b, 0.80); }, {kKeptTitles[0], kKeptTitles[1], kKeptTitles[2]}, true},
+      {"CutTo60Percent", [](platform::Bytes& b) { cutTo(b, 0.60); }, {kKeptTitles[0], kKeptTitles[1], kKeptTitles[2]}, true},
+      {"CutTo30Percent", [](platform::Bytes& b) { cutTo(b, 0.30); }, {kKeptTitles[0]}, false},
+      // The file still reads: the changed character reads as U+FFFD.
+      {"AByteChangedInTheSecondDraft", [](platform::Bytes& b) { breakDraft(b, 2); }, {kKeptTitles[0], kKeptTitles[1], kKeptTitles[2]}, true},
+  };
+}
+
+void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
+
+class DamagedPreferencesTest : public VornRunFixture, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedPreferencesTest, TheDraftsThatStillReadAreInTheDraftBoxAfterARelaunch) {
+  auto run = runScript(returningVisitor() + "defaults-set " + kDraftListKey + " " + draftsJson() + "\n" +
+                       "defaults-set " + kUserLoginInfo + " " + kLoginJson + "\n" + kLaunchToHome);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string preferences =
+      (dir() / "home" / platform::kPreferencesFolder / platform::kUserDefaultsFileName).string();
+  auto bytes = platform::readFile(preferences);
+  ASSERT_TRUE(bytes);
+  const platform::Bytes whole = *bytes;
+  GetParam().apply(*bytes);
+  ASSERT_NE(*bytes, whole);
+  ASSERT_TRUE(platform::writeFileAtomically(preferences, *bytes));
+
+  std::string script = returningVisitor() + kLaunchToHome + "defaults " + kDraftListKey + "\ndefaults " +
+                       kUserLoginInfo + "\n" + "tap #103\nwait 0.6\nsettle\ntap \"我\"\nwait 0.5\n";
+  // Signed in again from the kept record, or anew when it was lost.
+  if (!GetParam().login)
+    script += "tap #101\ntype \"沃恩车友\"\ntap #102\ntype \"vorn1234\"\ntap \"登  录\"\nwait 0.5\nsettle\n";
+  script += "tap @94,253\nwait 0.6\nsettle\nexpect-screen DraftBoxController\n";
+  for (const auto& title : GetParam().titles) script += "expect-text \"" + title + "\"\n";
+  for (const char* title : kKeptTitles)
+    if (std::find(GetParam().titles.begin(), GetParam().titles.end(), title) == GetParam().titles.end())
+      script += "expect-no-text \"" + std::string(title) + "\"\n";
+  script += "screenshot box.png\n";
+  run = runScript(script);
+
+  // What the relaunch printed: the box, then the login record.
+  std::vector<platform::Value> printed;
+  for (std::size_t from = 0, end; (end = run.out.find('\n', from)) != std::string::npos; from = end + 1) {
+    if (auto v = platform::parseJson(std::string_view(run.out).substr(from, end - from))) printed.push_back(*v);
+  }
+  ASSERT_GE(printed.size(), 2u) << run.out << run.err.substr(0, 600);
+  std::vector<std::string> titles;
+  if (printed[0].is_array())
+    for (const auto& draft : printed[0]) titles.push_back(platform::plainTextOf(draft, kDraftTitleKey));
+  EXPECT_EQ(titles, GetParam().titles);
+  if (GetParam().login) {
+    EXPECT_EQ(printed[1], *platform::parseJson(std::string_view(kLoginJson)));
+  } else {
+    EXPECT_TRUE(printed[1].is_null()) << "no login record with a part missing";
+  }
+  if (std::string(GetParam().name).rfind("CutTo", 0) == 0) {
+    EXPECT_EQ(platform::readFile(preferences + platform::kDamagedFileSuffix), *bytes) << "the damaged file is kept";
+  } else {
+    ASSERT_TRUE(printed[0].is_array() && printed[0].size() == 3u);
+    EXPECT_EQ(platform::plainTextOf(printed[0][1], kDraftContentKey),
+              std::string(40, 'c') + "\xEF\xBF\xBD" + std::string(119, 'c'));
+  }
+  EXPECT_EQ(run.status, 0) << run.err.substr(0, 400);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedPreferencesTest, ::testing::ValuesIn(damages()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace vorn::test
