@@ -68,6 +68,7 @@ TEST_F(SeriesPageScriptTest, TheTabsListDealersArticlesAndDeliveryThreadsAndTheL
                              "tap \"复制链接网址\"\n"
                              "wait 0.5\n"
                              "expect-text \"已复制\"\n"
+                             "wait 2\n"  // the notice takes the touches while it shows
                              "tap \"提车作业\"\n"
                              "settle\n"
                              "tap .ForumPostListCell\n"

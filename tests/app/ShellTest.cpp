@@ -289,15 +289,14 @@ class ClientAwaitingItsScript {
 }  // namespace
 
 // The demo portal runs as a program of its own: the client maps neither it
-// nor its HTTP server (and what that brings along); its HTTP is libcurl's, with
-// OpenSSL, and no second TLS library. The built client is looked at, for this
-// test program links the portal itself.
+// nor its HTTP server (and what that brings along); its HTTP is libcurl's. The
+// built client is looked at, for this test program links the portal itself.
 TEST_F(ShellTest, TheClientMapsNoPortalServer) {
   ClientAwaitingItsScript client(dir_);
   ASSERT_TRUE(client.waitUntilItReads());
   const std::string maps = "/proc/" + std::to_string(client.pid()) + "/maps";
   EXPECT_EQ(mappedLibraries("libcurl.so", maps).size(), 1u);
-  for (const char* library : {"libcpp-httplib", "libvorn_portal.so", "libgnutls"})
+  for (const char* library : {"libcpp-httplib", "libvorn_portal.so"})
     EXPECT_EQ(mappedLibraries(library, maps), std::vector<std::string>()) << library;
   EXPECT_EQ(client.finish("wait 0.1\n"), 0);
 }

@@ -130,6 +130,7 @@ TEST_F(PushNotificationsTest, PushWhileActiveAsksFirstWithThe401Alert) {
 TEST_F(PushNotificationsTest, PushWithoutTypeOnlyRefreshesCountsAndMessages) {
   signIn("7");
   app().setApplicationState(ApplicationState::Active);
+  settle();
   auto& refreshes = record(kGetMsgContentByNotification);
   receive({{"id", "5"}, {"aps", {{"alert", "新私信"}}}});
   settle();
@@ -194,9 +195,9 @@ TEST_F(PushNotificationsTest, LifeEventsRefreshTheCounts) {
   EXPECT_EQ(app().runningBackgroundTasks(), 0u);
   EXPECT_EQ(delegate().bgTask(), platform::kInvalidBackgroundTask);
 
-  app().setApplicationState(ApplicationState::Active);  // foreground, then active
+  app().setApplicationState(ApplicationState::Active);  // foreground, then active: one count asked for both
   settle();
-  EXPECT_EQ(countRequests(), 3u);
+  EXPECT_EQ(countRequests(), 2u);
   EXPECT_EQ(refreshes.size(), 1u);
 }
 
