@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/foundation/Value.h"
+#include "PortalJson.h"
 #include "support/VornTest.h"
 
 namespace vorn::test {
@@ -15,15 +16,7 @@ using platform::Value;
 
 class MessageFixturesTest : public VornTest {
  protected:
-  Value getJson(const std::string& target) {
-    httplib::Client c("127.0.0.1", portal().port());
-    auto res = c.Get(target.c_str());
-    if (!res || res->status != 200) {
-      ADD_FAILURE() << target << " did not answer 200";
-      return Value();
-    }
-    return platform::parseJson(res->body).value_or(Value());
-  }
+  Value getJson(const std::string& target) { return portalJsonAt(portal().port(), target); }
 };
 
 TEST_F(MessageFixturesTest, APrivateMessageReachesADemoMemberOnly) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/foundation/Value.h"
+#include "PortalJson.h"
 #include "support/VornTest.h"
 
 namespace vorn::test {
@@ -15,15 +16,7 @@ using platform::Value;
 
 class PrivateMessagesTest : public VornTest {
  protected:
-  Value fetchJson(const std::string& target) {
-    httplib::Client c("127.0.0.1", portal().port());
-    auto res = c.Get(target.c_str());
-    if (!res || res->status != 200) {
-      ADD_FAILURE() << target << " did not answer 200";
-      return Value();
-    }
-    return platform::parseJson(res->body).value_or(Value());
-  }
+  Value fetchJson(const std::string& target) { return portalJsonAt(portal().port(), target); }
   Value send(const std::string& encodedName, const std::string& encodedText) {
     return fetchJson("/app/5/sendMsg.php?uName=" + encodedName + "&uid=10001&msgContent=" + encodedText);
   }
