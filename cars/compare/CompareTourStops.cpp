@@ -57,6 +57,10 @@ constexpr char kCarSectionBack[] = "tap @25,25\n";
 // "重新筛选" brings the board back, then the car section's back button.
 std::string chooseAgainAndBack() { return std::string("tap \"") + kRechooseText + "\"\nwait 0.5\n" + kCarSectionBack; }
 
+// The device turned a quarter to the left and back upright, each turn waited out.
+constexpr char kTurnOnItsSide[] = "turn landscape-left\nwait 1\n";
+constexpr char kTurnUpright[] = "turn portrait\nwait 1\n";
+
 // The page's own back button, then the car section's.
 constexpr char kBackHome[] = "tap @25,25\nwait 0.5\ntap @25,25\n";
 // The first tile's middle, and a point below the popover that closes it.
@@ -69,6 +73,9 @@ void addCompareTourStops(TourStops& stops) {
   stops.push_back({"car-choosing", "CarViewController", chooseTwoTiles(), {}, kCarSectionBack, {}});
   stops.push_back({"car-choosing-results", "CarViewController", viewResults(), {}, chooseAgainAndBack(), {}});
   stops.push_back({"car-compare", "CarCompareViewController", openComparison(), listTwoModels, kBackHome, clearModels});
+  // Turned on its side the page lays its columns across; upright again before leaving.
+  stops.push_back({"car-compare-landscape", "CarCompareViewController", openComparison() + kTurnOnItsSide,
+                   listTwoModels, std::string(kTurnUpright) + kBackHome, clearModels});
   stops.push_back({"car-compare-jump-list", "CarCompareViewController",
                    openComparison() + "tap \"" + kConfigListTitle + "\"\nwait 0.3\n", listTwoModels, kBackHome,
                    clearModels});

@@ -1,6 +1,8 @@
 #include "platform/ui/ViewVisibility.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/ui/Application.h"
@@ -47,29 +49,50 @@ Rect insideCorners(const Rect& r, double radius) {
 
 double areaOf(const Rect& r) { return r.isEmpty() ? 0 : r.width() * r.height(); }
 
-// Whether every pixel of a picture is fully opaque, worked out once a picture
-// (pictures do not change once shown; a large photo is read once, not at every look).
-bool isOpaque(const std::shared_ptr<const Image>& picture) {
+// How far in from its edges a picture turns fully opaque, in pixels: 0 when
+// every pixel is, a few for a button picture whose only see-through pixels are
+// its rounded corners and soft rim, and no value when the see-through pixels
+// reach further in than a quarter of its shorter side (an icon on a clear
+// ground, a frame, a picture with a hole). Worked out once a picture (pictures
+// do not change once shown; a large photo is read once, not at every look).
+std::optional<int> opaqueInset(const std::shared_ptr<const Image>& picture) {
   struct Known {
     std::weak_ptr<const Image> picture;
-    bool opaque;
+    std::optional<int> inset;
   };
   static std::unordered_map<const Image*, Known> known;
   auto it = known.find(picture.get());
-  if (it != known.end() && it->second.picture.lock() == picture) return it->second.opaque;
-  bool opaque = picture->pixelWidth() > 0 && picture->pixelHeight() > 0;
-  const auto& pixels = picture->pixels();
-  for (std::size_t i = 3; opaque && i < pixels.size(); i += 4) opaque = pixels[i] == 255;
+  if (it != known.end() && it->second.picture.lock() == picture) return it->second.inset;
+  const int w = picture->pixelWidth(), h = picture->pixelHeight();
+  const int most = std::min(w, h) / 4;
+  std::optional<int> inset;
+  if (w > 0 && h > 0) {
+    inset = 0;
+    const auto& pixels = picture->pixels();
+    for (int y = 0; inset && y < h; ++y) {
+      const unsigned char* row = pixels.data() + static_cast<std::size_t>(y) * w * 4;
+      const int fromTopOrBottom = std::min(y + 1, h - y);
+      for (int x = 0; x < w; ++x) {
+        if (row[x * 4 + 3] == 255) continue;
+        const int depth = std::min(fromTopOrBottom, std::min(x + 1, w - x));
+        if (depth > most) {
+          inset.reset();
+          break;
+        }
+        inset = std::max(*inset, depth);
+      }
+    }
+  }
   if (known.size() > kKnownPicturesKept)
     std::erase_if(known, [](const auto& entry) { return entry.second.picture.expired(); });
-  known[picture.get()] = {picture, opaque};
-  return opaque;
+  known[picture.get()] = {picture, inset};
+  return inset;
 }
 
 // The largest rectangle, in the view's bounds, that its own drawing fills
 // without letting anything behind show through: an opaque background colour,
-// or an opaque picture where its content mode places it (a picture view's, or
-// the layer's contents).
+// or a picture where its content mode places it (a picture view's, or the
+// layer's contents), less the rim where the picture lets the back show.
 Rect opaqueCoverInBounds(const View& view) {
   const Rect bounds = view.bounds();
   const double radius = view.layer().cornerRadius;
@@ -78,8 +101,17 @@ Rect opaqueCoverInBounds(const View& view) {
   std::shared_ptr<const Image> picture = view.layer().contents;
   if (auto* imageView = dynamic_cast<const ImageView*>(&view); imageView && imageView->displayedImage())
     picture = imageView->displayedImage();
-  if (picture && isOpaque(picture)) {
+  if (!picture) return cover;
+  if (const auto inset = opaqueInset(picture)) {
     Rect placed = imageRectForContentMode(view.contentMode(), picture->size(), bounds);
+    if (*inset > 0 && picture->size().width > 0 && picture->size().height > 0) {
+      // A stretchable picture keeps its rim at its own size; a scaled one
+      // scales it (a shrunk one is counted at its own size, to be safe).
+      const double rim = *inset / std::max(picture->scale(), 1.0);
+      const bool keepsRim = picture->isStretchable();
+      placed = placed.insetBy(rim * (keepsRim ? 1 : std::max(1.0, placed.width() / picture->size().width)),
+                              rim * (keepsRim ? 1 : std::max(1.0, placed.height() / picture->size().height)));
+    }
     if (view.clipsToBounds() || view.layer().masksToBounds) placed = placed.intersection(insideCorners(bounds, radius));
     if (areaOf(placed) > areaOf(cover)) cover = placed;
   }

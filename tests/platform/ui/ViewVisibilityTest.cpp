@@ -185,6 +185,22 @@ TEST_F(ViewVisibilityTest, DumpMarksWhatIsSeen) {
   EXPECT_EQ(body["alpha"], 0.005);
 }
 
+// A black picture of `w` by `h` pixels whose pixels are see-through where
+// `clear(x, y)` says: a button's rounded corners, or a frame's open middle.
+std::shared_ptr<Image> blackPictureClearWhere(int w, int h, const std::function<bool(int, int)>& clear) {
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4, 0);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) rgba[(static_cast<std::size_t>(y) * w + x) * 4 + 3] = clear(x, y) ? 0 : 255;
+  return Image::create(w, h, 2, std::move(rgba));
+}
+
+// Whether a pixel lies outside the quarter discs of radius `r` in the corners.
+bool outsideRoundedCorners(int x, int y, int w, int h, int r) {
+  const int dx = x < r ? r - x : x >= w - r ? x - (w - r - 1) : 0;
+  const int dy = y < r ? r - y : y >= h - r ? y - (h - r - 1) : 0;
+  return dx * dx + dy * dy > r * r;
+}
+
 TEST_F(ViewVisibilityTest, VisibilityFollowsHiddenAlphaClippingAndOpaqueCover) {
   struct Case {
     const char* name;
@@ -250,6 +266,28 @@ TEST_F(ViewVisibilityTest, VisibilityFollowsHiddenAlphaClippingAndOpaqueCover) {
          button->setImage(Image::imageWithColor(Color::black(), {320, 150}), ControlState::Normal);
          button->setTitle("按钮", ControlState::Normal);
          button->layoutIfNeeded();
+       }, true},
+      {"under a picture see-through only in its rounded corners", [](View&, View& w) {
+         // 106 by 60 points at twice the scale, corners of 8 points, a little stretched.
+         auto button = ImageView::initWithImage(
+             blackPictureClearWhere(212, 120, [](int x, int y) { return outsideRoundedCorners(x, y, 212, 120, 16); }));
+         button->setFrame({0, 88, 106, 66});
+         w.addSubview(button);
+       }, false},
+      {"under a stretched picture see-through only in its rounded corners", [](View&, View& w) {
+         auto button = Button::create({0, 88, 320, 66});
+         button->setBackgroundImage(
+             blackPictureClearWhere(24, 24, [](int x, int y) { return outsideRoundedCorners(x, y, 24, 24, 8); })
+                 ->stretchableImage(6, 6),
+             ControlState::Normal);
+         w.addSubview(button);
+         w.layoutIfNeeded();
+       }, false},
+      {"under a frame whose middle is see-through", [](View&, View& w) {
+         auto frame = ImageView::initWithImage(blackPictureClearWhere(
+             640, 600, [](int x, int y) { return x >= 8 && x < 632 && y >= 8 && y < 592; }));
+         frame->setFrame({0, 0, 320, 300});
+         w.addSubview(frame);
        }, true},
       {"inside the rounded corner of an opaque view", [](View&, View& w) {
          auto rounded = View::create({0, 90, 70, 70});  // a disc just missing the target's corners
