@@ -170,7 +170,7 @@ struct TourPart {
 
 // Kinds with answers of megabytes: their tour goes in parts.
 constexpr std::size_t kPartsOfHugeAnswers = 4;
-constexpr std::size_t kPartsOfMegabyteTexts = 6;
+constexpr std::size_t kPartsOfMegabyteTexts = 8;
 
 std::vector<TourPart> tourParts() {
   std::vector<TourPart> parts;
