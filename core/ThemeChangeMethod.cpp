@@ -1,6 +1,6 @@
 #include "core/ThemeChangeMethod.h"
 
-#include "core/AppDelegate.h"
+#include "core/Theme.h"
 #include "platform/foundation/NotificationCenter.h"
 
 namespace vorn {

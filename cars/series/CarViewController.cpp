@@ -27,14 +27,8 @@ using platform::Color;
 
 constexpr char kSearchPicture[] = "Models_Index_Btn_Search.png";
 constexpr double kSwitchBarHeight = 39;
-// Heights of the screen's parts on the 480- and the 568-point screen.
-constexpr double kListHeight[] = {370, 458};
-constexpr double kSearchHeight[] = {460, 548};
-constexpr double kCompareButtonTop[] = {414, 502};
 
 CarSectionState& carSection() { return AppDelegate::sharedAppDelegate()->carSection(); }
-
-double byScreen(const double (&heights)[2]) { return heights[isTallScreen() ? 1 : 0]; }
 
 Color activeColor() { return isDayTheme() ? Color::rgb255(53, 160, 217) : Color::rgb255(61, 132, 170); }
 Color inactiveColor() { return isDayTheme() ? Color::rgb255(148, 148, 148) : Color::rgb255(165, 175, 187); }
@@ -60,7 +54,7 @@ void CarViewController::viewDidLoad() {
   buildTitleBar(entry == kCarEntryBrowse);
   buildSwitchBar();
 
-  const double listHeight = byScreen(kListHeight);
+  const double listHeight = byScreenHeight(370.0, 458.0);
   const platform::Rect listFrame = entry == kCarEntryBrowse
                                        ? platform::Rect{0, kTitleBarHeight + kSwitchBarHeight, 320, listHeight}
                                        : platform::Rect{0, kTitleBarHeight, 320, listHeight + kSwitchBarHeight};
@@ -77,7 +71,7 @@ void CarViewController::viewDidLoad() {
     }
   }
 
-  const platform::Rect compareFrame{280, byScreen(kCompareButtonTop), 40, 40};
+  const platform::Rect compareFrame{280, byScreenHeight(414.0, 502.0), 40, 40};
   std::weak_ptr<CarViewController> weak = self;
   if (const auto& make = CarSectionOpeners::shared().compareButton)
     btn_computer_ = make(compareFrame, [weak] {
@@ -245,7 +239,7 @@ void CarViewController::doReChoosing() {
 
 void CarViewController::seachBtn_Cilked() {
   platform::services::UsageAnalytics::shared().event(kCarSearchEvent);
-  searchView_ = CarSearchView::initWithFrame({0, 0, 320, byScreen(kSearchHeight)});
+  searchView_ = CarSearchView::initWithFrame({0, 0, 320, byScreenHeight(460.0, 548.0)});
   searchView_->setCallback(std::static_pointer_cast<CarViewController>(shared_from_this()));
   searchView_->displayKeyorad();
   searchView_->dispTitlebg();
