@@ -29,7 +29,6 @@ namespace {
 using platform::Color;
 
 constexpr char kThreadPathFormat[] = "/bbs/bbs_iphone_5.php?tid=%@";
-constexpr double kRepliesNavBarHeight = 51;
 
 }  // namespace
 
@@ -51,22 +50,20 @@ void ReplyMeController::setUpScreen() {
 
 void ReplyMeController::initNavBar() {
   auto self = std::static_pointer_cast<ReplyMeController>(shared_from_this());
-  navBar_ = platform::View::create({0, 0, 320, kRepliesNavBarHeight});
-  view()->insertSubview(navBar_, 0);
-  titleLabel_ = makeLabel({0, 0, 320, 50},
-                          {.fontSize = 20, .alignment = platform::TextAlignment::Center, .text = kReplyMeTitle});
-  navBar_->addSubview(titleLabel_);
-  btn_back_ = makeCustomButton({0, 0, 50, 50}, {.picture = kBackButtonPicture}, self, &ReplyMeController::backButtonClicked);
-  navBar_->addSubview(btn_back_);
+  navBar_ = makeTitleBar({.title = kReplyMeTitle,
+                          .titleFrame = platform::Rect{0, 0, 320, 50},
+                          .titleAlignment = platform::TextAlignment::Center},
+                         self, &ReplyMeController::backButtonClicked);
+  view()->insertSubview(navBar_.bar, 0);
   // Attached to the bar, so the clearing can be reached; hidden while nothing is listed.
   clearButton_ = makeCustomButton({270, 0, 45, 50}, {.title = kClearRepliesTitle, .titleFontSize = 15}, self,
                                   &ReplyMeController::clearButtonClicked);
   clearButton_->setHidden(true);
-  navBar_->addSubview(clearButton_);
+  navBar_.bar->addSubview(clearButton_);
 }
 
 void ReplyMeController::initContentView() {
-  list_.makeTableOf(std::static_pointer_cast<ReplyMeController>(shared_from_this()), kRepliesNavBarHeight);
+  list_.makeTableOf(std::static_pointer_cast<ReplyMeController>(shared_from_this()), kTitleBarHeight);
 }
 
 void ReplyMeController::receivedThemeChangeNotify() {
@@ -75,11 +72,9 @@ void ReplyMeController::receivedThemeChangeNotify() {
   const Color background = day ? Color::rgb255(236, 236, 236) : Color::rgb255(36, 37, 41);
   view()->setBackgroundColor(background);
   if (tableView()) tableView()->setBackgroundColor(background);
-  if (navBar_) paintTitleBar(*navBar_);
-  const Color title = day ? Color::white() : Color::rgb255(209, 216, 220);
-  if (titleLabel_) titleLabel_->setTextColor(title);
-  if (clearButton_) clearButton_->setTitleColor(title, platform::ControlState::Normal);
-  if (btn_back_ && !day) btn_back_->setAlpha(0.5);
+  if (navBar_.bar) paintTitleBarParts(navBar_);
+  if (clearButton_)
+    clearButton_->setTitleColor(day ? Color::white() : Color::rgb255(209, 216, 220), platform::ControlState::Normal);
 }
 
 // ---- Loading -------------------------------------------------------------------

@@ -18,6 +18,7 @@
 #include "platform/foundation/Value.h"
 #include "platform/ui/AlertDialog.h"
 #include "platform/ui/TableView.h"
+#include "ui/ViewMakers.h"
 
 namespace platform {
 class Button;
@@ -100,9 +101,7 @@ class ReplyMeController : public ThemedScreen,
   std::weak_ptr<ReplyMeControllerDelegate> delegate_;
   MessagePagedList list_;
 
-  std::shared_ptr<platform::View> navBar_;
-  std::shared_ptr<platform::Button> btn_back_;
-  std::shared_ptr<platform::Label> titleLabel_;
+  TitleBar navBar_;
   std::shared_ptr<platform::Button> clearButton_;
 };
 

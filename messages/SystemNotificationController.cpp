@@ -22,8 +22,6 @@ namespace {
 
 using platform::Color;
 
-constexpr double kNoticesNavBarHeight = 51;
-
 }  // namespace
 
 SystemNotificationController::SystemNotificationController()
@@ -47,18 +45,15 @@ void SystemNotificationController::setUpScreen() {
 
 void SystemNotificationController::buildNavBar() {
   auto self = std::static_pointer_cast<SystemNotificationController>(shared_from_this());
-  navBar_ = platform::View::create({0, 0, 320, kNoticesNavBarHeight});
-  view()->insertSubview(navBar_, 0);
-  btn_back_ = makeCustomButton({0, 0, 50, 50}, {.picture = kBackButtonPicture}, self,
-                               &SystemNotificationController::backButtonClicked);
-  navBar_->addSubview(btn_back_);
-  titleLabel_ = makeLabel({0, 0, 320, 50},
-                          {.fontSize = 20, .alignment = platform::TextAlignment::Center, .text = kSystemNoticesTitle});
-  navBar_->insertSubview(titleLabel_, 0);
+  navBar_ = makeTitleBar({.title = kSystemNoticesTitle,
+                          .titleFrame = platform::Rect{0, 0, 320, 50},
+                          .titleAlignment = platform::TextAlignment::Center},
+                         self, &SystemNotificationController::backButtonClicked);
+  view()->insertSubview(navBar_.bar, 0);
 }
 
 void SystemNotificationController::buildTable() {
-  list_.makeTableOf(std::static_pointer_cast<SystemNotificationController>(shared_from_this()), kNoticesNavBarHeight);
+  list_.makeTableOf(std::static_pointer_cast<SystemNotificationController>(shared_from_this()), kTitleBarHeight);
 }
 
 void SystemNotificationController::receivedThemeChangeNotify() {
@@ -67,9 +62,7 @@ void SystemNotificationController::receivedThemeChangeNotify() {
   const Color background = day ? Color::rgb255(236, 236, 236) : Color::rgb255(36, 37, 41);
   view()->setBackgroundColor(background);
   if (tableView()) tableView()->setBackgroundColor(background);
-  if (navBar_) paintTitleBar(*navBar_);
-  if (titleLabel_) titleLabel_->setTextColor(day ? Color::white() : Color::rgb255(209, 216, 220));
-  if (btn_back_ && !day) btn_back_->setAlpha(0.5);
+  if (navBar_.bar) paintTitleBarParts(navBar_);
 }
 
 // ---- Loading -------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "messages/SystemNotificationCell.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/TableView.h"
+#include "ui/ViewMakers.h"
 
 namespace platform {
 class Button;
@@ -73,7 +74,7 @@ class SystemNotificationController : public ThemedScreen,
   const std::shared_ptr<platform::TableView>& tableView() const { return list_.tableView(); }
   const std::shared_ptr<platform::View>& tipView() const { return list_.tipView(); }
   const std::shared_ptr<LoadMoreView>& existingLoadMoreView() const { return list_.existingLoadMoreView(); }
-  const std::shared_ptr<platform::Label>& titleLabel() const { return titleLabel_; }
+  const std::shared_ptr<platform::Label>& titleLabel() const { return navBar_.title; }
 
   void viewWillDisappear(bool animated) override;
 
@@ -96,9 +97,7 @@ class SystemNotificationController : public ThemedScreen,
   std::weak_ptr<SystemNotificationControllerDelegate> delegate_;
   MessagePagedList list_;
 
-  std::shared_ptr<platform::View> navBar_;
-  std::shared_ptr<platform::Button> btn_back_;
-  std::shared_ptr<platform::Label> titleLabel_;
+  TitleBar navBar_;
 };
 
 }  // namespace vorn

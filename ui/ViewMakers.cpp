@@ -44,7 +44,7 @@ TitleBar makeTitleBar(const TitleBarStyle& style) {
 
   if (!style.title.empty()) {
     titleBar.title = makeLabel(style.titleFrame.value_or(platform::Rect{63, 15, style.titleWidth, 20}),
-                               {.fontSize = style.titleFontSize, .text = style.title});
+                               {.fontSize = style.titleFontSize, .alignment = style.titleAlignment, .text = style.title});
     titleBar.bar->addSubview(titleBar.title);
   }
   return titleBar;

@@ -94,6 +94,8 @@ struct TitleBarStyle {
   // settings and about screens: the bar's full height, 19 points).
   std::optional<platform::Rect> titleFrame{};
   double titleFontSize = 20;
+  // Centred across the bar where a screen's title stands in its middle.
+  platform::TextAlignment titleAlignment = platform::TextAlignment::Left;
   // The button's picture (a close cross instead of the back arrow).
   const char* backPicture = kBackButtonPicture;
 };
