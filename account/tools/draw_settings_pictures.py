@@ -12,7 +12,7 @@ double scale ("name@2x.png"):
 - weibo_rec.jpg (440 x 300 pixels, resources/weibo_rec.jpg): the picture of the Weibo
   recommendation, the brand's blue with a white steering wheel; drawn as a PNG and
   stored as JPEG by png_to_jpeg.c beside this tool, built first:
-    cc account/tools/png_to_jpeg.c $(pkg-config --cflags --libs cairo libjpeg) -o /tmp/png2jpeg
+    cc account/tools/png_to_jpeg.c -Iresources/tools $(pkg-config --cflags --libs cairo libjpeg) -o /tmp/png2jpeg
 
 Then repack the PNGs (resources/tools/repack_pictures.c). Only the standard library
 is used (and the converter for the JPEG); the output is deterministic.

@@ -13,8 +13,9 @@
 #include <math.h>
 
 #include <cairo.h>
-#include <jpeglib.h>
 #include <pango/pangocairo.h>
+
+#include "cairo_jpeg.h"
 
 static const char *dir;
 
@@ -53,39 +54,7 @@ static void save_png(cairo_surface_t *s, const char *name) {
 static void save_jpeg(cairo_surface_t *s, const char *name) {
   char path[512];
   snprintf(path, sizeof path, "%s/%s", dir, name);
-  FILE *f = fopen(path, "wb");
-  if (!f) exit(1);
-  cairo_surface_flush(s);
-  int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
-  int stride = cairo_image_surface_get_stride(s);
-  unsigned char *data = cairo_image_surface_get_data(s);
-  struct jpeg_compress_struct c;
-  struct jpeg_error_mgr err;
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  jpeg_stdio_dest(&c, f);
-  c.image_width = w;
-  c.image_height = h;
-  c.input_components = 3;
-  c.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, 85, TRUE);
-  jpeg_start_compress(&c, TRUE);
-  unsigned char *row = malloc(w * 3);
-  while (c.next_scanline < c.image_height) {
-    unsigned int *px = (unsigned int *)(data + c.next_scanline * stride);
-    for (int x = 0; x < w; ++x) {
-      row[3 * x] = (px[x] >> 16) & 255;
-      row[3 * x + 1] = (px[x] >> 8) & 255;
-      row[3 * x + 2] = px[x] & 255;
-    }
-    JSAMPROW r = row;
-    jpeg_write_scanlines(&c, &r, 1);
-  }
-  jpeg_finish_compress(&c);
-  jpeg_destroy_compress(&c);
-  free(row);
-  fclose(f);
+  if (write_surface_jpeg(s, path, 85) != 0) exit(1);
 }
 
 static cairo_surface_t *surface(int w, int h, cairo_t **cr) {
