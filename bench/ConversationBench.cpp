@@ -3,7 +3,8 @@
 //   conversation's first reload does (goal: under 8 ms, one frame);
 // - 200 bubbles bound, reloaded and scrolled to the foot (goal: under 8 ms);
 // - a message sent in a conversation of 20,000 bubbles: the page reloads every
-//   row and scrolls to the foot (goal: under 8 ms, as for any main-loop task).
+//   row and scrolls to the foot, with the heights of the rows it has met kept
+//   (goal: under 8 ms, as for any main-loop task).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

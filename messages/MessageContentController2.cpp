@@ -406,8 +406,12 @@ int MessageContentController2::numberOfRowsInSection(platform::TableView&, int) 
 
 double MessageContentController2::heightForRowAtIndexPath(platform::TableView&, const platform::IndexPath& indexPath) {
   if (indexPath.row < 0 || static_cast<std::size_t>(indexPath.row) >= datasource_.size()) return 0;
-  return MessageContentCell::heightForModel(*MessageContentCellModel::messageContentCellModelFromNSDictionary(
-      datasource_[static_cast<std::size_t>(indexPath.row)]));
+  const platform::Value& record = datasource_[static_cast<std::size_t>(indexPath.row)];
+  auto [kept, fresh] = bubbleHeights_.try_emplace(platform::plainTextOf(record, "msgContent"), 0.0);
+  if (fresh)
+    kept->second =
+        MessageContentCell::heightForModel(*MessageContentCellModel::messageContentCellModelFromNSDictionary(record));
+  return kept->second;
 }
 
 std::shared_ptr<platform::TableViewCell> MessageContentController2::cellForRowAtIndexPath(

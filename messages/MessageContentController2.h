@@ -11,6 +11,7 @@
 // rows have put it; a row that is gone is left alone.
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "core/ThemedScreen.h"
 #include "core/UnsentDraftScreen.h"
@@ -143,6 +144,10 @@ class MessageContentController2 : public ThemedScreen,
   // finds its row wherever it stands.
   unsigned nextRowId_ = 1;
   LeaveWithDraftPrompt leavePrompt_;
+  // A bubble's height depends on its text alone: each text is measured once
+  // for the visit, so a reload after a page, a send or a deletion measures
+  // only the rows it has not met.
+  std::unordered_map<std::string, double> bubbleHeights_;
 
   std::shared_ptr<platform::View> navBar_;
   std::shared_ptr<platform::Button> btn_back_;

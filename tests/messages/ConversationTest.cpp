@@ -1,7 +1,8 @@
 // The conversation page against the demo portal: the newest page, older pages
 // by pulling (offsets 10, 20, 30, then 34 after a short page), a failed older
 // page, the newest unread messages, sending and resending, deleting, and
-// leaving with text in the bar.
+// leaving with text in the bar, and every bubble as tall as its text as rows
+// come and go.
 #include <string>
 
 #include "core/SysMsgNumHelper.h"
@@ -195,6 +196,51 @@ TEST_F(ConversationTest, ASentMessageIsThereWhenTheConversationOpensAgain) {
   EXPECT_EQ(textAt(again, static_cast<int>(again->datasource().size()) - 1), "到楼下了");
   for (const auto& row : again->datasource())
     EXPECT_NE(platform::plainTextOf(row, "msgContent"), "这次发送失败了吧") << "a refused message is not kept";
+}
+
+// Heights are kept from reload to reload: after older pages, a send and a
+// deletion move the rows, every row is still as tall as its own text needs.
+TEST_F(ConversationTest, EveryBubbleKeepsTheHeightOfItsOwnTextAsRowsMove) {
+  portal().addHandler(portal::kMsgContentByIdPath, [](const portal::ReceivedRequest& request) {
+    const int offset = static_cast<int>(platform::intValueOf(Value(request.param("offset"))));
+    Value list = Value::array();
+    for (int i = offset; i < offset + 10 && i < 25; ++i) {
+      std::string text = "消息" + std::to_string(i);
+      for (int line = 0; line < i % 4; ++line) text += "，周末一起去川西自驾吗？路上风景很好";
+      list.push_back(Value{{"ptid", std::to_string(i)}, {"type", i % 2 ? "1" : "2"}, {"msgContent", text},
+                           {"date", "1796860800"}});
+    }
+    portal::PortalAnswer answer;
+    answer.body = platform::toJson(list);
+    return answer;
+  });
+  auto page = openConversation();
+  auto expectOwnHeights = [&](const char* when) {
+    const auto& rows = page->datasource();
+    ASSERT_EQ(page->tableView()->numberOfRowsInSection(0), static_cast<int>(rows.size())) << when;
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+      const double own =
+          MessageContentCell::heightForModel(*MessageContentCellModel::messageContentCellModelFromNSDictionary(rows[row]));
+      EXPECT_EQ(page->tableView()->rectForRowAtIndexPath({0, static_cast<int>(row)}).height(), own)
+          << when << ", row " << row << ": " << textAt(page, static_cast<int>(row));
+    }
+  };
+  expectOwnHeights("the newest page");
+  pull(page);
+  pull(page);
+  ASSERT_EQ(page->datasource().size(), 25u);
+  expectOwnHeights("older pages before it");
+  page->bottomView()->setCommentStr("好的，周六早上八点在成都东站见，记得带上相机和充电宝");
+  page->sendButtonClicked(*page->bottomView(), *page->refreshButton());
+  ASSERT_TRUE(runUntil([&] { return page->refreshButton()->isEnabled(); }));
+  expectOwnHeights("a message sent at the foot");
+  portal().overrideRoute(portal::kDeleteMsgByIdPath, {.status = 200, .body = R"({"status":1})"});
+  page->tableView()->scrollToRowAtIndexPath({0, 0}, platform::TableViewScrollPosition::Top, false);
+  auto first = std::dynamic_pointer_cast<MessageContentCell>(page->tableView()->cellForRowAtIndexPath({0, 0}));
+  ASSERT_TRUE(first);
+  page->deleteButtonClicked(*first);
+  ASSERT_TRUE(runUntil([&] { return page->datasource().size() == 25; }));
+  expectOwnHeights("the top row deleted");
 }
 
 TEST_F(ConversationTest, LeavingWithTextAsksFirst) {
