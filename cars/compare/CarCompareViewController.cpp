@@ -401,49 +401,61 @@ int CarCompareViewController::rowCountForDataSource(const Value& dataSource, int
   return arrayCount(rowsOf(platform::valueAt(dataSource, 0), section));
 }
 
+// Built in one pass over the answer, each kept row copied once: a comparison
+// of thousands of rows arrives in time linear in its size.
 Value CarCompareViewController::dataSourceByTrimSame(const Value& dataSource) {
   if (!platform::isArray(dataSource)) return platform::array();
   const std::size_t models = dataSource.size();
   const int groups = sectionCountForDataSource(dataSource);
   // Rows marked in each group: equal in every model, with at least two models.
-  std::vector<std::vector<int>> marked(static_cast<std::size_t>(groups));
-  for (int i = 0; i < groups && models >= 2; ++i) {
+  // A group goes once the first model's rows of it are all marked: the tables
+  // take their counts from the first model. A group with no rows goes too.
+  std::vector<std::vector<bool>> marked(static_cast<std::size_t>(groups));
+  std::vector<bool> emptied(static_cast<std::size_t>(groups));
+  for (int i = 0; i < groups; ++i) {
     const int rows = rowCountForDataSource(dataSource, i);
-    for (int j = 0; j < rows; ++j) {
+    auto& marks = marked[static_cast<std::size_t>(i)];
+    marks.assign(static_cast<std::size_t>(rows), false);
+    int count = 0;
+    for (int j = 0; j < rows && models >= 2; ++j) {
       const Value& first = cellValue(platform::valueAt(dataSource, 0), i, j);
       bool same = true;
       for (std::size_t m = 1; m < models && same; ++m) same = cellValue(platform::valueAt(dataSource, m), i, j) == first;
-      if (same) marked[static_cast<std::size_t>(i)].push_back(j);
+      marks[static_cast<std::size_t>(j)] = same;
+      count += same ? 1 : 0;
     }
+    emptied[static_cast<std::size_t>(i)] = count == rows;
   }
-  Value trimmed = dataSource;
-  for (auto& model : trimmed) {
-    if (!platform::isArray(platform::valueFor(model, kParameterGroupsKey))) continue;
-    auto& config = model[kParameterGroupsKey];
-    for (int i = 0; i < groups && i < static_cast<int>(config.size()); ++i) {
-      auto& group = config[static_cast<std::size_t>(i)];
-      if (!platform::isArray(platform::valueFor(group, kResultKey))) continue;
-      auto& rows = group[kResultKey];
-      const auto& drop = marked[static_cast<std::size_t>(i)];
-      for (auto it = drop.rbegin(); it != drop.rend(); ++it) {
-        if (*it < static_cast<int>(rows.size())) rows.erase(rows.begin() + *it);
+  // Everything but the marked rows and the emptied groups, as it was (keys in
+  // their order).
+  auto withReplaced = [](const Value& object, std::string_view key, Value replacement) {
+    Value copy = platform::dictionary();
+    for (const auto& [name, value] : object.items()) copy[name] = name == key ? std::move(replacement) : value;
+    return copy;
+  };
+  Value trimmed = platform::array();
+  for (const auto& model : dataSource) {
+    const Value& config = platform::valueFor(model, kParameterGroupsKey);
+    if (!platform::isArray(config)) {
+      trimmed.push_back(model);
+      continue;
+    }
+    Value keptGroups = platform::array();
+    for (std::size_t i = 0; i < config.size(); ++i) {
+      const Value& group = platform::valueAt(config, i);
+      if (i >= static_cast<std::size_t>(groups) || !platform::isArray(platform::valueFor(group, kResultKey))) {
+        if (i >= static_cast<std::size_t>(groups) || !emptied[i]) keptGroups.push_back(group);
+        continue;
       }
+      if (emptied[i]) continue;
+      const auto& marks = marked[i];
+      const Value& rows = platform::valueFor(group, kResultKey);
+      Value keptRows = platform::array();
+      for (std::size_t j = 0; j < rows.size(); ++j)
+        if (j >= marks.size() || !marks[j]) keptRows.push_back(platform::valueAt(rows, j));
+      keptGroups.push_back(withReplaced(group, kResultKey, std::move(keptRows)));
     }
-  }
-  // A group goes once the first model's rows of it are all gone: the tables
-  // take their counts from the first model. A group with no rows goes too.
-  std::vector<int> emptied;
-  for (int i = 0; i < groups; ++i) {
-    if (static_cast<int>(marked[static_cast<std::size_t>(i)].size()) == rowCountForDataSource(dataSource, i)) {
-      emptied.push_back(i);
-    }
-  }
-  for (auto& model : trimmed) {
-    if (!platform::isArray(platform::valueFor(model, kParameterGroupsKey))) continue;
-    auto& config = model[kParameterGroupsKey];
-    for (auto it = emptied.rbegin(); it != emptied.rend(); ++it) {
-      if (*it < static_cast<int>(config.size())) config.erase(config.begin() + *it);
-    }
+    trimmed.push_back(withReplaced(model, kParameterGroupsKey, std::move(keptGroups)));
   }
   return trimmed;
 }
