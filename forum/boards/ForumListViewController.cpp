@@ -463,7 +463,7 @@ int ForumListViewController::numberOfSectionsInTableView(platform::TableView& ta
 
 int ForumListViewController::numberOfRowsInSection(platform::TableView& tableView, int section) {
   if (&tableView == searchTableView_.get()) {
-    const auto results = platform::countOf(searchArr_);
+    const auto results = searchHits_.size();
     searchTableView_->setHidden(results == 0);
     return rowsFor(static_cast<long long>(results));
   }
@@ -551,10 +551,13 @@ std::shared_ptr<platform::TableViewCell> ForumListViewController::cellForRowAtIn
   divider->setHidden(true);
 
   const bool search = &tableView == searchTableView_.get();
-  const platform::Value& forums = search ? searchArr_ : platform::valueFor(categoryAt(indexPath.section), kForums);
+  const platform::Value& forums = search ? searchOriginArr_ : platform::valueFor(categoryAt(indexPath.section), kForums);
   const char* nameKey = search ? kForumNameKey : kBoardName;
   const char* idKey = search ? kSearchBoardId : kBoardId;
-  const auto board = [&](std::size_t i) -> const platform::Value& { return platform::valueAt(forums, i); };
+  const auto board = [&](std::size_t i) -> const platform::Value& {
+    if (!search) return platform::valueAt(forums, i);
+    return i < searchHits_.size() ? platform::valueAt(forums, searchHits_[i]) : platform::valueAt(forums, forums.size());
+  };
   const std::size_t first = static_cast<std::size_t>(indexPath.row) * 2;
   const platform::Value& leftBoard = board(first);
   if (leftBoard.is_object()) {
@@ -640,7 +643,7 @@ void ForumListViewController::closeDirectory() {
 void ForumListViewController::doBack() {
   if (inputtextField_->isFirstResponder()) {
     inputtextField_->resignFirstResponder();
-  } else if (platform::countOf(searchArr_) > 0) {
+  } else if (!searchHits_.empty()) {
     Del_Click();
   } else {
     closeDirectory();
@@ -702,7 +705,7 @@ void ForumListViewController::doTextFieldValueChanged() {
     keyWaiting_ = true;
     return;
   }
-  searchArr_ = platform::Value::array();
+  searchHits_.clear();
   if (!needle.empty()) {
     // The boards whose name, initials or pinyin holds the text, ignoring case.
     const std::u32string folded = platform::caseFolded(needle);
@@ -712,18 +715,24 @@ void ForumListViewController::doTextFieldValueChanged() {
       if (at == std::u32string_view::npos) break;
       const auto board = static_cast<std::size_t>(
           std::upper_bound(boardStart_.begin(), boardStart_.end(), at) - boardStart_.begin() - 1);
-      searchArr_.push_back(searchOriginArr_[board]);
+      searchHits_.push_back(board);
       from = boardStart_[board + 1];
     }
   }
   searchTableView_->reloadData();
 }
 
+platform::Value ForumListViewController::searchArr() const {
+  platform::Value found = platform::Value::array();
+  for (std::size_t board : searchHits_) found.push_back(platform::valueAt(searchOriginArr_, board));
+  return found;
+}
+
 void ForumListViewController::Del_Click() {
   inputtextField_->setText("");
   audioBtn_->setHidden(false);
   del_->setHidden(true);
-  searchArr_ = platform::Value::array();
+  searchHits_.clear();
   searchTableView_->reloadData();
 }
 

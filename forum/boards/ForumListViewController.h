@@ -110,7 +110,9 @@ class ForumListViewController : public ThemedScreen,
 
   // State and parts, for tests.
   int listType() const { return listType_; }
-  const platform::Value& searchArr() const { return searchArr_; }
+  // The boards the search found, in the list's order (a copy: the screen
+  // keeps their places in the list).
+  platform::Value searchArr() const;
   // Whether the list read on opening has arrived and waits for the first key.
   bool boardListWaiting() const { return readyList_ != nullptr; }
   // Whether the field's text waits for the list being read to be searched.
@@ -181,7 +183,9 @@ class ForumListViewController : public ThemedScreen,
   platform::Value clubDic_ = platform::Value::object();
   platform::Value areaDic_;
   platform::Value lifeDic_ = platform::Value::object();
-  platform::Value searchArr_ = platform::Value::array();
+  // Where the boards the search found stand in searchOriginArr_: a key that
+  // finds thousands copies none of them.
+  std::vector<std::size_t> searchHits_;
   platform::Value searchOriginArr_;
   // The boards' name, initials and pinyin, case-folded, each followed by
   // kFoldedEnd; boardStart_[i] is where board i begins (one more at the end).
