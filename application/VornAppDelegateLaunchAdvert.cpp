@@ -18,6 +18,7 @@
 #include "platform/services/UsageAnalytics.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/ScaledDecoding.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Window.h"
@@ -235,10 +236,11 @@ void VornAppDelegate::displayAD() {
   }
   std::weak_ptr<VornAppDelegate> weak = weakApp();
   std::weak_ptr<platform::ImageView> view = launchAdImgView_;
+  // Decoded for the size the advert view shows it at.
   loadPictureInBackground(
-      [url = *advert]() -> std::shared_ptr<platform::Image> {
+      [url = *advert, shown = platform::shownPixelsIn(*launchAdImgView_)]() -> std::shared_ptr<platform::Image> {
         auto bytes = Vorn5CacheClient::sharedClient().loadAdCacheWithKey(url);
-        return bytes ? platform::Image::imageWithData(std::string(bytes->begin(), bytes->end())) : nullptr;
+        return bytes ? platform::imageWithDataShownAt(std::string(bytes->begin(), bytes->end()), 1, shown) : nullptr;
       },
       [weak, view](std::shared_ptr<platform::Image> picture) {
         auto self = weak.lock();

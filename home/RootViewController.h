@@ -241,8 +241,7 @@ class RootViewController : public ThemedScreen,
   void showDefaultCover(bool draw);
   // The stored advert, read and decoded on a worker, on the cover; one that has
   // gone or does not decode leaves the default picture (drawn anew when `draw`).
-  // `keep`: the advert becomes the panel's cover picture unless it has one.
-  void loadStoredCover(bool draw, bool keep);
+  void loadStoredCover(bool draw);
   void showOpenButtonPicture();
   void shareCoverToWeibo(const platform::Value& record, bool hasTarget);
   void shareCoverToWeChat(const platform::Value& record, bool hasTarget, int scene);

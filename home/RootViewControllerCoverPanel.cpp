@@ -148,7 +148,10 @@ void RootViewController::addADImagView() {
   adView_->addSubview(launchAdImgView_);
   adView_->addSubview(band);
 
-  loadStoredCover(false, true);
+  // The shut panel shows nothing of its cover: a stored advert is read and
+  // decoded once the panel moves (every drag and the open button choose the
+  // cover again), not while the launch builds home.
+  if (!acceptedAdvertAddress(kAdPicUrl, AppDelegate::sharedAppDelegate()->ADDownSucFlag())) showDefaultCover(false);
   auto tap = std::make_shared<platform::TapGestureRecognizer>();
   tap->addTarget([weak = platform::weakSelf(this)](platform::GestureRecognizer&) {
     if (auto self = weak.lock()) self->onClickAD();
@@ -169,21 +172,20 @@ void RootViewController::showDefaultCover(bool draw) {
   launchAdImgView_->setImage(adImg_);
 }
 
-void RootViewController::loadStoredCover(bool draw, bool keep) {
+void RootViewController::loadStoredCover(bool draw) {
   auto address = acceptedAdvertAddress(kAdPicUrl, AppDelegate::sharedAppDelegate()->ADDownSucFlag());
   if (!address) return showDefaultCover(draw);
   coverPicture_.load(storedAdvertLoad(*address),
-                     [weak = platform::weakSelf(this), draw, keep](std::shared_ptr<platform::Image> advert) {
+                     [weak = platform::weakSelf(this), draw](std::shared_ptr<platform::Image> advert) {
                        auto self = weak.lock();
                        if (!self) return;
                        if (!advert) return self->showDefaultCover(draw);
-                       if (keep && !self->adImg_) self->adImg_ = advert;
-                       self->launchAdImgView_->setImage(keep ? self->adImg_ : std::move(advert));
+                       self->launchAdImgView_->setImage(std::move(advert));
                      });
 }
 
 // Chosen on every drag event: the newest choice is the one shown.
-void RootViewController::replaceADImg() { loadStoredCover(true, false); }
+void RootViewController::replaceADImg() { loadStoredCover(true); }
 
 void RootViewController::refrshAdBtnImg() {
   if (!btn_adBtn_) return;

@@ -14,6 +14,7 @@
 #include "platform/net/HttpUrl.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/ScaledDecoding.h"
 
 namespace vorn {
 namespace {
@@ -230,10 +231,12 @@ void loadStored(const std::shared_ptr<platform::ImageView>& view, std::uint64_t 
   const platform::ImageView* key = view.get();
   auto storedRead = std::make_shared<LatestPicture>();
   currentLoads()[key] = CurrentLoad{.view = view, .generation = generation, .storedRead = storedRead};
+  // Decoded for the size the view shows it at: a list's thumbnail of a large
+  // stored picture skips most of the decoding.
   storedRead->load(
-      [path = std::move(path)]() -> std::shared_ptr<platform::Image> {
+      [path = std::move(path), shown = platform::shownPixelsIn(*view)]() -> std::shared_ptr<platform::Image> {
         auto bytes = platform::readFileText(path);
-        return bytes ? platform::Image::imageWithData(*bytes, 1) : nullptr;
+        return bytes ? platform::imageWithDataShownAt(*bytes, 1, shown) : nullptr;
       },
       [key, generation, request = std::move(request), success = std::move(success), failure = std::move(failure),
        folder, name](std::shared_ptr<platform::Image> image) mutable {

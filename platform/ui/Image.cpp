@@ -17,7 +17,9 @@
 #include <string_view>
 #include <tuple>
 
+#include "platform/ui/ImageView.h"
 #include "platform/ui/MissingPictures.h"
+#include "platform/ui/ScaledDecoding.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 
@@ -98,10 +100,25 @@ struct JpegError {
 void jpegFail(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1); }
 void jpegQuiet(j_common_ptr, int) {}
 
+// The eighths of its full size that libjpeg decodes a picture at so that it
+// still covers `shown` pixels in both directions (8: whole).
+unsigned eighthsCovering(unsigned width, unsigned height, const Size& shown) {
+  if (!(shown.width > 0) || !(shown.height > 0)) return 8;
+  for (unsigned eighths = 1; eighths < 8; ++eighths) {
+    const double w = std::ceil(double(width) * eighths / 8), h = std::ceil(double(height) * eighths / 8);
+    if (w >= shown.width && h >= shown.height) return eighths;
+  }
+  return 8;
+}
+
 // libjpeg reports errors by longjmp; nothing with a destructor lives across it.
 // The decoder writes RGBA rows (alpha 255) straight into `rgba`; a null `rgba`
-// reads the header alone, for the size.
-bool readJpeg(const std::string& bytes, unsigned& w, unsigned& h, PixelBytes* rgba) {
+// reads the header alone, for the size. With a `shown` size the picture is
+// decoded at the eighths of its size that cover it (libjpeg's scaled decoding,
+// which skips the work for the pixels it leaves out); `fullWidth` gets the
+// width before that.
+bool readJpeg(const std::string& bytes, unsigned& w, unsigned& h, PixelBytes* rgba, Size shown = {},
+              unsigned* fullWidth = nullptr) {
   jpeg_decompress_struct info;
   JpegError err;
   info.err = jpeg_std_error(&err.mgr);
@@ -124,6 +141,9 @@ bool readJpeg(const std::string& bytes, unsigned& w, unsigned& h, PixelBytes* rg
     return rgba == nullptr && decodable(w, h);
   }
   info.out_color_space = JCS_EXT_RGBA;
+  if (fullWidth) *fullWidth = info.image_width;
+  info.scale_num = eighthsCovering(info.image_width, info.image_height, shown);
+  info.scale_denom = 8;
   jpeg_start_decompress(&info);
   w = info.output_width;
   h = info.output_height;
@@ -148,10 +168,13 @@ bool decodeJpegInto(const std::string& bytes, PixelBytes& rgba, unsigned& w, uns
   return readJpeg(bytes, w, h, &rgba);
 }
 
-std::shared_ptr<Image> decodeJpeg(const std::string& bytes, double scale) {
+// A picture decoded at fewer pixels keeps its size in points: its scale grows
+// with the pixels it left out.
+std::shared_ptr<Image> decodeJpeg(const std::string& bytes, double scale, Size shown = {}) {
   PixelBytes rgba;
-  unsigned w = 0, h = 0;
-  if (!decodeJpegInto(bytes, rgba, w, h)) return nullptr;
+  unsigned w = 0, h = 0, fullWidth = 0;
+  if (!readJpeg(bytes, w, h, &rgba, shown, &fullWidth)) return nullptr;
+  if (fullWidth > w && w > 0) scale = (scale > 0 ? scale : 1) * double(w) / double(fullWidth);
   return Image::create(int(w), int(h), scale, std::move(rgba));
 }
 
@@ -185,12 +208,12 @@ bool encodeJpegInto(const std::vector<std::uint8_t>& rgb, int w, int h, int qual
   return true;
 }
 
-std::shared_ptr<Image> decodePicture(const std::string& bytes, double scale) {
+std::shared_ptr<Image> decodePicture(const std::string& bytes, double scale, Size shown = {}) {
   switch (pictureFormatOf(bytes)) {
     case PictureFormat::Png:
       return decodePng(bytes, scale);
     case PictureFormat::Jpeg:
-      return decodeJpeg(bytes, scale);
+      return decodeJpeg(bytes, scale, shown);
     case PictureFormat::None:
       break;
   }
@@ -222,15 +245,18 @@ struct DecodedKey {
   std::size_t digest;
   std::uint64_t fnv;
   double scale;
+  double shownWidth;
+  double shownHeight;
   bool operator<(const DecodedKey& o) const {
-    return std::tie(length, digest, fnv, scale) < std::tie(o.length, o.digest, o.fnv, o.scale);
+    return std::tie(length, digest, fnv, scale, shownWidth, shownHeight) <
+           std::tie(o.length, o.digest, o.fnv, o.scale, o.shownWidth, o.shownHeight);
   }
 };
 
-DecodedKey decodedKeyOf(const std::string& bytes, double scale) {
+DecodedKey decodedKeyOf(const std::string& bytes, double scale, Size shown) {
   std::uint64_t fnv = 1469598103934665603ull;
   for (unsigned char c : bytes) fnv = (fnv ^ c) * 1099511628211ull;
-  return {bytes.size(), std::hash<std::string_view>()(bytes), fnv, scale};
+  return {bytes.size(), std::hash<std::string_view>()(bytes), fnv, scale, shown.width, shown.height};
 }
 
 struct LivePictures {
@@ -243,9 +269,9 @@ LivePictures& livePictures() {
 }
 
 template <typename Decode>
-std::shared_ptr<Image> liveDecodedPicture(const std::string& bytes, double scale, Decode decode) {
+std::shared_ptr<Image> liveDecodedPicture(const std::string& bytes, double scale, Size shown, Decode decode) {
   auto& live = livePictures();
-  const DecodedKey key = decodedKeyOf(bytes, scale);
+  const DecodedKey key = decodedKeyOf(bytes, scale, shown);
   {
     std::lock_guard lock(live.mutex);
     auto it = live.pictures.find(key);
@@ -440,7 +466,27 @@ std::shared_ptr<Image> Image::imageWithContentsOfFile(const std::string& path) {
 }
 
 std::shared_ptr<Image> Image::imageWithData(const std::string& bytes, double scale) {
-  return liveDecodedPicture(bytes, scale, [&] { return decodePicture(bytes, scale); });
+  return liveDecodedPicture(bytes, scale, {}, [&] { return decodePicture(bytes, scale); });
+}
+
+std::shared_ptr<Image> imageWithDataShownAt(const std::string& bytes, double scale, Size shownPixels) {
+  if (!(shownPixels.width > 0) || !(shownPixels.height > 0)) shownPixels = {};
+  return liveDecodedPicture(bytes, scale, shownPixels, [&] { return decodePicture(bytes, scale, shownPixels); });
+}
+
+Size shownPixelsIn(const ImageView& view) {
+  switch (view.contentMode()) {
+    case ContentMode::ScaleToFill:
+    case ContentMode::ScaleAspectFit:
+    case ContentMode::ScaleAspectFill:
+      break;
+    default:
+      return {};
+  }
+  const Size points = view.bounds().size;
+  const double scale = Screen::mainScreen().scale();
+  if (!(points.width > 0) || !(points.height > 0)) return {};
+  return {std::ceil(points.width * scale), std::ceil(points.height * scale)};
 }
 
 std::shared_ptr<Image> Image::imageWithColor(const Color& color, Size size) {

@@ -212,9 +212,15 @@ TEST_F(CoverPanelTest, StoredAdvertPicturesThatHaveGoneOrDoNotDecodeLeaveTheDefa
     delegate().setADBtnDownSucFlag(true);
     delegate().setADImgIndex("1");
     open();
-    // As built, then chosen again by the open button.
+    // The shut panel as built has no cover yet: the stored advert is read
+    // only once the panel moves.
+    settle();
+    EXPECT_FALSE(home->launchAdImgView()->image());
+    // Chosen by the open button, then again.
     for (int choice = 0; choice < 2; ++choice) {
       SCOPED_TRACE(choice);
+      openByButton();
+      settle();
       const auto shown = home->launchAdImgView()->image();
       ASSERT_TRUE(shown);
       if (c.advertShown) {
@@ -229,8 +235,6 @@ TEST_F(CoverPanelTest, StoredAdvertPicturesThatHaveGoneOrDoNotDecodeLeaveTheDefa
       } else {
         EXPECT_EQ(onButton->name(), platform::Image::imageNamed("Begin_Btn_Right.png")->name());
       }
-      openByButton();
-      settle();
     }
     EXPECT_EQ(delegate().getADImgIndex(), "1");
     TearDown();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstdint>
@@ -15,7 +16,10 @@
 
 #include "UiTestFixture.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/MissingPictures.h"
+#include "platform/ui/ScaledDecoding.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 
 namespace platform::testing {
@@ -153,6 +157,67 @@ TEST_F(ImageTest, BytesDecodedWhileTheirPictureIsHeldGiveThatPicture) {
   EXPECT_NE(file, bytes);
   EXPECT_EQ(file->name(), "Shared@2x.png");
   EXPECT_EQ(bytes->name(), "");
+}
+
+// A JPEG decoded for the size it is shown at comes at the smallest eighth of
+// its size that covers that size both ways, keeps its size in points and its
+// colours; a PNG, a picture no larger, and no size at all decode whole.
+TEST_F(ImageTest, PicturesDecodedForTheirShownSizeCoverItAndKeepTheirSizeInPoints) {
+  auto photo = Image::create(800, 600, 1);
+  auto& px = photo->mutablePixels();
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x) {
+      auto* p = &px[(std::size_t(y) * 800 + x) * 4];
+      p[0] = x < 400 ? 230 : 20;
+      p[1] = 40;
+      p[2] = x < 400 ? 20 : 230;
+      p[3] = 255;
+    }
+  const std::string jpeg = photo->jpegData(0.9);
+  const std::string png = photo->pngData();
+  struct Case {
+    const char* what;
+    const std::string& bytes;
+    Size shown;
+    int pixelWidth, pixelHeight;
+  } cases[] = {
+      {"a quarter exactly", jpeg, {200, 150}, 200, 150},
+      {"a little more than a quarter: three eighths", jpeg, {201, 100}, 300, 225},
+      {"taller than wide in its view", jpeg, {100, 300}, 400, 300},
+      {"an eighth covers a thumbnail", jpeg, {60, 40}, 100, 75},
+      {"shown larger than it is", jpeg, {1600, 1200}, 800, 600},
+      {"no size", jpeg, {0, 0}, 800, 600},
+      {"a PNG", png, {200, 150}, 800, 600},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto picture = imageWithDataShownAt(c.bytes, 1, c.shown);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->pixelWidth(), c.pixelWidth);
+    EXPECT_EQ(picture->pixelHeight(), c.pixelHeight);
+    EXPECT_DOUBLE_EQ(picture->size().width, 800);
+    EXPECT_NEAR(picture->size().height, 600, 1);
+    const Color left = picture->pixelAt(c.pixelWidth / 4, c.pixelHeight / 2);
+    const Color right = picture->pixelAt(c.pixelWidth * 3 / 4, c.pixelHeight / 2);
+    EXPECT_GT(left.red255(), 200);
+    EXPECT_GT(right.blue255(), 200);
+  }
+  // The same bytes shown at another size are another picture; at the same size, the one held.
+  auto quarter = imageWithDataShownAt(jpeg, 1, {200, 150});
+  EXPECT_EQ(imageWithDataShownAt(jpeg, 1, {200, 150}), quarter);
+  EXPECT_NE(Image::imageWithData(jpeg, 1), quarter);
+
+  // What an image view shows: its bounds at the screen's scale, when its mode scales the picture.
+  auto view = ImageView::create({0, 0, 100, 75});
+  const double scale = Screen::mainScreen().scale();
+  for (ContentMode mode : {ContentMode::ScaleToFill, ContentMode::ScaleAspectFit, ContentMode::ScaleAspectFill}) {
+    view->setContentMode(mode);
+    EXPECT_EQ(shownPixelsIn(*view).width, std::ceil(100 * scale));
+    EXPECT_EQ(shownPixelsIn(*view).height, std::ceil(75 * scale));
+  }
+  view->setContentMode(ContentMode::Center);
+  EXPECT_EQ(shownPixelsIn(*view).width, 0) << "a picture shown at its own size decodes whole";
+  EXPECT_EQ(shownPixelsIn(*ImageView::create()).width, 0) << "a view not laid out yet";
 }
 
 // Buffers of 2 MB and more live in mappings of their own: growing across the
