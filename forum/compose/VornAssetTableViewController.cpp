@@ -293,16 +293,15 @@ void VornAssetTableViewController::setAssetsGroup(const PhotoAlbum& album) {
 }
 
 // The library's order is oldest first; the grid shows the newest first.
+// The album's folder is read once.
 void VornAssetTableViewController::setupAssets() {
-  assets_.clear();
-  if (assetsGroup_->numberOfAssets() == 0) {
+  assets_ = assetsGroup_->assets();
+  if (assets_.empty()) {
     tableView_->reloadData();
     showNoAssets();
     return;
   }
-  assets_ = assetsGroup_->assets();
   std::reverse(assets_.begin(), assets_.end());
-  if (assets_.empty()) return;
   tableView_->reloadData();
   tableView_->scrollToRowAtIndexPath(platform::IndexPath::forRow(0, 0), platform::TableViewScrollPosition::Top, false);
   tableView_->setBackgroundView(nullptr);

@@ -174,19 +174,21 @@ std::optional<Buffer> readWhole(const std::string& path) {
   return out;
 }
 
+// Each entry is looked at from its folder (a picture cache holds thousands):
+// the kernel walks one name, not the whole path, for each.
 std::uint64_t sizeOfContents(const std::string& path) {
   DIR* dir = ::opendir(path.c_str());
   if (!dir) return 0;
+  const int folder = ::dirfd(dir);
   std::uint64_t total = 0;
   while (struct dirent* entry = ::readdir(dir)) {
     if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
-    std::string child = joinPath(path, entry->d_name);
     struct stat st {};
-    if (::lstat(child.c_str(), &st) != 0) continue;
+    if (::fstatat(folder, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
     if (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)) {
       total += static_cast<std::uint64_t>(st.st_size);
     } else if (S_ISDIR(st.st_mode)) {
-      total += sizeOfContents(child) + static_cast<std::uint64_t>(st.st_size);
+      total += sizeOfContents(joinPath(path, entry->d_name)) + static_cast<std::uint64_t>(st.st_size);
     }
   }
   ::closedir(dir);
