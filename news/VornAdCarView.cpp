@@ -5,6 +5,7 @@
 
 #include "net/BackgroundPicture.h"
 #include "platform/services/UsageAnalytics.h"
+#include "platform/ui/AnimationFrames.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageDownloadCache.h"
 #include "platform/ui/Layer.h"
@@ -118,6 +119,9 @@ void VornAdCarView::shakeAnimation() {
   shake->repeatCount = kAdCarShakeRepeats;
   shake->autoreverses = true;
   shake->removedOnCompletion = true;
+  // The badge swings from one slant to the other each step: those moments are
+  // all a window needs to draw of it.
+  platform::setFrameInterval(shake, kAdCarShakeStep);
   layer().addAnimation(shake, kAdCarShakeAnimationKey);
   platform::Transaction::commit();
 }

@@ -25,6 +25,7 @@
 #include "platform/ui/LinkLabel.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/AnimationFrames.h"
 #include "platform/ui/ShadedView.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TagRichTextLabel.h"
@@ -199,10 +200,11 @@ class TreePainter {
       if (it != known_->extents.end() && !it->second.moving && !it->second.box.intersects(region_)) return it->second;
     }
     double t = context_.time;
-    // What an animation in flight moves changes with every frame (also while
-    // it fades in from nothing).
+    // What an animation in flight moves changes with every frame its motion
+    // needs (also while it fades in from nothing).
     const bool animated = !view.layer().animations().empty();
-    if (animated) context_.redrawBy(t);
+    if (animated)
+      for (const auto& [key, animation] : view.layer().animations()) context_.redrawBy(nextFrameAt(*animation, t));
     // Without animations what is presented is the model itself.
     double alpha = animated ? view.presentationAlpha(t) : view.alpha();
     if (!(alpha >= 0.01)) return extent;

@@ -1,7 +1,9 @@
 #include "platform/ui/Animation.h"
+#include "platform/ui/AnimationFrames.h"
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "platform/foundation/RunLoop.h"
 
@@ -114,7 +116,53 @@ double Animation::totalDuration() const {
   return duration * count * (autoreverses ? 2 : 1);
 }
 
+namespace {
+
+// The intervals set, by animation (few: an animation without one is shown at
+// every frame). An entry whose animation has gone is never matched again
+// (its address may be taken by another) and is dropped at the next setting.
+struct FrameIntervalEntry {
+  std::weak_ptr<const Animation> animation;
+  double seconds = 0;
+};
+std::unordered_map<const Animation*, FrameIntervalEntry>& frameIntervals() {
+  static auto* intervals = new std::unordered_map<const Animation*, FrameIntervalEntry>();
+  return *intervals;
+}
+
+// Intervals counted from the begin; the rounding of a sum of many intervals
+// must not put a moment it reaches into the interval before.
+constexpr double kIntervalSlack = 1e-6;
+double intervalsSince(double local, double interval) { return std::floor(local / interval + kIntervalSlack); }
+
+}  // namespace
+
+void setFrameInterval(const std::shared_ptr<Animation>& animation, double seconds) {
+  if (!animation) return;
+  auto& intervals = frameIntervals();
+  std::erase_if(intervals, [](const auto& entry) { return entry.second.animation.expired(); });
+  if (seconds > 0) intervals[animation.get()] = {animation, seconds};
+  else intervals.erase(animation.get());
+}
+
+double frameIntervalOf(const Animation& animation) {
+  const auto& intervals = frameIntervals();
+  if (intervals.empty()) return 0;
+  auto it = intervals.find(&animation);
+  if (it == intervals.end() || it->second.animation.lock().get() != &animation) return 0;
+  return it->second.seconds;
+}
+
+double nextFrameAt(const Animation& animation, double time) {
+  if (time < animation.beginTime) return animation.beginTime;
+  const double interval = frameIntervalOf(animation);
+  if (interval <= 0) return time;
+  return animation.beginTime + (intervalsSince(time - animation.beginTime, interval) + 1) * interval;
+}
+
 double Animation::progressAt(double time) const {
+  if (const double interval = frameIntervalOf(*this); interval > 0 && time > beginTime)
+    time = beginTime + intervalsSince(time - beginTime, interval) * interval;
   double local = time - beginTime;
   if (local <= 0 || duration <= 0) return local <= 0 ? applyTiming(timing, 0) : 1.0;
   if (time >= endTime()) return autoreverses ? applyTiming(timing, 0) : applyTiming(timing, 1);

@@ -1,8 +1,9 @@
 // A window's frames on the virtual clock: none while nothing changes, one
 // when a label's text changes, one a frame interval while an animation is in
-// flight and none after it, one a minute for the status bar's clock; the
-// frame buffer and each picture's converted pixels are kept from frame to frame;
-// a frame that only time brings draws again just where things move.
+// flight (or one an interval of the animation's own) and none after it, one a
+// minute for the status bar's clock; the frame buffer and each picture's
+// converted pixels are kept from frame to frame; a frame that only time brings
+// draws again just where things move.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +14,7 @@
 #include "platform/render/ScreenFrames.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/AnimationFrames.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
@@ -79,6 +81,40 @@ TEST_F(ScreenFramesTest, AnAnimationIsDrawnEveryFrameUntilItEndsThenTheWindowRes
   EXPECT_LE(framesOver(0.2), 1);  // the frame at the end
   EXPECT_EQ(framesOver(3), 0);
   EXPECT_GT(countNear(frames.picture(), {200, 200, 50, 50}, 0xFF0000), 0);
+}
+
+// A wobble that swings between two slants each thirtieth of a second needs
+// only those moments: the window draws it at 30 frames a second, each frame
+// showing one slant or the other, and still rests once it ends.
+TEST_F(ScreenFramesTest, AnAnimationWithAFrameIntervalIsDrawnAtItsOwnRate) {
+  frames.drawIfDue(noStatusBar());
+  auto badge = RenderTest::box({100, 300, 60, 60}, Color::rgba(1, 0, 0));
+  window->addSubview(badge);
+  framesOver(0.1);
+  const double d = 2 * M_PI / 180;
+  auto wobble = Animation::keyframe("transform.rotation.z");
+  wobble->values = {d, -d};
+  wobble->duration = 1.0 / 30;
+  wobble->repeatCount = 15;
+  wobble->autoreverses = true;
+  setFrameInterval(wobble, 1.0 / 30);
+  badge->layer().addAnimation(wobble, "wobble");
+  const double begin = now();
+  long during = 0;
+  // Until just before its end (15 swings there and back: one second).
+  for (int frame = 0; frame < 58; ++frame) {
+    during += framesOver(ScreenFrames::kDefaultFrameInterval);
+    const double angle = std::atan2(badge->presentationTransform(now()).b, badge->presentationTransform(now()).a);
+    // Between its moments the picture holds the slant of the last one.
+    const int moments = static_cast<int>(std::floor((now() - begin) * 30 + 1e-6));
+    EXPECT_NEAR(angle, moments % 2 == 0 ? d : -d, 1e-9) << "frame " << frame;
+  }
+  // One frame a thirtieth of a second (29 over 58 sixtieths), give or take the edges.
+  EXPECT_GE(during, 28);
+  EXPECT_LE(during, 31);
+  EXPECT_DOUBLE_EQ(nextFrameAt(*wobble, begin + 0.01), begin + 1.0 / 30);
+  EXPECT_LE(framesOver(0.2), 1);  // the frame at the end
+  EXPECT_EQ(framesOver(3), 0) << "the wobble is over";
 }
 
 TEST_F(ScreenFramesTest, TheStatusBarClockRedrawsOnceAMinute) {
