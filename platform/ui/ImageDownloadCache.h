@@ -76,7 +76,10 @@ class ImageDownloadCache {
   // Cancels every fetch and forgets the memory cache (tests; the disk stays).
   void reset();
 
-  static constexpr std::size_t kMemoryLimitBytes = 32u << 20;
+  // What the memory cache holds at most: a few screens of pictures (a long
+  // article's twenty). Past it the picture fetched longest ago goes; the disk
+  // still answers for it.
+  static constexpr std::size_t kMemoryLimitBytes = 8u << 20;
 
  private:
   friend class ImageDownloadHandle;

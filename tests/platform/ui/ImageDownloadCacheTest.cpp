@@ -137,6 +137,34 @@ TEST_F(ImageDownloadCacheTest, RefusesOtherSchemesAndAnswersThatAreNotPictures) 
   EXPECT_EQ(missing.calls, 1);
 }
 
+// The memory cache holds pictures up to its bound in bytes: past it the ones
+// fetched longest ago go (the disk still answers for them), the newest stay.
+TEST_F(ImageDownloadCacheTest, TheMemoryCacheLetsTheOldestPicturesGoPastItsBoundInBytes) {
+  // Eight fill the cache; ten push the first two out.
+  constexpr int kPictures = 10;
+  const std::size_t each = ImageDownloadCache::kMemoryLimitBytes / 8;
+  for (int i = 0; i < kPictures; ++i) {
+    vorn::portal::RouteOverride big;
+    big.body = std::string("\xFF\xD8\xFF\xE0", 4) + std::string(each - 4, static_cast<char>('a' + i));
+    big.contentType = "image/jpeg";
+    portal().overrideRoute("/pic/big/" + std::to_string(i) + ".jpg", big);
+    Answer answer;
+    fetch(picture("big/" + std::to_string(i) + ".jpg"), answer);
+    ASSERT_TRUE(runUntil([&] { return answer.done; }));
+    ASSERT_TRUE(answer.picture) << answer.error;
+  }
+  for (int i = 0; i < kPictures; ++i) {
+    SCOPED_TRACE(i);
+    const bool newest = i >= kPictures - 8;
+    EXPECT_EQ(cache().imageFromMemoryCache(picture("big/" + std::to_string(i) + ".jpg")) != nullptr, newest);
+  }
+  Answer again;
+  fetch(picture("big/0.jpg"), again);
+  ASSERT_TRUE(runUntil([&] { return again.done; }));
+  EXPECT_EQ(again.type, ImageCacheType::Disk);
+  EXPECT_EQ(portal().requestsTo("/pic/big/0.jpg").size(), 1u);
+}
+
 TEST_F(ImageDownloadCacheTest, ClearingTheDiskEmptiesItsSize) {
   Answer answer;
   fetch(picture("32x32/seed3.jpg"), answer);
