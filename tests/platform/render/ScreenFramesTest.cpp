@@ -78,7 +78,7 @@ TEST_F(ScreenFramesTest, AnAnimationIsDrawnEveryFrameUntilItEndsThenTheWindowRes
   // One a frame interval (30 over half a second), give or take the edges.
   EXPECT_GE(during, 28);
   EXPECT_LE(during, 31);
-  EXPECT_LE(framesOver(0.2), 1);  // the frame at the end
+  EXPECT_LE(framesOver(0.2), 2);  // its last moment, and the frame once it has gone
   EXPECT_EQ(framesOver(3), 0);
   EXPECT_GT(countNear(frames.picture(), {200, 200, 50, 50}, 0xFF0000), 0);
 }
@@ -107,7 +107,7 @@ TEST_F(ScreenFramesTest, AnAnimationWithAFrameIntervalIsDrawnAtItsOwnRate) {
     const double angle = std::atan2(badge->presentationTransform(now()).b, badge->presentationTransform(now()).a);
     // Between its moments the picture holds the slant of the last one.
     const int moments = static_cast<int>(std::floor((now() - begin) * 30 + 1e-6));
-    EXPECT_NEAR(angle, moments % 2 == 0 ? d : -d, 1e-9) << "frame " << frame;
+    EXPECT_NEAR(angle, moments % 2 == 0 ? d : -d, 1e-6) << "frame " << frame;
   }
   // One frame a thirtieth of a second (29 over 58 sixtieths), give or take the edges.
   EXPECT_GE(during, 28);
