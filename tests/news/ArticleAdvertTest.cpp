@@ -352,7 +352,8 @@ TEST_F(ArticleAdvertTest, BadgeWobblesAboutItsSlantAndTheWindowRedrawsOnlyItsPar
       EXPECT_EQ(differing, 0);
     }
   }
-  EXPECT_GT(partial, 200);      // about sixty a second while it wobbles
+  EXPECT_GT(partial, 100);      // about thirty a second while it wobbles: the moments of its swing
+  EXPECT_LT(partial, 200);
   EXPECT_LE(whole, 3);          // the wobble's start and end are changes of the layer
   EXPECT_LE(drawnAtRest, 3);    // nothing while it rests
   EXPECT_GT(compared, 2);
