@@ -78,7 +78,7 @@ TEST_F(ScreenFramesTest, AnAnimationIsDrawnEveryFrameUntilItEndsThenTheWindowRes
   // One a frame interval (30 over half a second), give or take the edges.
   EXPECT_GE(during, 28);
   EXPECT_LE(during, 31);
-  EXPECT_LE(framesOver(0.2), 2);  // its last moment, and the frame once it has gone
+  EXPECT_LE(framesOver(0.2), 1);  // the frame at the end
   EXPECT_EQ(framesOver(3), 0);
   EXPECT_GT(countNear(frames.picture(), {200, 200, 50, 50}, 0xFF0000), 0);
 }
@@ -113,7 +113,7 @@ TEST_F(ScreenFramesTest, AnAnimationWithAFrameIntervalIsDrawnAtItsOwnRate) {
   EXPECT_GE(during, 28);
   EXPECT_LE(during, 31);
   EXPECT_DOUBLE_EQ(nextFrameAt(*wobble, begin + 0.01), begin + 1.0 / 30);
-  EXPECT_LE(framesOver(0.2), 1);  // the frame at the end
+  EXPECT_LE(framesOver(0.2), 2);  // its last moment, and the frame once it has gone
   EXPECT_EQ(framesOver(3), 0) << "the wobble is over";
 }
 
