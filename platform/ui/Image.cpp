@@ -11,6 +11,7 @@
 #include <csetjmp>
 #include <filesystem>
 #include <fstream>
+#include <list>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -26,19 +27,52 @@
 namespace platform {
 namespace {
 
+constexpr std::size_t kKeptNamedPictureBytes = 32 * 1024;  // a 90 x 90 icon at scale 2
+// What the small pictures kept for the run may take in all: the icons and
+// bars of some hundred screens. Past it the one asked for least recently is
+// let go (and read again when next asked for unless something still holds it).
+constexpr std::size_t kKeptNamedPicturesBytes = 4 * 1024 * 1024;
+
+std::size_t pixelBytesOf(const Image& image) { return std::size_t(image.pixelWidth()) * image.pixelHeight() * 4; }
+
 struct ResourceState {
   std::mutex mutex;
   std::string directory = sourceDirectory() + "/resources";
-  // Small pictures (icons, bars) stay for the whole run; a large one (a
-  // background, a launch picture) only while something still holds it, and is
-  // read again when asked for after that.
+  // Small pictures (icons, bars) are kept, within kKeptNamedPicturesBytes; a
+  // large one (a background, a launch picture) only while something still
+  // holds it, and is read again when asked for after that.
   struct Cached {
     std::shared_ptr<Image> kept;
     std::weak_ptr<Image> held;
+    std::list<std::string>::iterator recent;  // in `recentlyKept` while kept
   };
   std::map<std::string, Cached> cache;
+  // The kept pictures' names, the one asked for last first, and their bytes.
+  std::list<std::string> recentlyKept;
+  std::size_t keptBytes = 0;
+
+  void clear() {
+    cache.clear();
+    recentlyKept.clear();
+    keptBytes = 0;
+  }
+  void askedFor(Cached& cached) {
+    if (cached.kept) recentlyKept.splice(recentlyKept.begin(), recentlyKept, cached.recent);
+  }
+  void keep(const std::string& name, Cached& cached, const std::shared_ptr<Image>& picture) {
+    if (cached.kept) return;
+    cached.kept = picture;
+    recentlyKept.push_front(name);
+    cached.recent = recentlyKept.begin();
+    keptBytes += pixelBytesOf(*picture);
+    while (keptBytes > kKeptNamedPicturesBytes && recentlyKept.size() > 1) {
+      auto& oldest = cache[recentlyKept.back()];
+      keptBytes -= pixelBytesOf(*oldest.kept);
+      oldest.kept.reset();
+      recentlyKept.pop_back();
+    }
+  }
 };
-constexpr std::size_t kKeptNamedPictureBytes = 32 * 1024;  // a 90 x 90 icon at scale 2
 ResourceState& resources() {
   static ResourceState* state = new ResourceState();
   return *state;
@@ -392,7 +426,7 @@ std::optional<Color> Image::solidColor() const {
 void Image::setResourceDirectory(const std::string& directory) {
   std::lock_guard lock(resources().mutex);
   resources().directory = directory;
-  resources().cache.clear();
+  resources().clear();
 }
 
 std::string Image::resourceDirectory() {
@@ -402,7 +436,7 @@ std::string Image::resourceDirectory() {
 
 void Image::clearCache() {
   std::lock_guard lock(resources().mutex);
-  resources().cache.clear();
+  resources().clear();
 }
 
 std::shared_ptr<Image> Image::imageNamed(const std::string& name) {
@@ -417,6 +451,7 @@ std::shared_ptr<Image> Image::imageNamed(const std::string& name) {
     std::lock_guard lock(resources().mutex);
     auto it = resources().cache.find(name);
     if (it != resources().cache.end()) {
+      resources().askedFor(it->second);
       if (auto image = it->second.kept ? it->second.kept : it->second.held.lock()) return image;
     }
     dir = resources().directory;
@@ -451,7 +486,10 @@ std::shared_ptr<Image> Image::imageNamed(const std::string& name) {
   found->name_ = name;
   std::lock_guard lock(resources().mutex);
   auto& cached = resources().cache[name];
-  if (std::size_t(found->width_) * found->height_ * 4 <= kKeptNamedPictureBytes) cached.kept = found;
+  // Read meanwhile on another thread: the picture already given out.
+  if (cached.kept) return cached.kept;
+  if (auto held = cached.held.lock()) return held;
+  if (pixelBytesOf(*found) <= kKeptNamedPictureBytes) resources().keep(name, cached, found);
   cached.held = found;
   return found;
 }

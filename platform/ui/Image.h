@@ -46,7 +46,8 @@ class Image {
   static std::shared_ptr<Image> solid(int pixelWidth, int pixelHeight, double scale, const Color& color);
 
   // Named resources, null when absent. Cached as the platform caches them:
-  // small pictures for the whole run, large ones while anything holds them.
+  // small pictures kept (a few megabytes of them, the least recently named
+  // let go first), large ones while anything holds them.
   static std::shared_ptr<Image> imageNamed(const std::string& name);
   static void setResourceDirectory(const std::string& directory);
   static std::string resourceDirectory();

@@ -374,6 +374,33 @@ TEST_F(ImageTest, NamedPicturesStayCachedUnlessLargeAndUnheld) {
   EXPECT_NE(Image::imageNamed("Icon"), nullptr) << "small pictures stay cached";
 }
 
+// The small pictures kept for the run take a few megabytes at most: past that
+// the one named least recently goes (read again from its file when next
+// named), the ones named since stay, and one still held elsewhere is given
+// back without being read.
+TEST_F(ImageTest, KeptNamedPicturesAreBoundedByBytesAndTheLeastRecentlyNamedGoFirst) {
+  // 88 x 88 pixels: 30,976 bytes each, small enough to be kept; 200 of them
+  // take 6 MB.
+  const std::string png = Image::create(88, 88, 1)->pngData();
+  constexpr int kIcons = 200;
+  for (int i = 0; i < kIcons; ++i) write("Icon" + std::to_string(i) + ".png", png);
+  auto held = Image::imageNamed("Icon1");
+  ASSERT_TRUE(held);
+  for (int i = 0; i < kIcons; ++i) {
+    ASSERT_TRUE(Image::imageNamed("Icon" + std::to_string(i)));
+    if (i % 10 == 9) {
+      ASSERT_TRUE(Image::imageNamed("Icon0")) << "named again: the most recent";
+    }
+  }
+  for (int i = 0; i < kIcons; ++i) std::filesystem::remove(dir / ("Icon" + std::to_string(i) + ".png"));
+  MissesExpected misses;
+  EXPECT_NE(Image::imageNamed("Icon0"), nullptr) << "named often, kept";
+  EXPECT_NE(Image::imageNamed("Icon199"), nullptr) << "named last, kept";
+  EXPECT_EQ(Image::imageNamed("Icon1"), held) << "let go by the cache, still held, given back";
+  EXPECT_EQ(Image::imageNamed("Icon2"), nullptr) << "named least recently: let go, and its file is gone";
+  EXPECT_EQ(misses.names, (std::vector<std::string>{"Icon2"}));
+}
+
 TEST_F(ImageTest, OrientationTurnsCropsAndResizes) {
   auto image = sample();
   auto left = image->withOrientation(ImageOrientation::Right);
