@@ -401,12 +401,6 @@ void DemoCatalogue::takeInBoards(const std::string& fixturesDir) {
       });
     }
   }
-  // The favourite boards a signed-in member's hub shows ("msg" holds them as JSON text).
-  if (auto favourites = readJson(fixturesDir + "/forum/favorite-boards.json")) {
-    if (auto boards = platform::parseJson(platform::plainTextOf(*favourites, "msg"))) {
-      for (const auto& item : *boards) add(platform::plainTextOf(item, "fid"), platform::plainTextOf(item, "name"), false);
-    }
-  }
   if (auto list = readJson(fixturesDir + "/startup/forum-list.json")) {
     for (const auto& item : platform::valueFor(*list, "forumlist")) {
       add(platform::plainTextOf(item, "fid"), platform::plainTextOf(item, "fname"), false);

@@ -13,9 +13,10 @@ namespace {
 
 using platform::Value;
 
-constexpr char kHubBoardsFixture[] = "forum/favorite-boards.json";
+// The boards each member keeps among the favourites when the portal starts:
+// {"members": [{"uid": ..., "fids": [...]}, ...]}, boards by their directory id.
+constexpr char kMemberBoardsFixture[] = "forum/favorite-boards.json";
 constexpr std::size_t kDemoThreads = 45;
-constexpr std::size_t kDemoBoards = 5;
 constexpr std::size_t kDemoNews = 23;
 // The article the portal refuses to keep.
 constexpr char kRefusedNewsId[] = "1009";
@@ -53,16 +54,21 @@ void putFirst(std::vector<T>& items, const T& item, Same same) {
 MemberFavourites::MemberFavourites(const DemoCatalogue& catalogue, std::string fixturesDir)
     : catalogue_(catalogue), fixturesDir_(std::move(fixturesDir)) {}
 
-std::vector<MemberFavourites::Board> MemberFavourites::hubBoards() const {
-  std::ifstream in(fixturesDir_ + "/" + kHubBoardsFixture, std::ios::binary);
+std::vector<MemberFavourites::Board> MemberFavourites::recordedBoards(const std::string& uid) const {
+  std::ifstream in(fixturesDir_ + "/" + kMemberBoardsFixture, std::ios::binary);
   std::stringstream bytes;
   bytes << in.rdbuf();
   std::vector<Board> boards;
-  auto answer = platform::parseJson(bytes.str());
-  if (!answer) return boards;
-  auto inner = platform::parseJson(platform::plainTextOf(*answer, "msg"));
-  if (!inner || !inner->is_array()) return boards;
-  for (const auto& board : *inner) boards.push_back({platform::plainTextOf(board, "fid"), platform::plainTextOf(board, "name")});
+  auto records = platform::parseJson(bytes.str());
+  if (!records) return boards;
+  for (const auto& record : platform::valueFor(*records, "members")) {
+    if (platform::plainTextOf(record, "uid") != uid) continue;
+    // Names come from the board directory, so the favourites read as the boards they open.
+    for (const auto& fid : platform::valueFor(record, "fids")) {
+      if (const auto* board = catalogue_.board(platform::plainTextOf(fid)))
+        boards.push_back({board->id, board->name});
+    }
+  }
   return boards;
 }
 
@@ -73,15 +79,13 @@ MemberFavourites::Kept& MemberFavourites::keptFor(const std::string& uid) {
   if (uid == kDemoFavouritesMember) {
     const auto& hot = catalogue_.hotThreads();
     kept.threads.assign(hot.begin(), hot.begin() + static_cast<std::ptrdiff_t>(std::min(kDemoThreads, hot.size())));
-    kept.boards = hubBoards();
-    kept.boards.resize(std::min(kDemoBoards, kept.boards.size()));
     for (const auto& article : catalogue_.articles()) {
       if (kept.news.size() == kDemoNews) break;
       kept.news.push_back(article.id);
     }
-  } else {
-    kept.boards = hubBoards();
   }
+  // The hub and the favourites page both list these: one set a member.
+  kept.boards = recordedBoards(uid);
   return kept_.emplace(uid, std::move(kept)).first->second;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // The members' favourite threads, boards and articles on the demo portal:
 // lists paged by "offset" and "limit", adds and deletes that change them, for
-// the life of the process. The demo member 10001 starts with 45 threads, 5
-// boards and 23 articles; every other member with no threads or articles and
-// the hub's seven boards, as the portal's board list has always answered.
+// the life of the process. The demo member 10001 starts with 45 threads and
+// 23 articles, every other member with none; a member starts with the boards
+// its record in forum/favorite-boards.json names, none without one. The hub's
+// favourite boards and the favourites page ask the same list.
 // Thread-safe.
 #include <map>
 #include <mutex>
@@ -45,7 +46,7 @@ class MemberFavourites {
   PortalAnswer threadsAndBoards(const ReceivedRequest& request);
   PortalAnswer newsList(const ReceivedRequest& request);
   PortalAnswer newsChange(const ReceivedRequest& request);
-  std::vector<Board> hubBoards() const;
+  std::vector<Board> recordedBoards(const std::string& uid) const;
 
   const DemoCatalogue& catalogue_;
   std::string fixturesDir_;

@@ -11,6 +11,7 @@
 #include "portal/DemoCatalogue.h"
 #include "portal/DemoContent.h"
 #include "portal/DemoPortal.h"
+#include "portal/MemberFavourites.h"
 
 namespace vorn::test {
 namespace {
@@ -52,8 +53,8 @@ TEST_F(DemoPortalWalkTest, NewsAnArticleAndItsComments) {
 }
 
 TEST_F(DemoPortalWalkTest, TheHubABoardAThreadAndItsSecondPage) {
-  // A board of the signed-in member's hub.
-  const auto* board = catalogue().board("13");
+  // A board of the signed-in member's hub: one the demo member keeps among its favourites.
+  const auto* board = catalogue().board("15");
   ASSERT_TRUE(board);
   // The first of the board's first rows with three pages or more.
   std::optional<portal::DemoThread> thread;
@@ -65,10 +66,11 @@ TEST_F(DemoPortalWalkTest, TheHubABoardAThreadAndItsSecondPage) {
   const std::string pages = std::to_string((thread->floors.size() + 9) / 10);
   const std::string script =
       returningVisitor() +
-      "defaults-set UserLoginInfo {\"status\": \"1\", \"uid\": \"42\", \"CookieId\": \"c0ffee\"}\n" + kLaunchToHome +
+      "defaults-set UserLoginInfo {\"status\": \"1\", \"uid\": \"" + std::string(portal::kDemoFavouritesMember) +
+      "\", \"CookieId\": \"c0ffee\"}\n" + kLaunchToHome +
       "tap #103\nwait 0.6\nsettle\nexpect-screen ForumViewController\n"
       "tap " + inQuotes(board->name) + "\nwait 0.6\nsettle\nexpect-screen PostListViewController\n"
-      "expect-request /bbs/iphone5/bbsGetPostsByForumId.php {\"forumId\": \"13\", \"offset\": \"0\"}\n"
+      "expect-request /bbs/iphone5/bbsGetPostsByForumId.php {\"forumId\": \"15\", \"offset\": \"0\"}\n"
       "tap " + inQuotes(thread->title) + "\nwait 0.6\nsettle\nwait 0.2\n"
       "expect-screen PostContentViewController\n"
       "expect-request /bbs/iphone5/bbsGetPostsPageNum.php {\"tid\": \"" + thread->id + "\"}\n"

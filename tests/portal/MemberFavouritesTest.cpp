@@ -49,8 +49,8 @@ TEST_F(MemberFavouritesTest, TheDemoMemberHasPagesOfFavouritesAndAnotherMemberNo
   EXPECT_EQ(news(portal::kDemoFavouritesMember, 20), 3u);
   EXPECT_EQ(threads("10002", 0), 0u);
   EXPECT_EQ(news("10002", 0), 0u);
-  // Another member's boards are the hub's seven, as the board list has always answered.
-  EXPECT_EQ(boards("10002"), 7u);
+  // Another member keeps no boards either until adding one: the hub shows the favourites page's list.
+  EXPECT_EQ(boards("10002"), 0u);
 }
 
 TEST_F(MemberFavouritesTest, AddsAndDeletesChangeTheLists) {

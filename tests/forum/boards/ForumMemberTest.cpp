@@ -197,7 +197,7 @@ TEST_F(ForumMemberTest, LoginReportOnEachTab) {
     EXPECT_EQ(portal().requestsTo(kFavoritesApiPath).size() > favourites, c.favouritesReloaded);
     if (c.favouritesReloaded) {
       EXPECT_EQ(portal().requestsTo(kFavoritesApiPath).back().param("action"), "view_forums");
-      EXPECT_EQ(hub->forumFavoriteArr().size(), 7u) << "the demo member's boards";
+      EXPECT_TRUE(hub->forumFavoriteArr().empty()) << "the member's own boards, none kept yet";
     }
     EXPECT_TRUE(hub->userICInfoView()->isHidden());
     hub.reset();

@@ -189,7 +189,7 @@ TEST_F(PostContentCommandsTest, TheFloorReplyNamesTheLinksOwnMemberOrNobody) {
     EXPECT_EQ(composer->author(), c.author);
     EXPECT_EQ(composer->replyType(), 2u);
     EXPECT_EQ(composer->post_link(), at(c.link));
-    EXPECT_EQ(composer->forumId(), "88");
+    EXPECT_EQ(composer->forumId(), "12");
     // Without a member's name the reply reads as one to the thread starter.
     EXPECT_EQ(composer->placeholderText(),
               *c.author ? std::string("回复") + c.author + "：" : std::string(kReplyThreadPlaceholder));

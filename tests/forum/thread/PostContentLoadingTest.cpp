@@ -72,7 +72,7 @@ TEST_F(ThreadPageTest, OpeningAsksThePageInformationThenShowsThePortalsPage) {
   EXPECT_TRUE(platform::hasPrefix(thread->webView()->baseURL(), threadLink(kThreadId) + "&p=1&type=0"));
   EXPECT_EQ(thread->pageTitle()->text(), "1/3");
   EXPECT_EQ(thread->pageSelectionPageShowLbl()->text(), "1/3");
-  EXPECT_EQ(thread->tId(), "88");
+  EXPECT_EQ(thread->tId(), "12");
   EXPECT_EQ(thread->shareAuthor(), "川西老王");
   EXPECT_EQ(thread->photos().size(), 3u);
   for (const auto& control : thread->pageControls()) EXPECT_TRUE(control->isEnabled());
@@ -177,13 +177,13 @@ TEST_F(ThreadPageTest, AReplyToThisThreadReloadsTheLastPageAndOthersChangeNothin
     result["fid"] = fid;
     return result;
   };
-  center.post(kSendPostSuccessNotification, reply("2002", "88"));
+  center.post(kSendPostSuccessNotification, reply("2002", "12"));
   center.post(kSendPostSuccessNotification, reply(kThreadId, "89"));
   runFor(1.0);
   EXPECT_EQ(portal().requestsTo(kPostsPageNumPath).size(), 1u);
   EXPECT_EQ(thread->current_page(), 1);
 
-  center.post(kSendPostSuccessNotification, reply(kThreadId, "88"));
+  center.post(kSendPostSuccessNotification, reply(kThreadId, "12"));
   ASSERT_TRUE(runUntil([&] { return portal().requestsTo("/bbs/bbs_iphone_5.php").size() == pagesBefore + 1; }));
   ASSERT_TRUE(waitForPage(thread));
   EXPECT_EQ(thread->current_page(), 3);
