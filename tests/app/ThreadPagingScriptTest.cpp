@@ -6,6 +6,7 @@
 #include <string>
 
 #include "VornRunFixture.h"
+#include "portal/MemberFavourites.h"
 
 namespace vorn::test {
 namespace {
@@ -15,7 +16,9 @@ class ThreadPagingScriptTest : public VornRunFixture {};
 TEST_F(ThreadPagingScriptTest, AReaderSwitchesTheBoardsListTypeAndTurnsAThreadsPages) {
   const std::string script =
       returningVisitor() +
-      "defaults-set UserLoginInfo {\"status\": \"1\", \"uid\": \"42\", \"CookieId\": \"c0ffee\"}\n" + kLaunchToHome +
+      // The demo member keeps 奥迪A4L论坛 among the favourite boards its hub shows.
+      "defaults-set UserLoginInfo {\"status\": \"1\", \"uid\": \"" + std::string(portal::kDemoFavouritesMember) +
+      "\", \"CookieId\": \"c0ffee\"}\n" + kLaunchToHome +
       "tap #103\nwait 0.6\nsettle\nexpect-screen ForumViewController\n"
       "tap \"奥迪A4L论坛\"\nwait 0.6\nsettle\nexpect-screen PostListViewController\nexpect-text \"1/3\"\n"
       // The list-type menu.

@@ -62,7 +62,7 @@ TEST_F(ThreadScriptTest, ASignedInMemberSignsUpForAnActivityFromTheThread) {
       "tap-link \"快速报名\"\nwait 0.6\nexpect-screen ActivityToSignUpViewController\nexpect-text \"活动报名\"\n"
       "tap \"1人\"\nwait 0.5\ntap \"3人\"\nwait 0.5\nexpect-text \"3人\"\n"
       "tap \"提    交\"\nwait 0.2\nsettle\nexpect-text \"报名成功\"\n"
-      "expect-request /bbs/iphone5/activity_api.php {\"peopleNumber\": \"3\", \"tid\": \"2002\", \"fid\": \"88\"}\n"
+      "expect-request /bbs/iphone5/activity_api.php {\"peopleNumber\": \"3\", \"tid\": \"2002\", \"fid\": \"201\"}\n"
       "wait 2.5\nsettle\nexpect-screen PostContentViewController\n";
   auto run = runScript(script);
   ASSERT_EQ(run.status, 0) << run.err;

@@ -1,7 +1,7 @@
 // The demo portal agrees with itself across its services: a board has one name
 // wherever it is listed, the hub's favourite boards are the member's own
 // favourites (none for a member who kept none), and every thread a list names
-// opens a page of that title on the board the list gave.
+// opens a page of that title, by that author, on the board the list gave.
 #include <httplib.h>
 
 #include <filesystem>
@@ -129,9 +129,9 @@ TEST_F(PortalRecordsAgreeTest, AMembersFavouriteBoardsAreTheirOwnAndFollowWhatTh
   EXPECT_EQ(idsOf(favouriteBoards("10002")), std::vector<std::string>{"36"});
 }
 
-// A thread row of a hand-written list: where it was found, its title and the board the row names.
+// A thread row of a hand-written list: where it was found, its title, and the board and author the row names.
 struct ListedThread {
-  std::string file, title, board;
+  std::string file, title, board, author;
 };
 
 void collectThreadRows(const Value& value, const std::string& file, std::map<std::string, std::vector<ListedThread>>& rows) {
@@ -140,7 +140,9 @@ void collectThreadRows(const Value& value, const std::string& file, std::map<std
     if (tid.empty()) tid = platform::plainTextOf(value, "postId");
     std::string title = platform::plainTextOf(value, "title");
     if (title.empty()) title = platform::plainTextOf(value, "postTitle");
-    if (!tid.empty() && !title.empty()) rows[tid].push_back({file, title, platform::plainTextOf(value, "fname")});
+    if (!tid.empty() && !title.empty()) {
+      rows[tid].push_back({file, title, platform::plainTextOf(value, "fname"), platform::plainTextOf(value, "author")});
+    }
     for (const auto& [key, child] : value.items()) collectThreadRows(child, file, rows);
   } else if (platform::isArray(value)) {
     for (const auto& child : value) collectThreadRows(child, file, rows);
@@ -152,7 +154,7 @@ std::string pageTitle(const std::string& html) {
   return std::regex_search(html, m, std::regex("<title>([^<]*)</title>")) ? m[1].str() : std::string();
 }
 
-TEST_F(PortalRecordsAgreeTest, EveryThreadAHandWrittenListNamesOpensWithThatTitleOnThatBoard) {
+TEST_F(PortalRecordsAgreeTest, EveryThreadAHandWrittenListNamesOpensWithThatTitleAuthorAndBoard) {
   std::map<std::string, std::vector<ListedThread>> rows;
   const std::filesystem::path fixtures(portal().fixturesDir());
   for (const auto& entry : std::filesystem::recursive_directory_iterator(fixtures)) {
@@ -174,6 +176,9 @@ TEST_F(PortalRecordsAgreeTest, EveryThreadAHandWrittenListNamesOpensWithThatTitl
     EXPECT_EQ(platform::plainTextOf(info, "viewTitle"), listed.front().title);
     EXPECT_EQ(pageTitle(body(std::string(kThreadPagePath) + "?tid=" + tid)), listed.front().title);
     for (const auto& row : listed) {
+      if (!row.author.empty()) {
+        EXPECT_EQ(platform::plainTextOf(info, "author"), row.author) << row.file;
+      }
       if (row.board.empty()) continue;
       auto board = boardIds.find(row.board);
       ASSERT_NE(board, boardIds.end()) << row.file << " names the board " << row.board << ", which the directory does not hold";
