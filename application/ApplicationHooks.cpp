@@ -21,12 +21,14 @@
 #include "forum/boards/PostListViewController.h"
 #include "forum/thread/PostContentViewController.h"
 #include "home/NewFeaturesView.h"
+#include "net/PortalHosts.h"
 #include "net/Vorn5APIClient.h"
 #include "net/ZorbHTTPClient.h"
 #include "net/ZorbNetworking.h"
 #include "news/NewsCommentListViewController.h"
 #include "news/NewsContentViewController.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageDownloadCache.h"
 
 namespace vorn {
 
@@ -34,6 +36,9 @@ void installApplicationHooks() {
   ZorbHTTPClient::setCookieProvider([] { return UserData::userDataInit().getUserCookie(); });
   setNightThemeTest([] { return AppDelegate::getCurrentMode() == kThemeModeBlack; });
   Vorn5APIClient::setFailureNotice([] { AppDelegate::sharedAppDelegate()->responseNetWork(); });
+  // The demo portal takes a new port at every start: its pictures are stored
+  // by host role, so the next run finds them.
+  platform::ImageDownloadCache::sharedManager().setStoredNameOfAddress(&PortalHosts::stableAddress);
 
   CarCompareManager::setHistoryRemoval(&CarCompareHistoryHelper::removeComparedCar);
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "net/PortalHosts.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Plist.h"
 #include "platform/foundation/RunLoop.h"
@@ -105,7 +106,8 @@ bool Vorn5CacheClient::savePermCache(const platform::Value& object, std::string_
 }
 
 bool Vorn5CacheClient::saveAdCache(const platform::Bytes& picture, std::string_view pictureUrl) {
-  return saveInto(adCacheDir(), platform::dataValue(picture), convertUrlStrToSaveStr(pictureUrl));
+  return saveInto(adCacheDir(), platform::dataValue(picture),
+                  convertUrlStrToSaveStr(PortalHosts::stableAddress(pictureUrl)));
 }
 
 std::optional<platform::Bytes> Vorn5CacheClient::loadCacheWithKey(std::string_view key) const {
@@ -117,7 +119,7 @@ std::optional<platform::Bytes> Vorn5CacheClient::loadPermCacheWithKey(std::strin
 }
 
 std::optional<platform::Bytes> Vorn5CacheClient::loadAdCacheWithKey(std::string_view pictureUrl) const {
-  return loadFrom(adCacheDir(), convertUrlStrToSaveStr(pictureUrl));
+  return loadFrom(adCacheDir(), convertUrlStrToSaveStr(PortalHosts::stableAddress(pictureUrl)));
 }
 
 void Vorn5CacheClient::clearImgCache() { platform::removeItem(imgCacheDir()); }

@@ -52,6 +52,8 @@ class Vorn5CacheClient {
   // a property list. Returns whether the file now holds it.
   bool saveCache(const platform::Value& object, std::string_view key);
   bool savePermCache(const platform::Value& object, std::string_view key);
+  // An advert picture is stored under its address, a portal address by host
+  // role and path (PortalHosts::stableAddress): the next run finds it.
   bool saveAdCache(const platform::Bytes& picture, std::string_view pictureUrl);
 
   // The stored bytes; nullopt when nothing is stored under the key.

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "net/BackgroundPicture.h"
+#include "net/PortalHosts.h"
 #include "net/Vorn5CacheClient.h"
 #include "net/ZorbImageRequestOperation.h"
 #include "platform/foundation/Files.h"
@@ -95,8 +96,11 @@ bool isWebAddress(const std::string& url) {
   return scheme == "http" || scheme == "https";
 }
 
+// A portal address names its file by host role and path, so that the next run,
+// whose demo portal answers at another port, finds the picture.
 std::optional<std::string> imageFilePath(const std::string& folderPath, std::string_view imageName) {
-  const auto name = platform::safeFileName(Vorn5CacheClient::convertUrlStrToSaveStr(imageName));
+  const auto name =
+      platform::safeFileName(Vorn5CacheClient::convertUrlStrToSaveStr(PortalHosts::stableAddress(imageName)));
   if (!name) return std::nullopt;
   return platform::joinPath(folderPath, *name);
 }

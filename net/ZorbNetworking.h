@@ -47,7 +47,8 @@ platform::net::HttpRequest pictureRequestWithURL(const std::string& url);
 // the view). With `loadCache` a stored file answers (no request) once it is
 // read and decoded; otherwise, or when it does not decode, the picture is
 // downloaded; the downloaded picture is stored under the request's
-// address, or under `AnotherKey` when `loadCache` is set and a key is given.
+// address, or under `AnotherKey` when `loadCache` is set and a key is given (a
+// portal address by host role and path, see PortalHosts::stableAddress).
 // With a success callback the caller sets the picture itself; without one the
 // loader does. Only http and https addresses are fetched; any other fails.
 void setImageWithURLRequest(const std::shared_ptr<platform::ImageView>& view, platform::net::HttpRequest request,

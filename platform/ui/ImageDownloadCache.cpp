@@ -54,8 +54,12 @@ ImageDownloadCache& ImageDownloadCache::sharedManager() {
 
 std::string ImageDownloadCache::diskCachePath() const { return joinPath(cachesDirectory(), kImageDownloadCacheFolder); }
 
+void ImageDownloadCache::setStoredNameOfAddress(std::function<std::string(const std::string&)> name) {
+  storedName_ = std::move(name);
+}
+
 std::string ImageDownloadCache::cachePathForKey(const std::string& url) const {
-  auto name = safeFileName(url);
+  auto name = safeFileName(storedName_ ? storedName_(url) : url);
   if (!name) return {};
   return joinPath(diskCachePath(), *name);
 }

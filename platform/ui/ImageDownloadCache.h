@@ -1,7 +1,8 @@
 #pragma once
 // The shared asynchronous picture downloader, with a memory cache and a disk
 // cache (files under Library/Caches/"ImageDownloadCache", one per address,
-// named by platform::safeFileName). A fetch is answered from memory, then from
+// named by platform::safeFileName of its stored name, see
+// setStoredNameOfAddress). A fetch is answered from memory, then from
 // disk, and otherwise downloaded through the HTTP layer as a picture request
 // ("Accept: image/*", never any cookie); only http and https addresses are
 // fetched. Progress reports received and expected byte counts on the main
@@ -72,6 +73,10 @@ class ImageDownloadCache {
   std::string diskCachePath() const;
   // The stored file of an address; "" when the address cannot name a file.
   std::string cachePathForKey(const std::string& url) const;
+  // Names an address's stored file by what stays the same from one run to the
+  // next (a server that takes a new port at every start is named without it);
+  // until set, by the address itself.
+  void setStoredNameOfAddress(std::function<std::string(const std::string&)> name);
 
   // Cancels every fetch and forgets the memory cache (tests; the disk stays).
   void reset();
@@ -102,6 +107,7 @@ class ImageDownloadCache {
   void startDownload(const std::string& url);
 
   std::unique_ptr<net::HttpClientLayer> client_;
+  std::function<std::string(const std::string&)> storedName_;
   std::map<std::string, std::shared_ptr<const Bytes>> memory_;
   std::vector<std::string> memoryOrder_;  // oldest first
   std::size_t memoryBytes_ = 0;

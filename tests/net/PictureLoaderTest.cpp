@@ -54,13 +54,11 @@ class PictureLoaderTest : public PortalTest {
                            });
   }
   void settle() { platform::RunLoop::main().settle(); }
-  std::string cachedFile(const char* folder, const std::string& path) {
-    return platform::joinPath(pathInCacheDirectory(folder),
-                              "img" + removeSlashes(portal().baseUrl().substr(7) + path));
-  }
-  static std::string removeSlashes(std::string text) {
-    std::erase(text, '/');
-    return "http" + text;
+  // A portal picture's file is named by its host role and path, never the port.
+  static std::string cachedFile(const char* folder, const std::string& path) {
+    std::string name = "imgcardata:" + path;
+    std::erase(name, '/');
+    return platform::joinPath(pathInCacheDirectory(folder), name);
   }
   // What a failure said, for the test's own message.
   static std::string describe(const std::optional<platform::net::HttpError>& error) {
