@@ -1,14 +1,14 @@
 #include "platform/net/HttpDate.h"
 
-#include <curl/curl.h>
-
 #include <string>
+
+#include "platform/net/CurlLibrary.h"
 
 namespace platform::net {
 
 std::optional<long long> parseHttpDate(std::string_view text) {
   const std::string owned(text);
-  const time_t when = curl_getdate(owned.c_str(), nullptr);
+  const time_t when = curlLibrary().getdate(owned.c_str(), nullptr);
   if (when == -1) return std::nullopt;
   return static_cast<long long>(when);
 }

@@ -1,25 +1,24 @@
 #include "platform/net/HttpUrl.h"
 
-#include <curl/curl.h>
-
 #include <cctype>
 #include <memory>
 
 #include "platform/net/AsciiLowercase.h"
+#include "platform/net/CurlLibrary.h"
 
 namespace platform::net {
 namespace {
 
 struct UrlDeleter {
-  void operator()(CURLU* u) const { curl_url_cleanup(u); }
+  void operator()(CURLU* u) const { curlLibrary().url_cleanup(u); }
 };
 struct PartDeleter {
-  void operator()(char* p) const { curl_free(p); }
+  void operator()(char* p) const { curlLibrary().free(p); }
 };
 
 std::string part(CURLU* u, CURLUPart which, unsigned flags = 0) {
   char* raw = nullptr;
-  if (curl_url_get(u, which, &raw, flags) != CURLUE_OK || !raw) return {};
+  if (curlLibrary().url_get(u, which, &raw, flags) != CURLUE_OK || !raw) return {};
   std::unique_ptr<char, PartDeleter> owned(raw);
   return std::string(raw);
 }
@@ -27,10 +26,10 @@ std::string part(CURLU* u, CURLUPart which, unsigned flags = 0) {
 }  // namespace
 
 std::optional<HttpUrl> HttpUrl::parse(const std::string& text) {
-  std::unique_ptr<CURLU, UrlDeleter> u(curl_url());
+  std::unique_ptr<CURLU, UrlDeleter> u(curlLibrary().url());
   if (!u) return std::nullopt;
   // Addresses from answers may hold spaces or CJK text; take them as given.
-  if (curl_url_set(u.get(), CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME | CURLU_ALLOW_SPACE) !=
+  if (curlLibrary().url_set(u.get(), CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME | CURLU_ALLOW_SPACE) !=
       CURLUE_OK) {
     return std::nullopt;
   }
@@ -50,10 +49,10 @@ std::optional<HttpUrl> HttpUrl::parse(const std::string& text) {
 }
 
 std::string HttpUrl::resolve(const std::string& base, const std::string& reference) {
-  std::unique_ptr<CURLU, UrlDeleter> u(curl_url());
+  std::unique_ptr<CURLU, UrlDeleter> u(curlLibrary().url());
   if (!u) return reference;
-  if (curl_url_set(u.get(), CURLUPART_URL, base.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) return reference;
-  if (curl_url_set(u.get(), CURLUPART_URL, reference.c_str(), CURLU_NON_SUPPORT_SCHEME | CURLU_ALLOW_SPACE) !=
+  if (curlLibrary().url_set(u.get(), CURLUPART_URL, base.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) return reference;
+  if (curlLibrary().url_set(u.get(), CURLUPART_URL, reference.c_str(), CURLU_NON_SUPPORT_SCHEME | CURLU_ALLOW_SPACE) !=
       CURLUE_OK) {
     return reference;
   }

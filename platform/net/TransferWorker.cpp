@@ -1,6 +1,5 @@
 #include "platform/net/TransferWorker.h"
 
-#include <curl/curl.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -16,6 +15,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
+#include "platform/net/CurlLibrary.h"
 #include "platform/net/HttpUrl.h"
 #include "platform/net/RequestLog.h"
 
@@ -38,19 +38,14 @@ std::string certificateAuthorities() {
   return authoritiesFile;
 }
 
-void initCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 // The authorities' file libcurl was built to trust (nullptr: its own default).
 const char* systemAuthorities() {
   static const std::string file = [] {
-    CURL* probe = curl_easy_init();
+    CURL* probe = curlLibrary().easy_init();
     char* path = nullptr;
-    if (probe) curl_easy_getinfo(probe, CURLINFO_CAINFO, &path);
+    if (probe) curlLibrary().easy_getinfo(probe, CURLINFO_CAINFO, &path);
     std::string found = path ? path : "";
-    if (probe) curl_easy_cleanup(probe);
+    if (probe) curlLibrary().easy_cleanup(probe);
     return found;
   }();
   return file.empty() ? nullptr : file.c_str();
@@ -106,7 +101,7 @@ TransferError transferErrorFor(CURLcode code) {
 }
 
 std::string messageFor(CURLcode code, const char* errorText) {
-  std::string text = errorText[0] ? errorText : curl_easy_strerror(code);
+  std::string text = errorText[0] ? errorText : curlLibrary().easy_strerror(code);
   switch (code) {
     case CURLE_PEER_FAILED_VERIFICATION:
       return "the server's certificate is not trusted for its address: " + text;
@@ -210,8 +205,8 @@ struct TransferWorker::Engine::Transfer {
   std::string refusal;
 
   ~Transfer() {
-    if (easy) curl_easy_cleanup(easy);
-    if (headerList) curl_slist_free_all(headerList);
+    if (easy) curlLibrary().easy_cleanup(easy);
+    if (headerList) curlLibrary().slist_free_all(headerList);
   }
 
   // Bytes after decoding: a compressed answer is counted as it inflates.
@@ -267,7 +262,7 @@ struct TransferWorker::Engine::Transfer {
     hop.redirectHop = t->headerBlocksSent - 1;
     hop.method = lines.front().substr(0, lines.front().find(' '));
     char* effective = nullptr;
-    curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective);
+    curlLibrary().easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective);
     hop.url = effective ? effective : "";
     for (std::size_t i = 1; i < lines.size(); ++i) {
       const auto colon = lines[i].find(':');
@@ -314,8 +309,8 @@ struct TransferWorker::Engine::Transfer {
 
 TransferWorker::Engine::~Engine() {
   transfers.clear();
-  for (CURL* easy : idle) curl_easy_cleanup(easy);
-  if (multi) curl_multi_cleanup(multi);
+  for (CURL* easy : idle) curlLibrary().easy_cleanup(easy);
+  if (multi) curlLibrary().multi_cleanup(multi);
   if (wakeFd >= 0) ::close(wakeFd);
 }
 
@@ -337,13 +332,14 @@ int TransferWorker::Engine::onTimer(CURLM*, long timeoutMs, void* self) {
 
 bool TransferWorker::Engine::begin(std::uint64_t id, std::shared_ptr<const HttpRequest> request, double realTimeout,
                                bool reportProgress) {
+  const CurlLibrary& curl = curlLibrary();
   auto t = std::make_unique<Transfer>();
   t->engine = this;
   t->id = id;
   t->request = std::move(request);
   const bool fresh = idle.empty();
   if (fresh) {
-    t->easy = curl_easy_init();
+    t->easy = curl.easy_init();
   } else {
     t->easy = idle.back();
     idle.pop_back();
@@ -360,57 +356,57 @@ bool TransferWorker::Engine::begin(std::uint64_t id, std::shared_ptr<const HttpR
   const HttpRequest& req = *t->request;
   if (fresh) {
     // What every transfer asks alike, set once per handle.
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
-    curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    curl.easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
+    curl.easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
+    curl.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl.easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
     // Large answers arrive in fewer reads, so in fewer turns of the thread that serves them.
-    curl_easy_setopt(e, CURLOPT_BUFFERSIZE, kReadBufferBytes);
+    curl.easy_setopt(e, CURLOPT_BUFFERSIZE, kReadBufferBytes);
   }
   // A kept handle comes back as its last transfer left it (resetting it and
   // setting it up anew costs a loopback request a tenth of its time): every
   // option a transfer may set differently is set here, on every transfer.
-  curl_easy_setopt(e, CURLOPT_URL, req.url.c_str());
-  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-  curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+  curl.easy_setopt(e, CURLOPT_URL, req.url.c_str());
+  curl.easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText);
+  curl.easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+  curl.easy_setopt(e, CURLOPT_HEADERDATA, t.get());
   const bool logged = hasRequestLogger();
-  curl_easy_setopt(e, CURLOPT_DEBUGFUNCTION, logged ? &Transfer::onDebug : nullptr);
-  curl_easy_setopt(e, CURLOPT_DEBUGDATA, logged ? t.get() : nullptr);
-  curl_easy_setopt(e, CURLOPT_VERBOSE, logged ? 1L : 0L);  // the debug function sees what went out; nothing is printed
+  curl.easy_setopt(e, CURLOPT_DEBUGFUNCTION, logged ? &Transfer::onDebug : nullptr);
+  curl.easy_setopt(e, CURLOPT_DEBUGDATA, logged ? t.get() : nullptr);
+  curl.easy_setopt(e, CURLOPT_VERBOSE, logged ? 1L : 0L);  // the debug function sees what went out; nothing is printed
   t->reportsProgress = reportProgress && progress;
-  curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, t->reportsProgress ? &Transfer::onProgress : nullptr);
-  curl_easy_setopt(e, CURLOPT_XFERINFODATA, t->reportsProgress ? t.get() : nullptr);
-  curl_easy_setopt(e, CURLOPT_NOPROGRESS, t->reportsProgress ? 0L : 1L);
-  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, realTimeout > 0 ? static_cast<long>(realTimeout * 1000) : 0L);
+  curl.easy_setopt(e, CURLOPT_XFERINFOFUNCTION, t->reportsProgress ? &Transfer::onProgress : nullptr);
+  curl.easy_setopt(e, CURLOPT_XFERINFODATA, t->reportsProgress ? t.get() : nullptr);
+  curl.easy_setopt(e, CURLOPT_NOPROGRESS, t->reportsProgress ? 0L : 1L);
+  curl.easy_setopt(e, CURLOPT_TIMEOUT_MS, realTimeout > 0 ? static_cast<long>(realTimeout * 1000) : 0L);
   // The demo portal and any loopback address are reached directly, whatever proxy the environment names.
-  curl_easy_setopt(e, CURLOPT_NOPROXY, isLoopbackAddress(req.url) ? "*" : static_cast<const char*>(nullptr));
+  curl.easy_setopt(e, CURLOPT_NOPROXY, isLoopbackAddress(req.url) ? "*" : static_cast<const char*>(nullptr));
   // A request that changes something on the server goes out on a new
   // connection: were a kept one closed by the server meanwhile, curl would send
   // it again, and the server might act on it twice.
-  curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, req.method == "GET" || req.method == "HEAD" ? 0L : 1L);
+  curl.easy_setopt(e, CURLOPT_FRESH_CONNECT, req.method == "GET" || req.method == "HEAD" ? 0L : 1L);
   const std::string authorities = certificateAuthorities();
-  curl_easy_setopt(e, CURLOPT_CAINFO, authorities.empty() ? systemAuthorities() : authorities.c_str());
+  curl.easy_setopt(e, CURLOPT_CAINFO, authorities.empty() ? systemAuthorities() : authorities.c_str());
 
   // Naming a body makes curl's method POST: the body is let go first, and
   // HTTPGET then sets the method back to a GET that reads the answer's body.
-  curl_easy_setopt(e, CURLOPT_POSTFIELDS, static_cast<const char*>(nullptr));
-  curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(-1));
-  curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, static_cast<const char*>(nullptr));
-  curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+  curl.easy_setopt(e, CURLOPT_POSTFIELDS, static_cast<const char*>(nullptr));
+  curl.easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(-1));
+  curl.easy_setopt(e, CURLOPT_CUSTOMREQUEST, static_cast<const char*>(nullptr));
+  curl.easy_setopt(e, CURLOPT_HTTPGET, 1L);
   if (req.method == "HEAD") {
-    curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+    curl.easy_setopt(e, CURLOPT_NOBODY, 1L);
   } else if (req.method != "GET") {
     if (req.method == "POST" || !req.body.empty()) {
-      curl_easy_setopt(e, CURLOPT_POST, 1L);
-      curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(req.body.size()));
-      curl_easy_setopt(e, CURLOPT_POSTFIELDS, req.body.data());
+      curl.easy_setopt(e, CURLOPT_POST, 1L);
+      curl.easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(req.body.size()));
+      curl.easy_setopt(e, CURLOPT_POSTFIELDS, req.body.data());
     }
-    if (req.method != "POST") curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, req.method.c_str());
+    if (req.method != "POST") curl.easy_setopt(e, CURLOPT_CUSTOMREQUEST, req.method.c_str());
   }
 
   std::string line;
@@ -423,15 +419,15 @@ bool TransferWorker::Engine::begin(std::uint64_t id, std::shared_ptr<const HttpR
       line += ": ";
       line += value;
     }
-    t->headerList = curl_slist_append(t->headerList, line.c_str());
+    t->headerList = curl.slist_append(t->headerList, line.c_str());
   }
   // curl would otherwise add its own: a form type the sender did not choose, and a
   // "100-continue" round trip before larger bodies.
-  if (!req.headers.has("Content-Type")) t->headerList = curl_slist_append(t->headerList, "Content-Type:");
-  if (!req.headers.has("Expect")) t->headerList = curl_slist_append(t->headerList, "Expect:");
-  curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headerList);
+  if (!req.headers.has("Content-Type")) t->headerList = curl.slist_append(t->headerList, "Content-Type:");
+  if (!req.headers.has("Expect")) t->headerList = curl.slist_append(t->headerList, "Expect:");
+  curl.easy_setopt(e, CURLOPT_HTTPHEADER, t->headerList);
 
-  curl_multi_add_handle(multi, e);
+  curl.multi_add_handle(multi, e);
   byHandle[e] = id;
   transfers[id] = std::move(t);
   return true;
@@ -441,15 +437,15 @@ void TransferWorker::Engine::drop(std::uint64_t id) {
   auto it = transfers.find(id);
   if (it == transfers.end()) return;
   CURL* easy = it->second->easy;
-  curl_multi_remove_handle(multi, easy);
+  curlLibrary().multi_remove_handle(multi, easy);
   byHandle.erase(easy);
   if (idle.size() < kIdleHandles) {
     // The next transfer sets every option anew; until then nothing on the
     // handle points into the transfer that ends here, should curl write an
     // error or a debug line while the handle waits or is freed.
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, static_cast<char*>(nullptr));
-    curl_easy_setopt(easy, CURLOPT_VERBOSE, 0L);
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
+    curlLibrary().easy_setopt(easy, CURLOPT_ERRORBUFFER, static_cast<char*>(nullptr));
+    curlLibrary().easy_setopt(easy, CURLOPT_VERBOSE, 0L);
+    curlLibrary().easy_setopt(easy, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
     idle.push_back(easy);
     it->second->easy = nullptr;
   }
@@ -460,14 +456,14 @@ void TransferWorker::Engine::runTimerIfDue() {
   if (!timerSet || Clock::now() < timerDue) return;
   timerSet = false;
   int running = 0;
-  curl_multi_socket_action(multi, CURL_SOCKET_TIMEOUT, 0, &running);
+  curlLibrary().multi_socket_action(multi, CURL_SOCKET_TIMEOUT, 0, &running);
 }
 
 void TransferWorker::Engine::serve(const pollfd* fds, std::size_t count) {
   int running = 0;
   for (std::size_t i = 0; i < count; ++i) {
     if (!fds[i].revents || !sockets.count(fds[i].fd)) continue;  // quiet, or no longer curl's
-    curl_multi_socket_action(multi, fds[i].fd, curlEventsFor(fds[i].revents), &running);
+    curlLibrary().multi_socket_action(multi, fds[i].fd, curlEventsFor(fds[i].revents), &running);
   }
   runTimerIfDue();
   collectFinished();
@@ -475,7 +471,7 @@ void TransferWorker::Engine::serve(const pollfd* fds, std::size_t count) {
 
 void TransferWorker::Engine::collectFinished() {
   int queued = 0;
-  while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+  while (CURLMsg* msg = curlLibrary().multi_info_read(multi, &queued)) {
     if (msg->msg != CURLMSG_DONE) continue;
     auto h = byHandle.find(msg->easy_handle);
     if (h == byHandle.end()) continue;
@@ -496,9 +492,9 @@ void TransferWorker::Engine::collectFinished() {
       if (r.error != TransferError::None) r.errorMessage = messageFor(msg->data.result, t.errorText);
     }
     long status = 0;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    curlLibrary().easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
     char* effective = nullptr;
-    curl_easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &effective);
+    curlLibrary().easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &effective);
     r.response = std::move(t.response);
     r.response.status = static_cast<int>(status);
     r.response.url = effective ? effective : t.request->url;
@@ -533,7 +529,7 @@ bool TransferWorker::Engine::wantsWrite(std::uint64_t id) const {
   auto it = transfers.find(id);
   if (it != transfers.end()) {
     long sent = 0;
-    curl_easy_getinfo(it->second->easy, CURLINFO_REQUEST_SIZE, &sent);
+    curlLibrary().easy_getinfo(it->second->easy, CURLINFO_REQUEST_SIZE, &sent);
     if (sent == 0) return true;  // resolving or connecting
   }
   for (const auto& [fd, what] : sockets) {
@@ -704,13 +700,13 @@ void TransferWorker::Engine::stop() {
 
 TransferWorker::TransferWorker(std::function<void(TransferResult)> done, ProgressReport progress)
     : engine_(std::make_shared<Engine>(std::move(done), std::move(progress))) {
-  initCurlOnce();
+  const CurlLibrary& curl = curlLibrary();
   engine_->wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-  engine_->multi = curl_multi_init();
-  curl_multi_setopt(engine_->multi, CURLMOPT_SOCKETFUNCTION, &Engine::onSocket);
-  curl_multi_setopt(engine_->multi, CURLMOPT_SOCKETDATA, engine_.get());
-  curl_multi_setopt(engine_->multi, CURLMOPT_TIMERFUNCTION, &Engine::onTimer);
-  curl_multi_setopt(engine_->multi, CURLMOPT_TIMERDATA, engine_.get());
+  engine_->multi = curl.multi_init();
+  curl.multi_setopt(engine_->multi, CURLMOPT_SOCKETFUNCTION, &Engine::onSocket);
+  curl.multi_setopt(engine_->multi, CURLMOPT_SOCKETDATA, engine_.get());
+  curl.multi_setopt(engine_->multi, CURLMOPT_TIMERFUNCTION, &Engine::onTimer);
+  curl.multi_setopt(engine_->multi, CURLMOPT_TIMERDATA, engine_.get());
   RunLoop::main().addIoSource(engine_);
   thread_ = std::thread([engine = engine_.get()] { engine->run(); });
 }
@@ -726,7 +722,7 @@ TransferWorker::~TransferWorker() {
   std::vector<Engine::Event> pending;
   {
     std::lock_guard lock(engine_->mutex);
-    for (auto& [id, t] : engine_->transfers) curl_multi_remove_handle(engine_->multi, t->easy);
+    for (auto& [id, t] : engine_->transfers) curlLibrary().multi_remove_handle(engine_->multi, t->easy);
     transfers.swap(engine_->transfers);
     pending.swap(engine_->pending);
     engine_->byHandle.clear();

@@ -295,7 +295,9 @@ TEST_F(ShellTest, TheClientMapsNoPortalServer) {
   ClientAwaitingItsScript client(dir_);
   ASSERT_TRUE(client.waitUntilItReads());
   const std::string maps = "/proc/" + std::to_string(client.pid()) + "/maps";
-  EXPECT_EQ(mappedLibraries("libcurl.so", maps).size(), 1u);
+  // libcurl loads on a thread of its own from the start.
+  EXPECT_TRUE(pollOtherProcess([&] { return mappedLibraries("libcurl.so", maps).size() == 1u; }))
+      << "libcurl never loaded";
   for (const char* library : {"libcpp-httplib", "libvorn_portal.so"})
     EXPECT_EQ(mappedLibraries(library, maps), std::vector<std::string>()) << library;
   EXPECT_EQ(client.finish("wait 0.1\n"), 0);

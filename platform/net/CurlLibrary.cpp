@@ -1,0 +1,108 @@
+#include "platform/net/CurlLibrary.h"
+
+#include <dlfcn.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace platform::net {
+namespace {
+
+// The runtime's names, as distributions install it (no development files needed).
+constexpr const char* kCurlNames[] = {"libcurl.so.4", "libcurl.so"};
+
+std::atomic<const CurlLibrary*> loadedLibrary{nullptr};
+std::mutex loadMutex;
+std::condition_variable loadDone;
+bool loadStarted = false;
+
+[[noreturn]] void cannotLoad(const std::string& why) {
+  std::fprintf(stderr, "vorn: cannot load libcurl (%s)\n", why.c_str());
+  std::fflush(stderr);
+  std::_Exit(127);
+}
+
+template <typename F>
+void find(void* handle, F& slot, const char* name) {
+  slot = reinterpret_cast<F>(dlsym(handle, name));
+  if (!slot) cannotLoad(std::string("it has no ") + name);
+}
+
+const CurlLibrary* load() {
+  void* handle = nullptr;
+  for (const char* name : kCurlNames) {
+    handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+    if (handle) break;
+  }
+  if (!handle) {
+    const char* why = dlerror();
+    cannotLoad(why ? why : "not found");
+  }
+  // Kept loaded for the rest of the process.
+  static CurlLibrary curl{};
+#define VORN_CURL(name) find(handle, curl.name, "curl_" #name)
+  VORN_CURL(global_init);
+  VORN_CURL(easy_init);
+  VORN_CURL(easy_cleanup);
+  VORN_CURL(easy_setopt);
+  VORN_CURL(easy_getinfo);
+  VORN_CURL(easy_strerror);
+  VORN_CURL(multi_init);
+  VORN_CURL(multi_cleanup);
+  VORN_CURL(multi_setopt);
+  VORN_CURL(multi_add_handle);
+  VORN_CURL(multi_remove_handle);
+  VORN_CURL(multi_socket_action);
+  VORN_CURL(multi_info_read);
+  VORN_CURL(slist_append);
+  VORN_CURL(slist_free_all);
+  VORN_CURL(url);
+  VORN_CURL(url_cleanup);
+  VORN_CURL(url_get);
+  VORN_CURL(url_set);
+  VORN_CURL(free);
+  VORN_CURL(getdate);
+#undef VORN_CURL
+  // Not safe beside other calls of libcurl: made before anyone can call it.
+  curl.global_init(CURL_GLOBAL_DEFAULT);
+  return &curl;
+}
+
+void publish(const CurlLibrary* curl) {
+  {
+    std::lock_guard lock(loadMutex);
+    loadedLibrary.store(curl, std::memory_order_release);
+  }
+  loadDone.notify_all();
+}
+
+}  // namespace
+
+void startLoadingCurl() {
+  {
+    std::lock_guard lock(loadMutex);
+    if (loadStarted) return;
+    loadStarted = true;
+  }
+  std::thread([] { publish(load()); }).detach();
+}
+
+const CurlLibrary& curlLibrary() {
+  if (const CurlLibrary* curl = loadedLibrary.load(std::memory_order_acquire)) return *curl;
+  std::unique_lock lock(loadMutex);
+  if (!loadStarted) {
+    loadStarted = true;
+    lock.unlock();
+    publish(load());
+    return *loadedLibrary.load(std::memory_order_acquire);
+  }
+  loadDone.wait(lock, [] { return loadedLibrary.load(std::memory_order_acquire) != nullptr; });
+  return *loadedLibrary.load(std::memory_order_acquire);
+}
+
+}  // namespace platform::net
