@@ -7,5 +7,9 @@ int main(int argc, char** argv) {
   platform::keepFreedMemoryForReuse();
   // libcurl loads while the first screen is laid out.
   platform::net::startLoadingCurl();
-  return vorn::shell::main(argc, argv);
+  const int status = vorn::shell::main(argc, argv);
+  // A run that ends early (a refused home, an unreadable script) waits for the
+  // load, so that the process never ends while libcurl initialises.
+  platform::net::curlLibrary();
+  return status;
 }
