@@ -10,7 +10,7 @@
 #include "platform/ui/View.h"
 
 namespace platform {
-class Color;
+struct Color;
 class Label;
 class TapGestureRecognizer;
 }  // namespace platform

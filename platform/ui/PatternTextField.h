@@ -34,7 +34,9 @@ class PatternTextField : public TextField {
   // as the keyboard makes it: applied and true when the pattern (and then the
   // delegate) takes it, else refused.
   bool shouldChangeCharactersInRange(std::size_t location, std::size_t length, const std::string& replacement);
-  // Whether a whole text could still become a match.
+  // Whether a whole text could still become a match (the field's own
+  // acceptsText() still says whether it takes typed text now).
+  using TextField::acceptsText;
   bool acceptsText(const std::string& text) const;
 
   int currentTpye() const { return currentTpye_; }
