@@ -61,6 +61,8 @@ constexpr char kArticle[] =
 // virtual time move on: its usual wait, and a short one for tests whose page
 // never answers, so that they do not sit out the usual wait for nothing.
 constexpr double kUsualGrace = 2.0;
+// Real seconds a worker may take over a page of hundreds of kilobytes.
+constexpr double kLongLayoutBound = 60;
 constexpr double kShortGrace = 0.1;
 
 class WebViewLoadingTest : public vorn::test::VornTest {
@@ -245,10 +247,14 @@ TEST_F(WebViewLoadingTest, APageReplacedWhileItIsLaidOutNeverReachesTheScreen) {
 
   web->loadHTMLString("<html><head><title>New</title></head><body><p>new</p></body></html>", url("/new.html"));
   std::vector<std::string> shown;  // the titles of the documents on screen, turn by turn
-  ASSERT_TRUE(runUntil([&] {
-    if (auto document = web->documentView()->document()) shown.push_back(document->title());
-    return recorder->settled() && platform::RunLoop::main().externalWorkInFlight() == 0;
-  }));
+  // The worker lays out 400 KB under the sanitizers: on a busy machine that
+  // takes longer than the usual bound, which only guards against a hang.
+  ASSERT_TRUE(runUntil(
+      [&] {
+        if (auto document = web->documentView()->document()) shown.push_back(document->title());
+        return recorder->settled() && platform::RunLoop::main().externalWorkInFlight() == 0;
+      },
+      kLongLayoutBound));
   runUntilIdle();
   EXPECT_EQ(std::count(shown.begin(), shown.end(), "Old"), 0);
   EXPECT_EQ(recorder->calls, (std::vector<std::string>{"should", "start", "should", "fail", "start", "finish"}));
@@ -354,7 +360,7 @@ TEST_F(WebViewLoadingTest, ANewSizeIsLaidOutOnAWorkerAndASupersededOneNeverReach
       EXPECT_DOUBLE_EQ(document->layoutWidth(), 150);
     }
     return recorder->settled() && platform::RunLoop::main().externalWorkInFlight() == 0;
-  }, 60));
+  }, kLongLayoutBound));
   EXPECT_EQ(titles.back(), "Next");
   EXPECT_EQ(std::count(titles.begin(), titles.end(), "Next"), 1) << "the former page never comes back";
   EXPECT_EQ(widths->atFinish, std::vector<double>{150});
