@@ -136,7 +136,9 @@ TEST_F(ShellTest, NowSetsTheClockAWindowStartsAt) {
     ASSERT_TRUE(session.prepare(&error)) << error;
     auto& loop = platform::RunLoop::main();
     loop.useSystemClock();  // as the window does once open
-    EXPECT_NEAR(loop.now(), *platform::parseIso8601(*options.now), 5);
+    // The clock has run on since --now for as long as the session took to
+    // prepare (seconds on a busy machine): near that hour, not the day's.
+    EXPECT_NEAR(loop.now(), *platform::parseIso8601(*options.now), 60);
   }
   using namespace std::chrono;
   platform::startRealClockAt(duration<double>(system_clock::now().time_since_epoch()).count());
