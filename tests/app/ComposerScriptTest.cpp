@@ -16,19 +16,25 @@ namespace {
 
 class ComposerScriptTest : public VornRunFixture {};
 
+// A returning visitor with one kept thread in the draft box, launched and
+// signed in on the hub's member tab.
+std::string keptDraftSignedIn() {
+  return returningVisitor() +
+      "defaults-set DraftListKeyDraftListKey [{\"kTypeKey\":\"1\",\"postTitle\":\"新车提车作业\","
+      "\"postContent\":\"等了两个月终于提车了。\",\"fid\":\"12\",\"temp_id\":\"1\","
+      "\"kTimeKey\":\"2026-12-10 20:00\",\"PicData\":[]}]\n" +
+      kLaunchToHome +
+      "tap #103\nwait 0.6\nsettle\ntap \"我\"\nwait 0.5\n"
+      "tap #101\ntype \"沃恩车友\"\ntap #102\ntype \"vorn1234\"\ntap \"登  录\"\nwait 0.5\nsettle\n";
+}
+
 TEST_F(ComposerScriptTest, AKeptThreadIsEditedGivenAPhotoAndSent) {
   const std::string photo = (dir() / "photo.png").string();
   ASSERT_TRUE(platform::writeFileAtomically(
       photo, platform::Image::imageWithColor(platform::Color::rgb255(90, 160, 220), {60, 40})->pngData()));
   const std::string script =
-      returningVisitor() +
-      "defaults-set DraftListKeyDraftListKey [{\"kTypeKey\":\"1\",\"postTitle\":\"新车提车作业\","
-      "\"postContent\":\"等了两个月终于提车了。\",\"fid\":\"12\",\"temp_id\":\"1\","
-      "\"kTimeKey\":\"2026-12-10 20:00\",\"PicData\":[]}]\n" +
-      kLaunchToHome +
-      // Signed in on the hub's member tab, the drafts button opens the box.
-      "tap #103\nwait 0.6\nsettle\ntap \"我\"\nwait 0.5\n"
-      "tap #101\ntype \"沃恩车友\"\ntap #102\ntype \"vorn1234\"\ntap \"登  录\"\nwait 0.5\nsettle\n"
+      keptDraftSignedIn() +
+      // The drafts button of the hub's member tab opens the box.
       "photo-add \"" + photo + "\"\n"
       "tap @94,253\nwait 0.6\nsettle\nexpect-screen DraftBoxController\n"
       "tap \"新车提车作业\"\nwait 0.5\ntap \"编辑\"\nwait 0.8\nsettle\n"
@@ -60,13 +66,7 @@ TEST_F(ComposerScriptTest, AKeptThreadIsEditedGivenAPhotoAndSent) {
 // not a step later, and not before.
 TEST_F(ComposerScriptTest, TheAutosaveNoticeShowsTwentySecondsAfterTheFirstKeystroke) {
   const std::string opened =
-      returningVisitor() +
-      "defaults-set DraftListKeyDraftListKey [{\"kTypeKey\":\"1\",\"postTitle\":\"新车提车作业\","
-      "\"postContent\":\"等了两个月终于提车了。\",\"fid\":\"12\",\"temp_id\":\"1\","
-      "\"kTimeKey\":\"2026-12-10 20:00\",\"PicData\":[]}]\n" +
-      kLaunchToHome +
-      "tap #103\nwait 0.6\nsettle\ntap \"我\"\nwait 0.5\n"
-      "tap #101\ntype \"沃恩车友\"\ntap #102\ntype \"vorn1234\"\ntap \"登  录\"\nwait 0.5\nsettle\n"
+      keptDraftSignedIn() +
       "tap @94,253\nwait 0.6\nsettle\ntap \"新车提车作业\"\nwait 0.5\ntap \"编辑\"\nwait 0.8\nsettle\n"
       "expect-screen PostNewPostViewController2\ntap .TextView\nwait 0.5\ntype \"真\"\n";
   auto run = runScript(opened + "wait 19.95\nexpect-no-text \"已自动保存\"\nwait 0.05\nexpect-text \"已自动保存\"\n");
