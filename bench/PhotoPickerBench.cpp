@@ -84,16 +84,27 @@ void fillAlbum() {
   }
 }
 
-void OpenAlbumOf2000Photos(benchmark::State& state) {
+// A picker over the album of 2,000 photos, opened and settled, with its grid.
+struct OpenedPicker {
+  std::shared_ptr<vorn::VornAssetPickerController> picker;
+  std::shared_ptr<vorn::VornAssetTableViewController> grid;
+};
+
+OpenedPicker openPickerOnAlbum() {
   vorn::bench::enterBenchHome("photopicker");
   vorn::AppDelegate::setSharedAppDelegate(std::make_shared<vorn::VornAppDelegate>());
   fillAlbum();
   auto picker = vorn::VornAssetPickerController::initWithRootViewController(nullptr);
   picker->setAssetsFilter(platform::services::AssetsFilter::AllPhotos);
   picker->view();
+  platform::RunLoop::main().runUntilIdle();
+  return {picker, picker->assetTableviewController()};
+}
+
+void OpenAlbumOf2000Photos(benchmark::State& state) {
   auto& loop = platform::RunLoop::main();
-  loop.runUntilIdle();
-  auto grid = picker->assetTableviewController();
+  const auto opened = openPickerOnAlbum();
+  const auto& grid = opened.grid;
   const auto album = *grid->assetsGroup();
   std::vector<double> samples;
   for (auto _ : state) {
@@ -113,15 +124,9 @@ void OpenAlbumOf2000Photos(benchmark::State& state) {
 BENCHMARK(OpenAlbumOf2000Photos)->Unit(benchmark::kMillisecond);
 
 void ScrollStepThroughAlbumOf2000Photos(benchmark::State& state) {
-  vorn::bench::enterBenchHome("photopicker");
-  vorn::AppDelegate::setSharedAppDelegate(std::make_shared<vorn::VornAppDelegate>());
-  fillAlbum();
-  auto picker = vorn::VornAssetPickerController::initWithRootViewController(nullptr);
-  picker->setAssetsFilter(platform::services::AssetsFilter::AllPhotos);
-  picker->view();
   auto& loop = platform::RunLoop::main();
-  loop.runUntilIdle();
-  auto grid = picker->assetTableviewController();
+  const auto opened = openPickerOnAlbum();
+  const auto& grid = opened.grid;
   auto table = grid->tableView();
   table->layoutIfNeeded();
   std::vector<double> samples;
