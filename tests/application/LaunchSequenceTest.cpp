@@ -89,6 +89,12 @@ class LaunchSequenceTest : public test::PortalTest {
   std::string buttonUrl() const {
     return const_cast<LaunchSequenceTest*>(this)->portal().baseUrl() + "/pic/120x120/launch-advert-button.png";
   }
+  // Both advert pictures as an earlier launch left them in the cache.
+  void keepAdvertPictures() {
+    const std::string jpeg = platform::Image::imageNamed(kDefaultBootImage1)->jpegData(0.8);
+    caches().saveAdCache(platform::Bytes(jpeg.begin(), jpeg.end()), advertUrl());
+    caches().saveAdCache(platform::Bytes(jpeg.begin(), jpeg.end()), buttonUrl());
+  }
   // Runs the clock in small steps until the moment `t` seconds after the launch.
   void runTo(double t) {
     while (now() < start_ + t - 1e-9) runFor(std::min(0.05, start_ + t - now()));
@@ -155,11 +161,7 @@ TEST_F(LaunchSequenceTest, AdvertShowsAtOnceWhenBothPicturesAreCachedElseAfterTw
     freshReturningUser();
     portal().clearOverrides();
     if (c.answer) portal().overrideRoute(kLaunchAdvertPath, answer(c.answer));
-    if (c.cached) {
-      const std::string jpeg = platform::Image::imageNamed(kDefaultBootImage1)->jpegData(0.8);
-      caches().saveAdCache(platform::Bytes(jpeg.begin(), jpeg.end()), advertUrl());
-      caches().saveAdCache(platform::Bytes(jpeg.begin(), jpeg.end()), buttonUrl());
-    }
+    if (c.cached) keepAdvertPictures();
     start_ = now();
     launch();
     // Step until the display step has begun, noting when.
@@ -458,6 +460,10 @@ TEST_F(LaunchSequenceTest, PictureSetAdvertOpensItsPicturesInThePhotoBrowser) {
 // with its startup answers in (the prompts after the launch picture come later).
 TEST_F(LaunchSequenceTest, ALaunchToHomeWritesThePreferencesAtMostTwice) {
   returningUser();
+  // With the pictures at hand, how fast the portal sends them cannot decide
+  // whether they come too late for this launch (a change of its own, written
+  // by itself).
+  keepAdvertPictures();
   auto& defaults = platform::UserDefaults::standardUserDefaults();
   ASSERT_TRUE(defaults.synchronize());
   const long before = defaults.writeCount();
