@@ -18,6 +18,7 @@
 #include "core/UsageEvent.h"
 #include "net/PortalHosts.h"
 #include "net/Vorn5APIClient.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Font.h"
@@ -329,19 +330,23 @@ void CarCompareViewController::firstLoadData() {
   btn_right_move_->setHidden(true);
   loadData(
       ids,
-      platform::weakCallback(this, [](CarCompareViewController& self, const Value& answer) {
-        self.firstLoadArrived(answer);
+      platform::weakCallback(this, [](CarCompareViewController& self, LoadedAnswer& loaded) {
+        self.firstLoadArrived(loaded);
       }),
-      platform::weakCallback(this, [](CarCompareViewController& self) { self.firstLoadFailed(); }));
+      platform::weakCallback(this, [](CarCompareViewController& self) { self.firstLoadFailed(); }), {},
+      /*trim=*/true);
 }
 
-void CarCompareViewController::firstLoadArrived(const Value& answer) {
+void CarCompareViewController::firstLoadArrived(LoadedAnswer& loaded) {
   contentView_->setHidden(false);
   btn_configList_->setEnabled(false);
-  const auto& parameters = platform::valueFor(answer, kParametersKey);
-  if (!platform::isArray(parameters)) return;
-  dataSource_all_ = parameters;
-  dataSource_dif_ = dataSourceByTrimSame(dataSource_all_);
+  if (!platform::isArray(loaded.parameters)) return;
+  // What was shown before goes on the worker's side: a large table takes
+  // milliseconds to free.
+  platform::dispatchBackground(
+      [old = std::make_shared<std::pair<Value, Value>>(std::move(dataSource_all_), std::move(dataSource_dif_))] {});
+  dataSource_all_ = std::move(loaded.parameters);
+  dataSource_dif_ = std::move(loaded.trimmed);
   reloadAllData();
 }
 
@@ -361,33 +366,51 @@ void CarCompareViewController::firstLoadFailed() {
 void CarCompareViewController::refreshButtonClicked(VornNetErrorRefreshView&, platform::Button&) { firstLoadData(); }
 
 void CarCompareViewController::loadData(const std::vector<std::string>& carIds, CompliteBlock complite,
-                                        FailureBlock failure, FailureBlock malformed) {
+                                        FailureBlock failure, FailureBlock malformed, bool trim) {
   activityView_->startAnimating();
   std::string joined;
   for (std::size_t i = 0; i < carIds.size(); ++i) joined += (i == 0 ? "" : kCarIdSeparator) + carIds[i];
-  Vorn5APIClient::fetch(
-      PortalHosts::url(PortalHost::CarData, kGetCarParameterListPath), requestParameters({{kCompareCarIdParameter, joined}}),
-      {.loadCache = true, .saveCache = true, .needAlert = true},
-      platform::weakCallback(this, [complite = std::move(complite), failure = std::move(failure),
-                                    malformed = std::move(malformed)](
-                                       CarCompareViewController& self, const Value& answer,
-                                       const std::optional<ApiError>&) {
+  // The loaded answer, or none for an answer that is no dictionary.
+  using Loaded = std::shared_ptr<std::optional<LoadedAnswer>>;
+  auto arrived = platform::weakCallback(
+      this, [complite = std::move(complite), malformed](CarCompareViewController& self, const Loaded& loaded) {
         // A stored answer is shown like a fresh one.
         self.activityView_->stopAnimating();
         self.contentView_->setHidden(false);
-        if (platform::isNull(answer)) {
-          if (failure) failure();
-          return;
-        }
-        const auto parsed = parsedAnswer(answer);
-        if (!parsed || !platform::isDictionary(*parsed)) {
+        if (!*loaded) {
           if (malformed) malformed();
           return;
         }
         if (!complite) return;
-        const auto& parameters = platform::valueFor(*parsed, kParametersKey);
-        self.leftDataSource_ = platform::isArray(parameters) ? parameters : platform::array();
-        complite(*parsed);
+        const Value& models = (*loaded)->parameters;
+        self.leftDataSource_ = platform::isArray(models) ? models : platform::array();
+        complite(**loaded);
+      });
+  Vorn5APIClient::fetch(
+      PortalHosts::url(PortalHost::CarData, kGetCarParameterListPath), requestParameters({{kCompareCarIdParameter, joined}}),
+      {.loadCache = true, .saveCache = true, .needAlert = true},
+      platform::weakCallback(this, [arrived = std::move(arrived), failure = std::move(failure), trim](
+                                       CarCompareViewController& self, const Value& answer,
+                                       const std::optional<ApiError>&) {
+        if (platform::isNull(answer)) {
+          self.activityView_->stopAnimating();
+          self.contentView_->setHidden(false);
+          if (failure) failure();
+          return;
+        }
+        auto work = std::make_shared<platform::BackgroundWork>();
+        platform::dispatchBackground([arrived, work, answer = Value(answer), trim]() mutable {
+          auto loaded = std::make_shared<std::optional<LoadedAnswer>>();
+          if (auto parsed = parsedAnswer(answer); parsed && platform::isDictionary(*parsed)) {
+            LoadedAnswer& l = loaded->emplace();
+            auto models = parsed->find(kParametersKey);
+            if (models != parsed->end() && platform::isArray(*models)) l.parameters = std::move(*models);
+            if (trim) l.trimmed = dataSourceByTrimSame(l.parameters);
+          }
+          answer = Value();
+          platform::dispatchMain([arrived, loaded] { arrived(loaded); });
+          work.reset();
+        });
       }));
 }
 
@@ -818,9 +841,9 @@ void CarCompareViewController::didselectIndexPath(CarComparePopper&, int row) {
 }
 
 void CarCompareViewController::loadOneModel(const std::string& carId, EntryBlock done, FailureBlock failed) {
-  auto complite = [carId, done = std::move(done), failed](const Value& answer) {
-    const auto& parameters = platform::valueFor(answer, kParametersKey);
-    if (platform::countOf(parameters) == 0 || !platform::isArray(parameters)) {
+  auto complite = [carId, done = std::move(done), failed](LoadedAnswer& loaded) {
+    const Value& parameters = loaded.parameters;
+    if (platform::countOf(parameters) == 0) {
       if (failed) failed();
       return;
     }

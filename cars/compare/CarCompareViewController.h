@@ -104,14 +104,21 @@ class CarCompareViewController : public ThemedScreen,
 
   // Loading.
   void firstLoadData();
-  using CompliteBlock = std::function<void(const platform::Value& answer)>;
+  // An answer of the models' tables as a worker leaves it for the tables.
+  struct LoadedAnswer {
+    platform::Value parameters;  // its models: an array, or null when it gives none
+    platform::Value trimmed;     // the models without the rows they share, when asked for
+  };
+  using CompliteBlock = std::function<void(LoadedAnswer& loaded)>;
   using FailureBlock = std::function<void()>;
   // Asks for the models' tables; the answer is stored and a stored one answers
-  // the same id list again without a request.
+  // the same id list again without a request. The answer is read, copied and
+  // (with `trim`) trimmed on a worker: a comparison of thousands of rows takes
+  // tens of milliseconds for that, which no frame can wait for.
   // An answer that is no dictionary calls neither block, unless `malformed` is
   // given: then it is called.
   void loadData(const std::vector<std::string>& carIds, CompliteBlock complite, FailureBlock failure,
-                FailureBlock malformed = {});
+                FailureBlock malformed = {}, bool trim = false);
 
   // Table logic; every count comes from the first entry.
   static int sectionCountForDataSource(const platform::Value& dataSource);
@@ -205,7 +212,7 @@ class CarCompareViewController : public ThemedScreen,
   void theme();
   void applyToggleLook(platform::Button& toggle, bool night);
 
-  void firstLoadArrived(const platform::Value& answer);
+  void firstLoadArrived(LoadedAnswer& loaded);
   void firstLoadFailed();
   void reloadHeader();
   void handleMoveButtonHidenOrDisply();
