@@ -1,7 +1,8 @@
 // The demo portal agrees with itself across its services: a board has one name
 // wherever it is listed, the hub's favourite boards are the member's own
 // favourites (none for a member who kept none), and every thread a list names
-// opens a page of that title, by that author, on the board the list gave.
+// opens a page of that title, by that author, on the board the list gave, and
+// a thread link of an article opens the thread it names.
 #include <httplib.h>
 
 #include <filesystem>
@@ -185,6 +186,26 @@ TEST_F(PortalRecordsAgreeTest, EveryThreadAHandWrittenListNamesOpensWithThatTitl
       EXPECT_EQ(platform::plainTextOf(info, "forumID"), board->second) << row.file;
     }
   }
+}
+
+// A link to a thread in a hand-written page (an article's related reading)
+// opens a thread whose title holds the link's words.
+TEST_F(PortalRecordsAgreeTest, EveryThreadLinkOfAHandWrittenPageOpensTheThreadItNames) {
+  const std::regex link(R"re(bbs_iphone_5\.php\?[^"]*tid=([0-9]+)"[^>]*>([^<]+)<)re");
+  const std::filesystem::path fixtures(portal().fixturesDir());
+  int links = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(fixtures)) {
+    if (!entry.is_regular_file() || entry.path().extension() != ".html") continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string html((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (std::sregex_iterator m(html.begin(), html.end(), link), end; m != end; ++m, ++links) {
+      const std::string tid = (*m)[1].str(), words = (*m)[2].str();
+      SCOPED_TRACE(std::filesystem::relative(entry.path(), fixtures).string() + ": thread " + tid);
+      const std::string title = pageTitle(body(std::string(kThreadPagePath) + "?tid=" + tid));
+      EXPECT_NE(title.find(words), std::string::npos) << "the link says " << words << ", the thread is " << title;
+    }
+  }
+  EXPECT_GT(links, 0) << "the articles link to threads";
 }
 
 TEST_F(PortalRecordsAgreeTest, AHandWrittenDeliveryListOpensDeliveryThreadsOfItsOwnCar) {
