@@ -197,9 +197,14 @@ class ScreenTexture {
   }
 
   void upload(const platform::render::Bitmap& screenPicture) {
+    // Upright, the frame goes as it is drawn: a copy would be a screen's
+    // picture more for every frame.
+    if (shownQuarterTurns(orientation_) == 0) return uploadWhole(screenPicture);
+    uploadWhole(shownPicture(screenPicture, orientation_));
+  }
+  void uploadWhole(const platform::render::Bitmap& picture) {
     // The picture's R, G, B, A bytes are SDL's RGBA32 (premultiplied over the
     // opaque black of an empty screen, so it shows as is).
-    const auto picture = shownPicture(screenPicture, orientation_);
     if (picture.width() == width_ && picture.height() == height_)
       gSdl->UpdateTexture(sdl_.texture, nullptr, picture.data(), picture.stride());
   }

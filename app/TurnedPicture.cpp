@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace vorn {
 
@@ -38,6 +39,11 @@ platform::render::Bitmap shownPicture(const platform::render::Bitmap& picture, D
     }
   }
   return out;
+}
+
+platform::render::Bitmap shownPicture(platform::render::Bitmap&& picture, DeviceOrientation orientation) {
+  if (shownQuarterTurns(orientation) == 0) return std::move(picture);
+  return shownPicture(std::as_const(picture), orientation);
 }
 
 platform::Point screenPointOfShown(platform::Point shown, platform::Size screen, DeviceOrientation orientation) {

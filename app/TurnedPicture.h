@@ -19,9 +19,12 @@ int shownQuarterTurns(platform::DeviceOrientation orientation);
 // in landscape).
 platform::Size shownSize(platform::Size screen, platform::DeviceOrientation orientation);
 
-// The picture as shown; the same picture when the device is upright.
+// The picture as shown; the same picture when the device is upright. A
+// picture handed over is shown without a copy when upright (a screen's picture
+// is megabytes).
 platform::render::Bitmap shownPicture(const platform::render::Bitmap& picture,
                                       platform::DeviceOrientation orientation);
+platform::render::Bitmap shownPicture(platform::render::Bitmap&& picture, platform::DeviceOrientation orientation);
 
 // The screen point (portrait coordinates) under a point of the shown picture
 // of a screen of `screen` points; both in points.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 
 #include "app/TurnedPicture.h"
 
@@ -58,6 +59,32 @@ TEST(TurnedPictureTest, TheShownPictureIsTheScreenTurnedAgainstTheDevice) {
             << "shown pixel " << x << "," << y;
       }
     EXPECT_EQ(shownSize(screen, c.orientation).width, c.width);
+  }
+}
+
+TEST(TurnedPictureTest, APictureHandedOverIsShownAsACopyWouldBeAndUprightKeepsItsPixels) {
+  struct Case {
+    DeviceOrientation orientation;
+    bool samePixels;  // shown from the very bytes handed over, not a copy of them
+  } cases[] = {
+      {DeviceOrientation::Portrait, true},
+      {DeviceOrientation::FaceUp, true},
+      {DeviceOrientation::LandscapeLeft, false},
+      {DeviceOrientation::LandscapeRight, false},
+      {DeviceOrientation::PortraitUpsideDown, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.orientation));
+    const auto kept = numberedPicture();
+    const auto copied = shownPicture(kept, c.orientation);
+    auto handed = numberedPicture();
+    const std::uint8_t* bytes = handed.data();
+    const auto shown = shownPicture(std::move(handed), c.orientation);
+    EXPECT_EQ(shown.data() == bytes, c.samePixels);
+    ASSERT_EQ(shown.width(), copied.width());
+    ASSERT_EQ(shown.height(), copied.height());
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x) EXPECT_EQ(numberAt(shown, x, y), numberAt(copied, x, y));
   }
 }
 
