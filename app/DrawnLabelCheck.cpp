@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/render/Renderer.h"
@@ -69,25 +70,39 @@ struct Ink {
   bool faint() const { return contrast < kLeastContrast && channelGap < kLeastChannelGap; }
 };
 
-Ink inkIn(const Bitmap& shown, const Bitmap& without, const Rect& part, double scale) {
+// A part's pixels (Bitmap::pixel values, row by row), kept after the
+// picture they were read from is drawn over.
+struct PartPixels {
+  std::vector<std::uint32_t> pixels;
+};
+
+PartPixels pixelsOf(const Bitmap& picture, const Rect& part, double scale) {
   const int x0 = std::max(0, static_cast<int>(std::floor(part.minX() * scale)));
   const int y0 = std::max(0, static_cast<int>(std::floor(part.minY() * scale)));
-  const int x1 = std::min(shown.width(), static_cast<int>(std::ceil(part.maxX() * scale)));
-  const int y1 = std::min(shown.height(), static_cast<int>(std::ceil(part.maxY() * scale)));
-  Ink ink;
+  const int x1 = std::min(picture.width(), static_cast<int>(std::ceil(part.maxX() * scale)));
+  const int y1 = std::min(picture.height(), static_cast<int>(std::ceil(part.maxY() * scale)));
+  PartPixels out;
+  if (x1 <= x0 || y1 <= y0) return out;
+  out.pixels.reserve(static_cast<std::size_t>(x1 - x0) * static_cast<std::size_t>(y1 - y0));
   for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      const std::uint32_t a = shown.pixel(x, y);
-      const std::uint32_t b = without.pixel(x, y);
-      if (a == b) continue;
-      const double la = luminance(a);
-      const double lb = luminance(b);
-      ink.contrast = std::max(ink.contrast, (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05));
-      for (int shift : {16, 8, 0}) {
-        const int gap = std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff));
-        ink.channelGap = std::max(ink.channelGap, std::max(gap, 1));
-      }
+    for (int x = x0; x < x1; ++x) out.pixels.push_back(picture.pixel(x, y));
+  return out;
+}
+
+Ink inkIn(const PartPixels& shown, const PartPixels& without) {
+  Ink ink;
+  for (std::size_t i = 0; i < shown.pixels.size() && i < without.pixels.size(); ++i) {
+    const std::uint32_t a = shown.pixels[i];
+    const std::uint32_t b = without.pixels[i];
+    if (a == b) continue;
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    ink.contrast = std::max(ink.contrast, (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05));
+    for (int shift : {16, 8, 0}) {
+      const int gap = std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff));
+      ink.channelGap = std::max(ink.channelGap, std::max(gap, 1));
     }
+  }
   return ink;
 }
 
@@ -121,7 +136,8 @@ std::vector<Candidate> drawnOver(const platform::ViewVisibility& visibility, con
   return over;
 }
 
-Bitmap renderWith(const std::vector<Candidate>& hidden) {
+// Draws the screen into `picture` (keeping its memory) with `hidden` hidden.
+void renderWith(Bitmap& picture, const std::vector<Candidate>& hidden) {
   std::vector<bool> before;
   for (const auto& c : hidden) {
     before.push_back(c.view->isHidden());
@@ -131,9 +147,8 @@ Bitmap renderWith(const std::vector<Candidate>& hidden) {
   // where the views' own frames already are.
   platform::render::RenderOptions settled;
   settled.time = platform::RunLoop::main().now() + kSettledAfter;
-  Bitmap picture = platform::render::renderScreen(settled);
+  platform::render::renderScreenInto(picture, settled);
   for (std::size_t i = 0; i < hidden.size(); ++i) hidden[i].view->setHidden(before[i]);
-  return picture;
 }
 
 std::string describe(const Candidate& c, const Ink& ink) {
@@ -163,22 +178,44 @@ std::vector<std::string> visibleLabelsNotDrawn() {
   std::vector<std::string> notDrawn;
   if (candidates.empty()) return notDrawn;
   const double scale = platform::Screen::mainScreen().scale();
-  const Bitmap shown = renderWith({});
-  // All at once first; a label whose part another one shares is looked at alone.
-  const Bitmap allHidden = renderWith(candidates);
-  for (const auto& c : candidates) {
-    const bool shared = std::any_of(candidates.begin(), candidates.end(), [&](const Candidate& other) {
+  // One screen picture (megabytes) is drawn again and again; of each drawing
+  // only the labels' parts are kept.
+  Bitmap picture;
+  renderWith(picture, {});
+  std::vector<PartPixels> shown;
+  shown.reserve(candidates.size());
+  for (const auto& c : candidates) shown.push_back(pixelsOf(picture, c.part, scale));
+  auto sharesItsPart = [&](const Candidate& c) {
+    return std::any_of(candidates.begin(), candidates.end(), [&](const Candidate& other) {
       return other.view != c.view && other.part.intersects(c.part);
     });
-    Ink ink = shared ? inkIn(shown, renderWith({c}), c.part, scale) : inkIn(shown, allHidden, c.part, scale);
+  };
+  // All at once first; a label whose part another one shares is looked at alone.
+  std::vector<Ink> inks(candidates.size());
+  std::vector<bool> shared(candidates.size());
+  renderWith(picture, candidates);
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    shared[i] = sharesItsPart(candidates[i]);
+    if (!shared[i]) inks[i] = inkIn(shown[i], pixelsOf(picture, candidates[i].part, scale));
+  }
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    if (!shared[i]) continue;
+    renderWith(picture, {candidates[i]});
+    inks[i] = inkIn(shown[i], pixelsOf(picture, candidates[i].part, scale));
+  }
+  for (std::size_t i = 0; i < candidates.size(); ++i) {
+    const Candidate& c = candidates[i];
+    Ink& ink = inks[i];
     if (ink.any() && ink.faint()) {
       if (fadedByDesign(*c.view)) continue;
       // Judged without what is drawn over it.
       auto over = drawnOver(visibility, c);
       if (!over.empty()) {
-        const Bitmap under = renderWith(over);
+        renderWith(picture, over);
+        const PartPixels under = pixelsOf(picture, c.part, scale);
         over.push_back(c);
-        ink = inkIn(under, renderWith(over), c.part, scale);
+        renderWith(picture, over);
+        ink = inkIn(under, pixelsOf(picture, c.part, scale));
       }
     }
     if (!ink.any() || ink.faint()) notDrawn.push_back(describe(c, ink));
