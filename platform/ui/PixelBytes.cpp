@@ -14,11 +14,14 @@ namespace {
 constexpr std::size_t kPageBytes = 4096;
 
 // The length mapped for a large buffer: whole small pages, and its last large
-// page whole once the buffer reaches a quarter of the way into it (the 128
-// faults or more of its small pages cost more than the memory past the end).
+// page whole only once the buffer fills three quarters of it (the faults of
+// its small pages then cost more than the memory past the end, at most half a
+// megabyte). A screen's picture (640 x 1136, 2.8 MB) ends 0.8 MB into its
+// second large page: rounded up, every such picture would hold 1.2 MB it never
+// uses.
 std::size_t mappedBytes(std::size_t bytes) {
   const std::size_t large = PixelBytes::kLargeBytes, tail = bytes % large;
-  if (tail >= large / 4) return bytes - tail + large;
+  if (tail >= large / 4 * 3) return bytes - tail + large;
   return (bytes + kPageBytes - 1) & ~(kPageBytes - 1);
 }
 
@@ -88,6 +91,8 @@ PixelBytes PixelBytes::zeroed(std::size_t size) {
   if (size < kLargeBytes && size) std::memset(bytes.data_, 0, size);
   return bytes;
 }
+
+std::size_t PixelBytes::memoryFor(std::size_t size) { return size >= kLargeBytes ? mappedBytes(size) : size; }
 
 void PixelBytes::reallocate(std::size_t capacity) {
   std::uint8_t* fresh = allocate(capacity);

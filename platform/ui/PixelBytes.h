@@ -34,6 +34,9 @@ class PixelBytes {
   // `size` bytes, all zero: a large buffer is a fresh mapping, whose pages come
   // zeroed and are not touched here; a small one is cleared.
   static PixelBytes zeroed(std::size_t size);
+  // The memory a buffer of `size` bytes takes from the system (for a large
+  // one, its mapping).
+  static std::size_t memoryFor(std::size_t size);
 
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }

@@ -241,8 +241,8 @@ TEST_F(ImageTest, PixelBuffersKeepTheirBytesAcrossTheLargeBufferBoundary) {
     const std::uint8_t* moved = bytes.data();
     bytes.resize(size + large);  // moves to a bigger mapping
     if (size >= large) {
-      // A buffer a quarter or more into its last large page has that page whole.
-      const std::size_t span = size % large >= large / 4 ? (size + large - 1) / large * large : size;
+      // A buffer three quarters or more into its last large page has that page whole.
+      const std::size_t span = size % large >= large / 4 * 3 ? (size + large - 1) / large * large : size;
       std::size_t stillMapped = 0;
       for (std::size_t at = 0; at < span; at += 4096) {
         unsigned char resident = 0;
@@ -258,6 +258,26 @@ TEST_F(ImageTest, PixelBuffersKeepTheirBytesAcrossTheLargeBufferBoundary) {
     for (std::size_t i = 0; i < bytes.size(); ++i) wrong += bytes[i] != pattern(i);
     EXPECT_EQ(wrong, 0u);
   }
+}
+
+// A buffer holds its last large page whole only when it fills most of it: a
+// screen's picture, 0.8 MB into its second one, takes no memory past its own
+// small pages.
+TEST_F(ImageTest, PixelBuffersTakeLittleMemoryPastTheirEnd) {
+  const std::size_t large = PixelBytes::kLargeBytes, page = 4096;
+  const std::size_t screen = 640 * 1136 * 4;
+  struct Case {
+    std::size_t size;
+    std::size_t memory;
+  } cases[] = {
+      {1000, 1000},
+      {screen, (screen + page - 1) / page * page},
+      {large + large / 2, large + large / 2},
+      {large + large / 4 * 3 - 1, large + large / 4 * 3},
+      {large + large / 4 * 3, 2 * large},
+      {3 * large, 3 * large},
+  };
+  for (const auto& c : cases) EXPECT_EQ(PixelBytes::memoryFor(c.size), c.memory) << c.size;
 }
 
 TEST_F(ImageTest, BadBytesGiveNoPicture) {
