@@ -1,6 +1,7 @@
 #pragma once
-// A GET of the demo portal's own address, read as JSON: a failure of the test
-// when the portal does not answer 200, and null when the body is no JSON.
+// A GET of the demo portal's own address, as text or read as JSON: a failure
+// of the test when the portal does not answer 200, and null when the body is
+// no JSON.
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -10,14 +11,20 @@
 
 namespace vorn::test {
 
-inline platform::Value portalJsonAt(int port, const std::string& target) {
+// The body of a GET of the portal's own address; empty, and a failure of the
+// test, when it does not answer 200.
+inline std::string portalBodyAt(int port, const std::string& target) {
   httplib::Client c("127.0.0.1", port);
   auto res = c.Get(target.c_str());
   if (!res || res->status != 200) {
     ADD_FAILURE() << target << " did not answer 200";
-    return platform::Value();
+    return {};
   }
-  return platform::parseJson(res->body).value_or(platform::Value());
+  return res->body;
+}
+
+inline platform::Value portalJsonAt(int port, const std::string& target) {
+  return platform::parseJson(portalBodyAt(port, target)).value_or(platform::Value());
 }
 
 }  // namespace vorn::test

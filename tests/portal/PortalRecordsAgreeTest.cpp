@@ -3,7 +3,6 @@
 // favourites (none for a member who kept none), and every thread a list names
 // opens a page of that title, by that author, on the board the list gave, and
 // a thread link of an article opens the thread it names.
-#include <httplib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +14,7 @@
 
 #include "platform/foundation/Value.h"
 #include "portal/MemberFavourites.h"
+#include "PortalJson.h"
 #include "support/VornTest.h"
 
 namespace vorn::test {
@@ -28,16 +28,8 @@ constexpr char kThreadPagePath[] = "/bbs/bbs_iphone_5.php";
 
 class PortalRecordsAgreeTest : public VornTest {
  protected:
-  std::string body(const std::string& target) {
-    httplib::Client c("127.0.0.1", portal().port());
-    auto res = c.Get(target.c_str());
-    if (!res || res->status != 200) {
-      ADD_FAILURE() << target << " did not answer 200";
-      return {};
-    }
-    return res->body;
-  }
-  Value json(const std::string& target) { return platform::parseJson(body(target)).value_or(Value()); }
+  std::string body(const std::string& target) { return portalBodyAt(portal().port(), target); }
+  Value json(const std::string& target) { return portalJsonAt(portal().port(), target); }
 
   // The boards of the directory's two kinds (clubs and life boards), id -> name.
   std::map<std::string, std::string> directory() {
