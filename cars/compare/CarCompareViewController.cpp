@@ -341,10 +341,6 @@ void CarCompareViewController::firstLoadArrived(LoadedAnswer& loaded) {
   contentView_->setHidden(false);
   btn_configList_->setEnabled(false);
   if (!platform::isArray(loaded.parameters)) return;
-  // What was shown before goes on the worker's side: a large table takes
-  // milliseconds to free.
-  platform::dispatchBackground(
-      [old = std::make_shared<std::pair<Value, Value>>(std::move(dataSource_all_), std::move(dataSource_dif_))] {});
   dataSource_all_ = std::move(loaded.parameters);
   dataSource_dif_ = std::move(loaded.trimmed);
   reloadAllData();
