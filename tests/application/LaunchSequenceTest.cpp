@@ -455,14 +455,16 @@ TEST_F(LaunchSequenceTest, PictureSetAdvertOpensItsPicturesInThePhotoBrowser) {
   }
 }
 
-// Preferences written during the launch are gathered: the settings the startup
-// steps change in a turn go to the file together, at most twice up to home
-// with its startup answers in (the prompts after the launch picture come later).
-TEST_F(LaunchSequenceTest, ALaunchToHomeWritesThePreferencesAtMostTwice) {
+// Preferences written during the launch are gathered: the settings the launch's
+// own steps change go to the file in one write, and so do the settings each
+// startup answer changes (the launch advert's answer alone sets and removes six).
+// Answers that reach the client in one turn of the loop share a write; on a
+// quiet machine that is all of them, two writes in all, but how far apart they
+// come is the portal's and the machine's doing, so only the bound that holds
+// for any arrival is asserted.
+TEST_F(LaunchSequenceTest, ALaunchToHomeWritesThePreferencesOnceForItsStepsAndOncePerAnswer) {
   returningUser();
-  // With the pictures at hand, how fast the portal sends them cannot decide
-  // whether they come too late for this launch (a change of its own, written
-  // by itself).
+  // With the pictures at hand, their answers change nothing of this launch.
   keepAdvertPictures();
   auto& defaults = platform::UserDefaults::standardUserDefaults();
   ASSERT_TRUE(defaults.synchronize());
@@ -470,8 +472,12 @@ TEST_F(LaunchSequenceTest, ALaunchToHomeWritesThePreferencesAtMostTwice) {
   launch();
   runFor(2);
   ASSERT_TRUE(platform::RunLoop::main().settle(10));
-  ASSERT_FALSE(portal().requestsTo(kLaunchAdvertPath).empty());
-  EXPECT_LE(defaults.writeCount() - before, 2);
+  // The startup answers that change settings: the news advert, home's events,
+  // the latest version and the launch advert.
+  const std::vector<std::string> changing = {kNewsAdvertPath, "/auto/index.php", kLatestVersionPath,
+                                             kLaunchAdvertPath};
+  for (const auto& path : changing) ASSERT_FALSE(portal().requestsTo(path).empty()) << path;
+  EXPECT_LE(defaults.writeCount() - before, 1 + static_cast<long>(changing.size()));
   // What the launch changed is in the file.
   EXPECT_EQ(platform::readPlistFile(defaults.filePath()), defaults.dictionaryRepresentation());
 }
