@@ -1,16 +1,13 @@
 #if VORN_HAVE_SDL2
 #include "app/SdlLibrary.h"
 
-#include <dlfcn.h>
-
 #include <cstdio>
 #include <string>
 
+#include "platform/foundation/SharedLibrary.h"
+
 namespace vorn {
 namespace {
-
-// The runtime's name, as the distribution installs it (no development files needed).
-constexpr const char* kSdlNames[] = {"libSDL2-2.0.so.0", "libSDL2-2.0.so", "libSDL2.so"};
 
 struct Loaded {
   SdlLibrary sdl{};
@@ -20,21 +17,18 @@ struct Loaded {
 
 template <typename F>
 bool find(void* handle, F& slot, const char* name, std::string& error) {
-  slot = reinterpret_cast<F>(dlsym(handle, name));
-  if (!slot && error.empty()) error = std::string("SDL2 has no ") + name;
-  return slot != nullptr;
+  const bool found = platform::findEntryPoint(handle, slot, name);
+  if (!found && error.empty()) error = std::string("SDL2 has no ") + name;
+  return found;
 }
 
 Loaded loadSdl() {
   Loaded loaded;
-  void* handle = nullptr;
-  for (const char* name : kSdlNames) {
-    handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
-    if (handle) break;
-  }
+  // The runtime's names, as the distribution installs it (no development files needed).
+  std::string why;
+  void* handle = platform::openFirstLibrary({"libSDL2-2.0.so.0", "libSDL2-2.0.so", "libSDL2.so"}, why);
   if (!handle) {
-    const char* why = dlerror();
-    loaded.error = std::string("cannot load SDL2 (") + (why ? why : "not found") + ")";
+    loaded.error = "cannot load SDL2 (" + why + ")";
     return loaded;
   }
   SdlLibrary& s = loaded.sdl;

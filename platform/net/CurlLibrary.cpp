@@ -1,7 +1,5 @@
 #include "platform/net/CurlLibrary.h"
 
-#include <dlfcn.h>
-
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
@@ -10,11 +8,10 @@
 #include <string>
 #include <thread>
 
+#include "platform/foundation/SharedLibrary.h"
+
 namespace platform::net {
 namespace {
-
-// The runtime's names, as distributions install it (no development files needed).
-constexpr const char* kCurlNames[] = {"libcurl.so.4", "libcurl.so"};
 
 std::atomic<const CurlLibrary*> loadedLibrary{nullptr};
 std::mutex loadMutex;
@@ -29,20 +26,14 @@ bool loadStarted = false;
 
 template <typename F>
 void find(void* handle, F& slot, const char* name) {
-  slot = reinterpret_cast<F>(dlsym(handle, name));
-  if (!slot) cannotLoad(std::string("it has no ") + name);
+  if (!platform::findEntryPoint(handle, slot, name)) cannotLoad(std::string("it has no ") + name);
 }
 
 const CurlLibrary* load() {
-  void* handle = nullptr;
-  for (const char* name : kCurlNames) {
-    handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
-    if (handle) break;
-  }
-  if (!handle) {
-    const char* why = dlerror();
-    cannotLoad(why ? why : "not found");
-  }
+  // The runtime's names, as distributions install it (no development files needed).
+  std::string why;
+  void* handle = platform::openFirstLibrary({"libcurl.so.4", "libcurl.so"}, why);
+  if (!handle) cannotLoad(why);
   // Kept loaded for the rest of the process.
   static CurlLibrary curl{};
 #define VORN_CURL(name) find(handle, curl.name, "curl_" #name)
