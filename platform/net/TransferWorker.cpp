@@ -203,6 +203,8 @@ struct TransferWorker::Engine::Transfer {
   long long declaredLength = -1;
   // Why the transfer was ended for its size, "" while within its bound.
   std::string refusal;
+  // Why the answer was found unreadable from its header, "" while it is not.
+  std::string unreadable;
 
   ~Transfer() {
     if (easy) curlLibrary().easy_cleanup(easy);
@@ -297,10 +299,19 @@ struct TransferWorker::Engine::Transfer {
     const std::string_view name = line.substr(0, colon);
     const std::string_view value = start == std::string_view::npos ? std::string_view() : line.substr(start);
     if (HttpHeaders::sameName(name, "Content-Length")) {
+      // A length that is no whole number that fits, is negative, or differs
+      // from one the answer gave already cannot tell where the body ends: the
+      // answer cannot be read (curl would read it until the server closes).
+      std::string_view digits = value;
+      while (!digits.empty() && (digits.back() == ' ' || digits.back() == '\t')) digits.remove_suffix(1);
       long long length = -1;
-      const auto parsed = std::from_chars(value.data(), value.data() + value.size(), length);
-      // A length curl cannot read fails the transfer on its own.
-      if (parsed.ec == std::errc()) t->declaredLength = length;
+      const auto parsed = std::from_chars(digits.data(), digits.data() + digits.size(), length);
+      if (parsed.ec != std::errc() || parsed.ptr != digits.data() + digits.size() || length < 0 ||
+          (t->declaredLength >= 0 && length != t->declaredLength)) {
+        t->unreadable = "the answer's length cannot be read: " + std::string(value);
+        return 0;  // ends the transfer
+      }
+      t->declaredLength = length;
     }
     t->response.headers.add(name, value);
     return size * count;
@@ -482,6 +493,9 @@ void TransferWorker::Engine::collectFinished() {
     if (!t.refusal.empty()) {
       r.error = TransferError::TooLarge;
       r.errorMessage = t.refusal;
+    } else if (!t.unreadable.empty()) {
+      r.error = TransferError::ConnectionLost;
+      r.errorMessage = t.unreadable;
     } else {
       r.error = transferErrorFor(msg->data.result);
       // An http(s) address is always supported: what was not is the answer

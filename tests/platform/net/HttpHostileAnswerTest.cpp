@@ -1,5 +1,6 @@
 // Answers a hostile or broken server sends, from a loopback server that writes
-// exactly the bytes given: cut bodies, lengths and chunks that cannot be read,
+// exactly the bytes given: cut bodies, lengths (too long for a number, negative,
+// two that differ) and chunks that cannot be read,
 // an encoding nobody asked for, and answers larger than their request may take
 // (declared, inflated from a small compressed body, or grown without a length).
 // Each ends its request with a failure and its reason, well before the time-out.
@@ -148,6 +149,10 @@ TEST_F(HttpHostileAnswer, AnswersThatCannotBeReadWholeFailAsALostConnection) {
   } cases[] = {
       {"a body cut short of its length", answerWith(lengthOf(100), std::string(10, 'x'))},
       {"a length that is no number", answerWith("Content-Length: ten\r\n", "0123456789")},
+      {"a length too long for any number", answerWith("Content-Length: 184467440737095516160\r\n", "0123456789")},
+      {"a negative length", answerWith("Content-Length: -1\r\n", "0123456789")},
+      {"two different lengths", answerWith(lengthOf(10) + lengthOf(4), "0123456789")},
+      {"a length with a tail", answerWith("Content-Length: 10x\r\n", "0123456789")},
       {"a chunk size that is no number", answerWith("Transfer-Encoding: chunked\r\n", "zz\r\nabc\r\n0\r\n\r\n")},
       {"chunks cut before their end", answerWith("Transfer-Encoding: chunked\r\n", "a\r\n0123")},
       {"a gzip body that is not gzip", answerWith("Content-Encoding: gzip\r\n" + lengthOf(10), "0123456789")},
@@ -176,6 +181,7 @@ TEST_F(HttpHostileAnswer, AnswersPastTheirBoundFailWithTheirReasonAndOnesWithinA
     const char* reason;  // nullptr: the answer arrives
   } cases[] = {
       {"a body of exactly its bound", answerWith(lengthOf(kBound), atBound), kBound, nullptr},
+      {"a length given twice alike", answerWith(lengthOf(kBound) + lengthOf(kBound), atBound), kBound, nullptr},
       {"a chunked body of exactly its bound", answerWith("Transfer-Encoding: chunked\r\n", chunked(atBound, 5000)),
        kBound, nullptr},
       {"a compressed body inflating to its bound",
