@@ -8,8 +8,8 @@ int main(int argc, char** argv) {
   // libcurl loads while the first screen is laid out.
   platform::net::startLoadingCurl();
   const int status = vorn::shell::main(argc, argv);
-  // A run that ends early (a refused home, an unreadable script) waits for the
-  // load, so that the process never ends while libcurl initialises.
-  platform::net::curlLibrary();
+  // A run that ends early (a refused home, an unreadable script) ends as a
+  // finished one does: after the load, its thread gone.
+  platform::net::endCurlLoading();
   return status;
 }

@@ -72,15 +72,30 @@ void publish(const CurlLibrary* curl) {
   loadDone.notify_all();
 }
 
+// Never destroyed, so that a process ending without endCurlLoading() is not
+// stopped by a joinable thread's destructor.
+std::thread* loaderThread = nullptr;
+
 }  // namespace
 
 void startLoadingCurl() {
+  std::lock_guard lock(loadMutex);
+  if (loadStarted) return;
+  loadStarted = true;
+  loaderThread = new std::thread([] { publish(load()); });
+}
+
+void endCurlLoading() {
+  std::thread* loader = nullptr;
   {
     std::lock_guard lock(loadMutex);
-    if (loadStarted) return;
-    loadStarted = true;
+    std::swap(loader, loaderThread);
   }
-  std::thread([] { publish(load()); }).detach();
+  if (!loader) return;
+  // Joined, not only waited for: the thread's own state (OpenSSL keeps some
+  // per thread) is released only as it ends.
+  loader->join();
+  delete loader;
 }
 
 const CurlLibrary& curlLibrary() {

@@ -36,6 +36,12 @@ struct CurlLibrary {
 // own; later calls do nothing.
 void startLoadingCurl();
 
+// Waits until the thread startLoadingCurl() began has ended, the load
+// finished or not; does nothing when none was begun. Every way out of the
+// process passes here, so that none ends while libcurl (and OpenSSL with it)
+// initialises or holds that thread's state.
+void endCurlLoading();
+
 // libcurl's functions, once loaded and initialised: waits for a load under
 // way, or loads here when none was started. A process without libcurl ends
 // here, with the reason on stderr, as one started without a linked library
