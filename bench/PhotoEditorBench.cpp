@@ -1,9 +1,11 @@
 // The photo screens' picture work on a 3264 x 2448 camera photo, timed by the
-// thread's CPU (medians): the editor view's `output` (turned and cut to a ratio
-// box) and the preview's upright redraw of a quarter-turned photo, each made
-// when the person taps (goal: under 100 ms each, within a tap's patience), and
-// an on-screen quarter turn in the editor view, which moves only transform and
-// frame and never draws the photo again (goal: under 1 ms).
+// thread's CPU: the editor view's `output` (turned and cut to a ratio box) and
+// the preview's upright redraw of a quarter-turned photo, each made once when
+// the person taps and so timed once, cold (fresh memory for the new picture
+// and all), as the person pays it (goal: under 100 ms each, within a tap's
+// patience), and an on-screen quarter turn in the editor view (median), which
+// moves only transform and frame and never draws the photo again (goal: under
+// 1 ms).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -54,9 +56,9 @@ void EditorOutput(benchmark::State& state) {
   std::vector<double> samples;
   for (auto _ : state) timed(samples, [&] { benchmark::DoNotOptimize(view->output()); });
   vorn::bench::reportAgainstGoal(state, "photo editor: an output of a 3264 x 2448 photo", median(samples), "ms",
-                                 "on the thread's CPU (median)", kTapGoalMs, "output_ms");
+                                 "on the thread's CPU (once, cold)", kTapGoalMs, "output_ms");
 }
-BENCHMARK(EditorOutput)->Unit(benchmark::kMillisecond);
+BENCHMARK(EditorOutput)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void PreviewRotateImage(benchmark::State& state) {
   auto photo = cameraPhoto()->withOrientation(platform::ImageOrientation::Right);
@@ -64,9 +66,9 @@ void PreviewRotateImage(benchmark::State& state) {
   for (auto _ : state)
     timed(samples, [&] { benchmark::DoNotOptimize(vorn::PhotoHandleViewController::rotateImage(*photo)); });
   vorn::bench::reportAgainstGoal(state, "photo preview: a quarter-turned 3264 x 2448 photo drawn upright",
-                                 median(samples), "ms", "on the thread's CPU (median)", kTapGoalMs, "rotate_ms");
+                                 median(samples), "ms", "on the thread's CPU (once, cold)", kTapGoalMs, "rotate_ms");
 }
-BENCHMARK(PreviewRotateImage)->Unit(benchmark::kMillisecond);
+BENCHMARK(PreviewRotateImage)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void EditorQuarterTurnOnScreen(benchmark::State& state) {
   vorn::bench::enterBenchHome("photoeditor");

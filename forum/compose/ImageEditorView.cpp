@@ -9,6 +9,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/ShadedView.h"
+#include "platform/ui/UprightPicture.h"
 
 namespace vorn {
 namespace {
@@ -348,16 +349,22 @@ void ImageEditorView::panGesture(platform::GestureRecognizer& recognizer) {
 std::shared_ptr<platform::Image> ImageEditorView::output() const {
   const auto& picture = imageView_->image();
   if (!picture) return nullptr;
-  auto turned = uprightAtScaleOne(*picture)->rotatedQuarterTurns(quarterTurnsOf(rotation_));
+  // A photo (one pixel a point) is turned and cut in one pass; a picture of
+  // more pixels a point is first brought to one.
+  const auto source = picture->scale() == 1 ? picture : uprightAtScaleOne(*picture);
+  const int turns = quarterTurnsOf(rotation_);
   const Rect box = ratioView_->frame();
   const Rect fitted = imageFrameFromImageViewWithAspectFitMode();
-  if (ratio_ <= 0 || box.width() <= 0 || box.height() <= 0 || fitted.isEmpty()) return turned;
-  const double iw = turned->pixelWidth(), ih = turned->pixelHeight();
+  if (ratio_ <= 0 || box.width() <= 0 || box.height() <= 0 || fitted.isEmpty())
+    return platform::uprightTurned(*source, turns);
+  const Size upright = source->size();
+  const bool sideways = turns % 2 == 1;
+  const double iw = sideways ? upright.height : upright.width, ih = sideways ? upright.width : upright.height;
   const Rect cut{roundHalfAwayFromZero(box.x() * iw / fitted.width()),
                  roundHalfAwayFromZero(box.y() * ih / fitted.height()),
                  roundHalfAwayFromZero(box.width() * iw / fitted.width()),
                  roundHalfAwayFromZero(box.height() * ih / fitted.height())};
-  return turned->cropped(cut);
+  return platform::uprightTurned(*source, turns, cut);
 }
 
 // ---- Archiving ---------------------------------------------------------------------------

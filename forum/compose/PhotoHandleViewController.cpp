@@ -13,6 +13,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/UprightPicture.h"
 #include "ui/ViewMakers.h"
 
 namespace vorn {
@@ -140,8 +141,9 @@ void PhotoHandleViewController::doRotate() {
 bool PhotoHandleViewController::isTurned() const { return currentImgOri != orginImgOri; }
 
 std::shared_ptr<platform::Image> PhotoHandleViewController::rotateImage(const platform::Image& picture) {
-  auto bitmap = platform::Image::create(picture.pixelWidth(), picture.pixelHeight(), 1, picture.pixels());
-  return bitmap->withOrientation(picture.imageOrientation())->normalized();
+  // Turned in one pass from the picture's own pixels, with no copy of them first.
+  auto upright = platform::uprightTurned(picture, 0);
+  return picture.scale() == 1 ? upright : upright->withScale(1);
 }
 
 std::shared_ptr<platform::Image> PhotoHandleViewController::scaleImage(const std::shared_ptr<platform::Image>& picture,

@@ -22,6 +22,7 @@
 #include "platform/ui/MissingPictures.h"
 #include "platform/ui/ScaledDecoding.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/UprightPicture.h"
 #include "platform/ui/View.h"
 
 namespace platform {
@@ -568,45 +569,12 @@ std::shared_ptr<Image> Image::withScale(double scale) const {
 }
 
 std::shared_ptr<Image> Image::rotatedQuarterTurns(int turns) const {
-  turns = ((turns % 4) + 4) % 4;
-  bool swap = turns % 2 == 1;
-  auto out = create(swap ? height_ : width_, swap ? width_ : height_, scale_);
-  int ow = out->width_;
-  const PixelBytes& rgba = pixels();
-  for (int y = 0; y < height_; ++y) {
-    for (int x = 0; x < width_; ++x) {
-      int nx = x, ny = y;
-      if (turns == 1) { nx = height_ - 1 - y; ny = x; }
-      else if (turns == 2) { nx = width_ - 1 - x; ny = height_ - 1 - y; }
-      else if (turns == 3) { nx = y; ny = width_ - 1 - x; }
-      std::copy_n(&rgba[(std::size_t(y) * width_ + x) * 4], 4, &out->rgba_[(std::size_t(ny) * ow + nx) * 4]);
-    }
-  }
-  out->name_ = name_;
-  return out;
+  return uprightTurned(*this, ImageOrientation::Up, turns);
 }
 
 std::shared_ptr<Image> Image::normalized() const {
-  auto mirrored = [&](const Image& src) {
-    auto out = create(src.width_, src.height_, src.scale_);
-    const PixelBytes& rgba = src.pixels();
-    for (int y = 0; y < src.height_; ++y)
-      for (int x = 0; x < src.width_; ++x)
-        std::copy_n(&rgba[(std::size_t(y) * src.width_ + x) * 4], 4,
-                    &out->rgba_[(std::size_t(y) * src.width_ + (src.width_ - 1 - x)) * 4]);
-    return out;
-  };
-  std::shared_ptr<Image> out;
-  switch (orientation_) {
-    case ImageOrientation::Up: out = std::make_shared<Image>(*this); break;
-    case ImageOrientation::Down: out = rotatedQuarterTurns(2); break;
-    case ImageOrientation::Left: out = rotatedQuarterTurns(3); break;
-    case ImageOrientation::Right: out = rotatedQuarterTurns(1); break;
-    case ImageOrientation::UpMirrored: out = mirrored(*this); break;
-    case ImageOrientation::DownMirrored: out = mirrored(*rotatedQuarterTurns(2)); break;
-    case ImageOrientation::LeftMirrored: out = mirrored(*rotatedQuarterTurns(3)); break;
-    case ImageOrientation::RightMirrored: out = mirrored(*rotatedQuarterTurns(1)); break;
-  }
+  std::shared_ptr<Image> out =
+      orientation_ == ImageOrientation::Up ? std::make_shared<Image>(*this) : uprightTurned(*this, 0);
   out->orientation_ = ImageOrientation::Up;
   out->name_ = name_;
   return out;

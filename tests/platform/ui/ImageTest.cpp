@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "platform/ui/MissingPictures.h"
 #include "platform/ui/ScaledDecoding.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/UprightPicture.h"
 #include "platform/ui/View.h"
 
 namespace platform::testing {
@@ -440,6 +442,81 @@ TEST_F(ImageTest, OrientationTurnsCropsAndResizes) {
   EXPECT_EQ(wide->pixelWidth(), 8);
   EXPECT_EQ(wide->pixelAt(3, 0).red255(), 255);
   EXPECT_EQ(wide->pixelAt(4, 0).blue255(), 255);
+}
+
+// The stored pixel each upright pixel (a, b) shows, by the orientations' own
+// meaning, for a stored picture of w x h pixels.
+struct StoredPixel {
+  int x, y;
+};
+StoredPixel storedPixelOfUpright(ImageOrientation o, int a, int b, int w, int h) {
+  switch (o) {
+    case ImageOrientation::Up: return {a, b};
+    case ImageOrientation::Down: return {w - 1 - a, h - 1 - b};
+    case ImageOrientation::Left: return {w - 1 - b, a};
+    case ImageOrientation::Right: return {b, h - 1 - a};
+    case ImageOrientation::UpMirrored: return {w - 1 - a, b};
+    case ImageOrientation::DownMirrored: return {a, h - 1 - b};
+    case ImageOrientation::LeftMirrored: return {w - 1 - b, h - 1 - a};
+    case ImageOrientation::RightMirrored: return {b, a};
+  }
+  return {a, b};
+}
+
+TEST_F(ImageTest, UprightTurnedPartsTakeEachPixelFromWhereTheOrientationTurnAndCutPutIt) {
+  constexpr int w = 5, h = 3;
+  auto stored = Image::create(w, h, 2);
+  auto& px = stored->mutablePixels();
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      px[(y * w + x) * 4 + 0] = std::uint8_t(x);
+      px[(y * w + x) * 4 + 1] = std::uint8_t(y);
+      px[(y * w + x) * 4 + 2] = 7;
+      px[(y * w + x) * 4 + 3] = 255;
+    }
+  const std::vector<std::optional<Rect>> parts = {std::nullopt, Rect(1, 1, 2, 2), Rect(-1, 2, 10, 1)};
+  for (int o = 0; o < 8; ++o) {
+    const auto orientation = static_cast<ImageOrientation>(o);
+    const auto picture = stored->withOrientation(orientation);
+    const bool sideways = picture->size().width < picture->size().height;
+    const int uw = sideways ? h : w, uh = sideways ? w : h;
+    for (int turns = -1; turns <= 4; ++turns) {
+      const int t = ((turns % 4) + 4) % 4;
+      const int tw = t % 2 ? uh : uw, th = t % 2 ? uw : uh;
+      for (const auto& part : parts) {
+        SCOPED_TRACE(::testing::Message() << "orientation " << o << ", turns " << turns << ", part "
+                                        << (part ? part->x() : -9));
+        const Rect kept = part ? part->intersection({0, 0, double(tw), double(th)}) : Rect(0, 0, tw, th);
+        auto made = uprightTurned(*picture, turns, part);
+        ASSERT_NE(made, nullptr);
+        ASSERT_EQ(made->pixelWidth(), int(kept.width()));
+        ASSERT_EQ(made->pixelHeight(), int(kept.height()));
+        EXPECT_EQ(made->scale(), 2);
+        EXPECT_EQ(made->imageOrientation(), ImageOrientation::Up);
+        for (int y = 0; y < made->pixelHeight(); ++y)
+          for (int x = 0; x < made->pixelWidth(); ++x) {
+            // Back through the cut, then the clockwise turns one at a time, to the upright picture.
+            int a = x + int(kept.x()), b = y + int(kept.y()), cw = tw, ch = th;
+            for (int i = 0; i < t; ++i) {
+              const int pa = b, pb = cw - 1 - a;
+              a = pa, b = pb;
+              std::swap(cw, ch);
+            }
+            const StoredPixel from = storedPixelOfUpright(orientation, a, b, w, h);
+            const Color got = made->pixelAt(x, y);
+            ASSERT_EQ(got.red255(), from.x) << "at " << x << "," << y;
+            ASSERT_EQ(got.green255(), from.y) << "at " << x << "," << y;
+          }
+        if (!part && t == 0) {
+          EXPECT_EQ(picture->normalized()->pixels(), made->pixels());
+        }
+        if (!part && o == 0) {
+          EXPECT_EQ(stored->rotatedQuarterTurns(turns)->pixels(), made->pixels());
+        }
+      }
+    }
+    EXPECT_EQ(uprightTurned(*picture, 1, Rect(20, 20, 2, 2)), nullptr) << "a part outside the picture";
+  }
 }
 
 TEST_F(ImageTest, StretchableCapsAndRenderedViewSize) {
