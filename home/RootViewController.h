@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/HomeScreen.h"
 #include "core/ThemedScreen.h"
@@ -132,6 +133,11 @@ class RootViewController : public ThemedScreen,
   void refreshTriggered();
   // The wrap-around: a carousel coming to rest on a copy stands on the picture it shows.
   void scrollViewDidEndDecelerating(platform::ScrollView& scrollView) override;
+  // A page's picture is fetched and decoded only once the page is about to
+  // show: when it comes into the carousel's bounds, or is beside the page a
+  // finger starts to drag. Until then it keeps its record alone.
+  void scrollViewDidScroll(platform::ScrollView& scrollView) override;
+  void scrollViewWillBeginDragging(platform::ScrollView& scrollView) override;
   std::shared_ptr<NewsHotImageView> focusPage(int tag) const;
   const std::shared_ptr<platform::Label>& lab_hotImageTitle() const { return lab_hotImageTitle_; }
   const platform::Value& DataInfo() const { return DataInfo_; }
@@ -233,6 +239,9 @@ class RootViewController : public ThemedScreen,
   void buildCarousel();
   void fillCarousel(const platform::Value& answer, bool firstLoad, bool fromStore);
   void showFocusPage(int page);
+  // Loads the pictures of the waiting pages within `reach` points either
+  // side of the carousel's bounds.
+  void loadFocusPicturesWithin(double reach);
   void buildBands();
   void buildHeadArea();
   void buildCoverPanel();
@@ -266,6 +275,8 @@ class RootViewController : public ThemedScreen,
   int noReadMsgNums_ = 0;
   bool signFlag_ = false;
   int focusCount_ = 0;
+  // The tags of the pages whose picture has not been asked for since their record was set.
+  std::vector<int> focusPicturesWaiting_;
   platform::Value DataInfo_;
 
   std::shared_ptr<platform::ScrollView> mainScrollView_;

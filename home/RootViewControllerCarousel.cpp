@@ -79,26 +79,27 @@ void RootViewController::fillCarousel(const platform::Value& answer, bool firstL
   const int count = static_cast<int>(std::min<std::size_t>(list.size(), kFocusPictureLimit));
   focusCount_ = count;
   // The ring: the copy of the last picture, the pictures, the copy of the first.
+  focusPicturesWaiting_.clear();
   for (int i = 0; i < count; ++i) {
     const int tag = kFocusPageTagBase + 1 + i;
     if (i == 0) {
-      auto copy = focusPage(kFocusPageTagBase);
-      copy->setActionInfo(taggedRecord(list[static_cast<std::size_t>(count - 1)], kFocusPageTagBase));
-      copy->loadImageURL();
+      focusPage(kFocusPageTagBase)
+          ->setActionInfo(taggedRecord(list[static_cast<std::size_t>(count - 1)], kFocusPageTagBase));
+      focusPicturesWaiting_.push_back(kFocusPageTagBase);
     }
     if (i == count - 1) {
-      auto copy = focusPage(tag + 1);
-      copy->setActionInfo(taggedRecord(list[0], tag + 1));
-      copy->loadImageURL();
+      focusPage(tag + 1)->setActionInfo(taggedRecord(list[0], tag + 1));
+      focusPicturesWaiting_.push_back(tag + 1);
     }
     auto page = focusPage(tag);
     page->loadingview()->startAnimating();
     page->setActionInfo(taggedRecord(list[static_cast<std::size_t>(i)], tag));
-    page->loadImageURL();
+    focusPicturesWaiting_.push_back(tag);
   }
   for (int tag = kFocusPageTagBase; tag < kFocusPageTagBase + kFocusPictureLimit + 2; ++tag)
     focusPage(tag)->setHidden(tag > kFocusPageTagBase + count + 1);
   headerScrollView_->setContentSize({kFocusPageWidth * (count + 2), 160});
+  loadFocusPicturesWithin(0);
   lab_hotImageTitle_->setText(platform::plainTextOf(list[0], kTitleKey));
   for (int i = 0; i < kFocusPictureLimit; ++i) {
     auto dot = std::static_pointer_cast<platform::ImageView>(mainScrollView_->viewWithTag(kFocusPageDotTagBase + i));
@@ -125,6 +126,26 @@ void RootViewController::scrollViewDidEndDecelerating(platform::ScrollView& scro
     scrollView.setContentOffset({kFocusPageWidth, 0});
   }
   showFocusPage(page);
+}
+
+void RootViewController::scrollViewDidScroll(platform::ScrollView& scrollView) {
+  if (&scrollView == headerScrollView_.get()) loadFocusPicturesWithin(0);
+}
+
+void RootViewController::scrollViewWillBeginDragging(platform::ScrollView& scrollView) {
+  if (&scrollView == headerScrollView_.get()) loadFocusPicturesWithin(kFocusPageWidth);
+}
+
+void RootViewController::loadFocusPicturesWithin(double reach) {
+  if (focusPicturesWaiting_.empty()) return;
+  const platform::Rect shown = headerScrollView_->bounds();
+  const platform::Rect near{shown.x() - reach, shown.y(), shown.width() + 2 * reach, shown.height()};
+  std::erase_if(focusPicturesWaiting_, [&](int tag) {
+    auto page = focusPage(tag);
+    if (!page || !page->frame().intersects(near)) return false;
+    page->loadImageURL();
+    return true;
+  });
 }
 
 void RootViewController::showFocusPage(int page) {

@@ -16,11 +16,12 @@ namespace {
 
 using platform::TestDriver;
 
-std::string recordsOf(int count) {
+// `count` records, picture i at `pictures` + "f<i>.jpg".
+std::string recordsOf(int count, const std::string& pictures = "http://127.0.0.1:9/") {
   std::string body = "{\"focusImgs\": [";
   for (int i = 0; i < count; ++i) {
     if (i) body += ",";
-    body += "{\"imgURL\": \"http://127.0.0.1:9/f" + std::to_string(i) + ".jpg\", \"type\": \"news\", \"id\": \"" +
+    body += "{\"imgURL\": \"" + pictures + "f" + std::to_string(i) + ".jpg\", \"type\": \"news\", \"id\": \"" +
             std::to_string(900 + i) + "\", \"newsLink\": \"http://127.0.0.1:9/a?id=" + std::to_string(i) +
             "\", \"title\": \"焦点" + std::to_string(i) + "\", \"pageNum\": \"2\"}";
   }
@@ -112,6 +113,39 @@ TEST_F(FocusCarouselTest, AShortDragThatSpringsBackStaysOnItsPicture) {
   swipe(30, 2);  // slowly, a short way: springs back
   EXPECT_EQ(offset(), 660);
   EXPECT_EQ(currentDot(), kFocusPageDotTagBase + 1);
+}
+
+TEST_F(FocusCarouselTest, APagesPictureIsFetchedAndDecodedOnlyWhenThePageIsAboutToShow) {
+  answer(kFocusPicturesPath, recordsOf(5, url("/pic/640x320/")));
+  open();
+  home->getHotImageData();
+  settle();
+  auto fetched = [this](int picture) {
+    return portal().requestsTo("/pic/640x320/f" + std::to_string(picture) + ".jpg").size();
+  };
+  auto shows = [this](int tag) { return home->focusPage(tag)->imageview()->image() != nullptr; };
+  EXPECT_EQ(fetched(0), 1u);
+  EXPECT_TRUE(shows(302)) << "the page on screen";
+  for (int picture = 1; picture < 5; ++picture) EXPECT_EQ(fetched(picture), 0u) << picture;
+  for (int tag : {301, 303, 304, 305, 306, 307}) EXPECT_FALSE(shows(tag)) << tag;
+
+  swipe(-330);  // a drag on the first picture readies both pages beside it
+  EXPECT_EQ(fetched(1), 1u);
+  EXPECT_EQ(fetched(4), 1u) << "the copy of the last, to the left";
+  EXPECT_TRUE(shows(301));
+  EXPECT_TRUE(shows(303));
+  EXPECT_EQ(fetched(2), 0u);
+  EXPECT_FALSE(shows(304));
+  EXPECT_FALSE(shows(306)) << "the last picture's own page waits although its copy is shown";
+
+  swipe(330);  // back to the first: the drag began beside the third picture's page
+  EXPECT_EQ(fetched(2), 1u);
+  swipe(330);  // onto the copy of the last: the carousel then stands on the last picture's own page
+  EXPECT_EQ(offset(), kFocusPageWidth * 5);
+  EXPECT_TRUE(shows(306));
+  EXPECT_EQ(fetched(4), 1u) << "its picture read from the stored file";
+  EXPECT_EQ(fetched(3), 0u);
+  EXPECT_FALSE(shows(305));
 }
 
 TEST_F(FocusCarouselTest, TapsOpenTheTargetAndOnlyRealPagesReport) {
