@@ -48,6 +48,15 @@ void addSharedComponentStops(TourStops& stops) {
                    [] { VornAppDelegate::shared()->getPICData(tour::kPictureSetId); }, tour::kOwnBackButton, {}});
 }
 
+// The tour's picture set as a gallery, turned on its side once it has
+// arrived; its back button leaves it from there, as a person would, and the
+// phone is held upright again for the screens after it.
+void addTurnedGalleryStop(TourStops& stops) {
+  stops.push_back({"photo-browser-landscape", "PyxoPhotoBrowser", "wait 0.6\nsettle\nturn landscape-left\nwait 1\n",
+                   [] { VornAppDelegate::shared()->getPICData(tour::kPictureSetId); },
+                   std::string(tour::kOwnBackButton) + "wait 1\nsettle\nturn portrait\nwait 1\n", {}});
+}
+
 }  // namespace
 
 TourStops allTourStops() {
@@ -58,6 +67,8 @@ TourStops allTourStops() {
   addSeriesTourStops(stops);
   addModelTourStops(stops);
   addCompareTourStops(stops);
+  // Beside the turned comparison, the other screen that turns with the phone.
+  addTurnedGalleryStop(stops);
   addDealerTourStops(stops);
   addSharedComponentStops(stops);
   addAccountTourStops(stops);

@@ -111,8 +111,11 @@ std::shared_ptr<ParentViewController> PyxoPhotoBrowser::container() const {
 
 // ---- Loading the view -------------------------------------------------------------------
 
+// The view follows its container's when the interface turns: across the
+// turned screen, the paging area refits its pages to it.
 void PyxoPhotoBrowser::loadView() {
   auto root = platform::View::create(platform::Screen::mainScreen().bounds());
+  root->setAutoresizingMask(platform::Autoresizing::FlexibleWidth | platform::Autoresizing::FlexibleHeight);
   root->setClipsToBounds(true);
   setView(root);
 }
@@ -193,6 +196,7 @@ void PyxoPhotoBrowser::buildBottomBar() {
   bottomCommentView_->setTag(kBottomBarTag);
 
   img_Line = platform::View::create(Rect(0, 0, 320, 1));
+  img_Line->setAutoresizingMask(platform::Autoresizing::FlexibleWidth);
   bottomCommentView_->addSubview(img_Line);
 
   lab_captionTitle = makeLabel(Rect(15, 20, 200, 15), {.fontSize = 15});
@@ -475,7 +479,9 @@ void PyxoPhotoBrowser::didRotateFromInterfaceOrientation(platform::InterfaceOrie
 void PyxoPhotoBrowser::viewWillAppear(bool animated) {
   ViewController::viewWillAppear(animated);
   yieldPagingToTheEdgeSwipe();
-  AppDelegate::sharedAppDelegate()->setShouldAutorate(!isNewsSet());
+  // The portrait screen that turns the container upright on the way out covers
+  // the browser for a moment: coming back from under it must not allow turning.
+  if (!turningUpright_) AppDelegate::sharedAppDelegate()->setShouldAutorate(!isNewsSet());
   if (!gestureValuehaveBeenRetained) {
     if (auto parent = container()) {
       currentParentGestureValue = parent->getCurrentMarginValue();
@@ -520,16 +526,20 @@ void PyxoPhotoBrowser::doBack() {
   app->setShouldAutorate(false);
   app->setCurrentOrientation(kPortrait);
   application.setStatusBarOrientation(platform::InterfaceOrientation::Portrait);
-  auto root = view();
-  if (root->bounds().width() != 320) {
-    Rect b = root->bounds();
-    root->setBounds(Rect(0, 0, b.height(), b.width()));
-    root->setTransform(platform::AffineTransform());
+  auto parent = container();
+  if (view()->bounds().width() != 320 && parent) {
+    // The view follows its container's, so it is upright again once the
+    // container has turned upright; the bars are laid out for it first, and
+    // the browser goes only then, over a screen beneath that is upright too.
+    if (turningUpright_) return;
+    turningUpright_ = true;
     currentOritation = kPortrait;
     layoutBarsForOrientation(kPortrait);
-    Rect bottom = bottomCommentView_->frame();
-    bottomCommentView_->setFrame(Rect(bottom.x(), isTallScreen() ? 497 : 409, 320, bottom.height()));
-    if (auto parent = container()) parent->changeOrientation();
+    parent->changeOrientation(platform::weakCallback(this, [](PyxoPhotoBrowser& self) {
+      self.turningUpright_ = false;
+      self.leaveNow();
+    }));
+    return;
   }
   leaveNow();
 }

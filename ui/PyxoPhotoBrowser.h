@@ -284,6 +284,8 @@ class PyxoPhotoBrowser : public platform::ViewController,
   int currentOritation = 0;
   double currentParentGestureValue = 0;
   bool gestureValuehaveBeenRetained = false;
+  // Leaving from landscape: the container turns upright before the browser goes.
+  bool turningUpright_ = false;
   std::shared_ptr<platform::ProgressHud> _progressHUD;
   std::vector<platform::TimerId> delayedRequests_;
   std::shared_ptr<platform::ImageView> titlebgImage_;

@@ -1,5 +1,8 @@
 #include "cars/compare/CarCompareCarView.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "cars/compare/CompareLook.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Font.h"
@@ -15,6 +18,10 @@ constexpr double kPictureTop = 135;  // from the tile's bottom edge
 constexpr platform::Size kPictureSize{90, 68};
 constexpr double kNameTop = 73;
 constexpr int kNameLines = 3;
+// Across: the name's two lines at the foot, the picture in what is left above.
+constexpr int kNameLinesAcross = 2;
+constexpr double kNameHeightAcross = 36;
+constexpr double kPictureMarginAcross = 4;
 
 bool isWebAddress(const std::string& url) { return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0; }
 
@@ -29,17 +36,14 @@ std::shared_ptr<CarCompareCarView> CarCompareCarView::initWithFrame(const platfo
 }
 
 void CarCompareCarView::build() {
-  const double w = bounds().width();
-  const double h = bounds().height();
   compare_look::paintTile(*this);
 
-  img_view_ = platform::ImageView::create({10, h - kPictureTop, kPictureSize.width, kPictureSize.height});
+  img_view_ = platform::ImageView::create();
   img_view_->setBackgroundColor(platform::Color::clear());
   img_view_->setAutoresizingMask(platform::Autoresizing::FlexibleTopMargin);
   addSubview(img_view_);
 
-  lab_title_ = platform::Label::create({5, h - kNameTop, w - 10, kNameTop});
-  lab_title_->setNumberOfLines(kNameLines);
+  lab_title_ = platform::Label::create();
   lab_title_->setTextAlignment(platform::TextAlignment::Center);
   lab_title_->setLineBreakMode(platform::LineBreakMode::TruncateMiddle);
   lab_title_->setFont(platform::Font::systemFont(compare_look::kTextSize));
@@ -47,6 +51,30 @@ void CarCompareCarView::build() {
   lab_title_->setBackgroundColor(platform::Color::clear());
   lab_title_->setAutoresizingMask(platform::Autoresizing::FlexibleTopMargin);
   addSubview(lab_title_);
+  layOutFromTheBottomEdge();
+}
+
+void CarCompareCarView::layOutFromTheBottomEdge() {
+  const double w = bounds().width();
+  const double h = bounds().height();
+  img_view_->setFrame({10, h - kPictureTop, kPictureSize.width, kPictureSize.height});
+  lab_title_->setFrame({5, h - kNameTop, w - 10, kNameTop});
+  lab_title_->setNumberOfLines(kNameLines);
+}
+
+void CarCompareCarView::layOutAcross(bool across) {
+  if (!across) {
+    layOutFromTheBottomEdge();
+    return;
+  }
+  const double w = bounds().width();
+  const double h = bounds().height();
+  const double nameTop = h - kNameHeightAcross;
+  const double pictureHeight = std::max(0.0, nameTop - 2 * kPictureMarginAcross);
+  const double pictureWidth = std::floor(pictureHeight * kPictureSize.width / kPictureSize.height);
+  img_view_->setFrame({std::floor((w - pictureWidth) / 2), kPictureMarginAcross, pictureWidth, pictureHeight});
+  lab_title_->setFrame({5, nameTop, w - 10, kNameHeightAcross});
+  lab_title_->setNumberOfLines(kNameLinesAcross);
 }
 
 void CarCompareCarView::bindModel(const CarViewModel& model) {

@@ -38,6 +38,12 @@ class CarCompareCarView : public platform::View {
   void setModel(const CarViewModel& model) { bindModel(model); }
   const CarViewModel& model() const { return model_; }
 
+  // Across the turned phone the header strip stays low, too low for the
+  // picture above three lines of name: the picture shrinks (its proportions
+  // kept) above a name of two lines, both inside the tile. Upright again, the
+  // layout from the bottom edge returns.
+  void layOutAcross(bool across);
+
   const std::shared_ptr<platform::ImageView>& img_view() const { return img_view_; }
   const std::shared_ptr<platform::Label>& lab_title() const { return lab_title_; }
 
@@ -45,6 +51,7 @@ class CarCompareCarView : public platform::View {
 
  private:
   void build();
+  void layOutFromTheBottomEdge();
   void loadPicture();
 
   CarViewModel model_;

@@ -1,6 +1,7 @@
 #include "cars/compare/CarCompareViewController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "cars/compare/CarCompareCenterTableVIewCell.h"
@@ -570,6 +571,30 @@ void CarCompareViewController::reloadHeader() {
     add->setDelegate(self);
     titleView_->insertSubview(add, 0);
   }
+  if (landscape(AppDelegate::sharedAppDelegate()->currentOrientation())) layOutHeaderAcross(true);
+}
+
+// The turned strip stays at its low height, where the toggles one above the
+// other would cover each other by more than half and a tile's picture would lie
+// above the tile: there the toggles share the box's width side by side (their
+// titles in two lines) and each tile fits its picture and name inside itself.
+// Upright, the toggles share the box's height again.
+void CarCompareViewController::layOutHeaderAcross(bool across) {
+  const Rect box = leftTitleView_->bounds();
+  if (across) {
+    const double half = std::floor(box.width() / 2);
+    btn_show_all_->setFrame({0, 0, half, box.height()});
+    btn_hiden_same_->setFrame({half, 0, box.width() - half, box.height()});
+    for (const auto& toggle : {btn_show_all_, btn_hiden_same_})
+      toggle->setAutoresizingMask(platform::Autoresizing::FlexibleHeight);
+  } else {
+    btn_show_all_->setFrame({0, 0, kToggleWidth, kToggleHeight});
+    btn_show_all_->setAutoresizingMask(platform::Autoresizing::FlexibleBottomMargin);
+    btn_hiden_same_->setFrame({0, box.height() - kToggleHeight, kToggleWidth, kToggleHeight});
+    btn_hiden_same_->setAutoresizingMask(platform::Autoresizing::FlexibleTopMargin);
+  }
+  for (const auto& subview : titleView_->subviews())
+    if (auto tile = std::dynamic_pointer_cast<CarCompareCarView>(subview)) tile->layOutAcross(across);
 }
 
 void CarCompareViewController::handleMoveButtonHidenOrDisply() {
@@ -975,6 +1000,7 @@ void CarCompareViewController::layoutForOrientation(platform::InterfaceOrientati
     tableview_->setFrame({values.minX(), values.minY(), isTallScreen() ? values.width() : width, height});
     contentView_->setContentSize({width, height});
     titleView_->setFrame({0, 0, kTitleStripWidth, kCompareHeaderShrunk});
+    layOutHeaderAcross(true);
     leftTableView_->setFrame({0, 0, across, height});
     btn_back_l_->setHidden(false);
     img_background_->setHidden(true);
@@ -997,6 +1023,7 @@ void CarCompareViewController::layoutForOrientation(platform::InterfaceOrientati
     const double strip =
         std::clamp(kCompareTableHeaderHeight - leftTableView_->contentOffset().y, kCompareHeaderShrunk, kCompareHeaderHeight);
     titleView_->setFrame({0, 0, kTitleStripWidth, strip});
+    layOutHeaderAcross(false);
     img_background_->setHidden(false);
     btn_left_move_->setHidden(false);
     btn_right_move_->setHidden(false);

@@ -237,6 +237,7 @@ class CarCompareViewController : public ThemedScreen,
   void appendColumn(const platform::Value& entry);
   // Orientation.
   void layoutForOrientation(platform::InterfaceOrientation o);
+  void layOutHeaderAcross(bool across);
   void layUpright();
   // Runs `then` once the interface is upright, forcing it when it is not.
   void whenUpright(std::function<void()> then);

@@ -73,9 +73,6 @@ void addCompareTourStops(TourStops& stops) {
   stops.push_back({"car-choosing", "CarViewController", chooseTwoTiles(), {}, kCarSectionBack, {}});
   stops.push_back({"car-choosing-results", "CarViewController", viewResults(), {}, chooseAgainAndBack(), {}});
   stops.push_back({"car-compare", "CarCompareViewController", openComparison(), listTwoModels, kBackHome, clearModels});
-  // Turned on its side the page lays its columns across; upright again before leaving.
-  stops.push_back({"car-compare-landscape", "CarCompareViewController", openComparison() + kTurnOnItsSide,
-                   listTwoModels, std::string(kTurnUpright) + kBackHome, clearModels});
   stops.push_back({"car-compare-jump-list", "CarCompareViewController",
                    openComparison() + "tap \"" + kConfigListTitle + "\"\nwait 0.3\n", listTwoModels, kBackHome,
                    clearModels});
@@ -92,6 +89,10 @@ void addCompareTourStops(TourStops& stops) {
                        home->pushChildViewController(picker);
                    },
                    tour::kSwipeBack, {}});
+  // Last, so that the tour's turned screens come together: turned on its side
+  // the page lays its columns across; upright again before leaving.
+  stops.push_back({"car-compare-landscape", "CarCompareViewController", openComparison() + kTurnOnItsSide,
+                   listTwoModels, std::string(kTurnUpright) + kBackHome, clearModels});
 }
 
 }  // namespace vorn

@@ -192,6 +192,9 @@ Rect Button::titleRectForContentRect(const Rect& content) const {
   if (title.width == 0 && title.height == 0) return {content.midX(), content.midY(), 0, 0};
   Size image = imageSize();
   double available = std::max(0.0, content.width() - image.width - titleEdgeInsets_.left - titleEdgeInsets_.right);
+  // A title allowed more than one line wraps within the room it has before it is cut.
+  if (title.width > available && available > 0 && titleLabel_->numberOfLines() != 1)
+    title = titleLabel_->sizeThatFits({available, 0});
   double width = std::min(title.width, available);
   double height = std::min(title.height, content.height());
   double total = image.width + width;

@@ -1,5 +1,5 @@
 // Turning the device from a script: a screen that allows it (the comparison
-// page) lays itself out across the screen and takes touches where it is drawn,
+// page, a gallery) lays itself out across the screen and takes touches where it is drawn,
 // one that does not (home) stays upright; the screenshot shows the phone as it
 // is held.
 #include <gtest/gtest.h>
@@ -17,6 +17,11 @@ namespace {
 // The car band, "条件选车", then the compare button; the landscape notice is waited out.
 constexpr char kOpenComparison[] =
     "tap #102\nwait 3\nsettle\ntap \"条件选车\"\nwait 0.5\ntap .CompareButton\nwait 0.6\nsettle\nwait 2\nsettle\n";
+
+// The news band, the first article, then its picture set's link.
+constexpr char kOpenArticlePictureSet[] =
+    "tap #100\nwait 0.6\nsettle\ntap \"比亚迪汉EV冬季续航实测\"\nwait 1\nsettle\n"
+    "tap-link \"冬季试驾图集\"\nwait 0.6\nsettle\nwait 0.6\nexpect-screen PyxoPhotoBrowser\n";
 
 class TurnedScreenScriptTest : public VornRunFixture {
  protected:
@@ -42,6 +47,8 @@ TEST_F(TurnedScreenScriptTest, OnlyAScreenThatAllowsItTurnsAndATouchLandsWhereIt
       // The page's own back button, bottom left of the wide page.
       {"comparison, left", kOpenComparison, "landscape-left", "@36,285", "CarViewController"},
       {"comparison, right", kOpenComparison, "landscape-right", "@36,285", "CarViewController"},
+      // The gallery's back button, top left of the wide bar, leaves it for the article.
+      {"gallery", kOpenArticlePictureSet, "landscape-left", "@25,25", "NewsContentViewController"},
       // Upright all the same: the car band where it always is.
       {"home", "", "landscape-left", "@160,394", "CarViewController"},
   };
@@ -65,6 +72,19 @@ TEST_F(TurnedScreenScriptTest, TheScreenshotOfATurnedPageShowsItAsTheTurnedPhone
   ASSERT_EQ(shot->width(), 1136);
   ASSERT_EQ(shot->height(), 640);
   EXPECT_TRUE(matchesScreenGolden(*shot, "car-compare-landscape"));
+}
+
+// An article's picture set, a gallery, turned on its side: the bars across the
+// wide screen, the comment button gone, the picture fitted to the turned screen.
+TEST_F(TurnedScreenScriptTest, ATurnedGalleryIsDrawnAcrossTheTurnedPhone) {
+  auto run = runScript(returningVisitor() + kLaunchToHome + kOpenArticlePictureSet +
+                       "turn landscape-left\nwait 1\nsettle\nscreenshot \"gallery.png\"\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  auto shot = picture(outDir() / "gallery.png");
+  ASSERT_TRUE(shot.has_value());
+  ASSERT_EQ(shot->width(), 1136);
+  ASSERT_EQ(shot->height(), 640);
+  EXPECT_TRUE(matchesScreenGolden(*shot, "photo-browser-landscape"));
 }
 
 }  // namespace

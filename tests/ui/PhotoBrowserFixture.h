@@ -1,5 +1,5 @@
 #pragma once
-// A photo browser on screen for tests: a 320 x 480 window whose navigation
+// A photo browser on screen for tests: a 320 x 480 window (or 320 x 568) whose navigation
 // container holds a root screen and, pushed over it, the browser, fed by a data
 // source of pictures the demo portal generates (/pic/WxH/seed.jpg).
 #include <memory>
@@ -47,13 +47,13 @@ class PhotoBrowserTest : public VornTest {
   void SetUp() override {
     VornTest::SetUp();
     platform::Application::sharedApplication().reset();
-    platform::Screen::mainScreen().setHeight(480);
+    platform::Screen::mainScreen().setHeight(screenHeight());
     platform::ImageDownloadCache::sharedManager().reset();
     platform::services::PhotoLibrary::shared().reset();
     Vorn5APIClient::resetSharedClient();
     app_ = std::make_shared<VornAppDelegate>();
     AppDelegate::setSharedAppDelegate(app_);
-    window_ = platform::Window::create({0, 0, 320, 480});
+    window_ = platform::Window::create({0, 0, 320, screenHeight()});
     app_->setWindow(window_);
     container_ = std::make_shared<ParentViewController>();
     window_->setRootViewController(container_);
@@ -72,6 +72,9 @@ class PhotoBrowserTest : public VornTest {
     platform::Screen::mainScreen().reset();
     VornTest::TearDown();
   }
+
+  // The phone's height in points: 480, or 568 for the 4-inch screen.
+  virtual double screenHeight() const { return 480; }
 
   std::string pictureUrl(int w, int h, const std::string& seed) const {
     return const_cast<PhotoBrowserTest*>(this)->portal().baseUrl() + "/pic/" + std::to_string(w) + "x" +

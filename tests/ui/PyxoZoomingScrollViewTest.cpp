@@ -18,12 +18,21 @@ class ZoomingPageTest : public PhotoBrowserTest {
   std::shared_ptr<PyxoZoomingScrollView> currentPage() {
     return browser_->pageDisplayedAtIndex(browser_->currentPageIndex());
   }
+  // The page on screen made 320 by 480, the whole screen, and its picture fitted to it
+  // (in the browser it is as high as the container below the status bar).
+  std::shared_ptr<PyxoZoomingScrollView> wholeScreenPage() {
+    auto page = currentPage();
+    if (!page) return page;
+    page->setFrame({page->frame().origin, {320, 480}});
+    page->setMaxMinZoomScalesForCurrentBounds();
+    return page;
+  }
 };
 
 TEST_F(ZoomingPageTest, SmallPictureStaysAtNaturalSizeCentredInThePage) {
   addPicture(200, 150, "small");
   open();
-  auto page = currentPage();
+  auto page = wholeScreenPage();
   ASSERT_TRUE(page);
   page->layoutIfNeeded();
   EXPECT_EQ(page->bounds().size, (platform::Size{320, 480}));
@@ -39,7 +48,7 @@ TEST_F(ZoomingPageTest, SmallPictureStaysAtNaturalSizeCentredInThePage) {
 TEST_F(ZoomingPageTest, LargePictureOpensFittedAndDoubleTapsClimbTheLadder) {
   addPicture(640, 960, "large");
   open();
-  auto page = currentPage();
+  auto page = wholeScreenPage();
   ASSERT_TRUE(page);
   page->layoutIfNeeded();
   EXPECT_DOUBLE_EQ(page->minimumZoomScale(), 0.5);

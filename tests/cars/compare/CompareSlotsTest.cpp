@@ -24,6 +24,7 @@
 #include "core/AppDelegate.h"
 #include "home/HomeFixture.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/TextMetrics.h"
 
 namespace vorn {
 namespace {
@@ -368,6 +369,67 @@ TEST_P(CompareLandscapeTest, TheColumnsFillTheWideScreenAndOnlyTheLandscapeBackB
   EXPECT_EQ(page->titleView()->frame().height(), kCompareHeaderHeight);
   const double portrait = c.models.size() >= 3 ? 562 : c.models.size() == 2 ? 441 : 320;
   EXPECT_EQ(page->contentView()->contentSize().width, portrait);
+}
+
+// The turned header strip stays low: the toggles lie side by side, each title
+// whole inside its toggle, and every view of a tile lies inside its tile, and the
+// tiles on the turned screen; upright again, the toggles lie one above the other.
+TEST_P(CompareLandscapeTest, TheTurnedHeaderShowsEveryToggleAndTileWhole) {
+  const auto& c = GetParam();
+  open(c.screen);
+  list(c.models);
+  auto page = openPage();
+  platform::TestDriver::rotateDevice(platform::DeviceOrientation::LandscapeLeft);
+  const double across = c.screen == 568 ? 568 : 480;
+  const Rect screen(0, 0, across, 320);
+  ASSERT_EQ(page->view()->bounds().size, screen.size);
+  const auto& showAll = page->btn_show_all();
+  const auto& hideSame = page->btn_hiden_same();
+  EXPECT_FALSE(showAll->frame().intersects(hideSame->frame()));
+  EXPECT_EQ(showAll->frame().minY(), hideSame->frame().minY());
+  for (const auto& toggle : {showAll, hideSame}) {
+    SCOPED_TRACE(toggle->currentTitle());
+    toggle->layoutIfNeeded();
+    EXPECT_TRUE(toggle->superview()->bounds().contains(toggle->frame()));
+    EXPECT_TRUE(toggle->bounds().contains(toggle->titleLabel()->frame()));
+    // Two lines of two characters each.
+    const auto lines = platform::TextMetrics::layoutText(toggle->currentTitle(), toggle->titleLabel()->font(),
+                                                         toggle->titleLabel()->frame().width(),
+                                                         platform::LineBreakMode::WordWrap);
+    EXPECT_EQ(lines.lines.size(), 2u);
+    EXPECT_LE(lines.size.height, toggle->titleLabel()->frame().height());
+    EXPECT_TRUE(screen.contains(toggle->titleLabel()->convertRectToView(toggle->titleLabel()->bounds(), page->view().get())));
+  }
+  int tiles = 0;
+  for (const auto& v : page->titleView()->subviews()) {
+    if (!std::dynamic_pointer_cast<CarCompareCarView>(v) && !std::dynamic_pointer_cast<CarCompareAddView>(v)) continue;
+    ++tiles;
+    SCOPED_TRACE(v->frame().minX());
+    v->layoutIfNeeded();
+    for (const auto& part : v->subviews()) {
+      EXPECT_FALSE(part->frame().isEmpty());
+      EXPECT_TRUE(v->bounds().contains(part->frame())) << part->className();
+    }
+    // Down the screen it lies inside; across, within the columns (those past
+    // the screen's edge scroll in).
+    const Rect onPage = v->convertRectToView(v->bounds(), page->view().get());
+    EXPECT_GE(onPage.minY(), 0);
+    EXPECT_LE(onPage.maxY(), page->contentView()->frame().maxY());
+    EXPECT_GE(onPage.minX(), 0);
+    EXPECT_LE(onPage.maxX(), page->contentView()->contentSize().width);
+    if (c.models.size() <= 2) {
+      EXPECT_TRUE(screen.contains(onPage));
+    }
+  }
+  EXPECT_EQ(tiles, static_cast<int>(std::min<std::size_t>(c.models.size() + 1, kCompareShownModels)));
+
+  platform::TestDriver::rotateDevice(platform::DeviceOrientation::Portrait);
+  EXPECT_EQ(showAll->frame(), Rect(0, 0, 65, 67));
+  EXPECT_EQ(hideSame->frame(), Rect(0, 67, 65, 67));
+  auto first = std::dynamic_pointer_cast<CarCompareCarView>(tile(*page, 0));
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->img_view()->frame(), Rect(10, first->bounds().height() - 135, 90, 68));
+  EXPECT_EQ(first->lab_title()->frame(), Rect(5, first->bounds().height() - 73, 100, 73));
 }
 
 INSTANTIATE_TEST_SUITE_P(
