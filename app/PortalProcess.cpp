@@ -14,11 +14,16 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/foundation/Date.h"
+
 namespace vorn::shell {
 
 namespace {
 constexpr char kPortalProgram[] = "vorn-portal";
 constexpr char kRequestLogOption[] = "--request-log";
+constexpr char kNowOption[] = "--now";
+// The portal's --now: ISO 8601 in UTC, to the second.
+constexpr char kPortalNowPattern[] = "yyyy-MM-dd'T'HH:mm:ss'Z'";
 constexpr char kPortalAddressScheme[] = "http://";
 // Real seconds the portal may take to print its address: it builds its
 // catalogue first, which takes a few seconds under the sanitizers on a busy machine.
@@ -69,13 +74,13 @@ std::string readFirstLine(int fd, double seconds) {
 }
 }  // namespace
 
-std::unique_ptr<PortalProcess> PortalProcess::start(const std::string& program) {
+std::unique_ptr<PortalProcess> PortalProcess::start(const std::string& program, std::optional<double> now) {
   const std::string requestLog = makeTemporaryFile("vorn-portal-requests");
   if (requestLog.empty()) return nullptr;
   std::unique_ptr<PortalProcess> portal(new PortalProcess(requestLog));
   int out[2];
   if (pipe2(out, O_CLOEXEC) != 0) return nullptr;
-  const bool running = portal->run(program.empty() ? programFolder() + "/" + kPortalProgram : program, out[1]);
+  const bool running = portal->run(program.empty() ? programFolder() + "/" + kPortalProgram : program, out[1], now);
   close(out[1]);
   if (running) portal->baseUrl_ = readFirstLine(out[0], kPortalStartSeconds);
   close(out[0]);
@@ -83,10 +88,14 @@ std::unique_ptr<PortalProcess> PortalProcess::start(const std::string& program) 
   return portal;
 }
 
-bool PortalProcess::run(const std::string& program, int out) {
+bool PortalProcess::run(const std::string& program, int out, const std::optional<double>& now) {
   // Everything the child needs is made before the fork: in a process with
   // threads, the child may only make async-signal-safe calls until exec.
   std::vector<std::string> args = {program, kRequestLogOption, requestLog_};
+  if (now) {
+    args.push_back(kNowOption);
+    args.push_back(platform::formatDate(*now, kPortalNowPattern, "UTC"));
+  }
   std::vector<char*> argv;
   for (auto& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);

@@ -2,6 +2,7 @@
 #include <sys/types.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -15,8 +16,10 @@ namespace vorn::shell {
 class PortalProcess {
  public:
   // Starts `program` ("": the vorn-portal beside this program) and waits for
-  // the address it prints; null when it does not tell one in time.
-  static std::unique_ptr<PortalProcess> start(const std::string& program = {});
+  // the address it prints; null when it does not tell one in time. `now`
+  // (seconds since 1970), when given, is where the portal's clock starts: the
+  // client's own now, so that what the portal dates reads as the client's time.
+  static std::unique_ptr<PortalProcess> start(const std::string& program = {}, std::optional<double> now = {});
   // Asks it to stop (SIGTERM), kills it when it takes too long, and reaps it.
   ~PortalProcess();
   PortalProcess(const PortalProcess&) = delete;
@@ -28,7 +31,7 @@ class PortalProcess {
  private:
   explicit PortalProcess(std::string requestLog) : requestLog_(std::move(requestLog)) {}
   // Forks and runs the program with stdin on /dev/null and stdout on `out`.
-  bool run(const std::string& program, int out);
+  bool run(const std::string& program, int out, const std::optional<double>& now);
   // Waits (real time) until the process has ended and is reaped.
   bool reaped(double seconds);
 

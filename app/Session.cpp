@@ -133,7 +133,8 @@ bool Session::prepare(std::string* error) {
   platform::Device::currentDevice().setModel(options_.model);
 
   if (options_.portal.empty() && options_.roles.empty()) {
-    portal_ = PortalProcess::start();
+    // The portal dates what members send by the client's clock.
+    portal_ = PortalProcess::start({}, platform::dateNow());
     if (!portal_) {
       *error = "the demo portal cannot start";
       return false;

@@ -1,6 +1,8 @@
 // vorn-portal: the demo portal as a program of its own.
-//   vorn-portal [--port N] [--fixtures DIR] [--request-log FILE]
+//   vorn-portal [--port N] [--fixtures DIR] [--request-log FILE] [--now TIME]
 // Serves until SIGINT or SIGTERM; prints its address on the first line.
+// --now starts the portal's clock at TIME (ISO 8601, as the client's --now),
+// from where it runs on at real speed: what members send is dated by it.
 // --request-log appends every request received to FILE, one line of JSON each,
 // before answering it (DemoPortal::writeRequestLog): the client that starts
 // the portal reads there what it received.
@@ -9,14 +11,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
+#include "platform/foundation/Date.h"
 #include "portal/DemoPortal.h"
 
 namespace {
 
 void usage() {
-  std::fprintf(stderr, "usage: vorn-portal [--port N] [--fixtures DIR] [--request-log FILE]\n");
+  std::fprintf(stderr, "usage: vorn-portal [--port N] [--fixtures DIR] [--request-log FILE] [--now TIME]\n");
 }
 
 bool parsePort(const char* text, int& port) {
@@ -40,6 +44,7 @@ int main(int argc, char** argv) {
   int port = 0;
   std::string fixtures;
   std::string requestLog;
+  std::optional<double> now;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--port" && i + 1 < argc) {
@@ -51,6 +56,12 @@ int main(int argc, char** argv) {
       fixtures = argv[++i];
     } else if (arg == "--request-log" && i + 1 < argc) {
       requestLog = argv[++i];
+    } else if (arg == "--now" && i + 1 < argc) {
+      now = platform::parseIso8601(argv[++i]);
+      if (!now) {
+        usage();
+        return 2;
+      }
     } else if (arg == "--help" || arg == "-h") {
       usage();
       return 0;
@@ -68,6 +79,7 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
   vorn::portal::DemoPortal portal(fixtures);
+  if (now) portal.setClock(vorn::portal::clockRunningFrom(static_cast<std::int64_t>(*now)));
   if (!requestLog.empty() && !portal.writeRequestLog(requestLog)) {
     std::fprintf(stderr, "vorn-portal: cannot write the request log %s\n", requestLog.c_str());
     return 1;

@@ -1,6 +1,5 @@
 #include "portal/DailySignIn.h"
 
-#include <ctime>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -23,8 +22,8 @@ struct SignIns {
   std::set<std::pair<std::string, long>> done;  // (uid, day)
 };
 
-// Days since 1970 in China's time zone.
-long today() { return static_cast<long>((std::time(nullptr) + 8 * 3600) / 86400); }
+// Days since 1970 in China's time zone, by the portal's clock.
+long today(const DemoPortal& portal) { return static_cast<long>((portal.now() + 8 * 3600) / 86400); }
 
 }  // namespace
 
@@ -32,15 +31,15 @@ void DailySignIn::install(DemoPortal& portal) {
   auto signIns = std::make_shared<SignIns>();
   DemoPortal* host = &portal;
 
-  portal.addHandler(kSignInPath, [signIns](const ReceivedRequest& request) {
+  portal.addHandler(kSignInPath, [signIns, host](const ReceivedRequest& request) {
     std::lock_guard<std::mutex> lock(signIns->mutex);
-    if (!signIns->done.insert({request.param("uid"), today()}).second) return jsonAnswer({{"status", "2"}});
+    if (!signIns->done.insert({request.param("uid"), today(*host)}).second) return jsonAnswer({{"status", "2"}});
     return jsonAnswer({{"status", "1"}, {"rice", kRice}, {"currentRice", kCurrentRice}});
   });
   portal.addHandler(kSignStatusPath, [signIns, host](const ReceivedRequest& request) {
     {
       std::lock_guard<std::mutex> lock(signIns->mutex);
-      if (signIns->done.count({request.param("uid"), today()}))
+      if (signIns->done.count({request.param("uid"), today(*host)}))
         return jsonAnswer({{"flag", "2"}, {"msg", "今日已签到"}});
     }
     PortalAnswer answer;

@@ -428,6 +428,9 @@ void DemoCatalogue::takeInFixtures(const std::string& fixturesDir) {
         // The count the list shows is the article's.
         if (platform::hasKey(item, "comment"))
           listedCommentCounts_[newsId] = static_cast<int>(platform::intValueOf(item, "comment"));
+        // So is the date: the article's page is dated as its card.
+        if (platform::intValueOf(item, "createDate") > 0)
+          listedArticleDates_[newsId] = platform::intValueOf(item, "createDate");
       }
       std::string threadId = platform::plainTextOf(item, "tId");
       if (threadId.empty()) threadId = platform::plainTextOf(item, "postId");
@@ -484,7 +487,9 @@ void DemoCatalogue::makeArticles() {
     article.channel = idNumber(article.typeId) >= 0 && idNumber(article.typeId) < kNewsChannelCount
                           ? static_cast<int>(idNumber(article.typeId))
                           : 0;
-    article.date = date -= 3600;
+    date -= 3600;
+    auto listedDate = listedArticleDates_.find(id);
+    article.date = listedDate != listedArticleDates_.end() ? listedDate->second : date;
     article.picture = "news-" + id;
     article.listed = true;
     const DemoSeries* series = nullptr;

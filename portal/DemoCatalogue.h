@@ -263,6 +263,7 @@ class DemoCatalogue {
   // Titles the hand-written lists give, before generated records are made.
   std::map<std::string, std::pair<std::string, std::string>> listedArticles_;  // id -> title, type
   std::map<std::string, int> listedCommentCounts_;                             // id -> the count listed
+  std::map<std::string, std::int64_t> listedArticleDates_;                     // id -> the date listed
   struct ListedThread {
     std::string title, author, board;
     int replies = 0;

@@ -32,8 +32,6 @@ constexpr int kCommentsPerPage = 20;
 constexpr int kMemberListPageSize = 20;
 // A board's own threads are numbered from here.
 constexpr long long kFirstBoardThreadId = 4100001;
-// What members post is dated after the catalogue's newest record.
-constexpr std::int64_t kPostedAfter = 1796871600;
 // The hand-written comment page and the time their articles' comments count from.
 constexpr char kCommentFixture[] = "comments/comment-list.html";
 constexpr std::int64_t kHandWrittenArticleDate = 1796781600;
@@ -154,14 +152,22 @@ std::optional<Value> readJsonFile(const std::string& path) {
 
 }  // namespace
 
+// A member registered since start.
+struct NewMember {
+  std::string uid, name, password;
+  std::int64_t joined = 0;
+};
+
 struct DemoContent::Impl {
-  explicit Impl(const std::string& fixturesDir)
+  Impl(const std::string& fixturesDir, PortalClock clock)
       : fixturesDir(fixturesDir),
+        clock(std::move(clock)),
         shared(sharedCatalogue(fixturesDir)),
         catalogue(*shared),
         favourites(catalogue, fixturesDir) {}
 
   std::string fixturesDir;
+  PortalClock clock;
 
   std::shared_ptr<const DemoCatalogue> shared;
   const DemoCatalogue& catalogue;
@@ -175,12 +181,28 @@ struct DemoContent::Impl {
   std::map<std::string, std::vector<std::string>> boardSent;      // board id -> thread ids, newest last
   std::set<std::pair<std::string, std::string>> followed;          // (follower uid, followed uid)
   std::set<std::pair<std::string, std::string>> signedUp;          // (uid, tid)
+  std::set<std::pair<std::string, std::string>> unfollowed;        // (follower uid, uid) taken back
+  std::map<std::string, NewMember> newMembers;                     // by uid
+  // Who follows whom by the hand-written fans and follow lists, (follower uid,
+  // uid); read on first use.
+  std::optional<std::set<std::pair<std::string, std::string>>> handWrittenFollows;
+  // The hand-written members' profiles (account/profile-<uid>.json) read so far.
+  std::map<std::string, std::optional<Value>> handWrittenProfiles;
+  std::int64_t lastStamp = 0;
   // The editable members' profiles as changed so far, loaded from their fixtures on first use.
   std::map<std::string, Value> profiles;
   // City id -> [province name, city name, province id] (the client's city catalogue).
   std::optional<Value> regions;
 
   std::optional<PortalAnswer> answer(const ReceivedRequest& request);
+
+  // The portal's now for a record kept now (mutex held); never before the one
+  // kept last, so that the newest of them lists first.
+  std::int64_t stamp() {
+    const std::int64_t now = clock ? clock() : static_cast<std::int64_t>(std::time(nullptr));
+    lastStamp = std::max(now, lastStamp + 1);
+    return lastStamp;
+  }
 
   // News.
   std::optional<PortalAnswer> newsList(const ReceivedRequest& request);
@@ -228,6 +250,25 @@ struct DemoContent::Impl {
   // A catalogue member's fans and follows, with those kept since start.
   std::vector<std::string> fansOf(const DemoMember& member);
   std::vector<std::string> followsOf(const DemoMember& member);
+  // The same of any member the portal keeps the lists of (a catalogue member
+  // or one registered since start); nullopt for others.
+  std::optional<std::vector<std::string>> fansOf(const std::string& uid);
+  std::optional<std::vector<std::string>> followsOf(const std::string& uid);
+  // How many a member follows and how many fans they have, as their own
+  // profile counts them; nullopt for a member the portal does not know.
+  std::optional<std::pair<std::size_t, std::size_t>> followCounts(const std::string& uid);
+  // Whether `viewer` follows `uid`: by the follows kept since start, else the
+  // catalogue's and the hand-written lists'.
+  bool follows(const std::string& viewer, const std::string& uid);
+  // A hand-written member's profile (mutex held); null when there is none.
+  const Value* handWrittenProfile(const std::string& uid);
+  // What a list of the hand-written fixtures shows, brought up to date: each
+  // row counts as the member's profile does, and shows the reader's follows.
+  std::string amendedMemberList(const ReceivedRequest& request, std::string answerBody, bool fans);
+  // The threads a member started (or replied to) since start, newest first.
+  std::vector<std::string> keptThreadsOf(const std::string& uid, bool replies);
+  Value memberThreadRow(const DemoThread& thread);
+  std::string amendedMemberThreads(const ReceivedRequest& request, std::string answerBody);
   std::optional<PortalAnswer> fansList(const ReceivedRequest& request);
   std::optional<PortalAnswer> followList(const ReceivedRequest& request);
   std::optional<PortalAnswer> memberList(const ReceivedRequest& request, bool fans);
@@ -243,7 +284,8 @@ struct DemoContent::Impl {
   Value dealerRow(const DemoDealer& dealer, const DemoSeries& series);
 };
 
-DemoContent::DemoContent(const std::string& fixturesDir) : impl_(std::make_unique<Impl>(fixturesDir)) {}
+DemoContent::DemoContent(const std::string& fixturesDir, PortalClock clock)
+    : impl_(std::make_unique<Impl>(fixturesDir, std::move(clock))) {}
 
 DemoContent::~DemoContent() = default;
 
@@ -284,6 +326,9 @@ std::optional<PortalAnswer> DemoContent::Impl::answer(const ReceivedRequest& req
 }
 
 std::string DemoContent::amended(const ReceivedRequest& request, std::string answerBody, const std::string& portal) {
+  if (request.path == "/app/5/getFansList.php") return impl_->amendedMemberList(request, std::move(answerBody), true);
+  if (request.path == "/app/5/getFollowList.php") return impl_->amendedMemberList(request, std::move(answerBody), false);
+  if (request.path == "/app/5/getMyPostList.php") return impl_->amendedMemberThreads(request, std::move(answerBody));
   if (request.path != "/bbs/iphone5/bbsGetPostsByForumId.php" || offsetOf(request) != 0 || request.param("type") != "1")
     return answerBody;
   std::vector<DemoThread> posted;
@@ -585,11 +630,7 @@ void DemoContent::Impl::keepComment(const ReceivedRequest& request) {
   // Comments come with the article's "cmsid", which is a generated article's
   // own id.
   std::string id;
-  std::int64_t date = kHandWrittenArticleDate;
-  if (auto article = catalogue.article(request.param("newsid"))) {
-    id = article->id;
-    date = article->date;
-  }
+  if (auto article = catalogue.article(request.param("newsid"))) id = article->id;
   std::string author = request.param("username");
   if (author.empty() || author == "(null)") author = "沃恩网友";
   std::lock_guard<std::mutex> lock(mutex);
@@ -599,8 +640,7 @@ void DemoContent::Impl::keepComment(const ReceivedRequest& request) {
     id = written->id;
   }
   auto& sent = sentComments[id];
-  sent.push_back({id + "9" + std::to_string(sent.size()), request.param("uid"), author, content,
-                  date + 86400 + 60 * static_cast<std::int64_t>(sent.size())});
+  sent.push_back({id + "9" + std::to_string(sent.size()), request.param("uid"), author, content, stamp()});
 }
 
 std::optional<PortalAnswer> DemoContent::Impl::seriesNews(const ReceivedRequest& request) {
@@ -788,11 +828,16 @@ std::optional<PortalAnswer> DemoContent::Impl::deliveryThreads(const ReceivedReq
 }
 
 std::string DemoContent::Impl::memberName(const std::string& uid) {
+  if (auto joined = newMembers.find(uid); joined != newMembers.end()) return joined->second.name;
   if (Value* profile = editableProfile(uid)) {
     const std::string name = platform::plainTextOf(*profile, "username");
     if (!name.empty()) return name;
   }
   if (const DemoMember* member = catalogue.member(uid)) return member->name;
+  if (const Value* written = handWrittenProfile(uid)) {
+    const std::string name = platform::plainTextOf(*written, "username");
+    if (!name.empty()) return name;
+  }
   return "沃恩车友";
 }
 
@@ -809,8 +854,10 @@ void DemoContent::keepThread(const ReceivedRequest& request, const std::string& 
   thread.title = request.param("subject").empty() ? "无标题" : request.param("subject");
   thread.uid = request.param("uid");
   thread.author = d.memberName(thread.uid);
-  // After every record of the catalogue, a minute apart.
-  thread.date = kPostedAfter + 60 * static_cast<std::int64_t>(d.sentThreads.size() + d.sentFloors.size());
+  thread.date = d.stamp();
+  // A member's thread is an ordinary one until the board's keepers say otherwise.
+  thread.postType = kNoBadge;
+  thread.hasImage = !request.param("image_name").empty();
   thread.floors.push_back({tid + "00", thread.uid, thread.author, request.param("message"), thread.date, false});
   d.sentThreads[tid] = thread;
   if (board) d.boardSent[board->id].push_back(tid);
@@ -824,7 +871,7 @@ bool DemoContent::keepReply(const ReceivedRequest& request) {
   std::lock_guard<std::mutex> lock(d.mutex);
   auto& floors = d.sentFloors[tid];
   const std::string uid = request.param("uid");
-  const std::int64_t date = std::max<std::int64_t>(thread->floors.back().date, kPostedAfter) + 60;
+  const std::int64_t date = std::max(d.stamp(), thread->floors.back().date + 1);
   floors.push_back({tid + "9" + std::to_string(floors.size()), uid, d.memberName(uid), request.param("postmessage"),
                     date, false});
   return true;
@@ -840,15 +887,24 @@ void DemoContent::Impl::keepSignUp(const ReceivedRequest& request) {
 // ---- Members ----
 
 std::optional<PortalAnswer> DemoContent::Impl::login(const ReceivedRequest& request) {
-  const DemoMember* member = catalogue.memberNamed(request.param("uname"));
-  if (!member || request.param("password") != member->password) return std::nullopt;
+  const std::string name = request.param("uname");
+  const std::string password = request.param("password");
+  std::string uid;
+  if (const DemoMember* member = catalogue.memberNamed(name); member && password == member->password) {
+    uid = member->uid;
+  } else {
+    std::lock_guard<std::mutex> lock(mutex);
+    for (const auto& [id, joined] : newMembers)
+      if (joined.name == name && joined.password == password) uid = id;
+  }
+  if (uid.empty()) return std::nullopt;
   Value answer = platform::dictionary();
   answer["status"] = "1";
-  answer["uid"] = member->uid;
-  answer["uname"] = member->name;
-  answer["icon"] = std::string(kPortalPlaceholder) + "/pic/100x100/member-" + member->uid + ".jpg";
-  answer["CookieId"] = "c0ffee" + member->uid;
-  answer["bbs_auth"] = "auth-" + member->uid;
+  answer["uid"] = uid;
+  answer["uname"] = name;
+  answer["icon"] = std::string(kPortalPlaceholder) + "/pic/100x100/member-" + uid + ".jpg";
+  answer["CookieId"] = "c0ffee" + uid;
+  answer["bbs_auth"] = "auth-" + uid;
   answer["msg"] = "登录成功";
   return jsonAnswer(answer);
 }
@@ -914,17 +970,43 @@ void DemoContent::keepHeadPicture(const std::string& uid, const std::string& add
 }
 
 std::optional<PortalAnswer> DemoContent::Impl::profile(const ReceivedRequest& request) {
+  const std::string uid = request.param("uid");
+  const std::string viewer = request.param("myuid");
   {
     std::lock_guard<std::mutex> lock(mutex);
-    if (Value* kept = editableProfile(request.param("uid"))) return jsonAnswer(*kept);
+    if (Value* kept = editableProfile(uid)) return jsonAnswer(*kept);
   }
-  const DemoMember* member = catalogue.member(request.param("uid"));
+  std::optional<NewMember> joined;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (auto it = newMembers.find(uid); it != newMembers.end()) joined = it->second;
+  }
+  if (joined) {
+    // A member who just registered: their own name, registered today, and
+    // only the follows kept since.
+    const auto counts = followCounts(uid).value_or(std::pair<std::size_t, std::size_t>{0, 0});
+    Value answer = platform::dictionary();
+    answer["status"] = "1";
+    answer["uid"] = uid;
+    answer["username"] = joined->name;
+    answer["uname"] = joined->name;
+    answer["img"] = std::string(kPortalPlaceholder) + "/pic/64x64/member-head-" + uid + ".png";
+    answer["sign"] = "";
+    answer["levelTitle"] = "新手上路";
+    answer["location"] = "";
+    answer["regDate"] = dateText(joined->joined).substr(0, 10);
+    answer["followNum"] = std::to_string(counts.first);
+    answer["fansNum"] = std::to_string(counts.second);
+    answer["followStatus"] = follows(viewer, uid) ? "2" : "1";
+    answer["gender"] = "0";
+    answer["markLevel"] = "v1";
+    return jsonAnswer(answer);
+  }
+  const DemoMember* member = catalogue.member(uid);
   if (!member) return std::nullopt;
   const DemoCity* city = catalogue.city(member->cityId);
-  std::string viewer = request.param("myuid");
-  const auto fanList = fansOf(*member);
-  const std::size_t fans = fanList.size();
-  const bool follows = std::find(fanList.begin(), fanList.end(), viewer) != fanList.end();
+  const std::size_t fans = fansOf(*member).size();
+  const bool followed = follows(viewer, member->uid);
   Value answer = platform::dictionary();
   answer["status"] = "1";
   answer["uid"] = member->uid;
@@ -937,36 +1019,90 @@ std::optional<PortalAnswer> DemoContent::Impl::profile(const ReceivedRequest& re
   answer["regDate"] = member->regDate;
   answer["followNum"] = std::to_string(followsOf(*member).size());
   answer["fansNum"] = std::to_string(fans);
-  answer["followStatus"] = follows ? "2" : "1";
+  answer["followStatus"] = followed ? "2" : "1";
   answer["gender"] = std::to_string(member->gender);
   answer["markLevel"] = "v" + std::to_string(1 + static_cast<int>(number(member->uid) % 5));
   return jsonAnswer(answer);
 }
 
+std::vector<std::string> DemoContent::Impl::keptThreadsOf(const std::string& uid, bool replies) {
+  std::vector<std::pair<std::int64_t, std::string>> dated;  // (the member's latest date there, thread id)
+  std::lock_guard<std::mutex> lock(mutex);
+  if (!replies) {
+    for (const auto& [id, thread] : sentThreads)
+      if (thread.uid == uid) dated.emplace_back(thread.date, id);
+  } else {
+    for (const auto& [id, floors] : sentFloors) {
+      std::int64_t latest = -1;
+      for (const auto& floor : floors)
+        if (floor.uid == uid) latest = std::max(latest, floor.date);
+      if (latest >= 0) dated.emplace_back(latest, id);
+    }
+  }
+  std::sort(dated.begin(), dated.end(), std::greater<>());
+  std::vector<std::string> ids;
+  for (auto& entry : dated) ids.push_back(std::move(entry.second));
+  return ids;
+}
+
+Value DemoContent::Impl::memberThreadRow(const DemoThread& thread) {
+  Value row = platform::dictionary();
+  row["postId"] = thread.id;
+  row["postLink"] = std::string(kPortalPlaceholder) + "/bbs/bbs_iphone_5.php?tid=" + thread.id;
+  row["postTitle"] = thread.title;
+  row["fname"] = thread.boardName;
+  row["createDate"] = std::to_string(thread.date);
+  row["reply"] = std::to_string(thread.floors.size() - 1);
+  row["closed"] = "0";
+  return row;
+}
+
+// A member's threads ("type" "post") or the threads they replied to
+// ("reply"), twenty a page: those of since start first, newest first.
 std::optional<PortalAnswer> DemoContent::Impl::memberThreads(const ReceivedRequest& request) {
-  const DemoMember* member = catalogue.member(request.param("uid"));
-  if (!member) return std::nullopt;
-  const auto& ids = request.param("type") == "reply" ? member->replies : member->threads;
+  const std::string uid = request.param("uid");
+  const DemoMember* member = catalogue.member(uid);
+  bool joined = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    joined = newMembers.count(uid) > 0;
+  }
+  if (!member && !joined) return std::nullopt;
+  const bool replies = request.param("type") == "reply";
+  auto ids = keptThreadsOf(uid, replies);
+  if (member) {
+    for (const auto& id : replies ? member->replies : member->threads)
+      if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+  }
   Value rows = platform::array();
   for (const auto& id : page(ids, offsetOf(request), kThreadListPageSize)) {
-    auto thread = liveThread(id);
-    if (!thread) continue;
-    Value row = platform::dictionary();
-    row["postId"] = thread->id;
-    row["postLink"] = std::string(kPortalPlaceholder) + "/bbs/bbs_iphone_5.php?tid=" + thread->id;
-    row["postTitle"] = thread->title;
-    row["fname"] = thread->boardName;
-    row["createDate"] = std::to_string(thread->date);
-    row["reply"] = std::to_string(thread->floors.size() - 1);
-    row["closed"] = "0";
-    rows.push_back(row);
+    if (auto thread = liveThread(id)) rows.push_back(memberThreadRow(*thread));
   }
   return jsonAnswer(rows);
 }
 
+// A hand-written member's first page, with what they posted since start on top.
+std::string DemoContent::Impl::amendedMemberThreads(const ReceivedRequest& request, std::string answerBody) {
+  if (offsetOf(request) != 0) return answerBody;
+  const auto ids = keptThreadsOf(request.param("uid"), request.param("type") == "reply");
+  if (ids.empty()) return answerBody;
+  auto listed = platform::parseJson(answerBody);
+  if (!listed || !platform::isArray(*listed)) return answerBody;
+  Value rows = platform::array();
+  for (const auto& id : ids)
+    if (auto thread = liveThread(id)) rows.push_back(memberThreadRow(*thread));
+  for (const auto& row : *listed) {
+    const std::string id = platform::plainTextOf(row, "postId");
+    if (std::find(ids.begin(), ids.end(), id) == ids.end()) rows.push_back(row);
+  }
+  return platform::toJson(rows);
+}
+
 std::vector<std::string> DemoContent::Impl::fansOf(const DemoMember& member) {
-  std::vector<std::string> fans = member.fans;
+  std::vector<std::string> fans;
   std::lock_guard<std::mutex> lock(mutex);
+  for (const auto& fan : member.fans)
+    if (!unfollowed.count({fan, member.uid})) fans.push_back(fan);
   for (const auto& pair : followed)
     if (pair.second == member.uid && std::find(fans.begin(), fans.end(), pair.first) == fans.end())
       fans.insert(fans.begin(), pair.first);
@@ -974,12 +1110,86 @@ std::vector<std::string> DemoContent::Impl::fansOf(const DemoMember& member) {
 }
 
 std::vector<std::string> DemoContent::Impl::followsOf(const DemoMember& member) {
-  std::vector<std::string> follows = member.follows;
+  std::vector<std::string> follows;
   std::lock_guard<std::mutex> lock(mutex);
+  for (const auto& other : member.follows)
+    if (!unfollowed.count({member.uid, other})) follows.push_back(other);
   for (const auto& pair : followed)
     if (pair.first == member.uid && std::find(follows.begin(), follows.end(), pair.second) == follows.end())
       follows.insert(follows.begin(), pair.second);
   return follows;
+}
+
+std::optional<std::vector<std::string>> DemoContent::Impl::fansOf(const std::string& uid) {
+  if (const DemoMember* member = catalogue.member(uid)) return fansOf(*member);
+  std::lock_guard<std::mutex> lock(mutex);
+  if (!newMembers.count(uid)) return std::nullopt;
+  std::vector<std::string> fans;
+  for (const auto& pair : followed)
+    if (pair.second == uid) fans.insert(fans.begin(), pair.first);
+  return fans;
+}
+
+std::optional<std::vector<std::string>> DemoContent::Impl::followsOf(const std::string& uid) {
+  if (const DemoMember* member = catalogue.member(uid)) return followsOf(*member);
+  std::lock_guard<std::mutex> lock(mutex);
+  if (!newMembers.count(uid)) return std::nullopt;
+  std::vector<std::string> follows;
+  for (const auto& pair : followed)
+    if (pair.first == uid) follows.insert(follows.begin(), pair.second);
+  return follows;
+}
+
+std::optional<std::pair<std::size_t, std::size_t>> DemoContent::Impl::followCounts(const std::string& uid) {
+  auto followList = followsOf(uid);
+  auto fanList = fansOf(uid);
+  if (followList && fanList) return std::pair{followList->size(), fanList->size()};
+  // A hand-written member: as their profile counts.
+  std::lock_guard<std::mutex> lock(mutex);
+  const Value* written = editableProfile(uid);
+  if (!written) written = handWrittenProfile(uid);
+  if (!written) return std::nullopt;
+  auto count = [&](const char* key) {
+    return static_cast<std::size_t>(std::max<long long>(0, platform::intValueOf(*written, key)));
+  };
+  return std::pair{count("followNum"), count("fansNum")};
+}
+
+const Value* DemoContent::Impl::handWrittenProfile(const std::string& uid) {
+  if (number(uid) <= 0) return nullptr;
+  auto [entry, fresh] = handWrittenProfiles.try_emplace(uid);
+  if (fresh) {
+    entry->second = readJsonFile(fixturesDir + "/account/profile-" + uid + ".json");
+    if (entry->second && !entry->second->is_object()) entry->second.reset();
+  }
+  return entry->second ? &*entry->second : nullptr;
+}
+
+bool DemoContent::Impl::follows(const std::string& viewer, const std::string& uid) {
+  if (number(viewer) <= 0) return false;
+  const DemoMember* member = catalogue.member(viewer);
+  std::lock_guard<std::mutex> lock(mutex);
+  const std::pair<std::string, std::string> pair{viewer, uid};
+  if (followed.count(pair)) return true;
+  if (unfollowed.count(pair)) return false;
+  if (member && std::find(member->follows.begin(), member->follows.end(), uid) != member->follows.end()) return true;
+  if (!handWrittenFollows) {
+    handWrittenFollows.emplace();
+    // messages/follows-<uid>-<page>.json: whom uid follows, by uid's own list.
+    constexpr char kFollowsPrefix[] = "follows-";
+    for (const auto& name : platform::listDirectory(fixturesDir + "/messages")) {
+      if (name.rfind(kFollowsPrefix, 0) != 0) continue;
+      const auto from = sizeof kFollowsPrefix - 1;
+      const std::string owner = name.substr(from, name.find('-', from) - from);
+      auto list = readJsonFile(fixturesDir + "/messages/" + name);
+      if (!list) continue;
+      for (const auto& row : platform::valueFor(*list, "followList")) {
+        const std::string other = platform::plainTextOf(row, "followId");
+        if (!other.empty()) handWrittenFollows->insert({owner, other});
+      }
+    }
+  }
+  return handWrittenFollows->count(pair) > 0;
 }
 
 std::optional<PortalAnswer> DemoContent::Impl::fansList(const ReceivedRequest& request) { return memberList(request, true); }
@@ -988,12 +1198,13 @@ std::optional<PortalAnswer> DemoContent::Impl::followList(const ReceivedRequest&
   return memberList(request, false);
 }
 
-// A catalogue member's fans or follows, twenty a page by the page number
-// "offset" (from 1); each row counts as the member's own profile does.
+// A member's fans or follows, twenty a page by the page number "offset" (from
+// 1); each row counts as the member's own profile does, and shows whether
+// the reader ("myuid") follows them.
 std::optional<PortalAnswer> DemoContent::Impl::memberList(const ReceivedRequest& request, bool fans) {
-  const DemoMember* member = catalogue.member(request.param("uid"));
-  if (!member) return std::nullopt;
-  const auto uids = fans ? fansOf(*member) : followsOf(*member);
+  const auto listed = fans ? fansOf(request.param("uid")) : followsOf(request.param("uid"));
+  if (!listed) return std::nullopt;
+  const std::vector<std::string>& uids = *listed;
   const long long pageNumber = std::max<long long>(1, number(request.param("offset")));
   const std::string viewer = request.param("myuid");
   const std::string prefix = fans ? "fans" : "follow";
@@ -1003,20 +1214,14 @@ std::optional<PortalAnswer> DemoContent::Impl::memberList(const ReceivedRequest&
     Value row = platform::dictionary();
     row[prefix + "Id"] = uid;
     row[prefix + "Icon"] = std::string(kPortalPlaceholder) + "/pic/88x88/member-" + uid + ".jpg";
-    if (const DemoMember* other = catalogue.member(uid)) {
-      const auto otherFans = fansOf(*other);
-      row[prefix + "Name"] = other->name;
-      row["followNum"] = std::to_string(followsOf(*other).size());
-      row["fansNum"] = std::to_string(otherFans.size());
-      row["followStatus"] = std::find(otherFans.begin(), otherFans.end(), viewer) != otherFans.end() ? "2" : "1";
-    } else {
-      // A demo login who followed a catalogue member.
+    {
       std::lock_guard<std::mutex> lock(mutex);
       row[prefix + "Name"] = memberName(uid);
-      row["followNum"] = "0";
-      row["fansNum"] = "0";
-      row["followStatus"] = followed.count({viewer, uid}) ? "2" : "1";
     }
+    const auto counts = followCounts(uid).value_or(std::pair<std::size_t, std::size_t>{0, 0});
+    row["followNum"] = std::to_string(counts.first);
+    row["fansNum"] = std::to_string(counts.second);
+    row["followStatus"] = follows(viewer, uid) ? "2" : "1";
     rows.push_back(row);
   }
   Value answer = platform::dictionary();
@@ -1025,16 +1230,54 @@ std::optional<PortalAnswer> DemoContent::Impl::memberList(const ReceivedRequest&
   return jsonAnswer(answer);
 }
 
+std::string DemoContent::Impl::amendedMemberList(const ReceivedRequest& request, std::string answerBody, bool fans) {
+  auto list = platform::parseJson(answerBody);
+  const char* key = fans ? "fansList" : "followList";
+  if (!list || !platform::isDictionary(*list) || !platform::isArray(platform::valueFor(*list, key))) return answerBody;
+  const std::string viewer = request.param("myuid");
+  const std::string idKey = fans ? "fansId" : "followId";
+  for (auto& row : (*list)[key]) {
+    if (!row.is_object()) continue;
+    const std::string uid = platform::plainTextOf(row, idKey);
+    if (auto counts = followCounts(uid)) {
+      row["followNum"] = std::to_string(counts->first);
+      row["fansNum"] = std::to_string(counts->second);
+    }
+    if (number(viewer) > 0) row["followStatus"] = follows(viewer, uid) ? "2" : "1";
+  }
+  return platform::toJson(*list);
+}
+
 void DemoContent::Impl::keepFollow(const ReceivedRequest& request) {
   std::string target = request.param("followUid");
-  if (!catalogue.member(target)) return;
   std::string follower = request.param("uid");
+  if (number(target) <= 0 || number(follower) <= 0) return;
   std::lock_guard<std::mutex> lock(mutex);
   if (request.param("action") == "0") {
     followed.erase({follower, target});
+    unfollowed.insert({follower, target});
   } else {
     followed.insert({follower, target});
+    unfollowed.erase({follower, target});
   }
+}
+
+std::optional<std::string> DemoContent::memberNamed(const std::string& name) const {
+  if (const DemoMember* member = impl_->catalogue.memberNamed(name)) return member->uid;
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  for (const auto& [uid, joined] : impl_->newMembers)
+    if (joined.name == name) return uid;
+  return std::nullopt;
+}
+
+std::string DemoContent::memberName(const std::string& uid) const {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  return impl_->memberName(uid);
+}
+
+void DemoContent::keepMember(const std::string& uid, const std::string& name, const std::string& password) {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  impl_->newMembers[uid] = {uid, name, password, impl_->stamp()};
 }
 
 // ---- Cars and dealers ----

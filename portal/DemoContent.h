@@ -20,7 +20,8 @@ struct PictureSubject;
 
 class DemoContent {
  public:
-  explicit DemoContent(const std::string& fixturesDir);
+  // `clock` dates what members send (null: the real time).
+  explicit DemoContent(const std::string& fixturesDir, PortalClock clock = {});
   ~DemoContent();
   DemoContent(const DemoContent&) = delete;
   DemoContent& operator=(const DemoContent&) = delete;
@@ -44,6 +45,16 @@ class DemoContent {
   // A reply ("tid", "postmessage", "uid") as the thread's last floor; false when
   // the thread is not there.
   bool keepReply(const ReceivedRequest& request);
+
+  // A member who registered just now under `uid`: their name shows on what
+  // they send, their profile is their own (registered today, no follows, no
+  // fans) and they sign in with `password`.
+  void keepMember(const std::string& uid, const std::string& name, const std::string& password);
+  // The uid of the member of that name (of the catalogue or registered since
+  // start); nullopt when there is none.
+  std::optional<std::string> memberNamed(const std::string& name) const;
+  // A member's name as the portal shows it.
+  std::string memberName(const std::string& uid) const;
 
   // A demo member's head picture from now on (its address, "{{portal}}" allowed).
   void keepHeadPicture(const std::string& uid, const std::string& address);

@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <list>
 #include <mutex>
@@ -364,6 +365,7 @@ struct DemoPortal::Impl {
   std::optional<RouteOverride> everyRoute;
   std::shared_ptr<const AnswerRewrite> rewrite;
   std::map<std::string, std::shared_ptr<PortalHandler>> handlers;
+  std::shared_ptr<const PortalClock> clock;  // null: the real time
   std::condition_variable stallWake;
   mutable std::condition_variable logged;
   bool stopping = false;
@@ -602,16 +604,22 @@ DemoPortal::DemoPortal(std::string fixturesDir) : impl_(std::make_unique<Impl>()
     return impl->content && impl->content->keepReply(request);
   };
   ForumPosting::install(*this, keeper);
-  PrivateMessages::install(*this, [impl = impl_.get()](const std::string& name) -> std::optional<std::string> {
-    const DemoMember* member = impl->content ? impl->content->catalogue().memberNamed(name) : nullptr;
-    if (!member) return std::nullopt;
-    return member->uid;
-  });
+  PrivateMessages::install(
+      *this,
+      [impl = impl_.get()](const std::string& name) -> std::optional<std::string> {
+        return impl->content ? impl->content->memberNamed(name) : std::nullopt;
+      },
+      [impl = impl_.get()](const std::string& uid) { return impl->content ? impl->content->memberName(uid) : std::string(); });
   RepliesToMe::install(*this);
   DailySignIn::install(*this);
-  MemberRegistration::install(*this, [impl = impl_.get()](const std::string& name) {
-    return impl->content && impl->content->catalogue().memberNamed(name) != nullptr;
-  });
+  MemberRegistration::install(
+      *this,
+      [impl = impl_.get()](const std::string& name) {
+        return impl->content && impl->content->catalogue().memberNamed(name) != nullptr;
+      },
+      [impl = impl_.get()](const std::string& uid, const std::string& name, const std::string& password) {
+        if (impl->content) impl->content->keepMember(uid, name, password);
+      });
   HeadPictureUpload::install(*this, [impl = impl_.get()](const std::string& uid, const std::string& address) {
     if (impl->content) impl->content->keepHeadPicture(uid, address);
   });
@@ -651,7 +659,7 @@ bool DemoPortal::start(int port) {
     return false;
   }
   impl_->routes = std::move(*routes);
-  if (!impl_->content) impl_->content = std::make_unique<DemoContent>(impl_->fixturesDir);
+  if (!impl_->content) impl_->content = std::make_unique<DemoContent>(impl_->fixturesDir, [this] { return now(); });
   {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     impl_->stopping = false;
@@ -806,6 +814,28 @@ void DemoPortal::releaseHeldBodies() {
     ++impl_->releases;
   }
   impl_->stallWake.notify_all();
+}
+
+PortalClock clockRunningFrom(std::int64_t start) {
+  const auto origin = std::chrono::steady_clock::now();
+  return [start, origin] {
+    return start + std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - origin).count();
+  };
+}
+
+void DemoPortal::setClock(PortalClock clock) {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  impl_->clock = clock ? std::make_shared<const PortalClock>(std::move(clock)) : nullptr;
+}
+
+std::int64_t DemoPortal::now() const {
+  std::shared_ptr<const PortalClock> clock;
+  {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    clock = impl_->clock;
+  }
+  if (clock) return (*clock)();
+  return static_cast<std::int64_t>(std::time(nullptr));
 }
 
 void DemoPortal::addHandler(const std::string& path, PortalHandler handler) {

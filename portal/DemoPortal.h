@@ -31,6 +31,7 @@
 //   6. the route table's defaults: entries without "match", or whose every
 //      value is "*" (what a path answers for ids nothing else knows);
 //   7. 404.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -99,6 +100,13 @@ struct PortalAnswer {
 // Gives the body to send instead of `body`, an answer of `contentType`.
 using AnswerRewrite = std::function<std::string(const std::string& contentType, std::string body)>;
 
+// The portal's clock: whole seconds since 1970 (UTC). Called on the server's
+// threads, possibly concurrently.
+using PortalClock = std::function<std::int64_t()>;
+// A clock that reads `start` now and runs on at real speed from there: a
+// portal started beside a client whose clock was set to another moment.
+PortalClock clockRunningFrom(std::int64_t start);
+
 // Runs on one of the server's threads; may be called concurrently.
 using PortalHandler = std::function<PortalAnswer(const ReceivedRequest&)>;
 
@@ -153,6 +161,11 @@ class DemoPortal {
   void clearOverrides();
   // Lets every body held back by holdAfterBytes so far go out in full.
   void releaseHeldBodies();
+
+  // What the portal dates with: the posts, comments, messages and members it
+  // keeps, and the day a daily sign-in counts for. The real time unless set.
+  void setClock(PortalClock clock);
+  std::int64_t now() const;
 
   // Answers one path (every method) with C++ code; replaces an earlier handler.
   void addHandler(const std::string& path, PortalHandler handler);

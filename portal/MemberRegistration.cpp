@@ -58,7 +58,8 @@ bool isAsciiWordCharacter(char32_t c) {
 
 }  // namespace
 
-void MemberRegistration::install(DemoPortal& portal, std::function<bool(const std::string&)> nameTaken) {
+void MemberRegistration::install(DemoPortal& portal, std::function<bool(const std::string&)> nameTaken,
+                                  std::function<void(const std::string&, const std::string&, const std::string&)> joined) {
   auto state = std::make_shared<RegistrationState>();
   DemoPortal* host = &portal;
 
@@ -90,7 +91,7 @@ void MemberRegistration::install(DemoPortal& portal, std::function<bool(const st
     return 1;
   };
 
-  portal.addHandler(kRegisterFromAppPath, [state, host, knownNumber, judgeName](const ReceivedRequest& request) {
+  portal.addHandler(kRegisterFromAppPath, [state, host, knownNumber, judgeName, joined](const ReceivedRequest& request) {
     const std::string type = request.param("type");
     const std::string number = request.param("telephone");
     std::lock_guard<std::mutex> lock(state->mutex);
@@ -126,6 +127,7 @@ void MemberRegistration::install(DemoPortal& portal, std::function<bool(const st
     answer["uid"] = uid;
     answer["icon"] = host->addressFor(request) + "/pic/100x100/member-" + uid + ".jpg";
     answer["bbs_auth"] = "auth-" + uid;
+    if (joined) joined(uid, name, password);
     return jsonAnswer(answer);
   });
 }

@@ -36,6 +36,8 @@ const KnownMember kKnownMembers[] = {{"车友小王", "10001"}, {"沃恩车友",
 // Ids of what is sent: conversations opened by a first message, and messages.
 constexpr long long kFirstNewConversation = 5101;
 constexpr long long kFirstSentMessage = 9000001;
+// Who a message sent without a known member's name comes from.
+constexpr char kDefaultSenderName[] = "沃恩车友";
 
 struct Conversation {
   std::string msgid;
@@ -47,6 +49,7 @@ struct State {
   std::vector<Conversation> conversations;  // newest message first
   long long nextConversation = kFirstNewConversation;
   long long nextMessage = kFirstSentMessage;
+  long long lastSent = 0;  // the date of the message sent last
   // The messages of each conversation, newest first.
   std::map<std::string, std::vector<platform::Value>> messages;
   // Messages on their way to the reader, newest first: they join their
@@ -128,7 +131,7 @@ std::optional<std::string> recipientUid(const std::string& name, const MessageRe
 // Keeps a sent message at the head of its conversation and the conversation
 // at the head of the list (the mutex held); answers the message's id.
 std::string keepSent(State& state, const std::string& name, const std::string& uid, const std::string& sender,
-                     const std::string& text) {
+                     const std::string& senderName, const std::string& text, long long now) {
   auto conversation = std::find_if(state.conversations.begin(), state.conversations.end(), [&](const Conversation& c) {
     return platform::plainTextOf(c.record, "uName") == name;
   });
@@ -145,9 +148,9 @@ std::string keepSent(State& state, const std::string& name, const std::string& u
     std::rotate(state.conversations.begin(), conversation, conversation + 1);
     conversation = state.conversations.begin();
   }
-  // Later than everything the demo holds, a minute apart, the same on every run.
-  const long long sentSoFar = state.nextMessage - kFirstSentMessage;
-  const std::string date = std::to_string(kNewestDate + 1800 + 60 * sentSoFar);
+  // Dated by the portal's clock, never before the message sent last.
+  state.lastSent = std::max(now, state.lastSent + 1);
+  const std::string date = std::to_string(state.lastSent);
   const std::string ptid = std::to_string(state.nextMessage++);
   conversation->record["msgContent"] = text;
   conversation->record["date"] = date;
@@ -155,7 +158,7 @@ std::string keepSent(State& state, const std::string& name, const std::string& u
   auto& messages = state.messages[conversation->msgid];
   messages.insert(messages.begin(), platform::Value{{"ptid", ptid},
                                                     {"type", "2"},
-                                                    {"username", "沃恩车友"},
+                                                    {"username", senderName},
                                                     {"headIcon", "/pic/88x88/member-" + sender + ".jpg"},
                                                     {"msgContent", text},
                                                     {"date", date}});
@@ -164,7 +167,7 @@ std::string keepSent(State& state, const std::string& name, const std::string& u
 
 }  // namespace
 
-void PrivateMessages::install(DemoPortal& portal, MessageRecipientLookup recipients) {
+void PrivateMessages::install(DemoPortal& portal, MessageRecipientLookup recipients, MemberNameLookup names) {
   auto state = std::make_shared<State>();
   state->conversations = demoConversations();
   for (int i = 0; i < kDemoConversationCount; ++i)
@@ -222,7 +225,7 @@ void PrivateMessages::install(DemoPortal& portal, MessageRecipientLookup recipie
     }
     return jsonAnswer(platform::Value{{"status", 1}, {"msgNum", count}});
   });
-  portal.addHandler(kSendMsgPath, [state, host, recipients](const ReceivedRequest& request) {
+  portal.addHandler(kSendMsgPath, [state, host, recipients, names](const ReceivedRequest& request) {
     const std::string name = request.param("uName");
     const auto uid = recipientUid(name, recipients);
     if (!uid) return jsonAnswer(platform::Value{{"status", 0}, {"msg", "该用户不存在"}});
@@ -230,8 +233,11 @@ void PrivateMessages::install(DemoPortal& portal, MessageRecipientLookup recipie
     if (auto refusal = refusalOf(text)) return jsonAnswer(platform::Value{{"status", 0}, {"msg", *refusal}});
     std::string sender = request.param("uid");
     if (sender.empty() || sender == "(null)") sender = "10001";
+    std::string senderName = names ? names(sender) : std::string();
+    if (senderName.empty()) senderName = kDefaultSenderName;
+    const long long now = host->now();
     std::lock_guard<std::mutex> lock(state->mutex);
-    const std::string ptid = keepSent(*state, name, *uid, sender, text);
+    const std::string ptid = keepSent(*state, name, *uid, sender, senderName, text, now);
     return jsonAnswer(platform::Value{{"status", 1},
                                       {"msg", "发送成功"},
                                       {"msgid", ptid},

@@ -27,6 +27,8 @@ class DemoPortal;
 
 // A member a private message can reach: the uid of the name it was sent to.
 using MessageRecipientLookup = std::function<std::optional<std::string>(const std::string& name)>;
+// A member's name by uid ("" when the portal knows none): who a sent message is from.
+using MemberNameLookup = std::function<std::string(const std::string& uid)>;
 
 inline constexpr char kMsgListPath[] = "/app/5/getMsgList.php";
 inline constexpr char kDeleteMsgByIdPath[] = "/app/5/deleteMsgById.php";
@@ -40,8 +42,9 @@ class PrivateMessages {
  public:
   PrivateMessages() = delete;
   // `recipients` names the catalogue's members; the demo logins and the
-  // hand-written members are known here.
-  static void install(DemoPortal& portal, MessageRecipientLookup recipients);
+  // hand-written members are known here. `names` names a message's sender;
+  // a message is dated by the portal's clock.
+  static void install(DemoPortal& portal, MessageRecipientLookup recipients, MemberNameLookup names = {});
 };
 
 }  // namespace vorn::portal
