@@ -7,6 +7,7 @@
 #include "app/DesktopFinger.h"
 #include "app/TurnedPicture.h"
 #include "app/WheelDrag.h"
+#include "app/WindowPicture.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
@@ -123,11 +124,7 @@ void swipeBack(DesktopFinger& finger) {
 
 struct Sdl {
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
   ~Sdl() {
-    if (texture) gSdl->DestroyTexture(texture);
-    if (renderer) gSdl->DestroyRenderer(renderer);
     if (window) gSdl->DestroyWindow(window);
     gSdl->Quit();
   }
@@ -139,9 +136,9 @@ bool startVideo(bool quiet) {
   gSdl = SdlLibrary::load(quiet);
   if (!gSdl) return false;
   gSdl->SetHint(SDL_HINT_IME_SHOW_UI, "1");
-  // The picture is drawn by our renderer already: SDL only scales it into the
-  // window, in software, so no OpenGL driver is ever loaded for it.
-  gSdl->SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  // The picture is drawn by our renderer already and put into the window's
+  // own pixels (the display's shared memory): SDL is kept from standing a
+  // renderer between them, so no OpenGL driver is ever loaded for it.
   gSdl->SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (gSdl->Init(SDL_INIT_VIDEO) != 0) {
     if (!quiet) std::fprintf(stderr, "vorn: no display for a window (%s)\n", gSdl->GetError());
@@ -158,11 +155,12 @@ bool startVideo(bool quiet) {
 }
 
 // The picture of the phone screen in the window: drawn at `scale` pixels a
-// point into a texture of that size, which SDL letterboxes into the window
-// (pointer positions come back in the texture's pixels).
-class ScreenTexture {
+// point, then put into the window's own pixels, scaled to fit it where the
+// window is not that size (WindowPicture). A frame that drew only some parts
+// of the screen sends the display just the window rectangles over them.
+class ScreenInWindow {
  public:
-  explicit ScreenTexture(Sdl& sdl) : sdl_(sdl) {}
+  explicit ScreenInWindow(Sdl& sdl) : sdl_(sdl) {}
 
   // The device as it is held: the picture is shown turned with it.
   void setOrientation(platform::DeviceOrientation orientation) { orientation_ = orientation; }
@@ -172,66 +170,80 @@ class ScreenTexture {
     return shownSize(platform::Screen::mainScreen().bounds().size, orientation_);
   }
 
-  bool setScale(double scale) {
+  void setScale(double scale) {
     const platform::Size shown = shownPoints();
-    int w = static_cast<int>(std::lround(shown.width * scale));
-    int h = static_cast<int>(std::lround(shown.height * scale));
-    if (sdl_.texture && w == width_ && h == height_) return true;
-    if (sdl_.texture) gSdl->DestroyTexture(sdl_.texture);
-    sdl_.texture = gSdl->CreateTexture(sdl_.renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
-    if (!sdl_.texture) return false;
-    gSdl->RenderSetLogicalSize(sdl_.renderer, w, h);
-    scale_ = scale, width_ = w, height_ = h;
-    return true;
+    scale_ = scale;
+    width_ = static_cast<int>(std::lround(shown.width * scale));
+    height_ = static_cast<int>(std::lround(shown.height * scale));
   }
   double scale() const { return scale_; }
 
   // Fits the picture's scale to the window's size (at most 2 pixels a point;
-  // beyond that SDL enlarges the picture).
-  bool fitToWindow() {
+  // beyond that the picture is enlarged into the window).
+  void fitToWindow() {
     int w = 0, h = 0;
-    gSdl->GetRendererOutputSize(sdl_.renderer, &w, &h);
+    gSdl->GetWindowSize(sdl_.window, &w, &h);
     const platform::Size shown = shownPoints();
     double fit = std::min({kMostPixelsAPoint, w / shown.width, h / shown.height});
-    return setScale(std::max(kFewestPixelsAPoint, std::floor(fit * 100) / 100));
+    setScale(std::max(kFewestPixelsAPoint, std::floor(fit * 100) / 100));
   }
 
-  void upload(const platform::render::Bitmap& screenPicture) {
+  // The picture's pixel under a window pixel.
+  Point picturePointOf(int x, int y) const {
+    const WindowFit fit = fitInWindow();
+    return {fit.pictureX(x), fit.pictureY(y)};
+  }
+
+  void showWhole(const platform::render::Bitmap& screenPicture) {
     // Upright, the frame goes as it is drawn: a copy would be a screen's
     // picture more for every frame.
-    if (shownQuarterTurns(orientation_) == 0) return uploadWhole(screenPicture);
-    uploadWhole(shownPicture(screenPicture, orientation_));
-  }
-  void uploadWhole(const platform::render::Bitmap& picture) {
-    // The picture's R, G, B, A bytes are SDL's RGBA32 (premultiplied over the
-    // opaque black of an empty screen, so it shows as is).
-    if (picture.width() == width_ && picture.height() == height_)
-      gSdl->UpdateTexture(sdl_.texture, nullptr, picture.data(), picture.stride());
+    if (shownQuarterTurns(orientation_) == 0) return show(screenPicture, {});
+    show(shownPicture(screenPicture, orientation_), {});
   }
   // Only the parts of the picture a frame drew again (screen points); a
   // turned picture goes whole.
-  void uploadParts(const platform::render::Bitmap& picture, const std::vector<platform::Rect>& parts) {
-    if (shownQuarterTurns(orientation_) != 0) return upload(picture);
-    if (picture.width() != width_ || picture.height() != height_) return;
+  void showParts(const platform::render::Bitmap& picture, const std::vector<platform::Rect>& parts) {
+    if (shownQuarterTurns(orientation_) != 0) return showWhole(picture);
+    std::vector<PixelRect> pixels;
     for (const auto& part : parts) {
       const int left = std::clamp(static_cast<int>(std::floor(part.x() * scale_)) - 1, 0, width_);
       const int top = std::clamp(static_cast<int>(std::floor(part.y() * scale_)) - 1, 0, height_);
       const int right = std::clamp(static_cast<int>(std::ceil(part.maxX() * scale_)) + 1, 0, width_);
       const int bottom = std::clamp(static_cast<int>(std::ceil(part.maxY() * scale_)) + 1, 0, height_);
-      if (right <= left || bottom <= top) continue;
-      SDL_Rect rect{left, top, right - left, bottom - top};
-      gSdl->UpdateTexture(sdl_.texture, &rect, picture.data() + static_cast<std::size_t>(top) * picture.stride() + left * 4,
-                        picture.stride());
+      if (right > left && bottom > top) pixels.push_back({left, top, right - left, bottom - top});
     }
+    if (!pixels.empty()) show(picture, pixels);
   }
-  void present() {
-    gSdl->SetRenderDrawColor(sdl_.renderer, 0, 0, 0, 255);
-    gSdl->RenderClear(sdl_.renderer);
-    gSdl->RenderCopy(sdl_.renderer, sdl_.texture, nullptr, nullptr);
-    gSdl->RenderPresent(sdl_.renderer);
-  }
+  // The window as it was last drawn (it was uncovered).
+  void showAgain() { gSdl->UpdateWindowSurface(sdl_.window); }
 
  private:
+  WindowFit fitInWindow() const {
+    int w = 0, h = 0;
+    gSdl->GetWindowSize(sdl_.window, &w, &h);
+    return WindowFit::of(width_, height_, w, h);
+  }
+
+  void show(const platform::render::Bitmap& picture, const std::vector<PixelRect>& parts) {
+    if (picture.width() != width_ || picture.height() != height_) return;
+    SDL_Surface* surface = gSdl->GetWindowSurface(sdl_.window);
+    if (!surface || !surface->format || surface->format->BytesPerPixel != 4) return;
+    WindowPixels window{static_cast<std::uint8_t*>(surface->pixels), surface->w, surface->h, surface->pitch,
+                        WindowPixelFormat::Xrgb8888};
+    switch (surface->format->format) {
+      case SDL_PIXELFORMAT_ARGB8888: window.format = WindowPixelFormat::Argb8888; break;
+      case SDL_PIXELFORMAT_XBGR8888: window.format = WindowPixelFormat::Xbgr8888; break;
+      case SDL_PIXELFORMAT_ABGR8888: window.format = WindowPixelFormat::Abgr8888; break;
+      default: break;
+    }
+    const std::vector<PixelRect> drawn = drawIntoWindow(picture, parts, window);
+    if (drawn.empty()) return;
+    std::vector<SDL_Rect> rects;
+    rects.reserve(drawn.size());
+    for (const auto& r : drawn) rects.push_back({r.x, r.y, r.width, r.height});
+    gSdl->UpdateWindowSurfaceRects(sdl_.window, rects.data(), static_cast<int>(rects.size()));
+  }
+
   Sdl& sdl_;
   double scale_ = 2;
   int width_ = 0;
@@ -241,17 +253,17 @@ class ScreenTexture {
 
 // Ctrl+Left and Ctrl+Right turn the device a quarter either way, as a phone
 // simulator's keys do; the window turns with it, keeping its scale.
-void turnDevice(Sdl& sdl, ScreenTexture& texture, bool counterClockwise) {
+void turnDevice(Sdl& sdl, ScreenInWindow& inWindow, bool counterClockwise) {
   auto& device = platform::Device::currentDevice();
   device.setOrientation(quarterTurnOf(device.orientation(), counterClockwise));
-  texture.setOrientation(device.orientation());
-  const platform::Size shown = texture.shownPoints();
-  const double scale = texture.scale();
+  inWindow.setOrientation(device.orientation());
+  const platform::Size shown = inWindow.shownPoints();
+  const double scale = inWindow.scale();
   gSdl->SetWindowMinimumSize(sdl.window, static_cast<int>(shown.width * kFewestPixelsAPoint),
                              static_cast<int>(shown.height * kFewestPixelsAPoint));
   gSdl->SetWindowSize(sdl.window, static_cast<int>(std::lround(shown.width * scale)),
                       static_cast<int>(std::lround(shown.height * scale)));
-  texture.setScale(scale);
+  inWindow.setScale(scale);
 }
 
 // The display's usable area around where the window opens.
@@ -282,19 +294,18 @@ int runDesktopWindow(const WindowOptions& options) {
                      : 2;
   int pixelWidth = static_cast<int>(std::lround(kScreenWidth * scale));
   int pixelHeight = static_cast<int>(std::lround(screen.bounds().height() * scale));
-  gSdl->SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   sdl.window = gSdl->CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, pixelWidth,
                                 pixelHeight, SDL_WINDOW_RESIZABLE);
   if (sdl.window) {
     gSdl->SetWindowMinimumSize(sdl.window, static_cast<int>(kScreenWidth * kFewestPixelsAPoint),
                              static_cast<int>(screen.bounds().height() * kFewestPixelsAPoint));
-    sdl.renderer = gSdl->CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
   }
-  ScreenTexture texture(sdl);
-  if (!sdl.renderer || !texture.setScale(scale)) {
+  if (!sdl.window || !gSdl->GetWindowSurface(sdl.window)) {
     std::fprintf(stderr, "vorn: cannot open a window (%s)\n", gSdl->GetError());
     return 1;
   }
+  ScreenInWindow inWindow(sdl);
+  inWindow.setScale(scale);
 
   auto& loop = platform::RunLoop::main();
   loop.adoptCurrentThread();
@@ -318,10 +329,11 @@ int runDesktopWindow(const WindowOptions& options) {
   platform::render::ScreenFrames frames;
   DesktopFinger finger;  // the mouse
   WheelDrag wheel;       // the wheel's drags
-  // A pointer on the shown picture, in the screen's own points.
-  auto toPoints = [&texture, &screen](int x, int y) {
-    return screenPointOfShown({x / texture.scale(), y / texture.scale()}, screen.bounds().size,
-                              texture.orientation());
+  // A pointer in the window, in the screen's own points.
+  auto toPoints = [&inWindow, &screen](int x, int y) {
+    const Point pixel = inWindow.picturePointOf(x, y);
+    return screenPointOfShown({pixel.x / inWindow.scale(), pixel.y / inWindow.scale()}, screen.bounds().size,
+                              inWindow.orientation());
   };
   bool running = true;
   while (running) {
@@ -343,7 +355,7 @@ int runDesktopWindow(const WindowOptions& options) {
           break;
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            if (!texture.fitToWindow()) running = false;
+            inWindow.fitToWindow();
             frames.invalidate();
           } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
             uncovered = true;
@@ -362,10 +374,8 @@ int runDesktopWindow(const WindowOptions& options) {
           if (finger.isDown()) break;
           int mx = 0, my = 0;
           gSdl->GetMouseState(&mx, &my);
-          float lx = 0, ly = 0;
-          gSdl->RenderWindowToLogical(sdl.renderer, mx, my, &lx, &ly);
           const int flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
-          wheel.turn(toPoints(static_cast<int>(lx), static_cast<int>(ly)), flip * e.wheel.x, flip * e.wheel.y, now());
+          wheel.turn(toPoints(mx, my), flip * e.wheel.x, flip * e.wheel.y, now());
           break;
         }
         case SDL_TEXTEDITING:
@@ -382,7 +392,7 @@ int runDesktopWindow(const WindowOptions& options) {
             case SDLK_LEFT:
             case SDLK_RIGHT:
               if (control && !finger.isDown()) {
-                turnDevice(sdl, texture, e.key.keysym.sym == SDLK_LEFT);
+                turnDevice(sdl, inWindow, e.key.keysym.sym == SDLK_LEFT);
                 frames.invalidate();
               }
               break;
@@ -409,13 +419,12 @@ int runDesktopWindow(const WindowOptions& options) {
     wheel.rest(now());
     loop.runUntilIdle();
     platform::render::RenderOptions render;
-    render.scale = texture.scale();
+    render.scale = inWindow.scale();
     if (frames.drawIfDue(render)) {
-      if (frames.lastFrameWasWhole()) texture.upload(frames.picture());
-      else texture.uploadParts(frames.picture(), frames.lastRegion());
-      texture.present();
+      if (frames.lastFrameWasWhole()) inWindow.showWhole(frames.picture());
+      else inWindow.showParts(frames.picture(), frames.lastRegion());
     } else if (uncovered) {
-      texture.present();
+      inWindow.showAgain();
     }
   }
   loop.setWakeHandler({});

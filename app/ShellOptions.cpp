@@ -22,8 +22,10 @@ bool knownRole(std::string_view name) {
 const char* usage() {
   return "usage: vorn [--home DIR] [--portal URL | --portal-ROLE URL ...] [--device 480|568] [--os 8.4]\n"
          "            [--model iPhone] [--now 2026-12-10T21:30:00+08:00] [--out DIR] [--location LAT,LNG]\n"
-         "            (--script FILE | --tour DIR [--night] | --window)\n"
+         "            (--script FILE | --tour DIR [--night] | --window [--open-url URL])\n"
          "--night: the tour visits every screen in the night theme.\n"
+         "--open-url URL (with --window): the application is launched from this incoming address, as\n"
+         "  when a link opens it.\n"
          "--location: where the device is. The window answers as a phone with default settings:\n"
          "  location allowed, with a fix there (default 31.2304,121.4737, the demo portal's city),\n"
          "  the photo library holding demo pictures, no camera, speech recognition unavailable.\n"
@@ -79,7 +81,8 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
     } else if (arg == "--window") {
       if (!setMode(RunMode::Window, false)) return parsed;
     } else if (arg == "--home" || arg == "--portal" || arg == "--device" || arg == "--os" ||
-               arg == "--model" || arg == "--now" || arg == "--out" || arg == "--location" || platform::hasPrefix(arg, "--portal-")) {
+               arg == "--model" || arg == "--now" || arg == "--out" || arg == "--location" || arg == "--open-url" ||
+               platform::hasPrefix(arg, "--portal-")) {
       auto v = value();
       if (!v) {
         parsed.error = arg + " needs a value";
@@ -90,6 +93,7 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
       else if (arg == "--os") o.os = *v;
       else if (arg == "--model") o.model = *v;
       else if (arg == "--out") o.out = *v;
+      else if (arg == "--open-url") o.openUrl = *v;
       else if (arg == "--location") {
         if (!parsePlace(*v)) {
           parsed.error = "--location: LAT,LNG in degrees: " + *v;
@@ -121,6 +125,10 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
       parsed.error = "unknown option: " + arg;
       return parsed;
     }
+  }
+  if (!o.openUrl.empty() && o.mode != RunMode::Window) {
+    parsed.error = "--open-url goes with --window (a script opens addresses with open-url)";
+    return parsed;
   }
   parsed.options = o;
   return parsed;

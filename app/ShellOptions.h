@@ -21,6 +21,7 @@ struct ShellOptions {
   RunMode mode = RunMode::Window;
   std::string target;                          // the script file or the tour folder
   bool night = false;                          // the tour: every screen by night
+  std::string openUrl;                         // the window: the address the application is launched from
 };
 
 struct ParsedOptions {

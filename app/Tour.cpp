@@ -25,6 +25,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/ViewController.h"
 
 namespace vorn::shell {
@@ -217,7 +218,12 @@ int runWindow(Session& session, std::ostream& err) {
   }
   WindowOptions window;
   window.heightPoints = session.options().device;
-  window.onOpen = [&session] { session.launch(); };
+  window.onOpen = [&session] {
+    platform::Value launchOptions;
+    if (!session.options().openUrl.empty())
+      launchOptions = platform::Value{{platform::kLaunchOptionsURLKey, session.options().openUrl}};
+    session.launch(launchOptions);
+  };
   return runDesktopWindow(window);
 }
 

@@ -7,6 +7,12 @@
 // software), then its CPU over half a minute of rest and its peak memory
 // (VmHWM). The medians are printed beside their goals. Without a display,
 // skipped with a note where Xvfb is not installed (apt-get install xvfb).
+//
+// Then the same window opened from the address of an article whose advert
+// badge waits to be tapped (`--open-url`): the badge wobbles four seconds in
+// every seven, and the window's CPU over the half minute is what a person pays
+// for it, the display's work of the window's frames included on the window's
+// side (goal: under 3 % of a core).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -34,6 +40,8 @@ namespace {
 
 constexpr double kPeakMemoryGoalMb = 70;
 constexpr double kIdleCpuGoalPercent = 1;
+constexpr double kBadgeCpuGoalPercent = 3;
+constexpr char kArticleWithBadge[] = "vorn5://open?action=newsdetail&newsId=1001";
 // Long enough for the launch picture (its advert's wait, fade and slides) to
 // give way to home and for home's answers and pictures to arrive.
 constexpr int kUntilHomeSeconds = 15;
@@ -41,7 +49,10 @@ constexpr int kRestSeconds = 30;
 // Room for the whole phone screen at 2 pixels a point, as on a desktop display.
 constexpr char kDisplaySize[] = "1280x1280x24";
 
-std::vector<double> peakMb, idlePercent, openGlLibraries, wakesPerSecond;
+// The figures of one kind of rest, a sample each.
+struct RestSamples {
+  std::vector<double> peakMb, idlePercent, openGlLibraries, wakesPerSecond;
+};
 
 double median(std::vector<double> v) {
   if (v.empty()) return 0;
@@ -161,19 +172,20 @@ bool running(pid_t pid) {
   return waitpid(pid, &status, WNOHANG) == 0;
 }
 
-// One window resting on home in a copy of `returning`; an empty text when it
-// was measured, else why not.
+// One window resting in a copy of `returning`, on home or on the screen
+// `address` opens; an empty text when it was measured, else why not.
 std::string restOnce(const std::string& display, const std::filesystem::path& returning,
-                     const std::filesystem::path& home) {
+                     const std::filesystem::path& home, const std::string& address, RestSamples& samples) {
   std::filesystem::copy(returning, home, std::filesystem::copy_options::recursive);
-  const pid_t pid = vorn::bench::startProcess(
-      {VORN_BINARY, "--home", home.string(), "--now", "2026-12-10T12:00:00+08:00", "--window"},
-      {"DISPLAY=" + display});
+  std::vector<std::string> command = {VORN_BINARY, "--home", home.string(), "--now", "2026-12-10T12:00:00+08:00",
+                                      "--window"};
+  if (!address.empty()) command.insert(command.end(), {"--open-url", address});
+  const pid_t pid = vorn::bench::startProcess(command, {"DISPLAY=" + display});
   if (pid <= 0) return "vorn did not start";
   std::this_thread::sleep_for(std::chrono::seconds(kUntilHomeSeconds));
   if (!running(pid)) return "the window did not stay open (no SDL2 in this build or on this machine?)";
   const auto libraries = openGlLibrariesOf(pid);
-  for (const auto& library : libraries) std::printf("window resting on home maps %s\n", library.c_str());
+  for (const auto& library : libraries) std::printf("resting window maps %s\n", library.c_str());
   const double cpuBefore = processCpuSeconds(pid);
   const long wakesBefore = mainThreadSwitches(pid);
   std::this_thread::sleep_for(std::chrono::seconds(kRestSeconds));
@@ -183,10 +195,10 @@ std::string restOnce(const std::string& display, const std::filesystem::path& re
   const bool stayed = running(pid);
   stop(pid);
   if (!stayed || cpuBefore < 0 || cpuAfter < 0 || peakKb < 0) return "the window closed while resting";
-  peakMb.push_back(static_cast<double>(peakKb) / 1024);
-  idlePercent.push_back((cpuAfter - cpuBefore) / kRestSeconds * 100);
-  openGlLibraries.push_back(static_cast<double>(libraries.size()));
-  wakesPerSecond.push_back(static_cast<double>(wakesAfter - wakesBefore) / kRestSeconds);
+  samples.peakMb.push_back(static_cast<double>(peakKb) / 1024);
+  samples.idlePercent.push_back((cpuAfter - cpuBefore) / kRestSeconds * 100);
+  samples.openGlLibraries.push_back(static_cast<double>(libraries.size()));
+  samples.wakesPerSecond.push_back(static_cast<double>(wakesAfter - wakesBefore) / kRestSeconds);
   return {};
 }
 
@@ -196,57 +208,74 @@ std::string givenDisplay() {
   return display ? display : "";
 }
 
-void WindowRestingOnHome(benchmark::State& state) {
+// Rests the window `state`'s iterations times, on home or on the screen
+// `address` opens; false (the bench skipped) when it could not.
+bool rest(benchmark::State& state, const char* what, const std::string& address, RestSamples& samples) {
   std::string displayName = givenDisplay();
   std::unique_ptr<VirtualDisplay> ownDisplay;
   if (displayName.empty()) {
     const std::string xvfb = xvfbPath();
     if (xvfb.empty()) {
-      std::printf("window resting on home: skipped: no DISPLAY and Xvfb is not installed (apt-get install xvfb)\n");
+      std::printf("%s: skipped: no DISPLAY and Xvfb is not installed (apt-get install xvfb)\n", what);
       state.SkipWithError("no DISPLAY and Xvfb is not installed");
-      return;
+      return false;
     }
     ownDisplay = std::make_unique<VirtualDisplay>(xvfb);
     displayName = ownDisplay->name();
     if (displayName.empty()) {
       state.SkipWithError("Xvfb did not start");
-      return;
+      return false;
     }
   }
-  std::printf("window resting on home: on display %s%s\n", displayName.c_str(),
+  std::printf("%s: on display %s%s\n", what, displayName.c_str(),
               ownDisplay ? " (Xvfb, started by the bench)" : " (given in DISPLAY)");
   const auto base = std::filesystem::temp_directory_path() / ("vorn-window-rest-" + std::to_string(getpid()));
   const auto returning = base / "returning-user", script = base / "first-run.vs";
+  std::filesystem::remove_all(base);
   std::filesystem::create_directories(returning);
   std::ofstream(script) << vorn::bench::returningUserScript();
   if (!vorn::bench::runProcess({VORN_BINARY, "--home", returning.string(), "--out", (base / "first-run-out").string(),
                                 "--now", "2026-12-10T12:00:00+08:00", "--script", script.string()})) {
     state.SkipWithError("the first run did not reach home");
     std::filesystem::remove_all(base);
-    return;
+    return false;
   }
   int sample = 0;
   for (auto _ : state) {
-    const std::string failed = restOnce(displayName, returning, base / std::to_string(sample++));
+    const std::string failed = restOnce(displayName, returning, base / std::to_string(sample++), address, samples);
     if (!failed.empty()) {
       state.SkipWithError(failed.c_str());
       break;
     }
   }
   std::filesystem::remove_all(base);
-  if (peakMb.empty()) return;
+  return !samples.peakMb.empty();
+}
+
+void WindowRestingOnHome(benchmark::State& state) {
+  RestSamples samples;
+  if (!rest(state, "window resting on home", "", samples)) return;
   using vorn::bench::reportAgainstGoal;
-  reportAgainstGoal(state, "window resting on home, OpenGL driver libraries", median(openGlLibraries), "libraries",
-                    "mapped", 1, "opengl_libraries");
-  reportAgainstGoal(state, "window resting on home, peak memory", median(peakMb), "MB", "VmHWM", kPeakMemoryGoalMb,
-                    "peak_mb");
-  reportAgainstGoal(state, "window resting on home, CPU over 30 s of rest", median(idlePercent), "%", "of a core",
-                    kIdleCpuGoalPercent, "idle_cpu_percent");
-  reportAgainstGoal(state, "window resting on home, main-thread wake-ups", median(wakesPerSecond), "wake-ups",
-                    "a second", 0, "wakes_a_second");
+  reportAgainstGoal(state, "window resting on home, OpenGL driver libraries", median(samples.openGlLibraries),
+                    "libraries", "mapped", 1, "opengl_libraries");
+  reportAgainstGoal(state, "window resting on home, peak memory", median(samples.peakMb), "MB", "VmHWM",
+                    kPeakMemoryGoalMb, "peak_mb");
+  reportAgainstGoal(state, "window resting on home, CPU over 30 s of rest", median(samples.idlePercent), "%",
+                    "of a core", kIdleCpuGoalPercent, "idle_cpu_percent");
+  reportAgainstGoal(state, "window resting on home, main-thread wake-ups", median(samples.wakesPerSecond),
+                    "wake-ups", "a second", 0, "wakes_a_second");
+}
+
+void WindowRestingOnArticleWithAdvertBadge(benchmark::State& state) {
+  RestSamples samples;
+  if (!rest(state, "window resting on an article with its advert badge", kArticleWithBadge, samples)) return;
+  vorn::bench::reportAgainstGoal(state, "window resting on an article with its advert badge, CPU over 30 s",
+                                 median(samples.idlePercent), "%", "of a core", kBadgeCpuGoalPercent,
+                                 "badge_cpu_percent");
 }
 
 }  // namespace
 
 BENCHMARK(WindowRestingOnHome)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(WindowRestingOnArticleWithAdvertBadge)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_MAIN();

@@ -94,6 +94,9 @@ TEST(ShellOptionsTest, CommandLineErrorsAreReported) {
       {{"vorn", "--portal-nowhere", "http://x", "--window"}, false},
       {{"vorn", "--now", "yesterday", "--window"}, false},
       {{"vorn", "--frobnicate"}, false},
+      {{"vorn", "--window", "--open-url", "vorn5://open?action=newsdetail&newsId=1001"}, true},
+      {{"vorn", "--script", "x.vs", "--open-url", "vorn5://open"}, false},
+      {{"vorn", "--window", "--open-url"}, false},
   };
   for (const auto& c : cases) {
     auto parsed = vorn::shell::parseOptions(static_cast<int>(c.argv.size()), c.argv.data());
