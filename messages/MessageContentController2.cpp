@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "core/AppDelegate.h"
 #include "core/ParentViewController.h"
@@ -264,8 +265,12 @@ void MessageContentController2::newestAnswered(const platform::Value& answer) {
   if (!parsed || !parsed->is_array()) return;
   const platform::Value kept = keptRecords(*parsed);
   if (kept.is_null()) return;
-  for (auto it = kept.rbegin(); it != kept.rend(); ++it) datasource_.push_back(*it);
-  tableView_->reloadData();
+  std::vector<platform::IndexPath> added;
+  for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
+    added.push_back({0, static_cast<int>(datasource_.size())});
+    datasource_.push_back(*it);
+  }
+  tableView_->insertRowsAtIndexPaths(added, platform::TableViewRowAnimation::None);
   tableView_->setContentOffset({0, tableView_->contentSize().height - tableView_->frame().height() + 10}, true);
 }
 
@@ -286,7 +291,9 @@ void MessageContentController2::sendButtonClicked(MessageContentToolBar& bar, pl
                                         {kMessageSendFaildKey, false},
                                         {kMessageSendingKey, true},
                                         {kLocalRowKey, rowId}});
-  tableView_->reloadData();
+  // Only the new row is measured and bound: the rows above keep their places.
+  tableView_->insertRowsAtIndexPaths({{0, static_cast<int>(datasource_.size()) - 1}},
+                                     platform::TableViewRowAnimation::None);
   scrollTableToFoot(true);
   sendMsg(text, rowId, false);
 }
@@ -309,18 +316,20 @@ void MessageContentController2::sendMsg(const std::string& text, unsigned rowId,
 void MessageContentController2::sendAnswered(unsigned rowId, bool resend, const platform::Value& answer) {
   leaveBusy();
   const bool ok = accepted(answer);
-  if (const int index = indexOfRow(rowId); index >= 0) {
+  const int index = indexOfRow(rowId);
+  if (index >= 0) {
     auto& row = datasource_[static_cast<std::size_t>(index)];
     row[kMessageSendingKey] = false;
     row[kMessageSendFaildKey] = !ok;
   }
   if (ok && !resend)
     if (auto d = delegate_.lock()) d->messageContentController2WillDisapper(*this);
-  tableView_->reloadData();
+  if (index >= 0) tableView_->reloadRowsAtIndexPaths({{0, index}}, platform::TableViewRowAnimation::None);
 }
 
+// Rows the page made are at the foot, where a send puts them: looked for from there.
 int MessageContentController2::indexOfRow(unsigned rowId) const {
-  for (std::size_t i = 0; i < datasource_.size(); ++i)
+  for (std::size_t i = datasource_.size(); i-- > 0;)
     if (platform::intValueOf(datasource_[i], kLocalRowKey) == rowId) return static_cast<int>(i);
   return -1;
 }
@@ -351,6 +360,7 @@ void MessageContentController2::didDismissWithButtonIndex(platform::AlertDialog&
   }
   if (buttonIndex == 0 || selectedRow_ < 0 || static_cast<std::size_t>(selectedRow_) >= datasource_.size()) return;
   platform::Value row = datasource_[static_cast<std::size_t>(selectedRow_)];
+  const int from = selectedRow_;
   datasource_.erase(datasource_.begin() + selectedRow_);
   row[kMessageSendingKey] = true;
   row[kMessageSendFaildKey] = false;
@@ -361,7 +371,10 @@ void MessageContentController2::didDismissWithButtonIndex(platform::AlertDialog&
   }
   datasource_.push_back(row);
   selectedRow_ = static_cast<int>(datasource_.size()) - 1;
-  tableView_->reloadData();
+  tableView_->beginUpdates();
+  tableView_->deleteRowsAtIndexPaths({{0, from}}, platform::TableViewRowAnimation::None);
+  tableView_->insertRowsAtIndexPaths({{0, selectedRow_}}, platform::TableViewRowAnimation::None);
+  tableView_->endUpdates();
   sendMsg(platform::plainTextOf(row, "msgContent"), rowId, true);
 }
 

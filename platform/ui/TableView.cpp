@@ -72,17 +72,65 @@ struct TableView::Update {
   std::vector<IndexPath> insertedRows, deletedRows, reloadedRows;
   std::vector<std::pair<IndexPath, IndexPath>> movedRows;
   TableViewRowAnimation animation = TableViewRowAnimation::None;
+  // The table loaded its rows as the update began: they are the data
+  // source's rows after the change already.
+  bool loadedWithIt = false;
   bool empty() const {
     return insertedSections.empty() && deletedSections.empty() && reloadedSections.empty() && movedSections.empty() &&
            insertedRows.empty() && deletedRows.empty() && reloadedRows.empty() && movedRows.empty();
   }
 };
 
-double TableView::SectionInfo::height() const {
-  double h = headerHeight + footerHeight;
-  for (double r : rowHeights) h += r;
-  return h;
+void TableView::SectionInfo::sumRows() {
+  rowEnds.resize(std::min(rowEnds.size(), rowHeights.size()));
+  double y = rowsHeight();
+  for (std::size_t r = rowEnds.size(); r < rowHeights.size(); ++r) {
+    y += rowHeights[r];
+    rowEnds.push_back(y);
+  }
 }
+
+// Where an update takes the rows that were there before it. Rows that stay in
+// a section that stays keep their order and fill, in turn, the places that no
+// inserted or moved row takes; so a row's new place is found from the few rows
+// the update names, without going through the others.
+class TableView::RowMapping {
+ public:
+  std::vector<int> newRows;            // rows of each section after the update
+  std::vector<int> sectionTo;          // by old section: its new index, -1 when deleted
+  std::vector<int> sectionFrom;        // by new section: its old index, -1 when inserted
+  std::vector<bool> sectionReloaded;   // by old section
+  std::vector<std::vector<int>> removed;   // by old section, ascending: rows deleted or moved away
+  std::vector<std::vector<int>> reloaded;  // by old section, ascending
+  std::vector<std::vector<int>> placed;    // by new section, ascending: rows inserted or moved there
+  std::map<IndexPath, IndexPath> moved;    // rows moved into a section that keeps its rows
+
+  // Whether new section `s` keeps the rows of the section it was.
+  bool keepsRows(int s) const { return sectionFrom[s] >= 0 && !sectionReloaded[sectionFrom[s]]; }
+  // The place of the row `old` after the update, if it stays with its cell
+  // (a reloaded row gets a new cell).
+  std::optional<IndexPath> operator()(const IndexPath& old) const {
+    if (auto it = moved.find(old); it != moved.end()) return it->second;
+    if (old.section < 0 || old.section >= static_cast<int>(sectionTo.size())) return std::nullopt;
+    const int to = sectionTo[old.section];
+    if (to < 0 || sectionReloaded[old.section]) return std::nullopt;
+    const auto& gone = removed[old.section];
+    if (std::binary_search(gone.begin(), gone.end(), old.row)) return std::nullopt;
+    const auto& again = reloaded[old.section];
+    if (std::binary_search(again.begin(), again.end(), old.row)) return std::nullopt;
+    return IndexPath{to, placeOfStayingRow(old.section, old.row)};
+  }
+  // The new row of old row `row` of old section `section`, which stays.
+  int placeOfStayingRow(int section, int row) const {
+    const auto& gone = removed[section];
+    int place = row - static_cast<int>(std::lower_bound(gone.begin(), gone.end(), row) - gone.begin());
+    for (int taken : placed[sectionTo[section]]) {
+      if (taken > place) break;
+      ++place;
+    }
+    return place;
+  }
+};
 
 TableView::TableView(const Rect& frame, TableViewStyle style)
     : ScrollView(frame),
@@ -205,24 +253,39 @@ void TableView::reloadData() {
   reloading_ = false;
 }
 
+void TableView::askRowHeights(int section, std::vector<double>& heights, int from, int to) {
+  auto d = tableDelegate();
+  for (int r = from; r < to; ++r) {
+    double h = d ? d->heightForRowAtIndexPath(*this, {section, r}) : kTableViewAutomaticDimension;
+    heights[static_cast<std::size_t>(r)] = h < 0 ? rowHeight_ : h;
+  }
+}
+
 void TableView::rebuildGeometry() {
   auto ds = dataSource();
-  auto d = tableDelegate();
   int count = ds ? std::max(0, ds->numberOfSectionsInTableView(*this)) : 0;
-  sections_.assign(count, {});
+  std::vector<SectionInfo> sections(static_cast<std::size_t>(count));
+  for (int s = 0; s < count; ++s) {
+    int rows = std::max(0, ds->numberOfRowsInSection(*this, s));
+    sections[s].rowHeights.resize(rows);
+    askRowHeights(s, sections[s].rowHeights, 0, rows);
+  }
+  installGeometry(std::move(sections));
+}
+
+void TableView::installGeometry(std::vector<SectionInfo> sections) {
+  auto ds = dataSource();
+  auto d = tableDelegate();
+  sections_ = std::move(sections);
   for (auto& [s, v] : headers_) v->removeFromSuperview();
   for (auto& [s, v] : footers_) v->removeFromSuperview();
   headers_.clear();
   footers_.clear();
   double width = bounds().width();
+  const int count = ds ? numberOfSections() : 0;
   for (int s = 0; s < count; ++s) {
     SectionInfo& info = sections_[s];
-    int rows = std::max(0, ds->numberOfRowsInSection(*this, s));
-    info.rowHeights.resize(rows);
-    for (int r = 0; r < rows; ++r) {
-      double h = d ? d->heightForRowAtIndexPath(*this, {s, r}) : kTableViewAutomaticDimension;
-      info.rowHeights[r] = h < 0 ? rowHeight_ : h;
-    }
+    info.sumRows();
     std::shared_ptr<View> header = d ? d->viewForHeaderInSection(*this, s) : nullptr;
     std::string headerTitle = ds->titleForHeaderInSection(*this, s);
     double hh = d ? d->heightForHeaderInSection(*this, s) : kTableViewAutomaticDimension;
@@ -462,9 +525,7 @@ Rect TableView::rectForRowAtIndexPath(const IndexPath& path) const {
   if (path.section < 0 || path.section >= numberOfSections()) return {};
   const SectionInfo& s = sections_[path.section];
   if (path.row < 0 || path.row >= static_cast<int>(s.rowHeights.size())) return {};
-  double y = s.top + s.headerHeight;
-  for (int r = 0; r < path.row; ++r) y += s.rowHeights[r];
-  return {0, y, bounds().width(), s.rowHeights[path.row]};
+  return {0, s.top + s.headerHeight + s.rowTop(path.row), bounds().width(), s.rowHeights[path.row]};
 }
 
 std::optional<IndexPath> TableView::indexPathForRowAtPoint(Point point) const {
@@ -472,11 +533,12 @@ std::optional<IndexPath> TableView::indexPathForRowAtPoint(Point point) const {
   if (point.x < 0 || point.x >= bounds().width()) return std::nullopt;
   for (int s = 0; s < numberOfSections(); ++s) {
     const SectionInfo& info = sections_[s];
-    double y = info.top + info.headerHeight;
-    for (int r = 0; r < static_cast<int>(info.rowHeights.size()); ++r) {
-      if (point.y >= y && point.y < y + info.rowHeights[r]) return IndexPath{s, r};
-      y += info.rowHeights[r];
-    }
+    // The first row that ends below the point, if it starts at or above it.
+    const double y = point.y - info.top - info.headerHeight;
+    const auto end = std::upper_bound(info.rowEnds.begin(), info.rowEnds.end(), y);
+    if (end == info.rowEnds.end()) continue;
+    const int r = static_cast<int>(end - info.rowEnds.begin());
+    if (info.rowTop(r) <= y) return IndexPath{s, r};
   }
   return std::nullopt;
 }
@@ -487,11 +549,13 @@ std::vector<IndexPath> TableView::indexPathsForRowsInRect(const Rect& rect) cons
   for (int s = 0; s < numberOfSections(); ++s) {
     const SectionInfo& info = sections_[s];
     if (info.top > rect.maxY() || info.top + info.height() <= rect.minY()) continue;
-    double y = info.top + info.headerHeight;
-    for (int r = 0; r < static_cast<int>(info.rowHeights.size()); ++r) {
-      double h = info.rowHeights[r];
-      if (y <= rect.maxY() && y + h > rect.minY()) out.push_back({s, r});
-      y += h;
+    // From the first row ending below the rectangle's top to the last one
+    // starting at or above its foot.
+    const double rowsTop = info.top + info.headerHeight;
+    const auto first = std::upper_bound(info.rowEnds.begin(), info.rowEnds.end(), rect.minY() - rowsTop);
+    for (int r = static_cast<int>(first - info.rowEnds.begin()); r < static_cast<int>(info.rowHeights.size()); ++r) {
+      if (rowsTop + info.rowTop(r) > rect.maxY()) break;
+      out.push_back({s, r});
     }
   }
   return out;
@@ -665,15 +729,19 @@ void TableView::commitDelete(const IndexPath& path) {
 // ---- Updates --------------------------------------------------------------------
 
 void TableView::beginUpdates() {
+  const bool wasLoaded = loaded_;
   ensureLoaded();
-  if (updateDepth_++ == 0) pending_ = std::make_unique<Update>();
+  if (updateDepth_++ == 0) {
+    pending_ = std::make_unique<Update>();
+    pending_->loadedWithIt = !wasLoaded;
+  }
 }
 
 void TableView::endUpdates() {
   if (updateDepth_ == 0) return;
   if (--updateDepth_ > 0) return;
   auto update = std::move(pending_);
-  if (update && !update->empty()) applyUpdate(*update);
+  if (update && !update->empty() && !update->loadedWithIt) applyUpdate(*update);
 }
 
 #define TABLE_UPDATE(body)          \
@@ -712,8 +780,7 @@ void TableView::moveRowAtIndexPath(const IndexPath& from, const IndexPath& to) {
 }
 #undef TABLE_UPDATE
 
-bool TableView::checkUpdate(const Update& u, std::map<IndexPath, IndexPath>& rowMap, std::map<int, int>& sectionMap,
-                            std::string& problem) {
+bool TableView::checkUpdate(const Update& u, RowMapping& m, std::string& problem) {
   auto ds = dataSource();
   if (!ds) {
     problem = "no data source";
@@ -721,8 +788,8 @@ bool TableView::checkUpdate(const Update& u, std::map<IndexPath, IndexPath>& row
   }
   int oldCount = numberOfSections();
   int newCount = std::max(0, ds->numberOfSectionsInTableView(*this));
-  std::vector<int> newRows(newCount);
-  for (int s = 0; s < newCount; ++s) newRows[s] = std::max(0, ds->numberOfRowsInSection(*this, s));
+  m.newRows.assign(newCount, 0);
+  for (int s = 0; s < newCount; ++s) m.newRows[s] = std::max(0, ds->numberOfRowsInSection(*this, s));
   auto oldRows = [this](int s) { return static_cast<int>(sections_[s].rowHeights.size()); };
 
   std::set<int> deleted(u.deletedSections.begin(), u.deletedSections.end());
@@ -742,24 +809,27 @@ bool TableView::checkUpdate(const Update& u, std::map<IndexPath, IndexPath>& row
     return problem = "section count disagrees with the data source", false;
 
   // Sections: inserted ones and move targets take their places; the others keep their order.
-  std::vector<int> newToOld(newCount, -1);
+  m.sectionFrom.assign(newCount, -1);
+  m.sectionTo.assign(oldCount, -1);
+  m.sectionReloaded.assign(oldCount, false);
+  for (int s : reloaded) m.sectionReloaded[s] = true;
   std::vector<bool> taken(newCount, false);
   for (int s : inserted) taken[s] = true;
   for (auto [a, b] : u.movedSections) {
     if (taken[b]) return problem = "two sections moved to one place", false;
     taken[b] = true;
-    newToOld[b] = a;
+    m.sectionFrom[b] = a;
   }
   int next = 0;
   for (int s = 0; s < oldCount; ++s) {
     if (deleted.count(s) || movedFrom.count(s)) continue;
     while (next < newCount && taken[next]) ++next;
     if (next >= newCount) return problem = "section count disagrees with the data source", false;
-    newToOld[next] = s;
+    m.sectionFrom[next] = s;
     taken[next] = true;
   }
   for (int ns = 0; ns < newCount; ++ns)
-    if (newToOld[ns] >= 0) sectionMap[newToOld[ns]] = ns;
+    if (m.sectionFrom[ns] >= 0) m.sectionTo[m.sectionFrom[ns]] = ns;
 
   // Rows of each section that stays.
   std::set<IndexPath> delRows(u.deletedRows.begin(), u.deletedRows.end());
@@ -774,7 +844,7 @@ bool TableView::checkUpdate(const Update& u, std::map<IndexPath, IndexPath>& row
     return p.section >= 0 && p.section < oldCount && p.row >= 0 && p.row < oldRows(p.section);
   };
   auto newValid = [&](const IndexPath& p) {
-    return p.section >= 0 && p.section < newCount && p.row >= 0 && p.row < newRows[p.section];
+    return p.section >= 0 && p.section < newCount && p.row >= 0 && p.row < m.newRows[p.section];
   };
   for (auto& p : delRows) if (!oldValid(p)) return problem = "deleted row out of range", false;
   for (auto& p : relRows) if (!oldValid(p)) return problem = "reloaded row out of range", false;
@@ -782,39 +852,83 @@ bool TableView::checkUpdate(const Update& u, std::map<IndexPath, IndexPath>& row
   for (auto& p : insRows) if (!newValid(p)) return problem = "inserted row out of range", false;
   for (auto& p : moveToRows) if (!newValid(p)) return problem = "row moved out of range", false;
 
+  // The sets are ordered by section, then row: each section's rows come out ascending.
+  m.removed.assign(oldCount, {});
+  m.reloaded.assign(oldCount, {});
+  m.placed.assign(newCount, {});
+  std::set<IndexPath> gone = delRows;
+  gone.insert(moveFromRows.begin(), moveFromRows.end());
+  for (auto& p : gone) m.removed[p.section].push_back(p.row);
+  for (auto& p : relRows) m.reloaded[p.section].push_back(p.row);
+  std::set<IndexPath> placed = insRows;
+  for (auto& [a, b] : u.movedRows) {
+    if (!m.keepsRows(b.section)) continue;  // a new or reloaded section: every row is new
+    if (!placed.insert(b).second) return problem = "two rows moved to one place", false;
+    m.moved[a] = b;
+  }
+  for (auto& p : placed) m.placed[p.section].push_back(p.row);
+  // The rows that stay fill the places no inserted or moved row takes, exactly.
   for (int ns = 0; ns < newCount; ++ns) {
-    int os = newToOld[ns];
-    if (os < 0 || reloaded.count(os)) continue;  // a new or reloaded section: every row is new
-    std::vector<bool> placed(newRows[ns], false);
-    for (auto& p : insRows) if (p.section == ns) placed[p.row] = true;
-    for (auto& [a, b] : u.movedRows)
-      if (b.section == ns) {
-        if (placed[b.row]) return problem = "two rows moved to one place", false;
-        placed[b.row] = true;
-        rowMap[a] = b;
-      }
-    int r = 0;
-    for (int orow = 0; orow < oldRows(os); ++orow) {
-      IndexPath p{os, orow};
-      if (delRows.count(p) || moveFromRows.count(p)) continue;
-      while (r < newRows[ns] && placed[r]) ++r;
-      if (r >= newRows[ns]) return problem = "row count disagrees with the data source", false;
-      placed[r] = true;
-      if (!relRows.count(p)) rowMap[p] = {ns, r};
-      ++r;
-    }
-    for (bool b : placed)
-      if (!b) return problem = "row count disagrees with the data source", false;
+    if (!m.keepsRows(ns)) continue;
+    const int os = m.sectionFrom[ns];
+    const auto staying = oldRows(os) - static_cast<int>(m.removed[os].size());
+    if (staying != m.newRows[ns] - static_cast<int>(m.placed[ns].size()))
+      return problem = "row count disagrees with the data source", false;
   }
   return true;
 }
 
+std::vector<TableView::SectionInfo> TableView::geometryAfter(const RowMapping& m) {
+  std::vector<SectionInfo> old = std::move(sections_);
+  sections_.clear();
+  std::vector<SectionInfo> next(m.newRows.size());
+  for (int ns = 0; ns < static_cast<int>(next.size()); ++ns) {
+    auto& heights = next[ns].rowHeights;
+    const int rows = m.newRows[ns];
+    if (!m.keepsRows(ns)) {
+      heights.resize(static_cast<std::size_t>(rows));
+      askRowHeights(ns, heights, 0, rows);
+      continue;
+    }
+    const int os = m.sectionFrom[ns];
+    SectionInfo& before = old[os];
+    const auto& gone = m.removed[os];
+    const auto& again = m.reloaded[os];
+    const auto& taken = m.placed[ns];
+    // Rows above the first one the update names stay where they were, as they were.
+    int first = static_cast<int>(before.rowHeights.size());
+    if (!gone.empty()) first = std::min(first, gone.front());
+    if (!again.empty()) first = std::min(first, again.front());
+    if (!taken.empty()) first = std::min(first, taken.front());
+    first = std::min(first, rows);
+    std::vector<double> tail(before.rowHeights.begin() + first, before.rowHeights.end());
+    heights = std::move(before.rowHeights);
+    next[ns].rowEnds = std::move(before.rowEnds);
+    heights.resize(static_cast<std::size_t>(rows));
+    next[ns].rowEnds.resize(std::min(next[ns].rowEnds.size(), static_cast<std::size_t>(first)));
+    auto nextTaken = std::lower_bound(taken.begin(), taken.end(), first);
+    auto nextGone = std::lower_bound(gone.begin(), gone.end(), first);
+    int oldRow = first;
+    for (int r = first; r < rows; ++r) {
+      if (nextTaken != taken.end() && *nextTaken == r) {
+        ++nextTaken;
+        askRowHeights(ns, heights, r, r + 1);
+        continue;
+      }
+      while (nextGone != gone.end() && *nextGone == oldRow) ++nextGone, ++oldRow;
+      if (std::binary_search(again.begin(), again.end(), oldRow)) askRowHeights(ns, heights, r, r + 1);
+      else heights[static_cast<std::size_t>(r)] = tail[static_cast<std::size_t>(oldRow - first)];
+      ++oldRow;
+    }
+  }
+  return next;
+}
+
 void TableView::applyUpdate(const Update& u) {
   auto keep = shared_from_this();
-  std::map<IndexPath, IndexPath> rowMap;
-  std::map<int, int> sectionMap;
+  RowMapping mapping;
   std::string problem;
-  if (!checkUpdate(u, rowMap, sectionMap, problem)) {
+  if (!checkUpdate(u, mapping, problem)) {
     std::cerr << "TableView: invalid update (" << problem << "); reloading the table instead\n";
     reloadData();
     return;
@@ -824,17 +938,12 @@ void TableView::applyUpdate(const Update& u) {
   std::map<IndexPath, std::shared_ptr<TableViewCell>> survivors;
   std::vector<std::shared_ptr<TableViewCell>> leaving;
   for (auto& [p, cell] : visible_) {
-    auto it = rowMap.find(p);
-    if (it != rowMap.end()) survivors[it->second] = cell;
+    if (auto to = mapping(p)) survivors[*to] = cell;
     else leaving.push_back(cell);
   }
-  if (selected_) {
-    auto it = rowMap.find(*selected_);
-    if (it != rowMap.end()) selected_ = it->second;
-    else selected_.reset();
-  }
+  if (selected_) selected_ = mapping(*selected_);
   visible_ = std::move(survivors);
-  rebuildGeometry();
+  installGeometry(geometryAfter(mapping));
   bool animated = u.animation != TableViewRowAnimation::None;
   std::set<IndexPath> before;
   for (auto& [p, c] : visible_) before.insert(p);

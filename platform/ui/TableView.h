@@ -5,7 +5,10 @@
 // rows in view have cells. Row updates (insert, delete, move, reload of rows
 // and sections) inside begin/end updates are checked against the data source's
 // new counts: a data source that disagrees is treated as a reload (and logged),
-// never as a fault.
+// never as a fault. An update asks the delegate only for the heights of the rows
+// it names (and of every row of a section it inserts or reloads); the other
+// rows keep theirs, so an update to a long table costs what it changes and
+// what is in view.
 //
 // In a plain table the header of the section at the top stays pinned to the top
 // while its rows scroll under it. Rows, section headers and footers are the
@@ -262,14 +265,28 @@ class TableView : public ScrollView {
     double headerHeight = 0;
     double footerHeight = 0;
     std::vector<double> rowHeights;
+    // Where each row ends below the header: rowEnds[r] is the sum of the
+    // heights of rows 0..r. Kept for a leading part of the rows; sumRows()
+    // extends it to all of them (an update that changes rows from r on cuts
+    // it back to r first), so that finding a row is a search, not a walk.
+    std::vector<double> rowEnds;
     double top = 0;  // header's top in content coordinates
-    double height() const;
+    void sumRows();
+    double rowTop(int row) const { return row > 0 ? rowEnds[static_cast<std::size_t>(row) - 1] : 0; }
+    double rowsHeight() const { return rowEnds.empty() ? 0 : rowEnds.back(); }
+    double height() const { return headerHeight + rowsHeight() + footerHeight; }
   };
   struct Update;
+  class RowMapping;
   void setNeedsReload();
   bool hasRow(const IndexPath& path) const;
   void ensureLoaded() const;
   void rebuildGeometry();
+  // Takes `sections` (their rows' heights in place) as the table's geometry:
+  // asks for every section's header and footer, and places the sections.
+  void installGeometry(std::vector<SectionInfo> sections);
+  // The delegate's heights of rows [from, to) of section `section`, into `heights`.
+  void askRowHeights(int section, std::vector<double>& heights, int from, int to);
   void computeOffsets();
   void tile(bool forceAll = false);
   void placeHeaders();
@@ -280,8 +297,11 @@ class TableView : public ScrollView {
   std::shared_ptr<TableViewCell> makeCell(const IndexPath& path);
   void enqueue(const std::shared_ptr<TableViewCell>& cell);
   void applyUpdate(const Update& update);
-  bool checkUpdate(const Update& update, std::map<IndexPath, IndexPath>& rowMap, std::map<int, int>& sectionMap,
-                   std::string& problem);
+  bool checkUpdate(const Update& update, RowMapping& mapping, std::string& problem);
+  // The geometry after an update: rows that stay keep their heights, the
+  // delegate is asked for those the update names (inserted, moved, reloaded)
+  // and for every row of a new or reloaded section.
+  std::vector<SectionInfo> geometryAfter(const RowMapping& mapping);
   double contentTop() const;
   void updateIndexView();
   void handleSwipe();

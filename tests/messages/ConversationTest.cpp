@@ -198,6 +198,65 @@ TEST_F(ConversationTest, ASentMessageIsThereWhenTheConversationOpensAgain) {
     EXPECT_NE(platform::plainTextOf(row, "msgContent"), "这次发送失败了吧") << "a refused message is not kept";
 }
 
+// A send adds its row at the foot without reloading the others: the bubbles
+// in view are the conversation's rows at their places, the new one sending,
+// then sent or failed as the portal answers, and a resent one moves to the foot.
+TEST_F(ConversationTest, TheBubblesInViewFollowEverySend) {
+  auto page = openConversation();
+  auto& table = *page->tableView();
+  auto expectBubblesMatchRows = [&](const char* when) {
+    const auto& rows = page->datasource();
+    ASSERT_EQ(table.numberOfRowsInSection(0), static_cast<int>(rows.size())) << when;
+    const int foot = static_cast<int>(rows.size()) - 1;
+    ASSERT_TRUE(table.cellForRowAtIndexPath({0, foot})) << when << ": the foot is in view";
+    for (const auto& path : table.indexPathsForVisibleRows()) {
+      auto cell = std::dynamic_pointer_cast<MessageContentCell>(table.cellForRowAtIndexPath(path));
+      ASSERT_TRUE(cell && cell->model()) << when;
+      const auto& row = rows[static_cast<std::size_t>(path.row)];
+      EXPECT_EQ(cell->model()->msgContent, platform::plainTextOf(row, "msgContent")) << when << ", row " << path.row;
+      EXPECT_EQ(cell->model()->isSending, platform::boolValueOf(row, kMessageSendingKey)) << when;
+      EXPECT_EQ(cell->model()->isSendFaild, platform::boolValueOf(row, kMessageSendFaildKey)) << when;
+      EXPECT_EQ(cell->frame(), table.rectForRowAtIndexPath(path)) << when;
+    }
+  };
+  auto send = [&](const std::string& text) {
+    page->bottomView()->setCommentStr(text);
+    page->sendButtonClicked(*page->bottomView(), *page->refreshButton());
+    page->view()->layoutIfNeeded();
+  };
+  send("到楼下了");
+  EXPECT_TRUE(page->tableView()->cellForRowAtIndexPath({0, static_cast<int>(page->datasource().size()) - 1}));
+  expectBubblesMatchRows("sending");
+  ASSERT_TRUE(runUntil([&] { return page->refreshButton()->isEnabled(); }));
+  runFor(0.5);
+  expectBubblesMatchRows("sent");
+  EXPECT_EQ(textAt(page, static_cast<int>(page->datasource().size()) - 1), "到楼下了");
+
+  portal().overrideRoute(kSendMsgPath, {.status = 200, .body = R"({"status":0})"});
+  send("这条会失败");
+  ASSERT_TRUE(runUntil([&] { return page->refreshButton()->isEnabled(); }));
+  send("再来一条");
+  ASSERT_TRUE(runUntil([&] { return page->refreshButton()->isEnabled(); }));
+  runFor(0.5);
+  expectBubblesMatchRows("two failed");
+  portal().clearOverride(kSendMsgPath);
+  const int failed = static_cast<int>(page->datasource().size()) - 2;
+  auto cell = std::dynamic_pointer_cast<MessageContentCell>(table.cellForRowAtIndexPath({0, failed}));
+  ASSERT_TRUE(cell);
+  page->resendButtonClicked(*cell, *cell->resendButton());
+  ASSERT_TRUE(dialog());
+  ASSERT_EQ(dialog()->message(), kResendQuestion);
+  dialog()->tapButtonAtIndex(1);
+  runFor(0.5);  // the dialog's dismissal
+  page->view()->layoutIfNeeded();
+  expectBubblesMatchRows("resending");
+  EXPECT_EQ(textAt(page, static_cast<int>(page->datasource().size()) - 1), "这条会失败");
+  EXPECT_EQ(textAt(page, static_cast<int>(page->datasource().size()) - 2), "再来一条");
+  ASSERT_TRUE(runUntil([&] { return page->refreshButton()->isEnabled(); }));
+  runFor(0.5);
+  expectBubblesMatchRows("resent");
+}
+
 // Heights are kept from reload to reload: after older pages, a send and a
 // deletion move the rows, every row is still as tall as its own text needs.
 TEST_F(ConversationTest, EveryBubbleKeepsTheHeightOfItsOwnTextAsRowsMove) {

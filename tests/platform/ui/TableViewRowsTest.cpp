@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -263,6 +264,126 @@ TEST_F(TableViewRowsTest, SectionIndexJumpsToTheTouchedSection) {
   Rect f = index->frameInWindow();
   tapAt(window, {f.midX(), f.maxY() - 5});
   EXPECT_EQ(table->contentOffset().y, table->rectForHeaderInSection(1).y());
+}
+
+// Rows of three heights, by their names; the delegate counts what it is asked.
+struct RowsOfMeasuredHeights : Rows {
+  int heightsAsked = 0;
+  static double heightOf(const std::string& name) { return 20.0 + static_cast<double>(name.size() % 3) * 15; }
+  double heightForRowAtIndexPath(TableView&, const IndexPath& p) override {
+    ++heightsAsked;
+    return heightOf(sections[p.section][p.row]);
+  }
+};
+
+// An update in a long table asks only for the heights of the rows it names,
+// and every row still lies where the heights above it put it: the cells in
+// view, the rows a point or a rectangle finds, and the foot.
+TEST_F(TableViewRowsTest, AnUpdateMeasuresOnlyTheRowsItNames) {
+  auto measured = std::make_shared<RowsOfMeasuredHeights>();
+  measured->sections = {names(3, "head"), names(2000, "row")};
+  table->setDataSource(measured);
+  table->setDelegate(measured);
+  table->layoutIfNeeded();
+  auto expectRowsWhereTheirHeightsPutThem = [&] {
+    double y = 0;
+    for (int s = 0; s < 2; ++s) {
+      y += 22;  // the section's title
+      ASSERT_EQ(table->numberOfRowsInSection(s), static_cast<int>(measured->sections[s].size()));
+      for (int r = 0; r < static_cast<int>(measured->sections[s].size()); ++r) {
+        const double h = RowsOfMeasuredHeights::heightOf(measured->sections[s][r]);
+        ASSERT_EQ(table->rectForRowAtIndexPath({s, r}), Rect(0, y, 320, h)) << s << "," << r;
+        if (r % 97 == 0) {
+          ASSERT_EQ(table->indexPathForRowAtPoint({5, y + h / 2}), (IndexPath{s, r}));
+        }
+        y += h;
+      }
+    }
+    EXPECT_EQ(table->contentSize().height, y);
+    const Rect seen(table->contentOffset(), table->bounds().size);
+    const auto inView = table->indexPathsForRowsInRect(seen);
+    ASSERT_FALSE(inView.empty());
+    for (const auto& p : inView) EXPECT_TRUE(table->rectForRowAtIndexPath(p).intersects(seen) ||
+                                             table->rectForRowAtIndexPath(p).y() == seen.maxY());
+    EXPECT_EQ(table->indexPathsForVisibleRows().size(), inView.size());
+    for (auto& cell : table->visibleCells()) {
+      auto path = table->indexPathForCell(cell.get());
+      ASSERT_TRUE(path);
+      EXPECT_EQ(cell->textLabel()->text(), measured->sections[path->section][path->row]);
+      EXPECT_EQ(cell->frame(), table->rectForRowAtIndexPath(*path));
+    }
+  };
+  auto foot = [&] { return IndexPath{1, static_cast<int>(measured->sections[1].size()) - 1}; };
+  table->scrollToRowAtIndexPath(foot(), TableViewScrollPosition::Bottom, false);
+  expectRowsWhereTheirHeightsPutThem();
+
+  struct Step {
+    const char* what;
+    int heightsAsked;
+    std::function<void(std::vector<std::vector<std::string>>&, TableView&)> change;
+  };
+  const Step steps[] = {
+      {"a row added at the foot", 1, [](auto& rows, TableView& t) {
+         rows[1].push_back("sent");
+         t.insertRowsAtIndexPaths({{1, static_cast<int>(rows[1].size()) - 1}}, TableViewRowAnimation::None);
+       }},
+      {"two rows added at the foot", 2, [](auto& rows, TableView& t) {
+         rows[1].push_back("sent-1");
+         rows[1].push_back("sent-22");
+         const int n = static_cast<int>(rows[1].size());
+         t.insertRowsAtIndexPaths({{1, n - 2}, {1, n - 1}}, TableViewRowAnimation::None);
+       }},
+      {"a row in view reloaded taller", 1, [](auto& rows, TableView& t) {
+         const int last = static_cast<int>(rows[1].size()) - 1;
+         rows[1][last] += "x";
+         t.reloadRowsAtIndexPaths({{1, last}}, TableViewRowAnimation::None);
+       }},
+      {"rows deleted and inserted far above, in one batch", 2, [](auto& rows, TableView& t) {
+         rows[1].erase(rows[1].begin() + 10, rows[1].begin() + 13);
+         rows[1].insert(rows[1].begin() + 4, "new-4");  // places after the update
+         rows[1].insert(rows[1].begin() + 500, "new-500");
+         t.beginUpdates();
+         t.deleteRowsAtIndexPaths({{1, 10}, {1, 11}, {1, 12}}, TableViewRowAnimation::None);
+         t.insertRowsAtIndexPaths({{1, 4}, {1, 500}}, TableViewRowAnimation::None);
+         t.endUpdates();
+       }},
+      {"a row moved from the top section to the foot", 1, [](auto& rows, TableView& t) {
+         const std::string moved = rows[0][1];
+         rows[0].erase(rows[0].begin() + 1);
+         rows[1].push_back(moved);
+         t.moveRowAtIndexPath({0, 1}, {1, static_cast<int>(rows[1].size()) - 1});
+       }},
+      {"the foot deleted", 0, [](auto& rows, TableView& t) {
+         rows[1].pop_back();
+         t.deleteRowsAtIndexPaths({{1, static_cast<int>(rows[1].size())}}, TableViewRowAnimation::None);
+       }},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.what);
+    measured->heightsAsked = 0;
+    step.change(measured->sections, *table);
+    table->scrollToRowAtIndexPath(foot(), TableViewScrollPosition::Bottom, false);
+    table->layoutIfNeeded();
+    EXPECT_EQ(measured->heightsAsked, step.heightsAsked);
+    expectRowsWhereTheirHeightsPutThem();
+  }
+}
+
+// A table not loaded yet when an update comes loads the data source as it is:
+// the update is in it already, and is no cause for a reload of its own.
+TEST_F(TableViewRowsTest, AnUpdateBeforeTheFirstLoadIsTheLoad) {
+  auto fresh = TableView::create({0, 0, 320, 480});
+  fresh->setDataSource(rows);
+  fresh->setDelegate(rows);
+  window->addSubview(fresh);
+  rows->sections[0].push_back("late");
+  ::testing::internal::CaptureStderr();
+  fresh->insertRowsAtIndexPaths({{0, 5}}, TableViewRowAnimation::None);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(fresh->numberOfRowsInSection(0), 6);
+  fresh->layoutIfNeeded();
+  ASSERT_TRUE(fresh->cellForRowAtIndexPath({0, 5}));
+  EXPECT_EQ(fresh->cellForRowAtIndexPath({0, 5})->textLabel()->text(), "late");
 }
 
 }  // namespace
