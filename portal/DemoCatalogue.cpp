@@ -575,13 +575,13 @@ DemoThread DemoCatalogue::makeThread(std::uint64_t seed, const std::string& id, 
   DemoFloor first{id + "00", thread.uid, thread.author,
                   fill(kStarterTexts[static_cast<std::size_t>(random.below(static_cast<int>(kStarterTexts.size())))], "{C}",
                        city ? city->name : ""),
-                  date, true};
+                  date, true, {}};
   thread.floors.push_back(first);
   for (int i = 0; i < replies; ++i) {
     const DemoMember& m = members_[static_cast<std::size_t>(random.below(static_cast<int>(members_.size())))];
     thread.floors.push_back({id + std::to_string(100 + i), m.uid, m.name,
                              kFloorTexts[static_cast<std::size_t>(random.below(static_cast<int>(kFloorTexts.size())))],
-                             date + 600 * (i + 1), random.below(6) == 0});
+                             date + 600 * (i + 1), random.below(6) == 0, {}});
   }
   return thread;
 }

@@ -67,6 +67,7 @@ struct DemoFloor {
   std::string text;
   std::int64_t date = 0;
   bool picture = false;
+  std::vector<std::string> photos;  // the addresses of the photos a member sent with it
 };
 
 enum class ThreadKind { Plain, Vote, SignUp, Delivery };

@@ -142,6 +142,31 @@ int occurrencesOf(const std::string& text, const std::string& what) {
   return n;
 }
 
+constexpr char kPhotoOpen[] = "[img]";
+constexpr char kPhotoClose[] = "[/img]";
+
+// A floor a member sent: the photos the message names ("[img]address[/img]",
+// each followed by its caption) show as pictures, the rest as its text.
+DemoFloor sentFloor(std::string id, std::string uid, std::string author, const std::string& message,
+                    std::int64_t date) {
+  DemoFloor floor{std::move(id), std::move(uid), std::move(author), "", date, false, {}};
+  std::size_t at = 0;
+  while (at < message.size()) {
+    const auto open = message.find(kPhotoOpen, at);
+    const auto close = open == std::string::npos ? std::string::npos
+                                                 : message.find(kPhotoClose, open + sizeof kPhotoOpen - 1);
+    if (close == std::string::npos) {
+      floor.text += message.substr(at);
+      break;
+    }
+    floor.text += message.substr(at, open - at);
+    const std::string address = message.substr(open + sizeof kPhotoOpen - 1, close - open - (sizeof kPhotoOpen - 1));
+    if (address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0) floor.photos.push_back(address);
+    at = close + sizeof kPhotoClose - 1;
+  }
+  return floor;
+}
+
 std::optional<Value> readJsonFile(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return std::nullopt;
@@ -731,6 +756,7 @@ std::optional<PortalAnswer> DemoContent::Impl::threadInfo(const ReceivedRequest&
     if (authorOnly && floor.uid != thread->uid) continue;
     ++floors;
     if (floor.picture) pics.push_back(std::string(kPortalPlaceholder) + "/pic/640x480/thread-" + floor.id + ".jpg");
+    for (const auto& photo : floor.photos) pics.push_back(photo);
   }
   Value info = platform::dictionary();
   info["page"] = std::max(1, (floors + kFloorsPerPage - 1) / kFloorsPerPage);
@@ -774,6 +800,10 @@ std::optional<PortalAnswer> DemoContent::Impl::threadPage(const ReceivedRequest&
       std::string picture = std::string(kPortalPlaceholder) + "/pic/640x480/thread-" + floor->id + ".jpg";
       page += "<p><a href=\"" + picture + (index == 0 ? "?type=authorPic" : "?type=otherPic") + "\"><img src=\"" +
               picture + "\" width=\"300\" height=\"225\" alt=\"\"></a></p>\n";
+    }
+    for (const auto& photo : floor->photos) {
+      page += "<p><a href=\"" + escapeHtml(photo) + (index == 0 ? "?type=authorPic" : "?type=otherPic") +
+              "\"><img src=\"" + escapeHtml(photo) + "\" width=\"300\" alt=\"\"></a></p>\n";
     }
     page += "<p class=\"tools\"><a href=\"/bbs/iphone5/reply_api.php?quote_id=" + floor->id + "&amp;tid=" + tid +
             "&amp;uname=" + encode(floor->author) + "\">回复" + (index == 0 ? std::string("本楼") : where) + "</a>";
@@ -858,7 +888,7 @@ void DemoContent::keepThread(const ReceivedRequest& request, const std::string& 
   // A member's thread is an ordinary one until the board's keepers say otherwise.
   thread.postType = kNoBadge;
   thread.hasImage = !request.param("image_name").empty();
-  thread.floors.push_back({tid + "00", thread.uid, thread.author, request.param("message"), thread.date, false});
+  thread.floors.push_back(sentFloor(tid + "00", thread.uid, thread.author, request.param("message"), thread.date));
   d.sentThreads[tid] = thread;
   if (board) d.boardSent[board->id].push_back(tid);
 }
@@ -872,8 +902,8 @@ bool DemoContent::keepReply(const ReceivedRequest& request) {
   auto& floors = d.sentFloors[tid];
   const std::string uid = request.param("uid");
   const std::int64_t date = std::max(d.stamp(), thread->floors.back().date + 1);
-  floors.push_back({tid + "9" + std::to_string(floors.size()), uid, d.memberName(uid), request.param("postmessage"),
-                    date, false});
+  floors.push_back(sentFloor(tid + "9" + std::to_string(floors.size()), uid, d.memberName(uid),
+                            request.param("postmessage"), date));
   return true;
 }
 

@@ -32,6 +32,9 @@ constexpr char kNewNumber[] = "13987654321";
 constexpr char kBoardId[] = "15";  // 宝马3系论坛
 constexpr char kFollowedUid[] = "60001";
 constexpr char kFollowedName[] = "江南小周";
+// The photos a thread is sent with, as the client writes them into its message.
+constexpr char kFirstPhoto[] = "[img]http://127.0.0.1/upload/a.jpg[/img]";
+constexpr char kSecondPhoto[] = "[img]http://127.0.0.1/upload/b.jpg[/img]";
 // The badge the thread lists draw as 精华.
 constexpr int kDigestPostType = 0;
 
@@ -128,7 +131,7 @@ TEST_F(MemberWalkTest, WhatAMemberSendsShowsUnderTheirNameAtThePortalsNow) {
   Value sent = post("/bbs/iphone5/post_api.php", {{"fid", kBoardId},
                                                   {"uid", uid},
                                                   {"subject", "新车提车作业"},
-                                                  {"message", "今天提车，分享两张照片"},
+                                                  {"message", std::string("今天提车") + kFirstPhoto + "左前" + kSecondPhoto},
                                                   {"type", "1"},
                                                   {"image_name", "a.jpg,b.jpg"}});
   const std::string tid = platform::plainTextOf(sent, "postid");
@@ -146,6 +149,12 @@ TEST_F(MemberWalkTest, WhatAMemberSendsShowsUnderTheirNameAtThePortalsNow) {
   const Value info = get("/bbs/iphone5/bbsGetPostsPageNum.php", {{"tid", tid}});
   EXPECT_EQ(platform::plainTextOf(info, "author"), kNewName);
   EXPECT_EQ(platform::plainTextOf(info, "createDate").rfind(kWalkNowText, 0), 0u) << platform::plainTextOf(info, "createDate");
+  // Its photos show as pictures, not as the tags they were sent in.
+  EXPECT_EQ(platform::countOf(platform::valueFor(info, "pics")), 2u);
+  const std::string opening = page("/bbs/bbs_iphone_5.php", {{"tid", tid}});
+  EXPECT_EQ(opening.find("[img]"), std::string::npos);
+  EXPECT_NE(opening.find("<img src=\"http://127.0.0.1/upload/a.jpg\""), std::string::npos);
+  EXPECT_NE(opening.find("今天提车"), std::string::npos);
 
   // A reply to another member's thread: its last floor, and the member's replies list it.
   const std::string otherTid = platform::plainTextOf(platform::valueAt(platform::valueFor(board, "posts"), 1), "postId");
