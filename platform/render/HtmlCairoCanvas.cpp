@@ -18,15 +18,18 @@ constexpr double kDecorationWidthRatio = 1.0 / 16;  // of the font size
 }  // namespace
 
 HtmlCairoCanvas::~HtmlCairoCanvas() {
+  drawRun();
   while (clips_ > 0) popClip();  // a page that left clips open
 }
 
 void HtmlCairoCanvas::fillRect(const Rect& rect, const Color& color, double radius) {
+  drawRun();
   if (rect.width() <= 0 || rect.height() <= 0 || color.alpha <= 0) return;
   fillRoundedRect(context_, rect, std::max(0.0, radius), color);
 }
 
 void HtmlCairoCanvas::strokeLine(Point from, Point to, double width, const Color& color, HtmlBorderStyle style) {
+  drawRun();
   cairo_t* cr = context_.cr;
   cairo_save(cr);
   setSourceColor(cr, color);
@@ -45,9 +48,28 @@ void HtmlCairoCanvas::strokeLine(Point from, Point to, double width, const Color
 }
 
 void HtmlCairoCanvas::drawText(const std::string& text, const HtmlFont& font, const Color& color, Point origin) {
-  drawTextLine(context_, text, font.font, color, origin);
+  const double width = TextMetrics::lineWidth(text, font.font);
+  if (run_ && run_->origin.y == origin.y && run_->end == origin.x && run_->color == color &&
+      run_->font.font == font.font && run_->font.italic == font.italic && run_->font.underline == font.underline &&
+      run_->font.lineThrough == font.lineThrough && run_->font.overline == font.overline) {
+    run_->text += text;
+    run_->end += width;
+    return;
+  }
+  drawRun();
+  run_ = Run{text, font, color, origin, origin.x + width};
+}
+
+void HtmlCairoCanvas::drawRun() {
+  if (!run_) return;
+  const Run run = std::move(*run_);
+  run_.reset();
+  const HtmlFont& font = run.font;
+  const Point origin = run.origin;
+  const Color& color = run.color;
+  drawTextLine(context_, run.text, font.font, color, origin);
   if (!font.underline && !font.lineThrough && !font.overline) return;
-  double width = TextMetrics::lineWidth(text, font.font);
+  double width = run.end - origin.x;
   double thickness = std::max(1.0, font.font.pointSize * kDecorationWidthRatio);
   double baseline = origin.y + font.font.ascender();
   auto line = [&](double y) { strokeLine({origin.x, y}, {origin.x + width, y}, thickness, color, HtmlBorderStyle::Solid); };
@@ -57,11 +79,13 @@ void HtmlCairoCanvas::drawText(const std::string& text, const HtmlFont& font, co
 }
 
 void HtmlCairoCanvas::drawImage(const Image& image, const Rect& rect) {
+  drawRun();
   if (rect.width() <= 0 || rect.height() <= 0) return;
   render::drawImage(context_, image, rect);
 }
 
 void HtmlCairoCanvas::drawListMarker(HtmlListMarker marker, const Rect& rect, const Color& color) {
+  drawRun();
   cairo_t* cr = context_.cr;
   double side = std::min(rect.width(), rect.height());
   if (side <= 0) return;
@@ -87,6 +111,7 @@ void HtmlCairoCanvas::drawListMarker(HtmlListMarker marker, const Rect& rect, co
 }
 
 void HtmlCairoCanvas::pushClip(const Rect& rect) {
+  drawRun();
   cairo_t* cr = context_.cr;
   cairo_save(cr);
   cairo_rectangle(cr, rect.x(), rect.y(), std::max(0.0, rect.width()), std::max(0.0, rect.height()));
@@ -95,6 +120,7 @@ void HtmlCairoCanvas::pushClip(const Rect& rect) {
 }
 
 void HtmlCairoCanvas::popClip() {
+  drawRun();
   if (clips_ == 0) return;  // an unmatched pop from the page leaves the painter's own state alone
   cairo_restore(context_.cr);
   --clips_;

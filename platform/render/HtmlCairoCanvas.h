@@ -2,6 +2,16 @@
 // The web page's canvas over Cairo: boxes, border lines, list markers and
 // pictures with Cairo, text with the renderer's text drawing (the same metrics
 // the page was laid out with), so a page draws where it measured.
+//
+// The engine hands text over word by word, and in Chinese every character is
+// a word of its own. Words that continue one another exactly (same line, font
+// and colour, each starting where the last one's measured width ends) are
+// drawn as one run: one text layout for a line's run instead of one for every
+// character, the bulk of a page's paint. Anything else drawn first ends the run,
+// so what is drawn over what stays the same.
+#include <optional>
+#include <string>
+
 #include "platform/render/Renderer.h"
 #include "platform/ui/HtmlCanvas.h"
 
@@ -22,8 +32,19 @@ class HtmlCairoCanvas : public HtmlCanvas {
   void popClip() override;
 
  private:
+  struct Run {
+    std::string text;
+    HtmlFont font;
+    Color color;
+    Point origin;
+    double end = 0;  // where the run's measured width ends
+  };
+  // Draws the run the words so far make, if any.
+  void drawRun();
+
   PaintContext& context_;
   int clips_ = 0;
+  std::optional<Run> run_;
 };
 
 }  // namespace platform::render
