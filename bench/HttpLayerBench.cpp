@@ -2,8 +2,17 @@
 // same GET made with a bare libcurl easy handle, in the same run: each side on
 // its own first, then the two interleaved, whose median ratio and added time
 // are printed beside the goal.
+//
+// Then a 1 MB JSON answer, taken whole by bare libcurl and by the layer (which
+// also keeps the body and parses it into a value, as the portal's clients do):
+// its real time and the page faults the process takes for it, the first one
+// (cold: the heap has not held such an answer yet) and the median of later
+// ones. The process sets its allocator up as the client's does, so that the
+// answer's blocks come from the kept heap, not from fresh mappings whose every
+// page faults.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -11,13 +20,23 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Memory.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/HttpClientLayer.h"
+#include "platform/net/JsonRequestOperation.h"
 #include "portal/DemoPortal.h"
 
 namespace {
 
 constexpr char kBenchPath[] = "/interface/vorn/bench.php";
+constexpr char kLargePath[] = "/interface/vorn/large.json";
+constexpr std::size_t kLargeAnswerBytes = 1 << 20;
+constexpr int kLargeRounds = 21;
+// A 1 MB answer from the kept heap faults in few pages; from fresh mappings,
+// every page of the body, its copy and the parsed value faults (some 700).
+constexpr double kLargeAnswerFaultsGoal = 64;
+// What the layer may add to bare libcurl's 1 MB answer, the parse included.
+constexpr double kLargeAnswerAddedMsGoal = 8;
 
 constexpr int kRounds = 41;
 constexpr int kRequestsPerRound = 50;
@@ -146,14 +165,143 @@ Interleaved interleave(int rounds, int perRound) {
   return {median(ratios), median(added), median(bares)};
 }
 
+// Records of a news list, some 1 MB of JSON.
+std::string largeAnswer() {
+  std::string body = R"({"status":"1","list":[)";
+  for (int i = 0; body.size() < kLargeAnswerBytes; ++i) {
+    if (i) body += ',';
+    body += R"({"id":")" + std::to_string(i) +
+            R"(","title":"新车上市：沃恩轿跑长测报告第)" + std::to_string(i) +
+            R"(期","summary":"提车一年，表显里程两万公里，冬季冷启动顺畅，暖风来得快。","date":"1796860800"})";
+  }
+  return body + "]}";
+}
+
+long minorFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
+struct Sample {
+  double ms = 0;
+  double faults = 0;
+};
+
+// One 1 MB answer through each side: its real time and the process's page faults.
+class LargeAnswers {
+ public:
+  LargeAnswers() : client_(gPortal->baseUrl()), url_(gPortal->baseUrl() + kLargePath) {
+    client_.registerOperationKind(platform::net::JsonRequestOperation::kind());
+    easy_ = curl_easy_init();
+    curl_easy_setopt(easy_, CURLOPT_URL, url_.c_str());
+    curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy_, CURLOPT_NOPROXY, "*");
+    curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, +[](char* d, size_t s, size_t n, void* out) {
+      static_cast<std::string*>(out)->append(d, s * n);
+      return s * n;
+    });
+    curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &discard);
+  }
+  ~LargeAnswers() { curl_easy_cleanup(easy_); }
+
+  Sample bare() {
+    return timed([&] {
+      std::string body;  // a fresh one, as each answer is
+      curl_easy_setopt(easy_, CURLOPT_WRITEDATA, &body);
+      ok_ = curl_easy_perform(easy_) == CURLE_OK && body.size() >= kLargeAnswerBytes;
+    });
+  }
+  Sample layer() {
+    return timed([&] {
+      bool done = false;
+      auto request = client_.requestForUrl("GET", url_);
+      request.headers.set("Accept", "application/json");
+      client_.send(
+          std::move(request),
+          [&](platform::net::HttpOperation&, const platform::Value& answer) {
+            done = true;
+            ok_ = answer.is_object() && answer["list"].size() > 1000;
+          },
+          [&](platform::net::HttpOperation&, const platform::net::HttpError&) {
+            ok_ = false;
+            done = true;
+          });
+      platform::RunLoop::main().runUntil([&] { return done; }, 10.0);
+    });
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  template <class Run>
+  Sample timed(Run run) {
+    const long faults = minorFaults();
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    return {secondsSince(start) * 1000, static_cast<double>(minorFaults() - faults)};
+  }
+
+  platform::net::HttpClientLayer client_;
+  std::string url_;
+  CURL* easy_ = nullptr;
+  bool ok_ = false;
+};
+
+double medianOf(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+void reportLargeAnswers() {
+  LargeAnswers answers;
+  // The layer's first, as the client's first large answer, then bare libcurl's first.
+  const Sample coldLayer = answers.layer();
+  bool ok = answers.ok();
+  const Sample coldBare = answers.bare();
+  ok = ok && answers.ok();
+  std::vector<double> layerMs, layerFaults, bareMs, bareFaults;
+  for (int r = 0; r < kLargeRounds && ok; ++r) {
+    Sample l, b;
+    if (r % 2 == 0) b = answers.bare(), l = answers.layer();
+    else l = answers.layer(), b = answers.bare();
+    ok = answers.ok();
+    layerMs.push_back(l.ms), layerFaults.push_back(l.faults);
+    bareMs.push_back(b.ms), bareFaults.push_back(b.faults);
+  }
+  if (!ok) {
+    std::printf("1 MB answer: a request failed\n");
+    return;
+  }
+  std::printf("1 MB answer, bare libcurl: first %.2f ms, %.0f page faults; then %.2f ms, %.0f page faults (median)\n",
+              coldBare.ms, coldBare.faults, medianOf(bareMs), medianOf(bareFaults));
+  std::printf("1 MB answer through the layer, parsed: first %.2f ms, %.0f page faults; then %.2f ms, %.0f page faults "
+              "(median of %d)\n",
+              coldLayer.ms, coldLayer.faults, medianOf(layerMs), medianOf(layerFaults), kLargeRounds);
+  auto verdict = [](double figure, double goal) { return figure < goal ? "met" : "MISSED"; };
+  const double faults = std::max(coldLayer.faults, medianOf(layerFaults));
+  std::printf("1 MB answer through the layer: %.0f page faults at most, first or later (goal: under %g) %s\n", faults,
+              kLargeAnswerFaultsGoal, verdict(faults, kLargeAnswerFaultsGoal));
+  const double added = medianOf(layerMs) - medianOf(bareMs);
+  std::printf("1 MB answer through the layer, parsed: %.2f ms more than bare libcurl (goal: under %g ms) %s\n", added,
+              kLargeAnswerAddedMsGoal, verdict(added, kLargeAnswerAddedMsGoal));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  // As the client's own main does, before any thread starts.
+  platform::keepFreedMemoryForReuse();
   platform::RunLoop::main().adoptCurrentThread();
   platform::RunLoop::main().useSystemClock();
   curl_global_init(CURL_GLOBAL_DEFAULT);
 
   vorn::portal::DemoPortal portal;
+  portal.addHandler(kLargePath, [body = largeAnswer()](const vorn::portal::ReceivedRequest&) {
+    vorn::portal::PortalAnswer answer;
+    answer.body = body;
+    answer.contentType = "application/json";
+    return answer;
+  });
   portal.addHandler(kBenchPath, [](const vorn::portal::ReceivedRequest&) {
     vorn::portal::PortalAnswer answer;
     answer.body = R"({"status":"1","list":[{"id":"1","title":"新车上市"},{"id":"2","title":"试驾"}]})";
@@ -173,6 +321,7 @@ int main(int argc, char** argv) {
   std::printf("layer / bare libcurl GET, median of %d interleaved rounds: %.3f (goal: at most %.2f); "
               "the layer adds %.1f us to %.1f us\n",
               kRounds, figures.medianRatio, kGoalRatio, figures.addedMicroseconds, figures.bareMicroseconds);
+  reportLargeAnswers();
   portal.stop();
   return 0;
 }
