@@ -2,9 +2,10 @@
 // - measuring 1,000 messages of mixed lengths for their row heights, as a long
 //   conversation's first reload does (goal: under 8 ms, one frame);
 // - 200 bubbles bound, reloaded and scrolled to the foot (goal: under 8 ms);
-// - a message sent in a conversation of 20,000 bubbles: the page reloads every
-//   row and scrolls to the foot, with the heights of the rows it has met kept
-//   (goal: under 8 ms, as for any main-loop task).
+// - a message sent in a conversation of 20,000 bubbles: the page adds the one
+//   row, measuring and binding only it and the rows in view, and scrolls to the
+//   foot (goal: under 8 ms, as for any main-loop task); reported as the median
+//   and as the slowest send, the first of which is the cold one.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -151,6 +152,9 @@ void SendInAConversationOf20000Bubbles(benchmark::State& state) {
   state.counters["rows"] = static_cast<double>(page->datasource().size());
   vorn::bench::reportAgainstGoal(state, "conversation of 20,000 bubbles: a message sent", median(samples), "ms",
                                  "on the thread's CPU", kFrameGoalMs, "send_ms");
+  vorn::bench::reportAgainstGoal(state, "conversation of 20,000 bubbles: the slowest send, the first included",
+                                 *std::max_element(samples.begin(), samples.end()), "ms", "on the thread's CPU",
+                                 kFrameGoalMs, "slowest_send_ms");
 }
 BENCHMARK(SendInAConversationOf20000Bubbles)->Unit(benchmark::kMillisecond)->Iterations(10);
 

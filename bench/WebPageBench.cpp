@@ -2,7 +2,9 @@
 // already at hand (decoded, as the picture cache gives them): the layout time,
 // the first full paint of the screen it opens on, and the ratio of that paint
 // to the plain text column web pages were drawn in before the engine, painted
-// in the same run. Goals in a release build: layout under 15 ms, paint under 8 ms.
+// in the same run. Goals in a release build: layout under 15 ms, paint under 8 ms,
+// the paint both as the mean and as the process's first one (cold: no glyph of
+// the page drawn yet).
 // The parse is timed too, on the thread's CPU: a web view parses and lays out
 // on a worker, so these two are the worker's part. And articles of 50, 200 and
 // 400 KB loaded into a web view as a screen does: the longest main-loop task
@@ -118,6 +120,7 @@ void BM_WebPageLayoutAndFirstPaint(benchmark::State& state) {
   web->loadHTMLString(html, kBase);
   RunLoop::main().runUntil([&] { return web->hasLoadedPage(); });
 
+  static double coldPaintMs = -1;
   double layoutMs = 0, paintMs = 0, plainMs = 0, height = 0;
   vorn::bench::ThreadCpu parseCpu, layoutCpu;
   for (auto _ : state) {
@@ -139,7 +142,9 @@ void BM_WebPageLayoutAndFirstPaint(benchmark::State& state) {
       page->draw(canvas, {0, 0, kWidth, kHeight});
     }
     cairo_surface_flush(engine.surface);
-    paintMs += millisecondsSince(start);
+    const double paint = millisecondsSince(start);
+    if (coldPaintMs < 0) coldPaintMs = paint;
+    paintMs += paint;
 
     Surface plain;
     auto plainContext = plain.context();
@@ -164,6 +169,8 @@ void BM_WebPageLayoutAndFirstPaint(benchmark::State& state) {
                                  "layout_cpu_ms");
   vorn::bench::reportAgainstGoal(state, what + ", first paint", paintMs / n, "ms", "(real time)", 8,
                                  "first_paint_goal_ms");
+  vorn::bench::reportAgainstGoal(state, what + ", first paint, cold", coldPaintMs, "ms", "(real time)", 8,
+                                 "cold_first_paint_ms");
 }
 BENCHMARK(BM_WebPageLayoutAndFirstPaint)->Unit(benchmark::kMillisecond);
 
