@@ -1,5 +1,8 @@
 #include "news/NewsCommentListViewController.h"
 
+#include <string>
+#include <string_view>
+
 #include "core/AppDelegate.h"
 #include "core/DeviceChecks.h"
 #include "core/LinkQuery.h"
@@ -37,6 +40,30 @@ using platform::Rect;
 namespace {
 
 constexpr double kNightBackAlpha = 0.5;
+
+// The address without its "themeType" pairs. An opener may name a theme
+// already (the picture browser's address names the day's), and the portal
+// would read that one; the page names the theme it is shown in.
+std::string withoutThemeParameter(const std::string& address) {
+  const auto question = address.find('?');
+  if (question == std::string::npos) return address;
+  std::string kept = address.substr(0, question + 1);
+  bool first = true;
+  std::size_t from = question + 1;
+  while (from <= address.size()) {
+    std::size_t end = address.find('&', from);
+    if (end == std::string::npos) end = address.size();
+    const std::string_view pair(address.data() + from, end - from);
+    const std::string_view name = pair.substr(0, pair.find('='));
+    if (name != "themeType" && !pair.empty()) {
+      if (!first) kept += '&';
+      kept += pair;
+      first = false;
+    }
+    from = end + 1;
+  }
+  return kept;
+}
 
 }  // namespace
 
@@ -140,7 +167,7 @@ void NewsCommentListViewController::receivedThemeChangeNotify() {
 // ---- Loading -------------------------------------------------------------------
 
 std::string NewsCommentListViewController::pageAddress() const {
-  return newsUrl_ + "&type=ios&ver=" + AppDelegate::getCurrentVersion() +
+  return withoutThemeParameter(newsUrl_) + "&type=ios&ver=" + AppDelegate::getCurrentVersion() +
          (isDayTheme() ? "&themeType=white" : "&themeType=black");
 }
 

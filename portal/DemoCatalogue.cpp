@@ -24,6 +24,8 @@ constexpr std::int64_t kNewestCatalogueTime = 1796868000;
 constexpr int kArticlesPerChannel = 70;
 // Each board's own threads, twenty a page.
 constexpr int kThreadsPerBoard = 60;
+// A hand-written list's reply count is the thread's up to this many.
+constexpr int kMostListedReplies = 200;
 constexpr int kMinDeliveryThreads = 3;
 constexpr int kMaxDeliveryThreads = 26;
 
@@ -134,7 +136,10 @@ const std::vector<std::string> kComments = {
 const std::vector<std::string> kThreadTitles = {
     "{S}提车一个月，分享一下用车感受", "周末自驾去郊外，路上拍的几张照片", "保养一次到底要花多少钱？附上详细清单",
     "冬季胎换不换？{C}车友来说说", "第一次跑高速的心得，新手请进", "油耗实测：市区与高速各跑了三百公里",
-    "{S}的车机怎么连手机？求助", "洗车打蜡的小技巧，亲测有效", "{C}哪里保养便宜又靠谱？", "两年三万公里，{S}的优缺点总结"};
+    "{S}的车机怎么连手机？求助", "洗车打蜡的小技巧，亲测有效", "{C}哪里保养便宜又靠谱？", "两年三万公里，{S}的优缺点总结",
+    "{S}开了{N}，说说真实油耗", "{S}{N}用车报告：优点和槽点", "{C}的{S}车主，周末一起跑山吗", "{S}{N}保养花费明细",
+    "从{C}开{S}回老家，一路的感受", "{S}{N}后的异响排查记录", "{C}{S}提车作业，欢迎围观", "{S}开了{N}想换车，值不值",
+    "{S}冬天在{C}开是什么体验", "{S}车主{N}的改装清单", "{C}哪家店给{S}贴膜靠谱", "{S}{N}轮胎磨损情况分享"};
 const std::vector<std::string> kVoteTitles = {"投票：下一次自驾去哪里？", "大家的{S}选的什么颜色？来投个票"};
 const std::vector<std::string> kSignUpTitles = {"{C}车友会周末自驾活动报名帖", "元旦{C}车友聚会，报名从速"};
 const std::vector<std::string> kFloorTexts = {
@@ -145,6 +150,11 @@ const std::vector<std::string> kFloorTexts = {
 const std::vector<std::string> kStarterTexts = {
     "从{C}出发，一路上风景很好，车子表现也让人放心。把这段时间的感受写下来，给准备买车的朋友参考。",
     "提车已经一个多月了，整体满意，也有一些小毛病，下面一条条说。", "最近遇到个问题想请教大家，先说说我的情况。"};
+// The line after the opening: {K} kilometres, {M} months.
+const std::vector<std::string> kStarterDetails = {
+    "到现在一共开了{K}公里，市区和高速大概一半一半。", "车是{M}个月前提的，表显里程{K}公里。",
+    "平时上下班代步，周末跑跑长途，{M}个月下来{K}公里。", "这{M}个月跑了{K}公里，保养都在店里做。",
+    "{K}公里的感受，不吹不黑，欢迎同款车主补充。", "家里两台车，这台开得多，{M}个月{K}公里。"};
 
 struct LevelBand {
   double upTo;
@@ -222,6 +232,10 @@ std::string lettered(const std::string& pattern, const DemoSeries* series, const
   text = fill(text, "{P}", series ? priceText(series->lowPrice) : "10");
   text = fill(text, "{R}", series ? series->priceText : "");
   text = fill(text, "{D}", std::to_string(random.between(1, 5)));
+  if (text.find("{N}") != std::string::npos) {
+    static const char* const kSpans[] = {"一个月", "三个月", "半年", "一年", "两年", "三年"};
+    text = fill(text, "{N}", kSpans[random.below(6)]);
+  }
   return text;
 }
 
@@ -436,12 +450,23 @@ void DemoCatalogue::takeInFixtures(const std::string& fixturesDir) {
       if (threadId.empty()) threadId = platform::plainTextOf(item, "postId");
       std::string title = platform::plainTextOf(item, "title");
       if (title.empty()) title = platform::plainTextOf(item, "postTitle");
-      if (!threadId.empty() && !title.empty() && !listedThreads_.count(threadId)) {
-        ListedThread listed{title, platform::plainTextOf(item, "author"), platform::plainTextOf(item, "fname"), 0};
+      if (!threadId.empty() && !title.empty()) {
+        ListedThread& listed = listedThreads_[threadId];
+        if (listed.title.empty()) listed.title = title;
+        if (listed.author.empty()) listed.author = platform::plainTextOf(item, "author");
+        if (listed.board.empty()) listed.board = platform::plainTextOf(item, "fname");
         for (const char* key : {"replyNum", "replayNum", "reply"}) {
-          if (platform::hasKey(item, key)) listed.replies = static_cast<int>(platform::intValueOf(item, key));
+          if (listed.replies < 0 && platform::hasKey(item, key))
+            listed.replies = static_cast<int>(platform::intValueOf(item, key));
         }
-        listedThreads_[threadId] = listed;
+        for (const char* key : {"createDate", "createData"}) {
+          if (listed.date == 0 && platform::hasKey(item, key)) listed.date = platform::intValueOf(item, key);
+        }
+        if (listed.lastReply == 0 && platform::hasKey(item, "relayDate")) listed.lastReply = platform::intValueOf(item, "relayDate");
+        if (listed.postType < 0 && platform::hasKey(item, "postType"))
+          listed.postType = static_cast<int>(platform::intValueOf(item, "postType"));
+        if (listed.hasImage < 0 && platform::hasKey(item, "hasImage"))
+          listed.hasImage = platform::intValueOf(item, "hasImage") != 0 ? 1 : 0;
       }
     });
   }
@@ -554,7 +579,7 @@ void DemoCatalogue::writeBody(DemoArticle& article, const DemoSeries* series, co
 
 DemoThread DemoCatalogue::makeThread(std::uint64_t seed, const std::string& id, const DemoBoard* board,
                                      std::string title, const std::string& author, std::int64_t date,
-                                     int replies) const {
+                                     int replies, std::int64_t lastReply) const {
   Random random(seed);
   DemoThread thread;
   thread.id = id;
@@ -572,16 +597,23 @@ DemoThread DemoCatalogue::makeThread(std::uint64_t seed, const std::string& id, 
   thread.postType = random.below(4);
   thread.hasImage = random.below(2) == 1;
   const DemoCity* city = this->city(starter ? starter->cityId : cities_.front().id);
-  DemoFloor first{id + "00", thread.uid, thread.author,
-                  fill(kStarterTexts[static_cast<std::size_t>(random.below(static_cast<int>(kStarterTexts.size())))], "{C}",
-                       city ? city->name : ""),
-                  date, true, {}};
-  thread.floors.push_back(first);
+  // The opening post is the starter's own: what the thread is about, then a
+  // line of the starter's car and road.
+  std::string opening = "【" + thread.title + "】" +
+                        fill(kStarterTexts[static_cast<std::size_t>(random.below(static_cast<int>(kStarterTexts.size())))],
+                             "{C}", city ? city->name : "");
+  opening += fill(fill(kStarterDetails[static_cast<std::size_t>(random.below(static_cast<int>(kStarterDetails.size())))],
+                       "{K}", std::to_string(random.between(3, 120) * 500)),
+                  "{M}", std::to_string(random.between(2, 30)));
+  thread.floors.push_back({id + "00", thread.uid, thread.author, opening, date, true, {}});
+  // The floors come one after another up to the last reply.
+  const std::int64_t step = replies > 0 && lastReply > date ? std::max<std::int64_t>(1, (lastReply - date) / replies) : 600;
   for (int i = 0; i < replies; ++i) {
     const DemoMember& m = members_[static_cast<std::size_t>(random.below(static_cast<int>(members_.size())))];
+    const std::int64_t when = i + 1 == replies && lastReply > date ? lastReply : date + step * (i + 1);
     thread.floors.push_back({id + std::to_string(100 + i), m.uid, m.name,
                              kFloorTexts[static_cast<std::size_t>(random.below(static_cast<int>(kFloorTexts.size())))],
-                             date + 600 * (i + 1), random.below(6) == 0, {}});
+                             when, random.below(6) == 0, {}});
   }
   return thread;
 }
@@ -620,9 +652,32 @@ void DemoCatalogue::makeThreads() {
     for (const auto& candidate : boards_) {
       if (candidate.name == listed.board) b = &candidate;
     }
-    add(makeThread(mix(kCatalogueSeed, hashText(id)), id, b, listed.title, listed.author, date -= 1800,
-                   std::clamp(listed.replies, 0, 60)));
+    date -= 1800;
+    DemoThread thread = makeThread(mix(kCatalogueSeed, hashText(id)), id, b, listed.title, listed.author,
+                                   listed.date > 0 ? listed.date : date, std::clamp(listed.replies, 0, kMostListedReplies),
+                                   listed.lastReply);
+    if (listed.postType >= 0) thread.postType = listed.postType;
+    if (listed.hasImage >= 0) thread.hasImage = listed.hasImage == 1;
+    add(std::move(thread));
   }
+  // One title names one thread: a title drawn again is drawn anew, and one
+  // drawn too often is marked as a sequel.
+  std::set<std::string> titles;
+  for (const auto& t : threads_) titles.insert(t.title);
+  auto freshTitle = [&](const std::vector<std::string>& patterns, const DemoSeries* series, const DemoCity* city) {
+    std::string title;
+    for (int attempt = 0; attempt < 12; ++attempt) {
+      title = lettered(random.pick(patterns), series, city, random);
+      if (!titles.count(title)) break;
+      city = &random.pick(cities_);
+    }
+    for (int sequel = 2; titles.count(title); ++sequel) {
+      const std::string marked = title + "（续" + std::to_string(sequel) + "）";
+      if (!titles.count(marked)) title = marked;
+    }
+    titles.insert(title);
+    return title;
+  };
   // Each board's own: floors by several members, some of three pages and more,
   // votes and sign-ups.
   long long nextId = 4100001;
@@ -639,11 +694,11 @@ void DemoCatalogue::makeThreads() {
       const DemoSeries* series = clubCar ? clubCar : b.life ? nullptr : onSale.empty() ? nullptr : random.pick(onSale);
       const DemoCity* city = &random.pick(cities_);
       ThreadKind kind = i == 2 ? ThreadKind::Vote : i == 4 ? ThreadKind::SignUp : ThreadKind::Plain;
-      const auto& titles = kind == ThreadKind::Vote ? kVoteTitles : kind == ThreadKind::SignUp ? kSignUpTitles : kThreadTitles;
+      const auto& patterns = kind == ThreadKind::Vote ? kVoteTitles : kind == ThreadKind::SignUp ? kSignUpTitles : kThreadTitles;
       int replies = i == 0 ? random.between(21, 38) : random.between(1, 14);
       std::string id = std::to_string(nextId++);
-      DemoThread thread = makeThread(mix(kCatalogueSeed, hashText(id)), id, &b,
-                                     lettered(random.pick(titles), series, city, random), "", when -= 1500, replies);
+      DemoThread thread = makeThread(mix(kCatalogueSeed, hashText(id)), id, &b, freshTitle(patterns, series, city), "",
+                                     when -= 1500, replies);
       thread.kind = kind;
       // The badge says what the thread is: a vote, a sign-up, now and then a
       // digest, else none.

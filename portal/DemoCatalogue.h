@@ -245,8 +245,9 @@ class DemoCatalogue {
   void makeThreads();
   void makeSocialLinks();
   void writeBody(DemoArticle& article, const DemoSeries* series, const DemoCity* city, std::uint64_t seed) const;
+  // `lastReply`: when the last floor was written (0: ten minutes a floor).
   DemoThread makeThread(std::uint64_t seed, const std::string& id, const DemoBoard* board, std::string title,
-                        const std::string& author, std::int64_t date, int replies) const;
+                        const std::string& author, std::int64_t date, int replies, std::int64_t lastReply = 0) const;
 
   std::vector<DemoCity> cities_;
   std::vector<DemoArticle> articles_;
@@ -265,9 +266,14 @@ class DemoCatalogue {
   std::map<std::string, std::pair<std::string, std::string>> listedArticles_;  // id -> title, type
   std::map<std::string, int> listedCommentCounts_;                             // id -> the count listed
   std::map<std::string, std::int64_t> listedArticleDates_;                     // id -> the date listed
+  // What the hand-written rows of a thread say of it, each field from the
+  // first row that gives it (the records test holds the rows to agreeing).
   struct ListedThread {
     std::string title, author, board;
-    int replies = 0;
+    int replies = -1;
+    std::int64_t date = 0, lastReply = 0;
+    int postType = -1;
+    int hasImage = -1;
   };
   std::map<std::string, ListedThread> listedThreads_;
 };

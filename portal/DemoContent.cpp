@@ -13,6 +13,7 @@
 #include <set>
 
 #include "platform/foundation/Files.h"
+#include "platform/foundation/Text.h"
 #include "platform/foundation/Value.h"
 #include "portal/DemoCatalogue.h"
 #include "portal/JsonAnswer.h"
@@ -251,6 +252,17 @@ struct DemoContent::Impl {
   std::optional<std::map<std::string, HandWrittenArticle>> handWrittenArticles;
   std::string commentEntry(const DemoComment& comment);
   Value newsRow(const DemoArticle& article);
+  // A channel's generated articles (the market channel's of one city); empty
+  // for a channel or city the catalogue has none of.
+  std::vector<const DemoArticle*> channelArticles(const ReceivedRequest& request);
+  // How many rows each hand-written page of the request's channel holds, from
+  // its first page on (mutex held).
+  const std::vector<int>& handWrittenPages(const ReceivedRequest& request);
+  std::map<std::string, std::vector<int>> handWrittenPageRows;  // "type/city" -> rows a page
+  HandWrittenSource handWrittenSource;
+  // A hand-written news page filled up to a full page with the channel's
+  // generated articles that no earlier page shows.
+  std::string filledNewsPage(const ReceivedRequest& request, std::string answerBody, const std::string& portal);
 
   // Forum.
   std::optional<PortalAnswer> boardList(const ReceivedRequest& request);
@@ -307,6 +319,9 @@ struct DemoContent::Impl {
   std::optional<PortalAnswer> modelPictures(const ReceivedRequest& request);
   std::optional<PortalAnswer> seriesPictures(const ReceivedRequest& request);
   Value dealerRow(const DemoDealer& dealer, const DemoSeries& series);
+  // A hand-written dealer list that says the city asked for has no dealers
+  // ("currentCity" "0") while it lists dealers there says it has.
+  std::string dealersOfTheCity(const ReceivedRequest& request, std::string answerBody);
 };
 
 DemoContent::DemoContent(const std::string& fixturesDir, PortalClock clock)
@@ -350,10 +365,19 @@ std::optional<PortalAnswer> DemoContent::Impl::answer(const ReceivedRequest& req
   return (this->*service->second)(request);
 }
 
+void DemoContent::readHandWrittenWith(HandWrittenSource source) {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  impl_->handWrittenSource = std::move(source);
+  impl_->handWrittenPageRows.clear();
+}
+
 std::string DemoContent::amended(const ReceivedRequest& request, std::string answerBody, const std::string& portal) {
   if (request.path == "/app/5/getFansList.php") return impl_->amendedMemberList(request, std::move(answerBody), true);
   if (request.path == "/app/5/getFollowList.php") return impl_->amendedMemberList(request, std::move(answerBody), false);
   if (request.path == "/app/5/getMyPostList.php") return impl_->amendedMemberThreads(request, std::move(answerBody));
+  if (request.path == "/cms/interface/5.0/getNewsList.php") return impl_->filledNewsPage(request, std::move(answerBody), portal);
+  if (request.path == "/interface/vorn/GetDealersByCarId.php" || request.path == "/interface/vorn/GetDealersBySeriesId.php")
+    return impl_->dealersOfTheCity(request, std::move(answerBody));
   if (request.path != "/bbs/iphone5/bbsGetPostsByForumId.php" || offsetOf(request) != 0 || request.param("type") != "1")
     return answerBody;
   std::vector<DemoThread> posted;
@@ -410,22 +434,78 @@ Value DemoContent::Impl::newsRow(const DemoArticle& article) {
   return row;
 }
 
+std::vector<const DemoArticle*> DemoContent::Impl::channelArticles(const ReceivedRequest& request) {
+  const long long type = number(request.param("type"));
+  if (type < 0 || type >= kNewsChannelCount) return {};
+  const bool market = type == static_cast<int>(NewsChannel::Market);
+  if (market && !catalogue.city(request.param("cityId"))) return {};
+  return catalogue.channel(static_cast<int>(type), market ? request.param("cityId") : std::string());
+}
+
+const std::vector<int>& DemoContent::Impl::handWrittenPages(const ReceivedRequest& request) {
+  const std::string channel = request.param("type") + "/" + request.param("cityId");
+  auto known = handWrittenPageRows.find(channel);
+  if (known != handWrittenPageRows.end()) return known->second;
+  std::vector<int> rows;
+  ReceivedRequest asked;
+  asked.method = "GET";
+  asked.path = request.path;
+  for (const char* name : {"type", "cityId"}) {
+    if (request.hasParam(name)) asked.params.emplace(name, request.param(name));
+  }
+  // The hand-written pages are the channel's first ones, one after another.
+  while (handWrittenSource && rows.size() < 100) {
+    asked.params.erase("offset");
+    asked.params.emplace("offset", std::to_string(rows.size() * kNewsPageSize));
+    const auto text = handWrittenSource(asked);
+    if (!text) break;
+    const auto page = platform::parseJson(*text);
+    rows.push_back(page ? static_cast<int>(platform::countOf(platform::valueFor(*page, "news"))) : 0);
+  }
+  return handWrittenPageRows.emplace(channel, std::move(rows)).first->second;
+}
+
+std::string DemoContent::Impl::filledNewsPage(const ReceivedRequest& request, std::string answerBody,
+                                              const std::string& portal) {
+  const int offset = offsetOf(request);
+  if (offset % kNewsPageSize != 0) return answerBody;
+  auto list = platform::parseJson(answerBody);
+  if (!list || !platform::isDictionary(*list) || !platform::isArray(platform::valueFor(*list, "news"))) return answerBody;
+  const int rows = static_cast<int>(platform::countOf((*list)["news"]));
+  if (rows >= kNewsPageSize || platform::plainTextOf(*list, "newsLast") == "1") return answerBody;
+  const auto articles = channelArticles(request);
+  if (articles.empty()) return answerBody;
+  // The generated articles the short pages before this one took.
+  int taken = 0;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    const auto& pages = handWrittenPages(request);
+    for (std::size_t k = 0; k < pages.size() && static_cast<int>(k) * kNewsPageSize < offset; ++k)
+      taken += std::max(0, kNewsPageSize - pages[k]);
+  }
+  for (const auto* article : page(articles, taken, kNewsPageSize - rows)) (*list)["news"].push_back(newsRow(*article));
+  if (taken + kNewsPageSize - rows >= static_cast<int>(articles.size())) (*list)["newsLast"] = "1";
+  return platform::replaceAll(platform::toJson(*list), kPortalPlaceholder, portal);
+}
+
 std::optional<PortalAnswer> DemoContent::Impl::newsList(const ReceivedRequest& request) {
   // The first pages of the channels are hand-written (the route table answers
-  // them); the pages after them, and every page of the market channel in a
-  // demo city without a hand-written list, are generated.
-  const long long type = number(request.param("type"));
-  if (type < 0 || type >= kNewsChannelCount) return std::nullopt;
-  const bool market = type == static_cast<int>(NewsChannel::Market);
-  if (market && !catalogue.city(request.param("cityId"))) return std::nullopt;
-  auto articles = catalogue.channel(static_cast<int>(type), market ? request.param("cityId") : std::string());
+  // them, filled up to a full page here); the pages after them, and every page
+  // of the market channel in a demo city without a hand-written list, are
+  // generated, each article once.
+  const auto articles = channelArticles(request);
   if (articles.empty()) return std::nullopt;
-  int offset = offsetOf(request);
+  int first = offsetOf(request);
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    for (int rows : handWrittenPages(request)) first -= rows;
+  }
+  first = std::max(0, first);
   Value rows = platform::array();
-  for (const auto* article : page(articles, offset, kNewsPageSize)) rows.push_back(newsRow(*article));
+  for (const auto* article : page(articles, first, kNewsPageSize)) rows.push_back(newsRow(*article));
   Value list = platform::dictionary();
   list["news"] = rows;
-  list["newsLast"] = offset + kNewsPageSize >= static_cast<int>(articles.size()) ? "1" : "0";
+  list["newsLast"] = first + kNewsPageSize >= static_cast<int>(articles.size()) ? "1" : "0";
   return jsonAnswer(list);
 }
 
@@ -1384,6 +1464,19 @@ Value DemoContent::Impl::dealerRow(const DemoDealer& dealer, const DemoSeries& s
   return row;
 }
 
+std::string DemoContent::Impl::dealersOfTheCity(const ReceivedRequest& request, std::string answerBody) {
+  const DemoCity* city = catalogue.city(request.param("cityId"));
+  if (!city) return answerBody;
+  auto list = platform::parseJson(answerBody);
+  if (!list || !platform::isDictionary(*list) || platform::plainTextOf(*list, "currentCity") != "0") return answerBody;
+  for (const auto& dealer : platform::valueFor(*list, "dealers")) {
+    if (platform::plainTextOf(dealer, "address").find(city->name) == std::string::npos) continue;
+    (*list)["currentCity"] = "1";
+    return platform::toJson(*list);
+  }
+  return answerBody;
+}
+
 std::optional<PortalAnswer> DemoContent::Impl::seriesDealers(const ReceivedRequest& request) {
   const DemoSeries* series = catalogue.series(request.param("seriesId"));
   if (!series) return std::nullopt;
@@ -1454,23 +1547,41 @@ constexpr int kPicturesByType[] = {7, 12, 9, 6, 4, 0};
 constexpr int kGalleryTypes = 6;
 constexpr int kSharedPictures = 38;
 
-// How many of `total` pictures one "type" holds, so that the types together
-// hold the total: in proportion to the shares above, the second (the
-// largest) taking what the rounding leaves.
-int picturesOfType(int total, int type) {
+}  // namespace
+
+// In proportion to the shares above, the pictures the rounding leaves going to
+// the types it cut most (the earlier type on a tie); the first type, which a
+// gallery opens on, then takes one from the largest when it would be empty.
+int picturesOfGalleryType(int total, int type) {
   if (type < 1 || type > kGalleryTypes || total <= 0) return 0;
-  if (type != 2) return total * kPicturesByType[type - 1] / kSharedPictures;
-  int others = 0;
-  for (int t = 1; t <= kGalleryTypes; ++t) {
-    if (t != 2) others += total * kPicturesByType[t - 1] / kSharedPictures;
+  int counts[kGalleryTypes];
+  int left = total;
+  for (int t = 0; t < kGalleryTypes; ++t) {
+    counts[t] = total * kPicturesByType[t] / kSharedPictures;
+    left -= counts[t];
   }
-  return total - others;
+  for (; left > 0; --left) {
+    int most = -1;
+    for (int t = 0; t < kGalleryTypes; ++t) {
+      if (kPicturesByType[t] == 0) continue;
+      const int cut = total * kPicturesByType[t] - counts[t] * kSharedPictures;
+      if (most < 0 || cut > total * kPicturesByType[most] - counts[most] * kSharedPictures) most = t;
+    }
+    ++counts[most];
+  }
+  if (counts[0] == 0) {
+    --*std::max_element(counts, counts + kGalleryTypes);
+    counts[0] = 1;
+  }
+  return counts[type - 1];
 }
+
+namespace {
 
 // The pictures of one gallery "type" of `total`; every third has a null caption.
 Value galleryAnswer(const std::string& seedPrefix, int type, int total = kSharedPictures) {
   Value images = platform::array();
-  const int count = picturesOfType(total, type);
+  const int count = picturesOfGalleryType(total, type);
   for (int i = 0; i < count; ++i) {
     const std::string seed = seedPrefix + "-c" + std::to_string(type * 10 + i);
     Value image = platform::dictionary();

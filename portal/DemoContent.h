@@ -7,6 +7,7 @@
 // What the client sends (comments, replies, new threads, favourites, follows,
 // sign-ups, registrations, private messages) is kept for the life of the
 // process and shows where a reader looks for it afterwards.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,10 @@ namespace vorn::portal {
 
 class DemoCatalogue;
 struct PictureSubject;
+
+// How many of a gallery's `total` pictures its "type" (1 to 6) holds: the six
+// together hold the total, and the first holds one at least when there are any.
+int picturesOfGalleryType(int total, int type);
 
 class DemoContent {
  public:
@@ -55,6 +60,12 @@ class DemoContent {
   std::optional<std::string> memberNamed(const std::string& name) const;
   // A member's name as the portal shows it.
   std::string memberName(const std::string& uid) const;
+  // Where the route table's hand-written pages are read: the text its entries
+  // that name parameter values answer a request with, nullopt when none does.
+  // A news channel's generated articles follow its hand-written pages, filling
+  // each up to a full page.
+  using HandWrittenSource = std::function<std::optional<std::string>(const ReceivedRequest&)>;
+  void readHandWrittenWith(HandWrittenSource source);
 
   // A demo member's head picture from now on (its address, "{{portal}}" allowed).
   void keepHeadPicture(const std::string& uid, const std::string& address);

@@ -660,6 +660,14 @@ bool DemoPortal::start(int port) {
   }
   impl_->routes = std::move(*routes);
   if (!impl_->content) impl_->content = std::make_unique<DemoContent>(impl_->fixturesDir, [this] { return now(); });
+  impl_->content->readHandWrittenWith([impl = impl_.get()](const ReceivedRequest& request) -> std::optional<std::string> {
+    for (const auto& route : impl->routes) {
+      if (route.isDefault() || !routeMatches(route, request)) continue;
+      if (route.hasBody) return route.body;
+      return readWholeFile(impl->fixturesDir + "/" + route.file);
+    }
+    return std::nullopt;
+  });
   {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     impl_->stopping = false;

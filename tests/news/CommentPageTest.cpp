@@ -9,6 +9,7 @@
 #include "account/UserLoginViewController.h"
 #include "application/VornAppDelegate.h"
 #include "core/ParentViewController.h"
+#include "core/Theme.h"
 #include "core/UserData.h"
 #include "net/Vorn5APIClient.h"
 #include "news/NewsCommentListViewController.h"
@@ -49,10 +50,11 @@ class CommentPageTest : public HomeContainerTest {
     storeSignedInMember("777", "车友甲", "abc", "auth-777");
   }
   // Opens the page as the article page does and waits for the list.
-  void open(const std::string& cmsid = "") {
+  // `query`: the address's query as the opener gives it.
+  void open(const std::string& cmsid = "", const std::string& query = "newsid=1001") {
     page_ = std::make_shared<NewsCommentListViewController>();
     page_->setWebLink(portal().baseUrl() + "/news/1001.html");
-    page_->setNewsUrl(portal().baseUrl() + kCommentListPath + "?newsid=1001");
+    page_->setNewsUrl(portal().baseUrl() + kCommentListPath + "?" + query);
     page_->setNewsId("1001");
     page_->setCmsid(cmsid);
     home_->pushChildViewController(page_);
@@ -91,6 +93,33 @@ TEST_F(CommentPageTest, PageLoadsItsAddressWithTheAppsParameters) {
   EXPECT_TRUE(page_->bottomView()->isEnabled());
   // The page's own load is no reply.
   EXPECT_FALSE(page_->isReplyComment());
+}
+
+// The page names the theme it is shown in, once, whatever theme the opener's
+// address named (the picture browser's names the day's).
+TEST_F(CommentPageTest, PageAsksForItsOwnThemeOnce) {
+  struct Case {
+    bool night;
+    const char* opened;
+    const char* asked;
+  } cases[] = {
+      {true, "newsid=1001&themeType=white", "newsid=1001&type=ios&ver=%s&themeType=black"},
+      {false, "newsid=1001&themeType=white", "newsid=1001&type=ios&ver=%s&themeType=white"},
+      {true, "newsid=1001", "newsid=1001&type=ios&ver=%s&themeType=black"},
+      {true, "themeType=white&newsid=1001&themeType=black", "newsid=1001&type=ios&ver=%s&themeType=black"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.opened);
+    platform::UserDefaults::standardUserDefaults().setObject(kThemeMode,
+                                                             platform::Value(c.night ? kThemeModeBlack : kThemeModeNormal));
+    open("", c.opened);
+    std::string asked = c.asked;
+    asked.replace(asked.find("%s"), 2, AppDelegate::getCurrentVersion());
+    EXPECT_EQ(portal().requestsTo(kCommentListPath).back().query, asked);
+    home_->popChildViewController();
+    page_.reset();
+    runFor(0.5);
+  }
 }
 
 TEST_F(CommentPageTest, QueryIsReadAtAmpersandsAndSemicolons) {

@@ -187,6 +187,7 @@ TEST_F(NewsListTest, MarketRowsStackByCityAndAnEmptyCityShowsTheNotice) {
   struct Case {
     const char* cityId;
     const char* cityName;
+    int shortPage;  // rows of a short page the portal answers instead of its own (0: its own)
     std::size_t rows;
     bool button;
     platform::Rect buttonFrame;
@@ -194,9 +195,10 @@ TEST_F(NewsListTest, MarketRowsStackByCityAndAnEmptyCityShowsTheNotice) {
     bool notice;
   };
   const Case cases[] = {
-      {nullptr, nullptr, 4, false, {}, 250, false},
-      {"542", "上海", 10, true, {0, 585, 320, 120}, 690, false},
-      {"476", "天津", 0, false, {}, 0, true},
+      {nullptr, nullptr, 0, 10, true, {0, 585, 320, 120}, 690, false},
+      {"542", "上海", 0, 10, true, {0, 585, 320, 120}, 690, false},
+      {"475", "北京", 4, 4, false, {}, 250, false},
+      {"476", "天津", 0, 0, false, {}, 0, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cityId ? c.cityId : "unset");
@@ -205,6 +207,7 @@ TEST_F(NewsListTest, MarketRowsStackByCityAndAnEmptyCityShowsTheNotice) {
       defaults.setString("selectCityID", c.cityId);
       defaults.setString("selectCityName", c.cityName);
     }
+    if (c.shortPage > 0) portal().overrideRoute(kListPath, portal::RouteOverride{200, pageOf(c.shortPage)});
     delegate().setIsTagFlag(true);
     open();
     auto news = openNews();
@@ -239,6 +242,7 @@ TEST_F(NewsListTest, MarketRowsStackByCityAndAnEmptyCityShowsTheNotice) {
 
 TEST_F(NewsListTest, ReenteringTheMarketAfterAShortPageShowsItsRowsAgain) {
   delegate().setIsTagFlag(true);
+  portal().overrideRoute(kListPath, portal::RouteOverride{200, pageOf(4)});
   open();
   auto news = openNews();
   tapChannel(kChannelMarket);

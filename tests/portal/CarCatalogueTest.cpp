@@ -294,6 +294,53 @@ TEST_F(CarCatalogueTest, AGalleryHoldsThePicturesItsPageCounts) {
   }
 }
 
+// A gallery opens on its first kind, which holds a picture whenever the
+// series has any; the six kinds together hold what the page counts.
+TEST_F(CarCatalogueTest, AGallerySharesItsPicturesOutFirstKindFirst) {
+  const struct {
+    int total;
+    int counts[6];
+  } shares[] = {
+      {0, {0, 0, 0, 0, 0, 0}},   {1, {1, 0, 0, 0, 0, 0}},      {2, {1, 0, 1, 0, 0, 0}},
+      {3, {1, 1, 1, 0, 0, 0}},   {5, {1, 2, 1, 1, 0, 0}},      {12, {2, 4, 3, 2, 1, 0}},
+      {38, {7, 12, 9, 6, 4, 0}}, {96, {18, 30, 23, 15, 10, 0}},
+  };
+  for (const auto& share : shares) {
+    for (int type = 1; type <= 6; ++type)
+      EXPECT_EQ(portal::picturesOfGalleryType(share.total, type), share.counts[type - 1])
+          << share.total << " pictures, type " << type;
+  }
+  // The series galleries as the client asks for them, small ones among them.
+  std::vector<std::string> ids;
+  int small = 0;
+  for (const auto& series : catalogue().allSeries()) {
+    if (series.name == "宝马3系" || series.name == "奥迪A3") {
+      ids.push_back(series.id);
+    } else if (catalogue().pictureCount(series) < 6 && small < 6) {
+      ids.push_back(series.id);
+      ++small;
+    }
+  }
+  ASSERT_GE(ids.size(), 2u);
+  for (const auto& id : ids) {
+    SCOPED_TRACE(id);
+    const Value page = answerTo("/interface/vorn/GetSeriesInfoByPSeriesNew.php?pseriesId=" + id);
+    std::vector<std::size_t> held;
+    for (int type = 1; type <= 6; ++type) {
+      held.push_back(platform::countOf(platform::valueFor(
+          answerTo("/interface/vorn/GetImgMoreBySeries.php?seriesId=" + platform::plainTextOf(page, "SubSeriesId") +
+                   "&type=" + std::to_string(type)),
+          "images")));
+    }
+    std::size_t pictures = 0;
+    for (auto n : held) pictures += n;
+    EXPECT_EQ(pictures, static_cast<std::size_t>(platform::intValueOf(page, "imageNum")));
+    if (pictures > 0) {
+      EXPECT_GT(held.front(), 0u) << "the kind the gallery opens on";
+    }
+  }
+}
+
 TEST_F(CarCatalogueTest, APositionIsLocatedInTheNearestCityAndFarFromAllInNone) {
   struct Case {
     const char* where;

@@ -87,6 +87,43 @@ TEST_F(DemoContentDepthTest, EveryChannelPagesThroughSixtyArticlesAndMore) {
   EXPECT_EQ(platform::plainTextOf(past, "newsLast"), "1");
 }
 
+// A channel's pages are full until its last, the hand-written first pages
+// filled with generated articles that no later page shows again; the client
+// offers more only after a full page.
+TEST_F(DemoContentDepthTest, EveryChannelAnswersFullPagesUntilItsLast) {
+  struct Case {
+    const char* channel;
+    std::size_t handWritten;  // rows of its hand-written pages
+  } cases[] = {{"type=0", 15},           {"type=1", 9},           {"type=3", 4},           {"type=4", 4},
+               {"type=2&cityId=475", 4}, {"type=2&cityId=542", 10}, {"type=2&cityId=661", 0}, {"type=2&cityId=701", 0}};
+  constexpr std::size_t kGenerated = 70;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.channel);
+    std::vector<std::size_t> pages;
+    std::vector<std::string> ids;
+    bool last = false;
+    for (int offset = 0; offset < 500 && !last; offset += 10) {
+      const Value page = answerOf(std::string("/cms/interface/5.0/getNewsList.php?") + c.channel +
+                                  "&limit=10&offset=" + std::to_string(offset));
+      pages.push_back(platform::countOf(platform::valueFor(page, "news")));
+      for (const auto& row : platform::valueFor(page, "news"))
+        if (!platform::plainTextOf(row, "newsId").empty()) ids.push_back(platform::plainTextOf(row, "newsId"));
+      last = platform::plainTextOf(page, "newsLast") == "1";
+    }
+    ASSERT_TRUE(last);
+    std::size_t rows = 0;
+    for (std::size_t k = 0; k < pages.size(); ++k) {
+      rows += pages[k];
+      if (k + 1 < pages.size()) {
+        EXPECT_EQ(pages[k], 10u) << "page " << k + 1 << " of " << pages.size();
+      }
+    }
+    EXPECT_GT(pages.back(), 0u);
+    EXPECT_EQ(rows, c.handWritten + kGenerated);
+    EXPECT_EQ(std::set<std::string>(ids.begin(), ids.end()).size(), ids.size()) << "no article twice";
+  }
+}
+
 TEST_F(DemoContentDepthTest, AClubPagesThroughSixtyThreadsAboutItsCar) {
   struct Case {
     const char* fid;

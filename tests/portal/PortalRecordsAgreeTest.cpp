@@ -2,17 +2,26 @@
 // wherever it is listed, the hub's favourite boards are the member's own
 // favourites (none for a member who kept none), and every thread a list names
 // opens a page of that title, by that author, on the board the list gave, and
-// a thread link of an article opens the thread it names.
+// a thread link of an article opens the thread it names. A thread says the
+// same of itself in every list that shows it (one title, author, board, time,
+// badge and reply count, the count its pages reach), a club's threads are
+// about its car, and a dealer list says the city asked for has no dealers
+// only when it lists none there.
 
+#include <ctime>
 #include <filesystem>
+#include <initializer_list>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <regex>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "platform/foundation/Value.h"
+#include "portal/DemoCatalogue.h"
+#include "portal/DemoContent.h"
 #include "portal/MemberFavourites.h"
 #include "PortalJson.h"
 #include "support/VornTest.h"
@@ -218,6 +227,176 @@ TEST_F(PortalRecordsAgreeTest, AHandWrittenDeliveryListOpensDeliveryThreadsOfIts
     }
   }
   EXPECT_EQ(seen, total);
+}
+
+// A thread row of a list the portal serves: the list, and what the row says
+// of the thread ("" where the row says nothing).
+struct ServedThreadRow {
+  std::string list, title, author, board, replies, date, badge;
+};
+
+void collectServedRows(const Value& value, const std::string& list, const std::string& boardName,
+                       std::map<std::string, std::vector<ServedThreadRow>>& rows) {
+  if (platform::isDictionary(value)) {
+    auto first = [&](std::initializer_list<const char*> keys) {
+      for (const char* key : keys)
+        if (platform::hasKey(value, key)) return platform::plainTextOf(value, key);
+      return std::string();
+    };
+    const std::string tid = first({"tId", "postId"});
+    const std::string title = first({"title", "postTitle"});
+    if (!tid.empty() && !title.empty()) {
+      std::string board = first({"fname"});
+      if (board.empty()) board = boardName;
+      rows[tid].push_back({list, title, first({"author"}), board, first({"replyNum", "replayNum", "reply"}),
+                           first({"createDate", "createData"}), first({"postType"})});
+    }
+    for (const auto& [key, child] : value.items()) collectServedRows(child, list, boardName, rows);
+  } else if (platform::isArray(value)) {
+    for (const auto& child : value) collectServedRows(child, list, boardName, rows);
+  }
+}
+
+// "2026-12-09 12:00": a time of the lists as the thread pages write it, in Beijing time.
+std::string beijingMinute(long long seconds) {
+  std::time_t t = static_cast<std::time_t>(seconds + 8 * 3600);
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &tm);
+  return text;
+}
+
+TEST_F(PortalRecordsAgreeTest, AThreadSaysTheSameOfItselfInEveryListThatShowsIt) {
+  const auto boards = directory();
+  std::map<std::string, std::vector<ServedThreadRow>> rows;
+  const std::string lists = "/bbs/iphone5/bbsGetPostsByForumId.php?limit=20";
+  for (const char* offset : {"0", "20"}) {
+    collectServedRows(json(lists + "&type=0&offset=" + offset), std::string("hot ") + offset, "", rows);
+    collectServedRows(json(lists + "&type=7&offset=" + offset), std::string("featured ") + offset, "", rows);
+  }
+  for (const char* fid : {"12", "15", "24", "202"}) {
+    for (const char* type : {"1", "3", "4"}) {
+      for (const char* offset : {"0", "20", "40"}) {
+        collectServedRows(json(lists + "&forumId=" + fid + "&type=" + type + "&offset=" + offset),
+                          std::string("board ") + fid + " type " + type + " at " + offset, boards.at(fid), rows);
+      }
+    }
+  }
+  for (const char* uid : {"60001", "60007"}) {
+    collectServedRows(json(std::string("/app/5/getMyPostList.php?uid=") + uid + "&offset=0"), std::string("threads of ") + uid,
+                      "", rows);
+    collectServedRows(json(std::string("/app/5/getMyPostList.php?uid=") + uid + "&type=reply&offset=0"),
+                      std::string("replies of ") + uid, "", rows);
+  }
+  ASSERT_GE(rows.size(), 200u);
+  std::map<std::string, std::string> boardIds;
+  for (const auto& [id, name] : boards) boardIds[name] = id;
+
+  std::map<std::string, std::string> titles;  // title -> thread
+  for (const auto& [tid, listed] : rows) {
+    SCOPED_TRACE("thread " + tid + " of " + listed.front().list);
+    // Each thing a row says, the same in every row that says it.
+    ServedThreadRow says;
+    for (const auto& row : listed) {
+      for (auto field : {&ServedThreadRow::title, &ServedThreadRow::author, &ServedThreadRow::board,
+                         &ServedThreadRow::replies, &ServedThreadRow::date, &ServedThreadRow::badge}) {
+        if ((row.*field).empty()) continue;
+        if ((says.*field).empty()) says.*field = row.*field;
+        EXPECT_EQ(row.*field, says.*field) << row.list << " against " << listed.front().list;
+      }
+    }
+    auto [named, fresh] = titles.emplace(says.title, tid);
+    EXPECT_TRUE(fresh) << says.title << " is also the title of thread " << named->second;
+
+    const Value info = json(std::string(kThreadInfoPath) + "?tid=" + tid);
+    EXPECT_EQ(platform::plainTextOf(info, "viewTitle"), says.title);
+    if (!says.author.empty()) {
+      EXPECT_EQ(platform::plainTextOf(info, "author"), says.author);
+    }
+    if (!says.board.empty()) {
+      ASSERT_TRUE(boardIds.count(says.board)) << says.board;
+      EXPECT_EQ(platform::plainTextOf(info, "forumID"), boardIds.at(says.board));
+    }
+    if (!says.date.empty()) {
+      EXPECT_EQ(platform::plainTextOf(info, "createDate"), beijingMinute(std::stoll(says.date)));
+    }
+    // The count of replies is the count of floors after the first, which its last page shows.
+    ASSERT_FALSE(says.replies.empty());
+    const long long replies = std::stoll(says.replies);
+    const long long pages = platform::intValueOf(info, "page");
+    EXPECT_EQ(pages, replies / 10 + 1);
+    const std::string last = body(std::string(kThreadPagePath) + "?tid=" + tid + "&p=" + std::to_string(pages));
+    const std::string lastFloor = replies == 0 ? "楼主" : std::to_string(replies + 1) + "楼";
+    EXPECT_NE(last.find(lastFloor), std::string::npos) << "the last page ends with " << lastFloor;
+    EXPECT_EQ(last.find(std::to_string(replies + 2) + "楼"), std::string::npos);
+  }
+}
+
+// A club talks of its car: a title in a car's club names no other car of the
+// catalogue, and an SUV only in the club of one.
+TEST_F(PortalRecordsAgreeTest, AClubsThreadsAreAboutItsCar) {
+  portal::DemoContent content(portal().fixturesDir());
+  const auto& catalogue = content.catalogue();
+  std::map<std::string, std::vector<ServedThreadRow>> rows;
+  const std::string lists = "/bbs/iphone5/bbsGetPostsByForumId.php?limit=20";
+  for (const char* type : {"0", "7"})
+    for (const char* offset : {"0", "20"})
+      collectServedRows(json(lists + "&type=" + type + "&offset=" + offset), "hub", "", rows);
+  const auto boards = directory();
+  for (const auto& [fid, name] : boards)
+    collectServedRows(json(lists + "&forumId=" + fid + "&type=1&offset=0"), "board " + fid, name, rows);
+  int clubThreads = 0;
+  for (const auto& [tid, listed] : rows) {
+    for (const auto& row : listed) {
+      const std::string suffix = "论坛";
+      if (row.board.size() <= suffix.size()) continue;
+      const std::string car = row.board.substr(0, row.board.size() - suffix.size());
+      const portal::DemoSeries* club = nullptr;
+      for (const auto& series : catalogue.allSeries())
+        if (series.name == car) club = &series;
+      if (!club) continue;
+      ++clubThreads;
+      SCOPED_TRACE(row.list + ": thread " + tid + " " + row.title + " in " + row.board);
+      for (const auto& series : catalogue.allSeries()) {
+        if (series.name.size() < 4 || series.name == car || car.find(series.name) != std::string::npos) continue;
+        EXPECT_EQ(row.title.find(series.name), std::string::npos) << "names " << series.name;
+      }
+      if (row.title.find("SUV") != std::string::npos) {
+        EXPECT_NE(club->level.find("SUV"), std::string::npos) << car << " is a " << club->level;
+      }
+    }
+  }
+  EXPECT_GT(clubThreads, 100);
+}
+
+// "No dealers in your city" (currentCity "0") only over a list with none there.
+TEST_F(PortalRecordsAgreeTest, ADealerListSaysTheCityHasNoneOnlyWhenItListsNoneThere) {
+  const struct {
+    const char* cityId;
+    const char* cityName;
+  } cities[] = {{"475", "北京"}, {"542", "上海"}, {"701", "成都"}};
+  const std::vector<std::string> asked = {
+      "/interface/vorn/GetDealersByCarId.php?carId=30001",    "/interface/vorn/GetDealersByCarId.php?carId=30003",
+      "/interface/vorn/GetDealersByCarId.php?carId=424242",   "/interface/vorn/GetDealersBySeriesId.php?seriesId=1742",
+      "/interface/vorn/GetDealersBySeriesId.php?seriesId=3001", "/interface/vorn/GetDealersBySeriesId.php?seriesId=424242",
+  };
+  for (const auto& city : cities) {
+    for (const auto& target : asked) {
+      for (const char* type : {"1", "2"}) {
+        SCOPED_TRACE(target + " in " + city.cityName + ", type " + type);
+        const Value list = json(target + "&cityId=" + city.cityId + "&type=" + type);
+        int there = 0, elsewhere = 0;
+        for (const auto& dealer : platform::valueFor(list, "dealers"))
+          ++(platform::plainTextOf(dealer, "address").find(city.cityName) != std::string::npos ? there : elsewhere);
+        if (platform::plainTextOf(list, "currentCity") == "0") {
+          EXPECT_EQ(there, 0) << "says the city has none";
+        } else {
+          EXPECT_EQ(elsewhere, 0) << "says these are the city's";
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -113,16 +113,19 @@ TEST_F(ShippedFixturesTest, NewsListsAnswerByChannelAndPage) {
     const char* newsLast;
   };
   const Case cases[] = {
-      // The hand-written first pages, which more pages follow.
+      // The hand-written first pages, full (a short one filled with generated
+      // articles), which more pages follow.
       {"type=0&limit=10&offset=0&ver=5.1.0", 10, 10, "0"},
-      {"type=0&limit=10&offset=10&ver=5.1.0", 1, 9, "0"},
-      {"type=1&limit=10&offset=0&ver=5.1.0", 1, 10, "0"},
-      {"type=4&limit=10&offset=0&ver=5.1.0", 1, 10, "0"},
-      {"type=3&limit=10&offset=0&ver=5.1.0", 1, 10, "0"},
-      {"type=2&limit=10&offset=0&ver=5.1.0&cityId=475", 1, 10, "0"},
-      // The generated pages after them, up to the channel's last.
+      {"type=0&limit=10&offset=10&ver=5.1.0", 10, 10, "0"},
+      {"type=1&limit=10&offset=0&ver=5.1.0", 10, 10, "0"},
+      {"type=4&limit=10&offset=0&ver=5.1.0", 10, 10, "0"},
+      {"type=3&limit=10&offset=0&ver=5.1.0", 10, 10, "0"},
+      {"type=2&limit=10&offset=0&ver=5.1.0&cityId=475", 10, 10, "0"},
+      // The generated pages after them, up to the channel's last (its nine
+      // hand-written rows and seventy generated articles).
       {"type=1&limit=10&offset=10&ver=5.1.0", 10, 10, "0"},
-      {"type=1&limit=10&offset=60&ver=5.1.0", 10, 10, "1"},
+      {"type=1&limit=10&offset=60&ver=5.1.0", 10, 10, "0"},
+      {"type=1&limit=10&offset=70&ver=5.1.0", 9, 9, "1"},
       {"type=2&limit=10&offset=0&ver=5.1.0", 0, 0, "1"},
       {"type=9&limit=10&offset=0&ver=5.1.0", 0, 0, "1"},
   };

@@ -250,8 +250,9 @@ TEST_F(GalleryTest, AFailedLoadOffersAReloadUnlessAnAnswerWasStored) {
 }
 
 TEST_F(GalleryTest, TheDemoPortalsFirstCategoryFillsThreeRowsAndItsLastNone) {
+  // Model 30001 counts 42 pictures: eight of them in the first kind.
   auto gallery = open(1, 30001);
-  EXPECT_EQ(gallery->picImageArr().size(), 7u);
+  EXPECT_EQ(gallery->picImageArr().size(), 8u);
   choose(*gallery, 6);
   ASSERT_TRUE(settled(*gallery));
   EXPECT_TRUE(gallery->picImageArr().empty());
