@@ -150,11 +150,11 @@ const std::vector<std::string> kFloorTexts = {
 const std::vector<std::string> kStarterTexts = {
     "从{C}出发，一路上风景很好，车子表现也让人放心。把这段时间的感受写下来，给准备买车的朋友参考。",
     "提车已经一个多月了，整体满意，也有一些小毛病，下面一条条说。", "最近遇到个问题想请教大家，先说说我的情况。"};
-// The line after the opening: {K} kilometres, {M} months.
+// The line after the opening: {K} kilometres on the clock.
 const std::vector<std::string> kStarterDetails = {
-    "到现在一共开了{K}公里，市区和高速大概一半一半。", "车是{M}个月前提的，表显里程{K}公里。",
-    "平时上下班代步，周末跑跑长途，{M}个月下来{K}公里。", "这{M}个月跑了{K}公里，保养都在店里做。",
-    "{K}公里的感受，不吹不黑，欢迎同款车主补充。", "家里两台车，这台开得多，{M}个月{K}公里。"};
+    "到现在一共开了{K}公里，市区和高速大概一半一半。", "表显里程{K}公里，保养都在店里做。",
+    "平时上下班代步，周末跑跑长途，目前{K}公里。", "{K}公里的感受，不吹不黑，欢迎同款车主补充。",
+    "家里两台车，这台开得多，已经{K}公里了。", "跑了{K}公里，油耗和保养的账都记着，下面细说。"};
 
 struct LevelBand {
   double upTo;
@@ -602,9 +602,8 @@ DemoThread DemoCatalogue::makeThread(std::uint64_t seed, const std::string& id, 
   std::string opening = "【" + thread.title + "】" +
                         fill(kStarterTexts[static_cast<std::size_t>(random.below(static_cast<int>(kStarterTexts.size())))],
                              "{C}", city ? city->name : "");
-  opening += fill(fill(kStarterDetails[static_cast<std::size_t>(random.below(static_cast<int>(kStarterDetails.size())))],
-                       "{K}", std::to_string(random.between(3, 120) * 500)),
-                  "{M}", std::to_string(random.between(2, 30)));
+  opening += fill(kStarterDetails[static_cast<std::size_t>(random.below(static_cast<int>(kStarterDetails.size())))], "{K}",
+                  std::to_string(random.between(3, 90) * 100));
   thread.floors.push_back({id + "00", thread.uid, thread.author, opening, date, true, {}});
   // The floors come one after another up to the last reply.
   const std::int64_t step = replies > 0 && lastReply > date ? std::max<std::int64_t>(1, (lastReply - date) / replies) : 600;

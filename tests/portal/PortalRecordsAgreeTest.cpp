@@ -333,6 +333,24 @@ TEST_F(PortalRecordsAgreeTest, AThreadSaysTheSameOfItselfInEveryListThatShowsIt)
   }
 }
 
+// Each featured thread of the hub opens on its own starter's post.
+TEST_F(PortalRecordsAgreeTest, TheHubsFeaturedThreadsOpenOnPostsOfTheirOwn) {
+  const std::regex opening(R"re(<div class="floor"[^>]*>\s*<p>.*?</p>\s*<p>([^<]*)</p>)re");
+  std::map<std::string, std::string> openings;  // opening post -> thread
+  for (const char* offset : {"0", "20"}) {
+    const Value list = json(std::string("/bbs/iphone5/bbsGetPostsByForumId.php?limit=20&type=7&offset=") + offset);
+    for (const auto& row : platform::valueFor(list, "posts")) {
+      const std::string tid = platform::plainTextOf(row, "tId");
+      const std::string page = body(std::string(kThreadPagePath) + "?tid=" + tid);
+      std::smatch m;
+      ASSERT_TRUE(std::regex_search(page, m, opening)) << tid;
+      auto [first, fresh] = openings.emplace(m[1].str(), tid);
+      EXPECT_TRUE(fresh) << "thread " << tid << " opens as thread " << first->second << " does: " << m[1].str();
+    }
+  }
+  EXPECT_GE(openings.size(), 20u);
+}
+
 // A club talks of its car: a title in a car's club names no other car of the
 // catalogue, and an SUV only in the club of one.
 TEST_F(PortalRecordsAgreeTest, AClubsThreadsAreAboutItsCar) {
