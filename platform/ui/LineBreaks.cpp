@@ -80,8 +80,8 @@ bool mayNotEndLine(char32_t c) {
 
 }  // namespace
 
-// A look at each character and the one before it: no line-breaking engine is
-// needed where any character boundary may do, so a long text costs little.
+// A look at each character and the one before it: inside a run the line-breaking
+// rules keep whole, any character boundary the punctuation allows may do.
 std::vector<std::size_t> characterBreakOpportunities(const std::u32string& text) {
   std::vector<std::size_t> out;
   if (text.size() < 2) return out;

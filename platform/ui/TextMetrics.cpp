@@ -47,12 +47,15 @@ struct WrappedLine {
   std::size_t start = 0;
 };
 
-// Wraps one paragraph (no line breaks) within `width`: at the break
-// opportunities, or by characters (`byChar`) wherever the punctuation rules
-// let a line end. Spaces at a break
-// stay at the end of the line they follow, and are not measured there.
-// Time and memory are linear in the paragraph's length.
-std::vector<WrappedLine> wrapParagraph(const std::u32string& p, const Font& f, double width, bool byChar) {
+// Wraps one paragraph (no line breaks) within `width` at the places the
+// line-breaking rules let a line end: between CJK characters and after
+// spaces, never inside a word or a number with its brackets and the
+// punctuation that closes it. A run wider than the line alone starts a line
+// and is cut where the punctuation rules allow, or by characters where even
+// that is too wide. Spaces at a break stay at the end of the line they follow,
+// and are not measured there. Time and memory are linear in the paragraph's
+// length.
+std::vector<WrappedLine> wrapParagraph(const std::u32string& p, const Font& f, double width) {
   std::vector<WrappedLine> lines;
   std::u32string line;
   std::size_t lineStart = 0;
@@ -62,6 +65,24 @@ std::vector<WrappedLine> wrapParagraph(const std::u32string& p, const Font& f, d
     line.clear();
     lineW = 0;
     lineStart = nextStart;
+  };
+  // Puts p[from, to) on the current line, or on a line of its own when it
+  // does not fit there; false (nothing placed) when it is wider than a line.
+  auto place = [&](std::size_t from, std::size_t to) {
+    std::size_t inked = to;
+    while (inked > from && isWrapSpace(p[inked - 1])) --inked;
+    const double inkW = widthOf(p, from, inked, f);
+    if (lineW + inkW <= width) {
+      line.append(p, from, to - from);
+      lineW += widthOf(p, from, to, f);
+      return true;
+    }
+    if (inkW > width) return false;
+    if (!line.empty()) flush(from);
+    line.assign(p, from, to - from);
+    lineStart = from;
+    lineW = widthOf(p, from, to, f);
+    return true;
   };
   // Places p[from, to) a character at a time.
   auto placeChars = [&](std::size_t from, std::size_t to) {
@@ -77,33 +98,22 @@ std::vector<WrappedLine> wrapParagraph(const std::u32string& p, const Font& f, d
       lineW += w;
     }
   };
-  {
-    // By characters a line may also end inside a word; the punctuation rules
-    // hold either way.
-    std::vector<std::size_t> ends = byChar ? characterBreakOpportunities(p) : lineBreakOpportunities(p);
-    ends.push_back(p.size());
-    std::size_t i = 0;
-    for (std::size_t j : ends) {
-      std::size_t inked = j;
-      while (inked > i && isWrapSpace(p[inked - 1])) --inked;
-      const double inkW = widthOf(p, i, inked, f);
-      const double w = widthOf(p, i, j, f);
-      if (lineW + inkW <= width) {
-        line.append(p, i, j - i);
-        lineW += w;
-      } else {
-        if (!line.empty()) flush(i);
-        if (inkW <= width) {
-          line.assign(p, i, j - i);
-          lineStart = i;
-          lineW = w;
-        } else {
-          lineStart = line.empty() ? i : lineStart;
-          placeChars(i, j);  // a word longer than the line is broken by characters
-        }
+  std::vector<std::size_t> ends = lineBreakOpportunities(p);
+  ends.push_back(p.size());
+  std::size_t i = 0;
+  for (std::size_t j : ends) {
+    if (!place(i, j)) {
+      if (!line.empty()) flush(i);
+      lineStart = i;
+      std::vector<std::size_t> cuts = characterBreakOpportunities(p.substr(i, j - i));
+      cuts.push_back(j - i);
+      std::size_t k = i;
+      for (std::size_t cut : cuts) {
+        if (!place(k, i + cut)) placeChars(k, i + cut);
+        k = i + cut;
       }
-      i = j;
     }
+    i = j;
   }
   if (!line.empty() || lines.empty()) lines.push_back({trimEnd(std::move(line)), lineStart});
   return lines;
@@ -340,7 +350,7 @@ TextLayout layoutText(const std::string& text, const Font& font, double width, L
       lines.push_back({paras[k], k, 0});
       continue;
     }
-    for (auto& l : wrapParagraph(paras[k], font, width, mode == LineBreakMode::CharWrap))
+    for (auto& l : wrapParagraph(paras[k], font, width))
       lines.push_back({std::move(l.text), k, l.start});
   }
   if (maxLines > 0 && (lines.size() > std::size_t(maxLines) || cut)) {

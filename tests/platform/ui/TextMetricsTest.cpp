@@ -39,8 +39,7 @@ TEST(TextMetricsTest, WrappingBreaksAtWordsOrCharactersWithinTheWidth) {
   EXPECT_EQ(words.size.height, 36);
 
   auto chars = TextMetrics::layoutText("Hello world", f, 60, LineBreakMode::CharWrap);
-  EXPECT_EQ(chars.lines.size(), 2u);
-  EXPECT_EQ(chars.lines[0], "Hello wo");
+  EXPECT_EQ(chars.lines, words.lines) << "by characters a word that fits a line stays whole";
 
   const std::string six = "\xE4\xB8\xAD\xE6\x96\x87\xE4\xB8\xAD\xE6\x96\x87\xE4\xB8\xAD\xE6\x96\x87";  // 中文中文中文
   auto cjk = TextMetrics::layoutText(six, Font::systemFont(14), 50, LineBreakMode::WordWrap);
@@ -98,6 +97,47 @@ TEST(TextMetricsTest, ChineseLinesNeverStartWithClosingOrEndWithOpeningPunctuati
       }
       EXPECT_EQ(joined, text);
     }
+  }
+}
+
+// Chat lines, titles and list rows wrap by characters: a run of Latin letters
+// or digits stays on one line with its brackets and the punctuation closing it
+// while it fits; lines break between CJK characters and at spaces, and inside
+// a run only when the run alone is wider than the line. At 14 points a CJK
+// character is 14 wide, a digit about 7.8, a lower-case letter about 6 to 8.
+TEST(TextMetricsTest, WrappingByCharactersKeepsWordsAndNumbersWhole) {
+  struct Case {
+    const char* text;
+    double width;
+    std::vector<std::string> lines;
+  } cases[] = {
+      // Latin words break at spaces only.
+      {"Is the car still for sale?", 70, {"Is the car", "still for", "sale?"}},
+      // Digits and their brackets stay together, half-width or full-width.
+      {"好的，晚上见(after 20:00)", 110, {"好的，晚上见", "(after 20:00)"}},
+      {"好的，我们晚上(after 20:00)见", 130, {"好的，我们晚上", "(after 20:00)见"}},
+      {"到店时间是本月（25）号", 100, {"到店时间是本月", "（25）号"}},
+      {"到店是（25）号", 65, {"到店是", "（25）号"}},
+      // A digit and a CJK character after it may part.
+      {"报价（25.8万）可以吗？", 70, {"报价（25.8", "万）可以", "吗？"}},
+      // A run wider than the line is cut, and only then; what follows it
+      // carries on after its last piece.
+      {"车架号LFV2A21K8D3012345请核对", 84, {"车架号", "LFV2A21K8D", "3012345请核", "对"}},
+      {"（12345678901234567890）", 70, {"（1234567", "890123456", "7890）"}},
+      // CJK breaks between any two characters, but closing punctuation keeps
+      // to the character before it and opening to the one after.
+      {"一二三四五。六七八", 70, {"一二三四", "五。六七八"}},
+      {"一二三四（五六）", 70, {"一二三四", "（五六）"}},
+      {"一二三四五六七八九十", 70, {"一二三四五", "六七八九十"}},
+  };
+  const Font f = Font::systemFont(14);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(int(c.width)));
+    const auto laid = TextMetrics::layoutText(c.text, f, c.width, LineBreakMode::CharWrap);
+    EXPECT_EQ(laid.lines, c.lines);
+    for (const auto& line : laid.lines) EXPECT_LE(TextMetrics::lineWidth(line, f), c.width) << line;
+    EXPECT_EQ(laid.lines, TextMetrics::layoutText(c.text, f, c.width, LineBreakMode::WordWrap).lines)
+        << "by words the same";
   }
 }
 
