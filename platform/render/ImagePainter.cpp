@@ -155,6 +155,30 @@ Axis splitAxis(double pixels, double scale, double startCap, double endCap, doub
   return a;
 }
 
+// The lines between a stretchable picture's slices (and its edges) moved to
+// whole device pixels, each rounded once from its own place: neighbouring
+// slices then share an edge exactly and no pixel is half covered by each (a
+// seam, at a scale such as 1.7 where points fall between pixels). Under a
+// turn other than a quarter, or a slant, the lines stay where they are.
+void alignToPixels(cairo_t* cr, Axis& h, Axis& v) {
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  const bool straight = m.xy == 0 && m.yx == 0, quarterTurn = m.xx == 0 && m.yy == 0;
+  if (!straight && !quarterTurn) return;
+  // Under these transforms a device coordinate follows one user coordinate
+  // alone, so rounding both of a point moves just the line it stands on.
+  auto aligned = [cr](double x, double y, bool wantX) {
+    cairo_user_to_device(cr, &x, &y);
+    x = std::round(x);
+    y = std::round(y);
+    cairo_device_to_user(cr, &x, &y);
+    return wantX ? x : y;
+  };
+  const double x0 = h.target[0], y0 = v.target[0];
+  for (double& x : h.target) x = aligned(x, y0, true);
+  for (double& y : v.target) y = aligned(x0, y, false);
+}
+
 }  // namespace
 
 void drawImage(PaintContext& context, const Image& image, const Rect& rect, double alpha) {
@@ -185,6 +209,7 @@ void drawImage(PaintContext& context, const Image& image, const Rect& rect, doub
   const EdgeInsets& caps = image.capInsets();
   Axis h = splitAxis(pw, scale, caps.left, caps.right, rect.x(), rect.width());
   Axis v = splitAxis(ph, scale, caps.top, caps.bottom, rect.y(), rect.height());
+  alignToPixels(cr, h, v);
   for (int row = 0; row < 3; ++row) {
     for (int col = 0; col < 3; ++col) {
       Rect target(h.target[col], v.target[row], h.target[col + 1] - h.target[col], v.target[row + 1] - v.target[row]);

@@ -5,6 +5,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -158,6 +159,37 @@ TEST_F(ImagePaintingTest, StretchableImageWithOnePointMiddleFromCapWidths) {
     EXPECT_EQ(blue(left & 0xFFFFFF), 255 - 20 * i);
     EXPECT_EQ(red(right & 0xFFFFFF), 20 * (6 + i) + 5);
     EXPECT_EQ(blue(right & 0xFFFFFF), 255 - 20 * (6 + i));
+  }
+}
+
+// At a scale where points fall between pixels (a window's 1.7) the slices of
+// a stretched picture meet without a seam: a picture of one colour stretched
+// over white is that colour at every pixel inside its edges, slice lines
+// included.
+TEST_F(ImagePaintingTest, StretchedSlicesMeetWithoutSeamsAtEveryScale) {
+  std::vector<std::uint8_t> px;
+  for (int i = 0; i < 12 * 12; ++i) px.insert(px.end(), {20, 40, 140, 255});
+  auto w = whiteWindow();
+  auto view = ImageView::create({10, 30, 101, 37});
+  view->setImage(Image::create(12, 12, 2, px)->resizableImage({2, 2.5, 3, 1.5}));
+  w->addSubview(view);
+  for (double scale : {1.7, 1.5, 1.25, 1.0, 2.0, 3.0}) {
+    SCOPED_TRACE(scale);
+    RenderOptions options = noStatusBar();
+    options.scale = scale;
+    Bitmap b = renderScreen(options);
+    const Rect f = view->frame();
+    // Inside the picture's edges, a pixel away from each.
+    const int x0 = int(std::ceil(f.x() * scale)) + 1, x1 = int(std::floor(f.maxX() * scale)) - 1;
+    const int y0 = int(std::ceil(f.y() * scale)) + 1, y1 = int(std::floor(f.maxY() * scale)) - 1;
+    int off = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const std::uint32_t p = b.pixel(x, y) & 0xFFFFFF;
+        const bool near = std::abs(red(p) - 20) <= 2 && std::abs(green(p) - 40) <= 2 && std::abs(blue(p) - 140) <= 2;
+        if (!near && off++ < 5) ADD_FAILURE() << "pixel " << x << "," << y << " is " << std::hex << p;
+      }
+    EXPECT_EQ(off, 0);
   }
 }
 
