@@ -109,6 +109,14 @@ TEST_F(MessageBubbleTest, TheTypeChoosesTheSide) {
   }
 }
 
+TEST_F(MessageBubbleTest, TheBubbleKeepsItsDayPicturesByNight) {
+  setNight();
+  EXPECT_EQ(bubble(Value{{"type", "1"}, {"msgContent", "在吗"}})->backgroundImageView()->image()->name(),
+            kReceivedBubblePicture);
+  EXPECT_EQ(bubble(Value{{"type", "2"}, {"msgContent", "在吗"}})->backgroundImageView()->image()->name(),
+            kSentBubblePicture);
+}
+
 TEST_F(MessageBubbleTest, SendingTurnsTheSpinnerAndFailureShowsTheResendButton) {
   auto sending = bubble(Value{{"type", "2"}, {"msgContent", "好的"}, {kMessageSendingKey, true}});
   ASSERT_TRUE(sending->activityView());
