@@ -164,6 +164,7 @@ class SmsPriceViewController : public ThemedScreen,
   const std::shared_ptr<platform::Label>& lab_submitTip() const { return lab_submitTip_; }
   const std::shared_ptr<platform::ActivityIndicatorView>& loadingView() const { return loadingView_; }
   const std::shared_ptr<platform::Button>& doneInKeyboardButton() const { return doneInKeyboardButton_; }
+  const std::shared_ptr<platform::Label>& doneKeyTitle() const { return doneKeyTitle_; }
   bool shouldReturnToOrigin() const { return shouldReturnToOrigin_; }
 
  protected:
@@ -247,6 +248,7 @@ class SmsPriceViewController : public ThemedScreen,
   std::shared_ptr<platform::ActivityIndicatorView> loadingView_;
   std::shared_ptr<platform::View> topImg_;
   std::shared_ptr<platform::Button> doneInKeyboardButton_;
+  std::shared_ptr<platform::Label> doneKeyTitle_;  // the key's text, coloured for the pad under it
   std::shared_ptr<platform::ProgressHud> HUD_;
   // Held weakly: while it is up, its window holds it (and through the key
   // window, the form).

@@ -7,6 +7,7 @@
 #include "core/AppDelegate.h"
 #include "core/DeviceChecks.h"
 #include "core/ParentViewController.h"
+#include "core/Rgb.h"
 #include "dealers/SmsPriceViewController.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/Application.h"
@@ -159,11 +160,15 @@ void SmsPriceViewController::handleKeyboardDidShow() {
     doneInKeyboardButton_->setBackgroundColor(platform::Color::clear());
     doneInKeyboardButton_->setAdjustsImageWhenHighlighted(false);
     setBtnHighlightedWithPercent(*doneInKeyboardButton_, 1.0f, 1.0f, 1.0f, 1.0f);
-    auto title = makeLabel({0, 0, 106, 53},
-                           {.fontSize = 18, .alignment = platform::TextAlignment::Center, .text = kSmsDoneKeyTitle});
-    title->setUserInteractionEnabled(false);
-    doneInKeyboardButton_->addSubview(title);
+    doneKeyTitle_ = makeLabel({0, 0, 106, 53},
+                              {.fontSize = 18, .alignment = platform::TextAlignment::Center, .text = kSmsDoneKeyTitle});
+    doneKeyTitle_->setUserInteractionEnabled(false);
+    doneInKeyboardButton_->addSubview(doneKeyTitle_);
   }
+  // Black reads on the light pad only: on the dark one the fields ask for by
+  // night the key's text is light, as the registration pad's key is.
+  const bool darkPad = platform::Keyboard::shared().appearance() == platform::KeyboardAppearance::Dark;
+  doneKeyTitle_->setTextColor(darkPad ? rgb(209, 216, 220) : platform::Color::black());
   if (!doneInKeyboardButton_->superview()) keyboardWindow->addSubview(doneInKeyboardButton_);
   doneInKeyboardButton_->setHidden(!isNum_);
 }

@@ -306,7 +306,8 @@ void PyxoPhotoBrowser::blackTheme() {
   if (lab_CommentNums) lab_CommentNums->setTextColor(title);
   bottomCommentView_->setBackgroundColor(Color::rgb255(49, 50, 55));
   img_Line->setBackgroundColor(Color::rgb255(55, 57, 62));
-  lab_captionTitle->setTextColor(Color::rgb255(69, 69, 69));
+  // The day's grey does not read on the dark bar: the caption takes the counter's colour.
+  lab_captionTitle->setTextColor(Color::rgb255(165, 175, 187));
   lab_pageNums->setTextColor(Color::rgb255(165, 175, 187));
   btn_back->setAlpha(0.5);
   if (btn_upComment) {

@@ -3,12 +3,17 @@
 // the short screen.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "PriceInquiryFixture.h"
+#include "core/AppDelegate.h"
+#include "core/Theme.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/SwipeGestureRecognizer.h"
+#include "support/DrawnContrast.h"
 
 namespace vorn::test {
 namespace {
@@ -102,6 +107,25 @@ TEST_F(SmsPriceEditingTest, TheDoneKeySitsOverTheNumberPadOnlyForTheMobileField)
     EXPECT_FALSE(platform::Keyboard::shared().isVisible());
     EXPECT_FALSE(key->superview());
     EXPECT_FALSE(form->shouldReturnToOrigin());
+  }
+}
+
+// The key's text lies on the pad's lower-left key: by day the light pad, by
+// night the dark one the fields ask for. It reads on either (3 to 1 at least).
+TEST_F(SmsPriceEditingTest, TheDoneKeyReadsOnThePadByDayAndByNight) {
+  auto form = openForm();
+  for (const char* mode : {kThemeModeNormal, kThemeModeBlack, kThemeModeNormal}) {
+    SCOPED_TRACE(mode);
+    AppDelegate::switchThemeMode(mode);
+    runFor(0.1);
+    TestDriver::tap(form->num_text());
+    runFor(0.5);
+    ASSERT_TRUE(form->doneKeyTitle());
+    EXPECT_EQ(platform::Keyboard::shared().appearance(), std::string(mode) == kThemeModeBlack ? platform::KeyboardAppearance::Dark
+                                                                                 : platform::KeyboardAppearance::Default);
+    EXPECT_GE(drawnContrast(*form->doneKeyTitle()), 3.0);
+    form->finishAction();
+    runFor(0.5);
   }
 }
 
