@@ -59,7 +59,9 @@ constexpr char kPushAccepted[] = "1";
 
 Color nameColour() { return byTheme(Color::rgb255(69, 69, 69), Color::rgb255(165, 175, 187)); }
 Color valueColour() { return byTheme(Color::rgb255(53, 160, 217), Color::rgb255(61, 132, 170)); }
-Color tipColour() { return AppDelegate::getColor(byTheme<const char*>("9fa0a0", "53585e")); }
+// By night the muted grey is lighter than 53585e, which does not read (under
+// 3 to 1) on the rows' 49,50,55 nor on the page.
+Color tipColour() { return byTheme(AppDelegate::getColor("9fa0a0"), Color::rgb255(128, 137, 148)); }
 
 bool weiboBound() { return !defaults().objectForKey(kSinaWeiboAuthData).is_null(); }
 

@@ -55,7 +55,9 @@ constexpr double kNoPromotionsTallExtra = 44;
 
 Color lineTextColor() { return byTheme(rgb(69, 69, 69), rgb(165, 175, 187)); }
 Color separatorColor() { return byTheme(rgb(221, 221, 221), rgb(55, 57, 62)); }
-Color promotionHintColor() { return byTheme(rgb(69, 69, 69), rgb(110, 119, 130)); }
+// By night the grey of the promotions' header and hint is lighter than the
+// usual 110,119,130, which does not read (under 3 to 1) on the header's 49,50,55.
+Color promotionHintColor() { return byTheme(rgb(69, 69, 69), rgb(128, 137, 148)); }
 
 platform::Size measuredLine(const std::string& text) {
   return platform::TextMetrics::sizeOfText(text, platform::Font::systemFont(kLineFontSize), {kLineWidth, 0},

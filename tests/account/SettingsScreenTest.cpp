@@ -506,7 +506,7 @@ TEST_F(SettingsScreenTest, NightModeRepaintsTheScreenAndItsHiddenPanel) {
   EXPECT_EQ(settings->accountLbl()->textColor(), platform::Color::rgb255(165, 175, 187));
   EXPECT_EQ(settings->alterViewBG()->backgroundColor(), platform::Color::rgb255(49, 50, 55));
   EXPECT_EQ(settings->btn_back()->alpha(), 0.5);
-  EXPECT_EQ(settings->pushLabTip()->textColor(), AppDelegate::getColor("53585e"));
+  EXPECT_EQ(settings->pushLabTip()->textColor(), platform::Color::rgb255(128, 137, 148)) << "53585e would not read";
   tapRow(*settings, settings->blackModeSwitch());
   EXPECT_EQ(settings->accountLbl()->textColor(), platform::Color::rgb255(69, 69, 69));
   EXPECT_EQ(settings->alterViewBG()->backgroundColor(), platform::Color::white());
