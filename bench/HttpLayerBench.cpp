@@ -217,6 +217,9 @@ class LargeAnswers {
       bool done = false;
       auto request = client_.requestForUrl("GET", url_);
       request.headers.set("Accept", "application/json");
+      // The body as bare libcurl takes it: the portal's compression of 1 MB
+      // (seconds at its top quality) is the portal's cost, not the layer's.
+      request.headers.set("Accept-Encoding", "identity");
       client_.send(
           std::move(request),
           [&](platform::net::HttpOperation&, const platform::Value& answer) {
