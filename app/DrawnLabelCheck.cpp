@@ -25,6 +25,10 @@ using platform::render::Bitmap;
 
 // Too small a part to hold a stroke of a glyph (points).
 constexpr double kLeastSide = 1;
+// The share of its text's line a label must show to be read: a sliver of a
+// line at the screen's edge (the top of a row below the fold) may hold only
+// the space above the strokes, and nobody reads it there.
+constexpr double kLeastLineShown = 0.5;
 // Strokes that stand out of their background less than this are not read (a
 // ratio of luminances; black on the night theme's 36,37,41 is about 1.35, the
 // lightest grey text by day on white about 1.7).
@@ -37,6 +41,14 @@ constexpr double kSettledAfter = 60;
 bool isTextView(const platform::View& view) {
   return dynamic_cast<const platform::Label*>(&view) || dynamic_cast<const platform::LinkLabel*>(&view) ||
          dynamic_cast<const platform::TagRichTextLabel*>(&view);
+}
+
+// The height of one line of the label's text, or of the whole view when its
+// text is laid out otherwise.
+double lineHeightOf(const platform::View& view) {
+  const double height = view.bounds().height();
+  if (auto plain = dynamic_cast<const platform::Label*>(&view)) return std::min(height, plain->displayedFont().lineHeight());
+  return height;
 }
 
 bool hasInk(const std::string& text) {
@@ -173,6 +185,7 @@ std::vector<std::string> visibleLabelsNotDrawn() {
     if (!isTextView(*view) || !hasInk(view->automationText())) continue;
     const Rect part = visibility.visiblePart(*view);
     if (part.width() < kLeastSide || part.height() < kLeastSide) continue;
+    if (part.height() < kLeastLineShown * lineHeightOf(*view)) continue;
     candidates.push_back({view, part});
   }
   std::vector<std::string> notDrawn;

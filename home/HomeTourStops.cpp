@@ -3,7 +3,10 @@
 #include <string>
 
 #include "account/AccountTourStops.h"
+#include "core/DeviceChecks.h"
+#include "core/HomeScreen.h"
 #include "forum/boards/ForumListViewController.h"
+#include "home/HomePageCellView.h"
 
 namespace vorn {
 namespace {
@@ -11,9 +14,12 @@ namespace {
 // The back button of a section screen's title bar, and the home screen's
 // settings button, both in the top left corner.
 constexpr char kTopLeftButton[] = "tap @25,25\n";
-// The add buttons of the forum and car bands on the tall screen.
-constexpr char kForumAddButton[] = "tap @285,425\n";
-constexpr char kCarAddButton[] = "tap @285,374\n";
+// The add button at the right end of a band, which sits higher on the short
+// screen, where the search band is missing.
+std::string bandAddButton(HomeSection band) {
+  const double y = HomePageCellView::bandY(band, isTallScreen()) + HomePageCellView::kBandHeight / 2;
+  return "tap @285," + std::to_string(static_cast<int>(y)) + "\n";
+}
 
 }  // namespace
 
@@ -31,9 +37,10 @@ void addHomeTourStops(TourStops& stops) {
   stops.push_back({"home-about", "AboutUsViewController", openAbout, {}, leaveAbout, {}});
   stops.push_back({"home-about-feature-guide", "AboutUsViewController", openAbout + "wait 0.5\ntap \"版本介绍\"\n", {},
                    "tap @160,300\nwait 3\n" + leaveAbout, {}});
-  stops.push_back({"home-forum-shortcut-add", "ForumListViewController", kForumAddButton, {},
+  stops.push_back({"home-forum-shortcut-add", "ForumListViewController", bandAddButton(kHomeSectionForum), {},
                    std::string("tap \"") + kDirectoryCancel + "\"\n", {}});
-  stops.push_back({"home-car-shortcut-add", "CarViewController", kCarAddButton, {}, kTopLeftButton, {}});
+  stops.push_back(
+      {"home-car-shortcut-add", "CarViewController", bandAddButton(kHomeSectionCars), {}, kTopLeftButton, {}});
 }
 
 }  // namespace vorn

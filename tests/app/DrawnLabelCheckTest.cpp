@@ -103,5 +103,34 @@ TEST_F(DrawnLabelCheckTest, ALabelMeantToRecedeOrDimmedFromInFrontPasses) {
   EXPECT_TRUE(shell::visibleLabelsNotDrawn().empty());
 }
 
+// A row below the fold whose top edge shows at the bottom of the screen: a
+// sliver of the line holds no stroke a person could read, while a line half
+// shown is read and must be drawn.
+TEST_F(DrawnLabelCheckTest, ALineCutToASliverAtTheScreensEdgeIsNotRead) {
+  struct Cut {
+    const char* what;
+    double y;
+    bool reported;
+  };
+  const std::vector<Cut> cuts = {
+      {"two points of the line shown", 566, false},
+      {"three points of the line shown", 565, false},
+      {"twelve points of the line shown", 556, true},
+  };
+  for (const auto& cut : cuts) {
+    SCOPED_TRACE(cut.what);
+    for (const auto& view : window_->rootViewController()->view()->subviews()) view->removeFromSuperview();
+    // White on white: no stroke shows wherever the label is cut.
+    auto page = platform::View::create({0, 0, 320, 568});
+    page->setBackgroundColor(Color::white());
+    auto label = platform::Label::create({20, cut.y, 200, 20});
+    label->setText("全部车型");
+    label->setTextColor(Color::white());
+    page->addSubview(label);
+    window_->rootViewController()->view()->addSubview(page);
+    EXPECT_EQ(shell::visibleLabelsNotDrawn().size(), cut.reported ? 1u : 0u);
+  }
+}
+
 }  // namespace
 }  // namespace vorn::test

@@ -7,11 +7,17 @@
 
 #include <algorithm>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "VornRunFixture.h"
+#include "app/ScriptRunner.h"
+#include "app/Session.h"
+#include "app/ShellOptions.h"
 #include "app/Tour.h"
+#include "application/AllTourStops.h"
+#include "portal/DemoPortal.h"
 
 namespace vorn::test {
 namespace {
@@ -50,6 +56,36 @@ TEST_F(TourTest, NightTourDrawsEveryVisibleLabelAndNamedPicture) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err.find("missing picture"), std::string::npos) << run.err;
   EXPECT_EQ(run.err.find("not drawn"), std::string::npos) << run.err;
+}
+
+// The 3.5-inch screen has no search band and its car, forum and event bands
+// sit a band higher: the home screen's stops, its bands' add buttons among
+// them, open what a finger there would open.
+TEST_F(TourTest, HomeStopsOpenTheirScreensOnTheShortScreen) {
+  const auto stops = allTourStops();
+  auto isHome = [](const TourStop& stop) { return stop.picture.rfind("home-", 0) == 0; };
+  const auto first = std::find_if(stops.begin(), stops.end(), isHome);
+  ASSERT_NE(first, stops.end());
+  const auto end = std::find_if_not(first, stops.end(), isHome);
+
+  vorn::portal::DemoPortal portal;
+  ASSERT_TRUE(portal.start());
+  shell::ShellOptions options;
+  options.home = (dir() / "home").string();
+  options.portal = portal.baseUrl();
+  options.now = "2026-12-10T21:30:00+08:00";
+  options.device = 480;
+  options.out = outDir().string();
+  options.mode = shell::RunMode::Tour;
+  std::filesystem::create_directories(outDir());
+  shell::Session session(options);
+  std::string error;
+  ASSERT_TRUE(session.prepare(&error)) << error;
+  std::ostringstream out, err;
+  const int status = shell::runTour(session, (dir() / "tour").string(), out, err,
+                                    {.firstStop = static_cast<std::size_t>(first - stops.begin()),
+                                     .stopCount = static_cast<std::size_t>(end - first)});
+  EXPECT_EQ(status, shell::kScriptDone) << err.str();
 }
 
 }  // namespace
