@@ -58,6 +58,15 @@ TEST_F(TourTest, NightTourDrawsEveryVisibleLabelAndNamedPicture) {
   EXPECT_EQ(run.err.find("not drawn"), std::string::npos) << run.err;
 }
 
+// Every screen again on the 3.5-inch screen, by night: each stop opens its
+// screen and gets home by the shorter layouts, and what they show is drawn.
+TEST_F(TourTest, ShortScreenNightTourVisitsEveryScreen) {
+  auto run = runVorn({"--device", "480", "--out", outDir().string(), "--tour", (dir() / "tour").string(), "--night"},
+                     "2026-12-10T22:00:00+08:00");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err.find("not drawn"), std::string::npos) << run.err;
+}
+
 // The 3.5-inch screen has no search band and its car, forum and event bands
 // sit a band higher: the home screen's stops, its bands' add buttons among
 // them, open what a finger there would open.
