@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -43,14 +44,8 @@ std::string programFolder() {
   return error ? std::string() : self.parent_path().string();
 }
 
-// An empty file of the session's own in the temporary folder; "" when none can be made.
-std::string makeTemporaryFile(const char* name) {
-  std::string pattern = (std::filesystem::temp_directory_path() / (std::string(name) + "-XXXXXX")).string();
-  int fd = mkostemp(pattern.data(), O_CLOEXEC);
-  if (fd < 0) return {};
-  close(fd);
-  return pattern;
-}
+// The descriptor the portal finds its request log at.
+constexpr int kPortalRequestLogFd = 3;
 
 // The first line read from `fd` within `seconds` of real time; "" when the
 // writer ended or took longer.
@@ -75,8 +70,11 @@ std::string readFirstLine(int fd, double seconds) {
 }  // namespace
 
 std::unique_ptr<PortalProcess> PortalProcess::start(const std::string& program, std::optional<double> now) {
-  const std::string requestLog = makeTemporaryFile("vorn-portal-requests");
-  if (requestLog.empty()) return nullptr;
+  // The request log is a file in memory with no name in any folder: it lives
+  // while the client or the portal holds it, so no way out of either, a kill
+  // included, leaves it behind.
+  const int requestLog = memfd_create("vorn-portal-requests", MFD_CLOEXEC);
+  if (requestLog < 0) return nullptr;
   std::unique_ptr<PortalProcess> portal(new PortalProcess(requestLog));
   int out[2];
   if (pipe2(out, O_CLOEXEC) != 0) return nullptr;
@@ -91,7 +89,8 @@ std::unique_ptr<PortalProcess> PortalProcess::start(const std::string& program, 
 bool PortalProcess::run(const std::string& program, int out, const std::optional<double>& now) {
   // Everything the child needs is made before the fork: in a process with
   // threads, the child may only make async-signal-safe calls until exec.
-  std::vector<std::string> args = {program, kRequestLogOption, requestLog_};
+  std::vector<std::string> args = {program, kRequestLogOption,
+                                    "/proc/self/fd/" + std::to_string(kPortalRequestLogFd)};
   if (now) {
     args.push_back(kNowOption);
     args.push_back(platform::formatDate(*now, kPortalNowPattern, "UTC"));
@@ -109,11 +108,16 @@ bool PortalProcess::run(const std::string& program, int out, const std::optional
     // Killed when the client's thread that started it ends, also when the
     // client is killed; the client may have died before this line.
     if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(127);
-    // Only stdin, stdout and stderr go along; signals start as a fresh
-    // program's (the client may block or ignore some).
-    if (dup2(nothing, STDIN_FILENO) < 0 || dup2(out, STDOUT_FILENO) < 0) _exit(127);
-    if (close_range(STDERR_FILENO + 1, ~0U, 0) != 0)
-      for (long fd = STDERR_FILENO + 1; fd < openMax; ++fd) close(static_cast<int>(fd));
+    // Only stdin, stdout, stderr and the request log (at its own descriptor)
+    // go along; signals start as a fresh program's (the client may block or
+    // ignore some).
+    if (dup2(nothing, STDIN_FILENO) < 0 || dup2(out, STDOUT_FILENO) < 0 ||
+        dup2(requestLogFd_, kPortalRequestLogFd) < 0)
+      _exit(127);
+    // A descriptor already in its place keeps its close-on-exec flag through dup2.
+    if (requestLogFd_ == kPortalRequestLogFd && fcntl(kPortalRequestLogFd, F_SETFD, 0) != 0) _exit(127);
+    if (close_range(kPortalRequestLogFd + 1, ~0U, 0) != 0)
+      for (long fd = kPortalRequestLogFd + 1; fd < openMax; ++fd) close(static_cast<int>(fd));
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -146,7 +150,7 @@ PortalProcess::~PortalProcess() {
       }
     }
   }
-  std::remove(requestLog_.c_str());
+  close(requestLogFd_);
 }
 
 }  // namespace vorn::shell

@@ -10,9 +10,10 @@ namespace vorn::shell {
 
 // The demo portal as a child process: vorn-portal (by default the one in this
 // program's folder) on a free loopback port, writing each request it receives
-// into a log file of its own. It ends with its owner, and with this process
-// when this process is killed. The client's session runs one when no portal
-// address is given; the benches run one so as not to count the portal's work.
+// into a log of its own, a file in memory that no folder lists. It ends with
+// its owner, and with this process when this process is killed. The client's
+// session runs one when no portal address is given; the benches run one so as
+// not to count the portal's work.
 class PortalProcess {
  public:
   // Starts `program` ("": the vorn-portal beside this program) and waits for
@@ -26,10 +27,12 @@ class PortalProcess {
   PortalProcess& operator=(const PortalProcess&) = delete;
 
   const std::string& baseUrl() const { return baseUrl_; }
+  // A path this process reads the request log at while the portal runs.
   const std::string& requestLog() const { return requestLog_; }
 
  private:
-  explicit PortalProcess(std::string requestLog) : requestLog_(std::move(requestLog)) {}
+  explicit PortalProcess(int requestLogFd)
+      : requestLogFd_(requestLogFd), requestLog_("/proc/self/fd/" + std::to_string(requestLogFd)) {}
   // Forks and runs the program with stdin on /dev/null and stdout on `out`.
   bool run(const std::string& program, int out, const std::optional<double>& now);
   // Waits (real time) until the process has ended and is reaped.
@@ -37,6 +40,7 @@ class PortalProcess {
 
   pid_t pid_ = -1;
   std::string baseUrl_;
+  int requestLogFd_ = -1;
   std::string requestLog_;
 };
 

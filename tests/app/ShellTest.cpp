@@ -309,18 +309,27 @@ TEST_F(ShellTest, TheClientMapsNoPortalServer) {
 }
 
 // The demo portal the client started ends with it, also when the client is
-// killed outright and has no say.
-TEST_F(ShellTest, AKilledClientLeavesNoPortalBehind) {
+// killed outright and has no say, and its request log goes with them: the
+// temporary folder keeps nothing of the run.
+TEST_F(ShellTest, AKilledClientLeavesNoPortalNorItsRequestLogBehind) {
   ClientAwaitingItsScript client(dir_);
   ASSERT_TRUE(client.waitUntilItReads());
   const std::vector<pid_t> children = childrenOf(client.pid());
   ASSERT_EQ(children.size(), 1u);
   const pid_t portal = children[0];
   ASSERT_EQ(programOf(portal), "vorn-portal");
+  std::error_code error;
+  const std::string log = fs::read_symlink("/proc/" + std::to_string(portal) + "/fd/3", error).string();
+  EXPECT_NE(log.find("vorn-portal-requests"), std::string::npos) << "the portal holds no request log: " << log;
   client.killIt();
   const bool ended = pollOtherProcess([&] { return processEnded(portal); });
   EXPECT_TRUE(ended) << "vorn-portal " << portal << " outlived its client";
   if (!ended) kill(portal, SIGKILL);
+  std::vector<std::string> left;
+  for (const auto& entry : fs::directory_iterator(dir_))
+    if (entry.path().filename() != "run.vs" && entry.path().filename() != "home" && entry.path().filename() != "out")
+      left.push_back(entry.path().filename().string());
+  EXPECT_EQ(left, std::vector<std::string>()) << "left in the temporary folder";
 }
 
 // A form body reaches only the portal; expect-request finds its parameters
