@@ -169,10 +169,13 @@ Point TestDriver::touchPointOf(const View& view) {
 
 // Touches.
 
+// A tap's finger goes down and up at one instant of the clock: the loop turns
+// in between so that what the touch began (a highlight, a recognizer's
+// state) has run before it ends, and a script's timeline stays its waits.
 std::shared_ptr<View> TestDriver::tapAt(Point p) {
   Finger finger(p);
   auto hit = finger.view();
-  RunLoop::main().runFor(0.05);
+  settle();
   finger.lift();
   settle();
   return hit;
@@ -194,14 +197,14 @@ std::shared_ptr<View> TestDriver::doubleTap(const std::shared_ptr<View>& view) {
 
 std::shared_ptr<View> TestDriver::doubleTapAt(Point p) {
   std::shared_ptr<View> hit;
+  // Both taps at the same instant, well within a recognizer's interval.
   for (int n = 1; n <= 2; ++n) {
     Finger finger(p, n);
     if (!hit) hit = finger.view();
-    RunLoop::main().runFor(0.05);
+    settle();
     finger.lift();
-    if (n == 1) RunLoop::main().runFor(0.1);
+    settle();
   }
-  settle();
   return hit;
 }
 

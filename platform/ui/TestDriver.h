@@ -46,8 +46,10 @@ class TestDriver {
 
   // Touches. Each answers the view that the first touch reached (null when
   // nothing took it).
-  // A tap settles the run loop when the finger lifts, so an answer can arrive
-  // inside it, and with an answer held the clock may reach a request's time-out.
+  // A tap, and each tap of a double tap, goes down and up at one instant of
+  // the clock: the loop runs what is due between the two (so recognizers see
+  // both) and after the lift, and the clock does not move. Long presses and
+  // drags last their seconds.
   static std::shared_ptr<View> tap(const std::shared_ptr<View>& view);
   // Sends a control's touch-up-inside actions as a tap would, without turning
   // the run loop: for checks while a request is still out.

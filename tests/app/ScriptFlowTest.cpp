@@ -85,6 +85,26 @@ TEST_F(ScriptFlowTest, EveningVisitTakesTheNightThemeOpensPagesByAddressAndSwipe
   EXPECT_LT(brightness(shot->pixel(320, 700)) + 10, brightness(dayHome->pixel(320, 700)));
 }
 
+// Touches take no virtual time: taps and a double tap before a request leave
+// the time it goes out at where the script's waits put it.
+TEST_F(ScriptFlowTest, TouchesLeaveTheTimeOfALaterRequestWhereTheWaitsPutIt) {
+  auto articleRequestTime = [&](const std::string& touches) {
+    freshHome();  // nothing kept from the other run
+    const std::string script = returningVisitor() + kLaunchToHome + "wait 1\n" + touches +
+                               "open-url \"vorn5://open?action=newsdetail&newsId=31337\"\n"
+                               "wait 0.6\nsettle\nexpect-screen NewsContentViewController\n";
+    auto run = runScript(script);
+    EXPECT_EQ(run.status, 0) << run.err;
+    for (const auto& r : jsonLines("requests.jsonl"))
+      if (platform::textOf(r, "url").find("31337") != std::string::npos) return r.value("t", -1.0);
+    ADD_FAILURE() << "the article was never asked for";
+    return -1.0;
+  };
+  const double untouched = articleRequestTime("");
+  EXPECT_GE(untouched, 8.0);
+  EXPECT_EQ(articleRequestTime("tap @160,25\ntap @160,25\ntap @160,25\ntap @160,25\ndoubletap @160,25\n"), untouched);
+}
+
 TEST_F(ScriptFlowTest, ScriptThatCannotRunExitsTwoWithTheLineAndDoesNothing) {
   struct Case {
     const char* name;

@@ -212,18 +212,22 @@ TEST_F(TouchDeliveryTest, SingleTapWaitsForTheDoubleTapToFail) {
   v->addGestureRecognizer(single);
   v->addGestureRecognizer(twice);
 
+  // The driver's touches take no time on the clock: both taps of the double
+  // tap land at one instant, well within the interval.
   start = now();
   TestDriver::doubleTap(v);
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(log[0].first, "double");
+  EXPECT_EQ(log[0].second, 0);
+  EXPECT_EQ(now(), start);
   log.clear();
-  start = now();
   TestDriver::tap(v);
+  EXPECT_EQ(now(), start);
   EXPECT_TRUE(log.empty());  // still waiting for a second tap
   runFor(0.5);
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(log[0].first, "single");
-  EXPECT_NEAR(log[0].second, 0.05 + TapGestureRecognizer::kTapInterval, 1e-6);
+  EXPECT_NEAR(log[0].second, TapGestureRecognizer::kTapInterval, 1e-6);
 }
 
 TEST_F(TouchDeliveryTest, LongPressAndSwipeRecognize) {
