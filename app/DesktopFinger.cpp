@@ -4,6 +4,9 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/EscapeKey.h"
+#include "platform/ui/TestDriver.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"
 
@@ -34,6 +37,18 @@ void DesktopFinger::lift(Point screenPoint) {
   send(static_cast<int>(platform::TouchPhase::Ended));
   touch_.reset();
   window_.reset();
+}
+
+bool DesktopFinger::tapEscapeControl() {
+  if (touch_) return false;
+  auto control = platform::EscapeKey::frontControl();
+  if (!control) return false;
+  const Point at = platform::TestDriver::touchPointOf(*control);
+  press(at, 1);
+  // What the touch began runs before it ends, as between a click's press and release.
+  platform::RunLoop::main().runUntilIdle();
+  lift(at);
+  return true;
 }
 
 Point DesktopFinger::lastScreenPoint() const {

@@ -1,8 +1,8 @@
 #pragma once
-// One finger of the desktop window (the mouse, the wheel, the swipe of the
-// Escape key): touches delivered to the window under its first point through
-// the window's own touch delivery (hit testing, recognizers, responders), at
-// points of the screen, stamped with the main loop's time.
+// One finger of the desktop window (the mouse, the wheel, the Escape key):
+// touches delivered to the window under its first point through the window's
+// own touch delivery (hit testing, recognizers, responders), at points of the
+// screen, stamped with the main loop's time.
 #include <memory>
 
 #include "platform/ui/Geometry.h"
@@ -20,6 +20,11 @@ class DesktopFinger {
   void press(platform::Point screenPoint, int tapCount);
   void move(platform::Point screenPoint);
   void lift(platform::Point screenPoint);
+  // The Escape key: a tap on the button that leaves what is in front, the
+  // front-most one a finger reaches (platform::EscapeKey): a screen's back or
+  // close button, a dialog's or a sheet's cancel button. False, touching
+  // nothing, when none shows (home) or the finger is down.
+  bool tapEscapeControl();
   // Where the finger is now (screen points); the origin while up.
   platform::Point lastScreenPoint() const;
 

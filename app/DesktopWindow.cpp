@@ -93,34 +93,11 @@ constexpr double kFewestPixelsAPoint = 0.5;
 // The longest the window sleeps with nothing to wake it (a safety net: posted
 // work and timers wake it themselves).
 constexpr double kLongestWait = 1.0;
-constexpr double kSwipeStartX = 5;
-constexpr double kSwipeEndX = 250;
-constexpr double kSwipeDuration = 0.2;
-constexpr int kSwipeSteps = 12;
 
 double now() { return platform::RunLoop::main().now(); }
 
 // SDL, once loaded (see startVideo).
 const SdlLibrary* gSdl = nullptr;
-
-// Escape: a finger from the left edge across the screen as the person sees
-// it (turned with a turned interface), moved on the main loop.
-void swipeBack(DesktopFinger& finger) {
-  if (finger.isDown()) return;
-  const platform::Size screen = platform::Screen::mainScreen().bounds().size;
-  const bool across = platform::isLandscape(platform::Application::sharedApplication().interfaceOrientation());
-  const double y = (across ? screen.width : screen.height) / 2;
-  finger.press(platform::Window::pointFromInterface({kSwipeStartX, y}), 1);
-  auto& loop = platform::RunLoop::main();
-  for (int i = 1; i <= kSwipeSteps; ++i) {
-    const Point at = platform::Window::pointFromInterface({kSwipeStartX + (kSwipeEndX - kSwipeStartX) * i / kSwipeSteps, y});
-    bool last = i == kSwipeSteps;
-    loop.schedule(kSwipeDuration * i / kSwipeSteps, [&finger, at, last] {
-      if (last) finger.lift(at);
-      else finger.move(at);
-    });
-  }
-}
 
 struct Sdl {
   SDL_Window* window = nullptr;
@@ -404,7 +381,7 @@ int runDesktopWindow(const WindowOptions& options) {
               if (typing) r->pressReturn();
               break;
             case SDLK_ESCAPE:
-              swipeBack(finger);
+              finger.tapEscapeControl();
               break;
             default:
               break;

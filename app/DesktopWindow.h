@@ -4,8 +4,9 @@
 // scale that fits; the window resizes, with the phone screen letterboxed in
 // it. The mouse is a finger, the wheel a drag on what is under the pointer,
 // typing (with the desktop's input methods) goes into the first responder,
-// Escape is an edge swipe back, Ctrl+Left and Ctrl+Right turn the device a
-// quarter either way (the window shows the screen as the turned phone would,
+// Escape leaves what is in front as its own back or cancel button does
+// (nothing on home), Ctrl+Left and Ctrl+Right turn the device a quarter
+// either way (the window shows the screen as the turned phone would,
 // see TurnedPicture). The main loop runs on real time, and the
 // window rests while nothing changes: it sleeps until input, posted work or
 // the next timer, and draws a frame only when the screen would look different.

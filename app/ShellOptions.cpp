@@ -38,7 +38,9 @@ const char* usage() {
          "  location LAT LNG also lifts an earlier 'location denied' or 'location off'.\n"
          "  turn landscape-left|landscape-right|portrait|upside-down turns the device; @X,Y then\n"
          "  counts in the turned interface.\n"
-         "window: the mouse is a finger, Escape swipes back, Ctrl+Left and Ctrl+Right turn the device.\n";
+         "window: the mouse is a finger; Escape leaves the screen in front as its back or cancel\n"
+         "  button does (a pushed screen pops, a presented flow is dismissed, a dialog or sheet is\n"
+         "  cancelled), and on home does nothing; Ctrl+Left and Ctrl+Right turn the device.\n";
 }
 
 ParsedOptions parseOptions(int argc, const char* const* argv) {

@@ -11,6 +11,7 @@
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/EscapeKey.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -103,6 +104,7 @@ void CityChoicePanel::buildTitleBar() {
   backBtn_ = makeCustomButton({0, 0, 50, 50}, {.picture = kCityCloseButtonPicture},
                               std::static_pointer_cast<CityChoicePanel>(shared_from_this()),
                               &CityChoicePanel::clickOnCancelButton);
+  platform::EscapeKey::pressesControl(backBtn_);
   addSubview(backBtn_);
 }
 

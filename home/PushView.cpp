@@ -20,6 +20,7 @@
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/EscapeKey.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -210,6 +211,7 @@ void PushView::showRetry() {
 
 void PushView::addCloseButton() {
   closeButton_ = platform::Button::create({270, isTallScreen() ? 88.0 : 44.0, 40, 40});
+  platform::EscapeKey::pressesControl(closeButton_);
   closeButton_->setImage(platform::Image::imageNamed(isDayTheme() ? kCloseDayPicture : kCloseNightPicture),
                          platform::ControlState::Normal);
   closeButton_->setExclusiveTouch(true);

@@ -2,6 +2,7 @@
 
 #include "platform/services/UsageAnalytics.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EscapeKey.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageDownloadCache.h"
 #include "platform/ui/ImageView.h"
@@ -47,6 +48,7 @@ void VornAdAlertView::setUp() {
 
   btn_close = makeCustomButton({288, 0, 32, 32}, {.picture = kAdAlertCloseImage},
                                self, &VornAdAlertView::closeButtonClicked);
+  platform::EscapeKey::pressesControl(btn_close);
   img_ad->addSubview(btn_close);
 
   std::weak_ptr<VornAdAlertView> weak = self;

@@ -4,6 +4,7 @@
 #include "core/Theme.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EscapeKey.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
@@ -66,7 +67,9 @@ std::shared_ptr<platform::Label> makePlaceholder(const char* text) {
 }
 
 std::shared_ptr<platform::Button> makeCancelButton(const char* title) {
-  return titleRowButton({12, 0, 34, kTitleRowHeight}, title);
+  auto button = titleRowButton({12, 0, 34, kTitleRowHeight}, title);
+  platform::EscapeKey::pressesControl(button);
+  return button;
 }
 
 std::shared_ptr<platform::Label> makeTipLabel(const char* title) {

@@ -8,6 +8,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewController.h"
 #include "ui/ViewMakers.h"
+#include "platform/ui/EscapeKey.h"
 
 namespace vorn {
 namespace {
@@ -35,6 +36,7 @@ std::shared_ptr<SectionTitleBar> SectionTitleBar::create(const std::string& titl
   bar->addSubview(bar->titleLabel_);
 
   bar->backButton_ = makeCustomButton({0, 0, 50, kHeight}, {.picture = kBackButtonPicture}, bar, &SectionTitleBar::backTapped);
+  platform::EscapeKey::pressesControl(bar->backButton_);
   bar->addSubview(bar->backButton_);
 
   std::weak_ptr<SectionTitleBar> weak = bar;

@@ -3,6 +3,7 @@
 #include "core/Theme.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/EscapeKey.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -77,6 +78,7 @@ void ShareActionView::build(const std::string& cancelButtonTitle, const std::vec
   };
   for (const auto& title : otherButtons) makeButton(title, &ShareActionView::didClickOtherButton);
   makeButton(cancelButtonTitle, &ShareActionView::didClickCancelButton);
+  platform::EscapeKey::pressesControl(buttonItems_.back());
   cancelButtonIndex_ = static_cast<int>(buttonItems_.size());
 
   if (!iconItems_.empty()) {

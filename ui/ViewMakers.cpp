@@ -2,6 +2,7 @@
 
 #include "core/Theme.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/EscapeKey.h"
 
 namespace vorn {
 
@@ -40,6 +41,7 @@ TitleBar makeTitleBar(const TitleBarStyle& style) {
   paintTitleBar(*titleBar.bar);
 
   titleBar.backButton = makeCustomButton({0, 0, 50, 50}, {.picture = style.backPicture});
+  platform::EscapeKey::pressesControl(titleBar.backButton);
   titleBar.bar->addSubview(titleBar.backButton);
 
   if (!style.title.empty()) {

@@ -22,6 +22,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/EscapeKey.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -202,6 +203,7 @@ void CarCompareViewController::buildOverlayControls() {
   btn_right_move_ = makeMove(283, &CarCompareViewController::rightMoveButtonClicked);
 
   btn_back_l_ = platform::Button::buttonWithType(platform::ButtonType::Custom);
+  platform::EscapeKey::pressesControl(btn_back_l_);
   btn_back_l_->setFrame({10, 260, 53, 30});
   btn_back_l_->setTitle(kLandscapeBackTitle, ControlState::Normal);
   btn_back_l_->titleLabel()->setFont(platform::Font::systemFont(14));

@@ -14,6 +14,7 @@
 #include "core/Theme.h"
 #include "platform/services/UsageAnalytics.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EscapeKey.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -114,6 +115,8 @@ void CarViewController::buildTitleBar(bool browsing) {
   btn_Rechoose_->setBackgroundColor(Color::clear());
   btn_Rechoose_->addTarget(self, &CarViewController::doReChoosing, platform::ControlEvent::TouchUpInside);
   btn_Rechoose_->setHidden(true);
+  // In the back button's place while results show: the way back to the choices.
+  platform::EscapeKey::pressesControl(btn_Rechoose_);
   titlebgImage_->addSubview(btn_Rechoose_);
 }
 

@@ -25,6 +25,7 @@
 #include "platform/services/UsageAnalytics.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EscapeKey.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -300,6 +301,7 @@ void ForumListViewController::buildSearchBar() {
   titlebgImage_->addSubview(inputtextField_);
 
   cancle_ = makeCustomButton({272, 9, 43, 30});
+  platform::EscapeKey::pressesControl(cancle_);
   cancle_->setTag(100);
   cancle_->setTitle(kDirectoryCancel, platform::ControlState::Normal);
   cancle_->titleLabel()->setFont(platform::Font::systemFont(15));

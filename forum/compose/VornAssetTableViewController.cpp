@@ -11,6 +11,7 @@
 #include "platform/foundation/Text.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DropDownMenu.h"
+#include "platform/ui/EscapeKey.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -134,6 +135,7 @@ void VornAssetTableViewController::setupButtons() {
   cancelButton_ = makeCustomButton({barWidth - 55, (VornAssetPickerController::kNavigationBarHeight - 44) / 2, 50, 44},
                                    {.title = kAssetPickerCancelTitle, .titleFontSize = 15}, self,
                                    &VornAssetTableViewController::dismiss);
+  platform::EscapeKey::pressesControl(cancelButton_);
   cancelButton_->setTitleColor(byTheme(Color::white(), kNightTitleColor), platform::ControlState::Normal);
   cancelButton_->setTitleColor(kHighlightedTitleColor, platform::ControlState::Highlighted);
   p->navigationBar()->addSubview(cancelButton_);

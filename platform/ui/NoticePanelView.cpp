@@ -9,6 +9,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/EscapeKey.h"
 
 namespace platform {
 namespace {
@@ -70,6 +71,7 @@ std::shared_ptr<Button> NoticePanelView::makeButton(int index, const Rect& frame
   }, ControlEvent::TouchUpInside);
   if (index >= 0 && static_cast<std::size_t>(index) < buttonViews_.size())
     buttonViews_[static_cast<std::size_t>(index)] = button;
+  if (index == cancelButtonIndex_) EscapeKey::pressesControl(button);
   return button;
 }
 

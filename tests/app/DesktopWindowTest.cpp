@@ -1,18 +1,30 @@
 // The desktop window refuses cleanly where no window can be opened (tests and
-// the tour run headless; the command line falls back on this answer).
+// the tour run headless; the command line falls back on this answer); its
+// keys, wheel and typing act on the client as they do in the window.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "VornRunFixture.h"
+#include "app/DesktopFinger.h"
 #include "app/DesktopWindow.h"
+#include "app/Script.h"
+#include "app/ScriptRunner.h"
+#include "app/Session.h"
+#include "app/ShellOptions.h"
 #include "app/WheelDrag.h"
+#include "application/AllTourStops.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
 namespace vorn {
@@ -136,6 +148,72 @@ TEST(WheelDragTest, EachNotchScrollsAStepFromTheFirst) {
   loop.runFor(WheelDrag::kRelease);
   wheel.rest(loop.now());
   platform::Application::sharedApplication().reset();
+}
+
+// Escape leaves what is in front the way its own back or cancel button does,
+// also where an edge swipe is refused or no container takes one, and on home,
+// with nothing to leave, does nothing. Each screen is opened as the tour opens
+// it; the screens in front after each press are listed, the last one home.
+TEST(DesktopEscapeTest, EscapeLeavesWhatIsInFrontAsItsOwnButtonDoesAndOnHomeNothing) {
+  const auto folder = std::filesystem::temp_directory_path() / ("vorn-escape-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(folder);
+  shell::ShellOptions options;
+  options.home = (folder / "home").string();
+  options.out = (folder / "out").string();
+  options.now = test::kRunAfternoon;
+  options.mode = shell::RunMode::Script;
+  shell::Session session(options);
+  std::string error;
+  ASSERT_TRUE(session.prepare(&error)) << error;
+  std::ostringstream out, err;
+  shell::ScriptRunner runner(session, out, err);
+  auto run = [&](const std::string& script) { return runner.run(shell::parseScript(script)); };
+  auto front = [] {
+    auto screen = shell::frontScreen();
+    return screen ? screen->className() : std::string("nothing");
+  };
+  constexpr char kHome[] = "RootViewController";
+  constexpr char kLetItSettle[] = "wait 0.6\nsettle\n";
+  ASSERT_EQ(run(test::returningVisitor() + test::kLaunchToHome), shell::kScriptDone) << err.str();
+  DesktopFinger finger;
+
+  // Home: no button to press, nothing opens over it.
+  const auto windows = platform::Application::sharedApplication().windows().size();
+  EXPECT_FALSE(finger.tapEscapeControl());
+  ASSERT_EQ(run(kLetItSettle), shell::kScriptDone) << err.str();
+  EXPECT_EQ(front(), kHome);
+  EXPECT_EQ(platform::Application::sharedApplication().windows().size(), windows);
+  EXPECT_FALSE(shell::frontScreen()->presentedViewController());
+
+  struct Case {
+    const char* stop;                  // the tour's stop that opens it
+    std::vector<const char*> fronts;  // the screen in front after each press
+  } cases[] = {
+      {"news-article", {kHome}},                                   // a pushed screen pops
+      {"login", {kHome}},                                          // a presented flow is dismissed
+      {"car-compare", {"CarViewController", kHome}},               // no swipe on the comparison page
+      {"dealer-map", {"CarDealerViewController", kHome}},          // the map turns back to the page first
+      {"board-directory", {kHome}},                                // a flow with no container to swipe
+      {"car-choosing-results", {"CarViewController", kHome}},      // the results go back to the choices
+      {"event-share", {"EventViewController", kHome}},             // the share sheet is cancelled
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stop);
+    const auto stops = allTourStops();
+    const auto stop = std::find_if(stops.begin(), stops.end(), [&](const TourStop& s) { return s.picture == c.stop; });
+    ASSERT_NE(stop, stops.end());
+    if (stop->open) stop->open();
+    ASSERT_EQ(run(stop->openScript + kLetItSettle + "expect-screen " + stop->screen + "\n"), shell::kScriptDone)
+        << err.str();
+    for (const char* expected : c.fronts) {
+      EXPECT_TRUE(finger.tapEscapeControl()) << "nothing to press on " << front();
+      ASSERT_EQ(run(kLetItSettle), shell::kScriptDone) << err.str();
+      ASSERT_EQ(front(), expected);
+    }
+    if (stop->tidy) stop->tidy();
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
 }
 
 }  // namespace
