@@ -27,8 +27,10 @@ constexpr char kNowOption[] = "--now";
 constexpr char kPortalNowPattern[] = "yyyy-MM-dd'T'HH:mm:ss'Z'";
 constexpr char kPortalAddressScheme[] = "http://";
 // Real seconds the portal may take to print its address: it builds its
-// catalogue first, which takes a few seconds under the sanitizers on a busy machine.
-constexpr double kPortalStartSeconds = 20;
+// catalogue first: 2 s of CPU under the sanitizers, which eight such starts at
+// once on a loaded machine stretch past 20 s. A portal that fails to run ends
+// the wait at once (its output closes); only one that hangs waits it out.
+constexpr double kPortalStartSeconds = 60;
 // Real seconds it may take to stop before it is killed.
 constexpr double kPortalStopSeconds = 5;
 
