@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/render/Contrast.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Label.h"
@@ -60,15 +61,6 @@ struct Candidate {
   Rect part;  // screen points
 };
 
-// The relative luminance of an opaque 0xAARRGGBB pixel (0 black, 1 white).
-double luminance(std::uint32_t pixel) {
-  auto linear = [](std::uint32_t channel) {
-    const double c = channel / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * linear((pixel >> 16) & 0xff) + 0.7152 * linear((pixel >> 8) & 0xff) + 0.0722 * linear(pixel & 0xff);
-}
-
 // How strongly a label's strokes stand out of what is behind them, over the
 // pixels of `part` that differ between `shown` and `without` (the picture with
 // the label hidden): the largest contrast ratio of luminances (1 = none, 21 =
@@ -107,9 +99,7 @@ Ink inkIn(const PartPixels& shown, const PartPixels& without) {
     const std::uint32_t a = shown.pixels[i];
     const std::uint32_t b = without.pixels[i];
     if (a == b) continue;
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    ink.contrast = std::max(ink.contrast, (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05));
+    ink.contrast = std::max(ink.contrast, platform::render::contrastRatio(a, b));
     for (int shift : {16, 8, 0}) {
       const int gap = std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff));
       ink.channelGap = std::max(ink.channelGap, std::max(gap, 1));

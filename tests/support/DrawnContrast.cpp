@@ -4,22 +4,12 @@
 #include <cmath>
 #include <cstdint>
 
+#include "platform/render/Contrast.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewVisibility.h"
 
 namespace vorn::test {
-namespace {
-
-double relativeLuminance(std::uint32_t pixel) {
-  auto linear = [](std::uint32_t channel) {
-    const double c = channel / 255.0;
-    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * linear((pixel >> 16) & 0xff) + 0.7152 * linear((pixel >> 8) & 0xff) + 0.0722 * linear(pixel & 0xff);
-}
-
-}  // namespace
 
 double drawnContrast(platform::View& view) {
   const platform::Rect part = platform::ViewVisibility::ofScreen().visiblePart(view);
@@ -35,8 +25,7 @@ double drawnContrast(platform::View& view) {
   double best = 1;
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) {
-      const double a = relativeLuminance(shown.pixel(x, y)), b = relativeLuminance(without.pixel(x, y));
-      best = std::max(best, (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05));
+      best = std::max(best, platform::render::contrastRatio(shown.pixel(x, y), without.pixel(x, y)));
     }
   return best;
 }
