@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -46,7 +47,40 @@ void backHeapWithLargePages() {
   }
 }
 
+// Makes the whole pages of [address, address + bytes) present in one call.
+// Older systems refuse the advice; the pages then fault in as they are written.
+[[maybe_unused]] void populatePages(void* address, std::size_t bytes) {
+#if defined(MADV_POPULATE_WRITE)
+  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const auto begin = reinterpret_cast<std::uintptr_t>(address);
+  const auto first = (begin + page - 1) & ~(page - 1);
+  const auto end = (begin + bytes) & ~(page - 1);
+  if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+#else
+  (void)address;
+  (void)bytes;
+#endif
+}
+
 }  // namespace
+
+void prepareHeapFor(std::size_t bytes) {
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+  // Within the bound the heap keeps, so that giving the block back returns it
+  // to the heap rather than to the system.
+  if (bytes == 0 || bytes > std::size_t(kKeptFreeMemory) / 2) return;
+  // Free memory below the heap's top was written before and is present: when
+  // there is enough of it, there is nothing to ready.
+  const struct mallinfo2 heap = ::mallinfo2();
+  if (heap.fordblks - std::min(heap.fordblks, heap.keepcost) >= bytes) return;
+  void* volatile block = std::malloc(bytes);
+  if (!block) return;
+  populatePages(block, bytes);
+  std::free(block);
+#else
+  (void)bytes;
+#endif
+}
 
 void keepFreedMemoryForReuse() {
   static std::once_flag once;

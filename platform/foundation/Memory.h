@@ -22,4 +22,13 @@ inline constexpr std::size_t kLargePageBytes = std::size_t(2) << 20;
 // is grown at once and may be backed by large pages.
 void keepFreedMemoryForReuse();
 
+// Readies about `bytes` of the heap's memory for a burst of allocations about
+// to be made (the values parsed from a large answer) when the heap has not that
+// much free memory that was written before: a block of that size is taken, its
+// pages made present in one call to the system, and given back to the heap,
+// which keeps them for what comes next. One page fault per page costs some 15
+// microseconds on a virtual machine; a page made present in a batch about one.
+// Does nothing under a sanitizer's allocator or where the system cannot.
+void prepareHeapFor(std::size_t bytes);
+
 }  // namespace platform

@@ -18,12 +18,15 @@ void HttpOperation::cancel() {
   if (auto queue = queue_.lock()) queue->cancel(shared_from_this());
 }
 
+bool HttpOperation::acceptsStatus(const HttpResponse& response, HttpError& error) {
+  if (response.status >= 200 && response.status <= 299) return true;
+  error = HttpError::make(HttpErrorKind::BadStatus, kErrorBadServerResponse, "status " + std::to_string(response.status),
+                          response.status);
+  return false;
+}
+
 bool HttpOperation::processResponse(const HttpResponse& response, Value& answer, HttpError& error) const {
-  if (response.status < 200 || response.status > 299) {
-    error = HttpError::make(HttpErrorKind::BadStatus, kErrorBadServerResponse,
-                            "status " + std::to_string(response.status), response.status);
-    return false;
-  }
+  if (!acceptsStatus(response, error)) return false;
   answer = dataValue(std::string_view(response.body));
   return true;
 }

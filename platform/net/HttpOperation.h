@@ -66,6 +66,10 @@ class HttpOperation : public std::enable_shared_from_this<HttpOperation> {
   // `error` set. The plain kind accepts a status from 200 to 299.
   virtual bool processResponse(const HttpResponse& response, Value& answer, HttpError& error) const;
 
+ protected:
+  // True for a status from 200 to 299; otherwise false with `error` set.
+  static bool acceptsStatus(const HttpResponse& response, HttpError& error);
+
  private:
   friend struct OperationQueueCore;
   static constexpr int kReady = 0, kExecuting = 1, kFinished = 2;

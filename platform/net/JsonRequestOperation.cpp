@@ -60,7 +60,8 @@ HttpOperationKind JsonRequestOperation::kind() {
 }
 
 bool JsonRequestOperation::processResponse(const HttpResponse& response, Value& answer, HttpError& error) const {
-  if (!HttpOperation::processResponse(response, answer, error)) return false;
+  // The body is parsed from where it lies, never first copied as data.
+  if (!acceptsStatus(response, error)) return false;
   std::string type = response.mimeType();
   if (!acceptable(type)) {
     error = HttpError::make(HttpErrorKind::NotJson, kErrorCannotDecodeContent,
