@@ -7,10 +7,14 @@
 // opening an article meets it, with the text system started (fonts found and
 // loaded, as the launch's screens leave it) but none of the article's glyphs
 // drawn at its sizes yet.
-// The parse is timed too, on the thread's CPU: a web view parses and lays out
-// on a worker, so these two are the worker's part. And articles of 50, 200 and
-// 400 KB loaded into a web view as a screen does: the longest main-loop task
-// (goal: under 8 ms).
+// Each page goes the way a web view takes it: parsed and laid out, then its
+// text prepared on a worker thread (the glyphs of the screen it opens on made
+// in the text library's shared caches, as the web view's worker does before the
+// main loop sees the page), and only then painted on the bench's own thread,
+// which is timed alone. The parse, layout and preparation are timed too, on the
+// thread's CPU: these are the worker's part, which the reader also waits for
+// before the page shows. And articles of 50, 200 and 400 KB loaded into a web
+// view as a screen does: the longest main-loop task (goal: under 8 ms).
 #include <benchmark/benchmark.h>
 
 #include <cairo.h>
@@ -18,6 +22,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <set>
 #include <string>
@@ -133,7 +138,8 @@ void BM_WebPageLayoutAndFirstPaint(benchmark::State& state) {
     cairo_surface_flush(launch.surface);
   }
   double layoutMs = 0, paintMs = 0, plainMs = 0, height = 0;
-  vorn::bench::ThreadCpu parseCpu, layoutCpu;
+  static double coldPreparedMs = -1;
+  vorn::bench::ThreadCpu parseCpu, layoutCpu, preparedCpu;
   for (auto _ : state) {
     parseCpu.start();
     auto page = pageWithPictures(html);
@@ -144,6 +150,16 @@ void BM_WebPageLayoutAndFirstPaint(benchmark::State& state) {
     layoutCpu.stop();
     layoutMs += millisecondsSince(start);
     height = page->contentSize().height;
+    // The worker's last step, on a worker as the web view has it done.
+    std::promise<void> prepared;
+    dispatchBackground([&] {
+      preparedCpu.start();
+      render::prepareHtmlText(*page, {0, 0, kWidth, kHeight}, kScale);
+      preparedCpu.stop();
+      prepared.set_value();
+    });
+    prepared.get_future().wait();
+    if (coldPreparedMs < 0) coldPreparedMs = preparedCpu.totalMs();
 
     Surface engine;
     auto engineContext = engine.context();
@@ -178,6 +194,10 @@ void BM_WebPageLayoutAndFirstPaint(benchmark::State& state) {
                                  "parse_cpu_ms");
   vorn::bench::reportAgainstGoal(state, what + ", laid out", layoutCpu.perPartMs(), "ms", "of the thread's CPU", 15,
                                  "layout_cpu_ms");
+  vorn::bench::reportAgainstGoal(state, what + ", its text prepared on a worker", preparedCpu.perPartMs(), "ms",
+                                 "of the thread's CPU", 0, "text_prepared_cpu_ms");
+  vorn::bench::reportAgainstGoal(state, what + ", its text prepared on a worker, cold", coldPreparedMs, "ms",
+                                 "of the thread's CPU", 0, "cold_text_prepared_cpu_ms");
   vorn::bench::reportAgainstGoal(state, what + ", first paint", paintMs / n, "ms", "(real time)", 8,
                                  "first_paint_goal_ms");
   vorn::bench::reportAgainstGoal(state, what + ", first paint, cold", coldPaintMs, "ms", "(real time)", 8,

@@ -314,6 +314,7 @@ void registerBuiltinPainters() {
     registerPainter("NoticeText", paintNoticeText);
     registerPainter("WebView", paintWebView);
     registerPainter("WebDocumentView", paintWebDocument);
+    WebView::setPageTextPreparer(prepareHtmlText);
     registerPainter("MapView", paintMapView);
     registerPainter("PinAnnotationView", paintPin);
     // A notice draws nothing of its own: its text is its label's, inside its box.

@@ -7,6 +7,7 @@
 
 #include "platform/render/ImagePainter.h"
 #include "platform/render/TextPainter.h"
+#include "platform/ui/HtmlDocument.h"
 #include "platform/ui/TextMetrics.h"
 
 namespace platform::render {
@@ -15,7 +16,39 @@ namespace {
 
 constexpr double kDecorationWidthRatio = 1.0 / 16;  // of the font size
 
+// A page's text only, joined into runs as the screen's canvas joins them (so
+// it lays out the same pieces of text); nothing else is drawn.
+class TextOnlyCanvas : public HtmlCairoCanvas {
+ public:
+  using HtmlCairoCanvas::HtmlCairoCanvas;
+  void fillRect(const Rect&, const Color&, double) override {}
+  void strokeLine(Point, Point, double, const Color&, HtmlBorderStyle) override {}
+  void drawImage(const Image&, const Rect&) override {}
+  void drawListMarker(HtmlListMarker, const Rect&, const Color&) override {}
+};
+
 }  // namespace
+
+void prepareHtmlText(const HtmlDocument& document, const Rect& shown, double scale) {
+  if (!(scale > 0) || !(shown.width() > 0) || !(shown.height() > 0)) return;
+  // Glyphs are rasterised only where they land on the surface: one as large
+  // as the part shown (a screen's worth at most). One byte a pixel: the
+  // glyphs' images are the same for every target, and this one is never read.
+  constexpr double kLargestSurfaceSide = 4096;
+  const int width = static_cast<int>(std::ceil(std::min(shown.width() * scale, kLargestSurfaceSide)));
+  const int height = static_cast<int>(std::ceil(std::min(shown.height() * scale, kLargestSurfaceSide)));
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
+  cairo_t* cr = cairo_create(surface);
+  cairo_scale(cr, scale, scale);
+  cairo_translate(cr, -shown.x(), -shown.y());
+  PaintContext context{cr, 0, scale};
+  {
+    TextOnlyCanvas canvas(context);
+    document.draw(canvas, {shown.x(), shown.y(), width / scale, height / scale});
+  }
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+}
 
 HtmlCairoCanvas::~HtmlCairoCanvas() {
   drawRun();

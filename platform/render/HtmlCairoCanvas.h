@@ -15,6 +15,10 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/HtmlCanvas.h"
 
+namespace platform {
+class HtmlDocument;
+}  // namespace platform
+
 namespace platform::render {
 
 class HtmlCairoCanvas : public HtmlCanvas {
@@ -46,5 +50,14 @@ class HtmlCairoCanvas : public HtmlCanvas {
   int clips_ = 0;
   std::optional<Run> run_;
 };
+
+// Draws the text a laid-out page shows inside `shown` (page points) as a
+// screen at `scale` would, where nobody sees it: the fonts at the page's sizes
+// are loaded and the glyphs it uses there are shaped, measured and rasterised
+// into the text library's caches, which the main loop's drawing shares. A web
+// view's worker does this after laying a page out, so that the page's first
+// paint on the main loop finds its glyphs ready instead of making them.
+// Boxes, lines and pictures are left out. Safe on any thread.
+void prepareHtmlText(const HtmlDocument& document, const Rect& shown, double scale);
 
 }  // namespace platform::render

@@ -5,38 +5,69 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 #include "platform/ui/View.h"
 
 namespace platform::render {
 namespace {
 
-// One Pango context for all text, with hinting off and grey antialiasing so
-// that drawing is the same at every scale and on every machine; drawing
-// updates it to the target's transformation.
-PangoContext* sharedContext() {
-  static PangoContext* context = [] {
-    PangoContext* c = pango_font_map_create_context(pango_cairo_font_map_get_default());
+// Text is drawn on the main loop and, ahead of a web page's first paint, on
+// the worker that laid the page out (prepareHtmlText). Both go through one
+// font map, so the fonts a worker loads (fontsets, faces at their sizes, the
+// glyphs' metrics and images Cairo keeps with them) are the ones the main
+// loop's paint then finds. Pango's objects are not safe to use from two
+// threads at once: every use of them holds this lock.
+std::mutex& textLock() {
+  static std::mutex& lock = *new std::mutex;  // a worker may end after the main thread's statics
+  return lock;
+}
+
+PangoFontMap* sharedFontMap() {
+  static PangoFontMap* map = pango_cairo_font_map_new();
+  return map;
+}
+
+// One Pango context a thread over the shared font map, with hinting off and
+// grey antialiasing so that drawing is the same at every scale and on every
+// machine; drawing updates it to the target's transformation.
+class ThreadContext {
+ public:
+  ThreadContext() : context_(pango_font_map_create_context(sharedFontMap())) {
     cairo_font_options_t* fo = cairo_font_options_create();
     cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
     cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_NONE);
     cairo_font_options_set_antialias(fo, CAIRO_ANTIALIAS_GRAY);
-    pango_cairo_context_set_font_options(c, fo);
+    pango_cairo_context_set_font_options(context_, fo);
     cairo_font_options_destroy(fo);
     // Glyphs go where their advances put them, not rounded to whole pixels,
     // so a line is exactly as wide as the metrics model measures it.
-    pango_context_set_round_glyph_positions(c, FALSE);
-    return c;
-  }();
-  return context;
+    pango_context_set_round_glyph_positions(context_, FALSE);
+  }
+  ~ThreadContext() {
+    std::lock_guard lock(textLock());
+    g_object_unref(context_);
+  }
+  ThreadContext(const ThreadContext&) = delete;
+  ThreadContext& operator=(const ThreadContext&) = delete;
+  PangoContext* get() const { return context_; }
+
+ private:
+  PangoContext* context_;
+};
+
+// The calling thread's context; the caller holds the text lock.
+PangoContext* threadContext() {
+  thread_local ThreadContext context;
+  return context.get();
 }
 
-// Brings the shared context to the target's transformation (without its
+// Brings the thread's context to the target's transformation (without its
 // translation). Updating it makes every layout lay itself out again, so it is
 // updated only when the transformation differs: layouts kept between frames
 // stay laid out while the scale stays.
 PangoContext* contextFor(cairo_t* cr) {
-  PangoContext* context = sharedContext();
+  PangoContext* context = threadContext();
   cairo_matrix_t m;
   cairo_get_matrix(cr, &m);
   const PangoMatrix* current = pango_context_get_matrix(context);
@@ -121,6 +152,7 @@ Point placePiece(PangoLayout* layout, const std::u32string& part, double x, doub
 
 void drawTextLine(PaintContext& context, const std::string& text, const Font& font, const Color& color, Point origin) {
   if (text.empty() || color.isClear()) return;
+  std::lock_guard lock(textLock());
   cairo_t* cr = context.cr;
   PangoLayout* layout = makeLayout(cr, font);
   setSourceColor(cr, color);
@@ -134,6 +166,7 @@ void drawTextLine(PaintContext& context, const std::string& text, const Font& fo
 
 LaidOutLine::LaidOutLine(PaintContext& context, const std::string& text, const Font& font) {
   if (text.empty()) return;
+  std::lock_guard lock(textLock());
   cutIntoPieces(text, font, 0, [&](const std::u32string& part, double x, double cell) {
     PangoLayout* layout = makeLayout(context.cr, font);
     Point at = placePiece(layout, part, x, cell, font);
@@ -142,6 +175,8 @@ LaidOutLine::LaidOutLine(PaintContext& context, const std::string& text, const F
 }
 
 LaidOutLine::~LaidOutLine() {
+  if (pieces_.empty()) return;
+  std::lock_guard lock(textLock());
   for (auto& piece : pieces_) g_object_unref(piece.layout);
 }
 
@@ -149,7 +184,10 @@ LaidOutLine::LaidOutLine(LaidOutLine&& other) noexcept : pieces_(std::move(other
 
 LaidOutLine& LaidOutLine::operator=(LaidOutLine&& other) noexcept {
   if (this != &other) {
-    for (auto& piece : pieces_) g_object_unref(piece.layout);
+    if (!pieces_.empty()) {
+      std::lock_guard lock(textLock());
+      for (auto& piece : pieces_) g_object_unref(piece.layout);
+    }
     pieces_ = std::move(other.pieces_);
     other.pieces_.clear();
   }
@@ -158,6 +196,7 @@ LaidOutLine& LaidOutLine::operator=(LaidOutLine&& other) noexcept {
 
 void LaidOutLine::draw(PaintContext& context, const Color& color, Point origin) const {
   if (pieces_.empty() || color.isClear()) return;
+  std::lock_guard lock(textLock());
   cairo_t* cr = context.cr;
   contextFor(cr);
   setSourceColor(cr, color);
@@ -201,6 +240,7 @@ double drawRichText(PaintContext& context, const std::vector<TextRun>& runs, con
     g_free(escaped);
   }
   cairo_t* cr = context.cr;
+  std::lock_guard lock(textLock());
   PangoLayout* layout = makeLayout(cr, font);
   pango_layout_set_width(layout, static_cast<int>(width * PANGO_SCALE));
   pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);

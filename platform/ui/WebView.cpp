@@ -1,6 +1,7 @@
 #include "platform/ui/WebView.h"
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <utility>
 
@@ -14,6 +15,7 @@
 #include "platform/ui/HtmlDocument.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageDownloadCache.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/WebDocumentView.h"
 #include "platform/ui/Window.h"
 
@@ -26,6 +28,9 @@ constexpr char kScriptTitle[] = "document.title";
 // Starting a picture's download (its cache looked up, its request made) costs
 // about half a millisecond: a page's pictures start a few a turn of the loop.
 constexpr int kPicturesStartedPerTurn = 4;
+
+// Read by workers as they finish a page; set once by the renderer.
+std::atomic<WebView::PageTextPreparer> pageTextPreparerInUse{nullptr};
 
 bool laidOutAt(const HtmlDocument& document, Size size) {
   return document.layoutWidth() == std::max(0.0, size.width) && document.viewportHeight() == size.height;
@@ -328,13 +333,20 @@ void WebView::finish(std::uint64_t generation, const std::string& html, const st
   preparePage(generation, html, url);
 }
 
+void WebView::setPageTextPreparer(PageTextPreparer preparer) { pageTextPreparerInUse = preparer; }
+
+WebView::PageTextPreparer WebView::pageTextPreparer() { return pageTextPreparerInUse; }
+
 void WebView::preparePage(std::uint64_t generation, const std::string& html, const std::string& url) {
   std::weak_ptr<WebView> weak = weakSelf(this);
   // Held until the page is taken on the main loop (or dropped), so a settling
   // loop waits for the worker.
   auto work = std::make_shared<RunLoop::ExternalWork>(RunLoop::main());
   const std::string pageUrl = url.empty() ? pending_.request.url : url;
-  dispatchBackground([weak, generation, html, url, pageUrl, work, sheets = styleSheets_, size = bounds().size] {
+  const PageTextPreparer prepareText = pageTextPreparer();
+  const double scale = Screen::mainScreen().scale();
+  dispatchBackground([weak, generation, html, url, pageUrl, work, sheets = styleSheets_, size = bounds().size,
+                      prepareText, scale] {
     PreparedPage page;
     page.size = size;
     page.document = HtmlDocument::parse(html, pageUrl, sheets);
@@ -345,6 +357,8 @@ void WebView::preparePage(std::uint64_t generation, const std::string& html, con
     if (page.missingSheets.empty()) {
       page.document->layout(size.width, size.height);
       page.scan = scanHtml(html);
+      // A new page shows its top.
+      if (prepareText && !weak.expired()) prepareText(*page.document, {0, 0, size.width, size.height}, scale);
     }
     dispatchMain([weak, generation, html, url, work, page = std::move(page)]() mutable {
       if (auto self = weak.lock()) self->prepared(generation, html, url, std::move(page));

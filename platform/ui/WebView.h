@@ -20,7 +20,9 @@
 // document and shows it. Each load has a generation number: what a worker
 // finishes for a load that another has replaced since is dropped, never shown.
 // The work counts as in flight on the main loop, so a settling loop waits for
-// it. A change of the web view's size lays the shown page out again on a worker
+// it. Before a new page goes to the main loop, the worker also has the
+// renderer prepare the text of the screen it opens on (setPageTextPreparer),
+// so that the page's first paint on the main loop finds its glyphs made. A change of the web view's size lays the shown page out again on a worker
 // too, while the page stays shown as it was laid out; a page whose size
 // changed while it was prepared is prepared again at the new size. Layouts
 // have their own generation: a newer size or page supersedes what a worker
@@ -170,6 +172,14 @@ class WebView : public View {
   std::shared_ptr<ScrollView> scrollView() const { return scrollView_; }
   std::shared_ptr<WebDocumentView> documentView() const { return documentView_; }
   void layoutSubviews() override;
+
+  // What a worker does with a new page after laying it out, before the main
+  // loop shows it: given the part of the page the web view opens on and the
+  // screen's scale. The renderer sets it (to make the glyphs that part draws);
+  // none is set in a process that never draws.
+  using PageTextPreparer = void (*)(const HtmlDocument& document, const Rect& shown, double scale);
+  static void setPageTextPreparer(PageTextPreparer preparer);
+  static PageTextPreparer pageTextPreparer();
 
   // The HTTP client every web view loads through; its reachability status says
   // whether the device is offline (tests and the driver set it).

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/foundation/RunLoop.h"
@@ -16,6 +18,7 @@
 #include "platform/ui/HtmlCanvas.h"
 #include "platform/ui/HtmlDocument.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/WebDocumentView.h"
@@ -738,3 +741,64 @@ TEST_F(WebViewLoadingTest, AFieldOfThePageTakesTheKeyboardItsTypeAsksFor) {
   platform::Keyboard::shared().reset();
 }
 
+
+namespace {
+
+// What the web view asked of the renderer's text preparation, call by call.
+struct TextPreparation {
+  const platform::HtmlDocument* document;
+  std::string title;
+  double laidOutWidth;
+  platform::Rect shown;
+  double scale;
+  std::thread::id thread;
+};
+std::mutex textPreparationsLock;
+std::vector<TextPreparation> textPreparations;
+
+void recordTextPreparation(const platform::HtmlDocument& document, const platform::Rect& shown, double scale) {
+  std::lock_guard lock(textPreparationsLock);
+  textPreparations.push_back(
+      {&document, document.title(), document.layoutWidth(), shown, scale, std::this_thread::get_id()});
+}
+
+}  // namespace
+
+// A new page's text is prepared once, on the worker, laid out, for the part
+// the web view opens on at the screen's scale, and it is that document which
+// is shown; a page laid out again at a new size is not prepared again.
+TEST_F(WebViewLoadingTest, ANewPagesOpeningScreenIsPreparedOnTheWorkerBeforeItIsShown) {
+  struct Preparing {
+    WebView::PageTextPreparer former = WebView::pageTextPreparer();
+    Preparing() {
+      textPreparations.clear();
+      WebView::setPageTextPreparer(recordTextPreparation);
+      platform::Screen::mainScreen().setScale(3);
+    }
+    ~Preparing() {
+      WebView::setPageTextPreparer(former);
+      platform::Screen::mainScreen().reset();
+    }
+  } preparing;
+  load("/article.html");
+  ASSERT_TRUE(settle());
+  {
+    std::lock_guard lock(textPreparationsLock);
+    ASSERT_EQ(textPreparations.size(), 1u);
+    const TextPreparation& prepared = textPreparations.front();
+    EXPECT_EQ(prepared.document, web->document().get());
+    EXPECT_EQ(prepared.title, "Winter & fair");
+    EXPECT_DOUBLE_EQ(prepared.laidOutWidth, 320);
+    EXPECT_EQ(prepared.shown, platform::Rect(0, 0, 320, 446));
+    EXPECT_DOUBLE_EQ(prepared.scale, 3);
+    EXPECT_NE(prepared.thread, std::this_thread::get_id());
+  }
+  EXPECT_EQ(recorder->calls, (std::vector<std::string>{"should", "start", "finish"}));
+
+  web->setFrame({0, 51, 200, 446});
+  web->layoutIfNeeded();
+  ASSERT_TRUE(runUntil([&] { return platform::RunLoop::main().externalWorkInFlight() == 0; }));
+  ASSERT_DOUBLE_EQ(web->document()->layoutWidth(), 200);
+  std::lock_guard lock(textPreparationsLock);
+  EXPECT_EQ(textPreparations.size(), 1u) << "a page laid out again is not prepared again";
+}
