@@ -200,14 +200,7 @@ TEST_P(HostilePortalTourTest, EveryScreenOfTheTourOpensOrStaysShutAndHomeComesBa
   ASSERT_TRUE(portal.start());
   bendPortal(portal, part.kind);
 
-  shell::ShellOptions options;
-  options.home = (dir() / "home").string();
-  options.portal = portal.baseUrl();
-  options.now = kRunAfternoon;
-  options.out = outDir().string();
-  options.mode = shell::RunMode::Tour;
-  std::filesystem::create_directories(outDir());
-  shell::Session session(options);
+  shell::Session session(tourOptions(portal.baseUrl()));
   std::string error;
   ASSERT_TRUE(session.prepare(&error)) << error;
   const std::size_t stops = allTourStops().size();

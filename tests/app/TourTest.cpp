@@ -79,14 +79,8 @@ TEST_F(TourTest, HomeStopsOpenTheirScreensOnTheShortScreen) {
 
   vorn::portal::DemoPortal portal;
   ASSERT_TRUE(portal.start());
-  shell::ShellOptions options;
-  options.home = (dir() / "home").string();
-  options.portal = portal.baseUrl();
-  options.now = "2026-12-10T21:30:00+08:00";
+  shell::ShellOptions options = tourOptions(portal.baseUrl(), "2026-12-10T21:30:00+08:00");
   options.device = 480;
-  options.out = outDir().string();
-  options.mode = shell::RunMode::Tour;
-  std::filesystem::create_directories(outDir());
   shell::Session session(options);
   std::string error;
   ASSERT_TRUE(session.prepare(&error)) << error;

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ShellOptions.h"
 #include "application/VornAppDelegate.h"
 #include "core/LaunchKeys.h"
 #include "platform/foundation/Text.h"
@@ -60,6 +61,19 @@ class VornRunFixture : public ::testing::Test {
   // Runs share the test's home folder (defaults a run writes stay for the next)
   // until this empties it.
   void freshHome() { std::filesystem::remove_all(dir_ / "home"); }
+
+  // A tour run inside the test's own process, against `portal`, with the
+  // test's home and out folders (made).
+  shell::ShellOptions tourOptions(const std::string& portal, const std::string& now = kRunAfternoon) const {
+    shell::ShellOptions options;
+    options.home = (dir_ / "home").string();
+    options.portal = portal;
+    options.now = now;
+    options.out = outDir().string();
+    options.mode = shell::RunMode::Tour;
+    std::filesystem::create_directories(outDir());
+    return options;
+  }
 
   // `vorn` with the given arguments after the home folder and the clock.
   VornRun runVorn(const std::vector<std::string>& arguments, const std::string& now = kRunAfternoon) {
