@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace platform::render {
 namespace {
@@ -109,6 +112,115 @@ bool usable(const Rect& r) {
          r.width() > 0 && r.height() > 0;
 }
 
+// A picture drawn turned or slanted (a wobbling badge) is first drawn alone
+// into a picture of the device's pixels around it, then laid over the screen
+// at a whole pixel: drawn again at the same turn (the badge swinging back to
+// a slant it showed before) it is that picture, kept with the source, laid on
+// again, instead of filtering every pixel through the turn once more. Which
+// way a turned picture goes depends on its size alone, so a part of the
+// screen drawn again shows what drawing the whole screen would.
+constexpr int kTurnedPicturesKept = 4;
+// Larger turned pictures are drawn straight onto the screen, whatever the
+// part of the screen being drawn.
+constexpr double kLargestTurnedPixels = 512.0 * 1024;
+// Matrices this close place every pixel the same (a millionth of a pixel apart).
+constexpr double kSameTurn = 1e-9;
+
+struct TurnedPicture {
+  // The source's pixel part and the matrix from its pixels to the device's,
+  // with the translation's whole pixels left out.
+  double part[4];
+  double matrix[6];
+  // The picture's top left, from the translation's whole pixels.
+  int left, top;
+  Surface surface;
+};
+
+struct TurnedPictures {
+  std::vector<TurnedPicture> kept;  // the last used first
+};
+
+const cairo_user_data_key_t kTurnedPicturesKey{};
+
+// The turned pictures kept with the source; null when it has no room for them.
+TurnedPictures* turnedPicturesOf(cairo_surface_t* source) {
+  if (auto* known = static_cast<TurnedPictures*>(cairo_surface_get_user_data(source, &kTurnedPicturesKey)))
+    return known;
+  auto made = std::make_unique<TurnedPictures>();
+  if (cairo_surface_set_user_data(source, &kTurnedPicturesKey, made.get(),
+                                  [](void* data) { delete static_cast<TurnedPictures*>(data); }) !=
+      CAIRO_STATUS_SUCCESS)
+    return nullptr;
+  return made.release();
+}
+
+// The source's part (sx, sy, sw, sh) as the context's current matrix (pixels
+// of the source to the device's) places it: drawn into a picture of its own
+// with the same filter, edges and clip as an upright part, and laid on.
+// False when it is too large to be kept so (it is then drawn straight).
+bool paintTurnedPart(cairo_t* cr, cairo_surface_t* surface, double sx, double sy, double sw, double sh,
+                     double alpha) {
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  const double wholeX = std::floor(m.x0), wholeY = std::floor(m.y0);
+  const double matrix[6] = {m.xx, m.yx, m.xy, m.yy, m.x0 - wholeX, m.y0 - wholeY};
+  const double part[4] = {sx, sy, sw, sh};
+  TurnedPictures* pictures = turnedPicturesOf(surface);
+  if (!pictures) return false;
+  // The same turn up to the rounding of the numbers that led to it.
+  const auto same = [](double a, double b) { return std::abs(a - b) <= kSameTurn; };
+  auto found = std::find_if(pictures->kept.begin(), pictures->kept.end(), [&](const TurnedPicture& p) {
+    return std::equal(part, part + 4, p.part) && std::equal(matrix, matrix + 6, p.matrix, same);
+  });
+  if (found == pictures->kept.end()) {
+    // Where the part's corners fall on the device, from the whole pixels of the translation.
+    cairo_matrix_t fine = m;
+    fine.x0 = matrix[4];
+    fine.y0 = matrix[5];
+    double left = std::numeric_limits<double>::infinity(), top = left, right = -left, bottom = -left;
+    for (const auto& [x, y] : {std::pair{sx, sy}, {sx + sw, sy}, {sx, sy + sh}, {sx + sw, sy + sh}}) {
+      double dx = x, dy = y;
+      cairo_matrix_transform_point(&fine, &dx, &dy);
+      left = std::min(left, dx), right = std::max(right, dx), top = std::min(top, dy), bottom = std::max(bottom, dy);
+    }
+    // A pixel more around for the filter's reach and the antialiased edge.
+    left = std::floor(left) - 1, top = std::floor(top) - 1, right = std::ceil(right) + 1, bottom = std::ceil(bottom) + 1;
+    const double pixels = (right - left) * (bottom - top);
+    if (!(pixels > 0) || pixels > kLargestTurnedPixels) return false;
+    TurnedPicture made{{sx, sy, sw, sh},
+                       {matrix[0], matrix[1], matrix[2], matrix[3], matrix[4], matrix[5]},
+                       static_cast<int>(left),
+                       static_cast<int>(top),
+                       Surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(right - left),
+                                                          static_cast<int>(bottom - top)))};
+    if (cairo_surface_status(made.surface.get()) != CAIRO_STATUS_SUCCESS) return false;
+    cairo_t* alone = cairo_create(made.surface.get());
+    cairo_translate(alone, -left, -top);
+    cairo_transform(alone, &fine);
+    cairo_rectangle(alone, sx, sy, sw, sh);
+    cairo_clip(alone);
+    cairo_set_source_surface(alone, surface, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(alone), CAIRO_FILTER_GOOD);
+    cairo_pattern_set_extend(cairo_get_source(alone), CAIRO_EXTEND_PAD);
+    cairo_paint(alone);
+    cairo_destroy(alone);
+    cairo_surface_flush(made.surface.get());
+    if (pictures->kept.size() >= kTurnedPicturesKept) pictures->kept.pop_back();
+    pictures->kept.insert(pictures->kept.begin(), std::move(made));
+    found = pictures->kept.begin();
+  } else if (found != pictures->kept.begin()) {
+    std::rotate(pictures->kept.begin(), found, found + 1);
+    found = pictures->kept.begin();
+  }
+  cairo_save(cr);
+  cairo_identity_matrix(cr);
+  cairo_set_source_surface(cr, found->surface.get(), wholeX + found->left, wholeY + found->top);
+  if (alpha >= 1) cairo_paint(cr);
+  else cairo_paint_with_alpha(cr, alpha);
+  cairo_restore(cr);
+  return true;
+}
+
 // Paints the pixel rectangle `source` of the surface into `target` (points).
 void paintPart(cairo_t* cr, cairo_surface_t* surface, double sx, double sy, double sw, double sh, const Rect& target,
                double alpha) {
@@ -118,6 +230,18 @@ void paintPart(cairo_t* cr, cairo_surface_t* surface, double sx, double sy, doub
       target.width() > kLargestSide || target.height() > kLargestSide)
     return;
   cairo_save(cr);
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  // Under a quarter turn pixels stay whole: only other turns and slants go apart.
+  if ((m.xy != 0 || m.yx != 0) && (m.xx != 0 || m.yy != 0)) {
+    cairo_translate(cr, target.x(), target.y());
+    cairo_scale(cr, target.width() / sw, target.height() / sh);
+    cairo_translate(cr, -sx, -sy);
+    const bool painted = paintTurnedPart(cr, surface, sx, sy, sw, sh, alpha);
+    cairo_restore(cr);
+    if (painted) return;
+    cairo_save(cr);
+  }
   cairo_rectangle(cr, target.x(), target.y(), target.width(), target.height());
   cairo_clip(cr);
   cairo_translate(cr, target.x(), target.y());
@@ -222,6 +346,10 @@ void drawImage(PaintContext& context, const Image& image, const Rect& rect, doub
 void drawImageInBounds(PaintContext& context, const Image& image, const Rect& bounds, ContentMode mode, double alpha) {
   if (!usable(bounds)) return;
   Rect target = imageRectForContentMode(mode, image.size(), bounds);
+  // A picture placed inside the bounds is clipped to its own rectangle as it
+  // is drawn: no clip more (under a turn, a clip is a mask to work out). A
+  // stretchable one moves its edges to whole pixels, maybe past the bounds.
+  if (!image.isStretchable() && bounds.contains(target)) return drawImage(context, image, target, alpha);
   cairo_t* cr = context.cr;
   cairo_save(cr);
   Rect visible = visiblePart(cr, bounds);

@@ -2,12 +2,33 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 
 namespace platform::render {
+
+namespace {
+
+// A part that another part holds is drawn with it (a view turning about its
+// centre stands in the same box in the last frame and now): each pixel of the
+// region is drawn and sent on once, not once for each part over it.
+void dropCoveredParts(std::vector<Rect>& parts) {
+  std::vector<Rect> kept;
+  kept.reserve(parts.size());
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    bool covered = false;
+    for (std::size_t j = 0; j < parts.size() && !covered; ++j)
+      // Of two equal parts the first stays.
+      covered = j != i && parts[j].contains(parts[i]) && (!(parts[i] == parts[j]) || j < i);
+    if (!covered) kept.push_back(parts[i]);
+  }
+  parts = std::move(kept);
+}
+
+}  // namespace
 
 double ScreenFrames::delayUntilDue(double now) const {
   double due;
@@ -30,6 +51,7 @@ bool ScreenFrames::drawIfDue(const RenderOptions& options) {
     at.region = motion_.moving;
     for (const Rect& now : movingPartsAt(time, motion_.roots)) at.region.push_back(now);
     if (time >= motion_.clockChangesAt) at.region.push_back(statusBarRect());
+    dropCoveredParts(at.region);
     whole = at.region.empty();
   }
   motion_ = drawScreenInto(picture_, at, &drawnViews_);

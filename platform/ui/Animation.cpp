@@ -161,9 +161,13 @@ double nextFrameAt(const Animation& animation, double time) {
 }
 
 double Animation::progressAt(double time) const {
-  if (const double interval = frameIntervalOf(*this); interval > 0 && time > beginTime)
-    time = beginTime + intervalsSince(time - beginTime, interval) * interval;
   double local = time - beginTime;
+  // Counted from the begin, not through the clock's large numbers, so that
+  // each moment shown is the same value every time it comes round.
+  if (const double interval = frameIntervalOf(*this); interval > 0 && local > 0) {
+    local = intervalsSince(local, interval) * interval;
+    time = beginTime + local;
+  }
   if (local <= 0 || duration <= 0) return local <= 0 ? applyTiming(timing, 0) : 1.0;
   if (time >= endTime()) return autoreverses ? applyTiming(timing, 0) : applyTiming(timing, 1);
   double cycles = local / duration;

@@ -335,6 +335,57 @@ TEST_F(ImagePaintingTest, OpaquePicturesAreDrawnFromTheirOwnPixelsAndAllKeepThei
   }
 }
 
+// A picture drawn at a slant (a wobbling badge) is kept as drawn at that
+// slant and laid on again when the slant comes round: what shows is what a
+// picture never drawn before shows at that slant and place, for each slant,
+// each fraction of a pixel it stands at and each opacity in turn.
+TEST_F(ImagePaintingTest, SlantedPictureDrawnAgainLooksAsAFreshOneAtThatSlant) {
+  // Four colours in quarters, so that each slant shows differently.
+  auto quarters = [] {
+    std::vector<std::uint8_t> px;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 40; ++x) {
+        const std::uint8_t r = x < 20 ? 220 : 30, g = y < 20 ? 200 : 40, b = (x < 20) == (y < 20) ? 250 : 10;
+        px.insert(px.end(), {r, g, b, static_cast<std::uint8_t>(x + y < 6 ? 0 : 255)});
+      }
+    return Image::create(40, 40, 2, std::move(px));
+  };
+  struct Case {
+    double degrees, x, alpha;
+  } cases[] = {
+      {-43, 100, 1}, {-47, 100, 1}, {-43, 100, 1}, {-43, 100.25, 1}, {-47, 100, 1}, {-43, 100, 0.5}, {-43, 100, 1},
+  };
+  auto place = [](ImageView& view, const Case& c) {
+    view.setCenter({c.x, 200});
+    view.setTransform(AffineTransform::rotation(c.degrees * M_PI / 180));
+    view.setAlpha(c.alpha);
+  };
+  auto w = whiteWindow();
+  auto kept = ImageView::initWithImage(quarters());
+  w->addSubview(kept);
+  int step = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "step " << step++ << ": " << c.degrees << "° at x " << c.x << ", alpha "
+                                    << c.alpha);
+    place(*kept, c);
+    const Bitmap drawn = renderScreen(noStatusBar());
+
+    kept->setHidden(true);
+    auto fresh = ImageView::initWithImage(quarters());
+    w->addSubview(fresh);
+    place(*fresh, c);
+    const Bitmap wanted = renderScreen(noStatusBar());
+    fresh->removeFromSuperview();
+    kept->setHidden(false);
+
+    long differing = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+      for (int x = 0; x < drawn.width(); ++x) differing += drawn.pixel(x, y) != wanted.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+    EXPECT_TRUE(inkBox(drawn, {70, 170, 60, 60}).has_value());
+  }
+}
+
 TEST_F(ImagePaintingTest, OddPicturesAndSizesLeaveTheRestOfTheScreenDrawn) {
   auto w = whiteWindow();
   auto add = [&](const Rect& frame, std::shared_ptr<const Image> image, ContentMode mode) {
