@@ -49,6 +49,10 @@ constexpr char kStatusBarTimePattern[] = "HH:mm";
 constexpr double kDrawingMargin = 4;
 // Rectangles up to this size (points) are drawn whole rather than cut to the clip.
 constexpr double kUncutExtent = 4096;
+// A turned moving view is drawn again by rows of this many points, for views
+// up to this many rows high (a larger one by its box).
+constexpr double kMovingRowPoints = 8;
+constexpr double kTurnedRowsUpTo = 64;
 
 std::map<std::string, ViewPainter>& painters() {
   static std::map<std::string, ViewPainter> table;
@@ -242,7 +246,7 @@ class TreePainter {
     // the edges of its drawing.
     const Rect onScreen = deviceBox(outsetForDrawing(local, layer));
     const bool moving = animated || movingDepth_ > 0 || forcedRoot_ == &view;
-    if (moving) noteMoving(onScreen);
+    if (moving) noteMovingShape(outsetForDrawing(local, layer), onScreen);
     // The parts that move by themselves, found again by the next frame.
     if (animated && movingDepth_ == 0 && !measuring_) roots_.push_back(view.weak_from_this());
     // Nothing that moves is left out: where it goes next is found by drawing it.
@@ -406,6 +410,43 @@ class TreePainter {
       top = std::min(top, ys[i]), bottom = std::max(bottom, ys[i]);
     }
     return {left, top, right - left, bottom - top};
+  }
+
+  // A moving view's place: its box on the device, or under a turn (a
+  // wobbling badge's slant) the rows of the box the turned rectangle `local`
+  // reaches, each as wide as the rectangle is there, which leave out the
+  // corners of the box it never covers. The rows lie on a grid of the
+  // device's own, so that the same rows before and after a move line up.
+  void noteMovingShape(const Rect& local, const Rect& box) {
+    cairo_matrix_t m;
+    cairo_get_matrix(context_.cr, &m);
+    if ((m.xy == 0 && m.yx == 0) || (m.xx == 0 && m.yy == 0) || box.isEmpty() || !finite(box) ||
+        box.height() > kTurnedRowsUpTo * kMovingRowPoints * context_.scale)
+      return noteMoving(box);
+    // Rows of whole points, whatever the scale the rows are found at.
+    const double rowHeight = kMovingRowPoints * context_.scale;
+    Point corner[4] = {{local.x(), local.y()}, {local.maxX(), local.y()}, {local.maxX(), local.maxY()},
+                       {local.x(), local.maxY()}};
+    for (Point& p : corner) cairo_user_to_device(context_.cr, &p.x, &p.y);
+    // Where the outline crosses the height `y`, widening [left, right].
+    auto widenAt = [&corner](double y, double& left, double& right) {
+      for (int i = 0; i < 4; ++i) {
+        const Point a = corner[i], b = corner[(i + 1) % 4];
+        if ((y < a.y && y < b.y) || (y > a.y && y > b.y)) continue;
+        const double x = a.y == b.y ? a.x : a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y);
+        left = std::min(left, a.y == b.y ? std::min(a.x, b.x) : x);
+        right = std::max(right, a.y == b.y ? std::max(a.x, b.x) : x);
+      }
+    };
+    for (double top = std::floor(box.y() / rowHeight) * rowHeight; top < box.maxY(); top += rowHeight) {
+      const double from = std::max(top, box.y()), to = std::min(top + rowHeight, box.maxY());
+      double left = std::numeric_limits<double>::infinity(), right = -left;
+      widenAt(from, left, right);
+      widenAt(to, left, right);
+      for (const Point& p : corner)
+        if (p.y >= from && p.y <= to) left = std::min(left, p.x), right = std::max(right, p.x);
+      if (right > left) moving_.push_back({left, from, right - left, to - from});
+    }
   }
 
   void noteMoving(const Rect& box) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <utility>
 
 #include "platform/foundation/RunLoop.h"
@@ -28,6 +29,23 @@ void dropCoveredParts(std::vector<Rect>& parts) {
   parts = std::move(kept);
 }
 
+// Parts in one row (a turned view's rows before and after it moved) that
+// meet make one part, so that their common pixels are drawn once.
+void joinPartsInRows(std::vector<Rect>& parts) {
+  for (std::size_t i = 0; i < parts.size(); ++i)
+    for (std::size_t j = i + 1; j < parts.size();) {
+      const Rect& a = parts[i];
+      const Rect& b = parts[j];
+      if (a.y() == b.y() && a.height() == b.height() && a.x() <= b.maxX() && b.x() <= a.maxX()) {
+        parts[i] = a.unionWith(b);
+        parts.erase(parts.begin() + static_cast<std::ptrdiff_t>(j));
+        j = i + 1;
+      } else {
+        ++j;
+      }
+    }
+}
+
 }  // namespace
 
 double ScreenFrames::delayUntilDue(double now) const {
@@ -51,6 +69,7 @@ bool ScreenFrames::drawIfDue(const RenderOptions& options) {
     at.region = motion_.moving;
     for (const Rect& now : movingPartsAt(time, motion_.roots)) at.region.push_back(now);
     if (time >= motion_.clockChangesAt) at.region.push_back(statusBarRect());
+    joinPartsInRows(at.region);
     dropCoveredParts(at.region);
     whole = at.region.empty();
   }

@@ -202,10 +202,11 @@ TEST_F(ScreenFramesTest, FramesThatOnlyTimeBringsDrawAgainJustWhereThingsMove) {
     EXPECT_FALSE(frames.lastFrameWasWhole());
     const Rect drawn = hull(frames.lastRegion());
     EXPECT_TRUE(around.contains(drawn)) << drawn.x() << "," << drawn.y() << " " << drawn.width() << "x" << drawn.height();
-    // Turning about its centre it stands in one box before and now: that box is drawn once.
+    // Turning about its centre it stands in one box before and now, and its
+    // slant covers half of that box: the rows it reaches are drawn, once.
     double parts = 0;
     for (const Rect& part : frames.lastRegion()) parts += part.width() * part.height();
-    EXPECT_LE(parts, around.width() * around.height());
+    EXPECT_LE(parts, 0.75 * drawn.width() * drawn.height());
     // What the frame shows is the whole screen at that moment.
     RenderOptions at = noStatusBar();
     at.time = now();
