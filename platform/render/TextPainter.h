@@ -5,6 +5,9 @@
 // Hinting, pixel rounding of glyph positions, kerning and ligatures are off so
 // glyphs advance as the model says at any scale; characters whose advance the
 // model does not take from the font are drawn one by one, centred in theirs.
+// Any thread may draw text (a web view's worker prepares a page's glyphs):
+// all threads share one font map and its caches, used under one lock, each
+// with its own Pango context; a laid-out line stays with the thread that made it.
 #include <string>
 #include <vector>
 

@@ -22,7 +22,8 @@
 // The work counts as in flight on the main loop, so a settling loop waits for
 // it. Before a new page goes to the main loop, the worker also has the
 // renderer prepare the text of the screen it opens on (setPageTextPreparer),
-// so that the page's first paint on the main loop finds its glyphs made. A change of the web view's size lays the shown page out again on a worker
+// so that the page's first paint on the main loop finds its glyphs made. A
+// change of the web view's size lays the shown page out again on a worker
 // too, while the page stays shown as it was laid out; a page whose size
 // changed while it was prepared is prepared again at the new size. Layouts
 // have their own generation: a newer size or page supersedes what a worker
