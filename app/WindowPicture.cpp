@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 
 namespace vorn {
@@ -23,6 +26,32 @@ struct PixmanImageRelease {
   void operator()(pixman_image_t* image) const { pixman_image_unref(image); }
 };
 using PixmanImage = std::unique_ptr<pixman_image_t, PixmanImageRelease>;
+
+// A picture the window's size goes pixel for pixel: each row of a rectangle
+// copied, with red and blue traded where the window keeps them the other way
+// round (a loop the compiler runs many pixels at a time, where pixman's
+// general path converts every pixel through its own format).
+void copyIntoWindow(const platform::render::Bitmap& picture, const std::vector<PixelRect>& rects,
+                    const WindowPixels& window) {
+  const bool sameOrder = window.format == WindowPixelFormat::Xbgr8888 || window.format == WindowPixelFormat::Abgr8888;
+  for (const PixelRect& rect : rects) {
+    for (int y = rect.y; y < rect.y + rect.height; ++y) {
+      const std::uint8_t* from = picture.data() + static_cast<std::ptrdiff_t>(y) * picture.stride() + 4 * rect.x;
+      std::uint8_t* to = window.data + static_cast<std::ptrdiff_t>(y) * window.stride + 4 * rect.x;
+      const std::size_t width = static_cast<std::size_t>(rect.width);
+      if (sameOrder) {
+        std::memcpy(to, from, width * 4);
+        continue;
+      }
+      for (std::size_t x = 0; x < width; ++x) {
+        std::uint32_t rgba;
+        std::memcpy(&rgba, from + 4 * x, 4);
+        const std::uint32_t bgra = (rgba & 0xFF00FF00u) | ((rgba & 0xFFu) << 16) | ((rgba >> 16) & 0xFFu);
+        std::memcpy(to + 4 * x, &bgra, 4);
+      }
+    }
+  }
+}
 
 }  // namespace
 
@@ -55,6 +84,10 @@ std::vector<PixelRect> drawIntoWindow(const platform::render::Bitmap& picture, c
       if (right > left && bottom > top) drawn.push_back({left, top, right - left, bottom - top});
     }
     if (drawn.empty()) return drawn;
+  }
+  if (picture.width() == window.width && picture.height() == window.height) {
+    copyIntoWindow(picture, drawn, window);
+    return drawn;
   }
   // The picture's bytes are R, G, B, A in memory: pixman's a8b8g8r8 on a
   // little-endian machine. Pixman reads it in place and never writes it.
