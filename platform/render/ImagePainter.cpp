@@ -178,8 +178,9 @@ bool paintTurnedPart(cairo_t* cr, cairo_surface_t* surface, double sx, double sy
     fine.x0 = matrix[4];
     fine.y0 = matrix[5];
     double left = std::numeric_limits<double>::infinity(), top = left, right = -left, bottom = -left;
-    for (const auto& [x, y] : {std::pair{sx, sy}, {sx + sw, sy}, {sx, sy + sh}, {sx + sw, sy + sh}}) {
-      double dx = x, dy = y;
+    const double corners[4][2] = {{sx, sy}, {sx + sw, sy}, {sx, sy + sh}, {sx + sw, sy + sh}};
+    for (const auto& corner : corners) {
+      double dx = corner[0], dy = corner[1];
       cairo_matrix_transform_point(&fine, &dx, &dy);
       left = std::min(left, dx), right = std::max(right, dx), top = std::min(top, dy), bottom = std::max(bottom, dy);
     }
