@@ -57,10 +57,10 @@ std::string benchUrl() { return gPortalUrl + kBenchPath + "?id=1&type=2"; }
 
 size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
 
-void BM_BareCurlGet(benchmark::State& state) {
+// A bare libcurl handle for `url` (which curl copies) that appends the body
+// to `*body` and drops the headers.
+CURL* bareEasy(const std::string& url, std::string* body) {
   CURL* easy = curl_easy_init();
-  std::string url = benchUrl();
-  std::string body;
   curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_NOPROXY, "*");
@@ -68,8 +68,14 @@ void BM_BareCurlGet(benchmark::State& state) {
     static_cast<std::string*>(out)->append(d, s * n);
     return s * n;
   });
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, body);
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &discard);
+  return easy;
+}
+
+void BM_BareCurlGet(benchmark::State& state) {
+  std::string body;
+  CURL* easy = bareEasy(benchUrl(), &body);
   for (auto _ : state) {
     body.clear();
     CURLcode code = curl_easy_perform(easy);
@@ -123,18 +129,9 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 }
 
 Interleaved interleave(int rounds, int perRound) {
-  CURL* easy = curl_easy_init();
-  std::string url = benchUrl();
   std::string body;
-  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_NOPROXY, "*");
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, +[](char* d, size_t s, size_t n, void* out) {
-    static_cast<std::string*>(out)->append(d, s * n);
-    return s * n;
-  });
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
-  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &discard);
+  const std::string url = benchUrl();
+  CURL* easy = bareEasy(url, &body);
   platform::net::HttpClientLayer client(gPortalUrl);
   auto bare = [&] {
     auto start = std::chrono::steady_clock::now();
@@ -230,15 +227,7 @@ class LargeAnswers {
  public:
   LargeAnswers() : client_(gPortalUrl), url_(gPortalUrl + kLargePath) {
     client_.registerOperationKind(platform::net::JsonRequestOperation::kind());
-    easy_ = curl_easy_init();
-    curl_easy_setopt(easy_, CURLOPT_URL, url_.c_str());
-    curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy_, CURLOPT_NOPROXY, "*");
-    curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, +[](char* d, size_t s, size_t n, void* out) {
-      static_cast<std::string*>(out)->append(d, s * n);
-      return s * n;
-    });
-    curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &discard);
+    easy_ = bareEasy(url_, nullptr);  // each answer names its own body
   }
   ~LargeAnswers() { curl_easy_cleanup(easy_); }
 
