@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,10 +18,16 @@ namespace {
 
 constexpr char kCarIdParameter[] = "carId";
 constexpr char kAnyModelFixture[] = "cars/parameters/car-any.json";
+constexpr char kModelFixturePrefix[] = "cars/parameters/car-";
+// A model file's full name, which the parameter page shows first and the comparison leaves out.
+constexpr char kFixtureNameKey[] = "name";
+constexpr char kModelNameRow[] = "车型名称";
 constexpr char kStandard[] = "●";
 constexpr char kOptional[] = "○";
 constexpr char kNone[] = "-";
 constexpr char kToCheck[] = "▲";
+// The parameter page shows its legend from this group on; the groups before it hold figures.
+constexpr char kSafetyGroup[] = "安全配置";
 
 bool isModelId(const std::string& id) {
   return !id.empty() && id.size() <= 12 &&
@@ -90,23 +97,44 @@ platform::Value group(const char* name, const Rows& rows) {
   return platform::Value{{"typename", name}, {"result", result}};
 }
 
+// The model of that id in the catalogue (of a hand-written series record or
+// generated), with its series.
+std::optional<std::pair<DemoModel, const DemoSeries*>> catalogueModel(const DemoCatalogue* catalogue,
+                                                                     const std::string& id) {
+  if (!catalogue || !isModelId(id)) return std::nullopt;
+  return catalogue->model(id);
+}
+
+// A model outside the catalogue (those of the series page any other series id
+// answers with) keeps the table of its file; nullopt when it has none.
+std::optional<platform::Value> fixtureEntry(const DemoPortal& portal, const ReceivedRequest& request,
+                                            const std::string& id) {
+  if (!isModelId(id)) return std::nullopt;
+  const std::string text = portal.fixture(kModelFixturePrefix + id + ".json", request);
+  if (text.empty()) return std::nullopt;
+  auto entry = platform::parseJson(text);
+  if (!entry || !platform::isDictionary(*entry)) return std::nullopt;
+  return entry;
+}
+
+// One model's entry: {"mid", "image", "config"}. A model of the catalogue,
+// hand-written or generated, has the one table its record makes, whichever
+// service asks; so its parameter page and the comparison say the same of it.
 platform::Value modelEntry(const DemoPortal& portal, const DemoCatalogue* catalogue, const ReceivedRequest& request,
                            const std::string& id) {
-  if (isModelId(id)) {
-    if (auto found = catalogue ? catalogue->model(id) : std::nullopt; found && !found->first.handWritten) {
-      const DemoModel& model = found->first;
-      const DemoSeries& series = *found->second;
-      return platform::Value{{"mid", model.id},
-                             {"image", portal.addressFor(request) + "/pic/240x180/s" + series.id + "-" + model.id + ".jpg"},
-                             {"config", parameterGroups(model, series)}};
-    }
+  if (auto found = catalogueModel(catalogue, id)) {
+    const DemoModel& model = found->first;
+    const DemoSeries& series = *found->second;
+    return platform::Value{{"mid", model.id},
+                           {"image", portal.addressFor(request) + "/pic/240x180/s" + series.id + "-" + model.id + ".jpg"},
+                           {"config", parameterGroups(model, series)}};
   }
-  std::string text;
-  if (isModelId(id)) text = portal.fixture("cars/parameters/car-" + id + ".json", request);
-  const bool known = !text.empty();
-  if (!known) text = portal.fixture(kAnyModelFixture, request);
-  auto entry = platform::parseJson(text).value_or(platform::dictionary());
-  if (!known && platform::isDictionary(entry)) entry["mid"] = id;
+  if (auto entry = fixtureEntry(portal, request, id)) {
+    entry->erase(kFixtureNameKey);
+    return *entry;
+  }
+  auto entry = platform::parseJson(portal.fixture(kAnyModelFixture, request)).value_or(platform::dictionary());
+  if (platform::isDictionary(entry)) entry["mid"] = id;
   return entry;
 }
 
@@ -199,7 +227,7 @@ platform::Value parameterGroups(const DemoModel& model, const DemoSeries& series
                                        {"前轮胎规格", tyre},
                                        {"后轮胎规格", tyre},
                                        {"备胎规格", suv ? "全尺寸" : "非全尺寸"}}));
-  groups.push_back(group("安全装备", {{"主/副驾驶座安全气囊", "主●/副●"},
+  groups.push_back(group(kSafetyGroup, {{"主/副驾驶座安全气囊", "主●/副●"},
                                        {"前/后排侧气囊", trim < 3 ? "前●/后-" : "前●/后●"},
                                        {"胎压监测装置", mark(trim, 1, 0)},
                                        {"ISOFIX儿童座椅接口", kStandard},
@@ -264,30 +292,28 @@ PortalAnswer carParameterAnswer(const DemoPortal& portal, const DemoCatalogue* c
   return jsonAnswer(platform::Value{{"parameters", parameters}});
 }
 
-// A model's parameter page: its fixture, else its table from the catalogue
-// with its name first, else no table ("config" left out, as the portal does).
+// A model's parameter page: the table the comparison shows of it with its
+// name first, else no table ("config" left out, as the portal does).
 PortalAnswer carDetailAnswer(const DemoPortal& portal, const DemoCatalogue* catalogue, const ReceivedRequest& request) {
   const std::string id = request.param(kCarIdParameter);
-  if (isModelId(id)) {
-    std::string text = portal.fixture("cars/model-detail-" + id + ".json", request);
-    if (!text.empty()) return {200, text, "application/json; charset=utf-8", {}};
-  }
   platform::Value detail{{"country", "中国"}};
-  if (auto found = catalogue && isModelId(id) ? catalogue->model(id) : std::nullopt) {
-    // A hand-written model's table is the one the comparison shows of it.
-    auto groups = found->first.handWritten
-                      ? platform::valueFor(platform::parseJson(portal.fixture("cars/parameters/car-" + id + ".json", request))
-                                               .value_or(platform::dictionary()),
-                                           "config")
-                      : parameterGroups(found->first, *found->second);
-    if (!platform::isArray(groups) || groups.empty() || !platform::isArray(platform::valueFor(groups[0], "result"))) {
-      return jsonAnswer(detail);
-    }
-    auto& basics = groups[0]["result"];
-    basics.insert(basics.begin(), platform::Value{{"langname", "车型名称"},
-                                                  {"value", found->second->name + " " + found->first.name}});
-    detail["config"] = groups;
+  platform::Value groups;
+  std::string name;
+  if (auto found = catalogueModel(catalogue, id)) {
+    groups = parameterGroups(found->first, *found->second);
+    name = found->second->name + " " + found->first.name;
+  } else if (auto entry = fixtureEntry(portal, request, id)) {
+    groups = platform::valueFor(*entry, "config");
+    name = platform::plainTextOf(*entry, kFixtureNameKey);
   }
+  if (!platform::isArray(groups) || groups.empty() || !platform::isArray(platform::valueFor(groups[0], "result"))) {
+    return jsonAnswer(detail);
+  }
+  if (!name.empty()) {
+    auto& basics = groups[0]["result"];
+    basics.insert(basics.begin(), platform::Value{{"langname", kModelNameRow}, {"value", name}});
+  }
+  detail["config"] = groups;
   return jsonAnswer(detail);
 }
 

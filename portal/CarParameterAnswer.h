@@ -2,13 +2,16 @@
 // The parameter tables of the car pages. The comparison page asks
 // "GetCarParameterListById.php" for one entry per model id of "carId" (ids
 // joined with "_"), in the order asked; the model's parameter page asks
-// "GetCarDetailById.php" for one model's table. A model of a hand-written
-// series record answers its fixture (cars/parameters/car-ID.json,
-// cars/model-detail-ID.json); a model of the catalogue the table made from its
-// own record (price, engine, gearbox, body, size and weight by level, fuel use,
-// equipment by trim), so its pages and the comparison say the same of it. An id
-// the catalogue does not hold gets the common table with that id as its "mid";
-// an empty "carId" answers an empty "parameters" list.
+// "GetCarDetailById.php" for one model's table. Both answer one table a model:
+// a model of the catalogue, of a hand-written series record or generated, the
+// table made from its record (price, engine, gearbox, body, size and weight by
+// level, fuel use, equipment by trim), the parameter page with the model's
+// name first; a model outside the catalogue (of the demo series 3001, which
+// the brand list does not hold, or of the series page an unknown series id
+// answers with) the table of its file (cars/parameters/car-ID.json), with the
+// name the file gives. The comparison gives an id that has neither
+// the common table with that id as its "mid", the parameter page no table; an
+// empty "carId" answers an empty "parameters" list.
 #include <functional>
 
 #include "platform/foundation/Value.h"

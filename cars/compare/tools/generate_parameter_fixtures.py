@@ -1,18 +1,23 @@
 #!/usr/bin/env python3
-"""Writes the demo portal's parameter tables of the demo catalogue's models, one
-file per model, into portal/fixtures/cars/parameters/ ("car-<id>.json"), and a
-"car-any.json" for any other id:
+"""Writes the demo portal's parameter tables of the models outside its catalogue
+(those of series records the brand list does not hold: the demo series 3001, and
+cars/series-any.json, the series page any series id the catalogue does not hold
+answers with), one file per model, into portal/fixtures/cars/parameters/
+("car-<id>.json"), and a "car-any.json" for any other id. The catalogue's own
+models, hand-written series records included, have the table the portal makes
+from their records.
 
   python3 cars/compare/tools/generate_parameter_fixtures.py
 
 Each file is one entry of the parameter service's "parameters" list: "mid", "image"
-and "config", twelve groups of rows ("langname", "value"). The first six groups
-hold figures; the others the fitting marks "●" (standard), "○" (optional), "-"
+and "config", thirteen groups of rows ("langname", "value"); and "name", the model's
+name as its summary (cars/model-info-<id>.json) gives it, which the parameter page
+shows first and the comparison leaves out. The first six groups hold figures; the
+others, from "安全配置" on, the fitting marks "●" (standard), "○" (optional), "-"
 (none) and "▲" (to be checked). Values follow the model's series, engine, price
 and trim, so models of one series share most rows and differ in some. Only the
 standard library is used; the output is deterministic.
 """
-import glob
 import json
 import os
 import re
@@ -114,7 +119,7 @@ def table(series, sub, car, trim, level):
             ("后轮胎规格", "235/55 R18" if trim >= 2 else "215/60 R16"),
             ("备胎规格", "非全尺寸"),
         ]),
-        ("安全装备", [
+        ("安全配置", [
             ("主/副驾驶座安全气囊", "主●/副●"),
             ("前/后排侧气囊", "前●/后-" if trim < 3 else "前●/后●"),
             ("胎压监测装置", mark(trim, 1, 0)),
@@ -182,8 +187,12 @@ def table(series, sub, car, trim, level):
 
 
 def entry(series, sub, car, trim):
-    return {"mid": str(car["id"]), "image": car.get("imgUrl", ""),
-            "config": table(series, sub, car, trim, series.get("level_name", ""))}
+    model = {"mid": str(car["id"]), "image": car.get("imgUrl", ""),
+             "config": table(series, sub, car, trim, series.get("level_name", ""))}
+    summary = os.path.join(SERIES, f"model-info-{car['id']}.json")
+    if os.path.exists(summary):
+        model["name"] = json.load(open(summary, encoding="utf-8"))["name"]
+    return model
 
 
 def write(name, value):
@@ -194,18 +203,15 @@ def write(name, value):
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    for path in sorted(glob.glob(os.path.join(SERIES, "series-*.json"))):
-        series = json.load(open(path, encoding="utf-8"))
-        if not isinstance(series, dict) or "subSeries" not in series:
-            continue
+    for name in ("series-3001.json", "series-any.json"):
+        series = json.load(open(os.path.join(SERIES, name), encoding="utf-8"))
         cars = [(sub, car) for sub in series["subSeries"] for car in sub.get("cars", [])]
         for index, (sub, car) in enumerate(cars):
             model = entry(series, sub, car, trim_of(index, len(cars)))
-            if path.endswith("series-any.json") and index == 0:
-                # Any id the catalogue does not hold: the handler puts the id asked for in "mid".
+            if name == "series-any.json" and index == 0:
+                # Any id nothing holds: the handler puts the id asked for in "mid".
                 write("car-any.json", model)
             write(f"car-{car['id']}.json", model)
-
 
 if __name__ == "__main__":
     main()
