@@ -35,6 +35,9 @@ constexpr int kMemberListPageSize = 20;
 constexpr long long kFirstBoardThreadId = 4100001;
 // The hand-written comment page and the time their articles' comments count from.
 constexpr char kCommentFixture[] = "comments/comment-list.html";
+constexpr char kCompareListPath[] = "/interface/vorn/GetCompareList.php";
+// The groups of competing series a price inquiry's answer suggests.
+constexpr const char* kComparedSeriesGroups[] = {"sameBrand", "sameLevel", "sameStyle"};
 constexpr std::int64_t kHandWrittenArticleDate = 1796781600;
 
 long long number(const std::string& text) {
@@ -322,6 +325,9 @@ struct DemoContent::Impl {
   // A hand-written dealer list that says the city asked for has no dealers
   // ("currentCity" "0") while it lists dealers there says it has.
   std::string dealersOfTheCity(const ReceivedRequest& request, std::string answerBody);
+  // The competing series a price inquiry suggests, each with the name and
+  // price its own page gives.
+  std::string comparedSeriesAsListed(std::string answerBody);
 };
 
 DemoContent::DemoContent(const std::string& fixturesDir, PortalClock clock)
@@ -378,6 +384,7 @@ std::string DemoContent::amended(const ReceivedRequest& request, std::string ans
   if (request.path == "/cms/interface/5.0/getNewsList.php") return impl_->filledNewsPage(request, std::move(answerBody), portal);
   if (request.path == "/interface/vorn/GetDealersByCarId.php" || request.path == "/interface/vorn/GetDealersBySeriesId.php")
     return impl_->dealersOfTheCity(request, std::move(answerBody));
+  if (request.path == kCompareListPath) return impl_->comparedSeriesAsListed(std::move(answerBody));
   if (request.path != "/bbs/iphone5/bbsGetPostsByForumId.php" || offsetOf(request) != 0 || request.param("type") != "1")
     return answerBody;
   std::vector<DemoThread> posted;
@@ -1475,6 +1482,25 @@ std::string DemoContent::Impl::dealersOfTheCity(const ReceivedRequest& request, 
     return platform::toJson(*list);
   }
   return answerBody;
+}
+
+// The hand-written suggestions name series and their discounts; what a series
+// costs is the catalogue's at the time of asking, so a suggestion never quotes
+// another price than the series' page, and one not on sale offers no discount.
+std::string DemoContent::Impl::comparedSeriesAsListed(std::string answerBody) {
+  auto list = platform::parseJson(answerBody);
+  if (!list || !platform::isDictionary(*list)) return answerBody;
+  for (const char* group : kComparedSeriesGroups) {
+    if (!platform::isArray(platform::valueFor(*list, group))) continue;
+    for (auto& suggestion : (*list)[group]) {
+      const DemoSeries* series = platform::isDictionary(suggestion) ? catalogue.series(platform::plainTextOf(suggestion, "id")) : nullptr;
+      if (!series) continue;
+      suggestion["name"] = series->name;
+      suggestion["price"] = series->priceText;
+      if (!series->onSale) suggestion["discountPrice"] = "0";
+    }
+  }
+  return platform::toJson(*list);
 }
 
 std::optional<PortalAnswer> DemoContent::Impl::seriesDealers(const ReceivedRequest& request) {
