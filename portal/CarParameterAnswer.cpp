@@ -105,8 +105,9 @@ std::optional<std::pair<DemoModel, const DemoSeries*>> catalogueModel(const Demo
   return catalogue->model(id);
 }
 
-// A model outside the catalogue (those of the series page any other series id
-// answers with) keeps the table of its file; nullopt when it has none.
+// A model outside the catalogue (of the demo series 3001, or of the series page
+// any other series id answers with) keeps the table of its file; nullopt when
+// it has none.
 std::optional<platform::Value> fixtureEntry(const DemoPortal& portal, const ReceivedRequest& request,
                                             const std::string& id) {
   if (!isModelId(id)) return std::nullopt;
@@ -228,13 +229,13 @@ platform::Value parameterGroups(const DemoModel& model, const DemoSeries& series
                                        {"后轮胎规格", tyre},
                                        {"备胎规格", suv ? "全尺寸" : "非全尺寸"}}));
   groups.push_back(group(kSafetyGroup, {{"主/副驾驶座安全气囊", "主●/副●"},
-                                       {"前/后排侧气囊", trim < 3 ? "前●/后-" : "前●/后●"},
-                                       {"胎压监测装置", mark(trim, 1, 0)},
-                                       {"ISOFIX儿童座椅接口", kStandard},
-                                       {"ABS防抱死", kStandard},
-                                       {"车身稳定控制(ESP)", mark(trim, series.lowPrice >= 10 ? 0 : 1, 0)},
-                                       {"并线辅助", mark(trim, 3, 2)},
-                                       {"主动刹车", trim == 2 ? std::string(kToCheck) : mark(trim, 3)}}));
+                                        {"前/后排侧气囊", trim < 3 ? "前●/后-" : "前●/后●"},
+                                        {"胎压监测装置", mark(trim, 1, 0)},
+                                        {"ISOFIX儿童座椅接口", kStandard},
+                                        {"ABS防抱死", kStandard},
+                                        {"车身稳定控制(ESP)", mark(trim, series.lowPrice >= 10 ? 0 : 1, 0)},
+                                        {"并线辅助", mark(trim, 3, 2)},
+                                        {"主动刹车", trim == 2 ? std::string(kToCheck) : mark(trim, 3)}}));
   groups.push_back(group("操控配置", {{"上坡辅助", kStandard},
                                        {"自动驻车", mark(trim, 1)},
                                        {"陡坡缓降", suv || model.fourWheelDrive ? mark(trim, 2) : std::string(kNone)},

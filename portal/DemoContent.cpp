@@ -1493,7 +1493,8 @@ std::string DemoContent::Impl::comparedSeriesAsListed(std::string answerBody) {
   for (const char* group : kComparedSeriesGroups) {
     if (!platform::isArray(platform::valueFor(*list, group))) continue;
     for (auto& suggestion : (*list)[group]) {
-      const DemoSeries* series = platform::isDictionary(suggestion) ? catalogue.series(platform::plainTextOf(suggestion, "id")) : nullptr;
+      if (!platform::isDictionary(suggestion)) continue;
+      const DemoSeries* series = catalogue.series(platform::plainTextOf(suggestion, "id"));
       if (!series) continue;
       suggestion["name"] = series->name;
       suggestion["price"] = series->priceText;
