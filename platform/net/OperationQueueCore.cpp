@@ -147,6 +147,7 @@ void OperationQueueCore::transferEnded(TransferResult result) {
   // thread may be the main loop's (it reads the answers while it waits), and
   // the layer's worker thread must go on serving the other transfers (the
   // main loop's thread takes the same lock to hand on what it read).
+  outcome->processedAside = true;
   std::weak_ptr<OperationQueueCore> weak = weak_from_this();
   dispatchBackground([weak, outcome, work = std::make_shared<BackgroundWork>()] {
     processAnswer(*outcome);
@@ -187,6 +188,10 @@ void OperationQueueCore::deliverNextOutcome() {
   // Asked for before this one's blocks run, so that what they post comes after it.
   if (more) postDelivery();
   transferDone(*next);
+  // A large answer's values are let go on a background worker too (when nobody
+  // else holds its operation): freeing them costs a good part of their parse.
+  // The operation's blocks have run or been dropped by now; what is left is data.
+  if (next->processedAside) dispatchBackground([next = std::move(next)] {});
 }
 
 void OperationQueueCore::transferDone(Outcome& outcome) {
@@ -313,6 +318,8 @@ void OperationQueueCore::shutdown() {
     op->inFlight_.reset();
     op->success_ = nullptr;
     op->failure_ = nullptr;
+    // An operation whose large answer is being parsed may end on the parsing worker.
+    op->downloadProgress_ = nullptr;
   }
 }
 

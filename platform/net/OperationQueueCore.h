@@ -26,6 +26,7 @@ struct OperationQueueCore : std::enable_shared_from_this<OperationQueueCore> {
     TransferResult transfer;
     std::shared_ptr<HttpOperation> op;  // null when it had ended meanwhile
     bool succeeded = false;             // the processing's result: `answer`, else `error`
+    bool processedAside = false;        // on a background worker: a large answer
     Value answer;
     HttpError error;
     bool ready = false;  // under `mutex`
