@@ -22,10 +22,10 @@ class HttpCookieStore;
 class HttpOperationQueue {
  public:
   // An answer's body of at most this many bytes is processed on the thread that
-  // read it, which may be the main loop's: a JSON body of this size parses in
-  // well under a millisecond there (bench/HttpLayerBench), less than a hand-off
-  // to another thread costs a small answer. A larger one goes to a background
-  // worker, so the main loop never spends a frame parsing it.
+  // read it, which may be the main loop's: a JSON body of this size parses and
+  // is freed in about half a millisecond (bench/HttpLayerBench), and a small
+  // answer is spared two hand-offs between threads. A larger one goes to a
+  // background worker, so the main loop never spends a frame parsing it.
   static constexpr std::size_t kProcessedInlineBytes = 64 * 1024;
 
   explicit HttpOperationQueue(std::shared_ptr<HttpCookieStore> cookies);
