@@ -11,7 +11,11 @@
 // answer's blocks come from the kept heap, not from fresh mappings whose every
 // page faults, and a large answer's pages, when the heap has none free, are
 // made present in a batch rather than faulted in one by one. The portal answers
-// from a process of its own, as the client's does.
+// from a process of its own, as the client's does. Beside the whole time, the
+// longest task the main loop ran while the answer arrived (on the loop
+// thread's CPU clock): the parse goes to a background worker, so no task of
+// the loop's comes near a frame. Last, what a JSON body at the layer's inline
+// bound costs to parse on the thread that read it.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <linux/perf_event.h>
@@ -26,9 +30,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchGoal.h"
 #include "platform/foundation/Memory.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Value.h"
 #include "platform/net/HttpClientLayer.h"
+#include "platform/net/HttpOperationQueue.h"
 #include "platform/net/JsonRequestOperation.h"
 #include "portal/DemoPortal.h"
 
@@ -43,6 +50,9 @@ constexpr int kLargeRounds = 21;
 constexpr double kLargeAnswerFaultsGoal = 64;
 // What the layer may add to bare libcurl's 1 MB answer, the parse included.
 constexpr double kLargeAnswerAddedMsGoal = 8;
+// The main loop's longest task while a 1 MB answer arrives: well inside a frame.
+constexpr double kLargeAnswerLongestTaskMsGoal = 2;
+constexpr int kInlineParseRounds = 51;
 
 constexpr int kRounds = 41;
 constexpr int kRequestsPerRound = 50;
@@ -171,17 +181,23 @@ Interleaved interleave(int rounds, int perRound) {
   return {median(ratios), median(added), median(bares)};
 }
 
-// Records of a news list, some 1 MB of JSON.
-std::string largeAnswer() {
+// Records of a news list, as many as make at least `bytes` of JSON (or, with
+// `atMost`, as many as fit within them).
+std::string newsList(std::size_t bytes, bool atMost = false) {
+  const std::string end = "]}";
   std::string body = R"({"status":"1","list":[)";
-  for (int i = 0; body.size() < kLargeAnswerBytes; ++i) {
-    if (i) body += ',';
-    body += R"({"id":")" + std::to_string(i) +
-            R"(","title":"新车上市：沃恩轿跑长测报告第)" + std::to_string(i) +
-            R"(期","summary":"提车一年，表显里程两万公里，冬季冷启动顺畅，暖风来得快。","date":"1796860800"})";
+  for (int i = 0;; ++i) {
+    const std::string record = std::string(i ? "," : "") + R"({"id":")" + std::to_string(i) +
+                               R"(","title":"新车上市：沃恩轿跑长测报告第)" + std::to_string(i) +
+                               R"(期","summary":"提车一年，表显里程两万公里，冬季冷启动顺畅，暖风来得快。","date":"1796860800"})";
+    if (atMost ? body.size() + record.size() + end.size() > bytes : body.size() >= bytes) break;
+    body += record;
   }
-  return body + "]}";
+  return body + end;
 }
+
+// Some 1 MB of JSON.
+std::string largeAnswer() { return newsList(kLargeAnswerBytes); }
 
 // The page faults the process's threads take, counted by the kernel's own
 // event for them, opened before the client's threads start so that theirs count
@@ -220,6 +236,7 @@ struct Sample {
   double ms = 0;
   double faults = 0;  // traps taken
   double pages = 0;   // pages made present, traps or not
+  double longestTaskMs = 0;  // the main loop's longest task meanwhile, on its thread's CPU clock
 };
 
 // One 1 MB answer through each side: its real time and the process's page faults.
@@ -264,12 +281,18 @@ class LargeAnswers {
  private:
   template <class Run>
   Sample timed(Run run) {
+    auto& loop = platform::RunLoop::main();
+    loop.resetTaskStatistics();
+    loop.setTaskTiming(true);
     const long faults = gFaults->taken();
     const long pages = PageFaults::pagesMadePresent();
     const auto start = std::chrono::steady_clock::now();
     run();
-    return {secondsSince(start) * 1000, static_cast<double>(gFaults->taken() - faults),
-            static_cast<double>(PageFaults::pagesMadePresent() - pages)};
+    Sample sample{secondsSince(start) * 1000, static_cast<double>(gFaults->taken() - faults),
+                  static_cast<double>(PageFaults::pagesMadePresent() - pages)};
+    loop.setTaskTiming(false);
+    sample.longestTaskMs = loop.taskStatistics().longestSeconds * 1000;
+    return sample;
   }
 
   platform::net::HttpClientLayer client_;
@@ -290,13 +313,13 @@ void reportLargeAnswers() {
   bool ok = answers.ok();
   const Sample coldBare = answers.bare();
   ok = ok && answers.ok();
-  std::vector<double> layerMs, layerFaults, bareMs, bareFaults;
+  std::vector<double> layerMs, layerFaults, layerTasks, bareMs, bareFaults;
   for (int r = 0; r < kLargeRounds && ok; ++r) {
     Sample l, b;
     if (r % 2 == 0) b = answers.bare(), l = answers.layer();
     else l = answers.layer(), b = answers.bare();
     ok = answers.ok();
-    layerMs.push_back(l.ms), layerFaults.push_back(l.faults);
+    layerMs.push_back(l.ms), layerFaults.push_back(l.faults), layerTasks.push_back(l.longestTaskMs);
     bareMs.push_back(b.ms), bareFaults.push_back(b.faults);
   }
   if (!ok) {
@@ -315,6 +338,29 @@ void reportLargeAnswers() {
   const double added = medianOf(layerMs) - medianOf(bareMs);
   std::printf("1 MB answer through the layer, parsed: %.2f ms more than bare libcurl (goal: under %g ms) %s\n", added,
               kLargeAnswerAddedMsGoal, verdict(added, kLargeAnswerAddedMsGoal));
+  const double longest = medianOf(layerTasks);
+  std::printf("1 MB answer through the layer, parsed: the main loop's longest task while it arrives %.2f ms "
+              "(median; first %.2f ms, worst %.2f ms), whole answer %.2f ms (goal: under %g ms) %s\n",
+              longest, coldLayer.longestTaskMs, *std::max_element(layerTasks.begin(), layerTasks.end()),
+              medianOf(layerMs), kLargeAnswerLongestTaskMsGoal, verdict(longest, kLargeAnswerLongestTaskMsGoal));
+}
+
+// What a JSON body at the layer's inline bound costs to parse where it was
+// read (the main loop's thread, when it served the answer): the median of
+// several parses on the thread's CPU clock.
+void reportInlineParse() {
+  const std::string body = newsList(platform::net::HttpOperationQueue::kProcessedInlineBytes, true);
+  std::vector<double> ms;
+  for (int r = 0; r < kInlineParseRounds; ++r) {
+    const double start = vorn::bench::threadCpuMs();
+    auto parsed = platform::parseJson(std::string_view(body));
+    benchmark::DoNotOptimize(parsed);
+    parsed.reset();
+    ms.push_back(vorn::bench::threadCpuMs() - start);
+  }
+  std::printf("a JSON answer of %zu bytes (the inline bound: %zu) parses and is freed in %.3f ms on the thread's CPU "
+              "(median of %d)\n",
+              body.size(), platform::net::HttpOperationQueue::kProcessedInlineBytes, medianOf(ms), kInlineParseRounds);
 }
 
 // Starts the demo portal in a child process made before any thread starts, and
@@ -381,5 +427,6 @@ int main(int argc, char** argv) {
               "the layer adds %.1f us to %.1f us\n",
               kRounds, figures.medianRatio, kGoalRatio, figures.addedMicroseconds, figures.bareMicroseconds);
   reportLargeAnswers();
+  reportInlineParse();
   return 0;
 }

@@ -63,7 +63,9 @@ class HttpOperation : public std::enable_shared_from_this<HttpOperation> {
   void cancel();
 
   // The outcome of a complete answer: true with `answer` set, or false with
-  // `error` set. The plain kind accepts a status from 200 to 299.
+  // `error` set. The plain kind accepts a status from 200 to 299. It runs on
+  // the thread that read the answer or on a background worker (a large body),
+  // before the main loop sees the outcome: it reads only `response`.
   virtual bool processResponse(const HttpResponse& response, Value& answer, HttpError& error) const;
 
  protected:

@@ -9,12 +9,11 @@ HttpOperationQueue::HttpOperationQueue(std::shared_ptr<HttpCookieStore> cookies)
     : core_(std::make_shared<OperationQueueCore>(std::move(cookies))) {
   std::weak_ptr<OperationQueueCore> weak = core_;
   // Runs on the thread that served the transfer (the main loop's while it
-  // waits, else the worker's): the outcome is handled on a later turn of the loop.
+  // waits, else the worker's): the answer is processed off the main loop where
+  // that matters, and the outcome handled on a later turn of the loop.
   core_->worker = std::make_unique<TransferWorker>(
       [weak](TransferResult result) {
-        RunLoop::main().post([weak, result = std::move(result)]() mutable {
-          if (auto core = weak.lock()) core->transferDone(std::move(result));
-        });
+        if (auto core = weak.lock()) core->transferEnded(std::move(result));
       },
       [weak](std::uint64_t id, std::int64_t received, std::int64_t expected) {
         if (auto core = weak.lock()) core->transferProgress(id, received, expected);

@@ -1,11 +1,14 @@
 #pragma once
 // Runs operations: each enqueued operation starts at once as one transfer on
 // the queue's worker thread (TransferWorker); outcomes come back to the main
-// loop. Its time-out is a timer of the main loop, so on a virtual clock a
+// loop, one task each, in the order the transfers ended, with the answer
+// already processed (a JSON body parsed) off the main loop when it is large
+// (kProcessedInlineBytes). Its time-out is a timer of the main loop, so on a virtual clock a
 // stalled answer fails after the request's time-out in virtual seconds.
 //
 // Destroying the queue stops its worker and drops every operation in flight:
 // their blocks never run.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +21,13 @@ class HttpCookieStore;
 
 class HttpOperationQueue {
  public:
+  // An answer's body of at most this many bytes is processed on the thread that
+  // read it, which may be the main loop's: a JSON body of this size parses and
+  // is freed in about half a millisecond (bench/HttpLayerBench), and a small
+  // answer is spared two hand-offs between threads. A larger one goes to a
+  // background worker, so the main loop never spends a frame parsing it.
+  static constexpr std::size_t kProcessedInlineBytes = 64 * 1024;
+
   explicit HttpOperationQueue(std::shared_ptr<HttpCookieStore> cookies);
   ~HttpOperationQueue();
   HttpOperationQueue(const HttpOperationQueue&) = delete;

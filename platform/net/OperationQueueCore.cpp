@@ -1,5 +1,6 @@
 #include "platform/net/OperationQueueCore.h"
 
+#include "platform/net/HttpOperationQueue.h"
 #include "platform/net/HttpUrl.h"
 #include "platform/net/RequestLog.h"
 
@@ -58,6 +59,11 @@ void addStoredCookies(HttpRequest& request, const HttpCookieStore& store) {
     changed = true;
   }
   if (changed) request.headers.set("Cookie", header);
+}
+
+// Reads only the answer, so it may run on any thread.
+void processAnswer(OperationQueueCore::Outcome& outcome) {
+  outcome.succeeded = outcome.op->processResponse(outcome.transfer.response, outcome.answer, outcome.error);
 }
 
 }  // namespace
@@ -119,7 +125,77 @@ void OperationQueueCore::timedOut(std::uint64_t id) {
   finish(op, HttpError::make(HttpErrorKind::TimedOut, kErrorTimedOut, "the request timed out"), Value(), false);
 }
 
-void OperationQueueCore::transferDone(TransferResult result) {
+void OperationQueueCore::transferEnded(TransferResult result) {
+  auto outcome = std::make_shared<Outcome>();
+  outcome->transfer = std::move(result);
+  {
+    std::lock_guard lock(mutex);
+    auto it = live.find(outcome->transfer.id);
+    if (it != live.end()) outcome->op = it->second;  // else cancelled or timed out meanwhile
+    outcomes.push_back(outcome);
+  }
+  if (!outcome->op || outcome->transfer.error != TransferError::None) {
+    outcomeReady(outcome);
+    return;
+  }
+  if (outcome->transfer.response.body.size() <= HttpOperationQueue::kProcessedInlineBytes) {
+    processAnswer(*outcome);
+    outcomeReady(outcome);
+    return;
+  }
+  // A large body's parse is a task of its own on a background worker: this
+  // thread may be the main loop's (it reads the answers while it waits), and
+  // the layer's worker thread must go on serving the other transfers (the
+  // main loop's thread takes the same lock to hand on what it read).
+  outcome->processedAside = true;
+  std::weak_ptr<OperationQueueCore> weak = weak_from_this();
+  dispatchBackground([weak, outcome, work = std::make_shared<BackgroundWork>()] {
+    processAnswer(*outcome);
+    if (auto core = weak.lock()) core->outcomeReady(outcome);
+  });
+}
+
+void OperationQueueCore::outcomeReady(const std::shared_ptr<Outcome>& outcome) {
+  {
+    std::lock_guard lock(mutex);
+    outcome->ready = true;
+    // Only the head of the queue is handed on; one that ended later waits for it.
+    if (deliveryPosted || outcomes.empty() || !outcomes.front()->ready) return;
+    deliveryPosted = true;
+  }
+  postDelivery();
+}
+
+void OperationQueueCore::postDelivery() {
+  std::weak_ptr<OperationQueueCore> weak = weak_from_this();
+  RunLoop::main().post([weak] {
+    if (auto core = weak.lock()) core->deliverNextOutcome();
+  });
+}
+
+void OperationQueueCore::deliverNextOutcome() {
+  std::shared_ptr<Outcome> next;
+  bool more;
+  {
+    std::lock_guard lock(mutex);
+    deliveryPosted = false;
+    if (outcomes.empty() || !outcomes.front()->ready) return;
+    next = std::move(outcomes.front());
+    outcomes.pop_front();
+    more = !outcomes.empty() && outcomes.front()->ready;
+    deliveryPosted = more;
+  }
+  // Asked for before this one's blocks run, so that what they post comes after it.
+  if (more) postDelivery();
+  transferDone(*next);
+  // A large answer's values are let go on a background worker too (when nobody
+  // else holds its operation): freeing them costs a good part of their parse.
+  // The operation's blocks have run or been dropped by now; what is left is data.
+  if (next->processedAside) dispatchBackground([next = std::move(next)] {});
+}
+
+void OperationQueueCore::transferDone(Outcome& outcome) {
+  TransferResult& result = outcome.transfer;
   std::shared_ptr<HttpOperation> op;
   {
     std::lock_guard lock(mutex);
@@ -127,23 +203,20 @@ void OperationQueueCore::transferDone(TransferResult result) {
     if (it == live.end()) return;  // cancelled or timed out meanwhile
     op = it->second;
   }
+  op->response_ = std::move(result.response);
   if (result.error != TransferError::None) {
-    op->response_ = std::move(result.response);
     finish(op, errorForTransfer(result.error, result.errorMessage), Value(), false);
     return;
   }
-  op->response_ = std::move(result.response);
   const HttpResponse& response = op->response_;
   if (op->request_.shouldHandleCookies && cookies) {
     auto values = response.headers.getAll("Set-Cookie");
     if (!values.empty()) cookies->setCookiesFromHeaders(values, response.url.empty() ? op->request_.url : response.url);
   }
-  Value answer;
-  HttpError error;
-  if (op->processResponse(response, answer, error)) {
-    finish(op, std::nullopt, std::move(answer), false);
+  if (outcome.succeeded) {
+    finish(op, std::nullopt, std::move(outcome.answer), false);
   } else {
-    finish(op, std::move(error), Value(), false);
+    finish(op, std::move(outcome.error), Value(), false);
   }
 }
 
@@ -232,9 +305,11 @@ void OperationQueueCore::shutdown() {
   }
   stopping.reset();  // joins the worker thread
   std::map<std::uint64_t, std::shared_ptr<HttpOperation>> dropped;
+  std::deque<std::shared_ptr<Outcome>> undelivered;
   {
     std::lock_guard lock(mutex);
     dropped.swap(live);
+    undelivered.swap(outcomes);
   }
   for (auto& [id, op] : dropped) {
     op->state_ = HttpOperation::kFinished;
@@ -243,6 +318,8 @@ void OperationQueueCore::shutdown() {
     op->inFlight_.reset();
     op->success_ = nullptr;
     op->failure_ = nullptr;
+    // An operation whose large answer is being parsed may end on the parsing worker.
+    op->downloadProgress_ = nullptr;
   }
 }
 
