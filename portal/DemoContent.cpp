@@ -981,6 +981,22 @@ std::pair<int, int> floorLabels(const std::string& html) {
   return {first, last};
 }
 
+constexpr char kRepliesStated[] = "回复 ";
+
+// A page that states its thread's reply count ("回复 41" at its head; a reply
+// link's "回复 2楼" is none) counts `sent` more.
+std::string withRepliesStated(std::string html, int sent) {
+  const std::string stated = kRepliesStated;
+  for (auto at = html.find(stated); at != std::string::npos; at = html.find(stated, at + stated.size())) {
+    const std::size_t digits = at + stated.size();
+    std::size_t end = digits;
+    while (end < html.size() && end - digits < 9 && html[end] >= '0' && html[end] <= '9') ++end;
+    if (end == digits || html.compare(end, std::string("楼").size(), "楼") == 0) continue;
+    return html.replace(digits, end - digits, std::to_string(number(html.substr(digits, end - digits)) + sent));
+  }
+  return html;
+}
+
 // "2026-12-01 09:30" in Shanghai time, as the pages write it; 0 when it is not one.
 std::int64_t secondsOfDateText(const std::string& text) {
   std::tm tm{};
@@ -1112,6 +1128,7 @@ std::string DemoContent::Impl::amendedThreadPage(const ReceivedRequest& request,
     thread = *written;
   }
   const int pages = pagesWith(thread, static_cast<int>(sent.size()));
+  answerBody = withRepliesStated(std::move(answerBody), static_cast<int>(sent.size()));
   const long long asked = request.hasParam("p") ? number(request.param("p")) : 1;
   // A page past the hand-written ones is answered with the first of them.
   if (asked < thread.pages || (asked > thread.pages && pages == thread.pages)) return answerBody;

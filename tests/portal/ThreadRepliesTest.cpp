@@ -62,6 +62,13 @@ std::vector<LabelledFloor> labelledFloors(const std::string& page) {
   return floors;
 }
 
+// The reply count a page states at its head ("回复 41"); -1 when it states none.
+long long statedReplies(const std::string& page) {
+  static const std::regex headline(R"re(回复 ([0-9]+))re");
+  std::smatch m;
+  return std::regex_search(page, m, headline) ? std::stoll(m[1].str()) : -1;
+}
+
 int lastFloorOf(const std::string& page) {
   const auto floors = labelledFloors(page);
   return floors.empty() ? 0 : floors.back().number;
@@ -158,6 +165,7 @@ TEST_F(ThreadRepliesTest, ANewMembersRepliesShowOnTheLastPageAndInEveryCountUnti
     std::vector<long long> listed;
     for (const auto& list : c.lists) listed.push_back(rowReplies(json(kListPath, list), c.tid));
     for (long long count : listed) EXPECT_EQ(count, floors - 1) << "a list counts the replies its pages show";
+    const bool headed = statedReplies(pageOf(c.tid, 1)) >= 0;
 
     // Reply after reply, until one opens a page.
     int sent = 0;
@@ -175,6 +183,9 @@ TEST_F(ThreadRepliesTest, ANewMembersRepliesShowOnTheLastPageAndInEveryCountUnti
       EXPECT_NE(last.find(std::string("<b>") + kReplierName + "</b>"), std::string::npos);
       for (std::size_t i = 0; i < c.lists.size(); ++i)
         EXPECT_EQ(rowReplies(json(kListPath, c.lists[i]), c.tid), listed[i] + sent);
+      if (headed) {
+        EXPECT_EQ(statedReplies(pageOf(c.tid, 1)), floors - 1 + sent) << "the first page's head counts it";
+      }
       const Value replied = json("/app/5/getMyPostList.php", {{"uid", uid}, {"type", "reply"}, {"offset", "0"},
                                                               {"limit", "20"}, {"ismyPosts", "myself"}});
       ASSERT_GE(platform::countOf(replied), 1u);
@@ -214,14 +225,11 @@ TEST_F(ThreadRepliesTest, EveryHandWrittenThreadHoldsOneDatedFloorForEachReplyIt
       if (count >= 0) stated[t.tid].push_back(count);
     }
   }
-  static const std::regex headline(R"re(回复 ([0-9]+))re");
   for (const auto& t : threads) {
     SCOPED_TRACE(t.tid);
     EXPECT_EQ(pagesOf(t.tid), t.pages);
     std::vector<long long> counts = stated[t.tid];
-    std::smatch m;
-    const std::string first = pageOf(t.tid, 1);
-    if (std::regex_search(first, m, headline)) counts.push_back(std::stoll(m[1].str()));
+    if (const long long headed = statedReplies(pageOf(t.tid, 1)); headed >= 0) counts.push_back(headed);
     for (long long count : counts) EXPECT_EQ(count, t.replies);
 
     std::vector<LabelledFloor> floors;
@@ -240,6 +248,7 @@ TEST_F(ThreadRepliesTest, EveryHandWrittenThreadHoldsOneDatedFloorForEachReplyIt
     }
   }
   EXPECT_EQ(stated["2001"], (std::vector<long long>{20, 20}));
+  EXPECT_EQ(statedReplies(pageOf("2003", 1)), 41);
 }
 
 }  // namespace
