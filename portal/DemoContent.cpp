@@ -28,6 +28,9 @@ using platform::Value;
 constexpr int kNewsPageSize = 10;
 constexpr int kThreadListPageSize = 20;
 constexpr int kFloorsPerPage = 10;
+// A thread's pages and its summary (the page count, the pictures).
+constexpr char kThreadPagePath[] = "/bbs/bbs_iphone_5.php";
+constexpr char kThreadInfoPath[] = "/bbs/iphone5/bbsGetPostsPageNum.php";
 constexpr char kHtml[] = "text/html; charset=utf-8";
 constexpr int kCommentsPerPage = 20;
 constexpr int kMemberListPageSize = 20;
@@ -274,6 +277,26 @@ struct DemoContent::Impl {
   std::optional<PortalAnswer> deliveryThreads(const ReceivedRequest& request);
   void keepSignUp(const ReceivedRequest& request);
   std::optional<DemoThread> liveThread(const std::string& id);
+  // A thread the route table's own pages show (2001...), as its pages and its
+  // hand-written summary say; read on first use.
+  struct HandWrittenThread {
+    // Its summary; `floors` stand for the floors its pages hold (their count,
+    // dated as the thread), which the pages show themselves.
+    DemoThread record;
+    int pages = 1;           // the hand-written pages
+    int lastPageFloors = 1;  // the floors the last of them holds
+  };
+  // Null for a thread without pages of its own (mutex held).
+  const HandWrittenThread* handWrittenThread(const std::string& tid);
+  std::map<std::string, HandWrittenThread> handWrittenThreads;  // those found so far
+  // The pages a hand-written thread has with `sent` floors after its own.
+  static int pagesWith(const HandWrittenThread& thread, int sent);
+  // A hand-written thread's summary and pages with the floors sent since start.
+  std::string amendedThreadInfo(const ReceivedRequest& request, std::string answerBody);
+  std::string amendedThreadPage(const ReceivedRequest& request, std::string answerBody, const std::string& portal);
+  // The thread rows of a hand-written list count the floors sent since start
+  // and date their last reply by them.
+  std::string withSentReplies(std::string answerBody);
   Value threadRow(const DemoThread& thread);
   // A member's name as the portal shows it (mutex held).
   std::string memberName(const std::string& uid);
@@ -348,8 +371,8 @@ std::optional<PortalAnswer> DemoContent::Impl::answer(const ReceivedRequest& req
       {"/cms/interface/5.0/show_comment_reply.php", &Impl::commentPage},
       {"/cms/interface/5.0/GetNewsListBySeriesId.php", &Impl::seriesNews},
       {"/bbs/iphone5/bbsGetPostsByForumId.php", &Impl::boardList},
-      {"/bbs/iphone5/bbsGetPostsPageNum.php", &Impl::threadInfo},
-      {"/bbs/bbs_iphone_5.php", &Impl::threadPage},
+      {kThreadInfoPath, &Impl::threadInfo},
+      {kThreadPagePath, &Impl::threadPage},
       {"/interface/vorn/GetWorkOfNewCar.php", &Impl::deliveryThreads},
       {"/bbs/iphone5/login_api.php", &Impl::login},
       {"/app/5/get_user_info.php", &Impl::profile},
@@ -375,25 +398,35 @@ void DemoContent::readHandWrittenWith(HandWrittenSource source) {
   std::lock_guard<std::mutex> lock(impl_->mutex);
   impl_->handWrittenSource = std::move(source);
   impl_->handWrittenPageRows.clear();
+  impl_->handWrittenThreads.clear();
 }
 
 std::string DemoContent::amended(const ReceivedRequest& request, std::string answerBody, const std::string& portal) {
   if (request.path == "/app/5/getFansList.php") return impl_->amendedMemberList(request, std::move(answerBody), true);
   if (request.path == "/app/5/getFollowList.php") return impl_->amendedMemberList(request, std::move(answerBody), false);
-  if (request.path == "/app/5/getMyPostList.php") return impl_->amendedMemberThreads(request, std::move(answerBody));
+  if (request.path == "/app/5/getMyPostList.php")
+    return impl_->amendedMemberThreads(request, impl_->withSentReplies(std::move(answerBody)));
+  if (request.path == kThreadInfoPath) return impl_->amendedThreadInfo(request, std::move(answerBody));
+  if (request.path == kThreadPagePath) return impl_->amendedThreadPage(request, std::move(answerBody), portal);
+  if (request.path == "/interface/vorn/GetWorkOfNewCar.php") return impl_->withSentReplies(std::move(answerBody));
+  if (request.path == "/bbs/iphone5/bbsGetPostsByForumId.php") answerBody = impl_->withSentReplies(std::move(answerBody));
   if (request.path == "/cms/interface/5.0/getNewsList.php") return impl_->filledNewsPage(request, std::move(answerBody), portal);
   if (request.path == "/interface/vorn/GetDealersByCarId.php" || request.path == "/interface/vorn/GetDealersBySeriesId.php")
     return impl_->dealersOfTheCity(request, std::move(answerBody));
   if (request.path == kCompareListPath) return impl_->comparedSeriesAsListed(std::move(answerBody));
   if (request.path != "/bbs/iphone5/bbsGetPostsByForumId.php" || offsetOf(request) != 0 || request.param("type") != "1")
     return answerBody;
-  std::vector<DemoThread> posted;
+  std::vector<std::string> postedIds;
   {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     auto sent = impl_->boardSent.find(request.param("forumId"));
     if (sent == impl_->boardSent.end()) return answerBody;
-    for (auto it = sent->second.rbegin(); it != sent->second.rend(); ++it) posted.push_back(impl_->sentThreads.at(*it));
+    postedIds.assign(sent->second.rbegin(), sent->second.rend());
   }
+  // With the replies they have had since.
+  std::vector<DemoThread> posted;
+  for (const auto& id : postedIds)
+    if (auto thread = impl_->liveThread(id)) posted.push_back(std::move(*thread));
   auto list = platform::parseJson(answerBody);
   if (!list || !platform::isDictionary(*list) || !platform::isArray(platform::valueFor(*list, "posts"))) return answerBody;
   Value rows = platform::array();
@@ -775,6 +808,9 @@ std::optional<DemoThread> DemoContent::Impl::liveThread(const std::string& id) {
   std::optional<DemoThread> thread;
   if (auto sent = sentThreads.find(id); sent != sentThreads.end()) thread = sent->second;
   else thread = catalogue.thread(id);
+  if (!thread) {
+    if (const HandWrittenThread* written = handWrittenThread(id)) thread = written->record;
+  }
   if (!thread) return std::nullopt;
   if (auto sent = sentFloors.find(id); sent != sentFloors.end()) {
     thread->floors.insert(thread->floors.end(), sent->second.begin(), sent->second.end());
@@ -860,6 +896,126 @@ std::optional<PortalAnswer> DemoContent::Impl::threadInfo(const ReceivedRequest&
   return jsonAnswer(info);
 }
 
+namespace {
+
+// A thread page's opening, up to its body, in the day or the night look.
+std::string threadPageHead(const std::string& title, bool dark) {
+  return std::string("<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head><meta charset=\"utf-8\">"
+                     "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>") +
+         escapeHtml(title) + "</title>\n<link rel=\"stylesheet\" href=\"/bbs/css/thread-" + (dark ? "black" : "white") +
+         ".css\">\n</head>\n<body>\n";
+}
+
+// One floor of a thread page; `index` 0 is the starter's post.
+std::string floorHtml(const std::string& tid, std::size_t index, const DemoFloor& floor) {
+  const std::string where = index == 0 ? "楼主" : std::to_string(index + 1) + "楼";
+  std::string html = "<div class=\"floor\" id=\"anchor" + floor.id + "\">\n<p><b>" + escapeHtml(floor.author) + "</b> " +
+                     where + " " + dateText(floor.date) + "</p>\n<p>" + escapeHtml(floor.text) + "</p>\n";
+  if (floor.picture) {
+    std::string picture = std::string(kPortalPlaceholder) + "/pic/640x480/thread-" + floor.id + ".jpg";
+    html += "<p><a href=\"" + picture + (index == 0 ? "?type=authorPic" : "?type=otherPic") + "\"><img src=\"" +
+            picture + "\" width=\"300\" height=\"225\" alt=\"\"></a></p>\n";
+  }
+  for (const auto& photo : floor.photos) {
+    html += "<p><a href=\"" + escapeHtml(photo) + (index == 0 ? "?type=authorPic" : "?type=otherPic") +
+            "\"><img src=\"" + escapeHtml(photo) + "\" width=\"300\" alt=\"\"></a></p>\n";
+  }
+  html += "<p class=\"tools\"><a href=\"/bbs/iphone5/reply_api.php?quote_id=" + floor.id + "&amp;tid=" + tid +
+          "&amp;uname=" + encode(floor.author) + "\">回复" + (index == 0 ? std::string("本楼") : where) + "</a>";
+  if (!floor.uid.empty()) {
+    html += " <a href=\"/bbs/member.php?type=sendMsg&amp;uid=" + floor.uid + "&amp;uname=" + encode(floor.author) +
+            "\">" + (index == 0 ? "楼主资料" : "发消息") + "</a>";
+  }
+  return html + "</p>\n</div>\n";
+}
+
+constexpr char kPreviousPageText[] = "上一页";
+constexpr char kNextPageText[] = "下一页";
+
+// A link to page `p` of a thread.
+std::string pageLink(const std::string& tid, int p, const char* text) {
+  return "<p><a href=\"" + std::string(kThreadPagePath) + "?tid=" + tid + "&amp;p=" + std::to_string(p) + "\">" + text +
+         "</a></p>\n";
+}
+
+// The links to the pages before and after page `p` of `pages`.
+std::string pageLinks(const std::string& tid, int p, int pages) {
+  std::string html;
+  if (p > 1) html += pageLink(tid, p - 1, kPreviousPageText);
+  if (p < pages) html += pageLink(tid, p + 1, kNextPageText);
+  return html;
+}
+
+constexpr char kFloorOpening[] = "<div class=\"floor\"";
+
+// Where the last floor of a page ends (the floors hold blocks of their own),
+// or the end of its body when it shows none.
+std::size_t endOfLastFloor(const std::string& html) {
+  const auto body = html.rfind("</body>");
+  const auto last = html.rfind(kFloorOpening);
+  if (last == std::string::npos) return body == std::string::npos ? html.size() : body;
+  int depth = 0;
+  for (std::size_t at = last; at < html.size();) {
+    const auto open = html.find("<div", at);
+    const auto close = html.find("</div>", at);
+    if (close == std::string::npos) break;
+    if (open != std::string::npos && open < close) {
+      ++depth;
+      at = open + 4;
+      continue;
+    }
+    at = close + 6;
+    if (--depth == 0) return at < html.size() && html[at] == '\n' ? at + 1 : at;
+  }
+  return body == std::string::npos ? html.size() : body;
+}
+
+// The first and last floor numbers a hand-written page labels ("21楼" after
+// a tag or a space; a reply link's "回复2楼" is no label); {0, 0} when it
+// labels none.
+std::pair<int, int> floorLabels(const std::string& html) {
+  static const std::string kFloorMark = "楼";
+  int first = 0, last = 0;
+  for (auto at = html.find(kFloorMark); at != std::string::npos; at = html.find(kFloorMark, at + kFloorMark.size())) {
+    std::size_t digits = at;
+    while (digits > 0 && html[digits - 1] >= '0' && html[digits - 1] <= '9') --digits;
+    if (digits == at || at - digits > 6 || digits == 0 || (html[digits - 1] != '>' && html[digits - 1] != ' ')) continue;
+    const int n = static_cast<int>(number(html.substr(digits, at - digits)));
+    if (n <= 0) continue;
+    first = first == 0 ? n : std::min(first, n);
+    last = std::max(last, n);
+  }
+  return {first, last};
+}
+
+constexpr char kRepliesStated[] = "回复 ";
+
+// A page that states its thread's reply count ("回复 41" at its head; a reply
+// link's "回复 2楼" is none) counts `sent` more.
+std::string withRepliesStated(std::string html, int sent) {
+  const std::string stated = kRepliesStated;
+  for (auto at = html.find(stated); at != std::string::npos; at = html.find(stated, at + stated.size())) {
+    const std::size_t digits = at + stated.size();
+    std::size_t end = digits;
+    while (end < html.size() && end - digits < 9 && html[end] >= '0' && html[end] <= '9') ++end;
+    if (end == digits || html.compare(end, std::string("楼").size(), "楼") == 0) continue;
+    return html.replace(digits, end - digits, std::to_string(number(html.substr(digits, end - digits)) + sent));
+  }
+  return html;
+}
+
+// "2026-12-01 09:30" in Shanghai time, as the pages write it; 0 when it is not one.
+std::int64_t secondsOfDateText(const std::string& text) {
+  std::tm tm{};
+  if (std::sscanf(text.c_str(), "%d-%d-%d %d:%d", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour, &tm.tm_min) != 5)
+    return 0;
+  tm.tm_year -= 1900;
+  tm.tm_mon -= 1;
+  return static_cast<std::int64_t>(timegm(&tm)) - 8 * 3600;
+}
+
+}  // namespace
+
 std::optional<PortalAnswer> DemoContent::Impl::threadPage(const ReceivedRequest& request) {
   auto thread = liveThread(request.param("tid"));
   if (!thread) return std::nullopt;
@@ -871,34 +1027,12 @@ std::optional<PortalAnswer> DemoContent::Impl::threadPage(const ReceivedRequest&
   }
   int pages = std::max(1, static_cast<int>(floors.size() + kFloorsPerPage - 1) / kFloorsPerPage);
   int p = static_cast<int>(std::clamp<long long>(number(request.param("p")), 1, pages));
-  std::string page = std::string("<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head><meta charset=\"utf-8\">"
-                                 "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>") +
-                     escapeHtml(thread->title) + "</title>\n<link rel=\"stylesheet\" href=\"/bbs/css/thread-" +
-                     (dark ? "black" : "white") + ".css\">\n</head>\n<body>\n";
+  std::string page = threadPageHead(thread->title, dark);
   if (p == 1) page += "<h2>" + escapeHtml(thread->title) + "</h2>\n";
   std::string tid = thread->id;
   for (auto it = floors.begin() + (p - 1) * kFloorsPerPage;
        it != floors.end() && it < floors.begin() + p * kFloorsPerPage; ++it) {
-    const auto& [index, floor] = *it;
-    std::string where = index == 0 ? "楼主" : std::to_string(index + 1) + "楼";
-    page += "<div class=\"floor\" id=\"anchor" + floor->id + "\">\n<p><b>" + escapeHtml(floor->author) + "</b> " +
-            where + " " + dateText(floor->date) + "</p>\n<p>" + escapeHtml(floor->text) + "</p>\n";
-    if (floor->picture) {
-      std::string picture = std::string(kPortalPlaceholder) + "/pic/640x480/thread-" + floor->id + ".jpg";
-      page += "<p><a href=\"" + picture + (index == 0 ? "?type=authorPic" : "?type=otherPic") + "\"><img src=\"" +
-              picture + "\" width=\"300\" height=\"225\" alt=\"\"></a></p>\n";
-    }
-    for (const auto& photo : floor->photos) {
-      page += "<p><a href=\"" + escapeHtml(photo) + (index == 0 ? "?type=authorPic" : "?type=otherPic") +
-              "\"><img src=\"" + escapeHtml(photo) + "\" width=\"300\" alt=\"\"></a></p>\n";
-    }
-    page += "<p class=\"tools\"><a href=\"/bbs/iphone5/reply_api.php?quote_id=" + floor->id + "&amp;tid=" + tid +
-            "&amp;uname=" + encode(floor->author) + "\">回复" + (index == 0 ? std::string("本楼") : where) + "</a>";
-    if (!floor->uid.empty()) {
-      page += " <a href=\"/bbs/member.php?type=sendMsg&amp;uid=" + floor->uid + "&amp;uname=" + encode(floor->author) +
-              "\">" + (index == 0 ? "楼主资料" : "发消息") + "</a>";
-    }
-    page += "</p>\n</div>\n";
+    page += floorHtml(tid, it->first, *it->second);
   }
   if (p == 1 && thread->kind == ThreadKind::Vote) {
     page += "<div class=\"floor\"><p>投票：<a href=\"/bbs/iphone5/poll_api.php?tid=" + tid +
@@ -909,14 +1043,154 @@ std::optional<PortalAnswer> DemoContent::Impl::threadPage(const ReceivedRequest&
     page += "<div class=\"floor\"><p>活动报名：<a href=\"/bbs/iphone5/activity.php?action=signup&amp;tid=" + tid +
             "&amp;fid=" + thread->boardId + "&amp;needPhone=1\">活动报名</a></p></div>\n";
   }
-  if (p > 1) {
-    page += "<p><a href=\"/bbs/bbs_iphone_5.php?tid=" + tid + "&amp;p=" + std::to_string(p - 1) + "\">上一页</a></p>\n";
-  }
-  if (p < pages) {
-    page += "<p><a href=\"/bbs/bbs_iphone_5.php?tid=" + tid + "&amp;p=" + std::to_string(p + 1) + "\">下一页</a></p>\n";
-  }
+  page += pageLinks(tid, p, pages);
   page += "</body>\n</html>\n";
   return html(page);
+}
+
+const DemoContent::Impl::HandWrittenThread* DemoContent::Impl::handWrittenThread(const std::string& tid) {
+  if (!handWrittenSource || number(tid) <= 0) return nullptr;
+  if (auto known = handWrittenThreads.find(tid); known != handWrittenThreads.end()) return &known->second;
+  ReceivedRequest asked;
+  asked.method = "GET";
+  asked.path = kThreadPagePath;
+  asked.params.emplace("tid", tid);
+  // Only the threads found are kept: any id may be asked for.
+  const auto firstPage = handWrittenSource(asked);
+  if (!firstPage) return nullptr;
+  HandWrittenThread thread;
+  asked.path = kThreadInfoPath;
+  const Value info = platform::parseJson(handWrittenSource(asked).value_or("")).value_or(Value());
+  thread.pages = static_cast<int>(std::clamp<long long>(platform::intValueOf(info, "page"), 1, 1000));
+  // The last page's floor labels say how many floors the thread has, and how
+  // many of them that page holds.
+  asked.path = kThreadPagePath;
+  asked.params.emplace("p", std::to_string(thread.pages));
+  const std::string lastPage = handWrittenSource(asked).value_or(*firstPage);
+  const auto [first, last] = floorLabels(lastPage);
+  const int floors = std::max(1, last);
+  thread.lastPageFloors = thread.pages == 1 || first == 0 ? floors : floors - first + 1;
+  DemoThread& record = thread.record;
+  record.id = tid;
+  record.title = platform::plainTextOf(info, "viewTitle");
+  if (record.title.empty()) {
+    const auto open = firstPage->find("<title>"), close = firstPage->find("</title>");
+    if (open != std::string::npos && close != std::string::npos && close > open)
+      record.title = firstPage->substr(open + 7, close - open - 7);
+  }
+  record.author = platform::plainTextOf(info, "author");
+  if (const DemoMember* starter = catalogue.memberNamed(record.author)) record.uid = starter->uid;
+  record.date = secondsOfDateText(platform::plainTextOf(info, "createDate"));
+  if (const DemoBoard* board = catalogue.board(platform::plainTextOf(info, "forumID"))) {
+    record.boardId = board->id;
+    record.boardName = board->name;
+  }
+  record.postType = kNoBadge;
+  record.floors.assign(static_cast<std::size_t>(floors), DemoFloor{"", "", "", "", record.date, false, {}});
+  return &(handWrittenThreads[tid] = std::move(thread));
+}
+
+int DemoContent::Impl::pagesWith(const HandWrittenThread& thread, int sent) {
+  const int room = std::max(0, kFloorsPerPage - thread.lastPageFloors);
+  return thread.pages + (sent > room ? (sent - room + kFloorsPerPage - 1) / kFloorsPerPage : 0);
+}
+
+std::string DemoContent::Impl::amendedThreadInfo(const ReceivedRequest& request, std::string answerBody) {
+  // The starter's own floors (type 1) are as the pages wrote them.
+  if (request.param("type") == "1") return answerBody;
+  std::vector<DemoFloor> sent;
+  int pages = 0;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    const HandWrittenThread* thread = handWrittenThread(request.param("tid"));
+    auto kept = sentFloors.find(request.param("tid"));
+    if (!thread || kept == sentFloors.end()) return answerBody;
+    sent = kept->second;
+    pages = pagesWith(*thread, static_cast<int>(sent.size()));
+  }
+  auto info = platform::parseJson(answerBody);
+  if (!info || !platform::isDictionary(*info)) return answerBody;
+  (*info)["page"] = pages;
+  if (platform::isArray(platform::valueFor(*info, "pics"))) {
+    for (const auto& floor : sent)
+      for (const auto& photo : floor.photos) (*info)["pics"].push_back(photo);
+  }
+  return platform::toJson(*info);
+}
+
+// The floors sent to a hand-written thread follow its own: on its last page
+// while that has room, then on pages of their own after it.
+std::string DemoContent::Impl::amendedThreadPage(const ReceivedRequest& request, std::string answerBody,
+                                                 const std::string& portal) {
+  if (request.param("type") == "1") return answerBody;
+  const std::string tid = request.param("tid");
+  std::vector<DemoFloor> sent;
+  HandWrittenThread thread;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    const HandWrittenThread* written = handWrittenThread(tid);
+    auto kept = sentFloors.find(tid);
+    if (!written || kept == sentFloors.end()) return answerBody;
+    sent = kept->second;
+    thread = *written;
+  }
+  const int pages = pagesWith(thread, static_cast<int>(sent.size()));
+  answerBody = withRepliesStated(std::move(answerBody), static_cast<int>(sent.size()));
+  const long long asked = request.hasParam("p") ? number(request.param("p")) : 1;
+  // A page past the hand-written ones is answered with the first of them.
+  if (asked < thread.pages || (asked > thread.pages && pages == thread.pages)) return answerBody;
+  const int p = static_cast<int>(std::min<long long>(asked, pages));
+  const std::size_t own = thread.record.floors.size();
+  const std::size_t room = static_cast<std::size_t>(std::max(0, kFloorsPerPage - thread.lastPageFloors));
+  const std::size_t first = p == thread.pages ? 0 : room + static_cast<std::size_t>(p - thread.pages - 1) * kFloorsPerPage;
+  const std::size_t end = std::min(sent.size(), p == thread.pages ? room : first + kFloorsPerPage);
+  std::string floors;
+  for (std::size_t i = first; i < end; ++i) floors += floorHtml(tid, own + i, sent[i]);
+  if (p == thread.pages) {
+    answerBody.insert(endOfLastFloor(answerBody), floors);
+    if (pages > p) {
+      const auto body = answerBody.rfind("</body>");
+      answerBody.insert(body == std::string::npos ? answerBody.size() : body, pageLink(tid, p + 1, kNextPageText));
+    }
+    return platform::replaceAll(answerBody, kPortalPlaceholder, portal);
+  }
+  std::string page = threadPageHead(thread.record.title, night(request)) + floors + pageLinks(tid, p, pages) +
+                     "</body>\n</html>\n";
+  return platform::replaceAll(page, kPortalPlaceholder, portal);
+}
+
+std::string DemoContent::Impl::withSentReplies(std::string answerBody) {
+  std::map<std::string, std::pair<long long, std::int64_t>> sent;  // thread id -> floors sent, the last one's date
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    for (const auto& [tid, floors] : sentFloors)
+      if (!floors.empty()) sent[tid] = {static_cast<long long>(floors.size()), floors.back().date};
+  }
+  if (sent.empty()) return answerBody;
+  auto list = platform::parseJson(answerBody);
+  if (!list) return answerBody;
+  bool changed = false;
+  std::function<void(Value&)> amend = [&](Value& value) {
+    if (platform::isDictionary(value)) {
+      std::string tid = platform::plainTextOf(value, "tId");
+      if (tid.empty()) tid = platform::plainTextOf(value, "postId");
+      if (auto kept = sent.find(tid); kept != sent.end()) {
+        for (const char* key : {"replyNum", "replayNum", "reply"}) {
+          if (!platform::hasKey(value, key)) continue;
+          const long long count = platform::intValueOf(value, key) + kept->second.first;
+          if (platform::isText(value[key])) value[key] = std::to_string(count);
+          else value[key] = count;
+          changed = true;
+        }
+        if (platform::hasKey(value, "relayDate")) value["relayDate"] = kept->second.second;
+      }
+    }
+    if (platform::isDictionary(value) || platform::isArray(value)) {
+      for (auto& child : value) amend(child);
+    }
+  };
+  amend(*list);
+  return changed ? platform::toJson(*list) : answerBody;
 }
 
 std::optional<PortalAnswer> DemoContent::Impl::deliveryThreads(const ReceivedRequest& request) {

@@ -18,7 +18,6 @@ constexpr char kReplyPath[] = "/bbs/iphone5/reply_api.php";
 constexpr char kUploadedFolder[] = "/upload/";
 constexpr char kBoundary[] = "---------------------------14737809831466499882746641449";
 constexpr long kFirstThreadId = 3001;
-const char* const kRepliedThreads[] = {"2001", "2002"};
 
 struct PostingState {
   std::atomic<long> uploads{0};
@@ -69,11 +68,8 @@ void ForumPosting::install(DemoPortal& portal, PostingKeeper keeper) {
     return jsonAnswer({{"status", 1}, {"msg", "发帖成功"}, {"postid", tid}});
   });
 
+  // Every thread, hand-written or generated, keeps the replies it accepts.
   portal.addHandler(kReplyPath, [keeper](const ReceivedRequest& request) {
-    const std::string tid = request.param("tid");
-    for (const char* accepted : kRepliedThreads) {
-      if (tid == accepted) return jsonAnswer({{"status", 1}, {"msg", "回复成功"}});
-    }
     if (keeper.keepReply && keeper.keepReply(request)) return jsonAnswer({{"status", 1}, {"msg", "回复成功"}});
     return jsonAnswer({{"status", 0}, {"msg", "该帖子不存在或已被删除"}});
   });

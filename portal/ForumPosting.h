@@ -2,8 +2,8 @@
 // The forum's posting flow on the demo portal: photo uploads (kept and served
 // back), new threads (each answered with a fresh thread id, and kept by the
 // keeper so that it opens and heads its board) and replies, also to a floor:
-// threads 2001 and 2002 accept them, and every thread the keeper knows, which
-// keeps the reply as the thread's last floor.
+// every thread the keeper knows (the hand-written ones and the generated)
+// accepts them, and the keeper keeps the reply as the thread's last floor.
 #include <functional>
 #include <string>
 

@@ -84,10 +84,11 @@ TEST_F(ForumPostingTest, ThreadsGetFreshIdsAndRepliesReachOnlyExistingThreads) {
     std::string msg;
   };
   const std::vector<Case> cases = {
-      {"tid=2001&fid=12", "1", "回复成功"},
-      {"tid=2002&quote_id=501&uname=%E5%BC%A0", "1", "回复成功"},
-      {"tid=2003", "0", "该帖子不存在或已被删除"},
-      {"fid=12", "0", "该帖子不存在或已被删除"},
+      {"tid=2001&fid=12&uid=10001&postmessage=a", "1", "回复成功"},
+      {"tid=2002&quote_id=501&uname=%E5%BC%A0&uid=10001&postmessage=b", "1", "回复成功"},
+      {"tid=2003&uid=10001&postmessage=c", "1", "回复成功"},
+      {"tid=2004&uid=10001&postmessage=d", "0", "该帖子不存在或已被删除"},
+      {"fid=12&uid=10001&postmessage=e", "0", "该帖子不存在或已被删除"},
   };
   for (const auto& tc : cases) {
     auto res = c.Get((std::string("/bbs/iphone5/reply_api.php?") + tc.query).c_str());

@@ -305,7 +305,8 @@ TEST_F(PostContentPagingTest, AOnePageThreadShowsNothingBelowAndTheFirstPageAbov
 }
 
 TEST_F(PostContentPagingTest, ReleasingPastTheEndTurnsThePageWithTheSlideAndRestsAfterIt) {
-  auto thread = openThread();
+  // From the full page 2 to page 3, which holds one floor.
+  auto thread = openThread(kThreadId, 2);
   auto scroll = thread->webView()->scrollView();
   thread->scrollViewWillBeginDragging(*scroll);
   // Not pulled far enough (labels 4 above, 6 below): a release does nothing.
@@ -313,14 +314,14 @@ TEST_F(PostContentPagingTest, ReleasingPastTheEndTurnsThePageWithTheSlideAndRest
   scroll->setContentOffset({0, content - thread->webView()->bounds().height()});
   ASSERT_EQ(thread->bottomRefreshView()->lblType(), kThreadPullNext);
   thread->scrollViewDidEndDragging(*scroll, false);
-  EXPECT_EQ(thread->current_page(), 1);
+  EXPECT_EQ(thread->current_page(), 2);
   scroll->setContentOffset({0, scroll->contentSize().height});
   ASSERT_EQ(thread->bottomRefreshView()->lblType(), kThreadPullReleaseNext);
   thread->scrollViewDidEndDragging(*scroll, false);
   EXPECT_EQ(thread->bottomRefreshView()->imgType(), kPullPictureLoading);
   EXPECT_EQ(thread->bottomRefreshView()->refreshLbl()->text(), "正在加载");
   EXPECT_EQ(scroll->contentInset().bottom, 50);
-  EXPECT_EQ(thread->current_page(), 2);
+  EXPECT_EQ(thread->current_page(), 3);
   // The old page stays in view while the next one loads.
   EXPECT_FALSE(thread->webView()->isHidden());
   ASSERT_TRUE(runUntil([&] { return thread->webView()->layer().animationForKey("animation") != nullptr; }));
@@ -328,10 +329,11 @@ TEST_F(PostContentPagingTest, ReleasingPastTheEndTurnsThePageWithTheSlideAndRest
   EXPECT_EQ(scroll->contentInset().bottom, 0);
   runFor(0.75);
   EXPECT_EQ(thread->bottomRefreshView()->imgType(), kPullPictureDown);
-  EXPECT_EQ(thread->bottomRefreshView()->lblType(), kThreadPullNext);
+  // Page 3 is the last: below it a pull asks for more replies.
+  EXPECT_EQ(thread->bottomRefreshView()->lblType(), kThreadPullMoreReplies);
   EXPECT_EQ(thread->topRefreshView()->lblType(), kThreadPullPrevious);
 
-  // Back by a pull from the top, the slide from the bottom. Page 2 is shorter
+  // Back by a pull from the top, the slide from the bottom. Page 3 is shorter
   // than the web view, so its end is pulled up at the same time: only the step
   // back is taken.
   ASSERT_TRUE(waitForPage(thread));
@@ -339,10 +341,10 @@ TEST_F(PostContentPagingTest, ReleasingPastTheEndTurnsThePageWithTheSlideAndRest
   scroll->setContentOffset({0, -50});
   thread->scrollViewDidEndDragging(*scroll, false);
   EXPECT_EQ(scroll->contentInset().top, 50);
-  EXPECT_EQ(thread->current_page(), 1);
+  EXPECT_EQ(thread->current_page(), 2);
   ASSERT_TRUE(runUntil([&] { return thread->webView()->layer().animationForKey("animation") != nullptr; }));
   EXPECT_EQ(thread->webView()->layer().animationForKey("animation")->subtype, platform::kTransitionFromBottom);
-  EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "2", "1"}));
+  EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"2", "3", "2"}));
 }
 
 TEST_F(PostContentPagingTest, AFailedPullReturnsToTheSavedPageWithRestingIndicators) {
