@@ -39,6 +39,8 @@ class PushNotificationsTest : public test::ServicesFixture {
 
 TEST_F(PushNotificationsTest, CountsBecomeTheBadgeThroughTheExactRequest) {
   signIn("12345");
+  // The member's counts as the portal gives them.
+  portal().overrideRoute(kGetMsgNumPath, {.body = R"({"status":"1","msgNum":3,"noticeNum":"2","replyNum":0})"});
   auto& counts = record(kSysMsgNumHelperGetMsgNumNotification);
   SysMsgNumHelper::shareHelper().reGetmessageNum();
   settle();
