@@ -11,6 +11,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <tuple>
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Text.h"
@@ -168,6 +169,13 @@ std::optional<Value> readJsonFile(const std::string& path) {
 
 }  // namespace
 
+// One member following another, and where the portal learnt it.
+struct Follow {
+  enum class Origin { Kept, FansList, FollowList, Catalogue };
+  std::string follower, followed;
+  Origin origin = Origin::Kept;
+};
+
 // A member registered since start.
 struct NewMember {
   std::string uid, name, password;
@@ -200,7 +208,7 @@ struct DemoContent::Impl {
   // Who follows whom, (follower uid, followed uid), each pair once: those
   // followed since start first (newest first), then the hand-written fans and
   // follow lists' in their order, then the catalogue's; made on first use.
-  std::optional<std::vector<std::pair<std::string, std::string>>> followGraph;
+  std::optional<std::vector<Follow>> followGraph;
   // The hand-written members' profiles (account/profile-<uid>.json) read so far.
   std::map<std::string, std::optional<Value>> handWrittenProfiles;
   // The hand-written members by uid and name, from the names of their profiles; read on first use.
@@ -284,7 +292,7 @@ struct DemoContent::Impl {
   std::optional<PortalAnswer> memberThreads(const ReceivedRequest& request);
   std::optional<PortalAnswer> setFollow(const ReceivedRequest& request);
   // Who follows whom (mutex held).
-  std::vector<std::pair<std::string, std::string>>& followPairs();
+  std::vector<Follow>& followPairs();
   // The fans and the follows of a member (mutex held), newest first.
   std::vector<std::string> fansOf(const std::string& uid);
   std::vector<std::string> followsOf(const std::string& uid);
@@ -1223,13 +1231,13 @@ std::string DemoContent::Impl::amendedMemberThreads(const ReceivedRequest& reque
   return platform::toJson(rows);
 }
 
-std::vector<std::pair<std::string, std::string>>& DemoContent::Impl::followPairs() {
+std::vector<Follow>& DemoContent::Impl::followPairs() {
   if (followGraph) return *followGraph;
   followGraph.emplace();
   std::set<std::pair<std::string, std::string>> seen;
-  auto add = [&](const std::string& follower, const std::string& followed) {
+  auto add = [&](const std::string& follower, const std::string& followed, Follow::Origin origin) {
     if (follower.empty() || followed.empty() || follower == followed) return;
-    if (seen.insert({follower, followed}).second) followGraph->emplace_back(follower, followed);
+    if (seen.insert({follower, followed}).second) followGraph->push_back({follower, followed, origin});
   };
   // messages/fans-<uid>-<page>.json and follows-<uid>-<page>.json: a
   // hand-written member's fans and follows, by member and page.
@@ -1256,32 +1264,44 @@ std::vector<std::pair<std::string, std::string>>& DemoContent::Impl::followPairs
     auto rows = readJsonFile(fixturesDir + "/messages/" + list.name);
     if (!rows) continue;
     for (const auto& row : platform::valueFor(*rows, list.fans ? "fansList" : "followList")) {
-      if (list.fans) add(platform::plainTextOf(row, "fansId"), list.owner);
-      else add(list.owner, platform::plainTextOf(row, "followId"));
+      if (list.fans) add(platform::plainTextOf(row, "fansId"), list.owner, Follow::Origin::FansList);
+      else add(list.owner, platform::plainTextOf(row, "followId"), Follow::Origin::FollowList);
     }
   }
   for (const auto& member : catalogue.members())
-    for (const auto& other : member.follows) add(member.uid, other);
+    for (const auto& other : member.follows) add(member.uid, other, Follow::Origin::Catalogue);
   return *followGraph;
 }
 
-std::vector<std::string> DemoContent::Impl::fansOf(const std::string& uid) {
-  std::vector<std::string> fans;
-  for (const auto& [follower, followed] : followPairs())
-    if (followed == uid) fans.push_back(follower);
-  return fans;
+namespace {
+
+// A member's fans or follows in the order their list shows them: those kept
+// since start (newest first), then the member's own hand-written list in its
+// order, then the rest as `graph` holds them.
+std::vector<std::string> listedIn(const std::vector<Follow>& graph, const std::string& uid, bool fans) {
+  const Follow::Origin ownList = fans ? Follow::Origin::FansList : Follow::Origin::FollowList;
+  auto rank = [&](const Follow& f) { return f.origin == Follow::Origin::Kept ? 0 : f.origin == ownList ? 1 : 2; };
+  std::vector<const Follow*> found;
+  for (const auto& f : graph)
+    if ((fans ? f.followed : f.follower) == uid) found.push_back(&f);
+  std::stable_sort(found.begin(), found.end(), [&](const Follow* a, const Follow* b) { return rank(*a) < rank(*b); });
+  std::vector<std::string> uids;
+  for (const Follow* f : found) uids.push_back(fans ? f->follower : f->followed);
+  return uids;
 }
 
+}  // namespace
+
+std::vector<std::string> DemoContent::Impl::fansOf(const std::string& uid) { return listedIn(followPairs(), uid, true); }
+
 std::vector<std::string> DemoContent::Impl::followsOf(const std::string& uid) {
-  std::vector<std::string> followed;
-  for (const auto& [follower, other] : followPairs())
-    if (follower == uid) followed.push_back(other);
-  return followed;
+  return listedIn(followPairs(), uid, false);
 }
 
 bool DemoContent::Impl::follows(const std::string& viewer, const std::string& uid) {
-  const auto& pairs = followPairs();
-  return std::find(pairs.begin(), pairs.end(), std::pair{viewer, uid}) != pairs.end();
+  const auto& graph = followPairs();
+  return std::any_of(graph.begin(), graph.end(),
+                     [&](const Follow& f) { return f.follower == viewer && f.followed == uid; });
 }
 
 const Value* DemoContent::Impl::handWrittenProfile(const std::string& uid) {
@@ -1338,10 +1358,11 @@ std::optional<PortalAnswer> DemoContent::Impl::setFollow(const ReceivedRequest& 
   if (!keptProfile(follower)) return jsonAnswer({{"status", "0"}, {"msg", "请先登录"}});
   if (!keptProfile(target)) return jsonAnswer({{"status", "0"}, {"msg", "该用户不存在"}});
   if (follower == target) return jsonAnswer({{"status", "0"}, {"msg", "不能关注自己"}});
-  auto& pairs = followPairs();
-  const std::pair<std::string, std::string> pair{follower, target};
-  pairs.erase(std::remove(pairs.begin(), pairs.end(), pair), pairs.end());
-  if (request.param("action") != "0") pairs.insert(pairs.begin(), pair);
+  auto& graph = followPairs();
+  graph.erase(std::remove_if(graph.begin(), graph.end(),
+                             [&](const Follow& f) { return f.follower == follower && f.followed == target; }),
+              graph.end());
+  if (request.param("action") != "0") graph.insert(graph.begin(), {follower, target, Follow::Origin::Kept});
   return jsonAnswer({{"status", "1"}, {"msg", "操作成功"}});
 }
 
