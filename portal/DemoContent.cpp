@@ -993,13 +993,16 @@ void DemoContent::Impl::keepSignUp(const ReceivedRequest& request) {
 std::optional<PortalAnswer> DemoContent::Impl::login(const ReceivedRequest& request) {
   const std::string name = request.param("uname");
   const std::string password = request.param("password");
+  // By the name the member goes by now, a new one once they renamed.
   std::string uid;
-  if (const DemoMember* member = catalogue.memberNamed(name); member && password == member->password) {
-    uid = member->uid;
-  } else {
+  {
     std::lock_guard<std::mutex> lock(mutex);
-    for (const auto& [id, joined] : newMembers)
-      if (joined.name == name && joined.password == password) uid = id;
+    const auto holder = nameHolder(name);
+    if (!holder) return std::nullopt;
+    const DemoMember* member = catalogue.member(*holder);
+    const auto joined = newMembers.find(*holder);
+    if ((member && password == member->password) || (joined != newMembers.end() && password == joined->second.password))
+      uid = *holder;
   }
   if (uid.empty()) return std::nullopt;
   Value answer = platform::dictionary();

@@ -209,8 +209,14 @@ TEST_F(MemberAccountTest, ANewMemberRenamesUnderTheRules) {
   const Value renamed = ownRecord(uid);
   EXPECT_EQ(platform::plainTextOf(renamed, "username"), "新名字车友");
   EXPECT_EQ(platform::plainTextOf(renamed, "uPermission"), "2") << "the free rename is spent";
-  // The new name is theirs wherever it is asked: messages reach them by it,
-  // and nobody else may take it.
+  // The new name is theirs wherever it is asked: they sign in with it,
+  // messages reach them by it, and nobody else may take it.
+  const Value login = get("/bbs/iphone5/login_api.php", {{"uname", "新名字车友"}, {"password", kAccountPassword}});
+  EXPECT_EQ(platform::plainTextOf(login, "uid"), uid);
+  EXPECT_EQ(platform::plainTextOf(get("/bbs/iphone5/login_api.php", {{"uname", kAccountName}, {"password", kAccountPassword}}),
+                                  "status"),
+            "0")
+      << "the name they left";
   const Value sent = get(kSendMsgPath, {{"uid", "10002"}, {"uName", "新名字车友"}, {"msgContent", "你好"}});
   EXPECT_EQ(platform::intValueOf(sent, "status"), 1);
   EXPECT_EQ(conversations(uid).size(), 1u);
