@@ -37,6 +37,12 @@ constexpr long long kFirstBoardThreadId = 4100001;
 // The hand-written comment page and the time their articles' comments count from.
 constexpr char kCommentFixture[] = "comments/comment-list.html";
 constexpr std::int64_t kHandWrittenArticleDate = 1796781600;
+// What the member services answer a refusal and a follow with.
+constexpr char kNoSuchMemberText[] = "该用户不存在";
+constexpr char kNotSignedInText[] = "请先登录";
+constexpr char kNameTakenText[] = "该用户名已被使用";
+constexpr char kFollowSelfText[] = "不能关注自己";
+constexpr char kFollowDoneText[] = "操作成功";
 
 long long number(const std::string& text) {
   if (text.empty() || text.size() > 12) return -1;
@@ -1102,11 +1108,11 @@ std::optional<PortalAnswer> DemoContent::Impl::updateProfile(const ReceivedReque
   std::lock_guard<std::mutex> lock(mutex);
   const std::string uid = request.param("uid");
   Value* profile = keptProfile(uid);
-  if (!profile) return jsonAnswer({{"status", "0"}, {"msg", "请先登录"}});
+  if (!profile) return jsonAnswer({{"status", "0"}, {"msg", kNotSignedInText}});
   if (request.hasParam("uName")) {
     const std::string name = request.param("uName");
     const auto holder = nameHolder(name);
-    if (name.empty() || (holder && *holder != uid)) return jsonAnswer({{"status", "0"}, {"msg", "该用户名已被使用"}});
+    if (name.empty() || (holder && *holder != uid)) return jsonAnswer({{"status", "0"}, {"msg", kNameTakenText}});
     (*profile)["username"] = name;
     (*profile)["uname"] = name;
     // The free rename is spent; a paid one takes 20000 coins.
@@ -1158,7 +1164,7 @@ std::optional<Value> DemoContent::Impl::servedProfile(const std::string& uid, co
 std::optional<PortalAnswer> DemoContent::Impl::profile(const ReceivedRequest& request) {
   std::lock_guard<std::mutex> lock(mutex);
   if (auto served = servedProfile(request.param("uid"), request.param("myuid"))) return jsonAnswer(*served);
-  return jsonAnswer({{"status", "0"}, {"msg", "该用户不存在"}});
+  return jsonAnswer({{"status", "0"}, {"msg", kNoSuchMemberText}});
 }
 
 std::vector<std::string> DemoContent::Impl::keptThreadsOf(const std::string& uid, bool replies) {
@@ -1358,15 +1364,15 @@ std::optional<PortalAnswer> DemoContent::Impl::setFollow(const ReceivedRequest& 
   const std::string target = request.param("followUid");
   const std::string follower = request.param("uid");
   std::lock_guard<std::mutex> lock(mutex);
-  if (!keptProfile(follower)) return jsonAnswer({{"status", "0"}, {"msg", "请先登录"}});
-  if (!keptProfile(target)) return jsonAnswer({{"status", "0"}, {"msg", "该用户不存在"}});
-  if (follower == target) return jsonAnswer({{"status", "0"}, {"msg", "不能关注自己"}});
+  if (!keptProfile(follower)) return jsonAnswer({{"status", "0"}, {"msg", kNotSignedInText}});
+  if (!keptProfile(target)) return jsonAnswer({{"status", "0"}, {"msg", kNoSuchMemberText}});
+  if (follower == target) return jsonAnswer({{"status", "0"}, {"msg", kFollowSelfText}});
   auto& graph = followPairs();
   graph.erase(std::remove_if(graph.begin(), graph.end(),
                              [&](const Follow& f) { return f.follower == follower && f.followed == target; }),
               graph.end());
   if (request.param("action") != "0") graph.insert(graph.begin(), {follower, target, Follow::Origin::Kept});
-  return jsonAnswer({{"status", "1"}, {"msg", "操作成功"}});
+  return jsonAnswer({{"status", "1"}, {"msg", kFollowDoneText}});
 }
 
 std::optional<std::string> DemoContent::memberNamed(const std::string& name) const {
