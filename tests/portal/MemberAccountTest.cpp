@@ -266,7 +266,14 @@ TEST_F(MemberAccountTest, AnUnknownUidIsRefusedAndASignedInMemberIsThemselves) {
   const Value own = ownRecord(uid);
   EXPECT_EQ(platform::plainTextOf(own, "status"), "1");
   EXPECT_EQ(platform::plainTextOf(own, "username"), kAccountName);
-  EXPECT_EQ(platform::plainTextOf(ownRecord("10002"), "username"), "沃恩车友");
+  // Whoever a login answers is themselves on their own record.
+  for (const char* login : {"account/login-mobile.json", "account/login-name.json", "account/login-vornfan.json",
+                            "account/login-weibo.json", "webpage/qq-callback-ok.json"}) {
+    const Value answer = platform::parseJson(portal_.fixture(login)).value_or(Value());
+    const Value record = ownRecord(platform::plainTextOf(answer, "uid"));
+    EXPECT_EQ(platform::plainTextOf(record, "status"), "1") << login;
+    EXPECT_EQ(platform::plainTextOf(record, "username"), platform::plainTextOf(answer, "uname")) << login;
+  }
 }
 
 TEST_F(MemberAccountTest, AFollowFromAProfileCountsAtOnceEverywhere) {
