@@ -15,7 +15,6 @@ namespace {
 
 constexpr char kNotSignedFixture[] = "home/sign-status.json";
 constexpr int kRice = 5;
-constexpr int kCurrentRice = 120;
 
 struct SignIns {
   std::mutex mutex;
@@ -27,14 +26,18 @@ long today(const DemoPortal& portal) { return static_cast<long>((portal.now() + 
 
 }  // namespace
 
-void DailySignIn::install(DemoPortal& portal) {
+void DailySignIn::install(DemoPortal& portal, CoinKeeper earn) {
   auto signIns = std::make_shared<SignIns>();
   DemoPortal* host = &portal;
 
-  portal.addHandler(kSignInPath, [signIns, host](const ReceivedRequest& request) {
-    std::lock_guard<std::mutex> lock(signIns->mutex);
-    if (!signIns->done.insert({request.param("uid"), today(*host)}).second) return jsonAnswer({{"status", "2"}});
-    return jsonAnswer({{"status", "1"}, {"rice", kRice}, {"currentRice", kCurrentRice}});
+  portal.addHandler(kSignInPath, [signIns, host, earn](const ReceivedRequest& request) {
+    const std::string uid = request.param("uid");
+    {
+      std::lock_guard<std::mutex> lock(signIns->mutex);
+      if (!signIns->done.insert({uid, today(*host)}).second) return jsonAnswer({{"status", "2"}});
+    }
+    const long long held = earn ? earn(uid, kRice) : kRice;
+    return jsonAnswer({{"status", "1"}, {"rice", kRice}, {"currentRice", held}});
   });
   portal.addHandler(kSignStatusPath, [signIns, host](const ReceivedRequest& request) {
     {

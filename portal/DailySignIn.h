@@ -1,9 +1,12 @@
 #pragma once
 // The daily sign-in on the demo portal: a member's first sign-in of the day
-// earns 5 coins ({"status":"1","rice":5,"currentRice":120}), any further one
-// that day answers {"status":"2"}; the sign-in state the home screen asks
-// ("isdaka.php") follows it for that member. Days run by the portal's own
-// clock in China's time zone.
+// earns 5 coins ({"status":"1","rice":5,"currentRice":the coins the member
+// holds now}), any further one that day answers {"status":"2"}; the sign-in
+// state the home screen asks ("isdaka.php") follows it for that member. Days
+// run by the portal's own clock in China's time zone.
+#include <functional>
+#include <string>
+
 namespace vorn::portal {
 
 class DemoPortal;
@@ -15,8 +18,12 @@ class DailySignIn {
  public:
   DailySignIn() = delete;
 
-  // Registers the handlers of the flow on the portal.
-  static void install(DemoPortal& portal);
+  // Adds coins to a member's and answers what they hold then.
+  using CoinKeeper = std::function<long long(const std::string& uid, int coins)>;
+
+  // Registers the handlers of the flow on the portal; `earn` keeps what a
+  // sign-in earns.
+  static void install(DemoPortal& portal, CoinKeeper earn);
 };
 
 }  // namespace vorn::portal

@@ -11,6 +11,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <tuple>
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Text.h"
@@ -42,6 +43,12 @@ constexpr char kCompareListPath[] = "/interface/vorn/GetCompareList.php";
 // The groups of competing series a price inquiry's answer suggests.
 constexpr const char* kComparedSeriesGroups[] = {"sameBrand", "sameLevel", "sameStyle"};
 constexpr std::int64_t kHandWrittenArticleDate = 1796781600;
+// What the member services answer a refusal and a follow with.
+constexpr char kNoSuchMemberText[] = "该用户不存在";
+constexpr char kNotSignedInText[] = "请先登录";
+constexpr char kNameTakenText[] = "该用户名已被使用";
+constexpr char kFollowSelfText[] = "不能关注自己";
+constexpr char kFollowDoneText[] = "操作成功";
 
 long long number(const std::string& text) {
   if (text.empty() || text.size() > 12) return -1;
@@ -125,16 +132,6 @@ std::shared_ptr<const DemoCatalogue> sharedCatalogue(const std::string& fixtures
   return catalogue;
 }
 
-// The members whose profiles can be edited: the ones the demo logins sign in.
-const char* const kEditableMembers[] = {"10001", "10002", "10003"};
-
-bool editableMember(const std::string& uid) {
-  for (const char* member : kEditableMembers) {
-    if (uid == member) return true;
-  }
-  return false;
-}
-
 std::optional<std::string> readWholeText(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return std::nullopt;
@@ -184,6 +181,13 @@ std::optional<Value> readJsonFile(const std::string& path) {
 
 }  // namespace
 
+// One member following another, and where the portal learnt it.
+struct Follow {
+  enum class Origin { Kept, FansList, FollowList, Catalogue };
+  std::string follower, followed;
+  Origin origin = Origin::Kept;
+};
+
 // A member registered since start.
 struct NewMember {
   std::string uid, name, password;
@@ -211,18 +215,22 @@ struct DemoContent::Impl {
   std::map<std::string, std::vector<DemoFloor>> sentFloors;      // thread id -> newest last
   std::map<std::string, DemoThread> sentThreads;                  // thread id -> the thread posted
   std::map<std::string, std::vector<std::string>> boardSent;      // board id -> thread ids, newest last
-  std::set<std::pair<std::string, std::string>> followed;          // (follower uid, followed uid)
   std::set<std::pair<std::string, std::string>> signedUp;          // (uid, tid)
-  std::set<std::pair<std::string, std::string>> unfollowed;        // (follower uid, uid) taken back
   std::map<std::string, NewMember> newMembers;                     // by uid
-  // Who follows whom by the hand-written fans and follow lists, (follower uid,
-  // uid); read on first use.
-  std::optional<std::set<std::pair<std::string, std::string>>> handWrittenFollows;
+  // Who follows whom, (follower uid, followed uid), each pair once: those
+  // followed since start first (newest first), then the hand-written fans and
+  // follow lists' in their order, then the catalogue's; made on first use.
+  std::optional<std::vector<Follow>> followGraph;
   // The hand-written members' profiles (account/profile-<uid>.json) read so far.
   std::map<std::string, std::optional<Value>> handWrittenProfiles;
+  // The hand-written members by uid and name, from the names of their profiles; read on first use.
+  std::optional<std::map<std::string, std::string>> handWrittenNames;
   std::int64_t lastStamp = 0;
-  // The editable members' profiles as changed so far, loaded from their fixtures on first use.
+  // Every member's profile as kept so far (their own record, changed by
+  // their edits and their coins), made from their record on first use.
   std::map<std::string, Value> profiles;
+  // The coins of sign-ins by uids the portal knows no member of.
+  std::map<std::string, long long> strangersCoins;
   // City id -> [province name, city name, province id] (the client's city catalogue).
   std::optional<Value> regions;
 
@@ -305,29 +313,29 @@ struct DemoContent::Impl {
   std::optional<PortalAnswer> login(const ReceivedRequest& request);
   std::optional<PortalAnswer> profile(const ReceivedRequest& request);
   std::optional<PortalAnswer> updateProfile(const ReceivedRequest& request);
-  // The member's kept profile (mutex held); null when the member is not editable.
-  Value* editableProfile(const std::string& uid);
+  // The member's kept profile (mutex held); null for a member the portal
+  // does not know. Its counts of follows and fans are not kept there: they
+  // are counted from `follows` whenever it is served.
+  Value* keptProfile(const std::string& uid);
+  // The uid of the member who goes by `name` now (mutex held).
+  std::optional<std::string> nameHolder(const std::string& name);
+  const std::map<std::string, std::string>& handWrittenMembers();  // mutex held
   std::string regionOf(const std::string& cityId);
   std::optional<PortalAnswer> memberThreads(const ReceivedRequest& request);
-  void keepFollow(const ReceivedRequest& request);
-  // A catalogue member's fans and follows, with those kept since start.
-  std::vector<std::string> fansOf(const DemoMember& member);
-  std::vector<std::string> followsOf(const DemoMember& member);
-  // The same of any member the portal keeps the lists of (a catalogue member
-  // or one registered since start); nullopt for others.
-  std::optional<std::vector<std::string>> fansOf(const std::string& uid);
-  std::optional<std::vector<std::string>> followsOf(const std::string& uid);
-  // How many a member follows and how many fans they have, as their own
-  // profile counts them; nullopt for a member the portal does not know.
-  std::optional<std::pair<std::size_t, std::size_t>> followCounts(const std::string& uid);
-  // Whether `viewer` follows `uid`: by the follows kept since start, else the
-  // catalogue's and the hand-written lists'.
+  std::optional<PortalAnswer> setFollow(const ReceivedRequest& request);
+  // Who follows whom (mutex held).
+  std::vector<Follow>& followPairs();
+  // The fans and the follows of a member (mutex held), newest first.
+  std::vector<std::string> fansOf(const std::string& uid);
+  std::vector<std::string> followsOf(const std::string& uid);
+  // Whether `viewer` follows `uid` (mutex held).
   bool follows(const std::string& viewer, const std::string& uid);
+  // A member's profile as served to `viewer`: the kept record with the
+  // counts and the follow state of now (mutex held); null for a member the
+  // portal does not know.
+  std::optional<Value> servedProfile(const std::string& uid, const std::string& viewer);
   // A hand-written member's profile (mutex held); null when there is none.
   const Value* handWrittenProfile(const std::string& uid);
-  // What a list of the hand-written fixtures shows, brought up to date: each
-  // row counts as the member's profile does, and shows the reader's follows.
-  std::string amendedMemberList(const ReceivedRequest& request, std::string answerBody, bool fans);
   // The threads a member started (or replied to) since start, newest first.
   std::vector<std::string> keptThreadsOf(const std::string& uid, bool replies);
   Value memberThreadRow(const DemoThread& thread);
@@ -380,6 +388,7 @@ std::optional<PortalAnswer> DemoContent::Impl::answer(const ReceivedRequest& req
       {"/app/5/getMyPostList.php", &Impl::memberThreads},
       {"/app/5/getFansList.php", &Impl::fansList},
       {"/app/5/getFollowList.php", &Impl::followList},
+      {"/app/5/setFollow.php", &Impl::setFollow},
       {"/interface/vorn/GetSeriesInfoByPSeriesNew.php", &Impl::seriesInfo},
       {"/interface/vorn/GetDealersBySeriesId.php", &Impl::seriesDealers},
       {"/interface/vorn/GetDealerInfo.php", &Impl::dealerInfo},
@@ -402,8 +411,6 @@ void DemoContent::readHandWrittenWith(HandWrittenSource source) {
 }
 
 std::string DemoContent::amended(const ReceivedRequest& request, std::string answerBody, const std::string& portal) {
-  if (request.path == "/app/5/getFansList.php") return impl_->amendedMemberList(request, std::move(answerBody), true);
-  if (request.path == "/app/5/getFollowList.php") return impl_->amendedMemberList(request, std::move(answerBody), false);
   if (request.path == "/app/5/getMyPostList.php")
     return impl_->amendedMemberThreads(request, impl_->withSentReplies(std::move(answerBody)));
   if (request.path == kThreadInfoPath) return impl_->amendedThreadInfo(request, std::move(answerBody));
@@ -446,7 +453,6 @@ void DemoContent::accepted(const ReceivedRequest& request, const std::string& an
   static const std::map<std::string, void (Impl::*)(const ReceivedRequest&)> keepers = {
       {"/cms/interface/5.0/add_comment_new.php", &Impl::keepComment},
       {"/bbs/iphone5/activity_api.php", &Impl::keepSignUp},
-      {"/app/5/setFollow.php", &Impl::keepFollow},
   };
   auto keeper = keepers.find(request.path);
   if (keeper == keepers.end()) return;
@@ -1219,14 +1225,8 @@ std::optional<PortalAnswer> DemoContent::Impl::deliveryThreads(const ReceivedReq
 }
 
 std::string DemoContent::Impl::memberName(const std::string& uid) {
-  if (auto joined = newMembers.find(uid); joined != newMembers.end()) return joined->second.name;
-  if (Value* profile = editableProfile(uid)) {
+  if (Value* profile = keptProfile(uid)) {
     const std::string name = platform::plainTextOf(*profile, "username");
-    if (!name.empty()) return name;
-  }
-  if (const DemoMember* member = catalogue.member(uid)) return member->name;
-  if (const Value* written = handWrittenProfile(uid)) {
-    const std::string name = platform::plainTextOf(*written, "username");
     if (!name.empty()) return name;
   }
   return "沃恩车友";
@@ -1280,13 +1280,16 @@ void DemoContent::Impl::keepSignUp(const ReceivedRequest& request) {
 std::optional<PortalAnswer> DemoContent::Impl::login(const ReceivedRequest& request) {
   const std::string name = request.param("uname");
   const std::string password = request.param("password");
+  // By the name the member goes by now, a new one once they renamed.
   std::string uid;
-  if (const DemoMember* member = catalogue.memberNamed(name); member && password == member->password) {
-    uid = member->uid;
-  } else {
+  {
     std::lock_guard<std::mutex> lock(mutex);
-    for (const auto& [id, joined] : newMembers)
-      if (joined.name == name && joined.password == password) uid = id;
+    const auto holder = nameHolder(name);
+    if (!holder) return std::nullopt;
+    const DemoMember* member = catalogue.member(*holder);
+    const auto joined = newMembers.find(*holder);
+    if ((member && password == member->password) || (joined != newMembers.end() && password == joined->second.password))
+      uid = *holder;
   }
   if (uid.empty()) return std::nullopt;
   Value answer = platform::dictionary();
@@ -1300,13 +1303,76 @@ std::optional<PortalAnswer> DemoContent::Impl::login(const ReceivedRequest& requ
   return jsonAnswer(answer);
 }
 
-Value* DemoContent::Impl::editableProfile(const std::string& uid) {
-  if (!editableMember(uid)) return nullptr;
-  auto kept = profiles.find(uid);
-  if (kept != profiles.end()) return &kept->second;
-  auto fixture = readJsonFile(fixturesDir + "/account/profile-" + uid + ".json");
-  if (!fixture || !fixture->is_object()) return nullptr;
-  return &profiles.emplace(uid, *fixture).first->second;
+const std::map<std::string, std::string>& DemoContent::Impl::handWrittenMembers() {
+  if (!handWrittenNames) {
+    handWrittenNames.emplace();
+    constexpr char kProfilePrefix[] = "profile-";
+    for (const auto& name : platform::listDirectory(fixturesDir + "/account")) {
+      if (name.rfind(kProfilePrefix, 0) != 0 || name.size() < 14 || name.compare(name.size() - 5, 5, ".json") != 0)
+        continue;
+      const std::string uid = name.substr(sizeof kProfilePrefix - 1, name.size() - 5 - (sizeof kProfilePrefix - 1));
+      if (const Value* written = handWrittenProfile(uid)) (*handWrittenNames)[uid] = platform::plainTextOf(*written, "username");
+    }
+  }
+  return *handWrittenNames;
+}
+
+Value* DemoContent::Impl::keptProfile(const std::string& uid) {
+  if (number(uid) <= 0) return nullptr;
+  if (auto kept = profiles.find(uid); kept != profiles.end()) return &kept->second;
+  Value record;
+  if (const Value* written = handWrittenProfile(uid)) {
+    record = *written;
+  } else if (auto joined = newMembers.find(uid); joined != newMembers.end()) {
+    // A member who just registered: their own name, registered today.
+    record = platform::dictionary();
+    record["uid"] = uid;
+    record["username"] = joined->second.name;
+    record["uname"] = joined->second.name;
+    record["img"] = std::string(kPortalPlaceholder) + "/pic/64x64/member-head-" + uid + ".png";
+    record["sign"] = "";
+    record["levelTitle"] = "新手上路";
+    record["location"] = "";
+    record["regDate"] = dateText(joined->second.joined).substr(0, 10);
+    record["gender"] = "0";
+    record["markLevel"] = "v1";
+  } else if (const DemoMember* member = catalogue.member(uid)) {
+    const DemoCity* city = catalogue.city(member->cityId);
+    record = platform::dictionary();
+    record["uid"] = member->uid;
+    record["username"] = member->name;
+    record["uname"] = member->name;
+    record["img"] = std::string(kPortalPlaceholder) + "/pic/64x64/member-head-" + member->uid + ".png";
+    record["sign"] = member->sign;
+    record["levelTitle"] = member->levelTitle;
+    record["location"] = (city ? city->name : std::string()) + "|" + member->district;
+    record["regDate"] = member->regDate;
+    record["gender"] = std::to_string(member->gender);
+    record["markLevel"] = "v" + std::to_string(1 + static_cast<int>(number(member->uid) % 5));
+  } else {
+    return nullptr;
+  }
+  record["status"] = "1";
+  if (!platform::hasKey(record, "uname")) record["uname"] = platform::plainTextOf(record, "username");
+  // Every member has one free rename and the coins they earn.
+  if (!platform::hasKey(record, "uPermission")) record["uPermission"] = "1";
+  if (!platform::hasKey(record, "credits")) record["credits"] = "0";
+  // Counted when served.
+  for (const char* counted : {"followNum", "fansNum", "followStatus"}) record.erase(counted);
+  return &profiles.emplace(uid, std::move(record)).first->second;
+}
+
+std::optional<std::string> DemoContent::Impl::nameHolder(const std::string& name) {
+  if (name.empty()) return std::nullopt;
+  for (const auto& [uid, record] : profiles)
+    if (platform::plainTextOf(record, "username") == name) return uid;
+  // Those whose record is not kept yet go by the name they started with.
+  if (const DemoMember* member = catalogue.memberNamed(name); member && !profiles.count(member->uid)) return member->uid;
+  for (const auto& [uid, written] : handWrittenMembers())
+    if (written == name && !profiles.count(uid)) return uid;
+  for (const auto& [uid, joined] : newMembers)
+    if (joined.name == name && !profiles.count(uid)) return uid;
+  return std::nullopt;
 }
 
 // "省|市" for a city of the client's catalogue; "" for an id it lacks.
@@ -1317,22 +1383,17 @@ std::string DemoContent::Impl::regionOf(const std::string& cityId) {
   return platform::plainTextOf(platform::valueAt(names, 0)) + "|" + platform::plainTextOf(platform::valueAt(names, 1));
 }
 
-// A demo member's change: gender, birthday, region and user name, each only
-// when sent; a name another member has is refused and nothing changes.
+// A member's change: gender, birthday, region and user name, each only when
+// sent; a name another member has is refused and nothing changes.
 std::optional<PortalAnswer> DemoContent::Impl::updateProfile(const ReceivedRequest& request) {
   std::lock_guard<std::mutex> lock(mutex);
-  Value* profile = editableProfile(request.param("uid"));
-  if (!profile) return jsonAnswer({{"status", "0"}, {"msg", "请先登录"}});
+  const std::string uid = request.param("uid");
+  Value* profile = keptProfile(uid);
+  if (!profile) return jsonAnswer({{"status", "0"}, {"msg", kNotSignedInText}});
   if (request.hasParam("uName")) {
     const std::string name = request.param("uName");
-    const DemoMember* holder = catalogue.memberNamed(name);
-    bool taken = holder && holder->uid != request.param("uid");
-    for (const char* other : kEditableMembers) {
-      if (other == request.param("uid")) continue;
-      if (Value* record = editableProfile(other); record && platform::plainTextOf(*record, "username") == name)
-        taken = true;
-    }
-    if (name.empty() || taken) return jsonAnswer({{"status", "0"}, {"msg", "该用户名已被使用"}});
+    const auto holder = nameHolder(name);
+    if (name.empty() || (holder && *holder != uid)) return jsonAnswer({{"status", "0"}, {"msg", kNameTakenText}});
     (*profile)["username"] = name;
     (*profile)["uname"] = name;
     // The free rename is spent; a paid one takes 20000 coins.
@@ -1357,63 +1418,34 @@ std::optional<PortalAnswer> DemoContent::Impl::updateProfile(const ReceivedReque
 
 void DemoContent::keepHeadPicture(const std::string& uid, const std::string& address) {
   std::lock_guard<std::mutex> lock(impl_->mutex);
-  if (Value* profile = impl_->editableProfile(uid)) (*profile)["img"] = address;
+  if (Value* profile = impl_->keptProfile(uid)) (*profile)["img"] = address;
 }
 
+long long DemoContent::earnCoins(const std::string& uid, int coins) {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  Value* profile = impl_->keptProfile(uid);
+  if (!profile) return impl_->strangersCoins[uid] += coins;
+  const long long held = std::max(0LL, platform::intValueOf(*profile, "credits")) + coins;
+  (*profile)["credits"] = std::to_string(held);
+  return held;
+}
+
+std::optional<Value> DemoContent::Impl::servedProfile(const std::string& uid, const std::string& viewer) {
+  const Value* kept = keptProfile(uid);
+  if (!kept) return std::nullopt;
+  Value served = *kept;
+  served["followNum"] = std::to_string(followsOf(uid).size());
+  served["fansNum"] = std::to_string(fansOf(uid).size());
+  served["followStatus"] = follows(viewer, uid) ? "2" : "1";
+  return served;
+}
+
+// A member's profile; a uid no member has is refused as the portal refuses
+// one, so that the client says so rather than showing someone else.
 std::optional<PortalAnswer> DemoContent::Impl::profile(const ReceivedRequest& request) {
-  const std::string uid = request.param("uid");
-  const std::string viewer = request.param("myuid");
-  {
-    std::lock_guard<std::mutex> lock(mutex);
-    if (Value* kept = editableProfile(uid)) return jsonAnswer(*kept);
-  }
-  std::optional<NewMember> joined;
-  {
-    std::lock_guard<std::mutex> lock(mutex);
-    if (auto it = newMembers.find(uid); it != newMembers.end()) joined = it->second;
-  }
-  if (joined) {
-    // A member who just registered: their own name, registered today, and
-    // only the follows kept since.
-    const auto counts = followCounts(uid).value_or(std::pair<std::size_t, std::size_t>{0, 0});
-    Value answer = platform::dictionary();
-    answer["status"] = "1";
-    answer["uid"] = uid;
-    answer["username"] = joined->name;
-    answer["uname"] = joined->name;
-    answer["img"] = std::string(kPortalPlaceholder) + "/pic/64x64/member-head-" + uid + ".png";
-    answer["sign"] = "";
-    answer["levelTitle"] = "新手上路";
-    answer["location"] = "";
-    answer["regDate"] = dateText(joined->joined).substr(0, 10);
-    answer["followNum"] = std::to_string(counts.first);
-    answer["fansNum"] = std::to_string(counts.second);
-    answer["followStatus"] = follows(viewer, uid) ? "2" : "1";
-    answer["gender"] = "0";
-    answer["markLevel"] = "v1";
-    return jsonAnswer(answer);
-  }
-  const DemoMember* member = catalogue.member(uid);
-  if (!member) return std::nullopt;
-  const DemoCity* city = catalogue.city(member->cityId);
-  const std::size_t fans = fansOf(*member).size();
-  const bool followed = follows(viewer, member->uid);
-  Value answer = platform::dictionary();
-  answer["status"] = "1";
-  answer["uid"] = member->uid;
-  answer["username"] = member->name;
-  answer["uname"] = member->name;
-  answer["img"] = std::string(kPortalPlaceholder) + "/pic/64x64/member-head-" + member->uid + ".png";
-  answer["sign"] = member->sign;
-  answer["levelTitle"] = member->levelTitle;
-  answer["location"] = (city ? city->name : std::string()) + "|" + member->district;
-  answer["regDate"] = member->regDate;
-  answer["followNum"] = std::to_string(followsOf(*member).size());
-  answer["fansNum"] = std::to_string(fans);
-  answer["followStatus"] = followed ? "2" : "1";
-  answer["gender"] = std::to_string(member->gender);
-  answer["markLevel"] = "v" + std::to_string(1 + static_cast<int>(number(member->uid) % 5));
-  return jsonAnswer(answer);
+  std::lock_guard<std::mutex> lock(mutex);
+  if (auto served = servedProfile(request.param("uid"), request.param("myuid"))) return jsonAnswer(*served);
+  return jsonAnswer({{"status", "0"}, {"msg", kNoSuchMemberText}});
 }
 
 std::vector<std::string> DemoContent::Impl::keptThreadsOf(const std::string& uid, bool replies) {
@@ -1489,61 +1521,77 @@ std::string DemoContent::Impl::amendedMemberThreads(const ReceivedRequest& reque
   return platform::toJson(rows);
 }
 
-std::vector<std::string> DemoContent::Impl::fansOf(const DemoMember& member) {
-  std::vector<std::string> fans;
-  std::lock_guard<std::mutex> lock(mutex);
-  for (const auto& fan : member.fans)
-    if (!unfollowed.count({fan, member.uid})) fans.push_back(fan);
-  for (const auto& pair : followed)
-    if (pair.second == member.uid && std::find(fans.begin(), fans.end(), pair.first) == fans.end())
-      fans.insert(fans.begin(), pair.first);
-  return fans;
-}
-
-std::vector<std::string> DemoContent::Impl::followsOf(const DemoMember& member) {
-  std::vector<std::string> follows;
-  std::lock_guard<std::mutex> lock(mutex);
-  for (const auto& other : member.follows)
-    if (!unfollowed.count({member.uid, other})) follows.push_back(other);
-  for (const auto& pair : followed)
-    if (pair.first == member.uid && std::find(follows.begin(), follows.end(), pair.second) == follows.end())
-      follows.insert(follows.begin(), pair.second);
-  return follows;
-}
-
-std::optional<std::vector<std::string>> DemoContent::Impl::fansOf(const std::string& uid) {
-  if (const DemoMember* member = catalogue.member(uid)) return fansOf(*member);
-  std::lock_guard<std::mutex> lock(mutex);
-  if (!newMembers.count(uid)) return std::nullopt;
-  std::vector<std::string> fans;
-  for (const auto& pair : followed)
-    if (pair.second == uid) fans.insert(fans.begin(), pair.first);
-  return fans;
-}
-
-std::optional<std::vector<std::string>> DemoContent::Impl::followsOf(const std::string& uid) {
-  if (const DemoMember* member = catalogue.member(uid)) return followsOf(*member);
-  std::lock_guard<std::mutex> lock(mutex);
-  if (!newMembers.count(uid)) return std::nullopt;
-  std::vector<std::string> follows;
-  for (const auto& pair : followed)
-    if (pair.first == uid) follows.insert(follows.begin(), pair.second);
-  return follows;
-}
-
-std::optional<std::pair<std::size_t, std::size_t>> DemoContent::Impl::followCounts(const std::string& uid) {
-  auto followList = followsOf(uid);
-  auto fanList = fansOf(uid);
-  if (followList && fanList) return std::pair{followList->size(), fanList->size()};
-  // A hand-written member: as their profile counts.
-  std::lock_guard<std::mutex> lock(mutex);
-  const Value* written = editableProfile(uid);
-  if (!written) written = handWrittenProfile(uid);
-  if (!written) return std::nullopt;
-  auto count = [&](const char* key) {
-    return static_cast<std::size_t>(std::max<long long>(0, platform::intValueOf(*written, key)));
+std::vector<Follow>& DemoContent::Impl::followPairs() {
+  if (followGraph) return *followGraph;
+  followGraph.emplace();
+  std::set<std::pair<std::string, std::string>> seen;
+  auto add = [&](const std::string& follower, const std::string& followed, Follow::Origin origin) {
+    if (follower.empty() || followed.empty() || follower == followed) return;
+    if (seen.insert({follower, followed}).second) followGraph->push_back({follower, followed, origin});
   };
-  return std::pair{count("followNum"), count("fansNum")};
+  // messages/fans-<uid>-<page>.json and follows-<uid>-<page>.json: a
+  // hand-written member's fans and follows, by member and page.
+  struct ListFile {
+    std::string owner;
+    long long page;
+    bool fans;
+    std::string name;
+  };
+  std::vector<ListFile> lists;
+  for (const auto& name : platform::listDirectory(fixturesDir + "/messages")) {
+    const bool fans = name.rfind("fans-", 0) == 0;
+    if (!fans && name.rfind("follows-", 0) != 0) continue;
+    const auto from = name.find('-') + 1;
+    const auto dash = name.find('-', from);
+    const auto dot = name.rfind(".json");
+    if (dash == std::string::npos || dot == std::string::npos || dot < dash) continue;
+    lists.push_back({name.substr(from, dash - from), number(name.substr(dash + 1, dot - dash - 1)), fans, name});
+  }
+  std::sort(lists.begin(), lists.end(), [](const ListFile& a, const ListFile& b) {
+    return std::tie(a.owner, a.fans, a.page) < std::tie(b.owner, b.fans, b.page);
+  });
+  for (const auto& list : lists) {
+    auto rows = readJsonFile(fixturesDir + "/messages/" + list.name);
+    if (!rows) continue;
+    for (const auto& row : platform::valueFor(*rows, list.fans ? "fansList" : "followList")) {
+      if (list.fans) add(platform::plainTextOf(row, "fansId"), list.owner, Follow::Origin::FansList);
+      else add(list.owner, platform::plainTextOf(row, "followId"), Follow::Origin::FollowList);
+    }
+  }
+  for (const auto& member : catalogue.members())
+    for (const auto& other : member.follows) add(member.uid, other, Follow::Origin::Catalogue);
+  return *followGraph;
+}
+
+namespace {
+
+// A member's fans or follows in the order their list shows them: those kept
+// since start (newest first), then the member's own hand-written list in its
+// order, then the rest as `graph` holds them.
+std::vector<std::string> listedIn(const std::vector<Follow>& graph, const std::string& uid, bool fans) {
+  const Follow::Origin ownList = fans ? Follow::Origin::FansList : Follow::Origin::FollowList;
+  auto rank = [&](const Follow& f) { return f.origin == Follow::Origin::Kept ? 0 : f.origin == ownList ? 1 : 2; };
+  std::vector<const Follow*> found;
+  for (const auto& f : graph)
+    if ((fans ? f.followed : f.follower) == uid) found.push_back(&f);
+  std::stable_sort(found.begin(), found.end(), [&](const Follow* a, const Follow* b) { return rank(*a) < rank(*b); });
+  std::vector<std::string> uids;
+  for (const Follow* f : found) uids.push_back(fans ? f->follower : f->followed);
+  return uids;
+}
+
+}  // namespace
+
+std::vector<std::string> DemoContent::Impl::fansOf(const std::string& uid) { return listedIn(followPairs(), uid, true); }
+
+std::vector<std::string> DemoContent::Impl::followsOf(const std::string& uid) {
+  return listedIn(followPairs(), uid, false);
+}
+
+bool DemoContent::Impl::follows(const std::string& viewer, const std::string& uid) {
+  const auto& graph = followPairs();
+  return std::any_of(graph.begin(), graph.end(),
+                     [&](const Follow& f) { return f.follower == viewer && f.followed == uid; });
 }
 
 const Value* DemoContent::Impl::handWrittenProfile(const std::string& uid) {
@@ -1556,33 +1604,6 @@ const Value* DemoContent::Impl::handWrittenProfile(const std::string& uid) {
   return entry->second ? &*entry->second : nullptr;
 }
 
-bool DemoContent::Impl::follows(const std::string& viewer, const std::string& uid) {
-  if (number(viewer) <= 0) return false;
-  const DemoMember* member = catalogue.member(viewer);
-  std::lock_guard<std::mutex> lock(mutex);
-  const std::pair<std::string, std::string> pair{viewer, uid};
-  if (followed.count(pair)) return true;
-  if (unfollowed.count(pair)) return false;
-  if (member && std::find(member->follows.begin(), member->follows.end(), uid) != member->follows.end()) return true;
-  if (!handWrittenFollows) {
-    handWrittenFollows.emplace();
-    // messages/follows-<uid>-<page>.json: whom uid follows, by uid's own list.
-    constexpr char kFollowsPrefix[] = "follows-";
-    for (const auto& name : platform::listDirectory(fixturesDir + "/messages")) {
-      if (name.rfind(kFollowsPrefix, 0) != 0) continue;
-      const auto from = sizeof kFollowsPrefix - 1;
-      const std::string owner = name.substr(from, name.find('-', from) - from);
-      auto list = readJsonFile(fixturesDir + "/messages/" + name);
-      if (!list) continue;
-      for (const auto& row : platform::valueFor(*list, "followList")) {
-        const std::string other = platform::plainTextOf(row, "followId");
-        if (!other.empty()) handWrittenFollows->insert({owner, other});
-      }
-    }
-  }
-  return handWrittenFollows->count(pair) > 0;
-}
-
 std::optional<PortalAnswer> DemoContent::Impl::fansList(const ReceivedRequest& request) { return memberList(request, true); }
 
 std::optional<PortalAnswer> DemoContent::Impl::followList(const ReceivedRequest& request) {
@@ -1590,12 +1611,13 @@ std::optional<PortalAnswer> DemoContent::Impl::followList(const ReceivedRequest&
 }
 
 // A member's fans or follows, twenty a page by the page number "offset" (from
-// 1); each row counts as the member's own profile does, and shows whether
-// the reader ("myuid") follows them.
+// 1), newest first; each row counts as the member's own profile does, and
+// shows whether the reader ("myuid") follows them.
 std::optional<PortalAnswer> DemoContent::Impl::memberList(const ReceivedRequest& request, bool fans) {
-  const auto listed = fans ? fansOf(request.param("uid")) : followsOf(request.param("uid"));
-  if (!listed) return std::nullopt;
-  const std::vector<std::string>& uids = *listed;
+  const std::string owner = request.param("uid");
+  std::lock_guard<std::mutex> lock(mutex);
+  if (!keptProfile(owner)) return std::nullopt;
+  const std::vector<std::string> uids = fans ? fansOf(owner) : followsOf(owner);
   const long long pageNumber = std::max<long long>(1, number(request.param("offset")));
   const std::string viewer = request.param("myuid");
   const std::string prefix = fans ? "fans" : "follow";
@@ -1605,13 +1627,9 @@ std::optional<PortalAnswer> DemoContent::Impl::memberList(const ReceivedRequest&
     Value row = platform::dictionary();
     row[prefix + "Id"] = uid;
     row[prefix + "Icon"] = std::string(kPortalPlaceholder) + "/pic/88x88/member-" + uid + ".jpg";
-    {
-      std::lock_guard<std::mutex> lock(mutex);
-      row[prefix + "Name"] = memberName(uid);
-    }
-    const auto counts = followCounts(uid).value_or(std::pair<std::size_t, std::size_t>{0, 0});
-    row["followNum"] = std::to_string(counts.first);
-    row["fansNum"] = std::to_string(counts.second);
+    row[prefix + "Name"] = memberName(uid);
+    row["followNum"] = std::to_string(followsOf(uid).size());
+    row["fansNum"] = std::to_string(fansOf(uid).size());
     row["followStatus"] = follows(viewer, uid) ? "2" : "1";
     rows.push_back(row);
   }
@@ -1621,49 +1639,36 @@ std::optional<PortalAnswer> DemoContent::Impl::memberList(const ReceivedRequest&
   return jsonAnswer(answer);
 }
 
-std::string DemoContent::Impl::amendedMemberList(const ReceivedRequest& request, std::string answerBody, bool fans) {
-  auto list = platform::parseJson(answerBody);
-  const char* key = fans ? "fansList" : "followList";
-  if (!list || !platform::isDictionary(*list) || !platform::isArray(platform::valueFor(*list, key))) return answerBody;
-  const std::string viewer = request.param("myuid");
-  const std::string idKey = fans ? "fansId" : "followId";
-  for (auto& row : (*list)[key]) {
-    if (!row.is_object()) continue;
-    const std::string uid = platform::plainTextOf(row, idKey);
-    if (auto counts = followCounts(uid)) {
-      row["followNum"] = std::to_string(counts->first);
-      row["fansNum"] = std::to_string(counts->second);
-    }
-    if (number(viewer) > 0) row["followStatus"] = follows(viewer, uid) ? "2" : "1";
-  }
-  return platform::toJson(*list);
-}
-
-void DemoContent::Impl::keepFollow(const ReceivedRequest& request) {
-  std::string target = request.param("followUid");
-  std::string follower = request.param("uid");
-  if (number(target) <= 0 || number(follower) <= 0) return;
+// A follow ("action" "1") or its taking back ("0") by the member "uid" of the
+// member "followUid": kept at once, so that every count and list shows it.
+std::optional<PortalAnswer> DemoContent::Impl::setFollow(const ReceivedRequest& request) {
+  const std::string target = request.param("followUid");
+  const std::string follower = request.param("uid");
   std::lock_guard<std::mutex> lock(mutex);
-  if (request.param("action") == "0") {
-    followed.erase({follower, target});
-    unfollowed.insert({follower, target});
-  } else {
-    followed.insert({follower, target});
-    unfollowed.erase({follower, target});
-  }
+  if (!keptProfile(follower)) return jsonAnswer({{"status", "0"}, {"msg", kNotSignedInText}});
+  if (!keptProfile(target)) return jsonAnswer({{"status", "0"}, {"msg", kNoSuchMemberText}});
+  if (follower == target) return jsonAnswer({{"status", "0"}, {"msg", kFollowSelfText}});
+  auto& graph = followPairs();
+  graph.erase(std::remove_if(graph.begin(), graph.end(),
+                             [&](const Follow& f) { return f.follower == follower && f.followed == target; }),
+              graph.end());
+  if (request.param("action") != "0") graph.insert(graph.begin(), {follower, target, Follow::Origin::Kept});
+  return jsonAnswer({{"status", "1"}, {"msg", kFollowDoneText}});
 }
 
 std::optional<std::string> DemoContent::memberNamed(const std::string& name) const {
-  if (const DemoMember* member = impl_->catalogue.memberNamed(name)) return member->uid;
   std::lock_guard<std::mutex> lock(impl_->mutex);
-  for (const auto& [uid, joined] : impl_->newMembers)
-    if (joined.name == name) return uid;
-  return std::nullopt;
+  return impl_->nameHolder(name);
 }
 
 std::string DemoContent::memberName(const std::string& uid) const {
   std::lock_guard<std::mutex> lock(impl_->mutex);
   return impl_->memberName(uid);
+}
+
+bool DemoContent::knowsMember(const std::string& uid) const {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  return impl_->keptProfile(uid) != nullptr;
 }
 
 void DemoContent::keepMember(const std::string& uid, const std::string& name, const std::string& password) {

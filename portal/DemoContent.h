@@ -55,11 +55,18 @@ class DemoContent {
   // they send, their profile is their own (registered today, no follows, no
   // fans) and they sign in with `password`.
   void keepMember(const std::string& uid, const std::string& name, const std::string& password);
-  // The uid of the member of that name (of the catalogue or registered since
-  // start); nullopt when there is none.
+  // The uid of the member who goes by that name now (of the catalogue, of the
+  // hand-written profiles or registered since start); nullopt when there is
+  // none.
   std::optional<std::string> memberNamed(const std::string& name) const;
   // A member's name as the portal shows it.
   std::string memberName(const std::string& uid) const;
+  // Whether the portal has a member of that uid: every member it names has a
+  // profile of their own.
+  bool knowsMember(const std::string& uid) const;
+  // Adds coins to a member's (a sign-in's) and answers how many they hold
+  // now: their profile's "credits" from then on.
+  long long earnCoins(const std::string& uid, int coins);
   // Where the route table's hand-written pages are read: the text its entries
   // that name parameter values answer a request with, nullopt when none does.
   // A news channel's generated articles follow its hand-written pages, filling

@@ -39,6 +39,8 @@
 #include "portal/MultipartBody.h"
 #include "portal/PrivateMessages.h"
 #include "portal/RepliesToMe.h"
+#include "portal/SystemNotices.h"
+#include "portal/UnreadCounts.h"
 #include "portal/pictures/PictureGenerator.h"
 
 namespace vorn::portal {
@@ -604,18 +606,25 @@ DemoPortal::DemoPortal(std::string fixturesDir) : impl_(std::make_unique<Impl>()
     return impl->content && impl->content->keepReply(request);
   };
   ForumPosting::install(*this, keeper);
-  PrivateMessages::install(
+  // A member's message centre: each box kept per member, counted by what it holds.
+  const MemberMailbox messages = PrivateMessages::install(
       *this,
       [impl = impl_.get()](const std::string& name) -> std::optional<std::string> {
         return impl->content ? impl->content->memberNamed(name) : std::nullopt;
       },
-      [impl = impl_.get()](const std::string& uid) { return impl->content ? impl->content->memberName(uid) : std::string(); });
-  RepliesToMe::install(*this);
-  DailySignIn::install(*this);
+      [impl = impl_.get()](const std::string& uid) {
+        return impl->content && impl->content->knowsMember(uid) ? impl->content->memberName(uid) : std::string();
+      });
+  const MemberMailbox replies = RepliesToMe::install(*this);
+  const MemberMailbox notices = SystemNotices::install(*this);
+  UnreadCounts::install(*this, messages, notices, replies);
+  DailySignIn::install(*this, [impl = impl_.get()](const std::string& uid, int coins) {
+    return impl->content ? impl->content->earnCoins(uid, coins) : static_cast<long long>(coins);
+  });
   MemberRegistration::install(
       *this,
       [impl = impl_.get()](const std::string& name) {
-        return impl->content && impl->content->catalogue().memberNamed(name) != nullptr;
+        return impl->content && impl->content->memberNamed(name).has_value();
       },
       [impl = impl_.get()](const std::string& uid, const std::string& name, const std::string& password) {
         if (impl->content) impl->content->keepMember(uid, name, password);

@@ -13,8 +13,7 @@
 namespace vorn::portal {
 namespace {
 
-// The members of the hand-written login fixtures: their names and their mobile number.
-const char* const kKnownMemberNames[] = {"车友小王", "沃恩车友", "vornfan"};
+// The mobile number of the hand-written login fixtures' member.
 const char* const kKnownMemberNumbers[] = {"13812345678"};
 constexpr long kFirstNewMemberUid = 70001;
 
@@ -85,8 +84,6 @@ void MemberRegistration::install(DemoPortal& portal, std::function<bool(const st
     }
     if (width > 15) return 4;
     if (width < 4) return 5;
-    for (const char* known : kKnownMemberNames)
-      if (name == known) return 6;
     if (state->names.count(name) > 0 || (nameTaken && nameTaken(name))) return 6;
     return 1;
   };

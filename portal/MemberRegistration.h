@@ -19,8 +19,8 @@ class MemberRegistration {
  public:
   MemberRegistration() = delete;
 
-  // Registers the handler. `nameTaken` tells whether a member of the
-  // catalogue already has a name; `joined` keeps an accepted member (uid,
+  // Registers the handler. `nameTaken` tells whether a member the portal
+  // knows already goes by a name; `joined` keeps an accepted member (uid,
   // name, password). Both may be called on any of the server's threads.
   static void install(DemoPortal& portal, std::function<bool(const std::string&)> nameTaken,
                       std::function<void(const std::string&, const std::string&, const std::string&)> joined = {});

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <map>
 #include <memory>
-#include <optional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,32 +21,39 @@ const char* const kPartners[kDemoConversationCount] = {
     "羊城阿明", "周末去兜风", "十万公里",   "川藏线上", "奶爸开车", "新手小白", "改装达人"};
 const char* const kLastMessages[] = {"周末一起去川西吗？", "保养的清单发你了，看看", "好的，到时候联系",
                                      "那家店的价格还不错", "谢谢分享！"};
-// Unread counts of the conversations, in list order.
+// Unread counts of the demo member's conversations, in list order.
 const int kUnread[kDemoConversationCount] = {2, 0, 12, 0, 1, 0, 0, 105, 0, 0, 3, 0, 0, 0};
 // The newest message of the first conversation; each further one is an hour older.
 constexpr long long kNewestDate = 1796860800;
-
-// The members the hand-written fixtures know, beside the catalogue's.
-struct KnownMember {
-  const char* name;
-  const char* uid;
-};
-const KnownMember kKnownMembers[] = {{"车友小王", "10001"}, {"沃恩车友", "10002"}, {"vornfan", "10003"},
-                                     {"微博车友", "10004"}, {"山路车手", "20002"}, {"老司机", "20003"}};
+constexpr int kFirstConversationMessages = 25;
+constexpr int kOtherConversationMessages = 3;
+// A demo message's id: its conversation's id times this, and its place.
+constexpr long long kMessagesPerConversation = 1000;
 // Ids of what is sent: conversations opened by a first message, and messages.
 constexpr long long kFirstNewConversation = 5101;
 constexpr long long kFirstSentMessage = 9000001;
-// Who a message sent without a known member's name comes from.
-constexpr char kDefaultSenderName[] = "沃恩车友";
+constexpr char kTheirs[] = "1";
+constexpr char kMine[] = "2";
+
+constexpr char kNotFoundText[] = "该用户不存在";
+constexpr char kSignInFirstText[] = "请先登录";
+constexpr char kToOneselfText[] = "不能给自己发消息";
+constexpr char kSentText[] = "发送成功";
+constexpr char kDeleteFailedText[] = "删除失败";
+// The answer past a conversation's oldest message.
+constexpr char kTopReachedText[] = "没有更多消息了";
 
 struct Conversation {
   std::string msgid;
+  std::string reader;   // whose inbox holds it
+  std::string partner;  // the other member's uid
   platform::Value record;
 };
 
-struct State {
+struct MessagesState {
   std::mutex mutex;
-  std::vector<Conversation> conversations;  // newest message first
+  bool demoInboxAdded = false;  // the demo member's conversations, added on first use
+  std::vector<Conversation> conversations;  // every inbox's, newest message first
   long long nextConversation = kFirstNewConversation;
   long long nextMessage = kFirstSentMessage;
   long long lastSent = 0;  // the date of the message sent last
@@ -57,57 +64,66 @@ struct State {
   std::map<std::string, std::vector<platform::Value>> arriving;
 };
 
-// The answer past a conversation's oldest message.
-constexpr char kTopReachedText[] = "没有更多消息了";
+std::string headIcon(const std::string& uid) { return "/pic/88x88/member-" + uid + ".jpg"; }
+
+platform::Value message(const std::string& ptid, const char* type, const std::string& name, const std::string& uid,
+                        const std::string& text, long long date) {
+  return platform::Value{{"ptid", ptid},    {"type", type},         {"username", name},
+                         {"headIcon", headIcon(uid)}, {"msgContent", text}, {"date", std::to_string(date)}};
+}
 
 // Two messages of the first conversation's member that arrive while the
 // reader looks at it.
 std::vector<platform::Value> arrivingMessages() {
-  const std::string member = std::to_string(60001);
+  const long long first = 5001 * kMessagesPerConversation + kFirstConversationMessages;
   std::vector<platform::Value> list;
   const char* const texts[] = {"到了给我打电话", "我已经出发了，二十分钟到"};
   for (int n = 0; n < 2; ++n)
-    list.push_back(platform::Value{{"ptid", std::to_string(5001 * 100 + 27 - n)},
-                                   {"type", "1"},
-                                   {"username", kPartners[0]},
-                                   {"headIcon", "/pic/88x88/member-" + member + ".jpg"},
-                                   {"msgContent", texts[n]},
-                                   {"date", std::to_string(kNewestDate + 600LL * (2 - n))}});
+    list.push_back(message(std::to_string(first + 2 - n), kTheirs, kPartners[0], "60001", texts[n],
+                           kNewestDate + 600LL * (2 - n)));
   return list;
 }
 
-// The first conversation holds 25 messages, the others three; they alternate
-// between the other member ("type" "1") and the reader ("type" "2").
-std::vector<platform::Value> demoMessages(int conversation) {
-  const int count = conversation == 0 ? 25 : 3;
+// The first conversation holds 25 messages, the others three or twice their
+// unread count; they alternate between the other member ("type" "1", the
+// newest among them) and the reader ("type" "2"), so that a conversation
+// holds at least as many of the other's messages as it counts unread.
+std::vector<platform::Value> demoMessages(int conversation, const std::string& readerName) {
+  const int count = conversation == 0 ? kFirstConversationMessages
+                                      : std::max(kOtherConversationMessages, 2 * kUnread[conversation]);
+  const std::string member = std::to_string(60001 + conversation);
   std::vector<platform::Value> list;
   for (int n = 0; n < count; ++n) {
     const bool theirs = n % 2 == 0;
-    const std::string member = std::to_string(60001 + conversation);
-    list.push_back(platform::Value{
-        {"ptid", std::to_string((5001 + conversation) * 100 + count - n)},
-        {"type", theirs ? "1" : "2"},
-        {"username", theirs ? kPartners[conversation] : "沃恩车友"},
-        {"headIcon", theirs ? "/pic/88x88/member-" + member + ".jpg" : "/pic/88x88/member-10001.jpg"},
-        {"msgContent", std::string(kLastMessages[n % 5]) + "（" + std::to_string(count - n) + "）"},
-        {"date", std::to_string(kNewestDate - 600LL * n - 3600LL * conversation)}});
+    list.push_back(message(std::to_string((5001 + conversation) * kMessagesPerConversation + count - n),
+                           theirs ? kTheirs : kMine, theirs ? kPartners[conversation] : readerName,
+                           theirs ? member : kDemoMailboxMember,
+                           std::string(kLastMessages[n % 5]) + "（" + std::to_string(count - n) + "）",
+                           kNewestDate - 600LL * n - 3600LL * conversation));
   }
   return list;
 }
 
-std::vector<Conversation> demoConversations() {
-  std::vector<Conversation> list;
+// Adds the demo member's conversations once, named when the portal's members
+// are there to name them (the mutex held).
+void addDemoInbox(MessagesState& state, const MemberNameLookup& names) {
+  if (state.demoInboxAdded) return;
+  state.demoInboxAdded = true;
+  const std::string readerName = names ? names(kDemoMailboxMember) : std::string();
   for (int i = 0; i < kDemoConversationCount; ++i) {
     const std::string msgid = std::to_string(5001 + i);
-    list.push_back({msgid, platform::Value{{"msgid", msgid},
-                                           {"uId", std::to_string(60001 + i)},
-                                           {"uName", kPartners[i]},
-                                           {"headIcon", "/pic/88x88/member-" + std::to_string(60001 + i) + ".jpg"},
-                                           {"msgContent", kLastMessages[i % 5]},
-                                           {"date", std::to_string(kNewestDate - 3600LL * i)},
-                                           {"newmsgNum", std::to_string(kUnread[i])}}});
+    const std::string partner = std::to_string(60001 + i);
+    state.conversations.push_back({msgid, kDemoMailboxMember, partner,
+                                   platform::Value{{"msgid", msgid},
+                                                   {"uId", partner},
+                                                   {"uName", kPartners[i]},
+                                                   {"headIcon", headIcon(partner)},
+                                                   {"msgContent", kLastMessages[i % 5]},
+                                                   {"date", std::to_string(kNewestDate - 3600LL * i)},
+                                                   {"newmsgNum", std::to_string(kUnread[i])}}});
+    state.messages[msgid] = demoMessages(i, readerName);
   }
-  return list;
+  state.arriving["5001"] = arrivingMessages();
 }
 
 std::optional<std::string> refusalOf(const std::string& text) {
@@ -121,86 +137,88 @@ std::optional<std::string> refusalOf(const std::string& text) {
   return std::nullopt;
 }
 
-std::optional<std::string> recipientUid(const std::string& name, const MessageRecipientLookup& recipients) {
-  for (const auto& member : kKnownMembers)
-    if (name == member.name) return std::string(member.uid);
-  if (recipients) return recipients(name);
-  return std::nullopt;
+// Whether the request may read the conversation: one of the asking member's
+// own (any, when the request names no member).
+bool readableBy(const Conversation& conversation, const ReceivedRequest& request) {
+  const std::string uid = request.param("uid");
+  return uid.empty() || conversation.reader == uid;
 }
 
-// Keeps a sent message at the head of its conversation and the conversation
-// at the head of the list (the mutex held); answers the message's id.
-std::string keepSent(State& state, const std::string& name, const std::string& uid, const std::string& sender,
-                     const std::string& senderName, const std::string& text, long long now) {
-  auto conversation = std::find_if(state.conversations.begin(), state.conversations.end(), [&](const Conversation& c) {
-    return platform::plainTextOf(c.record, "uName") == name;
+// The reader's conversation with `partner`, brought to the top of the list
+// (a new one when there was none); the mutex held.
+Conversation& conversationOnTop(MessagesState& state, const std::string& reader, const std::string& partner,
+                                const std::string& partnerName) {
+  auto found = std::find_if(state.conversations.begin(), state.conversations.end(), [&](const Conversation& c) {
+    return c.reader == reader && c.partner == partner;
   });
-  if (conversation == state.conversations.end()) {
+  if (found == state.conversations.end()) {
     const std::string msgid = std::to_string(state.nextConversation++);
     state.conversations.insert(state.conversations.begin(),
-                               {msgid, platform::Value{{"msgid", msgid},
-                                                       {"uId", uid},
-                                                       {"uName", name},
-                                                       {"headIcon", "/pic/88x88/member-" + uid + ".jpg"},
-                                                       {"newmsgNum", "0"}}});
-    conversation = state.conversations.begin();
+                               {msgid, reader, partner,
+                                platform::Value{{"msgid", msgid},
+                                                {"uId", partner},
+                                                {"uName", partnerName},
+                                                {"headIcon", headIcon(partner)},
+                                                {"newmsgNum", "0"}}});
   } else {
-    std::rotate(state.conversations.begin(), conversation, conversation + 1);
-    conversation = state.conversations.begin();
+    std::rotate(state.conversations.begin(), found, found + 1);
   }
-  // Dated by the portal's clock, never before the message sent last.
-  state.lastSent = std::max(now, state.lastSent + 1);
-  const std::string date = std::to_string(state.lastSent);
-  const std::string ptid = std::to_string(state.nextMessage++);
-  conversation->record["msgContent"] = text;
-  conversation->record["date"] = date;
-  conversation->record["newmsgNum"] = "0";
-  auto& messages = state.messages[conversation->msgid];
-  messages.insert(messages.begin(), platform::Value{{"ptid", ptid},
-                                                    {"type", "2"},
-                                                    {"username", senderName},
-                                                    {"headIcon", "/pic/88x88/member-" + sender + ".jpg"},
-                                                    {"msgContent", text},
-                                                    {"date", date}});
-  return ptid;
+  return state.conversations.front();
+}
+
+// Puts a message at the head of its conversation in the reader's inbox.
+void deliver(MessagesState& state, Conversation& conversation, platform::Value sent, bool unread) {
+  conversation.record["msgContent"] = platform::textOf(sent, "msgContent");
+  conversation.record["date"] = platform::textOf(sent, "date");
+  const long long before = platform::intValueOf(conversation.record, "newmsgNum");
+  conversation.record["newmsgNum"] = std::to_string(unread ? before + 1 : 0);
+  auto& messages = state.messages[conversation.msgid];
+  messages.insert(messages.begin(), std::move(sent));
 }
 
 }  // namespace
 
-void PrivateMessages::install(DemoPortal& portal, MessageRecipientLookup recipients, MemberNameLookup names) {
-  auto state = std::make_shared<State>();
-  state->conversations = demoConversations();
-  for (int i = 0; i < kDemoConversationCount; ++i)
-    state->messages[state->conversations[static_cast<std::size_t>(i)].msgid] = demoMessages(i);
-  state->arriving[state->conversations[0].msgid] = arrivingMessages();
+MemberMailbox PrivateMessages::install(DemoPortal& portal, MessageRecipientLookup recipients, MemberNameLookup names) {
+  auto state = std::make_shared<MessagesState>();
   const DemoPortal* host = &portal;
-  portal.addHandler(kMsgListPath, [state, host](const ReceivedRequest& request) {
+  // Every handler starts from the state with the demo inbox in it.
+  auto lockedState = [state, names] {
+    std::unique_lock<std::mutex> lock(state->mutex);
+    addDemoInbox(*state, names);
+    return lock;
+  };
+  portal.addHandler(kMsgListPath, [state, host, lockedState](const ReceivedRequest& request) {
     const long long page = platform::intValueOf(platform::Value(request.param("page")));
+    const std::string reader = request.param("uid");
     platform::Value list = platform::Value::array();
-    std::lock_guard<std::mutex> lock(state->mutex);
+    const auto lock = lockedState();
+    long long index = 0;
     const long long first = (page - 1) * kDemoConversationPage;
-    for (long long i = first; page >= 1 && i < first + kDemoConversationPage &&
-                              i < static_cast<long long>(state->conversations.size());
-         ++i)
-    {
-      // Head pictures on the address the client reached the portal by.
-      platform::Value record = state->conversations[static_cast<std::size_t>(i)].record;
-      record["headIcon"] = host->addressFor(request) + platform::textOf(record, "headIcon");
-      list.push_back(record);
+    for (const auto& conversation : state->conversations) {
+      if (conversation.reader != reader) continue;
+      if (page >= 1 && index >= first && index < first + kDemoConversationPage) {
+        // Head pictures on the address the client reached the portal by.
+        platform::Value record = conversation.record;
+        record["headIcon"] = host->addressFor(request) + platform::textOf(record, "headIcon");
+        list.push_back(record);
+      }
+      ++index;
     }
     return jsonAnswer(list);
   });
-  portal.addHandler(kMsgContentByIdPath, [state, host](const ReceivedRequest& request) {
+  portal.addHandler(kMsgContentByIdPath, [state, host, lockedState](const ReceivedRequest& request) {
     const long long offset = platform::intValueOf(platform::Value(request.param("offset")));
     const long long limit = platform::intValueOf(platform::Value(request.param("limit")));
     platform::Value list = platform::Value::array();
-    std::lock_guard<std::mutex> lock(state->mutex);
+    const auto lock = lockedState();
+    auto conversation = std::find_if(state->conversations.begin(), state->conversations.end(),
+                                     [&](const Conversation& c) { return c.msgid == request.param("msgid"); });
     auto found = state->messages.find(request.param("msgid"));
-    if (found == state->messages.end() || offset < 0 || limit <= 0) return jsonAnswer(list);
+    if (conversation == state->conversations.end() || !readableBy(*conversation, request) ||
+        found == state->messages.end() || offset < 0 || limit <= 0)
+      return jsonAnswer(list);
     // Opening a conversation reads it.
-    if (offset == 0)
-      for (auto& conversation : state->conversations)
-        if (conversation.msgid == found->first) conversation.record["newmsgNum"] = "0";
+    if (offset == 0) conversation->record["newmsgNum"] = "0";
     const auto& messages = found->second;
     if (offset >= static_cast<long long>(messages.size()))
       return jsonAnswer(platform::Value::array({platform::Value{{"msg", kTopReachedText}}}));
@@ -213,8 +231,8 @@ void PrivateMessages::install(DemoPortal& portal, MessageRecipientLookup recipie
   });
   // The messages that arrived since the last count join the conversation and
   // are counted once.
-  portal.addHandler(kMsgNumByIdPath, [state](const ReceivedRequest& request) {
-    std::lock_guard<std::mutex> lock(state->mutex);
+  portal.addHandler(kMsgNumByIdPath, [state, lockedState](const ReceivedRequest& request) {
+    const auto lock = lockedState();
     long long count = 0;
     auto arriving = state->arriving.find(request.param("msgId"));
     auto conversation = state->messages.find(request.param("msgId"));
@@ -225,43 +243,62 @@ void PrivateMessages::install(DemoPortal& portal, MessageRecipientLookup recipie
     }
     return jsonAnswer(platform::Value{{"status", 1}, {"msgNum", count}});
   });
-  portal.addHandler(kSendMsgPath, [state, host, recipients, names](const ReceivedRequest& request) {
+  portal.addHandler(kSendMsgPath, [state, host, recipients, names, lockedState](const ReceivedRequest& request) {
     const std::string name = request.param("uName");
-    const auto uid = recipientUid(name, recipients);
-    if (!uid) return jsonAnswer(platform::Value{{"status", 0}, {"msg", "该用户不存在"}});
+    const auto uid = recipients ? recipients(name) : std::nullopt;
+    if (!uid) return jsonAnswer(platform::Value{{"status", 0}, {"msg", kNotFoundText}});
     const std::string text = request.param("msgContent");
     if (auto refusal = refusalOf(text)) return jsonAnswer(platform::Value{{"status", 0}, {"msg", *refusal}});
-    std::string sender = request.param("uid");
-    if (sender.empty() || sender == "(null)") sender = "10001";
-    std::string senderName = names ? names(sender) : std::string();
-    if (senderName.empty()) senderName = kDefaultSenderName;
+    const std::string sender = request.param("uid");
+    const std::string senderName = names ? names(sender) : std::string();
+    if (senderName.empty()) return jsonAnswer(platform::Value{{"status", 0}, {"msg", kSignInFirstText}});
+    if (sender == *uid) return jsonAnswer(platform::Value{{"status", 0}, {"msg", kToOneselfText}});
     const long long now = host->now();
-    std::lock_guard<std::mutex> lock(state->mutex);
-    const std::string ptid = keepSent(*state, name, *uid, sender, senderName, text, now);
+    const auto lock = lockedState();
+    // Dated by the portal's clock, never before the message sent last.
+    state->lastSent = std::max(now, state->lastSent + 1);
+    const std::string ptid = std::to_string(state->nextMessage++);
+    deliver(*state, conversationOnTop(*state, sender, *uid, name),
+            message(ptid, kMine, senderName, sender, text, state->lastSent), false);
+    deliver(*state, conversationOnTop(*state, *uid, sender, senderName),
+            message(ptid, kTheirs, senderName, sender, text, state->lastSent), true);
     return jsonAnswer(platform::Value{{"status", 1},
-                                      {"msg", "发送成功"},
+                                      {"msg", kSentText},
                                       {"msgid", ptid},
-                                      {"headIcon", host->addressFor(request) + "/pic/88x88/member-" + sender + ".jpg"}});
+                                      {"headIcon", host->addressFor(request) + headIcon(sender)}});
   });
-  portal.addHandler(kDeleteMsgByIdPath, [state](const ReceivedRequest& request) {
-    std::lock_guard<std::mutex> lock(state->mutex);
+  portal.addHandler(kDeleteMsgByIdPath, [state, lockedState](const ReceivedRequest& request) {
+    const auto lock = lockedState();
+    const std::string mid = request.param("mid");
     if (request.param("action") == "1") {
-      for (auto& [msgid, messages] : state->messages)
-        for (auto it = messages.begin(); it != messages.end(); ++it) {
-          if (platform::textOf(*it, "ptid") != request.param("mid")) continue;
-          messages.erase(it);
-          return jsonAnswer(platform::Value{{"status", 1}});
-        }
+      for (const auto& conversation : state->conversations) {
+        if (!readableBy(conversation, request)) continue;
+        auto& messages = state->messages[conversation.msgid];
+        auto it = std::find_if(messages.begin(), messages.end(),
+                               [&](const platform::Value& m) { return platform::textOf(m, "ptid") == mid; });
+        if (it == messages.end()) continue;
+        messages.erase(it);
+        return jsonAnswer(platform::Value{{"status", 1}});
+      }
     }
     if (request.param("action") == "0") {
       for (auto it = state->conversations.begin(); it != state->conversations.end(); ++it) {
-        if (it->msgid != request.param("mid")) continue;
+        if (it->msgid != mid || !readableBy(*it, request)) continue;
         state->conversations.erase(it);
         return jsonAnswer(platform::Value{{"status", 1}});
       }
     }
-    return jsonAnswer(platform::Value{{"status", 0}, {"msg", "删除失败"}});
+    return jsonAnswer(platform::Value{{"status", 0}, {"msg", kDeleteFailedText}});
   });
+  MemberMailbox box;
+  box.unread = [state, lockedState](const std::string& uid) {
+    const auto lock = lockedState();
+    long long unread = 0;
+    for (const auto& conversation : state->conversations)
+      if (conversation.reader == uid) unread += platform::intValueOf(conversation.record, "newmsgNum");
+    return unread;
+  };
+  return box;
 }
 
 }  // namespace vorn::portal

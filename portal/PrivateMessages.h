@@ -1,25 +1,34 @@
 #pragma once
-// The private messages of the demo portal: the signed-in member's
-// conversations with fourteen members (ten on the first page of
-// "/app/5/getMsgList.php", four on the second), each with an unread count, and
-// the deletion of a whole conversation through "/app/5/deleteMsgById.php"
-// ("action" "0", "mid" the conversation id). Each conversation's messages
-// come newest first from "/app/5/getMsgContentById.php" by "offset" and
-// "limit" (25 in the first conversation, three in the others), and one message
-// goes with "action" "1" ("mid" its "ptid"). Past the oldest message a page
-// is one record holding only "msg" (the top is reached).
+// The private messages of the demo portal, kept per member: each member's
+// inbox ("/app/5/getMsgList.php" by "uid" and "page", ten conversations a
+// page) holds that member's conversations, each with the count of its
+// messages the member has not read ("newmsgNum"). The demo member
+// (kDemoMailboxMember) starts with conversations with fourteen members (ten
+// on the first page, four on the second); every other member starts with
+// none. A whole conversation goes with "/app/5/deleteMsgById.php" ("action"
+// "0", "mid" the conversation id), one message with "action" "1" ("mid" its
+// "ptid"), each from the asking member's inbox only. A conversation's
+// messages come newest first from "/app/5/getMsgContentById.php" by "offset"
+// and "limit" (25 in the demo member's first conversation; in the others
+// three, or as many as it needs to hold its unread ones). Past the oldest
+// message a page is one record holding only "msg" (the top is reached).
 // "/app/5/getMsgNumById.php" ("msgId") counts the messages that arrived since
-// it last asked: two reach the first conversation at its first count.
-// A message sent through "/app/5/sendMsg.php" ("uName" the member it goes to)
-// joins that member's conversation, newest, and brings the conversation to the
-// top of the list (a new one when there was none); the answer's "msgid" is the
-// message's own id. A text holding a web address or "失败" is refused, as is a
-// name no demo member has. Opening a conversation reads it: its unread count
-// is cleared.
+// it last asked: two reach the demo member's first conversation at its first
+// count.
+// A message sent through "/app/5/sendMsg.php" ("uid" the sender, "uName" the
+// member it goes to) joins both members' conversations, newest: the sender's
+// as their own ("type" "2"), the recipient's as the other's ("type" "1"),
+// unread; each conversation comes to the top of its inbox (a new one when
+// there was none). The answer's "msgid" is the message's own id. A text
+// holding a web address or "失败" is refused, as is a name no member has, a
+// message to oneself and a sender the portal does not know. Opening a
+// conversation's newest page reads it: its unread count is cleared.
 // Deletions, arrivals and sent messages hold for the portal's lifetime.
 #include <functional>
 #include <optional>
 #include <string>
+
+#include "portal/MemberMailbox.h"
 
 namespace vorn::portal {
 
@@ -27,7 +36,7 @@ class DemoPortal;
 
 // A member a private message can reach: the uid of the name it was sent to.
 using MessageRecipientLookup = std::function<std::optional<std::string>(const std::string& name)>;
-// A member's name by uid ("" when the portal knows none): who a sent message is from.
+// A member's name by uid ("" when the portal knows none): who a message is from.
 using MemberNameLookup = std::function<std::string(const std::string& uid)>;
 
 inline constexpr char kMsgListPath[] = "/app/5/getMsgList.php";
@@ -41,10 +50,11 @@ inline constexpr int kDemoConversationPage = 10;
 class PrivateMessages {
  public:
   PrivateMessages() = delete;
-  // `recipients` names the catalogue's members; the demo logins and the
-  // hand-written members are known here. `names` names a message's sender;
-  // a message is dated by the portal's clock.
-  static void install(DemoPortal& portal, MessageRecipientLookup recipients, MemberNameLookup names = {});
+  // `recipients` finds a member by name, `names` names a member by uid (""
+  // for none); a message is dated by the portal's clock. The box it answers
+  // counts a member's unread messages, the sum of their conversations'
+  // unread counts.
+  static MemberMailbox install(DemoPortal& portal, MessageRecipientLookup recipients, MemberNameLookup names);
 };
 
 }  // namespace vorn::portal

@@ -1,7 +1,8 @@
 #include "portal/RepliesToMe.h"
 
-#include <atomic>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "platform/foundation/Value.h"
@@ -39,25 +40,57 @@ platform::Value reply(int n, const std::string& address) {
   return record;
 }
 
+// One member's replies: how many the list holds and how many of them are unread.
+struct ReplyBox {
+  int count = 0;
+  int unread = 0;
+};
+
+struct RepliesState {
+  std::mutex mutex;
+  std::map<std::string, ReplyBox> boxes;  // by uid; a member without one has none
+
+  RepliesState() { boxes[kDemoMailboxMember] = {kDemoReplyCount, kDemoReplyCount}; }
+  ReplyBox box(const std::string& uid) {
+    auto it = boxes.find(uid);
+    return it == boxes.end() ? ReplyBox{} : it->second;
+  }
+};
+
 }  // namespace
 
-void RepliesToMe::install(DemoPortal& portal) {
-  auto cleared = std::make_shared<std::atomic<bool>>(false);
+MemberMailbox RepliesToMe::install(DemoPortal& portal) {
+  auto state = std::make_shared<RepliesState>();
   const DemoPortal* host = &portal;
-  portal.addHandler(kReplyListPath, [cleared, host](const ReceivedRequest& request) {
+  portal.addHandler(kReplyListPath, [state, host](const ReceivedRequest& request) {
     const long long offset = platform::intValueOf(platform::Value(request.param("offset")));
     const long long limit = platform::intValueOf(platform::Value(request.param("limit")));
+    int count = 0;
+    {
+      std::lock_guard<std::mutex> lock(state->mutex);
+      count = state->box(request.param("uid")).count;
+    }
     platform::Value list = platform::Value::array();
-    if (!*cleared)
-      for (long long n = offset; n >= 0 && n < offset + limit && n < kDemoReplyCount; ++n)
-        list.push_back(reply(static_cast<int>(n), host->addressFor(request)));
+    for (long long n = offset; n >= 0 && n < offset + limit && n < count; ++n)
+      list.push_back(reply(static_cast<int>(n), host->addressFor(request)));
     return jsonAnswer(platform::Value{{"status", "1"}, {"replyList", list}});
   });
-  portal.addHandler(kDeleteNoticeMsgPath, [cleared](const ReceivedRequest& request) {
+  portal.addHandler(kDeleteNoticeMsgPath, [state](const ReceivedRequest& request) {
     if (request.param("type") != "2") return jsonAnswer(platform::Value{{"status", 0}});
-    *cleared = true;
+    std::lock_guard<std::mutex> lock(state->mutex);
+    state->boxes.erase(request.param("uid"));
     return jsonAnswer(platform::Value{{"status", 1}});
   });
+  MemberMailbox box;
+  box.unread = [state](const std::string& uid) {
+    std::lock_guard<std::mutex> lock(state->mutex);
+    return static_cast<long long>(state->box(uid).unread);
+  };
+  box.markRead = [state](const std::string& uid) {
+    std::lock_guard<std::mutex> lock(state->mutex);
+    if (auto it = state->boxes.find(uid); it != state->boxes.end()) it->second.unread = 0;
+  };
+  return box;
 }
 
 }  // namespace vorn::portal

@@ -40,7 +40,7 @@ std::string draftsJson() {
 }
 
 constexpr char kLoginJson[] =
-    R"({"status":"1","uid":"3306","uname":"沃恩车友","CookieId":"c0ffee","bbs_auth":"auth-token"})";
+    R"({"status":"1","uid":"10002","uname":"沃恩车友","CookieId":"c0ffee","bbs_auth":"auth-token"})";
 
 struct Damage {
   const char* name;

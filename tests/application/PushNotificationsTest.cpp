@@ -17,6 +17,9 @@ namespace {
 using platform::ApplicationState;
 using platform::services::PushService;
 
+// A signed-in member's unread counts as the portal answers them: five in all.
+constexpr char kFiveUnread[] = R"({"status":"1","msgNum":3,"noticeNum":"2","replyNum":0})";
+
 class PushNotificationsTest : public test::ServicesFixture {
  protected:
   void SetUp() override {
@@ -39,6 +42,7 @@ class PushNotificationsTest : public test::ServicesFixture {
 
 TEST_F(PushNotificationsTest, CountsBecomeTheBadgeThroughTheExactRequest) {
   signIn("12345");
+  portal().overrideRoute(kGetMsgNumPath, {.body = kFiveUnread});
   auto& counts = record(kSysMsgNumHelperGetMsgNumNotification);
   SysMsgNumHelper::shareHelper().reGetmessageNum();
   settle();
@@ -129,6 +133,7 @@ TEST_F(PushNotificationsTest, PushWhileActiveAsksFirstWithThe401Alert) {
 
 TEST_F(PushNotificationsTest, PushWithoutTypeOnlyRefreshesCountsAndMessages) {
   signIn("7");
+  portal().overrideRoute(kGetMsgNumPath, {.body = kFiveUnread});
   app().setApplicationState(ApplicationState::Active);
   settle();
   auto& refreshes = record(kGetMsgContentByNotification);

@@ -114,10 +114,11 @@ TEST_F(MemberListTest, EmptyListsSayWhoseListItIs) {
     const char* member;
     const char* text;
   };
+  // 老张 ("5"), a commenter nobody follows and who follows nobody.
   const Case cases[] = {
-      {true, "20003", "20003", "您还没有粉丝"},     {true, "10001", "20003", "TA还没有粉丝"},
-      {true, "", "20003", "TA还没有粉丝"},          {false, "20003", "20003", "您还没有关注任何人"},
-      {false, "10001", "20003", "TA还没有关注任何人"}, {false, "", "20003", "TA还没有关注任何人"},
+      {true, "5", "5", "您还没有粉丝"},     {true, "10001", "5", "TA还没有粉丝"},
+      {true, "", "5", "TA还没有粉丝"},      {false, "5", "5", "您还没有关注任何人"},
+      {false, "10001", "5", "TA还没有关注任何人"}, {false, "", "5", "TA还没有关注任何人"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text + std::string(" / ") + c.reader);

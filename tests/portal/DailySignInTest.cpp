@@ -1,6 +1,6 @@
-// The demo portal's daily sign-in: the first of the day earns coins, a second
-// is told it came before, and the home screen's sign-in state follows it for
-// that member only.
+// The demo portal's daily sign-in: the first of the day earns coins, which the
+// member then holds, a second is told it came before, and the home screen's
+// sign-in state follows it for that member only.
 #include <httplib.h>
 
 #include <string>
@@ -26,8 +26,11 @@ class DailySignInTest : public VornTest {
 
 TEST_F(DailySignInTest, TheFirstSignInOfTheDayEarnsAndTheStateFollowsForThatMember) {
   EXPECT_EQ(platform::plainTextOf(ask(portal::kSignStatusPath, "uid=10001"), "flag"), "1");
+  // The coins the member holds: those of their profile and the day's five.
+  const long long held = platform::intValueOf(ask("/app/5/get_user_info.php", "uid=10001"), "credits");
   EXPECT_EQ(ask(portal::kSignInPath, "uid=10001&ip=(null)&tid=15"),
-            (Value{{"status", "1"}, {"rice", 5}, {"currentRice", 120}}));
+            (Value{{"status", "1"}, {"rice", 5}, {"currentRice", held + 5}}));
+  EXPECT_EQ(platform::intValueOf(ask("/app/5/get_user_info.php", "uid=10001"), "credits"), held + 5);
   EXPECT_EQ(ask(portal::kSignInPath, "uid=10001&ip=(null)&tid=15"), (Value{{"status", "2"}}));
   EXPECT_EQ(platform::plainTextOf(ask(portal::kSignStatusPath, "uid=10001"), "flag"), "2");
   EXPECT_EQ(platform::plainTextOf(ask(portal::kSignStatusPath, "uid=10002"), "flag"), "1");

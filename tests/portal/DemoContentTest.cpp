@@ -292,7 +292,10 @@ TEST_F(DemoContentTest, MembersSignInAndTheirProfilesAndThreadListsAgree) {
 
   Value profile = json("/app/5/get_user_info.php?uid=" + member.uid + "&myuid=0");
   EXPECT_EQ(platform::plainTextOf(profile, "username"), member.name);
-  EXPECT_EQ(platform::intValueOf(profile, "fansNum"), static_cast<long long>(member.fans.size()));
+  // Its fans: the catalogue's and those the hand-written lists give it, as its fans list holds them.
+  const Value fans = json("/app/5/getFansList.php?uid=" + member.uid + "&offset=1&myuid=0");
+  EXPECT_GE(platform::intValueOf(profile, "fansNum"), static_cast<long long>(member.fans.size()));
+  EXPECT_EQ(platform::intValueOf(profile, "fansNum"), static_cast<long long>(platform::countOf(platform::valueFor(fans, "fansList"))));
   Value threads = json("/app/5/getMyPostList.php?uid=" + member.uid + "&type=post&offset=0");
   ASSERT_EQ(platform::countOf(threads), std::min<std::size_t>(member.threads.size(), 20));
   for (const auto& row : threads) {

@@ -192,7 +192,7 @@ TEST_F(MemberWalkTest, WhatAMemberSendsShowsUnderTheirNameAtThePortalsNow) {
   // A private message: at the head of its conversation, from the member, now.
   Value message = post(kSendMsgPath, {{"uName", kFollowedName}, {"msgContent", "你好，请教一下保养"}, {"uid", uid}});
   EXPECT_EQ(platform::plainTextOf(message, "status"), "1");
-  const Value conversations = get(kMsgListPath, {{"page", "1"}});
+  const Value conversations = get(kMsgListPath, {{"uid", uid}, {"page", "1"}});
   const Value& top = platform::valueAt(platform::valueFor(conversations, "msgList").is_array()
                                            ? platform::valueFor(conversations, "msgList")
                                            : conversations,

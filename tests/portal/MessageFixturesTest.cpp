@@ -60,9 +60,10 @@ TEST_F(MessageFixturesTest, FansAndFollowListsByMemberAndPage) {
   };
   const Case cases[] = {
       {"/app/5/getFansList.php", "fansList", "20002", 1, 20},   {"/app/5/getFansList.php", "fansList", "20002", 2, 5},
-      {"/app/5/getFansList.php", "fansList", "20002", 3, 0},    {"/app/5/getFollowList.php", "followList", "20002", 1, 7},
+      {"/app/5/getFansList.php", "fansList", "20002", 3, 0},    {"/app/5/getFollowList.php", "followList", "20002", 1, 8},
       {"/app/5/getFansList.php", "fansList", "10001", 1, 3},    {"/app/5/getFollowList.php", "followList", "10001", 1, 2},
-      {"/app/5/getFansList.php", "fansList", "20003", 1, 0},    {"/app/5/getFollowList.php", "followList", "20003", 1, 0},
+      {"/app/5/getFansList.php", "fansList", "20003", 1, 2},    {"/app/5/getFollowList.php", "followList", "20003", 1, 1},
+      {"/app/5/getFansList.php", "fansList", "3005", 1, 0},     {"/app/5/getFollowList.php", "followList", "3005", 1, 1},
   };
   bool demoLoginAmongFans = false;
   std::set<std::string> statuses;

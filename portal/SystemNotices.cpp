@@ -1,0 +1,82 @@
+#include "portal/SystemNotices.h"
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "platform/foundation/Value.h"
+#include "portal/DemoPortal.h"
+#include "portal/JsonAnswer.h"
+
+namespace vorn::portal {
+namespace {
+
+// The demo member's notices are written a page a file, by the page's offset.
+constexpr char kNoticePageFixture[] = "messages/notices-%d.json";
+constexpr char kNoticeListKey[] = "noticeList";
+// A hand-written member list goes no further than this.
+constexpr int kMostNoticePages = 100;
+
+struct NoticesState {
+  std::mutex mutex;
+  std::optional<platform::Value> demoNotices;  // read on first use
+  std::set<std::string> read;                  // members who read theirs
+};
+
+// The demo member's notices, every hand-written page in order.
+platform::Value demoNotices(const DemoPortal& portal) {
+  platform::Value all = platform::Value::array();
+  for (int page = 0; page < kMostNoticePages; ++page) {
+    char name[64];
+    std::snprintf(name, sizeof name, kNoticePageFixture, page * kNoticePage);
+    const auto text = portal.fixture(name);
+    if (text.empty()) break;
+    const auto list = platform::parseJson(text);
+    if (!list) break;
+    for (const auto& notice : platform::valueFor(*list, kNoticeListKey)) all.push_back(notice);
+  }
+  return all;
+}
+
+// The member's notices (the mutex held).
+const platform::Value& noticesOf(NoticesState& state, const DemoPortal& portal, const std::string& uid) {
+  static const platform::Value none = platform::Value::array();
+  if (uid != kDemoMailboxMember) return none;
+  if (!state.demoNotices) state.demoNotices = demoNotices(portal);
+  return *state.demoNotices;
+}
+
+}  // namespace
+
+MemberMailbox SystemNotices::install(DemoPortal& portal) {
+  auto state = std::make_shared<NoticesState>();
+  const DemoPortal* host = &portal;
+  portal.addHandler(kNoticeListPath, [state, host](const ReceivedRequest& request) {
+    const long long offset = platform::intValueOf(platform::Value(request.param("offset")));
+    const std::string uid = request.param("uid");
+    std::lock_guard<std::mutex> lock(state->mutex);
+    const platform::Value& notices = noticesOf(*state, *host, uid);
+    platform::Value page = platform::Value::array();
+    for (long long n = offset; n >= 0 && n < offset + kNoticePage && n < static_cast<long long>(notices.size()); ++n)
+      page.push_back(notices[static_cast<std::size_t>(n)]);
+    if (offset == 0) state->read.insert(uid);
+    return jsonAnswer(platform::Value{{"status", "1"}, {kNoticeListKey, page}});
+  });
+  MemberMailbox box;
+  box.unread = [state, host](const std::string& uid) {
+    std::lock_guard<std::mutex> lock(state->mutex);
+    if (state->read.count(uid)) return 0LL;
+    return static_cast<long long>(noticesOf(*state, *host, uid).size());
+  };
+  box.markRead = [state](const std::string& uid) {
+    std::lock_guard<std::mutex> lock(state->mutex);
+    state->read.insert(uid);
+  };
+  return box;
+}
+
+}  // namespace vorn::portal

@@ -1,0 +1,35 @@
+#include "portal/UnreadCounts.h"
+
+#include <string>
+
+#include "platform/foundation/Value.h"
+#include "portal/DemoPortal.h"
+#include "portal/JsonAnswer.h"
+
+namespace vorn::portal {
+namespace {
+
+constexpr char kNoticesType[] = "1";
+constexpr char kRepliesType[] = "2";
+
+long long unreadOf(const MemberMailbox& box, const std::string& uid) { return box.unread ? box.unread(uid) : 0; }
+
+}  // namespace
+
+void UnreadCounts::install(DemoPortal& portal, MemberMailbox messages, MemberMailbox notices, MemberMailbox replies) {
+  portal.addHandler(kMsgNumPath, [messages, notices, replies](const ReceivedRequest& request) {
+    const std::string uid = request.param("uid");
+    return jsonAnswer(platform::Value{{"status", "1"},
+                                      {"msgNum", unreadOf(messages, uid)},
+                                      {"noticeNum", unreadOf(notices, uid)},
+                                      {"replyNum", unreadOf(replies, uid)}});
+  });
+  portal.addHandler(kCleanMsgStatusPath, [notices, replies](const ReceivedRequest& request) {
+    const std::string type = request.param("type");
+    const MemberMailbox* box = type == kNoticesType ? &notices : type == kRepliesType ? &replies : nullptr;
+    if (box && box->markRead) box->markRead(request.param("uid"));
+    return jsonAnswer(platform::Value{{"status", 1}});
+  });
+}
+
+}  // namespace vorn::portal
