@@ -2,12 +2,15 @@
 
 #include <algorithm>
 
+#include "app/ScriptRunner.h"
+#include "core/ContainedScreen.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/EscapeKey.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Touch.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
 namespace vorn {
@@ -39,10 +42,29 @@ void DesktopFinger::lift(Point screenPoint) {
   window_.reset();
 }
 
+namespace {
+
+// The screen in front that leaves its own way (see ContainedScreen), when a
+// finger on it reaches it: no dialog or panel of a later window lies over it.
+ContainedScreen* frontScreenLeavingByEscape() {
+  auto screen = shell::frontScreen();
+  auto* contained = dynamic_cast<ContainedScreen*>(screen.get());
+  if (!contained || !screen->isViewLoaded()) return nullptr;
+  const auto& view = screen->view();
+  for (auto hit = platform::TestDriver::viewAt(platform::TestDriver::touchPointOf(*view)); hit; hit = hit->superview())
+    if (hit == view) return contained;
+  return nullptr;
+}
+
+}  // namespace
+
 bool DesktopFinger::tapEscapeControl() {
   if (touch_) return false;
   auto control = platform::EscapeKey::frontControl();
-  if (!control) return false;
+  if (!control) {
+    auto* screen = frontScreenLeavingByEscape();
+    return screen && screen->leaveByEscape();
+  }
   const Point at = platform::TestDriver::touchPointOf(*control);
   press(at, 1);
   // What the touch began runs before it ends, as between a click's press and release.

@@ -22,8 +22,11 @@ class DesktopFinger {
   void lift(platform::Point screenPoint);
   // The Escape key: a tap on the button that leaves what is in front, the
   // front-most one a finger reaches (platform::EscapeKey): a screen's back or
-  // close button, a dialog's or a sheet's cancel button. False, touching
-  // nothing, when none shows (home) or the finger is down.
+  // close button, a dialog's or a sheet's cancel button. Where none shows, the
+  // screen in front leaves its own way when it has one and nothing of another
+  // window lies over it (ContainedScreen::leaveByEscape: a full-screen picture
+  // with its bars hidden). False, touching nothing, when neither (home) or the
+  // finger is down.
   bool tapEscapeControl();
   // Where the finger is now (screen points); the origin while up.
   platform::Point lastScreenPoint() const;

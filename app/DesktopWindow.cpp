@@ -306,11 +306,14 @@ int runDesktopWindow(const WindowOptions& options) {
   platform::render::ScreenFrames frames;
   DesktopFinger finger;  // the mouse
   WheelDrag wheel;       // the wheel's drags
-  // A pointer in the window, in the screen's own points.
-  auto toPoints = [&inWindow, &screen](int x, int y) {
+  // A pointer in the window, in points of the picture as shown.
+  auto toShownPoints = [&inWindow](int x, int y) {
     const Point pixel = inWindow.picturePointOf(x, y);
-    return screenPointOfShown({pixel.x / inWindow.scale(), pixel.y / inWindow.scale()}, screen.bounds().size,
-                              inWindow.orientation());
+    return Point{pixel.x / inWindow.scale(), pixel.y / inWindow.scale()};
+  };
+  // The same, in the screen's own points.
+  auto toPoints = [&inWindow, &screen, &toShownPoints](int x, int y) {
+    return screenPointOfShown(toShownPoints(x, y), screen.bounds().size, inWindow.orientation());
   };
   bool running = true;
   while (running) {
@@ -352,7 +355,7 @@ int runDesktopWindow(const WindowOptions& options) {
           int mx = 0, my = 0;
           gSdl->GetMouseState(&mx, &my);
           const int flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
-          wheel.turn(toPoints(mx, my), flip * e.wheel.x, flip * e.wheel.y, now());
+          wheel.turn(toShownPoints(mx, my), flip * e.wheel.x, flip * e.wheel.y, inWindow.orientation(), now());
           break;
         }
         case SDL_TEXTEDITING:

@@ -301,6 +301,16 @@ namespace {
 // A script's points are the interface's as a person sees it: in landscape,
 // with the screen's long side across.
 platform::Point windowPointOf(const Target& t) { return platform::Window::pointFromInterface({t.x, t.y}); }
+// A drag's distance and direction are the interface's too, as a finger's are
+// on the turned phone: the move in the windows' portrait coordinates.
+platform::Point windowMoveOf(double dx, double dy) {
+  const platform::Point from = platform::Window::pointFromInterface({0, 0});
+  const platform::Point to = platform::Window::pointFromInterface({dx, dy});
+  return {to.x - from.x, to.y - from.y};
+}
+// A drag lasts its SECONDS, by default this long.
+constexpr double kDragSeconds = 0.3;
+double dragSecondsOf(const Command& c) { return c.numbers.size() > 2 ? c.numbers[2] : kDragSeconds; }
 
 std::shared_ptr<platform::View> findTarget(const Target& t) {
   using platform::TestDriver;
@@ -349,7 +359,10 @@ int ScriptRunner::driveScreen(const Command& c) {
     if (name == "tap") TestDriver::tapAt(p);
     else if (name == "doubletap") TestDriver::doubleTapAt(p);
     else if (name == "longpress") TestDriver::longPressAt(p, c.numbers.empty() ? 1.0 : c.numbers[0]);
-    else if (name == "drag") TestDriver::dragFrom(p, c.numbers.at(0), c.numbers.at(1), c.numbers.size() > 2 ? c.numbers[2] : 0.3);
+    else if (name == "drag") {
+      const platform::Point move = windowMoveOf(c.numbers.at(0), c.numbers.at(1));
+      TestDriver::dragFrom(p, move.x, move.y, dragSecondsOf(c));
+    }
     platform::RunLoop::main().runUntilIdle();
     return kScriptDone;
   }
@@ -360,7 +373,10 @@ int ScriptRunner::driveScreen(const Command& c) {
   if (name == "tap") TestDriver::tap(target);
   else if (name == "doubletap") TestDriver::doubleTap(target);
   else if (name == "longpress") TestDriver::longPress(target, c.numbers.empty() ? 1.0 : c.numbers[0]);
-  else if (name == "drag") TestDriver::drag(target, c.numbers.at(0), c.numbers.at(1), c.numbers.size() > 2 ? c.numbers[2] : 0.3);
+  else if (name == "drag") {
+    const platform::Point move = windowMoveOf(c.numbers.at(0), c.numbers.at(1));
+    TestDriver::drag(target, move.x, move.y, dragSecondsOf(c));
+  }
   else if (name == "swipe-back") TestDriver::edgeSwipe(5, 250, 0.2);
   else if (name == "type") {
     if (!TestDriver::typeText(c.texts.at(0))) return fail(c, "nothing is being edited");

@@ -17,6 +17,11 @@ class ContainedScreen {
   // as it arrives and leaves, and turns back upright when a swipe takes it
   // away while it had turned with the device.
   virtual bool showsPhotosFullScreen() const { return false; }
+  // The Escape key found no back or cancel button to press: a screen whose
+  // way out can be out of sight (a full-screen picture with its bars hidden,
+  // a panel laid over its bar) takes it here as that button would, and says
+  // so; false for a screen with no way out of its own.
+  virtual bool leaveByEscape() { return false; }
 };
 
 }  // namespace vorn

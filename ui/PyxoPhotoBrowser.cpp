@@ -322,8 +322,7 @@ void PyxoPhotoBrowser::blackTheme() {
 // ---- Controls --------------------------------------------------------------------------------
 
 void PyxoPhotoBrowser::toggleControls() {
-  if (picCommentController_ && picCommentController_->isViewLoaded() &&
-      picCommentController_->view()->frame().y() < 300) {
+  if (isCommentListOpen()) {
     displayOrHiddenPicCommentView();
     return;
   }
@@ -512,13 +511,21 @@ void PyxoPhotoBrowser::viewWillDisappear(bool animated) {
   ViewController::viewWillDisappear(animated);
 }
 
+bool PyxoPhotoBrowser::leaveByEscape() {
+  if (isCommentListOpen()) displayOrHiddenPicCommentView();
+  else doBack();
+  return true;
+}
+
 void PyxoPhotoBrowser::doBack() {
   if (isNewsSet()) {
     if (_bottomView && !_bottomView->commentStr().empty()) {
       leavePrompt_.ask(platform::weakSelf(this).lock());
       return;
     }
-    leaveNow();
+    // Turned (its bars hidden), the set leaves upright, as a swipe takes it.
+    if (isLandscapeValue(currentOritation)) AppDelegate::sharedAppDelegate()->setShouldAutorate(false);
+    leaveUpright();
     return;
   }
   auto& application = platform::Application::sharedApplication();
@@ -527,6 +534,10 @@ void PyxoPhotoBrowser::doBack() {
   app->setShouldAutorate(false);
   app->setCurrentOrientation(kPortrait);
   application.setStatusBarOrientation(platform::InterfaceOrientation::Portrait);
+  leaveUpright();
+}
+
+void PyxoPhotoBrowser::leaveUpright() {
   auto parent = container();
   if (view()->bounds().width() != 320 && parent) {
     // The view follows its container's, so it is upright again once the

@@ -95,6 +95,9 @@ class PyxoPhotoBrowser : public platform::ViewController,
   ~PyxoPhotoBrowser() override;
   PLATFORM_CLASS_NAME(PyxoPhotoBrowser)
   bool showsPhotosFullScreen() const override { return true; }
+  // Escape with the bars hidden or the comment list over them: the list
+  // closes first, else the browser leaves as its back button does.
+  bool leaveByEscape() override;
 
   // ---- Settings made by the opener before the push ---------------------------------
   std::shared_ptr<PyxoPhotoBrowserDelegate> delegate() const { return delegate_.lock(); }
@@ -237,6 +240,8 @@ class PyxoPhotoBrowser : public platform::ViewController,
   void configurePage(const std::shared_ptr<PyxoZoomingScrollView>& page, unsigned index);
   void photoLoadingDidEnd(const std::shared_ptr<PyxoPhotoProtocol>& photo);
   void leaveNow();
+  void leaveUpright();
+  bool isCommentListOpen() const;
   void writeToAlbum(std::shared_ptr<const platform::Image> image);
   std::shared_ptr<PyxoZoomingScrollView> currentPage() const;
   // Comments.

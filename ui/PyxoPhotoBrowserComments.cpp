@@ -100,6 +100,11 @@ void PyxoPhotoBrowser::loadPicComment(unsigned index) {
 
 void PyxoPhotoBrowser::doClickDrag(PicCommentListViewController&) { displayOrHiddenPicCommentView(); }
 
+bool PyxoPhotoBrowser::isCommentListOpen() const {
+  return picCommentController_ && picCommentController_->isViewLoaded() &&
+         picCommentController_->view()->frame().y() < kCollapsedLine;
+}
+
 void PyxoPhotoBrowser::displayOrHiddenPicCommentView() {
   if (picCommentControllerFlag || !picCommentController_) return;
   picCommentControllerFlag = true;

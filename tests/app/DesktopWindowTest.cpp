@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,9 +20,12 @@
 #include "app/ShellOptions.h"
 #include "app/WheelDrag.h"
 #include "application/AllTourStops.h"
+#include "cars/compare/CarCompareViewController.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TestDriver.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/ViewController.h"
@@ -129,9 +133,9 @@ TEST(WheelDragTest, EachNotchScrollsAStepFromTheFirst) {
   window->addSubview(list);
 
   WheelDrag wheel;
-  wheel.turn({160, 300}, 0, -1, loop.now());  // one notch down: what is below comes up
+  wheel.turn({160, 300}, 0, -1, platform::DeviceOrientation::Portrait, loop.now());  // one notch down: what is below comes up
   EXPECT_DOUBLE_EQ(list->contentOffset().y, WheelDrag::kStep);
-  wheel.turn({160, 300}, 0, -2, loop.now());
+  wheel.turn({160, 300}, 0, -2, platform::DeviceOrientation::Portrait, loop.now());
   EXPECT_DOUBLE_EQ(list->contentOffset().y, 3 * WheelDrag::kStep);
   EXPECT_TRUE(wheel.isTurning());
   loop.runFor(WheelDrag::kRelease / 2);
@@ -143,44 +147,165 @@ TEST(WheelDragTest, EachNotchScrollsAStepFromTheFirst) {
   loop.runFor(2);  // any throw settles
   const double settled = list->contentOffset().y;
 
-  wheel.turn({160, 300}, 0, 1, loop.now());  // up again: one step back
+  wheel.turn({160, 300}, 0, 1, platform::DeviceOrientation::Portrait, loop.now());  // up again: one step back
   EXPECT_DOUBLE_EQ(list->contentOffset().y, settled - WheelDrag::kStep);
   loop.runFor(WheelDrag::kRelease);
   wheel.rest(loop.now());
   platform::Application::sharedApplication().reset();
 }
 
+// The wheel turns with the device as the pointer does: a notch moves the
+// finger along the picture as the window shows it, whichever way the phone is
+// held. A scroll view over the whole (upright) screen sees the finger's move
+// in the screen's own points.
+TEST(WheelDragTest, ANotchMovesTheFingerAlongThePictureAsShown) {
+  using platform::DeviceOrientation;
+  constexpr double s = WheelDrag::kStep;
+  struct Case {
+    const char* held;
+    DeviceOrientation orientation;
+    double notchesX, notchesY;
+    platform::Point scrolled;  // the scroll view's change of offset
+  } cases[] = {
+      // Down: what is below on the shown picture comes up.
+      {"upright, down", DeviceOrientation::Portrait, 0, -1, {0, s}},
+      {"on its left side, down", DeviceOrientation::LandscapeLeft, 0, -1, {-s, 0}},
+      {"upside down, down", DeviceOrientation::PortraitUpsideDown, 0, -1, {0, -s}},
+      {"on its right side, down", DeviceOrientation::LandscapeRight, 0, -1, {s, 0}},
+      // Sideways: what is right of the shown picture comes in.
+      {"upright, right", DeviceOrientation::Portrait, 1, 0, {s, 0}},
+      {"on its left side, right", DeviceOrientation::LandscapeLeft, 1, 0, {0, s}},
+      {"upside down, right", DeviceOrientation::PortraitUpsideDown, 1, 0, {-s, 0}},
+      {"on its right side, right", DeviceOrientation::LandscapeRight, 1, 0, {0, -s}},
+  };
+  auto& loop = platform::RunLoop::main();
+  loop.useVirtualClock(1'700'000'000);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.held);
+    platform::Application::sharedApplication().reset();
+    auto window = platform::Window::create({0, 0, 320, 568});
+    window->makeKeyAndVisible();
+    auto area = platform::ScrollView::create({0, 0, 320, 568});
+    area->setContentSize({3000, 3000});
+    area->setContentOffset({1000, 1000});
+    window->addSubview(area);
+
+    WheelDrag wheel;
+    wheel.turn({100, 100}, c.notchesX, c.notchesY, c.orientation, loop.now());
+    EXPECT_DOUBLE_EQ(area->contentOffset().x - 1000, c.scrolled.x);
+    EXPECT_DOUBLE_EQ(area->contentOffset().y - 1000, c.scrolled.y);
+    loop.runFor(WheelDrag::kRelease);
+    wheel.rest(loop.now());
+    EXPECT_FALSE(wheel.isTurning());
+    loop.runFor(2);
+  }
+  platform::Application::sharedApplication().reset();
+}
+
+// A client session in this process, as the window runs one, launched to home
+// and driven by script lines.
+class DesktopSessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() / ("vorn-desktop-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder_);
+    shell::ShellOptions options;
+    options.home = (folder_ / "home").string();
+    options.out = (folder_ / "out").string();
+    options.now = test::kRunAfternoon;
+    options.mode = shell::RunMode::Script;
+    session_ = std::make_unique<shell::Session>(options);
+    std::string error;
+    ASSERT_TRUE(session_->prepare(&error)) << error;
+    runner_ = std::make_unique<shell::ScriptRunner>(*session_, out_, err_);
+    ASSERT_EQ(run(test::returningVisitor() + test::kLaunchToHome), shell::kScriptDone) << err_.str();
+  }
+  void TearDown() override {
+    runner_.reset();
+    session_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  int run(const std::string& script) { return runner_->run(shell::parseScript(script)); }
+  std::string errors() const { return err_.str(); }
+
+ private:
+  std::filesystem::path folder_;
+  std::unique_ptr<shell::Session> session_;
+  std::ostringstream out_, err_;
+  std::unique_ptr<shell::ScriptRunner> runner_;
+};
+using DesktopWheelTest = DesktopSessionTest;
+using DesktopEscapeTest = DesktopSessionTest;
+
+// The comparison page upright and turned either way: a notch of the wheel
+// over its table scrolls the table down the page as the window shows it. The
+// pointer is where the window shows the table: for the turned phone, the
+// interface as the person sees it is the shown picture.
+TEST_F(DesktopWheelTest, ANotchOverTheComparisonTableScrollsItWhicheverWayThePhoneIsHeld) {
+  const auto stops = allTourStops();
+  const auto stop = std::find_if(stops.begin(), stops.end(), [](const TourStop& s) { return s.picture == "car-compare"; });
+  ASSERT_NE(stop, stops.end());
+
+  using platform::DeviceOrientation;
+  struct Case {
+    const char* turn;
+    DeviceOrientation held;
+  } cases[] = {
+      {"portrait", DeviceOrientation::Portrait},
+      {"landscape-left", DeviceOrientation::LandscapeLeft},
+      {"landscape-right", DeviceOrientation::LandscapeRight},
+  };
+  auto& loop = platform::RunLoop::main();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.turn);
+    if (stop->open) stop->open();
+    ASSERT_EQ(run(stop->openScript + "turn " + c.turn + "\nwait 1\nsettle\nexpect-screen " + stop->screen + "\n"),
+              shell::kScriptDone)
+        << errors();
+    auto page = std::dynamic_pointer_cast<CarCompareViewController>(shell::frontScreen());
+    ASSERT_TRUE(page);
+    const auto& table = page->tableview();
+    ASSERT_TRUE(table);
+    // Where the window shows the table's middle: the interface's point of it.
+    auto window = platform::Application::sharedApplication().keyWindow();
+    ASSERT_TRUE(window && window->rootViewController());
+    const platform::Point shownAt = window->rootViewController()->view()->convertPointFromView(
+        platform::TestDriver::touchPointOf(*table), nullptr);
+    const double before = table->contentOffset().y;
+
+    WheelDrag wheel;
+    wheel.turn(shownAt, 0, -1, c.held, loop.now());  // one notch down
+    wheel.turn(shownAt, 0, -1, c.held, loop.now());
+    EXPECT_DOUBLE_EQ(table->contentOffset().y - before, 2 * WheelDrag::kStep);
+    loop.runFor(WheelDrag::kRelease);
+    wheel.rest(loop.now());
+    EXPECT_FALSE(wheel.isTurning());
+
+    ASSERT_EQ(run("wait 1\nsettle\nturn portrait\nwait 1\nsettle\n" + stop->leaveScript + "wait 1\nsettle\n"),
+              shell::kScriptDone)
+        << errors();
+    if (stop->tidy) stop->tidy();
+  }
+}
+
 // Escape leaves what is in front the way its own back or cancel button does,
 // also where an edge swipe is refused or no container takes one, and on home,
 // with nothing to leave, does nothing. Each screen is opened as the tour opens
 // it; the screens in front after each press are listed, the last one home.
-TEST(DesktopEscapeTest, EscapeLeavesWhatIsInFrontAsItsOwnButtonDoesAndOnHomeNothing) {
-  const auto folder = std::filesystem::temp_directory_path() / ("vorn-escape-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(folder);
-  shell::ShellOptions options;
-  options.home = (folder / "home").string();
-  options.out = (folder / "out").string();
-  options.now = test::kRunAfternoon;
-  options.mode = shell::RunMode::Script;
-  shell::Session session(options);
-  std::string error;
-  ASSERT_TRUE(session.prepare(&error)) << error;
-  std::ostringstream out, err;
-  shell::ScriptRunner runner(session, out, err);
-  auto run = [&](const std::string& script) { return runner.run(shell::parseScript(script)); };
+TEST_F(DesktopEscapeTest, EscapeLeavesWhatIsInFrontAsItsOwnButtonDoesAndOnHomeNothing) {
   auto front = [] {
     auto screen = shell::frontScreen();
     return screen ? screen->className() : std::string("nothing");
   };
   constexpr char kHome[] = "RootViewController";
   constexpr char kLetItSettle[] = "wait 0.6\nsettle\n";
-  ASSERT_EQ(run(test::returningVisitor() + test::kLaunchToHome), shell::kScriptDone) << err.str();
   DesktopFinger finger;
 
   // Home: no button to press, nothing opens over it.
   const auto windows = platform::Application::sharedApplication().windows().size();
   EXPECT_FALSE(finger.tapEscapeControl());
-  ASSERT_EQ(run(kLetItSettle), shell::kScriptDone) << err.str();
+  ASSERT_EQ(run(kLetItSettle), shell::kScriptDone) << errors();
   EXPECT_EQ(front(), kHome);
   EXPECT_EQ(platform::Application::sharedApplication().windows().size(), windows);
   EXPECT_FALSE(shell::frontScreen()->presentedViewController());
@@ -204,16 +329,14 @@ TEST(DesktopEscapeTest, EscapeLeavesWhatIsInFrontAsItsOwnButtonDoesAndOnHomeNoth
     ASSERT_NE(stop, stops.end());
     if (stop->open) stop->open();
     ASSERT_EQ(run(stop->openScript + kLetItSettle + "expect-screen " + stop->screen + "\n"), shell::kScriptDone)
-        << err.str();
+        << errors();
     for (const char* expected : c.fronts) {
       EXPECT_TRUE(finger.tapEscapeControl()) << "nothing to press on " << front();
-      ASSERT_EQ(run(kLetItSettle), shell::kScriptDone) << err.str();
+      ASSERT_EQ(run(kLetItSettle), shell::kScriptDone) << errors();
       ASSERT_EQ(front(), expected);
     }
     if (stop->tidy) stop->tidy();
   }
-  std::error_code ignored;
-  std::filesystem::remove_all(folder, ignored);
 }
 
 }  // namespace

@@ -62,6 +62,30 @@ TEST_F(TurnedScreenScriptTest, OnlyAScreenThatAllowsItTurnsAndATouchLandsWhereIt
   }
 }
 
+// A drag from right to left across the article's gallery of three pages it forward
+// whichever way the phone is held: its start, distance and direction are the
+// interface's as the person sees it, as a finger's are. Upside down the
+// gallery stays upright, and the drag with it.
+TEST_F(TurnedScreenScriptTest, ADragAcrossTheGalleryPagesItWhicheverWayThePhoneIsHeld) {
+  struct Case {
+    const char* turn;
+    const char* from;  // the middle of the screen as the person sees it, or the picture
+  } cases[] = {
+      {"portrait", "@160,284"},
+      {"landscape-left", "@284,160"},
+      {"landscape-right", ".PyxoZoomingScrollView"},
+      {"upside-down", "@160,284"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.turn) + " from " + c.from);
+    const std::string script = returningVisitor() + kLaunchToHome + kOpenArticlePictureSet + "turn " + c.turn +
+                               "\nwait 1\nsettle\nexpect-text \"1/3\"\ndrag " + c.from +
+                               " -200 0\nwait 1\nsettle\nexpect-text \"2/3\"\n";
+    auto run = runScript(script);
+    EXPECT_EQ(run.status, 0) << run.err;
+  }
+}
+
 TEST_F(TurnedScreenScriptTest, TheScreenshotOfATurnedPageShowsItAsTheTurnedPhoneDoes) {
   listTwoModels();
   auto run = runScript(returningVisitor() + kLaunchToHome + kOpenComparison +
