@@ -28,8 +28,9 @@ class JsonLines {
 class AutomationLog {
  public:
   // Writes requests.jsonl, notices.jsonl, opened-urls.jsonl and
-  // missing-pictures.jsonl under `outDir` and starts listening to the HTTP
-  // layer, the application and the picture look-up.
+  // missing-pictures.jsonl under `outDir` (no files for an empty one: the
+  // lines are kept in memory only) and starts listening to the HTTP layer,
+  // the application and the picture look-up.
   explicit AutomationLog(const std::string& outDir);
   ~AutomationLog();
 

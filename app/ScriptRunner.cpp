@@ -390,7 +390,7 @@ int ScriptRunner::driveScreen(const Command& c) {
   } else if (name == "dump") {
     out_ << TestDriver::dump(target.get()) << "\n";
   } else if (name == "screenshot") {
-    std::string dir = screenshotDir_.empty() ? session_.options().out : screenshotDir_;
+    std::string dir = screenshotDir_.empty() ? session_.outDir() : screenshotDir_;
     const auto picture =
         shownPicture(platform::render::renderScreen(), platform::Device::currentDevice().orientation());
     session_.screenDrawn();

@@ -86,7 +86,8 @@ Session::~Session() {
   // rebuilt) writes into the home folder: let it end before anything goes.
   platform::waitForBackgroundWork();
   platform::UserDefaults::standardUserDefaults().finishWrites();
-  // The analytics log lives in the home folder; the run's outputs get a copy.
+  // The analytics log lives in the home folder; the run's outputs, where it
+  // has any, get a copy.
   if (!outDir_.empty()) {
     auto events = platform::readFile(platform::services::UsageAnalytics::shared().logPath());
     platform::writeFileAtomically(platform::joinPath(outDir_, "analytics.jsonl"),
@@ -153,8 +154,8 @@ bool Session::prepare(std::string* error) {
     platform::services::LocationManager::setDevicePosition(place.latitude, place.longitude);
   }
 
-  std::string out = options_.out.empty() ? std::string(".") : options_.out;
-  if (!platform::createDirectory(out)) {
+  const std::string out = logFolder(options_);
+  if (!out.empty() && !platform::createDirectory(out)) {
     *error = "cannot write to " + out;
     return false;
   }

@@ -31,6 +31,8 @@ class Session {
 
   const ShellOptions& options() const { return options_; }
   AutomationLog& log() { return *log_; }
+  // Where the logs and screenshots go (logFolder); "" for a window without --out.
+  const std::string& outDir() const { return outDir_; }
   // The file the demo portal writes each request it receives into, one line
   // of JSON each (DemoPortal::writeRequestLog); "" when addresses were given.
   std::string portalRequestLog() const;

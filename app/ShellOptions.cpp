@@ -12,6 +12,8 @@ namespace {
 constexpr const char* kRoles[] = {"cardata", "mobileweb", "forum", "member", "comment", "newcar", "dealer",
                                "weiboapi", "recommend"};
 
+constexpr char kCurrentFolder[] = ".";
+
 bool knownRole(std::string_view name) {
   for (const char* r : kRoles)
     if (name == r) return true;
@@ -23,6 +25,9 @@ const char* usage() {
   return "usage: vorn [--home DIR] [--portal URL | --portal-ROLE URL ...] [--device 480|568] [--os 8.4]\n"
          "            [--model iPhone] [--now 2026-12-10T21:30:00+08:00] [--out DIR] [--location LAT,LNG]\n"
          "            (--script FILE | --tour DIR [--night] | --window [--open-url URL])\n"
+         "--out DIR: where the logs (requests, notices, analytics, opened addresses, missing pictures)\n"
+         "  and screenshots go; default for --script and --tour: the current folder. The window writes\n"
+         "  these logs only when --out is given.\n"
          "--night: the tour visits every screen in the night theme.\n"
          "--open-url URL (with --window): the application is launched from this incoming address, as\n"
          "  when a link opens it.\n"
@@ -134,6 +139,11 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
   }
   parsed.options = o;
   return parsed;
+}
+
+std::string logFolder(const ShellOptions& options) {
+  if (!options.out.empty()) return options.out;
+  return options.mode == RunMode::Window ? std::string() : std::string(kCurrentFolder);
 }
 
 }  // namespace vorn::shell

@@ -16,7 +16,7 @@ struct ShellOptions {
   std::string os = "8.4";
   std::string model = "iPhone";
   std::optional<std::string> now;              // ISO 8601 with offset
-  std::string out = ".";
+  std::string out;                             // --out; "" = not given (see logFolder)
   std::string location;                        // "LAT,LNG": the device's position ("" = none; the window: the demo city)
   RunMode mode = RunMode::Window;
   std::string target;                          // the script file or the tour folder
@@ -31,6 +31,12 @@ struct ParsedOptions {
 };
 
 ParsedOptions parseOptions(int argc, const char* const* argv);
+// The folder the run's logs (requests, notices, analytics, opened addresses,
+// missing pictures) and screenshots go into: --out when given, else the
+// current folder for a script or the tour, whose callers read them there. A
+// window without --out writes none: a person's sessions would pile them up
+// wherever it was started from. "" then, and the logs are kept in memory.
+std::string logFolder(const ShellOptions& options);
 const char* usage();
 
 }  // namespace vorn::shell

@@ -34,10 +34,18 @@ constexpr double kCollapsedLine = 300;
 constexpr char kCommentAction[] = "imgcomm";
 constexpr char kCommentType[] = "2";
 
-Rect collapsedListFrame() { return isTallScreen() ? Rect(0, 438, 320, 383) : Rect(0, 350, 320, 295); }
+// The closed list: its drag bar and the first lines of the comment page, as
+// a strip standing on the comment bar, so that no line of the page lies
+// half behind the bar.
+constexpr double kCollapsedListHeight = 80;
+
+Rect commentBarFrame() { return isTallScreen() ? Rect(0, 498, 320, 50) : Rect(0, 410, 320, 50); }
+Rect collapsedListFrame() {
+  return Rect(0, commentBarFrame().y() - kCollapsedListHeight, 320, kCollapsedListHeight);
+}
+// Open, the list fills the room from under the top bar down to the comment bar.
 Rect expandedListFrame() { return isTallScreen() ? Rect(0, 115, 320, 383) : Rect(0, 115, 320, 295); }
 Rect maskFrame() { return isTallScreen() ? Rect(0, -20, 320, 548) : Rect(0, -20, 320, 460); }
-Rect commentBarFrame() { return isTallScreen() ? Rect(0, 498, 320, 50) : Rect(0, 410, 320, 50); }
 
 }  // namespace
 
@@ -68,6 +76,11 @@ void PyxoPhotoBrowser::buildCommentParts() {
   if (!picCommentController_) {
     picCommentController_ = std::make_shared<PicCommentListViewController>();
     picCommentController_->view()->setFrame(collapsedListFrame());
+    // The page inside is as tall as the open list: closed, only the strip
+    // shows. Its frames are all the browser's: the strip keeps its height
+    // when the browser's view is fitted under the status bar.
+    picCommentController_->view()->setClipsToBounds(true);
+    picCommentController_->view()->setAutoresizingMask(platform::Autoresizing::None);
     picCommentController_->setDelegate(std::static_pointer_cast<PicCommentListViewControllerDelegate>(self));
     picCommentController_->setWebViewURL(platform::textOf(platform::valueFor(picsRecordAt(_currentPageIndex), kPicsPicCommentLink)));
     root->addSubview(picCommentController_->view());

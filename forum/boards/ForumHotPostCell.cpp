@@ -7,6 +7,7 @@
 #include "core/AppDelegateNetwork.h"
 #include "core/Theme.h"
 #include "core/ThemedSelectedBackground.h"
+#include "forum/boards/HotPostCell.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/Font.h"
@@ -21,27 +22,13 @@ namespace {
 
 using platform::Color;
 
+constexpr double kBoardRowTitleX = 15;
 constexpr double kBoardRowTitleWidth = 265;
 constexpr double kTitleMaxHeight = 36;
 constexpr double kAuthorMaxWidth = 100;
 constexpr double kBoardRowLineY = 58;
 constexpr double kBoardRowLineHeight = 14;
 constexpr double kTimeWidth = 100;
-
-struct Badge {
-  const char* text;
-  Color day, night;
-};
-
-// The badge of a "postType": digest, activity, poll, or none.
-Badge badgeFor(long long type) {
-  switch (type) {
-    case 0: return {"精华", Color::rgb255(53, 160, 217), Color::rgb255(61, 132, 170)};
-    case 1: return {"活动", Color::rgb255(255, 136, 136), Color::rgb255(202, 117, 117)};
-    case 2: return {"投票", Color::rgb255(255, 198, 0), Color::rgb255(194, 157, 28)};
-    default: return {"", Color::clear(), Color::clear()};
-  }
-}
 
 }  // namespace
 
@@ -57,7 +44,7 @@ std::shared_ptr<ForumHotPostCell> ForumHotPostCell::initWithStyle(platform::Tabl
 
 void ForumHotPostCell::build() {
   auto content = contentView();
-  hotPostTitleLbl_ = makeLabel({15, 10, kBoardRowTitleWidth, kTitleMaxHeight}, {.fontSize = 15});
+  hotPostTitleLbl_ = makeLabel({kBoardRowTitleX, 10, kBoardRowTitleWidth, kTitleMaxHeight}, {.fontSize = 15});
   hotPostTitleLbl_->setNumberOfLines(2);
   hotPostTitleLbl_->setLineBreakMode(platform::LineBreakMode::TruncateTail);
   content->addSubview(hotPostTitleLbl_);
@@ -104,25 +91,23 @@ void ForumHotPostCell::setModel(const platform::Value& item) {
 }
 
 void ForumHotPostCell::showBadge() {
-  if (!platform::hasKey(model_, kItemPostType)) return;
-  const long long type = platform::intValueOf(model_, kItemPostType);
-  const Badge badge = badgeFor(type);
-  const bool day = isDayTheme();
-  lab_Elite_->setText(badge.text);
-  lab_Elite_->setBackgroundColor(day ? badge.day : badge.night);
-  const bool marked = type >= 0 && type <= 2;
-  lab_Elite_->setTextColor(!day && marked ? Color::rgb255(209, 216, 220) : Color::white());
+  if (platform::hasKey(model_, kItemPostType)) showThreadBadge(*lab_Elite_, model_);
 }
 
+// The title ends a few points before a badge that shows beside its first line
+// (cut at the tail there), and takes the row's width when there is none; its
+// height is measured at that width, at most two lines.
 void ForumHotPostCell::showTitle() {
-  if (!platform::hasKey(model_, kItemTitle)) return;
-  const std::string title = platform::plainTextOf(model_, kItemTitle);
-  const double height = std::min(
-      kTitleMaxHeight, platform::TextMetrics::sizeOfText(title, hotPostTitleLbl_->font(),
-                                                         {kBoardRowTitleWidth, std::numeric_limits<double>::max()},
-                                                         platform::LineBreakMode::WordWrap)
-                           .height);
-  hotPostTitleLbl_->setFrame({15, 8, kBoardRowTitleWidth, height});
+  const bool hasTitle = platform::hasKey(model_, kItemTitle);
+  if (!hasTitle && !platform::hasKey(model_, kItemPostType)) return;
+  const std::string title = hasTitle ? platform::plainTextOf(model_, kItemTitle) : hotPostTitleLbl_->text();
+  const double width = titleWidthBesideBadge(*lab_Elite_, kBoardRowTitleX, kBoardRowTitleWidth);
+  const double height =
+      std::min(kTitleMaxHeight, platform::TextMetrics::sizeOfText(title, hotPostTitleLbl_->font(),
+                                                                  {width, std::numeric_limits<double>::max()},
+                                                                  platform::LineBreakMode::WordWrap)
+                                    .height);
+  hotPostTitleLbl_->setFrame({kBoardRowTitleX, 8, width, height});
   hotPostTitleLbl_->setText(title);
 }
 

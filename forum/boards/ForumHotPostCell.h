@@ -1,9 +1,10 @@
 #pragma once
-// One row of a board's thread list: the title (two lines at most), a badge for
-// digest, activity and poll threads, and a line with the author, a time, a
-// picture mark and the number of replies. The title turns grey once the thread
-// has been read. A part whose key the item leaves out keeps what the row showed
-// for its previous item (rows are reused).
+// One row of a board's thread list: the title (two lines at most, ending before
+// the badge when one shows), a badge for digest, activity and poll threads, and
+// a line with the author, a time, a picture mark and the number of replies.
+// The title turns grey once the thread has been read. A part whose key the
+// item leaves out keeps what the row showed for its previous item (rows are
+// reused).
 #include <memory>
 #include <string>
 

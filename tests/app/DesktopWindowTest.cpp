@@ -1,14 +1,23 @@
 // The desktop window refuses cleanly where no window can be opened (tests and
 // the tour run headless; the command line falls back on this answer); its
 // keys, wheel and typing act on the client as they do in the window.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "VornRunFixture.h"
@@ -30,6 +39,9 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "platform/services/UsageAnalytics.h"
+
+extern char** environ;
 
 namespace vorn {
 namespace {
@@ -337,6 +349,127 @@ TEST_F(DesktopEscapeTest, EscapeLeavesWhatIsInFrontAsItsOwnButtonDoesAndOnHomeNo
     }
     if (stop->tidy) stop->tidy();
   }
+}
+
+// The built `vorn --window`, started from a folder of the test's own as a
+// person starts it from a terminal, with the display SDL is told to use. What
+// it prints goes to files beside that folder.
+class WindowProcess {
+ public:
+  WindowProcess(const std::filesystem::path& startFolder, const std::string& videoDriver,
+                std::vector<std::string> arguments) {
+    std::vector<std::string> args = {VORN_BINARY};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::string driver = "SDL_VIDEODRIVER=" + videoDriver;
+    std::vector<char*> env = {driver.data()};
+    for (char** variable = environ; *variable; ++variable)
+      if (std::string_view(*variable).rfind("SDL_VIDEODRIVER=", 0) != 0) env.push_back(*variable);
+    env.push_back(nullptr);
+    const std::string printed = (startFolder.parent_path() / "printed.txt").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, startFolder.c_str());
+    posix_spawn_file_actions_addopen(&actions, 1, printed.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), env.data()) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~WindowProcess() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      finish();
+    }
+  }
+  bool started() const { return pid_ > 0; }
+  // Whether it has ended by itself (its status kept for finish()).
+  bool ended() {
+    if (pid_ <= 0) return true;
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
+    pid_ = -1;
+    status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return true;
+  }
+  // Closes the window as the desktop does when its session ends.
+  void close() {
+    if (pid_ > 0) kill(pid_, SIGTERM);
+  }
+  // Waits for the end: the exit status, -1 when it did not exit normally.
+  int finish() {
+    if (pid_ > 0) {
+      int status = 0;
+      while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+      }
+      pid_ = -1;
+      status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    return status_;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int status_ = -1;
+};
+
+std::vector<std::string> filesIn(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  return names;
+}
+
+class WindowLogsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() / ("vorn-window-logs-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(start());
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  std::filesystem::path start() const { return folder_ / "start"; }
+  std::filesystem::path home() const { return folder_ / "home"; }
+  std::string printed() const {
+    std::ifstream in(folder_ / "printed.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  std::filesystem::path folder_;
+};
+
+// Without --out the window writes no logs into the folder it was started
+// from, also when no display lets it open; the analytics log of its home
+// folder stays where it is.
+TEST_F(WindowLogsTest, AWindowWithoutOutLeavesTheFolderItStartsFromEmpty) {
+  {
+    WindowProcess refused(start(), "no-such-display", {"--home", home().string(), "--window"});
+    ASSERT_TRUE(refused.started());
+    EXPECT_EQ(refused.finish(), shell::kScriptUnreadable) << printed();
+    EXPECT_EQ(filesIn(start()), std::vector<std::string>());
+  }
+  // On SDL's display that shows nothing, opened on an article, which reports
+  // its opening to analytics once the application has launched in the window.
+  const auto homeAnalytics = home() / platform::services::kAnalyticsLogFileName;
+  WindowProcess window(start(), "dummy",
+                       {"--home", home().string(), "--window", "--open-url", "vorn5://open?action=newsdetail&newsId=1001"});
+  ASSERT_TRUE(window.started());
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!window.ended() && std::chrono::steady_clock::now() < deadline &&
+         !(std::filesystem::exists(homeAnalytics) && std::filesystem::file_size(homeAnalytics) > 0))
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  if (window.ended() && window.finish() != 0) GTEST_SKIP() << "no window here: " << printed();
+  ASSERT_TRUE(std::filesystem::exists(homeAnalytics)) << "the article never opened";
+  window.close();
+  EXPECT_EQ(window.finish(), 0) << printed();
+  EXPECT_EQ(filesIn(start()), std::vector<std::string>());
+  ASSERT_TRUE(std::filesystem::exists(homeAnalytics));
+  EXPECT_GT(std::filesystem::file_size(homeAnalytics), 0u);
 }
 
 }  // namespace

@@ -104,6 +104,41 @@ TEST(ShellOptionsTest, CommandLineErrorsAreReported) {
   }
 }
 
+// The logs go under --out; without it, a script's and the tour's into the
+// current folder, and a window's nowhere (kept in memory).
+TEST(ShellOptionsTest, LogsGoUnderOutElseTheCurrentFolderAndAWindowKeepsThemWithoutIt) {
+  struct Case { std::vector<const char*> argv; const char* folder; } cases[] = {
+      {{"vorn", "--script", "x.vs"}, "."},
+      {{"vorn", "--tour", "t", "--night"}, "."},
+      {{"vorn", "--script", "x.vs", "--out", "o"}, "o"},
+      {{"vorn", "--window"}, ""},
+      {{"vorn"}, ""},
+      {{"vorn", "--out", "o", "--window"}, "o"},
+  };
+  for (const auto& c : cases) {
+    auto parsed = vorn::shell::parseOptions(static_cast<int>(c.argv.size()), c.argv.data());
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(vorn::shell::logFolder(*parsed.options), c.folder) << c.argv.back();
+  }
+}
+
+// A window given --out writes its logs there, the analytics log's copy once it ends.
+TEST_F(ShellTest, AWindowGivenOutWritesItsLogsThere) {
+  vorn::shell::ShellOptions options;
+  options.home = (dir_ / "home").string();
+  options.out = (dir_ / "out").string();
+  options.mode = vorn::shell::RunMode::Window;
+  {
+    vorn::shell::Session session(options);
+    std::string error;
+    ASSERT_TRUE(session.prepare(&error)) << error;
+    EXPECT_EQ(session.outDir(), options.out);
+  }
+  for (const char* log : {"requests.jsonl", "notices.jsonl", "opened-urls.jsonl", "missing-pictures.jsonl",
+                          "analytics.jsonl"})
+    EXPECT_TRUE(fs::exists(dir_ / "out" / log)) << log;
+}
+
 // A named picture the resources lack is told and written out (and fails the
 // tour, whose runs in tests/app/TourTest.cpp pass only without a miss).
 TEST_F(ShellTest, AMissingPictureIsToldAndWrittenOut) {

@@ -6,10 +6,12 @@
 #include "core/UserData.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/AlertDialog.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TestDriver.h"
 #include "support/SignedInMember.h"
+#include "ui/PicCommentListViewController.h"
 
 namespace vorn::test {
 namespace {
@@ -170,6 +172,62 @@ TEST_F(PictureCommentTest, LeavingWithACommentAsksFirst) {
   EXPECT_TRUE(browser_->commentBar()->isFirstResponder());
   EXPECT_EQ(browser_->parentViewController(), container_);
 }
+
+// The comment list, closed, stands on the comment bar: its drag button and
+// the first line of the comment page show whole above the bar, on either
+// screen. Open, it reaches down to the bar; closed again, it is back.
+class PictureCommentListPlaceTest : public PictureCommentTest, public ::testing::WithParamInterface<double> {
+ protected:
+  double screenHeight() const override { return GetParam(); }
+
+  // The lowest row of the screen, in points, above `bottom` that holds text
+  // of the comment page (dark pixels on its light ground); -1 when none does.
+  static int lowestPageTextRow(const platform::Rect& page, double bottom) {
+    platform::render::RenderOptions options;
+    options.scale = 1;
+    const auto picture = platform::render::renderScreen(options);
+    int lowest = -1;
+    for (int y = static_cast<int>(page.y()); y < static_cast<int>(bottom); ++y)
+      for (int x = static_cast<int>(page.x()); x < static_cast<int>(page.maxX()); ++x) {
+        const std::uint32_t p = picture.pixel(x, y);
+        if (((p >> 16) & 0xff) + ((p >> 8) & 0xff) + (p & 0xff) < 300) {
+          lowest = y;
+          break;
+        }
+      }
+    return lowest;
+  }
+};
+
+TEST_P(PictureCommentListPlaceTest, TheClosedListStandsOnTheCommentBar) {
+  constexpr double kCollapsedBelow = 300;  // the browser's own line between closed and open
+  open(kNewsPictureSet, 1);
+  auto list = browser_->picCommentController();
+  auto page = list->webView();
+  ASSERT_TRUE(runUntil([&] { return page->hasLoadedPage() && !page->isHidden(); }));
+  runFor(0.1);
+  const platform::Rect bar = browser_->commentBar()->frame();
+  const platform::Rect closed = list->view()->frame();
+  EXPECT_GT(closed.y(), kCollapsedBelow);
+  EXPECT_LE(closed.maxY(), bar.y());
+  EXPECT_TRUE(TestDriver::isVisible(*list->dragButton()));
+
+  // The page's first line is drawn, and ends above the bar.
+  const platform::Rect barInWindow = browser_->commentBar()->frameInWindow();
+  const int lowest = lowestPageTextRow(page->frameInWindow(), barInWindow.maxY());
+  ASSERT_GE(lowest, 0) << "no text of the comment page on screen";
+  EXPECT_LT(lowest, barInWindow.y() - 1) << "a line of the page runs under the comment bar";
+
+  TestDriver::tap(list->dragButton());
+  runFor(0.6);
+  EXPECT_LT(list->view()->frame().y(), kCollapsedBelow);
+  EXPECT_LE(list->view()->frame().maxY(), bar.y());
+  TestDriver::tap(list->dragButton());
+  runFor(0.6);
+  EXPECT_EQ(list->view()->frame(), closed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PictureCommentListPlaceTest, ::testing::Values(480.0, 568.0));
 
 }  // namespace
 }  // namespace vorn::test

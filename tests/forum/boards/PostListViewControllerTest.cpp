@@ -86,6 +86,51 @@ TEST_F(PostListViewControllerTest, FirstPageAsksForTheBoardAndShowsItsRows) {
   EXPECT_TRUE(board->nextBtn()->isEnabled());
 }
 
+// A badge stands beside the title's first line: a long title ends a few
+// points before it (and is cut at the tail there), one without a badge takes
+// the row's whole width, also in a row that showed a badge before.
+TEST_F(PostListViewControllerTest, TitlesEndBeforeTheirBadgesAndTakeTheRowWithoutOne) {
+  constexpr double kGapBeforeBadge = 4;
+  constexpr double kWholeTitleWidth = 265;
+  const std::string longTitle = "开了三年的奥迪A4L，说说这一路的油耗保养和用车感受";
+  struct Case {
+    platform::Value postType;
+    const char* badge;
+  } cases[] = {{0, "精华"}, {1, "活动"}, {"2", "投票"}, {5, ""}};
+  platform::Value posts = platform::Value::array();
+  for (const auto& c : cases)
+    posts.push_back(platform::Value{{"postId", "100"}, {"title", longTitle}, {"postType", c.postType},
+                                    {"author", "甲"}, {"relayDate", 0}, {"replyNum", 3}});
+  answerWith(platform::toJson(platform::Value{{"threadNum", 4}, {"posts", posts}}));
+  open();
+  std::shared_ptr<ForumHotPostCell> first;
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(cases[i].badge);
+    auto cell = std::dynamic_pointer_cast<ForumHotPostCell>(board->postListTableView()->cellForRowAtIndexPath({0, i}));
+    ASSERT_TRUE(cell);
+    if (!first) first = cell;
+    const auto& title = *cell->hotPostTitleLbl();
+    const auto& badge = *cell->lab_Elite();
+    EXPECT_EQ(badge.text(), cases[i].badge);
+    if (*cases[i].badge) {
+      EXPECT_LE(title.frame().maxX(), badge.frame().x() - kGapBeforeBadge);
+      EXPECT_GE(title.frame().maxX(), badge.frame().x() - 2 * kGapBeforeBadge) << "and takes the room up to it";
+    } else {
+      EXPECT_DOUBLE_EQ(title.frame().width(), kWholeTitleWidth);
+    }
+    EXPECT_EQ(title.frame().x(), 15);
+    EXPECT_DOUBLE_EQ(title.frame().height(), 36) << "two lines, cut at the tail";
+  }
+  // A row filled again for a thread without a badge, then for one whose badge
+  // comes without a title (the title it showed stays, beside the badge).
+  first->setModel(platform::Value{{"postId", "101"}, {"title", "短"}, {"postType", 5}});
+  EXPECT_DOUBLE_EQ(first->hotPostTitleLbl()->frame().width(), kWholeTitleWidth);
+  EXPECT_DOUBLE_EQ(first->hotPostTitleLbl()->frame().height(), 18);
+  first->setModel(platform::Value{{"postId", "102"}, {"postType", 0}});
+  EXPECT_EQ(first->hotPostTitleLbl()->text(), "短");
+  EXPECT_LE(first->hotPostTitleLbl()->frame().maxX(), first->lab_Elite()->frame().x() - kGapBeforeBadge);
+}
+
 TEST_F(PostListViewControllerTest, ThreadCountGivesThePages) {
   struct Case {
     int threads;
