@@ -1085,7 +1085,7 @@ const DemoContent::Impl::HandWrittenThread* DemoContent::Impl::handWrittenThread
       record.title = firstPage->substr(open + 7, close - open - 7);
   }
   record.author = platform::plainTextOf(info, "author");
-  if (const DemoMember* starter = catalogue.memberNamed(record.author)) record.uid = starter->uid;
+  if (const auto starter = nameHolder(record.author)) record.uid = *starter;
   record.date = secondsOfDateText(platform::plainTextOf(info, "createDate"));
   if (const DemoBoard* board = catalogue.board(platform::plainTextOf(info, "forumID"))) {
     record.boardId = board->id;
@@ -1254,18 +1254,26 @@ void DemoContent::keepThread(const ReceivedRequest& request, const std::string& 
   if (board) d.boardSent[board->id].push_back(tid);
 }
 
-bool DemoContent::keepReply(const ReceivedRequest& request) {
+std::optional<KeptReply> DemoContent::keepReply(const ReceivedRequest& request) {
   Impl& d = *impl_;
   const std::string tid = request.param("tid");
   auto thread = d.liveThread(tid);
-  if (!thread || request.param("postmessage").empty()) return false;
+  if (!thread || request.param("postmessage").empty()) return std::nullopt;
   std::lock_guard<std::mutex> lock(d.mutex);
   auto& floors = d.sentFloors[tid];
   const std::string uid = request.param("uid");
   const std::int64_t date = std::max(d.stamp(), thread->floors.back().date + 1);
   floors.push_back(sentFloor(tid + "9" + std::to_string(floors.size()), uid, d.memberName(uid),
                             request.param("postmessage"), date));
-  return true;
+  // The floor stands on the thread's last page: after the hand-written pages'
+  // own floors, or counted from the starter's.
+  const Impl::HandWrittenThread* written = d.handWrittenThread(tid);
+  const int floorCount = static_cast<int>(thread->floors.size()) + 1;
+  const int page = written ? Impl::pagesWith(*written, static_cast<int>(floors.size()))
+                           : std::max(1, (floorCount + kFloorsPerPage - 1) / kFloorsPerPage);
+  // A thread a hand-written list names may know its starter by name only.
+  const std::string starter = thread->uid.empty() ? d.nameHolder(thread->author).value_or("") : thread->uid;
+  return KeptReply{starter, uid, floors.back().author, floors.back().text, tid, thread->title, floors.back().id, page, date};
 }
 
 void DemoContent::Impl::keepSignUp(const ReceivedRequest& request) {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "portal/DemoPortal.h"
+#include "portal/RepliesToMe.h"
 
 namespace vorn::portal {
 
@@ -47,9 +48,9 @@ class DemoContent {
   // A new thread posted ("fid", "subject", "message", "uid") under `tid`: it
   // heads its board and opens.
   void keepThread(const ReceivedRequest& request, const std::string& tid);
-  // A reply ("tid", "postmessage", "uid") as the thread's last floor; false when
-  // the thread is not there.
-  bool keepReply(const ReceivedRequest& request);
+  // A reply ("tid", "postmessage", "uid") as the thread's last floor; nullopt
+  // when the thread is not there. What was kept says whom it reaches.
+  std::optional<KeptReply> keepReply(const ReceivedRequest& request);
 
   // A member who registered just now under `uid`: their name shows on what
   // they send, their profile is their own (registered today, no follows, no

@@ -598,12 +598,16 @@ bool DemoPortal::Impl::answerFromTable(const ReceivedRequest& request, httplib::
 
 DemoPortal::DemoPortal(std::string fixturesDir) : impl_(std::make_unique<Impl>()) {
   impl_->fixturesDir = fixturesDir.empty() ? defaultFixturesDir() : std::move(fixturesDir);
+  // A reply to a member's thread reaches its starter's replies.
+  const RepliesToMe::Box replies = RepliesToMe::install(*this);
   PostingKeeper keeper;
   keeper.keepThread = [impl = impl_.get()](const ReceivedRequest& request, const std::string& tid) {
     if (impl->content) impl->content->keepThread(request, tid);
   };
-  keeper.keepReply = [impl = impl_.get()](const ReceivedRequest& request) {
-    return impl->content && impl->content->keepReply(request);
+  keeper.keepReply = [impl = impl_.get(), receive = replies.receive](const ReceivedRequest& request) {
+    const auto kept = impl->content ? impl->content->keepReply(request) : std::nullopt;
+    if (kept) receive(*kept);
+    return kept.has_value();
   };
   ForumPosting::install(*this, keeper);
   // A member's message centre: each box kept per member, counted by what it holds.
@@ -615,9 +619,8 @@ DemoPortal::DemoPortal(std::string fixturesDir) : impl_(std::make_unique<Impl>()
       [impl = impl_.get()](const std::string& uid) {
         return impl->content && impl->content->knowsMember(uid) ? impl->content->memberName(uid) : std::string();
       });
-  const MemberMailbox replies = RepliesToMe::install(*this);
   const MemberMailbox notices = SystemNotices::install(*this);
-  UnreadCounts::install(*this, messages, notices, replies);
+  UnreadCounts::install(*this, messages, notices, replies.mailbox);
   DailySignIn::install(*this, [impl = impl_.get()](const std::string& uid, int coins) {
     return impl->content ? impl->content->earnCoins(uid, coins) : static_cast<long long>(coins);
   });

@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/Value.h"
 #include "portal/DemoPortal.h"
@@ -40,17 +41,34 @@ platform::Value reply(int n, const std::string& address) {
   return record;
 }
 
-// One member's replies: how many the list holds and how many of them are unread.
+// A reply received since start, as the list shows it: a reply to the thread.
+platform::Value receivedRecord(const KeptReply& kept, const std::string& address) {
+  return platform::Value{{"type", "2"},
+                         {"id", kept.threadId},
+                         {"uIcon", address + "/pic/88x88/member-" + kept.fromUid + ".jpg"},
+                         {"uName", kept.fromName},
+                         {"uId", kept.fromUid},
+                         {"page", std::to_string(kept.page)},
+                         {"replyContent", kept.text},
+                         {"replyTime", std::to_string(kept.date)},
+                         {"publishContent", kept.threadTitle},
+                         {"quote_id", kept.floorId}};
+}
+
+// One member's replies: those received since start (newest first) ahead of
+// `generated` demo ones, and how many of them all are unread.
 struct ReplyBox {
-  int count = 0;
+  std::vector<KeptReply> received;
+  int generated = 0;
   int unread = 0;
+  int count() const { return static_cast<int>(received.size()) + generated; }
 };
 
 struct RepliesState {
   std::mutex mutex;
   std::map<std::string, ReplyBox> boxes;  // by uid; a member without one has none
 
-  RepliesState() { boxes[kDemoMailboxMember] = {kDemoReplyCount, kDemoReplyCount}; }
+  RepliesState() { boxes[kDemoMailboxMember] = {{}, kDemoReplyCount, kDemoReplyCount}; }
   ReplyBox box(const std::string& uid) {
     auto it = boxes.find(uid);
     return it == boxes.end() ? ReplyBox{} : it->second;
@@ -59,20 +77,23 @@ struct RepliesState {
 
 }  // namespace
 
-MemberMailbox RepliesToMe::install(DemoPortal& portal) {
+RepliesToMe::Box RepliesToMe::install(DemoPortal& portal) {
   auto state = std::make_shared<RepliesState>();
   const DemoPortal* host = &portal;
   portal.addHandler(kReplyListPath, [state, host](const ReceivedRequest& request) {
     const long long offset = platform::intValueOf(platform::Value(request.param("offset")));
     const long long limit = platform::intValueOf(platform::Value(request.param("limit")));
-    int count = 0;
+    ReplyBox box;
     {
       std::lock_guard<std::mutex> lock(state->mutex);
-      count = state->box(request.param("uid")).count;
+      box = state->box(request.param("uid"));
     }
+    const std::string address = host->addressFor(request);
+    const long long received = static_cast<long long>(box.received.size());
     platform::Value list = platform::Value::array();
-    for (long long n = offset; n >= 0 && n < offset + limit && n < count; ++n)
-      list.push_back(reply(static_cast<int>(n), host->addressFor(request)));
+    for (long long n = offset; n >= 0 && n < offset + limit && n < box.count(); ++n)
+      list.push_back(n < received ? receivedRecord(box.received[static_cast<std::size_t>(n)], address)
+                                  : reply(static_cast<int>(n - received), address));
     return jsonAnswer(platform::Value{{"status", "1"}, {"replyList", list}});
   });
   portal.addHandler(kDeleteNoticeMsgPath, [state](const ReceivedRequest& request) {
@@ -81,14 +102,21 @@ MemberMailbox RepliesToMe::install(DemoPortal& portal) {
     state->boxes.erase(request.param("uid"));
     return jsonAnswer(platform::Value{{"status", 1}});
   });
-  MemberMailbox box;
-  box.unread = [state](const std::string& uid) {
+  Box box;
+  box.mailbox.unread = [state](const std::string& uid) {
     std::lock_guard<std::mutex> lock(state->mutex);
     return static_cast<long long>(state->box(uid).unread);
   };
-  box.markRead = [state](const std::string& uid) {
+  box.mailbox.markRead = [state](const std::string& uid) {
     std::lock_guard<std::mutex> lock(state->mutex);
     if (auto it = state->boxes.find(uid); it != state->boxes.end()) it->second.unread = 0;
+  };
+  box.receive = [state](const KeptReply& kept) {
+    if (kept.toUid.empty() || kept.toUid == kept.fromUid) return;
+    std::lock_guard<std::mutex> lock(state->mutex);
+    ReplyBox& to = state->boxes[kept.toUid];
+    to.received.insert(to.received.begin(), kept);
+    ++to.unread;
   };
   return box;
 }

@@ -5,7 +5,12 @@
 // all unread; every other member with none. "/app/5/getReplyList.php" lists
 // the asking member's ("uid"), 20 a page by "offset";
 // "/app/5/deleteNoticeMsg.php" with "type" "2" empties that member's list for
-// the portal's lifetime.
+// the portal's lifetime. A reply a member writes to another member's thread
+// heads the thread starter's list, unread, from then on.
+#include <cstdint>
+#include <functional>
+#include <string>
+
 #include "portal/MemberMailbox.h"
 
 namespace vorn::portal {
@@ -16,12 +21,29 @@ inline constexpr char kReplyListPath[] = "/app/5/getReplyList.php";
 inline constexpr char kDeleteNoticeMsgPath[] = "/app/5/deleteNoticeMsg.php";
 inline constexpr int kDemoReplyCount = 25;
 
+// A reply kept as a thread's last floor, as its starter receives it.
+struct KeptReply {
+  std::string toUid;  // the thread's starter, "" when the portal does not know them
+  std::string fromUid;
+  std::string fromName;
+  std::string text;
+  std::string threadId;
+  std::string threadTitle;
+  std::string floorId;
+  int page = 1;  // the thread's page that shows the floor
+  std::int64_t date = 0;
+};
+
 class RepliesToMe {
  public:
   RepliesToMe() = delete;
-  // The box it answers counts a member's unread replies; marking it read
-  // leaves the list as it is.
-  static MemberMailbox install(DemoPortal& portal);
+  struct Box {
+    // Counts a member's unread replies; marking it read leaves the list as it is.
+    MemberMailbox mailbox;
+    // Puts a reply in its receiver's list (none for a reply to oneself).
+    std::function<void(const KeptReply&)> receive;
+  };
+  static Box install(DemoPortal& portal);
 };
 
 }  // namespace vorn::portal

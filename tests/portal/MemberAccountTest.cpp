@@ -124,6 +124,14 @@ class MemberAccountTest : public ::testing::Test {
     EXPECT_TRUE(res && res->status == 200);
     return res ? platform::parseJson(res->body).value_or(Value()) : Value();
   }
+  // Replies to a thread as the client does; the answer's status.
+  std::string replyTo(const std::string& tid, const std::string& uid, const std::string& message) {
+    httplib::Client client(portal_.baseUrl());
+    auto res = client.Post("/bbs/iphone5/reply_api.php",
+                           httplib::Params{{"fid", ""}, {"tid", tid}, {"uid", uid}, {"postmessage", message}, {"type", "2"}});
+    EXPECT_TRUE(res && res->status == 200);
+    return res ? platform::plainTextOf(platform::parseJson(res->body).value_or(Value()), "status") : std::string();
+  }
   Value follow(const std::string& uid, const std::string& other, const char* action = "1") {
     return get(kFollowPath, {{"uid", uid}, {"followUid", other}, {"action", action}});
   }
@@ -166,6 +174,35 @@ TEST_F(MemberAccountTest, ANewMembersMessageCentreIsEmptyUntilSomeoneWritesToThe
   const Value foreign = get(kMsgContentByIdPath,
                             {{"uid", uid}, {"msgid", platform::plainTextOf(demoInbox[1], "msgid")}, {"offset", "0"}, {"limit", "10"}});
   EXPECT_EQ(platform::countOf(foreign), 0u);
+}
+
+// A reply to someone's thread is someone writing to them: it heads the
+// starter's 收到的回复, unread, opening the page that shows it; the replier's
+// own list stays as it was.
+TEST_F(MemberAccountTest, AReplyToAMembersThreadHeadsTheStartersReceivedReplies) {
+  constexpr char kStarter[] = "3005";  // 川西老王, who started the hand-written thread 2001
+  const std::string uid = registerMember();
+  const auto before = replies(kStarter);
+  ASSERT_EQ(replyTo("2001", uid, "川西的路况现在怎么样"), "1");
+
+  const auto after = replies(kStarter);
+  ASSERT_EQ(after.size(), before.size() + 1);
+  EXPECT_EQ(platform::plainTextOf(after[0], "type"), "2");
+  EXPECT_EQ(platform::plainTextOf(after[0], "id"), "2001");
+  EXPECT_EQ(platform::plainTextOf(after[0], "uId"), uid);
+  EXPECT_EQ(platform::plainTextOf(after[0], "uName"), kAccountName);
+  EXPECT_EQ(platform::plainTextOf(after[0], "replyContent"), "川西的路况现在怎么样");
+  EXPECT_GE(platform::intValueOf(after[0], "replyTime"), kAccountNow) << "dated by the portal's clock";
+  EXPECT_LT(platform::intValueOf(after[0], "replyTime"), kAccountNow + 60);
+  const Value info = get("/bbs/iphone5/bbsGetPostsPageNum.php", {{"tid", "2001"}, {"type", "0"}});
+  EXPECT_EQ(platform::plainTextOf(after[0], "page"), platform::plainTextOf(info, "page")) << "the thread's last page";
+  EXPECT_EQ(platform::intValueOf(counts(kStarter), "replyNum"), static_cast<long long>(after.size()));
+  EXPECT_TRUE(replies(uid).empty()) << "the replier received nothing";
+
+  // A reply to one's own thread reaches nobody.
+  const std::string own = replyTo("2001", "3005", "补充一下路线");
+  ASSERT_EQ(own, "1");
+  EXPECT_EQ(replies(kStarter).size(), after.size());
 }
 
 // msgNum is the sum of the inbox's unread counts, noticeNum the notices and
