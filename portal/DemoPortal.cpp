@@ -597,6 +597,9 @@ bool DemoPortal::Impl::answerFromTable(const ReceivedRequest& request, httplib::
 DemoPortal::DemoPortal(std::string fixturesDir) : impl_(std::make_unique<Impl>()) {
   impl_->fixturesDir = fixturesDir.empty() ? defaultFixturesDir() : std::move(fixturesDir);
   PostingKeeper keeper;
+  keeper.hasBoard = [impl = impl_.get()](const std::string& fid) {
+    return impl->content && impl->content->catalogue().board(fid) != nullptr;
+  };
   keeper.keepThread = [impl = impl_.get()](const ReceivedRequest& request, const std::string& tid) {
     if (impl->content) impl->content->keepThread(request, tid);
   };

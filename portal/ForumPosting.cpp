@@ -19,6 +19,12 @@ constexpr char kUploadedFolder[] = "/upload/";
 constexpr char kBoundary[] = "---------------------------14737809831466499882746641449";
 constexpr long kFirstThreadId = 3001;
 const char* const kRepliedThreads[] = {"2001", "2002"};
+// Why a new thread is refused, as the client shows it.
+constexpr char kNoBoardMessage[] = "请选择版块";
+constexpr char kNoMemberMessage[] = "请先登录";
+constexpr char kNoTextMessage[] = "内容不能为空";
+// The member id a signed-out client sends.
+constexpr char kNobody[] = "(null)";
 
 struct PostingState {
   std::atomic<long> uploads{0};
@@ -44,6 +50,17 @@ bool isWellFramedUpload(const ReceivedRequest& request) {
   return jpeg && request.body == expected;
 }
 
+// Why a new thread cannot be kept, "" when it can: a thread lives on a board,
+// has its member and holds text (the client sends its pictures in the text).
+std::string threadRefusal(const ReceivedRequest& request, const PostingKeeper& keeper) {
+  const std::string fid = request.param("fid");
+  if (fid.empty() || (keeper.hasBoard && !keeper.hasBoard(fid))) return kNoBoardMessage;
+  const std::string uid = request.param("uid");
+  if (uid.empty() || uid == kNobody) return kNoMemberMessage;
+  if (request.param("message").empty()) return kNoTextMessage;
+  return "";
+}
+
 }  // namespace
 
 void ForumPosting::install(DemoPortal& portal, PostingKeeper keeper) {
@@ -64,6 +81,8 @@ void ForumPosting::install(DemoPortal& portal, PostingKeeper keeper) {
   });
 
   portal.addHandler(kPostPath, [state, keeper](const ReceivedRequest& request) {
+    if (const std::string refusal = threadRefusal(request, keeper); !refusal.empty())
+      return jsonAnswer({{"status", 0}, {"msg", refusal}});
     const std::string tid = std::to_string(state->threads++);
     if (keeper.keepThread) keeper.keepThread(request, tid);
     return jsonAnswer({{"status", 1}, {"msg", "发帖成功"}, {"postid", tid}});
