@@ -32,14 +32,16 @@
 //      value is "*" (what a path answers for ids nothing else knows);
 //   7. 404.
 //
-// Bodies are bounded before any of that: a request whose Content-Length is not
-// one plain decimal number, whose body breaks off or cannot be read in time,
-// or whose body is longer than its kind takes (kFormBodyLimit, or
+// Bodies are bounded before any of that. A request that announces neither a
+// length nor chunks has no body. One whose Content-Length is not one plain
+// decimal number, whose body breaks off or stalls past the server's read
+// time-out, or whose body is longer than its kind takes (kFormBodyLimit, or
 // kPictureUploadBodyLimit for multipart/form-data, the form pictures come up
-// in) is refused with 400 or 413 and a JSON failure ({"status": 0, "msg"}),
-// reaches no handler and is not logged. A body over its limit is read and
-// dropped, so that a sender who means it hears the refusal; one announced past
-// kDiscardedBodyLimit is refused at once and its connection closed.
+// in) is refused with 400 or 413 and a JSON failure ({"status": 0, "msg"}; a
+// sender that has gone hears nothing), reaches no handler and is not logged.
+// A body over its limit is read and dropped, so that a sender who means it
+// hears the refusal; one announced past kDiscardedBodyLimit is refused at
+// once. A refusal that leaves bytes unread ends its connection.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
