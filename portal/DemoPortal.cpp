@@ -51,8 +51,28 @@ constexpr char kRouteTableFile[] = "routes.json";
 constexpr char kRouteTopicFolder[] = "routes";
 constexpr char kJsonContentType[] = "application/json; charset=utf-8";
 constexpr char kLoopbackHost[] = "127.0.0.1";
-// Set in the pre-routing step when a multipart body is read raw (see below).
-thread_local std::string tMultipartContentType;
+constexpr char kContentLengthHeader[] = "Content-Length";
+// The failure a refused body is answered with, in the shape the client reads
+// the portal's failures: {"status": 0, "msg": ...}.
+constexpr char kFailureStatusKey[] = "status";
+constexpr char kFailureMessageKey[] = "msg";
+constexpr char kUnreadableBodyMessage[] = "请求无法读取";
+constexpr char kOversizedBodyMessage[] = "请求内容过大";
+constexpr int kUnreadableBodyStatus = 400;
+constexpr int kOversizedBodyStatus = 413;
+
+// What the pre-routing step changed of a request before the library reads its
+// body, and what its answer must do after. One connection's requests are read
+// and answered on one thread, one after the other.
+struct RequestRewrite {
+  // The Content-Type of a multipart body read raw (see start()).
+  std::string multipartContentType;
+  // A "Content-Length: 0" stands for the body the request did not announce.
+  bool addedEmptyLength = false;
+  // The answer ends its connection: bytes the request announced are unread.
+  bool closeAfterAnswer = false;
+};
+thread_local RequestRewrite tRewrite;
 
 struct Route {
   std::string path;
@@ -278,9 +298,9 @@ int portOf(const sockaddr_storage& address) {
 }
 
 // Shuts down connected sockets whose local end is `localPort` (and whose peer
-// end is `remotePort`, unless it is -1). The server library keeps its sockets
-// to itself, so they are found by their ends.
-int dropConnections(int localPort, int remotePort) {
+// end is `remotePort`, unless it is -1): both ways, or as `how` says. The
+// server library keeps its sockets to itself, so they are found by their ends.
+int dropConnections(int localPort, int remotePort, int how = SHUT_RDWR) {
   DIR* fds = opendir("/proc/self/fd");
   if (!fds) return false;
   int dropped = 0;
@@ -294,7 +314,7 @@ int dropConnections(int localPort, int remotePort) {
     if (portOf(local) != localPort) continue;
     if (getpeername(static_cast<int>(fd), reinterpret_cast<sockaddr*>(&peer), &peerLength) != 0) continue;
     if (remotePort != -1 && portOf(peer) != remotePort) continue;
-    ::shutdown(static_cast<int>(fd), SHUT_RDWR);
+    ::shutdown(static_cast<int>(fd), how);
     ++dropped;
     if (remotePort != -1) break;
   }
@@ -304,6 +324,72 @@ int dropConnections(int localPort, int remotePort) {
 
 // Closes the connection a request came on, without an answer.
 void dropConnection(int localPort, int remotePort) { dropConnections(localPort, remotePort); }
+
+// Ends the connection a request came on once its answer is out: the library
+// reads what is left (unread bytes of a refused body), finds the end and
+// closes it, instead of reading those bytes as the next request.
+void endConnectionAfterAnswer(int localPort, int remotePort) { dropConnections(localPort, remotePort, SHUT_RD); }
+
+// The longest body a request of this kind may have: pictures come up as
+// multipart/form-data, everything else as a form or a few bytes.
+std::size_t bodyLimit(bool multipart) { return multipart ? kPictureUploadBodyLimit : kFormBodyLimit; }
+
+bool isBodyMethod(const std::string& method) {
+  return method == "POST" || method == "PUT" || method == "PATCH" || method == "DELETE";
+}
+
+bool isChunked(const httplib::Request& req) { return iequals(req.get_header_value("Transfer-Encoding"), "chunked"); }
+
+// The body length a request announces, nullopt when it names none. Every
+// Content-Length it carries must be the same plain decimal number; the
+// library would take "12abc" for 12 and "-5" for a length near 2^64, so
+// anything else makes `readable` false. A length past kDiscardedBodyLimit
+// reads as kDiscardedBodyLimit + 1.
+std::optional<std::uint64_t> announcedLength(const httplib::Request& req, bool& readable) {
+  readable = true;
+  std::optional<std::uint64_t> length;
+  auto [from, to] = req.headers.equal_range(kContentLengthHeader);
+  for (auto it = from; it != to; ++it) {
+    const std::string& text = it->second;
+    if (text.empty()) readable = false;
+    std::uint64_t value = 0;
+    for (char c : text) {
+      if (!std::isdigit(static_cast<unsigned char>(c))) readable = false;
+      if (!readable) break;
+      value = std::min<std::uint64_t>(value * 10 + static_cast<std::uint64_t>(c - '0'), kDiscardedBodyLimit + 1);
+    }
+    if (length && *length != value) readable = false;
+    if (!readable) return std::nullopt;
+    length = value;
+  }
+  return length;
+}
+
+// The status a request is refused with before its body is read, 0 for none.
+// `senderWaits`: the sender asked before sending the body (Expect:
+// 100-continue), so a body over its kind's limit is refused unsent.
+int refusalBeforeBody(const httplib::Request& req, bool multipart, bool senderWaits) {
+  bool readable = true;
+  const auto length = announcedLength(req, readable);
+  if (!readable) return kUnreadableBodyStatus;
+  if (!length) return 0;
+  if (*length > kDiscardedBodyLimit) return kOversizedBodyStatus;
+  if (senderWaits && *length > bodyLimit(multipart)) return kOversizedBodyStatus;
+  return 0;
+}
+
+// Answers a refused body. `endConnection`: bytes of it are still unread.
+void refuseBody(httplib::Response& res, int status, bool endConnection) {
+  res.status = status;
+  platform::Value failure = platform::Value::object();
+  failure[kFailureStatusKey] = 0;
+  failure[kFailureMessageKey] = status == kOversizedBodyStatus ? kOversizedBodyMessage : kUnreadableBodyMessage;
+  res.set_content(platform::toJson(failure), kJsonContentType);
+  if (endConnection) {
+    res.set_header("Connection", "close");
+    tRewrite.closeAfterAnswer = true;
+  }
+}
 
 // Decodes "a=1&b=%E4%BD%A0+x" as a PHP portal does ("+" is a space).
 void addDecodedParams(const std::string& text, std::multimap<std::string, std::string>& params) {
@@ -332,6 +418,36 @@ std::string requestLogLine(const ReceivedRequest& request) {
   line[kRequestLogQueryKey] = request.query;
   line[kRequestLogParamsKey] = std::move(params);
   return platform::toJson(line) + "\n";
+}
+
+// What the log keeps of a request: all of it, but of a body longer than
+// kLoggedBodyLimit only its first bytes, and its parts without their data.
+ReceivedRequest loggedCopy(const ReceivedRequest& request) {
+  if (request.body.size() <= kLoggedBodyLimit) return request;
+  ReceivedRequest kept;
+  kept.method = request.method;
+  kept.path = request.path;
+  kept.query = request.query;
+  kept.params = request.params;
+  kept.headers = request.headers;
+  kept.body = request.body.substr(0, kLoggedBodyLimit);
+  kept.bodySize = request.bodySize;
+  for (const auto& part : request.parts) kept.parts.push_back({part.name, part.filename, part.contentType, {}});
+  return kept;
+}
+
+std::size_t textBytes(const std::multimap<std::string, std::string>& pairs) {
+  std::size_t bytes = 0;
+  for (const auto& [name, value] : pairs) bytes += name.size() + value.size();
+  return bytes;
+}
+
+std::size_t textBytes(const ReceivedRequest& request) {
+  std::size_t bytes = request.method.size() + request.path.size() + request.query.size() + request.body.size() +
+                      textBytes(request.params) + textBytes(request.headers);
+  for (const auto& part : request.parts)
+    bytes += part.name.size() + part.filename.size() + part.contentType.size() + part.data.size();
+  return bytes;
 }
 
 struct FileCloser {
@@ -408,8 +524,9 @@ ReceivedRequest DemoPortal::Impl::record(const httplib::Request& req, std::strin
   for (const auto& [key, value] : req.headers) {
     // The library adds the socket's ends as pseudo headers; they were not sent.
     if (key == "REMOTE_ADDR" || key == "REMOTE_PORT" || key == "LOCAL_ADDR" || key == "LOCAL_PORT") continue;
-    if (!tMultipartContentType.empty() && iequals(key, "Content-Type")) {
-      r.headers.emplace(key, tMultipartContentType);
+    if (tRewrite.addedEmptyLength && iequals(key, kContentLengthHeader)) continue;
+    if (!tRewrite.multipartContentType.empty() && iequals(key, "Content-Type")) {
+      r.headers.emplace(key, tRewrite.multipartContentType);
     } else {
       r.headers.emplace(key, value);
     }
@@ -424,13 +541,15 @@ ReceivedRequest DemoPortal::Impl::record(const httplib::Request& req, std::strin
       r.parts.push_back(std::move(part));
     }
   }
+  r.bodySize = body.size();
   r.body = std::move(body);
   return r;
 }
 
 void DemoPortal::Impl::answer(const httplib::Request& req, httplib::Response& res, std::string body) {
   ReceivedRequest request = record(req, std::move(body));
-  tMultipartContentType.clear();
+  tRewrite.multipartContentType.clear();
+  tRewrite.addedEmptyLength = false;
   std::optional<RouteOverride> override;
   std::shared_ptr<PortalHandler> handler;
   std::shared_ptr<const AnswerRewrite> rewrite;
@@ -439,7 +558,7 @@ void DemoPortal::Impl::answer(const httplib::Request& req, httplib::Response& re
     std::lock_guard<std::mutex> lock(mutex);
     // A test may let held answers go as soon as it sees the request logged:
     // the releases are counted with the logging, not later.
-    log.push_back(request);
+    log.push_back(loggedCopy(request));
     if (requestLog) {
       const std::string line = requestLogLine(request);
       std::fwrite(line.data(), 1, line.size(), requestLog.get());
@@ -601,6 +720,9 @@ DemoPortal::DemoPortal(std::string fixturesDir) : impl_(std::make_unique<Impl>()
   // A reply to a member's thread reaches its starter's replies.
   const RepliesToMe::Box replies = RepliesToMe::install(*this);
   PostingKeeper keeper;
+  keeper.hasBoard = [impl = impl_.get()](const std::string& fid) {
+    return impl->content && impl->content->catalogue().board(fid) != nullptr;
+  };
   keeper.keepThread = [impl = impl_.get()](const ReceivedRequest& request, const std::string& tid) {
     if (impl->content) impl->content->keepThread(request, tid);
   };
@@ -691,39 +813,78 @@ bool DemoPortal::start(int port) {
   // client's delayed acknowledgement (tens of milliseconds) on every answer.
   server->set_tcp_nodelay(true);
   Impl* impl = impl_.get();
+  // The library only ever reads the first of several Content-Length headers,
+  // takes "12abc" for 12 and "-5" for a length near 2^64, and refuses a body
+  // over its payload limit only after waiting for all the bytes announced.
+  // So the announced length is checked here first; a request that cannot be
+  // read, or that announces more than is ever read, is refused at once.
+  server->set_payload_max_length(kDiscardedBodyLimit);
+  server->set_expect_100_continue_handler([](const httplib::Request& req, httplib::Response& res) {
+    tRewrite = {};
+    if (int status = refusalBeforeBody(req, req.is_multipart_form_data(), true)) {
+      refuseBody(res, status, true);
+      return status;
+    }
+    return 100;
+  });
   // Multipart bodies are logged byte for byte: the library would take them
   // apart before a handler sees them, so they are read as plain bytes and
-  // parsed here.
-  server->set_pre_routing_handler([](const httplib::Request& req, httplib::Response&) {
-    tMultipartContentType.clear();
+  // parsed here. A request that announces no body (neither a length nor
+  // chunks) has none; the library would wait for the connection's end.
+  server->set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+    tRewrite = {};
+    if (int status = refusalBeforeBody(req, req.is_multipart_form_data(), false)) {
+      refuseBody(res, status, true);
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    auto& headers = const_cast<httplib::Request&>(req).headers;
     if (req.is_multipart_form_data()) {
-      auto& headers = const_cast<httplib::Request&>(req).headers;
       for (auto& [key, value] : headers) {
         if (iequals(key, "Content-Type")) {
-          tMultipartContentType = value;
+          tRewrite.multipartContentType = value;
           value = "application/octet-stream";
         }
       }
     }
+    if (isBodyMethod(req.method) && !req.has_header(kContentLengthHeader) && !isChunked(req)) {
+      headers.emplace(kContentLengthHeader, "0");
+      tRewrite.addedEmptyLength = true;
+    }
     return httplib::Server::HandlerResponse::Unhandled;
+  });
+  // Runs once an answer is out.
+  server->set_logger([](const httplib::Request& req, const httplib::Response&) {
+    if (!tRewrite.closeAfterAnswer) return;
+    tRewrite.closeAfterAnswer = false;
+    endConnectionAfterAnswer(req.local_port, req.remote_port);
   });
   auto plain = [impl](const httplib::Request& req, httplib::Response& res) {
     impl->answer(req, res, req.body);
   };
+  // Keeps at most the kind's limit of the body; a longer one is read to its
+  // end and dropped, so the sender hears the refusal rather than a reset.
   auto withBody = [impl](const httplib::Request& req, httplib::Response& res,
                          const httplib::ContentReader& reader) {
+    const std::size_t limit = bodyLimit(!tRewrite.multipartContentType.empty());
     std::string body;
-    reader([&](const char* data, size_t length) {
-      body.append(data, length);
-      return true;
+    std::size_t received = 0;
+    const bool whole = reader([&](const char* data, size_t length) {
+      received += length;
+      if (received <= limit) body.append(data, length);
+      return received <= kDiscardedBodyLimit;
     });
+    if (!whole) {
+      refuseBody(res, received > kDiscardedBodyLimit ? kOversizedBodyStatus : kUnreadableBodyStatus, true);
+      return;
+    }
+    if (received > limit) return refuseBody(res, kOversizedBodyStatus, false);
     impl->answer(req, res, std::move(body));
   };
   server->Get(".*", plain);
   server->Post(".*", plain);
   server->Post(".*", withBody);
   server->Put(".*", withBody);
-  server->Delete(".*", plain);
+  server->Delete(".*", withBody);
 
   int bound = port == 0 ? server->bind_to_any_port(kLoopbackHost)
                         : (server->bind_to_port(kLoopbackHost, port) ? port : -1);
@@ -779,6 +940,13 @@ std::vector<ReceivedRequest> DemoPortal::requestsTo(const std::string& path) con
 std::size_t DemoPortal::requestCount() const {
   std::lock_guard<std::mutex> lock(impl_->mutex);
   return impl_->log.size();
+}
+
+std::size_t DemoPortal::requestLogBytes() const {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  std::size_t bytes = 0;
+  for (const auto& request : impl_->log) bytes += textBytes(request);
+  return bytes;
 }
 
 bool DemoPortal::waitForRequests(std::size_t count, double timeoutSeconds) const {

@@ -31,6 +31,18 @@
 //   6. the route table's defaults: entries without "match", or whose every
 //      value is "*" (what a path answers for ids nothing else knows);
 //   7. 404.
+//
+// Bodies are bounded before any of that. A request that announces neither a
+// length nor chunks has no body. One whose Content-Length is not one plain
+// decimal number, whose body breaks off or stalls past the server's read
+// time-out, or whose body is longer than its kind takes (kFormBodyLimit, or
+// kPictureUploadBodyLimit for multipart/form-data, the form pictures come up
+// in) is refused with 400 or 413 and a JSON failure ({"status": 0, "msg"}; a
+// sender that has gone hears nothing), reaches no handler and is not logged.
+// A body over its limit is read and dropped, so that a sender who means it
+// hears the refusal; one announced past kDiscardedBodyLimit is refused at
+// once. A refusal that leaves bytes unread ends its connection.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -46,6 +58,20 @@ inline constexpr char kRequestLogMethodKey[] = "method";
 inline constexpr char kRequestLogPathKey[] = "path";
 inline constexpr char kRequestLogQueryKey[] = "query";
 inline constexpr char kRequestLogParamsKey[] = "params";
+// The longest body of a request other than a picture upload (the client's
+// forms are a few kilobytes of text at most).
+inline constexpr std::size_t kFormBodyLimit = std::size_t{1} << 20;
+// The longest multipart/form-data body: the client sends one JPEG a time, a
+// screen-sized photo or a head picture straight from the album (a few
+// megabytes at the very most).
+inline constexpr std::size_t kPictureUploadBodyLimit = std::size_t{16} << 20;
+// A body over its limit is read and dropped up to this length before the
+// refusal goes out; a longer one is refused without reading it.
+inline constexpr std::size_t kDiscardedBodyLimit = std::size_t{64} << 20;
+// The request log keeps a body whole up to this length (every form, and the
+// client's pictures); of a longer one it keeps the first kLoggedBodyLimit
+// bytes and its parts without their data.
+inline constexpr std::size_t kLoggedBodyLimit = std::size_t{1} << 20;
 // In a text fixture: "black" when the request asks for the night theme
 // (themeType=black), else "white", so one page can link its theme's sheet.
 inline constexpr char kThemePlaceholder[] = "{{theme}}";
@@ -65,7 +91,8 @@ struct ReceivedRequest {
   std::string query;                              // raw query text, "" when none
   std::multimap<std::string, std::string> params; // decoded query (and form body) parameters
   std::multimap<std::string, std::string> headers;
-  std::string body;                               // the bytes as sent
+  std::string body;                               // the bytes as sent (in the log: see kLoggedBodyLimit)
+  std::size_t bodySize = 0;                       // the length of the body as sent
   std::vector<MultipartPart> parts;               // a multipart body's parts (plain fields are also params)
 
   std::string param(const std::string& name) const;  // first value, "" when absent
@@ -130,10 +157,15 @@ class DemoPortal {
   int port() const;
   std::string baseUrl() const;  // "http://127.0.0.1:PORT"
 
-  // The log of every request received, in order.
+  // The log of every request received, in order. Params and bodies up to
+  // kLoggedBodyLimit are kept whole; a longer body is kept cut short, and its
+  // parts without their data (bodySize tells how long it was).
   std::vector<ReceivedRequest> requests() const;
   std::vector<ReceivedRequest> requestsTo(const std::string& path) const;
   std::size_t requestCount() const;
+  // The bytes the log holds for its requests' texts: query, headers, params,
+  // bodies and parts. What a test weighs the log's growth by.
+  std::size_t requestLogBytes() const;
   void clearLog();
   // Waits (real time) until the log holds at least `count` requests; false on
   // time-out. For tests that must know a request arrived before acting.

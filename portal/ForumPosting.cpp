@@ -18,6 +18,12 @@ constexpr char kReplyPath[] = "/bbs/iphone5/reply_api.php";
 constexpr char kUploadedFolder[] = "/upload/";
 constexpr char kBoundary[] = "---------------------------14737809831466499882746641449";
 constexpr long kFirstThreadId = 3001;
+// Why a new thread is refused, as the client shows it.
+constexpr char kNoBoardMessage[] = "请选择版块";
+constexpr char kNoMemberMessage[] = "请先登录";
+constexpr char kNoTextMessage[] = "内容不能为空";
+// The member id a signed-out client sends.
+constexpr char kNobody[] = "(null)";
 
 struct PostingState {
   std::atomic<long> uploads{0};
@@ -43,6 +49,23 @@ bool isWellFramedUpload(const ReceivedRequest& request) {
   return jpeg && request.body == expected;
 }
 
+// Why what a member writes cannot be kept, "" when it can: it has its member
+// and holds text (in the parameter `textName`).
+std::string writerRefusal(const ReceivedRequest& request, const char* textName) {
+  const std::string uid = request.param("uid");
+  if (uid.empty() || uid == kNobody) return kNoMemberMessage;
+  if (request.param(textName).empty()) return kNoTextMessage;
+  return "";
+}
+
+// Why a new thread cannot be kept, "" when it can: a thread lives on a board,
+// has its member and holds text (the client sends its pictures in the text).
+std::string threadRefusal(const ReceivedRequest& request, const PostingKeeper& keeper) {
+  const std::string fid = request.param("fid");
+  if (fid.empty() || (keeper.hasBoard && !keeper.hasBoard(fid))) return kNoBoardMessage;
+  return writerRefusal(request, "message");
+}
+
 }  // namespace
 
 void ForumPosting::install(DemoPortal& portal, PostingKeeper keeper) {
@@ -63,6 +86,8 @@ void ForumPosting::install(DemoPortal& portal, PostingKeeper keeper) {
   });
 
   portal.addHandler(kPostPath, [state, keeper](const ReceivedRequest& request) {
+    if (const std::string refusal = threadRefusal(request, keeper); !refusal.empty())
+      return jsonAnswer({{"status", 0}, {"msg", refusal}});
     const std::string tid = std::to_string(state->threads++);
     if (keeper.keepThread) keeper.keepThread(request, tid);
     return jsonAnswer({{"status", 1}, {"msg", "发帖成功"}, {"postid", tid}});
@@ -70,6 +95,8 @@ void ForumPosting::install(DemoPortal& portal, PostingKeeper keeper) {
 
   // Every thread, hand-written or generated, keeps the replies it accepts.
   portal.addHandler(kReplyPath, [keeper](const ReceivedRequest& request) {
+    if (const std::string refusal = writerRefusal(request, "postmessage"); !refusal.empty())
+      return jsonAnswer({{"status", 0}, {"msg", refusal}});
     if (keeper.keepReply && keeper.keepReply(request)) return jsonAnswer({{"status", 1}, {"msg", "回复成功"}});
     return jsonAnswer({{"status", 0}, {"msg", "该帖子不存在或已被删除"}});
   });

@@ -1,9 +1,11 @@
 #pragma once
 // The forum's posting flow on the demo portal: photo uploads (kept and served
 // back), new threads (each answered with a fresh thread id, and kept by the
-// keeper so that it opens and heads its board) and replies, also to a floor:
-// every thread the keeper knows (the hand-written ones and the generated)
-// accepts them, and the keeper keeps the reply as the thread's last floor.
+// keeper so that it opens and heads its board; one that names no board the
+// keeper knows, no member or no text is refused with the reason, and leaves
+// nothing behind) and replies, also to a floor: every thread the keeper knows
+// (the hand-written ones and the generated) accepts them, and the keeper keeps
+// the reply as the thread's last floor.
 #include <functional>
 #include <string>
 
@@ -13,6 +15,8 @@ class DemoPortal;
 struct ReceivedRequest;
 
 struct PostingKeeper {
+  // Whether a thread can be kept on the board `fid`; unset: on any board.
+  std::function<bool(const std::string& fid)> hasBoard;
   // Keeps a new thread under its id.
   std::function<void(const ReceivedRequest&, const std::string& tid)> keepThread;
   // Keeps a reply; false when no such thread is there.

@@ -89,6 +89,10 @@ TEST_F(ForumPostingTest, ThreadsGetFreshIdsAndRepliesReachOnlyExistingThreads) {
       {"tid=2003&uid=10001&postmessage=c", "1", "回复成功"},
       {"tid=2004&uid=10001&postmessage=d", "0", "该帖子不存在或已被删除"},
       {"fid=12&uid=10001&postmessage=e", "0", "该帖子不存在或已被删除"},
+      // Nothing is kept of a reply without its member or its text.
+      {"tid=2001&uid=%28null%29&postmessage=f", "0", "请先登录"},
+      {"tid=2001&postmessage=g", "0", "请先登录"},
+      {"tid=2001&uid=10001&postmessage=", "0", "内容不能为空"},
   };
   for (const auto& tc : cases) {
     auto res = c.Get((std::string("/bbs/iphone5/reply_api.php?") + tc.query).c_str());
