@@ -13,12 +13,12 @@ namespace vorn::shell {
 
 using platform::Value;
 
-JsonLines::JsonLines(const std::string& path) {
+JsonLines::JsonLines(const std::string& path, bool keep) : keep_(keep) {
   if (!path.empty()) out_.open(path, std::ios::out | std::ios::trunc);
 }
 
 void JsonLines::append(const Value& line) {
-  lines_.push_back(line);
+  if (keep_) lines_.push_back(line);
   if (out_.is_open()) {
     out_ << platform::toJson(line) << '\n';
     out_.flush();
@@ -60,11 +60,11 @@ std::string maskSecrets(const std::string& url) {
   return out;
 }
 
-AutomationLog::AutomationLog(const std::string& outDir)
+AutomationLog::AutomationLog(const std::string& outDir, bool keepLines)
     : launchTime_(platform::currentTime()),
-      requests_(outPath(outDir, "requests.jsonl")),
-      notices_(outPath(outDir, "notices.jsonl")),
-      opened_(outPath(outDir, "opened-urls.jsonl")),
+      requests_(outPath(outDir, "requests.jsonl"), keepLines),
+      notices_(outPath(outDir, "notices.jsonl"), keepLines),
+      opened_(outPath(outDir, "opened-urls.jsonl"), keepLines),
       missing_(outPath(outDir, "missing-pictures.jsonl")) {
   platform::net::setRequestLogger([this](const platform::net::SentRequest& r) {
     Value headers = Value::object();

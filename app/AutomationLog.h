@@ -15,23 +15,27 @@ namespace vorn::shell {
 
 class JsonLines {
  public:
-  // Opens (truncates) `path`; an empty path keeps lines in memory only.
-  explicit JsonLines(const std::string& path = {});
+  // Opens (truncates) `path`; an empty path writes no file. The lines are
+  // also kept in memory, for a script to read back, unless `keep` is false.
+  explicit JsonLines(const std::string& path = {}, bool keep = true);
   void append(const platform::Value& line);
   const std::vector<platform::Value>& lines() const { return lines_; }
 
  private:
   std::ofstream out_;
+  bool keep_;
   std::vector<platform::Value> lines_;
 };
 
 class AutomationLog {
  public:
   // Writes requests.jsonl, notices.jsonl, opened-urls.jsonl and
-  // missing-pictures.jsonl under `outDir` (no files for an empty one: the
-  // lines are kept in memory only) and starts listening to the HTTP layer,
-  // the application and the picture look-up.
-  explicit AutomationLog(const std::string& outDir);
+  // missing-pictures.jsonl under `outDir` (no files for an empty one) and
+  // starts listening to the HTTP layer, the application and the picture
+  // look-up. `keepLines`: whether the requests, notices and addresses are also
+  // kept in memory, for a script's expectations; a window, which reads none
+  // of them, keeps none over a long session.
+  explicit AutomationLog(const std::string& outDir, bool keepLines = true);
   ~AutomationLog();
 
   void setLaunchTime(double epochSeconds) { launchTime_ = epochSeconds; }

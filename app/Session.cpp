@@ -159,7 +159,7 @@ bool Session::prepare(std::string* error) {
     *error = "cannot write to " + out;
     return false;
   }
-  log_ = std::make_unique<AutomationLog>(out);
+  log_ = std::make_unique<AutomationLog>(out, options_.mode != RunMode::Window);
   outDir_ = out;
   return true;
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/AutomationLog.h"
+#include "platform/foundation/Files.h"
 #include "platform/net/RequestLog.h"
 #include "support/VornTest.h"
 
@@ -29,6 +32,22 @@ TEST_F(AutomationLogTest, RedirectHopsHaveALineOfTheirOwnWithTheCookieMasked) {
   EXPECT_EQ(lines[1]["redirect"], 1);
   EXPECT_EQ(lines[1]["url"], "http://127.0.0.1:1/b.php");
   EXPECT_EQ(lines[1]["headers"]["Cookie"], "***");
+}
+
+// A window's log keeps nothing in memory however long it runs; with a folder
+// it still writes every line there.
+TEST_F(AutomationLogTest, AWindowsLogKeepsNoLinesInMemoryAndStillWritesThem) {
+  const std::string folder = (homeDir() / "window-out").string();
+  ASSERT_TRUE(platform::createDirectory(folder));
+  {
+    AutomationLog log(folder, false);
+    for (int i = 0; i < 3; ++i)
+      platform::net::logSentRequest({"GET", "http://127.0.0.1:1/c.php?n=" + std::to_string(i), {}, 0});
+    EXPECT_TRUE(log.requests().lines().empty());
+  }
+  const auto written = platform::readFileText(folder + "/requests.jsonl");
+  ASSERT_TRUE(written);
+  EXPECT_EQ(std::count(written->begin(), written->end(), '\n'), 3);
 }
 
 }  // namespace
