@@ -25,6 +25,7 @@
 #include "portal/RepliesToMe.h"
 #include "portal/SystemNotices.h"
 #include "portal/UnreadCounts.h"
+#include "PortalMember.h"
 
 namespace vorn::portal {
 namespace {
@@ -61,14 +62,7 @@ class MemberAccountTest : public ::testing::Test {
   }
 
   std::string registerMember(const std::string& name = kAccountName, const std::string& number = kAccountNumber) {
-    get(kRegisterFromAppPath, {{"type", "verify"}, {"telephone", number}});
-    const Value joined = get(kRegisterFromAppPath, {{"type", "reg"},
-                                                    {"uname", name},
-                                                    {"pwd", kAccountPassword},
-                                                    {"telephone", number},
-                                                    {"pincode", kDemoSmsCode}});
-    EXPECT_EQ(platform::plainTextOf(joined, "5"), "1") << name;
-    return platform::plainTextOf(joined, "uid");
+    return test::registerPortalMember(portal_.baseUrl(), name, number, kAccountPassword);
   }
   Value profile(const std::string& uid, const std::string& viewer) {
     return get(kProfilePath, {{"uid", uid}, {"myuid", viewer}});
@@ -124,14 +118,6 @@ class MemberAccountTest : public ::testing::Test {
     EXPECT_TRUE(res && res->status == 200);
     return res ? platform::parseJson(res->body).value_or(Value()) : Value();
   }
-  // Replies to a thread as the client does; the answer's status.
-  std::string replyTo(const std::string& tid, const std::string& uid, const std::string& message) {
-    httplib::Client client(portal_.baseUrl());
-    auto res = client.Post("/bbs/iphone5/reply_api.php",
-                           httplib::Params{{"fid", ""}, {"tid", tid}, {"uid", uid}, {"postmessage", message}, {"type", "2"}});
-    EXPECT_TRUE(res && res->status == 200);
-    return res ? platform::plainTextOf(platform::parseJson(res->body).value_or(Value()), "status") : std::string();
-  }
   Value follow(const std::string& uid, const std::string& other, const char* action = "1") {
     return get(kFollowPath, {{"uid", uid}, {"followUid", other}, {"action", action}});
   }
@@ -183,7 +169,7 @@ TEST_F(MemberAccountTest, AReplyToAMembersThreadHeadsTheStartersReceivedReplies)
   constexpr char kStarter[] = "3005";  // 川西老王, who started the hand-written thread 2001
   const std::string uid = registerMember();
   const auto before = replies(kStarter);
-  ASSERT_EQ(replyTo("2001", uid, "川西的路况现在怎么样"), "1");
+  ASSERT_EQ(test::replyToPortalThread(portal_.baseUrl(), "2001", uid, "川西的路况现在怎么样"), "1");
 
   const auto after = replies(kStarter);
   ASSERT_EQ(after.size(), before.size() + 1);
@@ -200,7 +186,7 @@ TEST_F(MemberAccountTest, AReplyToAMembersThreadHeadsTheStartersReceivedReplies)
   EXPECT_TRUE(replies(uid).empty()) << "the replier received nothing";
 
   // A reply to one's own thread reaches nobody.
-  const std::string own = replyTo("2001", "3005", "补充一下路线");
+  const std::string own = test::replyToPortalThread(portal_.baseUrl(), "2001", "3005", "补充一下路线");
   ASSERT_EQ(own, "1");
   EXPECT_EQ(replies(kStarter).size(), after.size());
 }

@@ -15,6 +15,7 @@
 #include "platform/foundation/Value.h"
 #include "portal/DemoPortal.h"
 #include "portal/MemberRegistration.h"
+#include "PortalMember.h"
 #include "portal/PrivateMessages.h"
 
 namespace vorn::portal {
@@ -67,16 +68,7 @@ class MemberWalkTest : public ::testing::Test {
   }
 
   // Registers newfan2026 with the SMS code; its uid.
-  std::string registerNewMember() {
-    get(kRegisterFromAppPath, {{"type", "verify"}, {"telephone", kNewNumber}});
-    Value joined = get(kRegisterFromAppPath, {{"type", "reg"},
-                                              {"uname", kNewName},
-                                              {"pwd", "secret12"},
-                                              {"telephone", kNewNumber},
-                                              {"pincode", kDemoSmsCode}});
-    EXPECT_EQ(platform::plainTextOf(joined, "5"), "1");
-    return platform::plainTextOf(joined, "uid");
-  }
+  std::string registerNewMember() { return test::registerPortalMember(portal_.baseUrl(), kNewName, kNewNumber); }
   Value profile(const std::string& uid, const std::string& viewer) {
     return get("/app/5/get_user_info.php", {{"uid", uid}, {"myuid", viewer}});
   }

@@ -17,6 +17,7 @@
 #include "platform/foundation/Value.h"
 #include "portal/DemoPortal.h"
 #include "portal/MemberRegistration.h"
+#include "PortalMember.h"
 
 namespace vorn::portal {
 namespace {
@@ -91,29 +92,9 @@ class ThreadRepliesTest : public ::testing::Test {
     return res ? res->body : std::string();
   }
 
-  std::string registerReplier() {
-    text(kRegisterFromAppPath, {{"type", "verify"}, {"telephone", kReplierNumber}});
-    const Value joined = json(kRegisterFromAppPath, {{"type", "reg"},
-                                                     {"uname", kReplierName},
-                                                     {"pwd", "secret12"},
-                                                     {"telephone", kReplierNumber},
-                                                     {"pincode", kDemoSmsCode}});
-    EXPECT_EQ(platform::plainTextOf(joined, "5"), "1");
-    return platform::plainTextOf(joined, "uid");
-  }
-
-  // Replies as the client does; the answer's status.
+  std::string registerReplier() { return test::registerPortalMember(portal_.baseUrl(), kReplierName, kReplierNumber); }
   std::string reply(const std::string& tid, const std::string& uid, const std::string& message) {
-    httplib::Client client(portal_.baseUrl());
-    auto res = client.Post("/bbs/iphone5/reply_api.php", httplib::Params{{"fid", ""},
-                                                                           {"tid", tid},
-                                                                           {"uid", uid},
-                                                                           {"postmessage", message},
-                                                                           {"type", "2"},
-                                                                           {"image_name", ""},
-                                                                           {"ver", "5.2.1"}});
-    EXPECT_TRUE(res && res->status == 200);
-    return res ? platform::plainTextOf(platform::parseJson(res->body).value_or(Value()), "status") : std::string();
+    return test::replyToPortalThread(portal_.baseUrl(), tid, uid, message);
   }
 
   int pagesOf(const std::string& tid) {
