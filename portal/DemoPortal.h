@@ -122,6 +122,12 @@ struct PortalAnswer {
   std::string body;
   std::string contentType = "application/json; charset=utf-8";
   std::multimap<std::string, std::string> headers;  // extra headers (Set-Cookie, Location)
+  // True when answering changed the members' world (something was kept, taken
+  // away or marked read). Such a request is written to the members' store
+  // before its answer goes out, and replayed from there when the portal starts
+  // again, so a handler that keeps something must keep it from the request and
+  // the portal's clock alone. A refused write keeps nothing and stays false.
+  bool kept = false;
 };
 
 // Gives the body to send instead of `body`, an answer of `contentType`.
