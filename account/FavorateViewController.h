@@ -125,10 +125,10 @@ class FavorateViewController : public ThemedScreen,
   void colourTabs();
 
   void sendList(Load load);
-  void listAnswered(Load load, int type, const platform::Value& answer);
-  void threadsAnswered(Load load, const platform::Value& answer);
-  void boardsAnswered(const platform::Value& answer);
-  void newsAnswered(Load load, const platform::Value& answer);
+  void listAnswered(Load load, int type, const ApiAnswer& answer);
+  void threadsAnswered(Load load, const ApiAnswer& answer);
+  void boardsAnswered(const ApiAnswer& answer);
+  void newsAnswered(Load load, const ApiAnswer& answer);
   void askNextPage();
   void stopSpinners();
 

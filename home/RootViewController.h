@@ -18,6 +18,7 @@
 
 #include "core/HomeScreen.h"
 #include "core/ThemedScreen.h"
+#include "net/ApiAnswer.h"
 #include "net/BackgroundPicture.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/Control.h"
@@ -237,7 +238,7 @@ class RootViewController : public ThemedScreen,
   void buildPage();
   void buildTitleBar();
   void buildCarousel();
-  void fillCarousel(const platform::Value& answer, bool firstLoad, bool fromStore);
+  void fillCarousel(const ApiAnswer& answer, bool firstLoad, bool fromStore);
   void showFocusPage(int page);
   // Loads the pictures of the waiting pages within `reach` points either
   // side of the carousel's bounds.

@@ -43,7 +43,7 @@ void RootViewController::getHotImageData() {
       requestParameters({{kVersionKey, platform::Bundle::mainBundle().bundleVersion()}}),
       {.loadCache = true, .saveCache = true, .needAlert = true},
       [self = std::static_pointer_cast<RootViewController>(shared_from_this())](
-          const platform::Value& answer, const std::optional<ApiError>& error) {
+          const ApiAnswer& answer, const std::optional<ApiError>& error) {
         // By now the launch has stored the advert's open-button picture, if any.
         self->refrshAdBtnImg();
         self->fillCarousel(answer, true, Vorn5APIClient::isCacheMarker(error));
@@ -56,7 +56,7 @@ void RootViewController::refreshWithDelay() {
       requestParameters({{kVersionKey, platform::Bundle::mainBundle().bundleVersion()}}),
       {.loadCache = false, .saveCache = true, .needAlert = true},
       [self = std::static_pointer_cast<RootViewController>(shared_from_this())](
-          const platform::Value& answer, const std::optional<ApiError>&) { self->fillCarousel(answer, false, false); });
+          const ApiAnswer& answer, const std::optional<ApiError>&) { self->fillCarousel(answer, false, false); });
 }
 
 void RootViewController::refreshTriggered() {
@@ -69,7 +69,7 @@ std::shared_ptr<NewsHotImageView> RootViewController::focusPage(int tag) const {
   return std::dynamic_pointer_cast<NewsHotImageView>(headerScrollView_->viewWithTag(tag));
 }
 
-void RootViewController::fillCarousel(const platform::Value& answer, bool firstLoad, bool fromStore) {
+void RootViewController::fillCarousel(const ApiAnswer& answer, bool firstLoad, bool fromStore) {
   if (auto header = pullToRefreshController(*mainScrollView_)) header->didFinishRefresh();
   const auto parsed = parsedAnswer(answer);
   if (!parsed) return;

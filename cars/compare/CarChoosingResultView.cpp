@@ -176,7 +176,7 @@ void CarChoosingResultView::send(int generation, bool firstPage) {
                          {"limit", std::to_string(iLimit_)},
                          {"offset", std::to_string(iOffset_)}}),
       {.loadCache = false, .saveCache = false, .needAlert = true},
-      platform::weakCallback(this, [generation, firstPage](CarChoosingResultView& self, const Value& answer,
+      platform::weakCallback(this, [generation, firstPage](CarChoosingResultView& self, const ApiAnswer& answer,
                                                            const std::optional<ApiError>&) {
         // The answer of a reload that a newer one replaced.
         if (generation != self.generation_) return;
@@ -194,7 +194,7 @@ void CarChoosingResultView::addCounts(const Value& answer) {
   countLabel_->setText(countText(seriesNum_, carNum_));
 }
 
-void CarChoosingResultView::firstPageArrived(const Value& answer) {
+void CarChoosingResultView::firstPageArrived(const ApiAnswer& answer) {
   isLoding_ = false;
   loadingView_->stopAnimating();
   if (platform::isNull(answer)) {
@@ -223,7 +223,7 @@ void CarChoosingResultView::firstPageArrived(const Value& answer) {
   }
 }
 
-void CarChoosingResultView::nextPageArrived(const Value& answer) {
+void CarChoosingResultView::nextPageArrived(const ApiAnswer& answer) {
   isLoding_ = false;
   if (platform::isNull(answer)) {
     resultFooterinfoview_->updateWithInfo(kFooterMoreTitle, true);

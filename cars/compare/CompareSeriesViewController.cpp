@@ -110,11 +110,11 @@ void CompareSeriesViewController::loadData() {
       PortalHosts::url(PortalHost::CarData, kGetSeriesInfoPath),
       requestParameters({{kCompareSeriesIdParameter, std::to_string(SeriesID)}}),
       {.loadCache = true, .saveCache = true, .needAlert = true},
-      platform::weakCallback(this, [](CompareSeriesViewController& self, const Value& answer,
+      platform::weakCallback(this, [](CompareSeriesViewController& self, const ApiAnswer& answer,
                                       const std::optional<ApiError>&) { self.seriesAnswerArrived(answer); }));
 }
 
-void CompareSeriesViewController::seriesAnswerArrived(const Value& answer) {
+void CompareSeriesViewController::seriesAnswerArrived(const ApiAnswer& answer) {
   loadingView_->stopAnimating();
   if (platform::isNull(answer)) {
     refreshButton_->setHidden(false);

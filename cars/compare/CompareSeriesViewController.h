@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/ThemedScreen.h"
+#include "net/ApiAnswer.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/TableView.h"
@@ -85,7 +86,7 @@ class CompareSeriesViewController : public ThemedScreen,
   void buildTitleBar();
   void buildRefresh();
   void buildLoadingView();
-  void seriesAnswerArrived(const platform::Value& answer);
+  void seriesAnswerArrived(const ApiAnswer& answer);
   void showNotice(const char* text);
   const platform::Value& carsOf(int section) const;
 

@@ -198,7 +198,7 @@ void CarSeriesNewsView::sendPage(std::uint64_t generation, bool firstPage) {
   Vorn5APIClient::fetch(
       PortalHosts::url(PortalHost::MobileWeb, kSeriesNewsPath), parameters,
       {.loadCache = false, .saveCache = true, .needAlert = true}, newsInfoType_,
-      platform::weakCallback(this, [generation, firstPage](CarSeriesNewsView& self, const platform::Value& answer,
+      platform::weakCallback(this, [generation, firstPage](CarSeriesNewsView& self, const ApiAnswer& answer,
                                                            int type, const auto&) {
         if (firstPage) {
           self.firstPageArrived(answer, type, generation);
@@ -208,7 +208,7 @@ void CarSeriesNewsView::sendPage(std::uint64_t generation, bool firstPage) {
       }));
 }
 
-void CarSeriesNewsView::firstPageArrived(const platform::Value& answer, int type, std::uint64_t generation) {
+void CarSeriesNewsView::firstPageArrived(const ApiAnswer& answer, int type, std::uint64_t generation) {
   loadview_->stopAnimating();
   if (type != newsInfoType_ || generation != generation_) return;
   if (answer.is_null()) {
@@ -234,7 +234,7 @@ void CarSeriesNewsView::firstPageArrived(const platform::Value& answer, int type
   tableview_->reloadData();
 }
 
-void CarSeriesNewsView::nextPageArrived(const platform::Value& answer, int type, std::uint64_t generation) {
+void CarSeriesNewsView::nextPageArrived(const ApiAnswer& answer, int type, std::uint64_t generation) {
   if (generation != generation_) return;
   isLoading_ = false;
   if (auto spinner = loadingIndiView_.lock()) spinner->stopAnimating();

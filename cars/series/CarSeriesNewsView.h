@@ -10,6 +10,7 @@
 #include <string>
 
 #include "cars/series/SeriesFooterCell.h"
+#include "net/ApiAnswer.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
@@ -92,8 +93,8 @@ class CarSeriesNewsView : public platform::View,
   void addHeaderView();
   void paintSubTabs(int selectedTag);
   void sendPage(std::uint64_t generation, bool firstPage);
-  void firstPageArrived(const platform::Value& answer, int type, std::uint64_t generation);
-  void nextPageArrived(const platform::Value& answer, int type, std::uint64_t generation);
+  void firstPageArrived(const ApiAnswer& answer, int type, std::uint64_t generation);
+  void nextPageArrived(const ApiAnswer& answer, int type, std::uint64_t generation);
   void openArticle(const platform::Value& item);
   void applyCurrentTheme();
 

@@ -68,19 +68,19 @@ void CarSeriesViewController::getDealerInfo() {
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::CarData, kGetDealersPath), parameters,
                         {.loadCache = false, .saveCache = true, .needAlert = true}, displayInfoType_,
                         platform::weakCallback(this, [generation](CarSeriesViewController& self,
-                                                                  const platform::Value& answer, int type,
+                                                                  const ApiAnswer& answer, int type,
                                                                   const auto&) {
                           self.dealerAnswerArrived(answer, type, generation);
                         }));
 }
 
-void CarSeriesViewController::dealerAnswerArrived(const platform::Value& answer, int type, std::uint64_t generation) {
+void CarSeriesViewController::dealerAnswerArrived(const ApiAnswer& answer, int type, std::uint64_t generation) {
   loadview_->stopAnimating();
   if (type != displayInfoType_ || generation != dealerGeneration_) {
     isLoading_ = false;
     return;
   }
-  const auto parsed = answer.is_null() ? std::nullopt : parsedAnswer(answer);
+  const auto parsed = answer.is_null() ? nullptr : parsedAnswer(answer);
   // No answer, or one that is not an object, leaves the list empty with the reload button.
   if (!parsed || !platform::isDictionary(*parsed)) {
     DealerInfo_ = platform::Value();

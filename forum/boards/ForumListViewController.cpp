@@ -400,13 +400,13 @@ void ForumListViewController::fetchTab(int tab) {
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Forum, kForumListByTypePath), parameters,
                         {.saveCache = true, .needAlert = true},
                         platform::weakCallback(this, [tab, generation](ForumListViewController& self,
-                                                                      const platform::Value& answer,
+                                                                      const ApiAnswer& answer,
                                                                       const std::optional<ApiError>&) {
                           self.tabAnswered(tab, generation, answer);
                         }));
 }
 
-void ForumListViewController::tabAnswered(int tab, unsigned generation, const platform::Value& answer) {
+void ForumListViewController::tabAnswered(int tab, unsigned generation, const ApiAnswer& answer) {
   // A tab left (or left and chosen again) since this load asked: its answer is not the one on screen.
   if (tab != listType_ || generation != generation_) return;
   forumLoadingView_->stopAnimating();

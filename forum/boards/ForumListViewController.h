@@ -25,6 +25,7 @@
 #include <string>
 
 #include "core/ThemedScreen.h"
+#include "net/ApiAnswer.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Value.h"
 #include "platform/services/SpeechRecognizer.h"
@@ -162,7 +163,7 @@ class ForumListViewController : public ThemedScreen,
   void buildSearchBar();
   void buildVoiceLayer();
   void fetchTab(int tab);
-  void tabAnswered(int tab, unsigned generation, const platform::Value& answer);
+  void tabAnswered(int tab, unsigned generation, const ApiAnswer& answer);
   void colourTabs();
   const platform::Value& currentDirectory() const;
   const platform::Value& categoryAt(int section) const;

@@ -115,13 +115,13 @@ void ForumViewController::addOrCancleAttention(const platform::Value& record) {
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Member, kSetFollowPath), parameters,
                         {.loadCache = false, .saveCache = false, .needAlert = true},
                         platform::weakCallback(this, [follow, member](ForumViewController& self,
-                                                                      const platform::Value& answer,
+                                                                      const ApiAnswer& answer,
                                                                       const std::optional<ApiError>&) {
                           self.followAnswered(follow, member, answer);
                         }));
 }
 
-void ForumViewController::followAnswered(bool follow, const std::string& member, const platform::Value& answer) {
+void ForumViewController::followAnswered(bool follow, const std::string& member, const ApiAnswer& answer) {
   followInFlight_ = false;
   if (HUD_) HUD_->hide(true, kFollowSpinnerHideDelay);
   if (answer.is_null()) return;

@@ -253,14 +253,14 @@ void PostListViewController::send(Load load, int turnTag) {
                                              {"uid", UserData::userDataInit().getUserIDForRequest()}});
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Forum, kPostListPath), parameters, {.needAlert = true}, tag,
                         platform::weakCallback(this, [load, tag, generation, turnTag](PostListViewController& self,
-                                                                                     const platform::Value& answer, int,
+                                                                                     const ApiAnswer& answer, int,
                                                                                      const std::optional<ApiError>&) {
                           self.answered(load, tag, generation, turnTag, answer);
                         }));
 }
 
 void PostListViewController::answered(Load load, int tag, unsigned generation, int turnTag,
-                                      const platform::Value& answer) {
+                                      const ApiAnswer& answer) {
   auto protector = shared_from_this();
   const bool turn = load == Load::Turn;
   // An answer for another list type or page, or of a load sent before the
