@@ -17,6 +17,7 @@
 #include "account/FavorateViewCell.h"
 #include "account/MyPostCell.h"
 #include "core/ThemedScreen.h"
+#include "net/ApiAnswer.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/TableView.h"

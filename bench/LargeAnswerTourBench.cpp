@@ -8,6 +8,7 @@
 // 3 ms to its longest task.
 //
 //   build/release/bench/LargeAnswerTourBench [TOURS]   (default 3 of each kind)
+#include <curl/curl.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -35,6 +36,12 @@ constexpr std::size_t kAnswerBytes = 1 << 20;
 constexpr int kDefaultTours = 3;
 constexpr double kAddedLongestTaskGoalMs = 3;
 constexpr char kTourClock[] = "2026-12-10T14:00:00+08:00";
+// One of each large list, as the tour's screens ask for them.
+constexpr const char* kLargeLists[][2] = {
+    {"news list", "/cms/interface/5.0/getNewsList.php?type=1&offset=0&limit=10"},
+    {"a board's thread list", "/bbs/iphone5/bbsGetPostsByForumId.php?fid=1&type=1&offset=0&limit=20"},
+    {"brand catalogue", "/interface/vorn/GetBrands.php"},
+};
 
 // Records no screen reads, some 1 MB of them.
 std::string fillerRecords() {
@@ -52,7 +59,8 @@ std::string fillerRecords() {
 bool isLargeList(const platform::Value& answer) {
   if (!answer.is_object()) return false;
   return (answer.contains("news") && answer.contains("newsLast")) ||
-         (answer.contains("posts") && answer.contains("threadNum")) || answer.contains("letters");
+         (answer.contains("posts") && (answer.contains("threadNum") || answer.contains("postsLast"))) ||
+         answer.contains("letters");
 }
 
 // Starts the demo portal in a child process (made before this process starts
@@ -68,8 +76,9 @@ std::string startPortal(bool large) {
     if (large) {
       portal.rewriteEveryAnswer([filler = fillerRecords()](const std::string&, std::string body) {
         const auto answer = platform::parseJson(std::string_view(body));
-        if (!answer || !isLargeList(*answer) || body.empty() || body.back() != '}') return body;
-        body.pop_back();
+        const auto end = body.find_last_not_of(" \t\r\n");
+        if (!answer || !isLargeList(*answer) || end == std::string::npos || body[end] != '}') return body;
+        body.erase(end);
         body += (answer->empty() ? "" : ",") + std::string(R"("more":[)") + filler + "]}";
         return body;
       });
@@ -124,6 +133,22 @@ double tourLongestTask(const std::string& portal, const std::filesystem::path& f
   return std::stod(match[1]);
 }
 
+// The bytes of the answer at `url` (0 when none came).
+std::size_t answerBytes(const std::string& url) {
+  std::string body;
+  CURL* easy = curl_easy_init();
+  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(easy, CURLOPT_NOPROXY, "*");
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, +[](char* d, size_t s, size_t n, void* out) {
+    static_cast<std::string*>(out)->append(d, s * n);
+    return s * n;
+  });
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body);
+  const bool ok = curl_easy_perform(easy) == CURLE_OK;
+  curl_easy_cleanup(easy);
+  return ok ? body.size() : 0;
+}
+
 double medianOf(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0.0 : v[v.size() / 2];
@@ -139,6 +164,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the demo portal did not start\n");
     return 1;
   }
+  for (const auto& [name, path] : kLargeLists)
+    std::printf("the large portal's %s: %zu bytes\n", name, answerBytes(large + path));
   const auto folder = std::filesystem::temp_directory_path() / ("vorn-largetour-bench-" + std::to_string(::getpid()));
   std::vector<double> small, big;
   for (int i = 0; i < tours; ++i) {
@@ -154,11 +181,11 @@ int main(int argc, char** argv) {
   }
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
-  std::printf("tour with the portal's own answers: longest main-loop task %.2f ms (median of %d)\n", medianOf(small),
-              tours);
+  std::printf("tour with the portal's own answers: longest main-loop task %.2f ms (median of %d; least %.2f ms)\n",
+              medianOf(small), tours, *std::min_element(small.begin(), small.end()));
   std::printf("tour with 1 MB news lists, forum thread lists and brand catalogue: longest main-loop task %.2f ms "
-              "(median of %d)\n",
-              medianOf(big), tours);
+              "(median of %d; least %.2f ms)\n",
+              medianOf(big), tours, *std::min_element(big.begin(), big.end()));
   vorn::bench::printAgainstGoal("tour: what 1 MB lists add to the longest main-loop task",
                                 medianOf(big) - medianOf(small), "ms", "(medians)", kAddedLongestTaskGoalMs);
   return 0;

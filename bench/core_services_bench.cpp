@@ -1,11 +1,11 @@
 // Time per item of the pinyin conversion of a board list and of the response
 // cache's key computation, on the thread's CPU, each printed beside its goal:
 // - a board's initials and pinyin: the forum list is spelled board by board
-//   on a worker when it changes; goal: under 20 us a board, so that a list of
-//   1,000 boards is spelled within 20 ms;
+//   when it changes (on a worker) and where the board list reads it; goal:
+//   under 2 us a board, so that a list of 1,000 boards is spelled within 2 ms;
 // - a list request's cache key, made on the main loop for every request that
-//   reads or writes the store; goal: under 5 us a key, a few per cent of what
-//   the request itself costs the loop.
+//   reads or writes the store; goal: under 2 us a key, under 1 % of what a
+//   loopback request costs (HttpLayerBench: some 250 us).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr double kPinyinGoalUs = 20;
-constexpr double kCacheKeyGoalUs = 5;
+constexpr double kPinyinGoalUs = 2;
+constexpr double kCacheKeyGoalUs = 2;
 
 std::vector<std::string> boardNames(std::size_t count) {
   const char* brands[] = {"奥迪", "宝马", "奔驰", "大众", "丰田", "本田", "长安", "吉利", "厦门", "比亚迪"};

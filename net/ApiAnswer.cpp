@@ -15,6 +15,14 @@ std::string_view bytesView(const platform::Value& data) {
 
 }  // namespace
 
+platform::Value membersOf(const ParsedAnswer& parsed, std::initializer_list<const char*> names) {
+  platform::Value members = platform::dictionary();
+  if (!parsed || !parsed->is_object()) return members;
+  for (const char* name : names)
+    if (const auto member = parsed->find(name); member != parsed->end()) members[name] = *member;
+  return members;
+}
+
 ApiAnswer ApiAnswer::fromValue(platform::Value value) {
   if (value.is_null()) return {};
   auto shared = std::make_shared<const platform::Value>(std::move(value));

@@ -5,6 +5,7 @@
 // when the answer is large and shared with the layer, never copied: handing a
 // screen a megabyte's parsed list costs two pointers. Screens that read the
 // bytes (pictures, pages) take the answer as the value it always was.
+#include <initializer_list>
 #include <memory>
 
 #include "platform/foundation/Value.h"
@@ -14,6 +15,11 @@ namespace vorn {
 // The JSON an answer holds, shared with it; null for no answer or bytes that
 // are not JSON.
 using ParsedAnswer = std::shared_ptr<const platform::Value>;
+
+// The named members of a dictionary answer copied out of it, into a dictionary
+// of their own (empty when the answer is no dictionary): a screen that keeps
+// what it reads keeps them, never a copy of the rest of a large answer.
+platform::Value membersOf(const ParsedAnswer& parsed, std::initializer_list<const char*> names);
 
 class ApiAnswer {
  public:

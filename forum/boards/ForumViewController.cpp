@@ -612,7 +612,8 @@ void ForumViewController::featuredAnswered(Load load, unsigned generation, const
   if (generation != featuredGeneration_ || answer.is_null() || clickInfoType_ != 1) return;
   const auto parsed = parsedAnswer(answer);
   if (!parsed) return;
-  hotPostDicInfo_ = parsed->is_object() ? *parsed : platform::Value::object();
+  // Only what the list reads is kept: the rest of a large answer goes with it.
+  hotPostDicInfo_ = membersOf(parsed, {"posts", "postsLast"});
   const platform::Value& posts = platform::valueFor(hotPostDicInfo_, "posts");
   if (!posts.is_array()) return;
   if (load == Load::More) {

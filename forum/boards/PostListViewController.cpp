@@ -299,7 +299,8 @@ void PostListViewController::answered(Load load, int tag, unsigned generation, i
     refresh_btn_->setHidden(true);
     refreshLal_->setHidden(true);
   }
-  postListDicInfo_ = parsed && parsed->is_object() ? *parsed : platform::Value::object();
+  // Only what the list reads is kept: the rest of a large answer goes with it.
+  postListDicInfo_ = membersOf(parsed, {"noperm", "threadNum", "favorites", "posts"});
   if (load == Load::First) takeFavouriteState(postListDicInfo_);
 
   if (platform::intValueOf(postListDicInfo_, "noperm") == 1 && !turn) applyClosedBoard();
