@@ -18,6 +18,7 @@
 #include "platform/foundation/Value.h"
 #include "portal/DemoCatalogue.h"
 #include "portal/JsonAnswer.h"
+#include "portal/MemberCheck.h"
 #include "portal/MemberFavourites.h"
 #include "portal/pictures/PictureGenerator.h"
 
@@ -49,6 +50,11 @@ constexpr char kNotSignedInText[] = "请先登录";
 constexpr char kNameTakenText[] = "该用户名已被使用";
 constexpr char kFollowSelfText[] = "不能关注自己";
 constexpr char kFollowDoneText[] = "操作成功";
+// The writes the route table answers and this content keeps.
+constexpr char kAddCommentPath[] = "/cms/interface/5.0/add_comment_new.php";
+constexpr char kSignUpPath[] = "/bbs/iphone5/activity_api.php";
+// The member id a client that is not signed in sends.
+constexpr char kNoMemberUid[] = "(null)";
 
 long long number(const std::string& text) {
   if (text.empty() || text.size() > 12) return -1;
@@ -165,7 +171,11 @@ DemoFloor sentFloor(std::string id, std::string uid, std::string author, const s
     }
     floor.text += message.substr(at, open - at);
     const std::string address = message.substr(open + sizeof kPhotoOpen - 1, close - open - (sizeof kPhotoOpen - 1));
-    if (address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0) floor.photos.push_back(address);
+    // The portal's own address is kept as "{{portal}}": the photo still opens
+    // once the portal listens elsewhere.
+    if (address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0 ||
+        address.rfind(kPortalPlaceholder, 0) == 0)
+      floor.photos.push_back(address);
     at = close + sizeof kPhotoClose - 1;
   }
   return floor;
@@ -250,7 +260,7 @@ struct DemoContent::Impl {
   std::optional<PortalAnswer> articlePage(const ReceivedRequest& request);
   std::optional<PortalAnswer> commentPage(const ReceivedRequest& request);
   std::optional<PortalAnswer> seriesNews(const ReceivedRequest& request);
-  void keepComment(const ReceivedRequest& request);
+  bool keepComment(const ReceivedRequest& request);
   // An article's comments from `first` (0 the newest: those sent, then the
   // generated ones), at most `count`; and how many there are.
   std::vector<DemoComment> commentsOf(const DemoArticle& article, int first, int count);
@@ -283,7 +293,7 @@ struct DemoContent::Impl {
   std::optional<PortalAnswer> threadInfo(const ReceivedRequest& request);
   std::optional<PortalAnswer> threadPage(const ReceivedRequest& request);
   std::optional<PortalAnswer> deliveryThreads(const ReceivedRequest& request);
-  void keepSignUp(const ReceivedRequest& request);
+  bool keepSignUp(const ReceivedRequest& request);
   std::optional<DemoThread> liveThread(const std::string& id);
   // A thread the route table's own pages show (2001...), as its pages and its
   // hand-written summary say; read on first use.
@@ -397,6 +407,11 @@ std::optional<PortalAnswer> DemoContent::Impl::answer(const ReceivedRequest& req
       {"/interface/vorn/GetImgMoreByModel.php", &Impl::modelPictures},
       {"/interface/vorn/GetImgMoreBySeries.php", &Impl::seriesPictures},
   };
+  // Only members keep favourites.
+  if (MemberFavourites::changes(request)) {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!keptProfile(request.param("uid"))) return jsonAnswer({{"status", "0"}, {"msg", kMemberSignedOutText}});
+  }
   if (auto kept = favourites.answer(request)) return kept;
   auto service = services.find(request.path);
   if (service == services.end()) return std::nullopt;
@@ -447,18 +462,27 @@ std::string DemoContent::amended(const ReceivedRequest& request, std::string ans
   return platform::toJson(*list);
 }
 
-void DemoContent::accepted(const ReceivedRequest& request, const std::string& answerBody) {
+bool DemoContent::accepted(const ReceivedRequest& request, const std::string& answerBody) {
   // Services that change something: the route table answers them; what it
   // accepts is kept here.
-  static const std::map<std::string, void (Impl::*)(const ReceivedRequest&)> keepers = {
-      {"/cms/interface/5.0/add_comment_new.php", &Impl::keepComment},
-      {"/bbs/iphone5/activity_api.php", &Impl::keepSignUp},
+  static const std::map<std::string, bool (Impl::*)(const ReceivedRequest&)> keepers = {
+      {kAddCommentPath, &Impl::keepComment},
+      {kSignUpPath, &Impl::keepSignUp},
   };
   auto keeper = keepers.find(request.path);
-  if (keeper == keepers.end()) return;
+  if (keeper == keepers.end()) return false;
   auto answer = platform::parseJson(answerBody);
-  if (!answer || platform::plainTextOf(*answer, "status") != "1") return;
-  (impl_.get()->*keeper->second)(request);
+  if (!answer || platform::plainTextOf(*answer, "status") != "1") return false;
+  return (impl_.get()->*keeper->second)(request);
+}
+
+std::optional<PortalAnswer> DemoContent::refusedWrite(const ReceivedRequest& request) const {
+  if (request.path != kAddCommentPath && request.path != kSignUpPath) return std::nullopt;
+  const std::string uid = request.param("uid");
+  // A reader who is not signed in may comment, as a guest.
+  if (request.path == kAddCommentPath && (uid.empty() || uid == kNoMemberUid)) return std::nullopt;
+  if (knowsMember(uid)) return std::nullopt;
+  return jsonAnswer({{"status", 0}, {"msg", kMemberSignedOutText}});
 }
 
 // ---- News ----
@@ -775,23 +799,26 @@ std::optional<PortalAnswer> DemoContent::Impl::commentPage(const ReceivedRequest
   return html(page);
 }
 
-void DemoContent::Impl::keepComment(const ReceivedRequest& request) {
+bool DemoContent::Impl::keepComment(const ReceivedRequest& request) {
   std::string content = request.param("content");
-  if (content.empty()) return;
+  if (content.empty()) return false;
   // Comments come with the article's "cmsid", which is a generated article's
   // own id.
   std::string id;
   if (auto article = catalogue.article(request.param("newsid"))) id = article->id;
-  std::string author = request.param("username");
-  if (author.empty() || author == "(null)") author = "沃恩网友";
   std::lock_guard<std::mutex> lock(mutex);
   if (id.empty()) {
     const HandWrittenArticle* written = handWritten(request.param("newsid"));
-    if (!written) return;
+    if (!written) return false;
     id = written->id;
   }
+  // Signed by the member's own name, whatever name the request gives; a
+  // reader who is not signed in comments as a guest.
+  const std::string uid = request.param("uid");
+  const std::string author = keptProfile(uid) ? memberName(uid) : "沃恩网友";
   auto& sent = sentComments[id];
-  sent.push_back({id + "9" + std::to_string(sent.size()), request.param("uid"), author, content, stamp()});
+  sent.push_back({id + "9" + std::to_string(sent.size()), uid, author, content, stamp()});
+  return true;
 }
 
 std::optional<PortalAnswer> DemoContent::Impl::seriesNews(const ReceivedRequest& request) {
@@ -1276,11 +1303,11 @@ std::optional<KeptReply> DemoContent::keepReply(const ReceivedRequest& request) 
   return KeptReply{starter, uid, floors.back().author, floors.back().text, tid, thread->title, floors.back().id, page, date};
 }
 
-void DemoContent::Impl::keepSignUp(const ReceivedRequest& request) {
+bool DemoContent::Impl::keepSignUp(const ReceivedRequest& request) {
   std::string tid = request.param("tid");
-  if (tid.empty() || !catalogue.thread(tid)) return;
+  if (tid.empty() || !catalogue.thread(tid)) return false;
   std::lock_guard<std::mutex> lock(mutex);
-  signedUp.insert({request.param("uid"), tid});
+  return signedUp.insert({request.param("uid"), tid}).second;
 }
 
 // ---- Members ----
@@ -1421,7 +1448,9 @@ std::optional<PortalAnswer> DemoContent::Impl::updateProfile(const ReceivedReque
     const std::string region = regionOf(request.param("city_cid"));
     if (!region.empty()) (*profile)["location"] = region;
   }
-  return jsonAnswer({{"status", "1"}, {"msg", "修改成功"}});
+  PortalAnswer changed = jsonAnswer({{"status", "1"}, {"msg", "修改成功"}});
+  changed.kept = true;
+  return changed;
 }
 
 void DemoContent::keepHeadPicture(const std::string& uid, const std::string& address) {
@@ -1661,7 +1690,9 @@ std::optional<PortalAnswer> DemoContent::Impl::setFollow(const ReceivedRequest& 
                              [&](const Follow& f) { return f.follower == follower && f.followed == target; }),
               graph.end());
   if (request.param("action") != "0") graph.insert(graph.begin(), {follower, target, Follow::Origin::Kept});
-  return jsonAnswer({{"status", "1"}, {"msg", kFollowDoneText}});
+  PortalAnswer done = jsonAnswer({{"status", "1"}, {"msg", kFollowDoneText}});
+  done.kept = true;
+  return done;
 }
 
 std::optional<std::string> DemoContent::memberNamed(const std::string& name) const {

@@ -42,8 +42,13 @@ class DemoContent {
   // placeholders are written with.
   std::string amended(const ReceivedRequest& request, std::string answerBody, const std::string& portal);
   // Keeps what a request that changes something sent, once the portal's answer
-  // (from the route table or from here) accepted it with "status" 1.
-  void accepted(const ReceivedRequest& request, const std::string& answerBody);
+  // (from the route table or from here) accepted it with "status" 1; whether
+  // it kept something.
+  bool accepted(const ReceivedRequest& request, const std::string& answerBody);
+  // The refusal of a write the route table would accept (a comment, a
+  // sign-up) whose "uid" names a member the portal does not know; nullopt for
+  // any other request.
+  std::optional<PortalAnswer> refusedWrite(const ReceivedRequest& request) const;
 
   // A new thread posted ("fid", "subject", "message", "uid") under `tid`: it
   // heads its board and opens.

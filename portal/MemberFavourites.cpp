@@ -28,6 +28,12 @@ PortalAnswer status(const char* code, const char* msg) {
   return jsonAnswer(answer);
 }
 
+// An answer that says whether the member's favourites changed with it.
+PortalAnswer favouritesChanged(PortalAnswer answer, bool changed) {
+  answer.kept = changed;
+  return answer;
+}
+
 int numberOf(const std::string& text, int fallback) {
   if (text.empty() || text.size() > 7 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return fallback;
@@ -95,6 +101,12 @@ bool MemberFavourites::hasThread(const std::string& uid, const std::string& tid)
   return std::find(threads.begin(), threads.end(), tid) != threads.end();
 }
 
+bool MemberFavourites::changes(const ReceivedRequest& request) {
+  if (request.path == kFavouritesApiPath) return request.param("action") == "add" || request.param("action") == "delete";
+  if (request.path == kFavouriteNewsPath) return request.param("type") == "add" || request.param("type") == "del";
+  return false;
+}
+
 std::optional<PortalAnswer> MemberFavourites::answer(const ReceivedRequest& request) {
   if (request.path == kFavouritesApiPath) return threadsAndBoards(request);
   if (request.path == kFavouriteNewsListPath) return newsList(request);
@@ -141,23 +153,24 @@ PortalAnswer MemberFavourites::threadsAndBoards(const ReceivedRequest& request) 
     return jsonAnswer(answer);
   }
   if (action == "add" && boards) {
-    if (const auto* board = catalogue_.board(id))
-      putFirst(kept.boards, Board{board->id, board->name}, [&](const Board& b) { return b.fid == id; });
-    return status("1", "收藏成功");
+    const auto* board = catalogue_.board(id);
+    if (board) putFirst(kept.boards, Board{board->id, board->name}, [&](const Board& b) { return b.fid == id; });
+    return favouritesChanged(status("1", "收藏成功"), board != nullptr);
   }
   if (action == "delete" && boards) {
-    std::erase_if(kept.boards, [&](const Board& b) { return b.fid == id; });
-    return status("1", "取消收藏成功");
+    const bool erased = std::erase_if(kept.boards, [&](const Board& b) { return b.fid == id; }) > 0;
+    return favouritesChanged(status("1", "取消收藏成功"), erased);
   }
   if (action == "add") {
     if (std::find(kept.threads.begin(), kept.threads.end(), id) != kept.threads.end())
       return status("0", "该帖子已收藏");
-    if (catalogue_.thread(id)) kept.threads.insert(kept.threads.begin(), id);
-    return status("1", "收藏成功");
+    const bool known = catalogue_.thread(id).has_value();
+    if (known) kept.threads.insert(kept.threads.begin(), id);
+    return favouritesChanged(status("1", "收藏成功"), known);
   }
   if (action == "delete") {
-    std::erase(kept.threads, id);
-    return status("1", "已取消收藏");
+    const bool erased = std::erase(kept.threads, id) > 0;
+    return favouritesChanged(status("1", "已取消收藏"), erased);
   }
   return status("0", "参数错误");
 }
@@ -187,12 +200,14 @@ PortalAnswer MemberFavourites::newsChange(const ReceivedRequest& request) {
   if (newsId == kRefusedNewsId) return status("0", "收藏失败");
   std::lock_guard<std::mutex> lock(mutex_);
   Kept& kept = keptFor(request.param("uid"));
+  bool changed = false;
   if (request.param("type") == "add") {
-    if (catalogue_.article(newsId)) putFirst(kept.news, newsId, [&](const std::string& id) { return id == newsId; });
+    changed = catalogue_.article(newsId).has_value();
+    if (changed) putFirst(kept.news, newsId, [&](const std::string& id) { return id == newsId; });
   } else if (request.param("type") == "del") {
-    std::erase(kept.news, newsId);
+    changed = std::erase(kept.news, newsId) > 0;
   }
-  return status("1", "ok");
+  return favouritesChanged(status("1", "ok"), changed);
 }
 
 }  // namespace vorn::portal

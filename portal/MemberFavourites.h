@@ -29,6 +29,8 @@ class MemberFavourites {
 
   // The answer to a request of one of the three services; nullopt for another path.
   std::optional<PortalAnswer> answer(const ReceivedRequest& request);
+  // Whether the request asks to add or take away a favourite (a write).
+  static bool changes(const ReceivedRequest& request);
   // Whether the member keeps the thread among the favourites.
   bool hasThread(const std::string& uid, const std::string& tid);
 
