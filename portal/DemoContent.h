@@ -5,8 +5,9 @@
 // "offset", each row opening the record it names, pages by day and by night.
 //
 // What the client sends (comments, replies, new threads, favourites, follows,
-// sign-ups, registrations, private messages) is kept for the life of the
-// process and shows where a reader looks for it afterwards.
+// sign-ups, registrations, private messages) is kept in memory, and shows
+// where a reader looks for it afterwards; the portal's members' store keeps
+// the requests that made it, so that a restart makes it again.
 #include <functional>
 #include <memory>
 #include <optional>

@@ -564,8 +564,9 @@ struct DemoPortal::Impl {
   ReceivedRequest record(const httplib::Request& req, std::string body) const;
   void answer(const httplib::Request& req, httplib::Response& res, std::string body);
   // True when one of the portal's own sources answered.
-  bool answerOwn(const ReceivedRequest& request, const std::shared_ptr<PortalHandler>& handler,
-                 httplib::Response& res);
+  bool answerOwn(const ReceivedRequest& request, httplib::Response& res);
+  // The handler of a path; null when none.
+  std::shared_ptr<PortalHandler> handlerOf(const std::string& path) const;
   // The answer of the portal's own sources, its clock reading `answeredAt`
   // meanwhile; nullopt when none answers. `world` held.
   std::optional<PortalAnswer> answerFromWorld(const ReceivedRequest& request,
@@ -629,7 +630,7 @@ void DemoPortal::Impl::answer(const httplib::Request& req, httplib::Response& re
   tRewrite.multipartContentType.clear();
   tRewrite.addedEmptyLength = false;
   std::optional<RouteOverride> override;
-  std::shared_ptr<PortalHandler> handler;
+  bool handled = false;  // a handler answers the path
   std::shared_ptr<const AnswerRewrite> rewrite;
   std::uint64_t releasesAtArrival;
   {
@@ -652,18 +653,18 @@ void DemoPortal::Impl::answer(const httplib::Request& req, httplib::Response& re
     logged.notify_all();
     if (auto it = overrides.find(request.path); it != overrides.end()) override = it->second;
     else override = everyRoute;
-    if (auto it = handlers.find(request.path); it != handlers.end()) handler = it->second;
+    handled = handlers.count(request.path) > 0;
     rewrite = this->rewrite;
   }
   if (override) {
     answerOverride(req, res, *override, releasesAtArrival);
     return;
   }
-  if (!handler && PictureGenerator::isPicturePath(request.path)) {
+  if (!handled && PictureGenerator::isPicturePath(request.path)) {
     answerPicture(request, res);
     return;
   }
-  if (!answerOwn(request, handler, res)) {
+  if (!answerOwn(request, res)) {
     res.status = 404;
     res.set_content("not found", "text/plain; charset=utf-8");
     return;
@@ -674,13 +675,13 @@ void DemoPortal::Impl::answer(const httplib::Request& req, httplib::Response& re
   }
 }
 
-bool DemoPortal::Impl::answerOwn(const ReceivedRequest& request, const std::shared_ptr<PortalHandler>& handler,
-                                 httplib::Response& res) {
+bool DemoPortal::Impl::answerOwn(const ReceivedRequest& request, httplib::Response& res) {
   std::optional<PortalAnswer> answer;
   {
     std::lock_guard<std::mutex> lock(world);
+    // Looked up under the world lock: a world made again has handlers of its own.
     const std::int64_t answeredAt = owner->now();
-    answer = answerFromWorld(request, handler, answeredAt);
+    answer = answerFromWorld(request, handlerOf(request.path), answeredAt);
     if (!answer) return false;
     // Kept before the answer goes out: an answer the client got is never lost.
     if (answer->kept && !store->keep(keptRequestOf(request, answeredAt))) {
@@ -692,6 +693,12 @@ bool DemoPortal::Impl::answerOwn(const ReceivedRequest& request, const std::shar
   for (const auto& [key, value] : answer->headers) res.headers.emplace(key, value);
   res.set_content(answer->body, answer->contentType.c_str());
   return true;
+}
+
+std::shared_ptr<PortalHandler> DemoPortal::Impl::handlerOf(const std::string& path) const {
+  std::lock_guard<std::mutex> lock(mutex);
+  auto it = handlers.find(path);
+  return it == handlers.end() ? nullptr : it->second;
 }
 
 std::optional<PortalAnswer> DemoPortal::Impl::answerFromWorld(const ReceivedRequest& request,
@@ -897,14 +904,9 @@ void DemoPortal::Impl::makeContent() {
 bool DemoPortal::Impl::replay(const std::vector<KeptRequest>& kept) {
   for (const auto& one : kept) {
     const ReceivedRequest request = receivedRequestOf(one);
-    std::shared_ptr<PortalHandler> handler;
-    {
-      std::lock_guard<std::mutex> lock(mutex);
-      if (auto it = handlers.find(request.path); it != handlers.end()) handler = it->second;
-    }
     std::optional<PortalAnswer> answer;
     try {
-      answer = answerFromWorld(request, handler, one.answeredAt);
+      answer = answerFromWorld(request, handlerOf(request.path), one.answeredAt);
     } catch (const std::exception&) {
       return false;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The members' favourite threads, boards and articles on the demo portal:
 // lists paged by "offset" and "limit", adds and deletes that change them, for
-// the life of the process. The demo member 10001 starts with 45 threads and
+// the life of the members' world. The demo member 10001 starts with 45 threads and
 // 23 articles, every other member with none; a member starts with the boards
 // its record in forum/favorite-boards.json names, none without one. The hub's
 // favourite boards and the favourites page ask the same list.
