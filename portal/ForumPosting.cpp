@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/foundation/Value.h"
-#include "portal/DemoPortal.h"
+#include "portal/PortalRoutes.h"
 #include "portal/JsonAnswer.h"
 #include "portal/MemberCheck.h"
 
@@ -49,7 +49,7 @@ bool isWellFramedUpload(const ReceivedRequest& request) {
 
 // Why what a member writes cannot be kept, "" when it can: it has a member
 // the portal knows and holds text (in the parameter `textName`).
-std::string writerRefusal(const DemoPortal& portal, const ReceivedRequest& request, const char* textName) {
+std::string writerRefusal(const PortalRoutes& portal, const ReceivedRequest& request, const char* textName) {
   if (!isPortalMember(portal, request.param("uid"))) return kMemberSignedOutText;
   if (request.param(textName).empty()) return kNoTextMessage;
   return "";
@@ -57,7 +57,7 @@ std::string writerRefusal(const DemoPortal& portal, const ReceivedRequest& reque
 
 // Why a new thread cannot be kept, "" when it can: a thread lives on a board,
 // has its member and holds text (the client sends its pictures in the text).
-std::string threadRefusal(const DemoPortal& portal, const ReceivedRequest& request, const PostingKeeper& keeper) {
+std::string threadRefusal(const PortalRoutes& portal, const ReceivedRequest& request, const PostingKeeper& keeper) {
   const std::string fid = request.param("fid");
   if (fid.empty() || (keeper.hasBoard && !keeper.hasBoard(fid))) return kNoBoardMessage;
   return writerRefusal(portal, request, "message");
@@ -71,9 +71,9 @@ PortalAnswer keptAnswer(PortalAnswer answer) {
 
 }  // namespace
 
-void ForumPosting::install(DemoPortal& portal, PostingKeeper keeper) {
+void ForumPosting::install(PortalRoutes& portal, PostingKeeper keeper) {
   auto state = std::make_shared<PostingState>();
-  DemoPortal* host = &portal;
+  PortalRoutes* host = &portal;
 
   portal.addHandler(kUploadPath, [state, host](const ReceivedRequest& request) {
     if (auto refusal = refusedUnlessMember(*host, request, 0)) return *refusal;

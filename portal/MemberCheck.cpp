@@ -4,9 +4,9 @@
 
 namespace vorn::portal {
 
-bool isPortalMember(const DemoPortal& portal, const std::string& uid) { return portal.knowsMember(uid); }
+bool isPortalMember(const PortalRoutes& portal, const std::string& uid) { return portal.knowsMember(uid); }
 
-std::optional<PortalAnswer> refusedUnlessMember(const DemoPortal& portal, const ReceivedRequest& request,
+std::optional<PortalAnswer> refusedUnlessMember(const PortalRoutes& portal, const ReceivedRequest& request,
                                                 const platform::Value& status, const char* text) {
   if (isPortalMember(portal, request.param("uid"))) return std::nullopt;
   return jsonAnswer(platform::Value{{"status", status}, {"msg", text}});

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/foundation/Value.h"
-#include "portal/DemoPortal.h"
+#include "portal/PortalRoutes.h"
 
 namespace vorn::portal {
 
@@ -17,12 +17,12 @@ inline constexpr char kMemberSignedOutText[] = "请先登录";
 
 // Whether `uid` names a member the portal knows ("", "0", "(null)" and ids no
 // member has do not).
-bool isPortalMember(const DemoPortal& portal, const std::string& uid);
+bool isPortalMember(const PortalRoutes& portal, const std::string& uid);
 
 // The refusal of a write whose "uid" names no member the portal knows:
 // {"status": status, "msg": text}, in the shape of the service's own
 // refusals; nullopt when it knows the member.
-std::optional<PortalAnswer> refusedUnlessMember(const DemoPortal& portal, const ReceivedRequest& request,
+std::optional<PortalAnswer> refusedUnlessMember(const PortalRoutes& portal, const ReceivedRequest& request,
                                                 const platform::Value& status, const char* text = kMemberSignedOutText);
 
 }  // namespace vorn::portal

@@ -33,7 +33,7 @@
 
 namespace vorn::portal {
 
-class DemoPortal;
+class PortalRoutes;
 
 // A member a private message can reach: the uid of the name it was sent to.
 using MessageRecipientLookup = std::function<std::optional<std::string>(const std::string& name)>;
@@ -55,7 +55,7 @@ class PrivateMessages {
   // for none); a message is dated by the portal's clock. The box it answers
   // counts a member's unread messages, the sum of their conversations'
   // unread counts.
-  static MemberMailbox install(DemoPortal& portal, MessageRecipientLookup recipients, MemberNameLookup names);
+  static MemberMailbox install(PortalRoutes& portal, MessageRecipientLookup recipients, MemberNameLookup names);
 };
 
 }  // namespace vorn::portal
