@@ -97,12 +97,6 @@ std::optional<PortalAnswer> ThreadPolls::answer(const ReceivedRequest& request) 
   return voteAnswer(1, kVoteAcceptedText);
 }
 
-int ThreadPolls::votes(const std::string& tid, const std::string& option) const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  const auto found = votes_.find({tid, option});
-  return found == votes_.end() ? 0 : found->second;
-}
-
 std::string ThreadPolls::counted(std::string page) const {
   const auto links = pollLinksIn(page);
   if (links.empty()) return page;

@@ -44,8 +44,6 @@ class ThreadPolls {
   // A thread page with each option's votes after its link ("（3票）"), for
   // the options that have any.
   std::string counted(std::string page) const;
-  // The votes an option of a thread's poll has.
-  int votes(const std::string& tid, const std::string& option) const;
 
  private:
   FirstPage firstPage_;
