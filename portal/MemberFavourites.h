@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "portal/DemoCatalogue.h"
-#include "portal/DemoPortal.h"
+#include "portal/PortalRequest.h"
 
 namespace vorn::portal {
 

@@ -9,8 +9,8 @@
 
 #include "platform/foundation/Text.h"
 #include "platform/foundation/Value.h"
-#include "portal/DemoPortal.h"
 #include "portal/JsonAnswer.h"
+#include "portal/PortalRoutes.h"
 
 namespace vorn::portal {
 namespace {
@@ -73,7 +73,7 @@ std::string pictureCommentPage(std::string page, const std::vector<PictureCommen
 
 }  // namespace
 
-void PictureComments::install(DemoPortal& portal, MemberNameLookup names) {
+void PictureComments::install(PortalRoutes& portal, MemberNameLookup names) {
   auto state = std::make_shared<PictureCommentsState>();
   portal.addHandler(kPictureCommentAddPath, [state, names](const ReceivedRequest& request) {
     if (request.param("action") != kPictureCommentAction)
@@ -89,7 +89,7 @@ void PictureComments::install(DemoPortal& portal, MemberNameLookup names) {
     state->byPicture[picture].push_back({author, text});
     return pictureCommentAnswer("1", kPictureCommentAcceptedText);
   });
-  const DemoPortal* host = &portal;
+  const PortalRoutes* host = &portal;
   portal.addHandler(kPictureCommentPagePath, [state, host](const ReceivedRequest& request) {
     std::string page = platform::replaceAll(host->fixture(kPictureCommentFixture, request), kThemePlaceholder,
                                             request.param("themeType") == "black" ? "black" : "white");

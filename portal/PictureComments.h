@@ -14,7 +14,7 @@
 
 namespace vorn::portal {
 
-class DemoPortal;
+class PortalRoutes;
 
 inline constexpr char kPictureCommentAddPath[] = "/interface/6.0/add_comment.php";
 inline constexpr char kPictureCommentPagePath[] = "/cms/interface/5.0/show_pic_comment.php";
@@ -29,7 +29,7 @@ class PictureComments {
  public:
   PictureComments() = delete;
   // `names` names the member of a uid ("" for none): who signs a comment.
-  static void install(DemoPortal& portal, MemberNameLookup names);
+  static void install(PortalRoutes& portal, MemberNameLookup names);
 };
 
 }  // namespace vorn::portal

@@ -18,7 +18,7 @@
 #include <string>
 #include <utility>
 
-#include "portal/DemoPortal.h"
+#include "portal/PortalRequest.h"
 
 namespace vorn::portal {
 
