@@ -40,6 +40,7 @@
 #include "portal/MemberRegistration.h"
 #include "portal/MemoryMembersStore.h"
 #include "portal/MultipartBody.h"
+#include "portal/PictureComments.h"
 #include "portal/PrivateMessages.h"
 #include "portal/RepliesToMe.h"
 #include "portal/SqliteMembersStore.h"
@@ -871,6 +872,10 @@ void DemoPortal::Impl::installWorld() {
       });
   HeadPictureUpload::install(portal, [impl](const std::string& uid, const std::string& address) {
     if (impl->content) impl->content->keepHeadPicture(uid, address);
+  });
+  // A picture's comments are signed by their member's name as the portal shows it.
+  PictureComments::install(portal, [impl](const std::string& uid) {
+    return impl->content && impl->content->knowsMember(uid) ? impl->content->memberName(uid) : std::string();
   });
   // The car services answer from the catalogue, which start() makes.
   const CatalogueSource catalogue = [impl]() -> const DemoCatalogue* {
