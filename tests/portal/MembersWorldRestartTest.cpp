@@ -18,9 +18,11 @@
 #include "platform/foundation/Value.h"
 #include "portal/DemoPortal.h"
 #include "portal/MemberFavourites.h"
+#include "portal/PictureComments.h"
 #include "portal/PrivateMessages.h"
 #include "portal/RepliesToMe.h"
 #include "portal/SystemNotices.h"
+#include "portal/ThreadPolls.h"
 #include "portal/UnreadCounts.h"
 
 namespace vorn::test {
@@ -38,6 +40,8 @@ constexpr char kStarterOf2001[] = "3005";
 constexpr char kCatalogueThread[] = "4100001";
 constexpr char kCatalogueArticle[] = "3100001";
 constexpr char kReplyTarget[] = "2001";
+// A picture with comments of its own.
+constexpr char kCommentedPicture[] = "5101";
 constexpr char kThreadPage[] = "/bbs/bbs_iphone_5.php";
 constexpr char kThreadInfo[] = "/bbs/iphone5/bbsGetPostsPageNum.php";
 
@@ -71,6 +75,7 @@ class MembersWorldRestartTest : public WorldFileFixture {
         std::string(portal::kReplyListPath) + "?offset=0&limit=20&uid=" + kStarterOf2001,
         std::string(portal::kReplyListPath) + "?offset=0&limit=20&uid=10001",
         std::string(portal::kNoticeListPath) + "?offset=10&uid=10001",
+        std::string(portal::kPictureCommentPagePath) + "?picid=" + kCommentedPicture + "&type=ios&themeType=white",
         "/upload/1.jpg",
         "/head/" + uid + "-1.jpg",
     };
@@ -119,6 +124,18 @@ TEST_F(MembersWorldRestartTest, EveryKindOfWriteReadsTheSameAfterARestart) {
                                        {{"uid", uid}, {"tid", kCatalogueThread}, {"peopleNumber", "2"}}),
                                   "status"),
             "1");
+  // A picture comment and a vote on 2001's poll.
+  EXPECT_EQ(platform::plainTextOf(get(portal::kPictureCommentAddPath, {{"newsid", "1002"},
+                                                                      {"action", "imgcomm"},
+                                                                      {"imageId", kCommentedPicture},
+                                                                      {"content", "重启后的图评"},
+                                                                      {"type", "2"},
+                                                                      {"uid", uid}}),
+                                  "status"),
+            "1");
+  EXPECT_EQ(platform::plainTextOf(get(portal::kThreadPollPath, {{"tid", kReplyTarget}, {"option", "1"}, {"uid", uid}}),
+                                  "status"),
+            "1");
   // A follow and favourites of each kind.
   EXPECT_EQ(platform::plainTextOf(get("/app/5/setFollow.php", {{"uid", uid}, {"followUid", "60001"}, {"action", "1"}}),
                                   "status"),
@@ -164,6 +181,10 @@ TEST_F(MembersWorldRestartTest, EveryKindOfWriteReadsTheSameAfterARestart) {
   EXPECT_NE(before.at(replyPage).body.find(std::string("<b>") + kRenamed + "</b>"), std::string::npos)
       << before.at(replyPage).body;
   EXPECT_NE(before.at(replyPage).body.find("重启后的回复"), std::string::npos);
+  EXPECT_NE(before.at(std::string(kThreadPage) + "?tid=" + kReplyTarget + "&p=1").body.find("票）"), std::string::npos);
+  const std::string picturePage =
+      std::string(portal::kPictureCommentPagePath) + "?picid=" + kCommentedPicture + "&type=ios&themeType=white";
+  EXPECT_NE(before.at(picturePage).body.find("重启后的图评"), std::string::npos);
 
   // Started again on the file, two hours on: as it answered before.
   ASSERT_TRUE(startPortal(kWorldNow + 7200));
