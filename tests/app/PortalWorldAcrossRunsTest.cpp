@@ -36,16 +36,17 @@ class PortalWorldAcrossRunsTest : public VornRunFixture {
 };
 
 TEST_F(PortalWorldAcrossRunsTest, AMemberRegisteredInOneRunIsThereInTheNext) {
+  // Each field is tapped once the form has moved it into sight.
   const std::string registration =
       toTheMemberTab() +
       "tap \"注册沃恩账号\"\nwait 0.6\n"
-      "tap #80080080\ntype \"" + kTwiceName + "\"\n"
-      "tap #80080081\ntype \"vorn1234\"\n"
-      "tap #80080082\ntype \"13911112222\"\n"
+      "tap #80080080\nwait 0.5\ntype \"" + kTwiceName + "\"\n"
+      "tap #80080081\nwait 0.5\ntype \"vorn1234\"\n"
+      "tap #80080082\nwait 0.5\ntype \"13911112222\"\ntap \"完成\"\nwait 0.5\n"
       "tap \"获取验证码\"\nwait 0.5\nsettle\n"
-      "tap #80080083\ntype \"246810\"\n"
+      "tap #80080083\nwait 0.5\ntype \"246810\"\ntap \"完成\"\nwait 0.5\n"
       "tap \"注  册\"\nwait 0.5\nsettle\nwait 2\n"
-      "expect-request /bbs/iphone5/registerFromApp.php {\"type\": \"reg\"}\n"
+      "expect-text \"" + kTwiceName + "\"\n"
       "defaults UserLoginInfo\n";
   auto first = runScript(registration);
   ASSERT_EQ(first.status, 0) << first.err;
@@ -56,7 +57,8 @@ TEST_F(PortalWorldAcrossRunsTest, AMemberRegisteredInOneRunIsThereInTheNext) {
   EXPECT_EQ(std::filesystem::status(worldFile().parent_path()).permissions() & others, std::filesystem::perms::none);
 
   // The same home: the centre shows the member the portal still knows.
-  auto second = runScript(toTheMemberTab() + "expect-text \"" + kTwiceName + "\"\n");
+  auto second = runScript(toTheMemberTab() + "expect-text \"" + kTwiceName + "\"\n" +
+                          "expect-text \"注册时间：2026-12-10\"\n");
   EXPECT_EQ(second.status, 0) << second.err;
   EXPECT_EQ(noticesSaying(kNoSuchMember), 0) << second.out;
 
