@@ -7,6 +7,7 @@
 #include "platform/foundation/Value.h"
 #include "portal/DemoCatalogue.h"
 #include "portal/JsonAnswer.h"
+#include "portal/ThreadModeration.h"
 
 namespace vorn::portal {
 namespace {
@@ -89,8 +90,14 @@ MemberFavourites::Kept& MemberFavourites::keptFor(const std::string& uid) {
   return kept_.emplace(uid, std::move(kept)).first->second;
 }
 
+void MemberFavourites::showModeration(const ThreadModeration* moderation) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  moderation_ = moderation;
+}
+
 bool MemberFavourites::hasThread(const std::string& uid, const std::string& tid) {
   std::lock_guard<std::mutex> lock(mutex_);
+  if (moderation_ && moderation_->isDeleted(tid)) return false;
   const auto& threads = keptFor(uid).threads;
   return std::find(threads.begin(), threads.end(), tid) != threads.end();
 }
@@ -110,8 +117,10 @@ PortalAnswer MemberFavourites::threadsAndBoards(const ReceivedRequest& request) 
   Kept& kept = keptFor(request.param("uid"));
 
   if (action == "view_threads") {
+    std::vector<std::string> listed = kept.threads;
+    if (moderation_) std::erase_if(listed, [&](const std::string& tid) { return moderation_->isDeleted(tid); });
     Value rows = platform::array();
-    for (const auto& tid : pageOf(kept.threads, request)) {
+    for (const auto& tid : pageOf(listed, request)) {
       auto thread = catalogue_.thread(tid);
       if (!thread) continue;
       Value row = platform::dictionary();
@@ -121,7 +130,7 @@ PortalAnswer MemberFavourites::threadsAndBoards(const ReceivedRequest& request) 
       row["fname"] = thread->boardName;
       row["createDate"] = std::to_string(thread->date);
       row["replyNum"] = std::to_string(thread->floors.empty() ? 0 : thread->floors.size() - 1);
-      row["postType"] = std::to_string(thread->postType);
+      row["postType"] = std::to_string(moderation_ ? moderation_->badge(thread->id, thread->postType) : thread->postType);
       row["hasImage"] = thread->hasImage ? 1 : 0;
       rows.push_back(row);
     }

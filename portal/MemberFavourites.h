@@ -17,6 +17,7 @@
 namespace vorn::portal {
 
 class DemoCatalogue;
+class ThreadModeration;
 
 inline constexpr char kFavouritesApiPath[] = "/bbs/iphone5/favorites_api.php";
 inline constexpr char kFavouriteNewsListPath[] = "/cms/interface/5.0/favorite_list_news.php";
@@ -31,6 +32,9 @@ class MemberFavourites {
   std::optional<PortalAnswer> answer(const ReceivedRequest& request);
   // Whether the member keeps the thread among the favourites.
   bool hasThread(const std::string& uid, const std::string& tid);
+  // What moderators did shows here too: a deleted thread is in nobody's
+  // list, and a row shows the badge its thread has now.
+  void showModeration(const ThreadModeration* moderation);
 
  private:
   struct Board {
@@ -52,6 +56,7 @@ class MemberFavourites {
   std::string fixturesDir_;
   std::mutex mutex_;
   std::map<std::string, Kept> kept_;
+  const ThreadModeration* moderation_ = nullptr;
 };
 
 }  // namespace vorn::portal
