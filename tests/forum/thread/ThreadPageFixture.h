@@ -55,11 +55,15 @@ class ThreadPageTest : public PortalTest {
     PortalTest::TearDown();
   }
 
-  static void signIn() {
+  static void signIn() { signInAs("42", "c0ffee"); }
+  // The demo login 10001, whom the portal lets moderate thread 2001's board
+  // and rate floors: the portal knows the reader by the login's cookie.
+  static void signInAsModerator() { signInAs("10001", "c0ffee10001"); }
+  static void signInAs(const std::string& uid, const std::string& cookieId) {
     platform::Value record = platform::dictionary();
     record["status"] = "1";
-    record["uid"] = "42";
-    record["CookieId"] = "c0ffee";
+    record["uid"] = uid;
+    record["CookieId"] = cookieId;
     platform::UserDefaults::standardUserDefaults().setObject(kUserLoginInfo, record);
   }
 
