@@ -321,6 +321,10 @@ struct DemoContent::Impl {
   // A list as the moderators left it: without the rows of deleted threads,
   // each row with the badge its thread has now.
   std::string moderatedRows(std::string answerBody);
+  // A page of a hand-written list, paged by "offset", whose pages lost rows
+  // of deleted threads: the rows after them close up, so that every page but
+  // the last stays full and none is lost to a reader who stops at a short one.
+  std::string closedUpList(const ReceivedRequest& request, std::string answerBody, const std::string& portal);
   // A thread's summary with the mark a moderator gave or took away.
   std::string withThreadMark(const std::string& tid, std::string answerBody);
   // A thread page whose rated floors show their ratings.
@@ -432,7 +436,7 @@ void DemoContent::readHandWrittenWith(HandWrittenSource source) {
 std::string DemoContent::amended(const ReceivedRequest& request, std::string answerBody, const std::string& portal) {
   if (request.path == "/app/5/getMyPostList.php" || request.path == "/interface/vorn/GetWorkOfNewCar.php" ||
       request.path == "/bbs/iphone5/bbsGetPostsByForumId.php")
-    answerBody = impl_->moderatedRows(std::move(answerBody));
+    answerBody = impl_->moderatedRows(impl_->closedUpList(request, std::move(answerBody), portal));
   if (request.path == "/app/5/getMyPostList.php")
     return impl_->amendedMemberThreads(request, impl_->withSentReplies(std::move(answerBody)));
   if (request.path == kThreadInfoPath)
@@ -1311,6 +1315,51 @@ std::string DemoContent::Impl::moderatedRows(std::string answerBody) {
   };
   amend(*list);
   return changed ? platform::toJson(*list) : answerBody;
+}
+
+std::string DemoContent::Impl::closedUpList(const ReceivedRequest& request, std::string answerBody,
+                                           const std::string& portal) {
+  if (!moderation.hasDeleted() || !handWrittenSource) return answerBody;
+  auto answer = platform::parseJson(answerBody);
+  // The rows of a list: the answer itself, or its "posts".
+  auto rowsOf = [](Value& list) -> Value* {
+    if (platform::isArray(list)) return &list;
+    if (platform::isDictionary(list) && platform::isArray(platform::valueFor(list, "posts"))) return &list["posts"];
+    return nullptr;
+  };
+  Value* rows = answer ? rowsOf(*answer) : nullptr;
+  if (!rows) return answerBody;
+  // The list's pages as the route table holds them, one after another, up to
+  // a short one (or one that repeats a page: an entry for every other offset).
+  std::vector<Value> left;
+  std::set<std::string> seen;
+  int removed = 0;
+  ReceivedRequest asked = request;
+  for (int k = 0; k < 50; ++k) {
+    asked.params.erase("offset");
+    asked.params.emplace("offset", std::to_string(k * kThreadListPageSize));
+    const auto text = handWrittenSource(asked);
+    auto page = text ? platform::parseJson(*text) : std::nullopt;
+    Value* pageRows = page ? rowsOf(*page) : nullptr;
+    if (!pageRows || pageRows->empty() || seen.count(rowThread((*pageRows)[0]))) break;
+    for (auto& row : *pageRows) {
+      const std::string tid = rowThread(row);
+      seen.insert(tid);
+      if (moderation.isDeleted(tid)) ++removed;
+      else left.push_back(std::move(row));
+    }
+    if (static_cast<int>(pageRows->size()) < kThreadListPageSize) break;
+  }
+  if (removed == 0) return answerBody;
+  Value closed = platform::array();
+  for (auto& row : page(left, offsetOf(request), kThreadListPageSize)) closed.push_back(std::move(row));
+  *rows = std::move(closed);
+  if (platform::isDictionary(*answer) && platform::hasKey(*answer, "threadNum")) {
+    const long long count = std::max(0LL, platform::intValueOf(*answer, "threadNum") - removed);
+    Value& threadNum = (*answer)["threadNum"];
+    threadNum = platform::isText(threadNum) ? Value(std::to_string(count)) : Value(count);
+  }
+  return platform::replaceAll(platform::toJson(*answer), kPortalPlaceholder, portal);
 }
 
 std::string DemoContent::Impl::withThreadMark(const std::string& tid, std::string answerBody) {

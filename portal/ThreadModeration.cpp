@@ -146,6 +146,11 @@ bool ThreadModeration::isEmpty() const {
   return deleted_.empty() && marks_.empty() && ratings_.empty();
 }
 
+bool ThreadModeration::hasDeleted() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return !deleted_.empty();
+}
+
 bool ThreadModeration::moderates(const std::string& uid, const std::string& boardId) const {
   const auto board = rules_.moderators.find(boardId);
   return !uid.empty() && board != rules_.moderators.end() && board->second.count(uid) > 0;

@@ -99,8 +99,9 @@ class ThreadModeration {
   bool markChanged(const std::string& tid) const;
   // The ratings of a thread's floors, by floor id, oldest first.
   std::map<std::string, std::vector<FloorRating>> ratingsOf(const std::string& tid) const;
-  // Whether anything was deleted, marked or rated yet.
+  // Whether anything was deleted, marked or rated yet; whether anything was deleted.
   bool isEmpty() const;
+  bool hasDeleted() const;
 
   // Who may.
   bool moderates(const std::string& uid, const std::string& boardId) const;

@@ -245,6 +245,34 @@ TEST_F(ThreadModerationTest, ADeletionByWhoMayTakesTheThreadOutOfEveryList) {
   EXPECT_NE(page("2003"), nowhere) << "the others stay";
 }
 
+TEST_F(ThreadModerationTest, AHandWrittenListClosesUpOverADeletedThread) {
+  // The hub's hot threads: a full page of 20 and a short one after it, which
+  // the client takes for the last.
+  auto hot = [&] {
+    std::vector<std::vector<std::string>> pages;
+    for (const char* offset : {"0", "20"}) {
+      pages.emplace_back();
+      const Value list = json(kModeratedListPath, {{"type", "0"}, {"offset", offset}});
+      for (const auto& row : platform::valueFor(list, "posts")) pages.back().push_back(platform::plainTextOf(row, "tId"));
+    }
+    return pages;
+  };
+  const auto before = hot();
+  ASSERT_EQ(before[0].size(), 20u);
+  ASSERT_EQ(before[0].front(), "2001");
+  EXPECT_EQ(platform::intValueOf(deleteThread(kBoardModerator, "2001"), "status"), 1);
+  const auto after = hot();
+  EXPECT_EQ(after[0].size(), 20u) << "still full";
+  std::vector<std::string> rest(before[0].begin() + 1, before[0].end());
+  rest.insert(rest.end(), before[1].begin(), before[1].end());
+  std::vector<std::string> shown = after[0];
+  shown.insert(shown.end(), after[1].begin(), after[1].end());
+  EXPECT_EQ(shown, rest) << "every other thread, in its order";
+  const Value first = json(kModeratedListPath, {{"type", "0"}, {"offset", "0"}});
+  for (const auto& row : platform::valueFor(first, "posts"))
+    EXPECT_EQ(platform::plainTextOf(row, "postLink").rfind(portal_.baseUrl(), 0), 0u) << "each row opens here";
+}
+
 TEST_F(ThreadModerationTest, AModeratorsMarkShowsWhereverTheThreadIsListed) {
   const Value answered{{"status", 1}, {"msg", "操作成功"}};
   // A thread of board 12 the demo login keeps among the favourites, and 2001,
