@@ -19,6 +19,7 @@
 #include "portal/DemoCatalogue.h"
 #include "portal/JsonAnswer.h"
 #include "portal/MemberFavourites.h"
+#include "portal/ThreadPolls.h"
 #include "portal/pictures/PictureGenerator.h"
 
 namespace vorn::portal {
@@ -208,10 +209,13 @@ struct DemoContent::Impl {
         clock(std::move(clock)),
         shared(sharedCatalogue(fixturesDir)),
         catalogue(*shared),
-        favourites(catalogue, fixturesDir),
-        moderation(fixturesDir) {
-    favourites.showModeration(&moderation);
-  }
+        favourites(catalogue, fixturesDir,
+                   {[this](const std::string& tid) { return liveThread(tid); },
+                    [this](const std::string& newsId) { return favouriteArticle(newsId); },
+                    [this](const std::string& uid) { return knowsMember(uid); }}),
+        polls([this](const std::string& tid) { return threadFirstPage(tid); },
+              [this](const std::string& uid) { return knowsMember(uid); }),
+        moderation(fixturesDir) {}
 
   std::string fixturesDir;
   PortalClock clock;
@@ -219,6 +223,7 @@ struct DemoContent::Impl {
   std::shared_ptr<const DemoCatalogue> shared;
   const DemoCatalogue& catalogue;
   MemberFavourites favourites;
+  ThreadPolls polls;
   ThreadModeration moderation;
 
   // What readers sent, for the life of the process.
@@ -247,6 +252,14 @@ struct DemoContent::Impl {
   std::optional<Value> regions;
 
   std::optional<PortalAnswer> answer(const ReceivedRequest& request);
+  // What the favourites and the polls read: an article as its favourite row
+  // names it (the catalogue's or a hand-written one), a thread's first page
+  // as readers get it, whether a member is there.
+  std::optional<DemoArticle> favouriteArticle(const std::string& newsId);
+  std::optional<std::string> threadFirstPage(const std::string& tid);
+  bool knowsMember(const std::string& uid);
+  // A list or summary answer with the member's ("uid") favourite mark of what it shows.
+  std::string withFavouriteMark(const ReceivedRequest& request, std::string answerBody);
 
   // The portal's now for a record kept now (mutex held); never before the one
   // kept last, so that the newest of them lists first.
@@ -421,6 +434,7 @@ std::optional<PortalAnswer> DemoContent::Impl::answer(const ReceivedRequest& req
       {"/interface/vorn/GetImgMoreBySeries.php", &Impl::seriesPictures},
   };
   if (auto kept = favourites.answer(request)) return kept;
+  if (auto voted = polls.answer(request)) return voted;
   auto service = services.find(request.path);
   if (service == services.end()) return std::nullopt;
   return (this->*service->second)(request);
@@ -440,11 +454,14 @@ std::string DemoContent::amended(const ReceivedRequest& request, std::string ans
   if (request.path == "/app/5/getMyPostList.php")
     return impl_->amendedMemberThreads(request, impl_->withSentReplies(std::move(answerBody)));
   if (request.path == kThreadInfoPath)
-    return impl_->withThreadMark(request.param("tid"), impl_->amendedThreadInfo(request, std::move(answerBody)));
+    return impl_->withThreadMark(request.param("tid"),
+                                 impl_->withFavouriteMark(request, impl_->amendedThreadInfo(request, std::move(answerBody))));
   if (request.path == kThreadPagePath)
-    return impl_->withFloorRatings(request.param("tid"), impl_->amendedThreadPage(request, std::move(answerBody), portal));
+    return impl_->withFloorRatings(request.param("tid"),
+                                   impl_->polls.counted(impl_->amendedThreadPage(request, std::move(answerBody), portal)));
   if (request.path == "/interface/vorn/GetWorkOfNewCar.php") return impl_->withSentReplies(std::move(answerBody));
-  if (request.path == "/bbs/iphone5/bbsGetPostsByForumId.php") answerBody = impl_->withSentReplies(std::move(answerBody));
+  if (request.path == "/bbs/iphone5/bbsGetPostsByForumId.php")
+    answerBody = impl_->withFavouriteMark(request, impl_->withSentReplies(std::move(answerBody)));
   if (request.path == "/cms/interface/5.0/getNewsList.php") return impl_->filledNewsPage(request, std::move(answerBody), portal);
   if (request.path == "/interface/vorn/GetDealersByCarId.php" || request.path == "/interface/vorn/GetDealersBySeriesId.php")
     return impl_->dealersOfTheCity(request, std::move(answerBody));
@@ -487,6 +504,54 @@ void DemoContent::accepted(const ReceivedRequest& request, const std::string& an
   auto answer = platform::parseJson(answerBody);
   if (!answer || platform::plainTextOf(*answer, "status") != "1") return;
   (impl_.get()->*keeper->second)(request);
+}
+
+// ---- Favourites and polls ----
+
+std::optional<DemoArticle> DemoContent::Impl::favouriteArticle(const std::string& newsId) {
+  if (auto article = catalogue.article(newsId)) return article;
+  std::lock_guard<std::mutex> lock(mutex);
+  const HandWrittenArticle* written = handWritten(newsId);
+  if (!written || written->id != newsId) return std::nullopt;
+  DemoArticle article;
+  article.id = written->id;
+  article.title = platform::plainTextOf(platform::valueFor(written->info, "info"), "title");
+  article.date = kHandWrittenArticleDate;
+  return article;
+}
+
+std::optional<std::string> DemoContent::Impl::threadFirstPage(const std::string& tid) {
+  ReceivedRequest asked;
+  asked.method = "GET";
+  asked.path = kThreadPagePath;
+  asked.params.emplace("tid", tid);
+  // The route table's own pages answer first, as they do readers.
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (handWrittenSource) {
+      if (auto page = handWrittenSource(asked)) return page;
+    }
+  }
+  if (auto page = threadPage(asked)) return page->body;
+  return std::nullopt;
+}
+
+bool DemoContent::Impl::knowsMember(const std::string& uid) {
+  std::lock_guard<std::mutex> lock(mutex);
+  return keptProfile(uid) != nullptr;
+}
+
+std::string DemoContent::Impl::withFavouriteMark(const ReceivedRequest& request, std::string answerBody) {
+  const bool thread = request.path == kThreadInfoPath;
+  const std::string id = request.param(thread ? "tid" : "forumId");
+  if (id.empty()) return answerBody;
+  auto answer = platform::parseJson(answerBody);
+  if (!answer || !platform::isDictionary(*answer) || !platform::hasKey(*answer, "favorites")) return answerBody;
+  const std::string uid = request.param("uid");
+  const int mark = (thread ? favourites.hasThread(uid, id) : favourites.hasBoard(uid, id)) ? 1 : 0;
+  if (platform::intValueOf(*answer, "favorites") == mark) return answerBody;
+  (*answer)["favorites"] = mark;
+  return platform::toJson(*answer);
 }
 
 // ---- News ----
@@ -645,6 +710,11 @@ std::optional<PortalAnswer> DemoContent::Impl::newsInfo(const ReceivedRequest& r
       Value& count = info["info"]["commentCount"];
       count = count.is_string() ? Value(std::to_string(live)) : Value(live);
     }
+    if (platform::isDictionary(platform::valueFor(info, "info"))) {
+      const int kept = favourites.hasArticle(request.param("uid"), written->id) ? 1 : 0;
+      Value& favstat = info["info"]["favstat"];
+      favstat = favstat.is_string() ? Value(std::to_string(kept)) : Value(kept);
+    }
     return jsonAnswer(info);
   }
   Value info = platform::dictionary();
@@ -653,7 +723,7 @@ std::optional<PortalAnswer> DemoContent::Impl::newsInfo(const ReceivedRequest& r
   for (const auto& section : article->sections) contents.push_back(section);
   info["pageCountContent"] = contents;
   info["cmsid"] = article->id;
-  info["favstat"] = 0;
+  info["favstat"] = favourites.hasArticle(request.param("uid"), article->id) ? 1 : 0;
   info["isfav"] = "1";
   info["commentCount"] = std::to_string(commentCount(*article));
   info["commentLink"] =
@@ -850,6 +920,8 @@ std::optional<DemoThread> DemoContent::Impl::liveThread(const std::string& id) {
   if (auto sent = sentFloors.find(id); sent != sentFloors.end()) {
     thread->floors.insert(thread->floors.end(), sent->second.begin(), sent->second.end());
   }
+  // With the badge the moderators left it.
+  thread->postType = moderation.badge(id, thread->postType);
   return thread;
 }
 
@@ -863,7 +935,7 @@ Value DemoContent::Impl::threadRow(const DemoThread& thread) {
   row["relayDate"] = thread.floors.back().date;
   row["hasImage"] = thread.hasImage ? 1 : 0;
   row["replyNum"] = static_cast<int>(thread.floors.size()) - 1;
-  row["postType"] = moderation.badge(thread.id, thread.postType);
+  row["postType"] = thread.postType;
   return row;
 }
 
@@ -888,7 +960,7 @@ std::optional<PortalAnswer> DemoContent::Impl::boardList(const ReceivedRequest& 
       auto thread = liveThread(id);
       if (!thread) continue;
       const bool own = number(id) >= kFirstBoardThreadId;
-      if ((type == 3 && own && chosen.size() < 2) || (type == 4 && moderation.badge(id, thread->postType) == kDigestBadge) ||
+      if ((type == 3 && own && chosen.size() < 2) || (type == 4 && thread->postType == kDigestBadge) ||
           (type == 5 && thread->kind == ThreadKind::SignUp) || (type == 6 && thread->kind == ThreadKind::Vote))
         chosen.push_back(id);
     }
@@ -900,7 +972,7 @@ std::optional<PortalAnswer> DemoContent::Impl::boardList(const ReceivedRequest& 
   }
   Value list = platform::dictionary();
   list["threadNum"] = std::to_string(ids.size());
-  list["favorites"] = 0;
+  list["favorites"] = favourites.hasBoard(request.param("uid"), board->id) ? 1 : 0;
   list["posts"] = rows;
   return jsonAnswer(list);
 }
@@ -1122,7 +1194,7 @@ std::optional<PortalAnswer> DemoContent::Impl::threadPage(const ReceivedRequest&
   }
   page += pageLinks(tid, p, pages);
   page += "</body>\n</html>\n";
-  return html(withFloorRatings(tid, std::move(page)));
+  return html(withFloorRatings(tid, polls.counted(std::move(page))));
 }
 
 const DemoContent::Impl::HandWrittenThread* DemoContent::Impl::handWrittenThread(const std::string& tid) {

@@ -8,6 +8,7 @@
 #include "platform/foundation/Value.h"
 #include "portal/DemoCatalogue.h"
 #include "portal/JsonAnswer.h"
+#include "portal/PortalRoutes.h"
 
 namespace vorn::portal {
 namespace {
@@ -82,8 +83,8 @@ ThreadModeration::ThreadModeration(const std::string& fixturesDir) {
   rules_.ownCoins = static_cast<int>(platform::intValueOf(record, "ownCoins"));
 }
 
-void ThreadModeration::install(DemoPortal& portal, std::function<ThreadModeration*()> records, ModerationFacts facts) {
-  DemoPortal* host = &portal;
+void ThreadModeration::install(PortalRoutes& portal, std::function<ThreadModeration*()> records, ModerationFacts facts) {
+  PortalRoutes* host = &portal;
   const FixtureReader fixture = [host](const std::string& path) { return host->fixture(path); };
   portal.addHandler(kDeleteThreadPath, [records, facts, fixture](const ReceivedRequest& request) {
     ThreadModeration* kept = records();

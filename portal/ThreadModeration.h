@@ -33,9 +33,11 @@
 #include <utility>
 #include <vector>
 
-#include "portal/DemoPortal.h"
+#include "portal/PortalRequest.h"
 
 namespace vorn::portal {
+
+class PortalRoutes;
 
 inline constexpr char kDeleteThreadPath[] = "/bbs/iphone5/del_thread_api.php";
 inline constexpr char kDigestPath[] = "/bbs/iphone5/digest_api.php";
@@ -86,7 +88,7 @@ class ThreadModeration {
   // Registers the three services on the portal. `records` gives the records
   // of what the portal serves (null before it starts); `facts` what its
   // content knows.
-  static void install(DemoPortal& portal, std::function<ThreadModeration*()> records, ModerationFacts facts);
+  static void install(PortalRoutes& portal, std::function<ThreadModeration*()> records, ModerationFacts facts);
 
   // The member a request's cookie names; "" when it names none.
   static std::string readerOf(const ReceivedRequest& request);
