@@ -37,30 +37,30 @@ constexpr char kNoModeratorCoins[] = "-1";
 constexpr long long kLongestReason = 200;
 
 // The services word refusals with a number status, the rating with a text.
-PortalAnswer refusal(const char* text, bool textStatus = false) {
+PortalAnswer moderationRefusal(const char* text, bool textStatus = false) {
   return jsonAnswer(textStatus ? Value{{"status", "0"}, {"msg", text}} : Value{{"status", 0}, {"msg", text}});
 }
 
 // An accepted change, answered with its fixture and kept.
-PortalAnswer accepted(const std::string& body) {
+PortalAnswer acceptedChange(const std::string& body) {
   PortalAnswer answer;
   answer.body = body;
   answer.kept = true;
   return answer;
 }
 
-bool isPlainNumber(const std::string& text, std::size_t longest = 12) {
+bool isModerationNumber(const std::string& text, std::size_t longest = 12) {
   return !text.empty() && text.size() <= longest &&
          std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // "+2" -> 2, "-1" -> -1.
-int scoreValue(const std::string& score) { return static_cast<int>(std::strtol(score.c_str(), nullptr, 10)); }
+int scoreOf(const std::string& score) { return static_cast<int>(std::strtol(score.c_str(), nullptr, 10)); }
 
 // Days since 1970 in China's time zone.
-long chinaDay(std::int64_t seconds) { return static_cast<long>((seconds + 8 * 3600) / 86400); }
+long ratingDay(std::int64_t seconds) { return static_cast<long>((seconds + 8 * 3600) / 86400); }
 
-std::optional<Value> readJson(const std::string& path) {
+std::optional<Value> readModerationRules(const std::string& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return std::nullopt;
   std::ostringstream bytes;
@@ -71,7 +71,7 @@ std::optional<Value> readJson(const std::string& path) {
 }  // namespace
 
 ThreadModeration::ThreadModeration(const std::string& fixturesDir) {
-  const Value record = readJson(fixturesDir + "/" + kModeratorsFixture).value_or(Value());
+  const Value record = readModerationRules(fixturesDir + "/" + kModeratorsFixture).value_or(Value());
   const Value& boards = platform::valueFor(record, "moderators");
   if (platform::isDictionary(boards)) {
     for (const auto& [fid, uids] : boards.items())
@@ -88,15 +88,15 @@ void ThreadModeration::install(PortalRoutes& portal, std::function<ThreadModerat
   const FixtureReader fixture = [host](const std::string& path) { return host->fixture(path); };
   portal.addHandler(kDeleteThreadPath, [records, facts, fixture](const ReceivedRequest& request) {
     ThreadModeration* kept = records();
-    return kept ? kept->deletion(request, facts, fixture) : refusal(kBusyText);
+    return kept ? kept->deletion(request, facts, fixture) : moderationRefusal(kBusyText);
   });
   portal.addHandler(kDigestPath, [records, facts, fixture](const ReceivedRequest& request) {
     ThreadModeration* kept = records();
-    return kept ? kept->digest(request, facts, fixture) : refusal(kBusyText);
+    return kept ? kept->digest(request, facts, fixture) : moderationRefusal(kBusyText);
   });
   portal.addHandler(kRatePath, [records, facts, fixture, host](const ReceivedRequest& request) {
     ThreadModeration* kept = records();
-    return kept ? kept->rating(request, facts, fixture, host->now()) : refusal(kBusyText, true);
+    return kept ? kept->rating(request, facts, fixture, host->now()) : moderationRefusal(kBusyText, true);
   });
 }
 
@@ -110,7 +110,7 @@ std::string ThreadModeration::readerOf(const ReceivedRequest& request) {
     if (pair.rfind(name, 0) == 0) {
       const std::string value = pair.substr(name.size());
       const std::string prefix = kMemberCookiePrefix;
-      if (value.rfind(prefix, 0) != 0 || !isPlainNumber(value.substr(prefix.size()))) return "";
+      if (value.rfind(prefix, 0) != 0 || !isModerationNumber(value.substr(prefix.size()))) return "";
       return value.substr(prefix.size());
     }
     at = end + 1;
@@ -164,15 +164,15 @@ bool ThreadModeration::mayRate(const std::string& uid) const { return rules_.rat
 PortalAnswer ThreadModeration::deletion(const ReceivedRequest& request, const ModerationFacts& facts,
                                         const FixtureReader& fixture) {
   const std::string reader = readerOf(request);
-  if (!facts.knowsMember(reader)) return refusal(kSignInText);
+  if (!facts.knowsMember(reader)) return moderationRefusal(kSignInText);
   const auto thread = facts.thread(request.param("tid"));
-  if (!thread) return refusal(kThreadGoneText);
-  if (reader != thread->starter && !moderates(reader, thread->boardId)) return refusal(kNoDeletionRightText);
+  if (!thread) return moderationRefusal(kThreadGoneText);
+  if (reader != thread->starter && !moderates(reader, thread->boardId)) return moderationRefusal(kNoDeletionRightText);
   {
     std::lock_guard<std::mutex> lock(mutex_);
     deleted_.insert(thread->id);
   }
-  return accepted(fixture(kDeletedFixture));
+  return acceptedChange(fixture(kDeletedFixture));
 }
 
 // ---- The digest mark ----
@@ -186,14 +186,14 @@ PortalAnswer ThreadModeration::digest(const ReceivedRequest& request, const Mode
     answer.body = fixture(kRecommenderFixture);
     return answer;
   }
-  if (action != "digest") return refusal(kBadRequestText);
+  if (action != "digest") return moderationRefusal(kBadRequestText);
   const std::string reader = readerOf(request);
-  if (!facts.knowsMember(reader)) return refusal(kSignInText);
+  if (!facts.knowsMember(reader)) return moderationRefusal(kSignInText);
   const auto thread = facts.thread(request.param("tid"));
-  if (!thread) return refusal(kThreadGoneText);
-  if (!moderates(reader, thread->boardId)) return refusal(kNoModeratorRightText);
+  if (!thread) return moderationRefusal(kThreadGoneText);
+  if (!moderates(reader, thread->boardId)) return moderationRefusal(kNoModeratorRightText);
   const std::string level = request.param("level");
-  if (!isPlainNumber(level, 6)) return refusal(kBadRequestText);
+  if (!isModerationNumber(level, 6)) return moderationRefusal(kBadRequestText);
   // "level" "0" takes the mark away; any other is a category of 精华.
   const bool marked = std::strtol(level.c_str(), nullptr, 10) != 0;
   bool changed = false;
@@ -203,7 +203,7 @@ PortalAnswer ThreadModeration::digest(const ReceivedRequest& request, const Mode
     changed = fresh || mark->second != marked;
     mark->second = marked;
   }
-  PortalAnswer answer = accepted(fixture(kMarkedFixture));
+  PortalAnswer answer = acceptedChange(fixture(kMarkedFixture));
   answer.kept = changed;
   return answer;
 }
@@ -215,8 +215,8 @@ int ThreadModeration::coinsLeft(const std::string& uid, long day, bool fromModer
   for (const auto& [tid, floors] : ratings_)
     for (const auto& [pid, ratings] : floors)
       for (const auto& rating : ratings)
-        if (rating.uid == uid && rating.fromModerators == fromModerators && chinaDay(rating.date) == day)
-          given += std::abs(scoreValue(rating.score));
+        if (rating.uid == uid && rating.fromModerators == fromModerators && ratingDay(rating.date) == day)
+          given += std::abs(scoreOf(rating.score));
   return std::max(0, (fromModerators ? rules_.moderatorCoins : rules_.ownCoins) - given);
 }
 
@@ -242,25 +242,25 @@ std::string ThreadModeration::ratingRefusal(const std::string& reader, const std
 PortalAnswer ThreadModeration::rating(const ReceivedRequest& request, const ModerationFacts& facts,
                                       const FixtureReader& fixture, std::int64_t now) {
   const std::string action = request.param("action");
-  if (action != "viewrate" && action != "rate") return refusal(kBadRequestText, true);
+  if (action != "viewrate" && action != "rate") return moderationRefusal(kBadRequestText, true);
   const std::string reader = readerOf(request);
   const std::string pid = request.param("pid");
   std::optional<ModeratedThread> thread;
   std::optional<RatedFloor> floor;
   if (const std::string refused = ratingRefusal(reader, request.param("tid"), pid, facts, thread, floor);
       !refused.empty())
-    return refusal(refused.c_str(), true);
+    return moderationRefusal(refused.c_str(), true);
   // A moderator gives from the moderators' allowance on a board they moderate.
   const bool fromModerators = moderates(reader, thread->boardId);
   // The names and the coins are the content's: asked without the records held.
   const std::string name = facts.memberName(reader);
   std::unique_lock<std::mutex> lock(mutex_);
-  const long day = chinaDay(now);
+  const long day = ratingDay(now);
   const int left = coinsLeft(reader, day, fromModerators);
   std::vector<std::string> offered;
   for (const auto& score : rules_.scores)
-    if (std::abs(scoreValue(score)) <= left) offered.push_back(score);
-  if (offered.empty()) return refusal(kNoCoinsLeftText, true);
+    if (std::abs(scoreOf(score)) <= left) offered.push_back(score);
+  if (offered.empty()) return moderationRefusal(kNoCoinsLeftText, true);
 
   if (action == "viewrate") {
     Value choices = platform::dictionary();
@@ -274,13 +274,13 @@ PortalAnswer ThreadModeration::rating(const ReceivedRequest& request, const Mode
   }
 
   const std::string score = request.param("score1");
-  if (std::find(offered.begin(), offered.end(), score) == offered.end()) return refusal(kScoreNotOfferedText, true);
+  if (std::find(offered.begin(), offered.end(), score) == offered.end()) return moderationRefusal(kScoreNotOfferedText, true);
   std::string reason = request.param("reason");
-  if (static_cast<long long>(reason.size()) > kLongestReason) return refusal(kBadRequestText, true);
+  if (static_cast<long long>(reason.size()) > kLongestReason) return moderationRefusal(kBadRequestText, true);
   ratings_[thread->id][pid].push_back({reader, name, score, std::move(reason), now, fromModerators});
   lock.unlock();
-  if (!floor->uid.empty() && facts.knowsMember(floor->uid)) facts.addCoins(floor->uid, scoreValue(score));
-  return accepted(fixture(kRatedFixture));
+  if (!floor->uid.empty() && facts.knowsMember(floor->uid)) facts.addCoins(floor->uid, scoreOf(score));
+  return acceptedChange(fixture(kRatedFixture));
 }
 
 }  // namespace vorn::portal
