@@ -4,9 +4,9 @@
 // answer of its own, in the shapes the real services use: lists paged by
 // "offset", each row opening the record it names, pages by day and by night.
 //
-// What the client sends (comments, replies, new threads, favourites, follows,
-// sign-ups, registrations, private messages) is kept for the life of the
-// process and shows where a reader looks for it afterwards.
+// What the client sends (comments, replies, new threads, favourites, votes,
+// follows, sign-ups, registrations, private messages) is kept for the life of
+// the process and shows where a reader looks for it afterwards.
 #include <functional>
 #include <memory>
 #include <optional>
