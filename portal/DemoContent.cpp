@@ -19,6 +19,7 @@
 #include "portal/DemoCatalogue.h"
 #include "portal/JsonAnswer.h"
 #include "portal/MemberFavourites.h"
+#include "portal/ThreadPolls.h"
 #include "portal/pictures/PictureGenerator.h"
 
 namespace vorn::portal {
@@ -200,7 +201,12 @@ struct DemoContent::Impl {
         clock(std::move(clock)),
         shared(sharedCatalogue(fixturesDir)),
         catalogue(*shared),
-        favourites(catalogue, fixturesDir) {}
+        favourites(catalogue, fixturesDir,
+                   {[this](const std::string& tid) { return liveThread(tid); },
+                    [this](const std::string& newsId) { return favouriteArticle(newsId); },
+                    [this](const std::string& uid) { return knowsMember(uid); }}),
+        polls([this](const std::string& tid) { return threadFirstPage(tid); },
+              [this](const std::string& uid) { return knowsMember(uid); }) {}
 
   std::string fixturesDir;
   PortalClock clock;
@@ -208,6 +214,7 @@ struct DemoContent::Impl {
   std::shared_ptr<const DemoCatalogue> shared;
   const DemoCatalogue& catalogue;
   MemberFavourites favourites;
+  ThreadPolls polls;
 
   // What readers sent, for the life of the process.
   std::mutex mutex;
@@ -235,6 +242,14 @@ struct DemoContent::Impl {
   std::optional<Value> regions;
 
   std::optional<PortalAnswer> answer(const ReceivedRequest& request);
+  // What the favourites and the polls read: an article as its favourite row
+  // names it (the catalogue's or a hand-written one), a thread's first page
+  // as readers get it, whether a member is there.
+  std::optional<DemoArticle> favouriteArticle(const std::string& newsId);
+  std::optional<std::string> threadFirstPage(const std::string& tid);
+  bool knowsMember(const std::string& uid);
+  // A list or summary answer with the member's ("uid") favourite mark of what it shows.
+  std::string withFavouriteMark(const ReceivedRequest& request, std::string answerBody);
 
   // The portal's now for a record kept now (mutex held); never before the one
   // kept last, so that the newest of them lists first.
@@ -398,6 +413,7 @@ std::optional<PortalAnswer> DemoContent::Impl::answer(const ReceivedRequest& req
       {"/interface/vorn/GetImgMoreBySeries.php", &Impl::seriesPictures},
   };
   if (auto kept = favourites.answer(request)) return kept;
+  if (auto voted = polls.answer(request)) return voted;
   auto service = services.find(request.path);
   if (service == services.end()) return std::nullopt;
   return (this->*service->second)(request);
@@ -413,10 +429,13 @@ void DemoContent::readHandWrittenWith(HandWrittenSource source) {
 std::string DemoContent::amended(const ReceivedRequest& request, std::string answerBody, const std::string& portal) {
   if (request.path == "/app/5/getMyPostList.php")
     return impl_->amendedMemberThreads(request, impl_->withSentReplies(std::move(answerBody)));
-  if (request.path == kThreadInfoPath) return impl_->amendedThreadInfo(request, std::move(answerBody));
-  if (request.path == kThreadPagePath) return impl_->amendedThreadPage(request, std::move(answerBody), portal);
+  if (request.path == kThreadInfoPath)
+    return impl_->withFavouriteMark(request, impl_->amendedThreadInfo(request, std::move(answerBody)));
+  if (request.path == kThreadPagePath)
+    return impl_->polls.counted(impl_->amendedThreadPage(request, std::move(answerBody), portal));
   if (request.path == "/interface/vorn/GetWorkOfNewCar.php") return impl_->withSentReplies(std::move(answerBody));
-  if (request.path == "/bbs/iphone5/bbsGetPostsByForumId.php") answerBody = impl_->withSentReplies(std::move(answerBody));
+  if (request.path == "/bbs/iphone5/bbsGetPostsByForumId.php")
+    answerBody = impl_->withFavouriteMark(request, impl_->withSentReplies(std::move(answerBody)));
   if (request.path == "/cms/interface/5.0/getNewsList.php") return impl_->filledNewsPage(request, std::move(answerBody), portal);
   if (request.path == "/interface/vorn/GetDealersByCarId.php" || request.path == "/interface/vorn/GetDealersBySeriesId.php")
     return impl_->dealersOfTheCity(request, std::move(answerBody));
@@ -459,6 +478,54 @@ void DemoContent::accepted(const ReceivedRequest& request, const std::string& an
   auto answer = platform::parseJson(answerBody);
   if (!answer || platform::plainTextOf(*answer, "status") != "1") return;
   (impl_.get()->*keeper->second)(request);
+}
+
+// ---- Favourites and polls ----
+
+std::optional<DemoArticle> DemoContent::Impl::favouriteArticle(const std::string& newsId) {
+  if (auto article = catalogue.article(newsId)) return article;
+  std::lock_guard<std::mutex> lock(mutex);
+  const HandWrittenArticle* written = handWritten(newsId);
+  if (!written || written->id != newsId) return std::nullopt;
+  DemoArticle article;
+  article.id = written->id;
+  article.title = platform::plainTextOf(platform::valueFor(written->info, "info"), "title");
+  article.date = kHandWrittenArticleDate;
+  return article;
+}
+
+std::optional<std::string> DemoContent::Impl::threadFirstPage(const std::string& tid) {
+  ReceivedRequest asked;
+  asked.method = "GET";
+  asked.path = kThreadPagePath;
+  asked.params.emplace("tid", tid);
+  // The route table's own pages answer first, as they do readers.
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (handWrittenSource) {
+      if (auto page = handWrittenSource(asked)) return page;
+    }
+  }
+  if (auto page = threadPage(asked)) return page->body;
+  return std::nullopt;
+}
+
+bool DemoContent::Impl::knowsMember(const std::string& uid) {
+  std::lock_guard<std::mutex> lock(mutex);
+  return keptProfile(uid) != nullptr;
+}
+
+std::string DemoContent::Impl::withFavouriteMark(const ReceivedRequest& request, std::string answerBody) {
+  const bool thread = request.path == kThreadInfoPath;
+  const std::string id = request.param(thread ? "tid" : "forumId");
+  if (id.empty()) return answerBody;
+  auto answer = platform::parseJson(answerBody);
+  if (!answer || !platform::isDictionary(*answer) || !platform::hasKey(*answer, "favorites")) return answerBody;
+  const std::string uid = request.param("uid");
+  const int mark = (thread ? favourites.hasThread(uid, id) : favourites.hasBoard(uid, id)) ? 1 : 0;
+  if (platform::intValueOf(*answer, "favorites") == mark) return answerBody;
+  (*answer)["favorites"] = mark;
+  return platform::toJson(*answer);
 }
 
 // ---- News ----
@@ -617,6 +684,11 @@ std::optional<PortalAnswer> DemoContent::Impl::newsInfo(const ReceivedRequest& r
       Value& count = info["info"]["commentCount"];
       count = count.is_string() ? Value(std::to_string(live)) : Value(live);
     }
+    if (platform::isDictionary(platform::valueFor(info, "info"))) {
+      const int kept = favourites.hasArticle(request.param("uid"), written->id) ? 1 : 0;
+      Value& favstat = info["info"]["favstat"];
+      favstat = favstat.is_string() ? Value(std::to_string(kept)) : Value(kept);
+    }
     return jsonAnswer(info);
   }
   Value info = platform::dictionary();
@@ -625,7 +697,7 @@ std::optional<PortalAnswer> DemoContent::Impl::newsInfo(const ReceivedRequest& r
   for (const auto& section : article->sections) contents.push_back(section);
   info["pageCountContent"] = contents;
   info["cmsid"] = article->id;
-  info["favstat"] = 0;
+  info["favstat"] = favourites.hasArticle(request.param("uid"), article->id) ? 1 : 0;
   info["isfav"] = "1";
   info["commentCount"] = std::to_string(commentCount(*article));
   info["commentLink"] =
@@ -870,7 +942,7 @@ std::optional<PortalAnswer> DemoContent::Impl::boardList(const ReceivedRequest& 
   }
   Value list = platform::dictionary();
   list["threadNum"] = std::to_string(ids.size());
-  list["favorites"] = 0;
+  list["favorites"] = favourites.hasBoard(request.param("uid"), board->id) ? 1 : 0;
   list["posts"] = rows;
   return jsonAnswer(list);
 }
@@ -1051,7 +1123,7 @@ std::optional<PortalAnswer> DemoContent::Impl::threadPage(const ReceivedRequest&
   }
   page += pageLinks(tid, p, pages);
   page += "</body>\n</html>\n";
-  return html(page);
+  return html(polls.counted(std::move(page)));
 }
 
 const DemoContent::Impl::HandWrittenThread* DemoContent::Impl::handWrittenThread(const std::string& tid) {

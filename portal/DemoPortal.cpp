@@ -37,6 +37,7 @@
 #include "portal/HeadPictureUpload.h"
 #include "portal/MemberRegistration.h"
 #include "portal/MultipartBody.h"
+#include "portal/PictureComments.h"
 #include "portal/PrivateMessages.h"
 #include "portal/RepliesToMe.h"
 #include "portal/SystemNotices.h"
@@ -756,6 +757,10 @@ DemoPortal::DemoPortal(std::string fixturesDir) : impl_(std::make_unique<Impl>()
       });
   HeadPictureUpload::install(*this, [impl = impl_.get()](const std::string& uid, const std::string& address) {
     if (impl->content) impl->content->keepHeadPicture(uid, address);
+  });
+  // A picture's comments are signed by their member's name as the portal shows it.
+  PictureComments::install(*this, [impl = impl_.get()](const std::string& uid) {
+    return impl->content && impl->content->knowsMember(uid) ? impl->content->memberName(uid) : std::string();
   });
   // The car services answer from the catalogue, which start() makes.
   const CatalogueSource catalogue = [impl = impl_.get()]() -> const DemoCatalogue* {

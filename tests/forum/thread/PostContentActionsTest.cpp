@@ -121,7 +121,7 @@ TEST_F(PostContentActionsTest, FavouriteAddsAndDeletesAndOnlyStatusOneFlipsTheBu
     EXPECT_EQ(sent(kFavouritesPath), before + 1);
     const auto request = portal().requestsTo(kFavouritesPath).back();
     EXPECT_EQ(request.param("action"), c.action);
-    EXPECT_EQ(request.param("uid"), "42");
+    EXPECT_EQ(request.param("uid"), kThreadMember);
     EXPECT_EQ(request.param("ftid_name"), "tid");
     EXPECT_EQ(request.param("ftid_value"), kThreadId);
     EXPECT_EQ(thread->favorateFlag(), c.after);

@@ -26,6 +26,8 @@
 namespace vorn::test {
 
 inline constexpr char kThreadId[] = "2001";
+// The member signIn() signs in: 沃恩车友 of the demo portal.
+inline constexpr char kThreadMember[] = "10002";
 
 class ThreadPageTest : public PortalTest {
  protected:
@@ -55,11 +57,13 @@ class ThreadPageTest : public PortalTest {
     PortalTest::TearDown();
   }
 
+  // A member the portal knows, with the cookie its sign-in hands out: the
+  // portal refuses favourites and votes from anyone else.
   static void signIn() {
     platform::Value record = platform::dictionary();
     record["status"] = "1";
-    record["uid"] = "42";
-    record["CookieId"] = "c0ffee";
+    record["uid"] = kThreadMember;
+    record["CookieId"] = std::string("c0ffee") + kThreadMember;
     platform::UserDefaults::standardUserDefaults().setObject(kUserLoginInfo, record);
   }
 
