@@ -45,6 +45,7 @@
 #include "portal/RepliesToMe.h"
 #include "portal/SqliteMembersStore.h"
 #include "portal/SystemNotices.h"
+#include "portal/ThreadModeration.h"
 #include "portal/UnreadCounts.h"
 #include "portal/pictures/PictureGenerator.h"
 
@@ -806,6 +807,8 @@ std::optional<PortalAnswer> DemoPortal::Impl::answerFromContent(const ReceivedRe
 }
 
 std::optional<PortalAnswer> DemoPortal::Impl::answerFromTable(const ReceivedRequest& request, bool defaults) const {
+  // A deleted thread answers as one nobody wrote: the table's defaults.
+  if (!defaults && content && content->asksForDeletedThread(request)) return std::nullopt;
   for (const auto& route : routes) {
     if (route.isDefault() != defaults || !routeMatches(route, request)) continue;
     PortalAnswer answer;
@@ -877,6 +880,25 @@ void DemoPortal::Impl::installWorld() {
   PictureComments::install(portal, [impl](const std::string& uid) {
     return impl->content && impl->content->knowsMember(uid) ? impl->content->memberName(uid) : std::string();
   });
+  // Deletions, the digest mark and ratings: kept beside the content they change.
+  ModerationFacts moderated;
+  moderated.thread = [impl](const std::string& tid) {
+    return impl->content ? impl->content->moderatedThread(tid) : std::nullopt;
+  };
+  moderated.floor = [impl](const std::string& tid, const std::string& pid) {
+    return impl->content ? impl->content->ratedFloor(tid, pid) : std::nullopt;
+  };
+  moderated.knowsMember = [impl](const std::string& uid) {
+    return impl->content && impl->content->knowsMember(uid);
+  };
+  moderated.memberName = [impl](const std::string& uid) {
+    return impl->content ? impl->content->memberName(uid) : std::string();
+  };
+  moderated.addCoins = [impl](const std::string& uid, int coins) {
+    if (impl->content) impl->content->earnCoins(uid, coins);
+  };
+  ThreadModeration::install(
+      portal, [impl]() { return impl->content ? &impl->content->moderation() : nullptr; }, moderated);
   // The car services answer from the catalogue, which start() makes.
   const CatalogueSource catalogue = [impl]() -> const DemoCatalogue* {
     return impl->content ? &impl->content->catalogue() : nullptr;

@@ -117,21 +117,24 @@ PortalAnswer MemberFavourites::threadList(const ReceivedRequest& request) {
   std::vector<std::string> ids;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    ids = favouritePageOf(keptFor(request.param("uid")).threads, request);
+    ids = keptFor(request.param("uid")).threads;
   }
+  // A thread no longer there (a deleted one) leaves the list before it is
+  // paged, so that every page but the last stays full.
+  std::vector<DemoThread> threads;
+  for (const auto& tid : ids)
+    if (auto thread = records_.thread(tid)) threads.push_back(std::move(*thread));
   Value rows = platform::array();
-  for (const auto& tid : ids) {
-    auto thread = records_.thread(tid);
-    if (!thread) continue;
+  for (const auto& thread : favouritePageOf(threads, request)) {
     Value row = platform::dictionary();
-    row["postId"] = thread->id;
-    row["postLink_2_3"] = std::string(kPortalPlaceholder) + "/bbs/bbs_iphone_5.php?tid=" + thread->id;
-    row["title"] = thread->title;
-    row["fname"] = thread->boardName;
-    row["createDate"] = std::to_string(thread->date);
-    row["replyNum"] = std::to_string(thread->floors.empty() ? 0 : thread->floors.size() - 1);
-    row["postType"] = std::to_string(thread->postType);
-    row["hasImage"] = thread->hasImage ? 1 : 0;
+    row["postId"] = thread.id;
+    row["postLink_2_3"] = std::string(kPortalPlaceholder) + "/bbs/bbs_iphone_5.php?tid=" + thread.id;
+    row["title"] = thread.title;
+    row["fname"] = thread.boardName;
+    row["createDate"] = std::to_string(thread.date);
+    row["replyNum"] = std::to_string(thread.floors.empty() ? 0 : thread.floors.size() - 1);
+    row["postType"] = std::to_string(thread.postType);
+    row["hasImage"] = thread.hasImage ? 1 : 0;
     rows.push_back(row);
   }
   Value inner = platform::dictionary();

@@ -23,7 +23,7 @@ struct PollLink {
   std::size_t end = 0;  // just past the link's "</a>"
 };
 
-bool allDigits(const std::string& text) {
+bool isPollNumber(const std::string& text) {
   return !text.empty() && text.size() <= 12 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
@@ -45,7 +45,7 @@ std::vector<PollLink> pollLinksIn(const std::string& page) {
       if (name == "option") link.option = value;
     }
     const auto close = page.find(kLinkEnd, queryEnd);
-    if (!allDigits(link.tid) || !allDigits(link.option) || close == std::string::npos) continue;
+    if (!isPollNumber(link.tid) || !isPollNumber(link.option) || close == std::string::npos) continue;
     link.end = close + sizeof kLinkEnd - 1;
     links.push_back(std::move(link));
   }
@@ -62,7 +62,7 @@ std::string voterOf(const ReceivedRequest& request) {
   const std::string id = cookies.substr(start, cookies.find(';', start) - start);
   if (id.rfind(kMemberCookiePrefix, 0) != 0) return {};
   const std::string uid = id.substr(sizeof kMemberCookiePrefix - 1);
-  return allDigits(uid) ? uid : std::string();
+  return isPollNumber(uid) ? uid : std::string();
 }
 
 PortalAnswer voteAnswer(int status, const char* msg) {
@@ -82,7 +82,7 @@ std::optional<PortalAnswer> ThreadPolls::answer(const ReceivedRequest& request) 
   if (uid.empty() || !knowsMember_(uid)) return voteAnswer(0, kVoteSignInText);
   const std::string tid = request.param("tid");
   const std::string option = request.param("option");
-  const auto page = allDigits(tid) ? firstPage_(tid) : std::nullopt;
+  const auto page = isPollNumber(tid) ? firstPage_(tid) : std::nullopt;
   bool hasPoll = false, offered = false;
   for (const auto& link : pollLinksIn(page.value_or(""))) {
     if (link.tid != tid) continue;

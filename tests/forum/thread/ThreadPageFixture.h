@@ -59,11 +59,15 @@ class ThreadPageTest : public PortalTest {
 
   // A member the portal knows, with the cookie its sign-in hands out: the
   // portal refuses favourites and votes from anyone else.
-  static void signIn() {
+  static void signIn() { signInAs(kThreadMember); }
+  // The demo login 10001, whom the portal lets moderate thread 2001's board
+  // and rate floors: the portal knows the reader by the login's cookie.
+  static void signInAsModerator() { signInAs("10001"); }
+  static void signInAs(const std::string& uid) {
     platform::Value record = platform::dictionary();
     record["status"] = "1";
-    record["uid"] = kThreadMember;
-    record["CookieId"] = std::string("c0ffee") + kThreadMember;
+    record["uid"] = uid;
+    record["CookieId"] = "c0ffee" + uid;
     platform::UserDefaults::standardUserDefaults().setObject(kUserLoginInfo, record);
   }
 
