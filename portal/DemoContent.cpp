@@ -518,7 +518,7 @@ bool DemoContent::accepted(const ReceivedRequest& request, const std::string& an
 
 std::optional<PortalAnswer> DemoContent::refusedWrite(const ReceivedRequest& request) const {
   if (request.path != kAddCommentPath && request.path != kSignUpPath) return std::nullopt;
-  const std::string uid = request.param("uid");
+  const std::string uid = requestingMember(request);
   // A reader who is not signed in may comment, as a guest.
   if (request.path == kAddCommentPath && (uid.empty() || uid == kNoMemberUid)) return std::nullopt;
   if (knowsMember(uid)) return std::nullopt;
@@ -907,7 +907,7 @@ bool DemoContent::Impl::keepComment(const ReceivedRequest& request) {
   }
   // Signed by the member's own name, whatever name the request gives; a
   // reader who is not signed in comments as a guest.
-  const std::string uid = request.param("uid");
+  const std::string uid = requestingMember(request);
   const std::string author = keptProfile(uid) ? memberName(uid) : "沃恩网友";
   auto& sent = sentComments[id];
   sent.push_back({id + "9" + std::to_string(sent.size()), uid, author, content, stamp()});
@@ -1621,7 +1621,7 @@ bool DemoContent::Impl::keepSignUp(const ReceivedRequest& request) {
   std::string tid = request.param("tid");
   if (tid.empty() || !catalogue.thread(tid)) return false;
   std::lock_guard<std::mutex> lock(mutex);
-  return signedUp.insert({request.param("uid"), tid}).second;
+  return signedUp.insert({requestingMember(request), tid}).second;
 }
 
 // ---- Members ----

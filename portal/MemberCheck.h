@@ -19,7 +19,12 @@ inline constexpr char kMemberSignedOutText[] = "请先登录";
 // member has do not).
 bool isPortalMember(const PortalRoutes& portal, const std::string& uid);
 
-// The refusal of a write whose "uid" names no member the portal knows:
+// The member a request comes from: its "uid", else the one its cookie names
+// ("iphonecookie=c0ffee<uid>", what a login hands out; services such as the
+// sign-up name no member in their parameters); "" when it names none.
+std::string requestingMember(const ReceivedRequest& request);
+
+// The refusal of a write whose member (requestingMember) the portal knows not:
 // {"status": status, "msg": text}, in the shape of the service's own
 // refusals; nullopt when it knows the member.
 std::optional<PortalAnswer> refusedUnlessMember(const PortalRoutes& portal, const ReceivedRequest& request,

@@ -22,6 +22,7 @@
 #include "portal/PrivateMessages.h"
 #include "portal/RepliesToMe.h"
 #include "portal/SystemNotices.h"
+#include "portal/ThreadModeration.h"
 #include "portal/ThreadPolls.h"
 #include "portal/UnreadCounts.h"
 
@@ -40,6 +41,12 @@ constexpr char kStarterOf2001[] = "3005";
 constexpr char kCatalogueThread[] = "4100001";
 constexpr char kCatalogueArticle[] = "3100001";
 constexpr char kReplyTarget[] = "2001";
+// 2001's board, which the demo login 10001 moderates; a floor of 2001's that
+// the rater 10002 did not write.
+constexpr char kBoardOf2001[] = "12";
+constexpr char kModerator[] = "10001";
+constexpr char kRater[] = "10002";
+constexpr char kRatedFloor[] = "501";
 // A picture with comments of its own.
 constexpr char kCommentedPicture[] = "5101";
 constexpr char kThreadPage[] = "/bbs/bbs_iphone_5.php";
@@ -59,6 +66,8 @@ class MembersWorldRestartTest : public WorldFileFixture {
         "/app/5/getMyPostList.php?uid=" + uid + "&type=post&offset=0&limit=20&ismyPosts=myself",
         "/app/5/getMyPostList.php?uid=" + uid + "&type=reply&offset=0&limit=20&ismyPosts=myself",
         "/bbs/iphone5/bbsGetPostsByForumId.php?forumId=" + std::string(kRestartBoard) + "&type=1&offset=0",
+        "/bbs/iphone5/bbsGetPostsByForumId.php?forumId=" + std::string(kBoardOf2001) + "&type=1&offset=0",
+        "/bbs/iphone5/bbsGetPostsByForumId.php?forumId=" + std::string(kBoardOf2001) + "&type=4&offset=0",
         std::string(kThreadInfo) + "?tid=" + tid + "&uid=" + uid,
         std::string(kThreadPage) + "?tid=" + tid,
         std::string(kThreadInfo) + "?tid=" + kReplyTarget + "&uid=" + uid,
@@ -161,11 +170,31 @@ TEST_F(MembersWorldRestartTest, EveryKindOfWriteReadsTheSameAfterARestart) {
   get(portal::kNoticeListPath, {{"uid", "10001"}, {"offset", "0"}});
   get(portal::kCleanMsgStatusPath, {{"uid", kStarterOf2001}, {"type", "2"}});
   get(portal::kDeleteNoticeMsgPath, {{"uid", "10001"}, {"type", "2"}});
+  // Moderation, by the members the cookies name: a starter deletes a thread
+  // of their own, a moderator marks 2001 精华, a rater rates one of its floors.
+  const std::string doomed = platform::plainTextOf(
+      post("/bbs/iphone5/post_api.php", {{"fid", kRestartBoard}, {"subject", "要删的帖子"}, {"message", "删"}, {"uid", uid}}),
+      "postid");
+  EXPECT_EQ(platform::plainTextOf(postAs(uid, portal::kDeleteThreadPath, {{"tid", doomed}, {"reason", "违规内容"}}),
+                                  "status"),
+            "1");
+  EXPECT_EQ(platform::plainTextOf(postAs(kModerator, portal::kDigestPath,
+                                         {{"tid", kReplyTarget}, {"action", "digest"}, {"level", "102"},
+                                          {"recommend", "0"}, {"remuser", "0"}}),
+                                  "status"),
+            "1");
+  EXPECT_EQ(platform::plainTextOf(postAs(kRater, portal::kRatePath,
+                                         {{"score1", "+1"}, {"reason", "我很赞同"}, {"tid", kReplyTarget},
+                                          {"pid", kRatedFloor}, {"action", "rate"}, {"rate_limit_time", ""},
+                                          {"fircnt", ""}}),
+                                  "status"),
+            "1");
   // A head picture.
   const std::string head = everyByteJpeg('h');
   EXPECT_EQ(platform::plainTextOf(upload("/app/kc/headupload.php?uid=" + uid, head), "status"), "1");
 
-  const auto targets = addressesOf(uid, tid);
+  auto targets = addressesOf(uid, tid);
+  targets.push_back(std::string(kThreadInfo) + "?tid=" + doomed);
   const auto before = answersAt(targets);
   // What was written is there to compare.
   const Value own = parsed(before.at(targets[0]));
@@ -175,6 +204,7 @@ TEST_F(MembersWorldRestartTest, EveryKindOfWriteReadsTheSameAfterARestart) {
   EXPECT_NE(before.at(targets[13]).body.find(kCatalogueThread), std::string::npos) << "the favourite thread";
   EXPECT_EQ(before.at("/upload/1.jpg").body, photo);
   EXPECT_EQ(before.at("/head/" + uid + "-1.jpg").body, head);
+  EXPECT_EQ(before.at(targets[7]).body.find("要删的帖子"), std::string::npos) << "the deleted thread is in no list";
   EXPECT_NE(before.at(std::string(kThreadPage) + "?tid=" + tid).body.find(photoAddress), std::string::npos)
       << before.at(std::string(kThreadPage) + "?tid=" + tid).body;
   const std::string replyPage = std::string(kThreadPage) + "?tid=" + kReplyTarget + "&p=3";

@@ -92,6 +92,12 @@ class WorldFileFixture : public ::testing::Test {
   platform::Value post(const std::string& path, const httplib::Params& params) {
     return parsed(postAnswer(path, params));
   }
+  // A form as the client sends it for the member `uid`, who is named by the
+  // cookie a login hands out (the moderators' services name no member).
+  platform::Value postAs(const std::string& uid, const std::string& path, const httplib::Params& params) {
+    httplib::Client client(portal_->baseUrl());
+    return parsed(answerOf(client.Post(path, {{"Cookie", "iphonecookie=c0ffee" + uid}}, params)));
+  }
   // A picture upload of `jpeg` to `path` (with its query).
   platform::Value upload(const std::string& target, const std::string& jpeg) {
     httplib::Client client(portal_->baseUrl());
