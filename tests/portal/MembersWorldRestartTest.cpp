@@ -201,10 +201,14 @@ TEST_F(MembersWorldRestartTest, EveryKindOfWriteReadsTheSameAfterARestart) {
   EXPECT_EQ(platform::plainTextOf(own, "username"), kRenamed);
   EXPECT_EQ(platform::plainTextOf(own, "credits"), "5");
   EXPECT_EQ(platform::plainTextOf(own, "followNum"), "1");
-  EXPECT_NE(before.at(targets[13]).body.find(kCatalogueThread), std::string::npos) << "the favourite thread";
+  const std::string favouriteThreads = std::string(portal::kFavouritesApiPath) +
+                                       "?action=view_threads&ftid_name=tid&limit=20&offset=0&uid=" + uid;
+  EXPECT_NE(before.at(favouriteThreads).body.find(kCatalogueThread), std::string::npos) << "the favourite thread";
   EXPECT_EQ(before.at("/upload/1.jpg").body, photo);
   EXPECT_EQ(before.at("/head/" + uid + "-1.jpg").body, head);
-  EXPECT_EQ(before.at(targets[7]).body.find("要删的帖子"), std::string::npos) << "the deleted thread is in no list";
+  const std::string board = "/bbs/iphone5/bbsGetPostsByForumId.php?forumId=" + std::string(kRestartBoard) + "&type=1&offset=0";
+  EXPECT_NE(before.at(board).body.find("重启之后"), std::string::npos);
+  EXPECT_EQ(before.at(board).body.find("要删的帖子"), std::string::npos) << "the deleted thread is in no list";
   EXPECT_NE(before.at(std::string(kThreadPage) + "?tid=" + tid).body.find(photoAddress), std::string::npos)
       << before.at(std::string(kThreadPage) + "?tid=" + tid).body;
   const std::string replyPage = std::string(kThreadPage) + "?tid=" + kReplyTarget + "&p=3";
@@ -232,7 +236,7 @@ TEST_F(MembersWorldRestartTest, EveryKindOfWriteReadsTheSameAfterARestart) {
   EXPECT_EQ(platform::plainTextOf(upload("/bbs/iphone5/uploadify_api.php?uid=" + uid, photo), "url"),
             std::string(portal::kPortalPlaceholder) + "/upload/2.jpg");
   const Value next = post("/bbs/iphone5/post_api.php", {{"fid", kRestartBoard}, {"subject", "又一帖"}, {"message", "内容"}, {"uid", uid}});
-  EXPECT_EQ(platform::intValueOf(next, "postid"), platform::intValueOf(Value(tid)) + 1);
+  EXPECT_EQ(platform::intValueOf(next, "postid"), platform::intValueOf(Value(doomed)) + 1);
 }
 
 // Replies from many clients at once land in one order, and the journal keeps
