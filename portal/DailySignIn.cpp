@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "platform/foundation/Value.h"
-#include "portal/DemoPortal.h"
+#include "portal/PortalRoutes.h"
 #include "portal/JsonAnswer.h"
 
 namespace vorn::portal {
@@ -22,13 +22,13 @@ struct SignIns {
 };
 
 // Days since 1970 in China's time zone, by the portal's clock.
-long today(const DemoPortal& portal) { return static_cast<long>((portal.now() + 8 * 3600) / 86400); }
+long today(const PortalRoutes& portal) { return static_cast<long>((portal.now() + 8 * 3600) / 86400); }
 
 }  // namespace
 
-void DailySignIn::install(DemoPortal& portal, CoinKeeper earn) {
+void DailySignIn::install(PortalRoutes& portal, CoinKeeper earn) {
   auto signIns = std::make_shared<SignIns>();
-  DemoPortal* host = &portal;
+  PortalRoutes* host = &portal;
 
   portal.addHandler(kSignInPath, [signIns, host, earn](const ReceivedRequest& request) {
     const std::string uid = request.param("uid");

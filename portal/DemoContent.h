@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "portal/DemoPortal.h"
+#include "portal/PortalRequest.h"
 #include "portal/RepliesToMe.h"
 
 namespace vorn::portal {

@@ -50,9 +50,10 @@
 #include <string>
 #include <vector>
 
+#include "portal/PortalRoutes.h"
+
 namespace vorn::portal {
 
-inline constexpr char kPortalPlaceholder[] = "{{portal}}";
 // The keys of a line of the request log (DemoPortal::writeRequestLog).
 inline constexpr char kRequestLogMethodKey[] = "method";
 inline constexpr char kRequestLogPathKey[] = "path";
@@ -72,33 +73,6 @@ inline constexpr std::size_t kDiscardedBodyLimit = std::size_t{64} << 20;
 // client's pictures); of a longer one it keeps the first kLoggedBodyLimit
 // bytes and its parts without their data.
 inline constexpr std::size_t kLoggedBodyLimit = std::size_t{1} << 20;
-// In a text fixture: "black" when the request asks for the night theme
-// (themeType=black), else "white", so one page can link its theme's sheet.
-inline constexpr char kThemePlaceholder[] = "{{theme}}";
-
-// One part of a multipart/form-data body.
-struct MultipartPart {
-  std::string name;
-  std::string filename;     // "" for a plain field
-  std::string contentType;  // "" when the part names none
-  std::string data;
-};
-
-// One request as the portal received it.
-struct ReceivedRequest {
-  std::string method;
-  std::string path;                               // without the query
-  std::string query;                              // raw query text, "" when none
-  std::multimap<std::string, std::string> params; // decoded query (and form body) parameters
-  std::multimap<std::string, std::string> headers;
-  std::string body;                               // the bytes as sent (in the log: see kLoggedBodyLimit)
-  std::size_t bodySize = 0;                       // the length of the body as sent
-  std::vector<MultipartPart> parts;               // a multipart body's parts (plain fields are also params)
-
-  std::string param(const std::string& name) const;  // first value, "" when absent
-  bool hasParam(const std::string& name) const;
-  std::string header(const std::string& name) const; // case-insensitive, "" when absent
-};
 
 // How a test bends one route.
 struct RouteOverride {
@@ -116,38 +90,14 @@ struct RouteOverride {
   std::string location = "";
 };
 
-// What a registered handler answers.
-struct PortalAnswer {
-  int status = 200;
-  std::string body;
-  std::string contentType = "application/json; charset=utf-8";
-  std::multimap<std::string, std::string> headers;  // extra headers (Set-Cookie, Location)
-  // True when answering changed the members' world (something was kept, taken
-  // away or marked read). Such a request is written to the members' store
-  // before its answer goes out, and replayed from there when the portal starts
-  // again, so a handler that keeps something must keep it from the request and
-  // the portal's clock alone. A refused write keeps nothing and stays false.
-  bool kept = false;
-};
-
 // Gives the body to send instead of `body`, an answer of `contentType`.
 using AnswerRewrite = std::function<std::string(const std::string& contentType, std::string body)>;
 
-// The portal's clock: whole seconds since 1970 (UTC). Called on the server's
-// threads, possibly concurrently.
-using PortalClock = std::function<std::int64_t()>;
-// A clock that reads `start` now and runs on at real speed from there: a
-// portal started beside a client whose clock was set to another moment.
-PortalClock clockRunningFrom(std::int64_t start);
-
-// Runs on one of the server's threads; may be called concurrently.
-using PortalHandler = std::function<PortalAnswer(const ReceivedRequest&)>;
-
-class DemoPortal {
+class DemoPortal : public PortalRoutes {
  public:
   // `fixturesDir` defaults to the source tree's portal/fixtures.
   explicit DemoPortal(std::string fixturesDir = {});
-  ~DemoPortal();
+  ~DemoPortal() override;
   DemoPortal(const DemoPortal&) = delete;
   DemoPortal& operator=(const DemoPortal&) = delete;
 
@@ -203,19 +153,19 @@ class DemoPortal {
   // What the portal dates with: the posts, comments, messages and members it
   // keeps, and the day a daily sign-in counts for. The real time unless set.
   void setClock(PortalClock clock);
-  std::int64_t now() const;
+  std::int64_t now() const override;
 
   // Answers one path (every method) with C++ code; replaces an earlier handler.
-  void addHandler(const std::string& path, PortalHandler handler);
+  void addHandler(const std::string& path, PortalHandler handler) override;
   void removeHandler(const std::string& path);
 
   // The bytes a fixture file holds ("" when it cannot be read); for handlers
   // that answer with a fixture after checking their input.
-  std::string fixture(const std::string& relativePath) const;
+  std::string fixture(const std::string& relativePath) const override;
   // The same with "{{portal}}" filled in for the client of `request`.
-  std::string fixture(const std::string& relativePath, const ReceivedRequest& request) const;
+  std::string fixture(const std::string& relativePath, const ReceivedRequest& request) const override;
   // The portal's own address as the client of `request` reached it.
-  std::string addressFor(const ReceivedRequest& request) const;
+  std::string addressFor(const ReceivedRequest& request) const override;
 
  private:
   struct Impl;

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/foundation/Value.h"
-#include "portal/DemoPortal.h"
+#include "portal/PortalRoutes.h"
 #include "portal/JsonAnswer.h"
 
 namespace vorn::portal {
@@ -70,9 +70,9 @@ std::string threadRefusal(const ReceivedRequest& request, const PostingKeeper& k
 
 }  // namespace
 
-void ForumPosting::install(DemoPortal& portal, PostingKeeper keeper) {
+void ForumPosting::install(PortalRoutes& portal, PostingKeeper keeper) {
   auto state = std::make_shared<PostingState>();
-  DemoPortal* host = &portal;
+  PortalRoutes* host = &portal;
 
   portal.addHandler(kUploadPath, [state, host](const ReceivedRequest& request) {
     if (!isWellFramedUpload(request)) return jsonAnswer({{"status", 0}, {"msg", "上传失败"}}, 400);

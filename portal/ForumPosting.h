@@ -11,7 +11,7 @@
 
 namespace vorn::portal {
 
-class DemoPortal;
+class PortalRoutes;
 struct ReceivedRequest;
 
 struct PostingKeeper {
@@ -33,7 +33,7 @@ class ForumPosting {
   ForumPosting() = delete;
 
   // Registers the handlers of the flow on the portal.
-  static void install(DemoPortal& portal, PostingKeeper keeper = {});
+  static void install(PortalRoutes& portal, PostingKeeper keeper = {});
 };
 
 }  // namespace vorn::portal

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/foundation/Value.h"
-#include "portal/DemoPortal.h"
+#include "portal/PortalRoutes.h"
 #include "portal/JsonAnswer.h"
 
 namespace vorn::portal {
@@ -46,10 +46,10 @@ bool isJpeg(const std::string& bytes) {
 
 }  // namespace
 
-void HeadPictureUpload::install(DemoPortal& portal,
+void HeadPictureUpload::install(PortalRoutes& portal,
                                 std::function<void(const std::string& uid, const std::string& address)> keep) {
   auto uploads = std::make_shared<std::atomic<long>>(0);
-  DemoPortal* host = &portal;
+  PortalRoutes* host = &portal;
   auto answer = [uploads, host, keep](const ReceivedRequest& request) {
     const std::string uid = request.param("uid");
     if (uid.empty()) return jsonAnswer({{"status", "0"}, {"msg", "请先登录"}});

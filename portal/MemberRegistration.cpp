@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/foundation/Value.h"
-#include "portal/DemoPortal.h"
+#include "portal/PortalRoutes.h"
 #include "portal/JsonAnswer.h"
 
 namespace vorn::portal {
@@ -57,10 +57,10 @@ bool isAsciiWordCharacter(char32_t c) {
 
 }  // namespace
 
-void MemberRegistration::install(DemoPortal& portal, std::function<bool(const std::string&)> nameTaken,
+void MemberRegistration::install(PortalRoutes& portal, std::function<bool(const std::string&)> nameTaken,
                                   std::function<void(const std::string&, const std::string&, const std::string&)> joined) {
   auto state = std::make_shared<RegistrationState>();
-  DemoPortal* host = &portal;
+  PortalRoutes* host = &portal;
 
   auto knownNumber = [state](const std::string& number) {
     for (const char* known : kKnownMemberNumbers)

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/foundation/Value.h"
-#include "portal/DemoPortal.h"
+#include "portal/PortalRoutes.h"
 #include "portal/JsonAnswer.h"
 
 namespace vorn::portal {
@@ -187,9 +187,9 @@ void deliver(MessagesState& state, Conversation& conversation, platform::Value s
 
 }  // namespace
 
-MemberMailbox PrivateMessages::install(DemoPortal& portal, MessageRecipientLookup recipients, MemberNameLookup names) {
+MemberMailbox PrivateMessages::install(PortalRoutes& portal, MessageRecipientLookup recipients, MemberNameLookup names) {
   auto state = std::make_shared<MessagesState>();
-  const DemoPortal* host = &portal;
+  const PortalRoutes* host = &portal;
   // Every handler starts from the state with the demo inbox in it.
   auto lockedState = [state, names] {
     std::unique_lock<std::mutex> lock(state->mutex);

@@ -32,7 +32,7 @@
 
 namespace vorn::portal {
 
-class DemoPortal;
+class PortalRoutes;
 
 // A member a private message can reach: the uid of the name it was sent to.
 using MessageRecipientLookup = std::function<std::optional<std::string>(const std::string& name)>;
@@ -54,7 +54,7 @@ class PrivateMessages {
   // for none); a message is dated by the portal's clock. The box it answers
   // counts a member's unread messages, the sum of their conversations'
   // unread counts.
-  static MemberMailbox install(DemoPortal& portal, MessageRecipientLookup recipients, MemberNameLookup names);
+  static MemberMailbox install(PortalRoutes& portal, MessageRecipientLookup recipients, MemberNameLookup names);
 };
 
 }  // namespace vorn::portal

@@ -15,7 +15,7 @@
 
 namespace vorn::portal {
 
-class DemoPortal;
+class PortalRoutes;
 
 inline constexpr char kReplyListPath[] = "/app/5/getReplyList.php";
 inline constexpr char kDeleteNoticeMsgPath[] = "/app/5/deleteNoticeMsg.php";
@@ -43,7 +43,7 @@ class RepliesToMe {
     // Puts a reply in its receiver's list (none for a reply to oneself).
     std::function<void(const KeptReply&)> receive;
   };
-  static Box install(DemoPortal& portal);
+  static Box install(PortalRoutes& portal);
 };
 
 }  // namespace vorn::portal
