@@ -9,6 +9,7 @@
 #include <initializer_list>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Regex.h"
@@ -298,6 +299,14 @@ std::optional<std::string> readFixtureText(const std::string& path) {
   return text.str();
 }
 
+// Every generated comment id of the article `article` with `count` comments
+// (its id followed by 1000 + the comment's number) lies below this.
+long long commentIdsBelow(long long article, long long count) {
+  long long share = 1;
+  while (share <= kFirstCommentSuffix + count) share *= 10;
+  return (article + 1) * share;
+}
+
 // Raises `largest` to the largest number any of `keys` of `item` holds.
 void noteLargest(const Value& item, std::initializer_list<const char*> keys, long long& largest) {
   for (const char* key : keys)
@@ -498,7 +507,11 @@ void DemoCatalogue::takeInFixtures(const std::string& fixturesDir) {
       noteLargest(item, {"pid", "quote_id"}, largestListedFloor_);
       noteLargest(item, {"cmid"}, largestListedComment_);
       noteLargest(item, {"newsId", "newsid", "news_id"}, largestListedArticle_);
-      noteLargest(item, {"comment", "commentCount"}, mostListedComments_);
+      // An article's comments, where a record gives their count beside its id.
+      long long article = -1, count = -1;
+      noteLargest(item, {"newsId", "newsid", "cmsid"}, article);
+      noteLargest(item, {"comment", "commentCount"}, count);
+      if (article >= 0 && count >= 0) largestListedComments_ = std::max(largestListedComments_, commentIdsBelow(article, count));
       std::string newsId = platform::plainTextOf(item, "newsId");
       std::string newsTitle = platform::plainTextOf(item, "newsTitle");
       if (!newsId.empty() && !newsTitle.empty() && !listedArticles_.count(newsId)) {
@@ -595,9 +608,7 @@ void DemoCatalogue::takeInRouteTable(const std::string& fixturesDir) {
         const auto info = readJson(fixturesDir + "/" + file);
         if (!info) continue;
         WrittenThread& thread = writtenThreads_[tid];
-        thread.title = platform::plainTextOf(*info, "viewTitle");
         thread.author = platform::plainTextOf(*info, "author");
-        thread.boardId = platform::plainTextOf(*info, "forumID");
         thread.date = shanghaiTimeOf(platform::plainTextOf(*info, "createDate"));
       } else if (path == kListedThreadPagePath && asksOnly({"tid", "p"}) && idNumber(tid) > 0) {
         const long long page = platform::hasKey(match, "p") ? idNumber(platform::plainTextOf(match, "p")) : 1;
@@ -1007,15 +1018,13 @@ void DemoCatalogue::findFirstNewIds() {
   // their share; the hand-written pages anchor their own.
   firstNewFloorId_ = std::max((thread + 1) * kFloorIdsPerThread, largestListedFloor_ + 1);
   // Comments: an article's generated comments lie below the next article id
-  // times a share as long as the most comments an article holds needs.
-  long long article = largestListedArticle_;
-  for (const auto& a : articles_) article = std::max(article, idNumber(a.id));
-  if (!seriesIds.empty()) article = std::max(article, kSeriesArticleIdBase + seriesIds.front() * 10 + 9);
-  long long most = std::max<long long>(mostListedComments_, kMostGeneratedComments);
-  for (const auto& a : articles_) most = std::max<long long>(most, a.commentCount);
-  long long share = 1;
-  while (share <= kFirstCommentSuffix + most) share *= 10;
-  firstNewCommentId_ = std::max((article + 1) * share, largestListedComment_ + 1);
+  // times a share as long as its comments need; a series' articles (ten ids a
+  // series) hold a generated article's count at most.
+  long long comments = std::max(largestListedComments_, commentIdsBelow(largestListedArticle_, kMostGeneratedComments));
+  for (const auto& a : articles_) comments = std::max(comments, commentIdsBelow(idNumber(a.id), a.commentCount));
+  if (!seriesIds.empty())
+    comments = std::max(comments, commentIdsBelow(kSeriesArticleIdBase + seriesIds.front() * 10 + 9, kMostGeneratedComments));
+  firstNewCommentId_ = std::max(comments, largestListedComment_ + 1);
 }
 
 const DemoCity* DemoCatalogue::city(const std::string& id) const {
@@ -1104,7 +1113,7 @@ std::vector<DemoComment> DemoCatalogue::comments(const DemoArticle& article, int
   for (int i = std::max(0, first); i < article.commentCount && i < first + count; ++i) {
     Random random(mix(seed, static_cast<std::uint64_t>(i)));
     const DemoMember& m = generatedMember(random.next());
-    out.push_back({article.id + std::to_string(1000 + i), m.uid, m.name, random.pick(kComments),
+    out.push_back({article.id + std::to_string(kFirstCommentSuffix + i), m.uid, m.name, random.pick(kComments),
                    article.date + 300 * static_cast<std::int64_t>(article.commentCount - i)});
   }
   return out;

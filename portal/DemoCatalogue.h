@@ -302,7 +302,7 @@ class DemoCatalogue {
   std::map<std::string, std::string> listedStarters_;                   // thread id -> uid
   std::map<std::string, std::vector<std::string>> listedRepliers_;     // thread id -> uids
   struct WrittenThread {
-    std::string title, author, boardId;
+    std::string author;
     std::int64_t date = 0;
     std::vector<std::string> floorAuthors;  // the starter's post first
   };
@@ -310,7 +310,7 @@ class DemoCatalogue {
   std::size_t generatedMembers_ = 0;  // the first of members_, which the generated records draw from
   // The largest ids of each kind the hand-written fixtures name.
   long long largestListedThread_ = 0, largestListedFloor_ = 0, largestListedComment_ = 0, largestListedArticle_ = 0;
-  long long mostListedComments_ = 0;
+  long long largestListedComments_ = 0;  // what the generated comments of the articles they count stay below
   long long firstNewThreadId_ = 1, firstNewFloorId_ = 1, firstNewCommentId_ = 1;
 };
 
