@@ -19,6 +19,7 @@
 #include "portal/DemoCatalogue.h"
 #include "portal/JsonAnswer.h"
 #include "portal/MemberFavourites.h"
+#include "portal/ThreadPolls.h"
 #include "portal/pictures/PictureGenerator.h"
 
 namespace vorn::portal {
@@ -49,6 +50,14 @@ constexpr char kNotSignedInText[] = "请先登录";
 constexpr char kNameTakenText[] = "该用户名已被使用";
 constexpr char kFollowSelfText[] = "不能关注自己";
 constexpr char kFollowDoneText[] = "操作成功";
+// A member's renames: "uPermission" "1" while the free one is left; after it
+// each costs kRenameCoins, and the profile says "2" to a member who holds
+// them, "0" to one who does not.
+constexpr char kFreeRename[] = "1";
+constexpr char kPaidRename[] = "2";
+constexpr char kNoRename[] = "0";
+constexpr long long kRenameCoins = 20000;
+constexpr char kRenameNeedsCoinsText[] = "您的沃恩币不足20000，无法修改用户名";
 
 long long number(const std::string& text) {
   if (text.empty() || text.size() > 12) return -1;
@@ -200,7 +209,13 @@ struct DemoContent::Impl {
         clock(std::move(clock)),
         shared(sharedCatalogue(fixturesDir)),
         catalogue(*shared),
-        favourites(catalogue, fixturesDir) {}
+        favourites(catalogue, fixturesDir,
+                   {[this](const std::string& tid) { return liveThread(tid); },
+                    [this](const std::string& newsId) { return favouriteArticle(newsId); },
+                    [this](const std::string& uid) { return knowsMember(uid); }}),
+        polls([this](const std::string& tid) { return threadFirstPage(tid); },
+              [this](const std::string& uid) { return knowsMember(uid); }),
+        moderation(fixturesDir) {}
 
   std::string fixturesDir;
   PortalClock clock;
@@ -208,6 +223,8 @@ struct DemoContent::Impl {
   std::shared_ptr<const DemoCatalogue> shared;
   const DemoCatalogue& catalogue;
   MemberFavourites favourites;
+  ThreadPolls polls;
+  ThreadModeration moderation;
 
   // What readers sent, for the life of the process.
   std::mutex mutex;
@@ -240,6 +257,14 @@ struct DemoContent::Impl {
   std::optional<Value> regions;
 
   std::optional<PortalAnswer> answer(const ReceivedRequest& request);
+  // What the favourites and the polls read: an article as its favourite row
+  // names it (the catalogue's or a hand-written one), a thread's first page
+  // as readers get it, whether a member is there.
+  std::optional<DemoArticle> favouriteArticle(const std::string& newsId);
+  std::optional<std::string> threadFirstPage(const std::string& tid);
+  bool knowsMember(const std::string& uid);
+  // A list or summary answer with the member's ("uid") favourite mark of what it shows.
+  std::string withFavouriteMark(const ReceivedRequest& request, std::string answerBody);
 
   // The portal's now for a record kept now (mutex held); never before the one
   // kept last, so that the newest of them lists first.
@@ -311,6 +336,17 @@ struct DemoContent::Impl {
   // and date their last reply by them.
   std::string withSentReplies(std::string answerBody);
   Value threadRow(const DemoThread& thread);
+  // A list as the moderators left it: without the rows of deleted threads,
+  // each row with the badge its thread has now.
+  std::string moderatedRows(std::string answerBody);
+  // A page of a hand-written list, paged by "offset", whose pages lost rows
+  // of deleted threads: the rows after them close up, so that every page but
+  // the last stays full and none is lost to a reader who stops at a short one.
+  std::string closedUpList(const ReceivedRequest& request, std::string answerBody, const std::string& portal);
+  // A thread's summary with the mark a moderator gave or took away.
+  std::string withThreadMark(const std::string& tid, std::string answerBody);
+  // A thread page whose rated floors show their ratings.
+  std::string withFloorRatings(const std::string& tid, std::string html);
   // A member's name as the portal shows it (mutex held).
   std::string memberName(const std::string& uid);
 
@@ -403,6 +439,7 @@ std::optional<PortalAnswer> DemoContent::Impl::answer(const ReceivedRequest& req
       {"/interface/vorn/GetImgMoreBySeries.php", &Impl::seriesPictures},
   };
   if (auto kept = favourites.answer(request)) return kept;
+  if (auto voted = polls.answer(request)) return voted;
   auto service = services.find(request.path);
   if (service == services.end()) return std::nullopt;
   return (this->*service->second)(request);
@@ -416,12 +453,20 @@ void DemoContent::readHandWrittenWith(HandWrittenSource source) {
 }
 
 std::string DemoContent::amended(const ReceivedRequest& request, std::string answerBody, const std::string& portal) {
+  if (request.path == "/app/5/getMyPostList.php" || request.path == "/interface/vorn/GetWorkOfNewCar.php" ||
+      request.path == "/bbs/iphone5/bbsGetPostsByForumId.php")
+    answerBody = impl_->moderatedRows(impl_->closedUpList(request, std::move(answerBody), portal));
   if (request.path == "/app/5/getMyPostList.php")
     return impl_->amendedMemberThreads(request, impl_->withSentReplies(std::move(answerBody)));
-  if (request.path == kThreadInfoPath) return impl_->amendedThreadInfo(request, std::move(answerBody));
-  if (request.path == kThreadPagePath) return impl_->amendedThreadPage(request, std::move(answerBody), portal);
+  if (request.path == kThreadInfoPath)
+    return impl_->withThreadMark(request.param("tid"),
+                                 impl_->withFavouriteMark(request, impl_->amendedThreadInfo(request, std::move(answerBody))));
+  if (request.path == kThreadPagePath)
+    return impl_->withFloorRatings(request.param("tid"),
+                                   impl_->polls.counted(impl_->amendedThreadPage(request, std::move(answerBody), portal)));
   if (request.path == "/interface/vorn/GetWorkOfNewCar.php") return impl_->withSentReplies(std::move(answerBody));
-  if (request.path == "/bbs/iphone5/bbsGetPostsByForumId.php") answerBody = impl_->withSentReplies(std::move(answerBody));
+  if (request.path == "/bbs/iphone5/bbsGetPostsByForumId.php")
+    answerBody = impl_->withFavouriteMark(request, impl_->withSentReplies(std::move(answerBody)));
   if (request.path == "/cms/interface/5.0/getNewsList.php") return impl_->filledNewsPage(request, std::move(answerBody), portal);
   if (request.path == "/interface/vorn/GetDealersByCarId.php" || request.path == "/interface/vorn/GetDealersBySeriesId.php")
     return impl_->dealersOfTheCity(request, std::move(answerBody));
@@ -464,6 +509,54 @@ void DemoContent::accepted(const ReceivedRequest& request, const std::string& an
   auto answer = platform::parseJson(answerBody);
   if (!answer || platform::plainTextOf(*answer, "status") != "1") return;
   (impl_.get()->*keeper->second)(request);
+}
+
+// ---- Favourites and polls ----
+
+std::optional<DemoArticle> DemoContent::Impl::favouriteArticle(const std::string& newsId) {
+  if (auto article = catalogue.article(newsId)) return article;
+  std::lock_guard<std::mutex> lock(mutex);
+  const HandWrittenArticle* written = handWritten(newsId);
+  if (!written || written->id != newsId) return std::nullopt;
+  DemoArticle article;
+  article.id = written->id;
+  article.title = platform::plainTextOf(platform::valueFor(written->info, "info"), "title");
+  article.date = kHandWrittenArticleDate;
+  return article;
+}
+
+std::optional<std::string> DemoContent::Impl::threadFirstPage(const std::string& tid) {
+  ReceivedRequest asked;
+  asked.method = "GET";
+  asked.path = kThreadPagePath;
+  asked.params.emplace("tid", tid);
+  // The route table's own pages answer first, as they do readers.
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (handWrittenSource) {
+      if (auto page = handWrittenSource(asked)) return page;
+    }
+  }
+  if (auto page = threadPage(asked)) return page->body;
+  return std::nullopt;
+}
+
+bool DemoContent::Impl::knowsMember(const std::string& uid) {
+  std::lock_guard<std::mutex> lock(mutex);
+  return keptProfile(uid) != nullptr;
+}
+
+std::string DemoContent::Impl::withFavouriteMark(const ReceivedRequest& request, std::string answerBody) {
+  const bool thread = request.path == kThreadInfoPath;
+  const std::string id = request.param(thread ? "tid" : "forumId");
+  if (id.empty()) return answerBody;
+  auto answer = platform::parseJson(answerBody);
+  if (!answer || !platform::isDictionary(*answer) || !platform::hasKey(*answer, "favorites")) return answerBody;
+  const std::string uid = request.param("uid");
+  const int mark = (thread ? favourites.hasThread(uid, id) : favourites.hasBoard(uid, id)) ? 1 : 0;
+  if (platform::intValueOf(*answer, "favorites") == mark) return answerBody;
+  (*answer)["favorites"] = mark;
+  return platform::toJson(*answer);
 }
 
 // ---- News ----
@@ -622,6 +715,11 @@ std::optional<PortalAnswer> DemoContent::Impl::newsInfo(const ReceivedRequest& r
       Value& count = info["info"]["commentCount"];
       count = count.is_string() ? Value(std::to_string(live)) : Value(live);
     }
+    if (platform::isDictionary(platform::valueFor(info, "info"))) {
+      const int kept = favourites.hasArticle(request.param("uid"), written->id) ? 1 : 0;
+      Value& favstat = info["info"]["favstat"];
+      favstat = favstat.is_string() ? Value(std::to_string(kept)) : Value(kept);
+    }
     return jsonAnswer(info);
   }
   Value info = platform::dictionary();
@@ -630,7 +728,7 @@ std::optional<PortalAnswer> DemoContent::Impl::newsInfo(const ReceivedRequest& r
   for (const auto& section : article->sections) contents.push_back(section);
   info["pageCountContent"] = contents;
   info["cmsid"] = article->id;
-  info["favstat"] = 0;
+  info["favstat"] = favourites.hasArticle(request.param("uid"), article->id) ? 1 : 0;
   info["isfav"] = "1";
   info["commentCount"] = std::to_string(commentCount(*article));
   info["commentLink"] =
@@ -814,6 +912,7 @@ std::optional<PortalAnswer> DemoContent::Impl::seriesNews(const ReceivedRequest&
 // ---- Forum ----
 
 std::optional<DemoThread> DemoContent::Impl::liveThread(const std::string& id) {
+  if (moderation.isDeleted(id)) return std::nullopt;
   std::lock_guard<std::mutex> lock(mutex);
   std::optional<DemoThread> thread;
   if (auto sent = sentThreads.find(id); sent != sentThreads.end()) thread = sent->second;
@@ -825,6 +924,8 @@ std::optional<DemoThread> DemoContent::Impl::liveThread(const std::string& id) {
   if (auto sent = sentFloors.find(id); sent != sentFloors.end()) {
     thread->floors.insert(thread->floors.end(), sent->second.begin(), sent->second.end());
   }
+  // With the badge the moderators left it.
+  thread->postType = moderation.badge(id, thread->postType);
   return thread;
 }
 
@@ -853,6 +954,7 @@ std::optional<PortalAnswer> DemoContent::Impl::boardList(const ReceivedRequest& 
     if (auto sent = boardSent.find(board->id); sent != boardSent.end()) ids.assign(sent->second.rbegin(), sent->second.rend());
   }
   ids.insert(ids.end(), board->threads.begin(), board->threads.end());
+  std::erase_if(ids, [&](const std::string& id) { return moderation.isDeleted(id); });
   // The list types after the two orders: pinned (the board's two newest own
   // threads), digests, sign-ups and votes.
   const long long type = number(request.param("type"));
@@ -874,7 +976,7 @@ std::optional<PortalAnswer> DemoContent::Impl::boardList(const ReceivedRequest& 
   }
   Value list = platform::dictionary();
   list["threadNum"] = std::to_string(ids.size());
-  list["favorites"] = 0;
+  list["favorites"] = favourites.hasBoard(request.param("uid"), board->id) ? 1 : 0;
   list["posts"] = rows;
   return jsonAnswer(list);
 }
@@ -903,6 +1005,7 @@ std::optional<PortalAnswer> DemoContent::Impl::threadInfo(const ReceivedRequest&
   info["author"] = thread->author;
   info["createDate"] = dateText(thread->date);
   info["forumID"] = thread->boardId;
+  if (moderation.markChanged(thread->id)) info["postType"] = moderation.badge(thread->id, thread->postType);
   return jsonAnswer(info);
 }
 
@@ -958,26 +1061,66 @@ std::string pageLinks(const std::string& tid, int p, int pages) {
 
 constexpr char kFloorOpening[] = "<div class=\"floor\"";
 
-// Where the last floor of a page ends (the floors hold blocks of their own),
-// or the end of its body when it shows none.
-std::size_t endOfLastFloor(const std::string& html) {
-  const auto body = html.rfind("</body>");
-  const auto last = html.rfind(kFloorOpening);
-  if (last == std::string::npos) return body == std::string::npos ? html.size() : body;
+constexpr char kFloorClosing[] = "</div>";
+
+// Where the floor that opens at `start` closes (the floors hold blocks of
+// their own): the place of its own closing tag; npos when it has none.
+std::size_t closingOfFloor(const std::string& html, std::size_t start) {
   int depth = 0;
-  for (std::size_t at = last; at < html.size();) {
+  for (std::size_t at = start; at < html.size();) {
     const auto open = html.find("<div", at);
-    const auto close = html.find("</div>", at);
+    const auto close = html.find(kFloorClosing, at);
     if (close == std::string::npos) break;
     if (open != std::string::npos && open < close) {
       ++depth;
       at = open + 4;
       continue;
     }
-    at = close + 6;
-    if (--depth == 0) return at < html.size() && html[at] == '\n' ? at + 1 : at;
+    if (--depth == 0) return close;
+    at = close + sizeof kFloorClosing - 1;
   }
-  return body == std::string::npos ? html.size() : body;
+  return std::string::npos;
+}
+
+// Where the last floor of a page ends, or the end of its body when it shows none.
+std::size_t endOfLastFloor(const std::string& html) {
+  const auto body = html.rfind("</body>");
+  const auto last = html.rfind(kFloorOpening);
+  const auto close = last == std::string::npos ? std::string::npos : closingOfFloor(html, last);
+  if (close == std::string::npos) return body == std::string::npos ? html.size() : body;
+  const auto at = close + sizeof kFloorClosing - 1;
+  return at < html.size() && html[at] == '\n' ? at + 1 : at;
+}
+
+// Where the floor of id `pid` opens on a page: the floor that holds its anchor
+// ("anchor<pid>", as the pages' floors carry it) or, on pages that anchor no
+// floor, its rating link ("pid=<pid>"); npos when the page shows no such floor.
+std::size_t openingOfFloor(const std::string& html, const std::string& pid) {
+  if (pid.empty()) return std::string::npos;
+  auto at = html.find("id=\"anchor" + pid + "\"");
+  if (at == std::string::npos) at = html.find("pid=" + pid + "\"");
+  return at == std::string::npos ? std::string::npos : html.rfind(kFloorOpening, at);
+}
+
+// The author a floor's block names: in bold ("<b>名字</b>") or as its name
+// ("class=\"name\">名字</span>"), whichever comes first; "" when neither.
+std::string floorAuthor(const std::string& floor) {
+  struct Mark {
+    const char* open;
+    const char* close;
+  };
+  std::string author;
+  std::size_t first = std::string::npos;
+  for (const Mark& mark : {Mark{"<b>", "</b>"}, Mark{"class=\"name\">", "</span>"}}) {
+    const auto open = floor.find(mark.open);
+    if (open == std::string::npos || open > first) continue;
+    const auto from = open + std::string(mark.open).size();
+    const auto close = floor.find(mark.close, from);
+    if (close == std::string::npos) continue;
+    first = open;
+    author = floor.substr(from, close - from);
+  }
+  return author;
 }
 
 // The first and last floor numbers a hand-written page labels ("21楼" after
@@ -1045,7 +1188,7 @@ std::optional<PortalAnswer> DemoContent::Impl::threadPage(const ReceivedRequest&
   }
   page += pageLinks(tid, p, pages);
   page += "</body>\n</html>\n";
-  return html(page);
+  return html(withFloorRatings(tid, polls.counted(std::move(page))));
 }
 
 const DemoContent::Impl::HandWrittenThread* DemoContent::Impl::handWrittenThread(const std::string& tid) {
@@ -1193,10 +1336,186 @@ std::string DemoContent::Impl::withSentReplies(std::string answerBody) {
   return changed ? platform::toJson(*list) : answerBody;
 }
 
+// ---- What moderators did ----
+
+namespace {
+
+// The thread a list's row names ("tId" in the hub's lists, "postId" elsewhere).
+std::string rowThread(const Value& row) {
+  std::string tid = platform::plainTextOf(row, "tId");
+  return tid.empty() ? platform::plainTextOf(row, "postId") : tid;
+}
+
+}  // namespace
+
+std::string DemoContent::Impl::moderatedRows(std::string answerBody) {
+  if (moderation.isEmpty()) return answerBody;
+  auto list = platform::parseJson(answerBody);
+  if (!list) return answerBody;
+  bool changed = false;
+  std::function<void(Value&)> amend = [&](Value& value) {
+    if (platform::isArray(value)) {
+      Value rows = platform::array();
+      for (auto& row : value) {
+        if (platform::isDictionary(row) && moderation.isDeleted(rowThread(row))) {
+          changed = true;
+          continue;
+        }
+        amend(row);
+        rows.push_back(std::move(row));
+      }
+      value = std::move(rows);
+      return;
+    }
+    if (!platform::isDictionary(value)) return;
+    if (const std::string tid = rowThread(value); !tid.empty() && platform::hasKey(value, "postType")) {
+      const int listed = static_cast<int>(platform::intValueOf(value, "postType"));
+      const int now = moderation.badge(tid, listed);
+      if (now != listed) {
+        if (platform::isText(value["postType"])) value["postType"] = std::to_string(now);
+        else value["postType"] = now;
+        changed = true;
+      }
+    }
+    for (auto& child : value) amend(child);
+  };
+  amend(*list);
+  return changed ? platform::toJson(*list) : answerBody;
+}
+
+std::string DemoContent::Impl::closedUpList(const ReceivedRequest& request, std::string answerBody,
+                                           const std::string& portal) {
+  if (!moderation.hasDeleted() || !handWrittenSource) return answerBody;
+  auto answer = platform::parseJson(answerBody);
+  // The rows of a list: the answer itself, or its "posts".
+  auto rowsOf = [](Value& list) -> Value* {
+    if (platform::isArray(list)) return &list;
+    if (platform::isDictionary(list) && platform::isArray(platform::valueFor(list, "posts"))) return &list["posts"];
+    return nullptr;
+  };
+  Value* rows = answer ? rowsOf(*answer) : nullptr;
+  if (!rows) return answerBody;
+  // The list's pages as the route table holds them, one after another, up to
+  // a short one (or one that repeats a page: an entry for every other offset).
+  std::vector<Value> left;
+  std::set<std::string> seen;
+  int removed = 0;
+  ReceivedRequest asked = request;
+  for (int k = 0; k < 50; ++k) {
+    asked.params.erase("offset");
+    asked.params.emplace("offset", std::to_string(k * kThreadListPageSize));
+    const auto text = handWrittenSource(asked);
+    auto page = text ? platform::parseJson(*text) : std::nullopt;
+    Value* pageRows = page ? rowsOf(*page) : nullptr;
+    if (!pageRows || pageRows->empty() || seen.count(rowThread((*pageRows)[0]))) break;
+    for (auto& row : *pageRows) {
+      const std::string tid = rowThread(row);
+      seen.insert(tid);
+      if (moderation.isDeleted(tid)) ++removed;
+      else left.push_back(std::move(row));
+    }
+    if (static_cast<int>(pageRows->size()) < kThreadListPageSize) break;
+  }
+  if (removed == 0) return answerBody;
+  Value closed = platform::array();
+  for (auto& row : page(left, offsetOf(request), kThreadListPageSize)) closed.push_back(std::move(row));
+  *rows = std::move(closed);
+  if (platform::isDictionary(*answer) && platform::hasKey(*answer, "threadNum")) {
+    const long long count = std::max(0LL, platform::intValueOf(*answer, "threadNum") - removed);
+    Value& threadNum = (*answer)["threadNum"];
+    threadNum = platform::isText(threadNum) ? Value(std::to_string(count)) : Value(count);
+  }
+  return platform::replaceAll(platform::toJson(*answer), kPortalPlaceholder, portal);
+}
+
+std::string DemoContent::Impl::withThreadMark(const std::string& tid, std::string answerBody) {
+  if (!moderation.markChanged(tid)) return answerBody;
+  const auto thread = liveThread(tid);
+  auto info = platform::parseJson(answerBody);
+  if (!thread || !info || !platform::isDictionary(*info)) return answerBody;
+  (*info)["postType"] = moderation.badge(tid, thread->postType);
+  return platform::toJson(*info);
+}
+
+std::string DemoContent::Impl::withFloorRatings(const std::string& tid, std::string html) {
+  for (const auto& [pid, ratings] : moderation.ratingsOf(tid)) {
+    const auto open = openingOfFloor(html, pid);
+    const auto close = open == std::string::npos ? std::string::npos : closingOfFloor(html, open);
+    if (close == std::string::npos) continue;
+    std::string lines;
+    for (const auto& rating : ratings) {
+      lines += "<p class=\"rate\">" + escapeHtml(rating.name) + " 评分 " + escapeHtml(rating.score);
+      if (!rating.reason.empty()) lines += "：" + escapeHtml(rating.reason);
+      lines += "</p>\n";
+    }
+    html.insert(close, lines);
+  }
+  return html;
+}
+
+ThreadModeration& DemoContent::moderation() { return impl_->moderation; }
+
+std::optional<ModeratedThread> DemoContent::moderatedThread(const std::string& tid) {
+  Impl& d = *impl_;
+  const auto thread = d.liveThread(tid);
+  if (!thread) return std::nullopt;
+  std::lock_guard<std::mutex> lock(d.mutex);
+  // A thread with pages of its own is as its own summary says: its board and
+  // its starter, known by name.
+  if (const Impl::HandWrittenThread* written = d.handWrittenThread(tid)) {
+    const DemoThread& record = written->record;
+    return ModeratedThread{tid, record.boardId.empty() ? thread->boardId : record.boardId,
+                           d.nameHolder(record.author).value_or("")};
+  }
+  const std::string starter = thread->uid.empty() ? d.nameHolder(thread->author).value_or("") : thread->uid;
+  return ModeratedThread{thread->id, thread->boardId, starter};
+}
+
+std::optional<RatedFloor> DemoContent::ratedFloor(const std::string& tid, const std::string& pid) {
+  Impl& d = *impl_;
+  const auto thread = d.liveThread(tid);
+  if (!thread || pid.empty()) return std::nullopt;
+  std::lock_guard<std::mutex> lock(d.mutex);
+  auto rated = [&](const std::string& author, const std::string& uid) {
+    return RatedFloor{author, uid.empty() ? d.nameHolder(author).value_or("") : uid};
+  };
+  const Impl::HandWrittenThread* written = d.handWrittenThread(tid);
+  if (!written) {
+    for (const auto& floor : thread->floors)
+      if (floor.id == pid) return rated(floor.author, floor.uid);
+    return std::nullopt;
+  }
+  if (const auto sent = d.sentFloors.find(tid); sent != d.sentFloors.end()) {
+    for (const auto& floor : sent->second)
+      if (floor.id == pid) return rated(floor.author, floor.uid);
+  }
+  // A floor of the thread's own pages, named on it.
+  ReceivedRequest asked;
+  asked.method = "GET";
+  asked.path = kThreadPagePath;
+  asked.params.emplace("tid", tid);
+  for (int p = 1; p <= written->pages && d.handWrittenSource; ++p) {
+    asked.params.erase("p");
+    if (p > 1) asked.params.emplace("p", std::to_string(p));
+    const auto page = d.handWrittenSource(asked);
+    const auto open = page ? openingOfFloor(*page, pid) : std::string::npos;
+    const auto close = open == std::string::npos ? std::string::npos : closingOfFloor(*page, open);
+    if (close == std::string::npos) continue;
+    return rated(floorAuthor(page->substr(open, close - open)), "");
+  }
+  return std::nullopt;
+}
+
+bool DemoContent::asksForDeletedThread(const ReceivedRequest& request) const {
+  return (request.path == kThreadPagePath || request.path == kThreadInfoPath) &&
+         impl_->moderation.isDeleted(request.param("tid"));
+}
+
 std::optional<PortalAnswer> DemoContent::Impl::deliveryThreads(const ReceivedRequest& request) {
   const DemoSeries* series = catalogue.series(request.param("pseriesId"));
   if (!series) return std::nullopt;
   auto threads = catalogue.deliveryThreads(series->id);
+  std::erase_if(threads, [&](const DemoThread& thread) { return moderation.isDeleted(thread.id); });
   long long limit = number(request.param("limit"));
   int size = limit > 0 && limit <= 50 ? static_cast<int>(limit) : kThreadListPageSize;
   Value rows = platform::array();
@@ -1209,7 +1528,7 @@ std::optional<PortalAnswer> DemoContent::Impl::deliveryThreads(const ReceivedReq
     row["author"] = thread.author;
     row["createData"] = thread.date;
     row["replyNum"] = std::to_string(live->floors.size() - 1);
-    row["postType"] = std::to_string(thread.postType);
+    row["postType"] = std::to_string(moderation.badge(thread.id, thread.postType));
     rows.push_back(row);
   }
   Value list = platform::dictionary();
@@ -1394,21 +1713,19 @@ std::optional<PortalAnswer> DemoContent::Impl::updateProfile(const ReceivedReque
   const std::string uid = request.param("uid");
   Value* profile = keptProfile(uid);
   if (!profile) return jsonAnswer({{"status", "0"}, {"msg", kNotSignedInText}});
-  if (request.hasParam("uName")) {
+  // The name they go by already is no rename.
+  if (request.hasParam("uName") && request.param("uName") != platform::plainTextOf(*profile, "username")) {
     const std::string name = request.param("uName");
     const auto holder = nameHolder(name);
     if (name.empty() || (holder && *holder != uid)) return jsonAnswer({{"status", "0"}, {"msg", kNameTakenText}});
+    // The free rename first; after it the coins a rename costs, or none.
+    const bool free = platform::plainTextOf(*profile, "uPermission") == kFreeRename;
+    const long long coins = std::max(0LL, platform::intValueOf(*profile, "credits"));
+    if (!free && coins < kRenameCoins) return jsonAnswer({{"status", "0"}, {"msg", kRenameNeedsCoinsText}});
     (*profile)["username"] = name;
     (*profile)["uname"] = name;
-    // The free rename is spent; a paid one takes 20000 coins.
-    const std::string permission = platform::plainTextOf(*profile, "uPermission");
-    if (permission == "1") {
-      (*profile)["uPermission"] = "2";
-    } else if (permission == "2") {
-      const long long rest = std::max(0LL, platform::intValueOf(*profile, "credits") - 20000);
-      (*profile)["credits"] = std::to_string(rest);
-      if (rest < 20000) (*profile)["uPermission"] = "0";
-    }
+    if (free) (*profile)["uPermission"] = kPaidRename;
+    else (*profile)["credits"] = std::to_string(coins - kRenameCoins);
   }
   const std::string gender = request.param("gender");
   if (gender == "1" || gender == "2") (*profile)["gender"] = gender;
@@ -1417,7 +1734,9 @@ std::optional<PortalAnswer> DemoContent::Impl::updateProfile(const ReceivedReque
     const std::string region = regionOf(request.param("city_cid"));
     if (!region.empty()) (*profile)["location"] = region;
   }
-  return jsonAnswer({{"status", "1"}, {"msg", "修改成功"}});
+  PortalAnswer changed = jsonAnswer({{"status", "1"}, {"msg", "修改成功"}});
+  changed.kept = true;
+  return changed;
 }
 
 void DemoContent::keepHeadPicture(const std::string& uid, const std::string& address) {
@@ -1429,7 +1748,7 @@ long long DemoContent::earnCoins(const std::string& uid, int coins) {
   std::lock_guard<std::mutex> lock(impl_->mutex);
   Value* profile = impl_->keptProfile(uid);
   if (!profile) return impl_->strangersCoins[uid] += coins;
-  const long long held = std::max(0LL, platform::intValueOf(*profile, "credits")) + coins;
+  const long long held = std::max(0LL, std::max(0LL, platform::intValueOf(*profile, "credits")) + coins);
   (*profile)["credits"] = std::to_string(held);
   return held;
 }
@@ -1438,6 +1757,10 @@ std::optional<Value> DemoContent::Impl::servedProfile(const std::string& uid, co
   const Value* kept = keptProfile(uid);
   if (!kept) return std::nullopt;
   Value served = *kept;
+  // Once the free rename is spent, whether another may be paid for follows
+  // the coins held now.
+  if (platform::plainTextOf(served, "uPermission") != kFreeRename)
+    served["uPermission"] = platform::intValueOf(served, "credits") >= kRenameCoins ? kPaidRename : kNoRename;
   served["followNum"] = std::to_string(followsOf(uid).size());
   served["fansNum"] = std::to_string(fansOf(uid).size());
   served["followStatus"] = follows(viewer, uid) ? "2" : "1";
@@ -1501,6 +1824,7 @@ std::optional<PortalAnswer> DemoContent::Impl::memberThreads(const ReceivedReque
     for (const auto& id : replies ? member->replies : member->threads)
       if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
   }
+  std::erase_if(ids, [&](const std::string& id) { return moderation.isDeleted(id); });
   Value rows = platform::array();
   for (const auto& id : page(ids, offsetOf(request), kThreadListPageSize)) {
     if (auto thread = liveThread(id)) rows.push_back(memberThreadRow(*thread));

@@ -4,9 +4,9 @@
 // answer of its own, in the shapes the real services use: lists paged by
 // "offset", each row opening the record it names, pages by day and by night.
 //
-// What the client sends (comments, replies, new threads, favourites, follows,
-// sign-ups, registrations, private messages) is kept for the life of the
-// process and shows where a reader looks for it afterwards.
+// What the client sends (comments, replies, new threads, favourites, votes,
+// follows, sign-ups, registrations, private messages) is kept for the life of
+// the process and shows where a reader looks for it afterwards.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -14,6 +14,7 @@
 
 #include "portal/PortalRequest.h"
 #include "portal/RepliesToMe.h"
+#include "portal/ThreadModeration.h"
 
 namespace vorn::portal {
 
@@ -65,9 +66,22 @@ class DemoContent {
   // Whether the portal has a member of that uid: every member it names has a
   // profile of their own.
   bool knowsMember(const std::string& uid) const;
-  // Adds coins to a member's (a sign-in's) and answers how many they hold
-  // now: their profile's "credits" from then on.
+  // Adds coins to a member's (a sign-in's, a rating's; a negative rating
+  // takes, down to none) and answers how many they hold now: their profile's
+  // "credits" from then on.
   long long earnCoins(const std::string& uid, int coins);
+
+  // The moderators' records: threads deleted and marked, floors rated. What
+  // the portal serves reads them; the moderators' services keep them.
+  ThreadModeration& moderation();
+  // What a moderator's service needs to know of a thread and of one of its
+  // floors; nullopt when it is not there (deleted, or never was).
+  std::optional<ModeratedThread> moderatedThread(const std::string& tid);
+  std::optional<RatedFloor> ratedFloor(const std::string& tid, const std::string& pid);
+  // Whether `request` asks for the page or the summary of a deleted thread:
+  // the route table's own pages of it are no more, and it answers as a
+  // thread that is not there.
+  bool asksForDeletedThread(const ReceivedRequest& request) const;
   // Where the route table's hand-written pages are read: the text its entries
   // that name parameter values answer a request with, nullopt when none does.
   // A news channel's generated articles follow its hand-written pages, filling

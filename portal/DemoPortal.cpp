@@ -37,9 +37,11 @@
 #include "portal/HeadPictureUpload.h"
 #include "portal/MemberRegistration.h"
 #include "portal/MultipartBody.h"
+#include "portal/PictureComments.h"
 #include "portal/PrivateMessages.h"
 #include "portal/RepliesToMe.h"
 #include "portal/SystemNotices.h"
+#include "portal/ThreadModeration.h"
 #include "portal/UnreadCounts.h"
 #include "portal/pictures/PictureGenerator.h"
 
@@ -686,6 +688,8 @@ bool DemoPortal::Impl::answerFromContent(const ReceivedRequest& request, httplib
 }
 
 bool DemoPortal::Impl::answerFromTable(const ReceivedRequest& request, httplib::Response& res, bool defaults) const {
+  // A deleted thread answers as one nobody wrote: the table's defaults.
+  if (!defaults && content && content->asksForDeletedThread(request)) return false;
   for (const auto& route : routes) {
     if (route.isDefault() != defaults || !routeMatches(route, request)) continue;
     std::string bytes;
@@ -760,6 +764,29 @@ DemoPortal::DemoPortal(std::string fixturesDir) : impl_(std::make_unique<Impl>()
   HeadPictureUpload::install(*this, [impl = impl_.get()](const std::string& uid, const std::string& address) {
     if (impl->content) impl->content->keepHeadPicture(uid, address);
   });
+  // A picture's comments are signed by their member's name as the portal shows it.
+  PictureComments::install(*this, [impl = impl_.get()](const std::string& uid) {
+    return impl->content && impl->content->knowsMember(uid) ? impl->content->memberName(uid) : std::string();
+  });
+  // Deletions, the digest mark and ratings: kept beside the content they change.
+  ModerationFacts moderated;
+  moderated.thread = [impl = impl_.get()](const std::string& tid) {
+    return impl->content ? impl->content->moderatedThread(tid) : std::nullopt;
+  };
+  moderated.floor = [impl = impl_.get()](const std::string& tid, const std::string& pid) {
+    return impl->content ? impl->content->ratedFloor(tid, pid) : std::nullopt;
+  };
+  moderated.knowsMember = [impl = impl_.get()](const std::string& uid) {
+    return impl->content && impl->content->knowsMember(uid);
+  };
+  moderated.memberName = [impl = impl_.get()](const std::string& uid) {
+    return impl->content ? impl->content->memberName(uid) : std::string();
+  };
+  moderated.addCoins = [impl = impl_.get()](const std::string& uid, int coins) {
+    if (impl->content) impl->content->earnCoins(uid, coins);
+  };
+  ThreadModeration::install(
+      *this, [impl = impl_.get()]() { return impl->content ? &impl->content->moderation() : nullptr; }, moderated);
   // The car services answer from the catalogue, which start() makes.
   const CatalogueSource catalogue = [impl = impl_.get()]() -> const DemoCatalogue* {
     return impl->content ? &impl->content->catalogue() : nullptr;
