@@ -300,7 +300,7 @@ TEST_F(PortalAuthorsTest, EachEventOpensItsOwnPage) {
 }
 
 // "12.34万起" or "12.34万" as a number of 万元; 0 for any other text.
-double quotedPrice(const std::string& text) {
+double dealerQuotedPrice(const std::string& text) {
   double value = 0;
   return std::sscanf(text.c_str(), "%lf", &value) == 1 ? value : 0;
 }
@@ -321,12 +321,12 @@ TEST_F(PortalAuthorsTest, NoDealerQuotesAModelBelowWhatItQuotesTheSeriesFrom) {
         std::map<std::string, double> from;  // dealer -> its "起" price
         const Value list = json("/interface/vorn/GetDealersBySeriesId.php", {{"seriesId", series->id}, {"cityId", city}, {"type", type}});
         for (const auto& dealer : platform::valueFor(list, "dealers"))
-          from[platform::plainTextOf(dealer, "id")] = quotedPrice(platform::plainTextOf(dealer, "priceByDealer"));
+          from[platform::plainTextOf(dealer, "id")] = dealerQuotedPrice(platform::plainTextOf(dealer, "priceByDealer"));
         for (const auto& model : catalogue.models(*series)) {
           const Value quotes = json("/interface/vorn/GetDealersByCarId.php", {{"carId", model.id}, {"cityId", city}, {"type", type}});
           for (const auto& dealer : platform::valueFor(quotes, "dealers")) {
             auto it = from.find(platform::plainTextOf(dealer, "id"));
-            const double quote = quotedPrice(platform::plainTextOf(dealer, "priceByDealer"));
+            const double quote = dealerQuotedPrice(platform::plainTextOf(dealer, "priceByDealer"));
             if (it == from.end() || quote <= 0) continue;
             ++compared;
             EXPECT_GE(quote, it->second) << platform::plainTextOf(dealer, "name") << " quotes " << model.name;

@@ -43,14 +43,14 @@ constexpr char kSentIdsCommentPagePath[] = "/cms/interface/5.0/show_comment_repl
 constexpr char kSentIdsWriter[] = "60001";  // 江南小周
 constexpr int kNewThreads = 120;
 
-long long idValue(const std::string& text) {
+long long sentIdValue(const std::string& text) {
   if (text.empty() || text.size() > 18 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return -1;
   return std::stoll(text);
 }
 
 // The numbers the first group of `pattern` finds in `text`.
-std::vector<std::string> idsIn(const std::string& text, const std::regex& pattern) {
+std::vector<std::string> sentIdsIn(const std::string& text, const std::regex& pattern) {
   std::vector<std::string> ids;
   for (std::sregex_iterator m(text.begin(), text.end(), pattern), end; m != end; ++m) ids.push_back((*m)[1].str());
   return ids;
@@ -138,7 +138,7 @@ class SentIdsTest : public ::testing::Test {
   long long largestFloorShown(const DemoCatalogue& catalogue) {
     long long largest = 0;
     auto note = [&](const DemoThread& thread) {
-      for (const auto& floor : thread.floors) largest = std::max(largest, idValue(floor.id));
+      for (const auto& floor : thread.floors) largest = std::max(largest, sentIdValue(floor.id));
     };
     for (const auto& id : catalogue.hotThreads())
       if (auto thread = catalogue.thread(id)) note(*thread);
@@ -149,7 +149,7 @@ class SentIdsTest : public ::testing::Test {
       if (!entry.is_regular_file()) continue;
       std::ifstream in(entry.path(), std::ios::binary);
       const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      for (const auto& id : idsIn(text, anchor)) largest = std::max(largest, idValue(id));
+      for (const auto& id : sentIdsIn(text, anchor)) largest = std::max(largest, sentIdValue(id));
     }
     return largest;
   }
@@ -160,7 +160,7 @@ class SentIdsTest : public ::testing::Test {
     long long largest = 0;
     auto note = [&](const DemoArticle& article) {
       for (const auto& comment : catalogue.comments(article, 0, article.commentCount))
-        largest = std::max(largest, idValue(comment.id));
+        largest = std::max(largest, sentIdValue(comment.id));
     };
     for (const auto& article : catalogue.articles()) note(article);
     for (const auto& series : catalogue.allSeries())
@@ -178,7 +178,7 @@ TEST_F(SentIdsTest, NewThreadsTakeIdsNoListOrRecordHoldsAndOpenAsThemselves) {
   const std::set<std::string> shown = threadsShown(catalogue);
   ASSERT_GT(shown.size(), 5000u) << "the boards', members', hub's and delivery lists";
   long long largest = 0;
-  for (const auto& id : shown) largest = std::max(largest, idValue(id));
+  for (const auto& id : shown) largest = std::max(largest, sentIdValue(id));
 
   // What some of the old threads open as, from every kind of list.
   const std::vector<std::string> old = {"2001", "2002", "2003", "2101", "3100", "3124", "3300", "3400", "121000", "4100001",
@@ -194,7 +194,7 @@ TEST_F(SentIdsTest, NewThreadsTakeIdsNoListOrRecordHoldsAndOpenAsThemselves) {
     const std::string id = postThread(boards[static_cast<std::size_t>(i) % boards.size()], subject);
     ASSERT_FALSE(id.empty());
     EXPECT_FALSE(shown.count(id)) << "thread " << id << " is already listed";
-    EXPECT_GT(idValue(id), largest) << id;
+    EXPECT_GT(sentIdValue(id), largest) << id;
     EXPECT_TRUE(posted.emplace(id, subject).second) << "thread " << id << " was given twice";
   }
   for (const auto& [id, subject] : posted) {
@@ -223,7 +223,7 @@ TEST_F(SentIdsTest, AFloorACommentAndAMessageTakeIdsAboveEveryOneShown) {
       std::set<std::string> ids;
       const long long pages = platform::intValueOf(json(kSentIdsThreadInfoPath, {{"tid", tid}}), "page");
       for (long long p = 1; p <= pages; ++p)
-        for (const auto& id : idsIn(body(kSentIdsThreadPagePath, {{"tid", tid}, {"p", std::to_string(p)}}), floorAnchor))
+        for (const auto& id : sentIdsIn(body(kSentIdsThreadPagePath, {{"tid", tid}, {"p", std::to_string(p)}}), floorAnchor))
           ids.insert(id);
       return ids;
     }();
@@ -232,10 +232,10 @@ TEST_F(SentIdsTest, AFloorACommentAndAMessageTakeIdsAboveEveryOneShown) {
               "1");
     const long long pages = platform::intValueOf(json(kSentIdsThreadInfoPath, {{"tid", tid}}), "page");
     const std::string last = body(kSentIdsThreadPagePath, {{"tid", tid}, {"p", std::to_string(pages)}});
-    const auto ids = idsIn(last, floorAnchor);
+    const auto ids = sentIdsIn(last, floorAnchor);
     ASSERT_FALSE(ids.empty());
     EXPECT_FALSE(oldFloors.count(ids.back()));
-    EXPECT_GT(idValue(ids.back()), floors) << ids.back();
+    EXPECT_GT(sentIdValue(ids.back()), floors) << ids.back();
     EXPECT_TRUE(floorIds.insert(ids.back()).second) << ids.back();
   }
 
@@ -248,9 +248,9 @@ TEST_F(SentIdsTest, AFloorACommentAndAMessageTakeIdsAboveEveryOneShown) {
     const Value sent = post(kSentIdsCommentPath, {{"newsid", newsid}, {"content", "写得很实在"}, {"uid", kSentIdsWriter},
                                                   {"username", "江南小周"}});
     EXPECT_EQ(platform::plainTextOf(sent, "status"), "1");
-    const auto ids = idsIn(body(kSentIdsCommentPagePath, {{"newsid", newsid}}), commentId);
+    const auto ids = sentIdsIn(body(kSentIdsCommentPagePath, {{"newsid", newsid}}), commentId);
     ASSERT_FALSE(ids.empty());
-    EXPECT_GT(idValue(ids.front()), comments) << ids.front();
+    EXPECT_GT(sentIdValue(ids.front()), comments) << ids.front();
     EXPECT_TRUE(commentIds.insert(ids.front()).second) << ids.front();
   }
 
@@ -263,13 +263,13 @@ TEST_F(SentIdsTest, AFloorACommentAndAMessageTakeIdsAboveEveryOneShown) {
       const std::string msgid = platform::plainTextOf(row, "msgid");
       conversations.insert(msgid);
       for (const auto& message : json(kMsgContentByIdPath, {{"msgid", msgid}, {"offset", "0"}, {"limit", "500"}}))
-        messages = std::max(messages, idValue(platform::plainTextOf(message, "ptid")));
+        messages = std::max(messages, sentIdValue(platform::plainTextOf(message, "ptid")));
     }
   }
   ASSERT_EQ(conversations.size(), static_cast<std::size_t>(kDemoConversationCount));
   const Value sent = post(kSendMsgPath, {{"uid", kSentIdsWriter}, {"uName", "山路车手"}, {"msgContent", "周末一起跑山吗"}});
   EXPECT_EQ(platform::plainTextOf(sent, "status"), "1");
-  EXPECT_GT(idValue(platform::plainTextOf(sent, "msgid")), messages);
+  EXPECT_GT(sentIdValue(platform::plainTextOf(sent, "msgid")), messages);
   const Value inbox = json(kMsgListPath, {{"uid", kSentIdsWriter}, {"page", "1"}});
   ASSERT_EQ(platform::countOf(inbox), 1u);
   EXPECT_FALSE(conversations.count(platform::plainTextOf(platform::valueAt(inbox, 0), "msgid")));
@@ -289,11 +289,11 @@ TEST_F(SentIdsTest, TheSameWritesGiveTheSameIdsOnAnyPortal) {
     for (const std::string& thread : {tid, std::string("2001"), std::string("4100001")}) {
       post(kSentIdsReplyPath, {{"tid", thread}, {"uid", kSentIdsWriter}, {"postmessage", "同样的回复"}}, on);
       const long long pages = platform::intValueOf(json(kSentIdsThreadInfoPath, {{"tid", thread}}, on), "page");
-      const auto floors = idsIn(body(kSentIdsThreadPagePath, {{"tid", thread}, {"p", std::to_string(pages)}}, on), floorAnchor);
+      const auto floors = sentIdsIn(body(kSentIdsThreadPagePath, {{"tid", thread}, {"p", std::to_string(pages)}}, on), floorAnchor);
       ids.push_back(floors.empty() ? "" : floors.back());
     }
     post(kSentIdsCommentPath, {{"newsid", "1001"}, {"content", "同样的评论"}, {"uid", kSentIdsWriter}, {"username", "江南小周"}}, on);
-    const auto comments = idsIn(body(kSentIdsCommentPagePath, {{"newsid", "1001"}}, on), commentId);
+    const auto comments = sentIdsIn(body(kSentIdsCommentPagePath, {{"newsid", "1001"}}, on), commentId);
     ids.push_back(comments.empty() ? "" : comments.front());
     ids.push_back(platform::plainTextOf(
         post(kSendMsgPath, {{"uid", kSentIdsWriter}, {"uName", "山路车手"}, {"msgContent", "同样的消息"}}, on), "msgid"));
