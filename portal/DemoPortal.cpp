@@ -730,6 +730,9 @@ DemoPortal::DemoPortal(std::string fixturesDir) : impl_(std::make_unique<Impl>()
   keeper.keepThread = [impl = impl_.get()](const ReceivedRequest& request, const std::string& tid) {
     if (impl->content) impl->content->keepThread(request, tid);
   };
+  keeper.firstThreadId = [impl = impl_.get()] {
+    return impl->content ? impl->content->catalogue().firstNewThreadId() : kFirstPostedThreadId;
+  };
   keeper.keepReply = [impl = impl_.get(), receive = replies.receive](const ReceivedRequest& request) {
     const auto kept = impl->content ? impl->content->keepReply(request) : std::nullopt;
     if (kept) receive(*kept);
