@@ -238,6 +238,11 @@ struct DemoContent::Impl {
 
   // What readers sent, for the life of the process.
   std::mutex mutex;
+  // The ids of the floors and comments sent next (mutex held): above every id
+  // the catalogue and the fixtures show, so they follow from the order of the
+  // writes alone.
+  long long nextFloorId = catalogue.firstNewFloorId();
+  long long nextCommentId = catalogue.firstNewCommentId();
   std::map<std::string, std::vector<DemoComment>> sentComments;  // article id -> newest last
   std::map<std::string, std::vector<DemoFloor>> sentFloors;      // thread id -> newest last
   std::map<std::string, DemoThread> sentThreads;                  // thread id -> the thread posted
@@ -909,8 +914,7 @@ bool DemoContent::Impl::keepComment(const ReceivedRequest& request) {
   // reader who is not signed in comments as a guest.
   const std::string uid = requestingMember(request);
   const std::string author = keptProfile(uid) ? memberName(uid) : "沃恩网友";
-  auto& sent = sentComments[id];
-  sent.push_back({id + "9" + std::to_string(sent.size()), uid, author, content, stamp()});
+  sentComments[id].push_back({std::to_string(nextCommentId++), uid, author, content, stamp()});
   return true;
 }
 
@@ -1175,16 +1179,6 @@ std::string withRepliesStated(std::string html, int sent) {
   return html;
 }
 
-// "2026-12-01 09:30" in Shanghai time, as the pages write it; 0 when it is not one.
-std::int64_t secondsOfDateText(const std::string& text) {
-  std::tm tm{};
-  if (std::sscanf(text.c_str(), "%d-%d-%d %d:%d", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour, &tm.tm_min) != 5)
-    return 0;
-  tm.tm_year -= 1900;
-  tm.tm_mon -= 1;
-  return static_cast<std::int64_t>(timegm(&tm)) - 8 * 3600;
-}
-
 }  // namespace
 
 std::optional<PortalAnswer> DemoContent::Impl::threadPage(const ReceivedRequest& request) {
@@ -1251,7 +1245,7 @@ const DemoContent::Impl::HandWrittenThread* DemoContent::Impl::handWrittenThread
   }
   record.author = platform::plainTextOf(info, "author");
   if (const auto starter = nameHolder(record.author)) record.uid = *starter;
-  record.date = secondsOfDateText(platform::plainTextOf(info, "createDate"));
+  record.date = shanghaiTimeOf(platform::plainTextOf(info, "createDate"));
   if (const DemoBoard* board = catalogue.board(platform::plainTextOf(info, "forumID"))) {
     record.boardId = board->id;
     record.boardName = board->name;
@@ -1590,7 +1584,8 @@ void DemoContent::keepThread(const ReceivedRequest& request, const std::string& 
   // A member's thread is an ordinary one until the board's keepers say otherwise.
   thread.postType = kNoBadge;
   thread.hasImage = !request.param("image_name").empty();
-  thread.floors.push_back(sentFloor(tid + "00", thread.uid, thread.author, request.param("message"), thread.date));
+  thread.floors.push_back(
+      sentFloor(std::to_string(d.nextFloorId++), thread.uid, thread.author, request.param("message"), thread.date));
   d.sentThreads[tid] = thread;
   if (board) d.boardSent[board->id].push_back(tid);
 }
@@ -1604,8 +1599,7 @@ std::optional<KeptReply> DemoContent::keepReply(const ReceivedRequest& request) 
   auto& floors = d.sentFloors[tid];
   const std::string uid = request.param("uid");
   const std::int64_t date = std::max(d.stamp(), thread->floors.back().date + 1);
-  floors.push_back(sentFloor(tid + "9" + std::to_string(floors.size()), uid, d.memberName(uid),
-                            request.param("postmessage"), date));
+  floors.push_back(sentFloor(std::to_string(d.nextFloorId++), uid, d.memberName(uid), request.param("postmessage"), date));
   // The floor stands on the thread's last page: after the hand-written pages'
   // own floors, or counted from the starter's.
   const Impl::HandWrittenThread* written = d.handWrittenThread(tid);
@@ -1637,7 +1631,9 @@ std::optional<PortalAnswer> DemoContent::Impl::login(const ReceivedRequest& requ
     if (!holder) return std::nullopt;
     const DemoMember* member = catalogue.member(*holder);
     const auto joined = newMembers.find(*holder);
-    if ((member && password == member->password) || (joined != newMembers.end() && password == joined->second.password))
+    // A hand-written member signs in by the route table alone.
+    if ((member && !member->password.empty() && password == member->password) ||
+        (joined != newMembers.end() && password == joined->second.password))
       uid = *holder;
   }
   if (uid.empty()) return std::nullopt;

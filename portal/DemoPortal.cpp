@@ -847,6 +847,9 @@ void DemoPortal::Impl::installWorld() {
   keeper.keepThread = [impl](const ReceivedRequest& request, const std::string& tid) {
     if (impl->content) impl->content->keepThread(impl->withPortalPlaceholders(request), tid);
   };
+  keeper.firstThreadId = [impl] {
+    return impl->content ? impl->content->catalogue().firstNewThreadId() : kFirstPostedThreadId;
+  };
   keeper.keepReply = [impl, receive = replies.receive](const ReceivedRequest& request) {
     const auto kept = impl->content ? impl->content->keepReply(impl->withPortalPlaceholders(request)) : std::nullopt;
     if (kept) receive(*kept);

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,14 +20,14 @@ constexpr char kPostPath[] = "/bbs/iphone5/post_api.php";
 constexpr char kReplyPath[] = "/bbs/iphone5/reply_api.php";
 constexpr char kUploadedFolder[] = "/upload/";
 constexpr char kBoundary[] = "---------------------------14737809831466499882746641449";
-constexpr long kFirstThreadId = 3001;
 // Why a new thread is refused, as the client shows it.
 constexpr char kNoBoardMessage[] = "请选择版块";
 constexpr char kNoTextMessage[] = "内容不能为空";
 
 struct PostingState {
   std::atomic<long> uploads{0};
-  std::atomic<long> threads{kFirstThreadId};
+  std::mutex mutex;
+  std::optional<long long> nextThread;  // known once the first thread is posted
 };
 
 // The one body a photo upload may have: a line break, the boundary line, the
@@ -92,7 +94,12 @@ void ForumPosting::install(PortalRoutes& portal, PostingKeeper keeper) {
   portal.addHandler(kPostPath, [state, keeper, host](const ReceivedRequest& request) {
     if (const std::string refusal = threadRefusal(*host, request, keeper); !refusal.empty())
       return jsonAnswer({{"status", 0}, {"msg", refusal}});
-    const std::string tid = std::to_string(state->threads++);
+    std::string tid;
+    {
+      std::lock_guard<std::mutex> lock(state->mutex);
+      if (!state->nextThread) state->nextThread = keeper.firstThreadId ? keeper.firstThreadId() : kFirstPostedThreadId;
+      tid = std::to_string((*state->nextThread)++);
+    }
     if (keeper.keepThread) keeper.keepThread(request, tid);
     return keptAnswer(jsonAnswer({{"status", 1}, {"msg", "发帖成功"}, {"postid", tid}}));
   });

@@ -1,6 +1,7 @@
 #include "portal/PrivateMessages.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -23,16 +24,24 @@ const char* const kPartners[kDemoConversationCount] = {
 const char* const kLastMessages[] = {"周末一起去川西吗？", "保养的清单发你了，看看", "好的，到时候联系",
                                      "那家店的价格还不错", "谢谢分享！"};
 // Unread counts of the demo member's conversations, in list order.
-const int kUnread[kDemoConversationCount] = {2, 0, 12, 0, 1, 0, 0, 105, 0, 0, 3, 0, 0, 0};
+constexpr int kUnread[kDemoConversationCount] = {2, 0, 12, 0, 1, 0, 0, 105, 0, 0, 3, 0, 0, 0};
 // The newest message of the first conversation; each further one is an hour older.
 constexpr long long kNewestDate = 1796860800;
 constexpr int kFirstConversationMessages = 25;
 constexpr int kOtherConversationMessages = 3;
+// The demo member's conversations, in list order, from this id on.
+constexpr long long kFirstDemoConversation = 5001;
 // A demo message's id: its conversation's id times this, and its place.
 constexpr long long kMessagesPerConversation = 1000;
-// Ids of what is sent: conversations opened by a first message, and messages.
-constexpr long long kFirstNewConversation = 5101;
-constexpr long long kFirstSentMessage = 9000001;
+// Two messages reach the first conversation while it is read.
+constexpr int kArrivingMessages = 2;
+static_assert(kFirstConversationMessages + kArrivingMessages < kMessagesPerConversation &&
+                  2 * *std::max_element(std::begin(kUnread), std::end(kUnread)) < kMessagesPerConversation,
+              "a demo conversation's message ids stay below the next conversation's");
+// Ids of what is sent, from the order of the sending alone: a conversation a
+// first message opens after the demo ones, a message after every demo message.
+constexpr long long kFirstNewConversation = kFirstDemoConversation + kDemoConversationCount;
+constexpr long long kFirstSentMessage = kFirstNewConversation * kMessagesPerConversation;
 constexpr char kTheirs[] = "1";
 constexpr char kMine[] = "2";
 
@@ -74,12 +83,12 @@ platform::Value message(const std::string& ptid, const char* type, const std::st
 // Two messages of the first conversation's member that arrive while the
 // reader looks at it.
 std::vector<platform::Value> arrivingMessages() {
-  const long long first = 5001 * kMessagesPerConversation + kFirstConversationMessages;
+  const long long first = kFirstDemoConversation * kMessagesPerConversation + kFirstConversationMessages;
   std::vector<platform::Value> list;
-  const char* const texts[] = {"到了给我打电话", "我已经出发了，二十分钟到"};
-  for (int n = 0; n < 2; ++n)
-    list.push_back(message(std::to_string(first + 2 - n), kTheirs, kPartners[0], "60001", texts[n],
-                           kNewestDate + 600LL * (2 - n)));
+  const char* const texts[kArrivingMessages] = {"到了给我打电话", "我已经出发了，二十分钟到"};
+  for (int n = 0; n < kArrivingMessages; ++n)
+    list.push_back(message(std::to_string(first + kArrivingMessages - n), kTheirs, kPartners[0], "60001", texts[n],
+                           kNewestDate + 600LL * (kArrivingMessages - n)));
   return list;
 }
 
@@ -94,7 +103,7 @@ std::vector<platform::Value> demoMessages(int conversation, const std::string& r
   std::vector<platform::Value> list;
   for (int n = 0; n < count; ++n) {
     const bool theirs = n % 2 == 0;
-    list.push_back(message(std::to_string((5001 + conversation) * kMessagesPerConversation + count - n),
+    list.push_back(message(std::to_string((kFirstDemoConversation + conversation) * kMessagesPerConversation + count - n),
                            theirs ? kTheirs : kMine, theirs ? kPartners[conversation] : readerName,
                            theirs ? member : kDemoMailboxMember,
                            std::string(kLastMessages[n % 5]) + "（" + std::to_string(count - n) + "）",
@@ -110,7 +119,7 @@ void addDemoInbox(MessagesState& state, const MemberNameLookup& names) {
   state.demoInboxAdded = true;
   const std::string readerName = names ? names(kDemoMailboxMember) : std::string();
   for (int i = 0; i < kDemoConversationCount; ++i) {
-    const std::string msgid = std::to_string(5001 + i);
+    const std::string msgid = std::to_string(kFirstDemoConversation + i);
     const std::string partner = std::to_string(60001 + i);
     state.conversations.push_back({msgid, kDemoMailboxMember, partner,
                                    platform::Value{{"msgid", msgid},
@@ -122,7 +131,7 @@ void addDemoInbox(MessagesState& state, const MemberNameLookup& names) {
                                                    {"newmsgNum", std::to_string(kUnread[i])}}});
     state.messages[msgid] = demoMessages(i, readerName);
   }
-  state.arriving["5001"] = arrivingMessages();
+  state.arriving[std::to_string(kFirstDemoConversation)] = arrivingMessages();
 }
 
 std::optional<std::string> refusalOf(const std::string& text) {
