@@ -9,6 +9,7 @@
 #include "platform/foundation/Value.h"
 #include "portal/PortalRoutes.h"
 #include "portal/JsonAnswer.h"
+#include "portal/MemberCheck.h"
 
 namespace vorn::portal {
 namespace {
@@ -31,13 +32,17 @@ void DailySignIn::install(PortalRoutes& portal, CoinKeeper earn) {
   PortalRoutes* host = &portal;
 
   portal.addHandler(kSignInPath, [signIns, host, earn](const ReceivedRequest& request) {
+    // Coins are a member's: nobody else signs in.
+    if (auto refusal = refusedUnlessMember(*host, request, "0")) return *refusal;
     const std::string uid = request.param("uid");
     {
       std::lock_guard<std::mutex> lock(signIns->mutex);
       if (!signIns->done.insert({uid, today(*host)}).second) return jsonAnswer({{"status", "2"}});
     }
     const long long held = earn ? earn(uid, kRice) : kRice;
-    return jsonAnswer({{"status", "1"}, {"rice", kRice}, {"currentRice", held}});
+    PortalAnswer earned = jsonAnswer({{"status", "1"}, {"rice", kRice}, {"currentRice", held}});
+    earned.kept = true;
+    return earned;
   });
   portal.addHandler(kSignStatusPath, [signIns, host](const ReceivedRequest& request) {
     {

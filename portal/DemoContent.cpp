@@ -18,6 +18,7 @@
 #include "platform/foundation/Value.h"
 #include "portal/DemoCatalogue.h"
 #include "portal/JsonAnswer.h"
+#include "portal/MemberCheck.h"
 #include "portal/MemberFavourites.h"
 #include "portal/ThreadPolls.h"
 #include "portal/pictures/PictureGenerator.h"
@@ -50,6 +51,11 @@ constexpr char kNotSignedInText[] = "请先登录";
 constexpr char kNameTakenText[] = "该用户名已被使用";
 constexpr char kFollowSelfText[] = "不能关注自己";
 constexpr char kFollowDoneText[] = "操作成功";
+// The writes the route table answers and this content keeps.
+constexpr char kAddCommentPath[] = "/cms/interface/5.0/add_comment_new.php";
+constexpr char kSignUpPath[] = "/bbs/iphone5/activity_api.php";
+// The member id a client that is not signed in sends.
+constexpr char kNoMemberUid[] = "(null)";
 // A member's renames: "uPermission" "1" while the free one is left; after it
 // each costs kRenameCoins, and the profile says "2" to a member who holds
 // them, "0" to one who does not.
@@ -174,7 +180,11 @@ DemoFloor sentFloor(std::string id, std::string uid, std::string author, const s
     }
     floor.text += message.substr(at, open - at);
     const std::string address = message.substr(open + sizeof kPhotoOpen - 1, close - open - (sizeof kPhotoOpen - 1));
-    if (address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0) floor.photos.push_back(address);
+    // The portal's own address is kept as "{{portal}}": the photo still opens
+    // once the portal listens elsewhere.
+    if (address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0 ||
+        address.rfind(kPortalPlaceholder, 0) == 0)
+      floor.photos.push_back(address);
     at = close + sizeof kPhotoClose - 1;
   }
   return floor;
@@ -280,7 +290,7 @@ struct DemoContent::Impl {
   std::optional<PortalAnswer> articlePage(const ReceivedRequest& request);
   std::optional<PortalAnswer> commentPage(const ReceivedRequest& request);
   std::optional<PortalAnswer> seriesNews(const ReceivedRequest& request);
-  void keepComment(const ReceivedRequest& request);
+  bool keepComment(const ReceivedRequest& request);
   // An article's comments from `first` (0 the newest: those sent, then the
   // generated ones), at most `count`; and how many there are.
   std::vector<DemoComment> commentsOf(const DemoArticle& article, int first, int count);
@@ -313,7 +323,7 @@ struct DemoContent::Impl {
   std::optional<PortalAnswer> threadInfo(const ReceivedRequest& request);
   std::optional<PortalAnswer> threadPage(const ReceivedRequest& request);
   std::optional<PortalAnswer> deliveryThreads(const ReceivedRequest& request);
-  void keepSignUp(const ReceivedRequest& request);
+  bool keepSignUp(const ReceivedRequest& request);
   std::optional<DemoThread> liveThread(const std::string& id);
   // A thread the route table's own pages show (2001...), as its pages and its
   // hand-written summary say; read on first use.
@@ -497,18 +507,27 @@ std::string DemoContent::amended(const ReceivedRequest& request, std::string ans
   return platform::toJson(*list);
 }
 
-void DemoContent::accepted(const ReceivedRequest& request, const std::string& answerBody) {
+bool DemoContent::accepted(const ReceivedRequest& request, const std::string& answerBody) {
   // Services that change something: the route table answers them; what it
   // accepts is kept here.
-  static const std::map<std::string, void (Impl::*)(const ReceivedRequest&)> keepers = {
-      {"/cms/interface/5.0/add_comment_new.php", &Impl::keepComment},
-      {"/bbs/iphone5/activity_api.php", &Impl::keepSignUp},
+  static const std::map<std::string, bool (Impl::*)(const ReceivedRequest&)> keepers = {
+      {kAddCommentPath, &Impl::keepComment},
+      {kSignUpPath, &Impl::keepSignUp},
   };
   auto keeper = keepers.find(request.path);
-  if (keeper == keepers.end()) return;
+  if (keeper == keepers.end()) return false;
   auto answer = platform::parseJson(answerBody);
-  if (!answer || platform::plainTextOf(*answer, "status") != "1") return;
-  (impl_.get()->*keeper->second)(request);
+  if (!answer || platform::plainTextOf(*answer, "status") != "1") return false;
+  return (impl_.get()->*keeper->second)(request);
+}
+
+std::optional<PortalAnswer> DemoContent::refusedWrite(const ReceivedRequest& request) const {
+  if (request.path != kAddCommentPath && request.path != kSignUpPath) return std::nullopt;
+  const std::string uid = requestingMember(request);
+  // A reader who is not signed in may comment, as a guest.
+  if (request.path == kAddCommentPath && (uid.empty() || uid == kNoMemberUid)) return std::nullopt;
+  if (knowsMember(uid)) return std::nullopt;
+  return jsonAnswer({{"status", 0}, {"msg", kMemberSignedOutText}});
 }
 
 // ---- Favourites and polls ----
@@ -878,22 +897,25 @@ std::optional<PortalAnswer> DemoContent::Impl::commentPage(const ReceivedRequest
   return html(page);
 }
 
-void DemoContent::Impl::keepComment(const ReceivedRequest& request) {
+bool DemoContent::Impl::keepComment(const ReceivedRequest& request) {
   std::string content = request.param("content");
-  if (content.empty()) return;
+  if (content.empty()) return false;
   // Comments come with the article's "cmsid", which is a generated article's
   // own id.
   std::string id;
   if (auto article = catalogue.article(request.param("newsid"))) id = article->id;
-  std::string author = request.param("username");
-  if (author.empty() || author == "(null)") author = "沃恩网友";
   std::lock_guard<std::mutex> lock(mutex);
   if (id.empty()) {
     const HandWrittenArticle* written = handWritten(request.param("newsid"));
-    if (!written) return;
+    if (!written) return false;
     id = written->id;
   }
-  sentComments[id].push_back({std::to_string(nextCommentId++), request.param("uid"), author, content, stamp()});
+  // Signed by the member's own name, whatever name the request gives; a
+  // reader who is not signed in comments as a guest.
+  const std::string uid = requestingMember(request);
+  const std::string author = keptProfile(uid) ? memberName(uid) : "沃恩网友";
+  sentComments[id].push_back({std::to_string(nextCommentId++), uid, author, content, stamp()});
+  return true;
 }
 
 std::optional<PortalAnswer> DemoContent::Impl::seriesNews(const ReceivedRequest& request) {
@@ -1589,11 +1611,11 @@ std::optional<KeptReply> DemoContent::keepReply(const ReceivedRequest& request) 
   return KeptReply{starter, uid, floors.back().author, floors.back().text, tid, thread->title, floors.back().id, page, date};
 }
 
-void DemoContent::Impl::keepSignUp(const ReceivedRequest& request) {
+bool DemoContent::Impl::keepSignUp(const ReceivedRequest& request) {
   std::string tid = request.param("tid");
-  if (tid.empty() || !catalogue.thread(tid)) return;
+  if (tid.empty() || !catalogue.thread(tid)) return false;
   std::lock_guard<std::mutex> lock(mutex);
-  signedUp.insert({request.param("uid"), tid});
+  return signedUp.insert({requestingMember(request), tid}).second;
 }
 
 // ---- Members ----
@@ -1981,7 +2003,9 @@ std::optional<PortalAnswer> DemoContent::Impl::setFollow(const ReceivedRequest& 
                              [&](const Follow& f) { return f.follower == follower && f.followed == target; }),
               graph.end());
   if (request.param("action") != "0") graph.insert(graph.begin(), {follower, target, Follow::Origin::Kept});
-  return jsonAnswer({{"status", "1"}, {"msg", kFollowDoneText}});
+  PortalAnswer done = jsonAnswer({{"status", "1"}, {"msg", kFollowDoneText}});
+  done.kept = true;
+  return done;
 }
 
 std::optional<std::string> DemoContent::memberNamed(const std::string& name) const {

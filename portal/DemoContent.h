@@ -5,8 +5,9 @@
 // "offset", each row opening the record it names, pages by day and by night.
 //
 // What the client sends (comments, replies, new threads, favourites, votes,
-// follows, sign-ups, registrations, private messages) is kept for the life of
-// the process and shows where a reader looks for it afterwards.
+// follows, sign-ups, registrations, private messages) is kept in memory, and
+// shows where a reader looks for it afterwards; the portal's members' store
+// keeps the requests that made it, so that a restart makes it again.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -43,8 +44,13 @@ class DemoContent {
   // placeholders are written with.
   std::string amended(const ReceivedRequest& request, std::string answerBody, const std::string& portal);
   // Keeps what a request that changes something sent, once the portal's answer
-  // (from the route table or from here) accepted it with "status" 1.
-  void accepted(const ReceivedRequest& request, const std::string& answerBody);
+  // (from the route table or from here) accepted it with "status" 1; whether
+  // it kept something.
+  bool accepted(const ReceivedRequest& request, const std::string& answerBody);
+  // The refusal of a write the route table would accept (a comment, a
+  // sign-up) whose "uid" names a member the portal does not know; nullopt for
+  // any other request.
+  std::optional<PortalAnswer> refusedWrite(const ReceivedRequest& request) const;
 
   // A new thread posted ("fid", "subject", "message", "uid") under `tid`: it
   // heads its board and opens.

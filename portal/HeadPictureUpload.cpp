@@ -8,6 +8,7 @@
 #include "platform/foundation/Value.h"
 #include "portal/PortalRoutes.h"
 #include "portal/JsonAnswer.h"
+#include "portal/MemberCheck.h"
 
 namespace vorn::portal {
 namespace {
@@ -52,7 +53,7 @@ void HeadPictureUpload::install(PortalRoutes& portal,
   PortalRoutes* host = &portal;
   auto answer = [uploads, host, keep](const ReceivedRequest& request) {
     const std::string uid = request.param("uid");
-    if (uid.empty()) return jsonAnswer({{"status", "0"}, {"msg", "请先登录"}});
+    if (auto refusal = refusedUnlessMember(*host, request, "0")) return *refusal;
     if (!isWellFramed(request)) return jsonAnswer({{"status", "0"}, {"msg", "上传失败"}}, 400);
     const std::string& picture = request.parts.front().data;
     if (!isJpeg(picture)) return jsonAnswer({{"status", "0"}, {"msg", "图片格式不正确"}});
@@ -69,7 +70,9 @@ void HeadPictureUpload::install(PortalRoutes& portal,
       return answer;
     });
     if (keep) keep(uid, std::string(kPortalPlaceholder) + path);
-    return jsonAnswer({{"status", "1"}, {"msg", "头像修改成功"}, {"url", host->addressFor(request) + path}});
+    PortalAnswer changed = jsonAnswer({{"status", "1"}, {"msg", "头像修改成功"}, {"url", host->addressFor(request) + path}});
+    changed.kept = true;
+    return changed;
   };
   for (const char* path : kHeadUploadPaths) portal.addHandler(path, answer);
 }

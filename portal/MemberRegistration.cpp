@@ -99,7 +99,10 @@ void MemberRegistration::install(PortalRoutes& portal, std::function<bool(const 
       int& sent = state->codesSent[number];
       if (sent >= kDemoSmsCodesPerNumber) return jsonAnswer({{"4", 5}});
       ++sent;
-      return jsonAnswer({{"3", 1}});
+      // A number's codes are counted: its sixth is refused, also after a restart.
+      PortalAnswer codeSent = jsonAnswer({{"3", 1}});
+      codeSent.kept = true;
+      return codeSent;
     }
     if (type != "reg") return jsonAnswer({{"5", 0}});
 
@@ -125,7 +128,9 @@ void MemberRegistration::install(PortalRoutes& portal, std::function<bool(const 
     answer["icon"] = host->addressFor(request) + "/pic/100x100/member-" + uid + ".jpg";
     answer["bbs_auth"] = "auth-" + uid;
     if (joined) joined(uid, name, password);
-    return jsonAnswer(answer);
+    PortalAnswer registered = jsonAnswer(answer);
+    registered.kept = true;
+    return registered;
   });
 }
 

@@ -23,6 +23,9 @@ class PortalRoutes {
   virtual std::string addressFor(const ReceivedRequest& request) const = 0;
   // What the portal dates with (whole seconds since 1970, UTC).
   virtual std::int64_t now() const = 0;
+  // Whether the portal knows a member of that uid: only members write
+  // (portal/MemberCheck.h).
+  virtual bool knowsMember(const std::string& uid) const = 0;
 };
 
 }  // namespace vorn::portal

@@ -12,6 +12,7 @@
 #include "platform/foundation/Value.h"
 #include "portal/PortalRoutes.h"
 #include "portal/JsonAnswer.h"
+#include "portal/MemberCheck.h"
 
 namespace vorn::portal {
 namespace {
@@ -44,8 +45,6 @@ constexpr long long kFirstSentMessage = kFirstNewConversation * kMessagesPerConv
 constexpr char kTheirs[] = "1";
 constexpr char kMine[] = "2";
 
-constexpr char kNotFoundText[] = "该用户不存在";
-constexpr char kSignInFirstText[] = "请先登录";
 constexpr char kToOneselfText[] = "不能给自己发消息";
 constexpr char kSentText[] = "发送成功";
 constexpr char kDeleteFailedText[] = "删除失败";
@@ -153,6 +152,18 @@ bool readableBy(const Conversation& conversation, const ReceivedRequest& request
   return uid.empty() || conversation.reader == uid;
 }
 
+// Whether the request comes from the conversation's reader: only they read it
+// (clear its unread count) or receive what arrives in it.
+bool askedByReader(const Conversation& conversation, const ReceivedRequest& request) {
+  return conversation.reader == request.param("uid");
+}
+
+// An answer that says whether the members' boxes changed with it.
+PortalAnswer boxesChanged(PortalAnswer answer, bool changed) {
+  answer.kept = changed;
+  return answer;
+}
+
 // The reader's conversation with `partner`, brought to the top of the list
 // (a new one when there was none); the mutex held.
 Conversation& conversationOnTop(MessagesState& state, const std::string& reader, const std::string& partner,
@@ -226,17 +237,22 @@ MemberMailbox PrivateMessages::install(PortalRoutes& portal, MessageRecipientLoo
     if (conversation == state->conversations.end() || !readableBy(*conversation, request) ||
         found == state->messages.end() || offset < 0 || limit <= 0)
       return jsonAnswer(list);
-    // Opening a conversation reads it.
-    if (offset == 0) conversation->record["newmsgNum"] = "0";
+    // Its reader opening a conversation reads it.
+    bool read = false;
+    if (offset == 0 && askedByReader(*conversation, request) &&
+        platform::intValueOf(conversation->record, "newmsgNum") != 0) {
+      conversation->record["newmsgNum"] = "0";
+      read = true;
+    }
     const auto& messages = found->second;
     if (offset >= static_cast<long long>(messages.size()))
-      return jsonAnswer(platform::Value::array({platform::Value{{"msg", kTopReachedText}}}));
+      return boxesChanged(jsonAnswer(platform::Value::array({platform::Value{{"msg", kTopReachedText}}})), read);
     for (long long i = offset; i < offset + limit && i < static_cast<long long>(messages.size()); ++i) {
       platform::Value record = messages[static_cast<std::size_t>(i)];
       record["headIcon"] = host->addressFor(request) + platform::textOf(record, "headIcon");
       list.push_back(record);
     }
-    return jsonAnswer(list);
+    return boxesChanged(jsonAnswer(list), read);
   });
   // The messages that arrived since the last count join the conversation and
   // are counted once.
@@ -245,22 +261,26 @@ MemberMailbox PrivateMessages::install(PortalRoutes& portal, MessageRecipientLoo
     long long count = 0;
     auto arriving = state->arriving.find(request.param("msgId"));
     auto conversation = state->messages.find(request.param("msgId"));
-    if (arriving != state->arriving.end() && conversation != state->messages.end()) {
+    const auto reader = std::find_if(state->conversations.begin(), state->conversations.end(), [&](const Conversation& c) {
+      return c.msgid == request.param("msgId") && askedByReader(c, request);
+    });
+    if (arriving != state->arriving.end() && conversation != state->messages.end() &&
+        reader != state->conversations.end()) {
       count = static_cast<long long>(arriving->second.size());
       conversation->second.insert(conversation->second.begin(), arriving->second.begin(), arriving->second.end());
       state->arriving.erase(arriving);
     }
-    return jsonAnswer(platform::Value{{"status", 1}, {"msgNum", count}});
+    return boxesChanged(jsonAnswer(platform::Value{{"status", 1}, {"msgNum", count}}), count > 0);
   });
   portal.addHandler(kSendMsgPath, [state, host, recipients, names, lockedState](const ReceivedRequest& request) {
     const std::string name = request.param("uName");
     const auto uid = recipients ? recipients(name) : std::nullopt;
-    if (!uid) return jsonAnswer(platform::Value{{"status", 0}, {"msg", kNotFoundText}});
+    if (!uid) return jsonAnswer(platform::Value{{"status", 0}, {"msg", kMemberUnknownText}});
     const std::string text = request.param("msgContent");
     if (auto refusal = refusalOf(text)) return jsonAnswer(platform::Value{{"status", 0}, {"msg", *refusal}});
     const std::string sender = request.param("uid");
     const std::string senderName = names ? names(sender) : std::string();
-    if (senderName.empty()) return jsonAnswer(platform::Value{{"status", 0}, {"msg", kSignInFirstText}});
+    if (senderName.empty()) return jsonAnswer(platform::Value{{"status", 0}, {"msg", kMemberSignedOutText}});
     if (sender == *uid) return jsonAnswer(platform::Value{{"status", 0}, {"msg", kToOneselfText}});
     const long long now = host->now();
     const auto lock = lockedState();
@@ -271,12 +291,15 @@ MemberMailbox PrivateMessages::install(PortalRoutes& portal, MessageRecipientLoo
             message(ptid, kMine, senderName, sender, text, state->lastSent), false);
     deliver(*state, conversationOnTop(*state, *uid, sender, senderName),
             message(ptid, kTheirs, senderName, sender, text, state->lastSent), true);
-    return jsonAnswer(platform::Value{{"status", 1},
-                                      {"msg", kSentText},
-                                      {"msgid", ptid},
-                                      {"headIcon", host->addressFor(request) + headIcon(sender)}});
+    return boxesChanged(jsonAnswer(platform::Value{{"status", 1},
+                                                   {"msg", kSentText},
+                                                   {"msgid", ptid},
+                                                   {"headIcon", host->addressFor(request) + headIcon(sender)}}),
+                        true);
   });
-  portal.addHandler(kDeleteMsgByIdPath, [state, lockedState](const ReceivedRequest& request) {
+  // A member takes messages out of their own box only.
+  portal.addHandler(kDeleteMsgByIdPath, [state, host, lockedState](const ReceivedRequest& request) {
+    if (auto refusal = refusedUnlessMember(*host, request, 0)) return *refusal;
     const auto lock = lockedState();
     const std::string mid = request.param("mid");
     if (request.param("action") == "1") {
@@ -287,14 +310,14 @@ MemberMailbox PrivateMessages::install(PortalRoutes& portal, MessageRecipientLoo
                                [&](const platform::Value& m) { return platform::textOf(m, "ptid") == mid; });
         if (it == messages.end()) continue;
         messages.erase(it);
-        return jsonAnswer(platform::Value{{"status", 1}});
+        return boxesChanged(jsonAnswer(platform::Value{{"status", 1}}), true);
       }
     }
     if (request.param("action") == "0") {
       for (auto it = state->conversations.begin(); it != state->conversations.end(); ++it) {
         if (it->msgid != mid || !readableBy(*it, request)) continue;
         state->conversations.erase(it);
-        return jsonAnswer(platform::Value{{"status", 1}});
+        return boxesChanged(jsonAnswer(platform::Value{{"status", 1}}), true);
       }
     }
     return jsonAnswer(platform::Value{{"status", 0}, {"msg", kDeleteFailedText}});

@@ -23,7 +23,8 @@
 // holding a web address or "失败" is refused, as is a name no member has, a
 // message to oneself and a sender the portal does not know. Opening a
 // conversation's newest page reads it: its unread count is cleared.
-// Deletions, arrivals and sent messages hold for the portal's lifetime.
+// Deletions, arrivals and sent messages hold for the life of the members'
+// world; a deletion, like a message, is a member's (an unknown "uid" is refused).
 #include <functional>
 #include <optional>
 #include <string>

@@ -99,8 +99,9 @@ RepliesToMe::Box RepliesToMe::install(PortalRoutes& portal) {
   portal.addHandler(kDeleteNoticeMsgPath, [state](const ReceivedRequest& request) {
     if (request.param("type") != "2") return jsonAnswer(platform::Value{{"status", 0}});
     std::lock_guard<std::mutex> lock(state->mutex);
-    state->boxes.erase(request.param("uid"));
-    return jsonAnswer(platform::Value{{"status", 1}});
+    PortalAnswer emptied = jsonAnswer(platform::Value{{"status", 1}});
+    emptied.kept = state->boxes.erase(request.param("uid")) > 0;
+    return emptied;
   });
   Box box;
   box.mailbox.unread = [state](const std::string& uid) {

@@ -5,7 +5,7 @@
 // all unread; every other member with none. "/app/5/getReplyList.php" lists
 // the asking member's ("uid"), 20 a page by "offset";
 // "/app/5/deleteNoticeMsg.php" with "type" "2" empties that member's list for
-// the portal's lifetime. A reply a member writes to another member's thread
+// the life of the members' world. A reply a member writes to another member's thread
 // heads the thread starter's list, unread, from then on.
 #include <cstdint>
 #include <functional>

@@ -63,8 +63,11 @@ MemberMailbox SystemNotices::install(PortalRoutes& portal) {
     platform::Value page = platform::Value::array();
     for (long long n = offset; n >= 0 && n < offset + kNoticePage && n < static_cast<long long>(notices.size()); ++n)
       page.push_back(notices[static_cast<std::size_t>(n)]);
-    if (offset == 0) state->read.insert(uid);
-    return jsonAnswer(platform::Value{{"status", "1"}, {kNoticeListKey, page}});
+    // The first page read marks the member's notices read.
+    const bool read = offset == 0 && !notices.empty() && state->read.insert(uid).second;
+    PortalAnswer answer = jsonAnswer(platform::Value{{"status", "1"}, {kNoticeListKey, page}});
+    answer.kept = read;
+    return answer;
   });
   MemberMailbox box;
   box.unread = [state, host](const std::string& uid) {

@@ -27,8 +27,14 @@ void UnreadCounts::install(PortalRoutes& portal, MemberMailbox messages, MemberM
   portal.addHandler(kCleanMsgStatusPath, [notices, replies](const ReceivedRequest& request) {
     const std::string type = request.param("type");
     const MemberMailbox* box = type == kNoticesType ? &notices : type == kRepliesType ? &replies : nullptr;
-    if (box && box->markRead) box->markRead(request.param("uid"));
-    return jsonAnswer(platform::Value{{"status", 1}});
+    const std::string uid = request.param("uid");
+    PortalAnswer answer = jsonAnswer(platform::Value{{"status", 1}});
+    // Only a box that had something unread changes.
+    if (box && box->markRead && unreadOf(*box, uid) > 0) {
+      box->markRead(uid);
+      answer.kept = true;
+    }
+    return answer;
   });
 }
 
