@@ -7,6 +7,7 @@
 #include "app/DesktopFinger.h"
 #include "app/TurnedPicture.h"
 #include "app/WheelDrag.h"
+#include "app/WindowGeometry.h"
 #include "app/WindowPicture.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/TextField.h"
@@ -34,23 +35,6 @@
 #endif
 
 namespace vorn {
-
-namespace {
-// Room the window's title bar and borders take on the display (pixels).
-constexpr double kFrameAllowanceWidth = 16;
-constexpr double kFrameAllowanceHeight = 48;
-constexpr double kPreferredScale = 2;
-constexpr double kSmallestScale = 0.5;
-}  // namespace
-
-double windowScaleFor(double displayWidth, double displayHeight, double screenWidth, double screenHeight) {
-  if (!(screenWidth > 0) || !(screenHeight > 0)) return kPreferredScale;
-  double room = std::min((displayWidth - kFrameAllowanceWidth) / screenWidth,
-                         (displayHeight - kFrameAllowanceHeight) / screenHeight);
-  if (!std::isfinite(room)) return kSmallestScale;
-  if (room < kPreferredScale) room = std::floor(room * 100 + 1e-9) / 100;
-  return std::clamp(room, kSmallestScale, kPreferredScale);
-}
 
 namespace {
 
@@ -87,9 +71,9 @@ namespace {
 
 using platform::Point;
 
-constexpr double kScreenWidth = 320;
-constexpr double kMostPixelsAPoint = 2;
-constexpr double kFewestPixelsAPoint = 0.5;
+// A display SDL cannot tell the size of (it always can once its video runs):
+// one with room for the window at 2.
+constexpr PixelRect kRoomyDisplay{0, 0, 3840, 2160};
 // The longest the window sleeps with nothing to wake it (a safety net: posted
 // work and timers wake it themselves).
 constexpr double kLongestWait = 1.0;
@@ -148,21 +132,29 @@ class ScreenInWindow {
   }
 
   void setScale(double scale) {
-    const platform::Size shown = shownPoints();
     scale_ = scale;
-    width_ = static_cast<int>(std::lround(shown.width * scale));
-    height_ = static_cast<int>(std::lround(shown.height * scale));
+    const platform::render::PixelSize pixels = platform::render::picturePixels(shownPoints(), scale);
+    width_ = pixels.width;
+    height_ = pixels.height;
   }
   double scale() const { return scale_; }
+  // The scale the person last had: 2 until they resize the window. A turn
+  // shows the picture at it where the display has room.
+  double wantedScale() const { return wanted_; }
 
   // Fits the picture's scale to the window's size (at most 2 pixels a point;
-  // beyond that the picture is enlarged into the window).
+  // beyond that the picture is enlarged into the window). A window the
+  // picture's own size keeps its scale: fitted again, the scale would come
+  // out a hundredth lower (547 pixels are 1.709 of 320 points), the picture
+  // would no longer fill the window, and each turn would shrink it further.
   void fitToWindow() {
     int w = 0, h = 0;
     gSdl->GetWindowSize(sdl_.window, &w, &h);
+    if (w == width_ && h == height_) return;
     const platform::Size shown = shownPoints();
-    double fit = std::min({kMostPixelsAPoint, w / shown.width, h / shown.height});
-    setScale(std::max(kFewestPixelsAPoint, std::floor(fit * 100) / 100));
+    double fit = std::min({kPreferredWindowScale, w / shown.width, h / shown.height});
+    setScale(std::max(kSmallestWindowScale, std::floor(fit * 100 + 1e-9) / 100));
+    wanted_ = scale_;
   }
 
   // The picture's pixel under a window pixel.
@@ -222,32 +214,51 @@ class ScreenInWindow {
   }
 
   Sdl& sdl_;
-  double scale_ = 2;
+  double scale_ = kPreferredWindowScale;
+  double wanted_ = kPreferredWindowScale;
   int width_ = 0;
   int height_ = 0;
   platform::DeviceOrientation orientation_ = platform::DeviceOrientation::Portrait;
 };
 
+// The usable area of a display (less its panels and docks), in desktop pixels.
+PixelRect usableDisplayArea(int display) {
+  SDL_Rect area{0, 0, 0, 0};
+  if (display < 0) display = 0;
+  if (gSdl->GetDisplayUsableBounds(display, &area) != 0 || area.w <= 0 || area.h <= 0) {
+    if (gSdl->GetDisplayBounds(display, &area) != 0 || area.w <= 0 || area.h <= 0) return kRoomyDisplay;
+  }
+  return {area.x, area.y, area.w, area.h};
+}
+
+// The smallest window: the picture at the smallest scale.
+void setSmallestWindow(Sdl& sdl, platform::Size shown) {
+  gSdl->SetWindowMinimumSize(sdl.window, static_cast<int>(std::ceil(shown.width * kSmallestWindowScale)),
+                             static_cast<int>(std::ceil(shown.height * kSmallestWindowScale)));
+}
+
 // Ctrl+Left and Ctrl+Right turn the device a quarter either way, as a phone
-// simulator's keys do; the window turns with it, keeping its scale.
+// simulator's keys do; the window turns with it about its centre, at the
+// scale it had where the display has room for it, else smaller, and inside
+// the display's usable area.
 void turnDevice(Sdl& sdl, ScreenInWindow& inWindow, bool counterClockwise) {
   auto& device = platform::Device::currentDevice();
   device.setOrientation(quarterTurnOf(device.orientation(), counterClockwise));
   inWindow.setOrientation(device.orientation());
+  int x = 0, y = 0, w = 0, h = 0;
+  gSdl->GetWindowPosition(sdl.window, &x, &y);
+  gSdl->GetWindowSize(sdl.window, &w, &h);
   const platform::Size shown = inWindow.shownPoints();
-  const double scale = inWindow.scale();
-  gSdl->SetWindowMinimumSize(sdl.window, static_cast<int>(shown.width * kFewestPixelsAPoint),
-                             static_cast<int>(shown.height * kFewestPixelsAPoint));
-  gSdl->SetWindowSize(sdl.window, static_cast<int>(std::lround(shown.width * scale)),
-                      static_cast<int>(std::lround(shown.height * scale)));
-  inWindow.setScale(scale);
-}
-
-// The display's usable area around where the window opens.
-void usableDisplayArea(int& width, int& height) {
-  SDL_Rect area{0, 0, 0, 0};
-  if (gSdl->GetDisplayUsableBounds(0, &area) != 0 || area.w <= 0 || area.h <= 0) gSdl->GetDisplayBounds(0, &area);
-  width = area.w, height = area.h;
+  const WindowGeometry placed = windowGeometryFor(usableDisplayArea(gSdl->GetWindowDisplayIndex(sdl.window)), shown,
+                                                  inWindow.wantedScale(), PixelRect{x, y, w, h});
+  // SDL holds a window to its smallest size, and enlarges it at once to a new
+  // one: the smallest size of either orientation lets the new size through.
+  const double shorter = std::min(shown.width, shown.height);
+  setSmallestWindow(sdl, {shorter, shorter});
+  inWindow.setScale(placed.scale);
+  gSdl->SetWindowSize(sdl.window, placed.frame.width, placed.frame.height);
+  gSdl->SetWindowPosition(sdl.window, placed.frame.x, placed.frame.y);
+  setSmallestWindow(sdl, shown);
 }
 
 }  // namespace
@@ -264,25 +275,17 @@ int runDesktopWindow(const WindowOptions& options) {
   Sdl sdl;
   auto& screen = platform::Screen::mainScreen();
   screen.setHeight(options.heightPoints == 480 ? 480 : 568);
-  int displayWidth = 0, displayHeight = 0;
-  usableDisplayArea(displayWidth, displayHeight);
-  double scale = displayWidth > 0 && displayHeight > 0
-                     ? windowScaleFor(displayWidth, displayHeight, kScreenWidth, screen.bounds().height())
-                     : 2;
-  int pixelWidth = static_cast<int>(std::lround(kScreenWidth * scale));
-  int pixelHeight = static_cast<int>(std::lround(screen.bounds().height() * scale));
-  sdl.window = gSdl->CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, pixelWidth,
-                                pixelHeight, SDL_WINDOW_RESIZABLE);
-  if (sdl.window) {
-    gSdl->SetWindowMinimumSize(sdl.window, static_cast<int>(kScreenWidth * kFewestPixelsAPoint),
-                             static_cast<int>(screen.bounds().height() * kFewestPixelsAPoint));
-  }
+  const WindowGeometry opening =
+      windowGeometryFor(usableDisplayArea(0), screen.bounds().size, kPreferredWindowScale);
+  sdl.window = gSdl->CreateWindow(options.title.c_str(), opening.frame.x, opening.frame.y, opening.frame.width,
+                                  opening.frame.height, SDL_WINDOW_RESIZABLE);
+  if (sdl.window) setSmallestWindow(sdl, screen.bounds().size);
   if (!sdl.window || !gSdl->GetWindowSurface(sdl.window)) {
     std::fprintf(stderr, "vorn: cannot open a window (%s)\n", gSdl->GetError());
     return 1;
   }
   ScreenInWindow inWindow(sdl);
-  inWindow.setScale(scale);
+  inWindow.setScale(opening.scale);
 
   auto& loop = platform::RunLoop::main();
   loop.adoptCurrentThread();

@@ -1,8 +1,9 @@
 #pragma once
 // The client in a desktop window (SDL2): the screen drawn by the renderer at
 // 2 pixels a point where the display has room for it, else at the largest
-// scale that fits; the window resizes, with the phone screen letterboxed in
-// it. The mouse is a finger, the wheel a drag on what is under the pointer,
+// scale that fits, the window inside the display's usable area in either
+// orientation (WindowGeometry); the window resizes, with the phone screen
+// letterboxed in it. The mouse is a finger, the wheel a drag on what is under the pointer,
 // typing (with the desktop's input methods) goes into the first responder,
 // Escape leaves what is in front as its own back or cancel button does
 // (nothing on home), Ctrl+Left and Ctrl+Right turn the device a quarter
@@ -23,13 +24,6 @@ struct WindowOptions {
   // the application here).
   std::function<void()> onOpen;
 };
-
-// Window pixels a point for a phone screen of `screenWidth` x `screenHeight`
-// points on a display whose usable area is `displayWidth` x `displayHeight`
-// pixels, with room left for the window's frame: 2 where the screen fits at
-// 2, else the largest scale that fits (1, or a fraction, to a hundredth),
-// never below a half.
-double windowScaleFor(double displayWidth, double displayHeight, double screenWidth, double screenHeight);
 
 // Typing from the desktop's input method into the first responder, when it
 // takes text: the composition in progress (`cursor` counted in characters of

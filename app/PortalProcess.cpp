@@ -23,6 +23,7 @@ namespace {
 constexpr char kPortalProgram[] = "vorn-portal";
 constexpr char kRequestLogOption[] = "--request-log";
 constexpr char kNowOption[] = "--now";
+constexpr char kDataOption[] = "--data";
 // The portal's --now: ISO 8601 in UTC, to the second.
 constexpr char kPortalNowPattern[] = "yyyy-MM-dd'T'HH:mm:ss'Z'";
 constexpr char kPortalAddressScheme[] = "http://";
@@ -71,7 +72,8 @@ std::string readFirstLine(int fd, double seconds) {
 }
 }  // namespace
 
-std::unique_ptr<PortalProcess> PortalProcess::start(const std::string& program, std::optional<double> now) {
+std::unique_ptr<PortalProcess> PortalProcess::start(const std::string& program, std::optional<double> now,
+                                                    const std::string& world) {
   // The request log is a file in memory with no name in any folder: it lives
   // while the client or the portal holds it, so no way out of either, a kill
   // included, leaves it behind.
@@ -80,7 +82,8 @@ std::unique_ptr<PortalProcess> PortalProcess::start(const std::string& program, 
   std::unique_ptr<PortalProcess> portal(new PortalProcess(requestLog));
   int out[2];
   if (pipe2(out, O_CLOEXEC) != 0) return nullptr;
-  const bool running = portal->run(program.empty() ? programFolder() + "/" + kPortalProgram : program, out[1], now);
+  const bool running =
+      portal->run(program.empty() ? programFolder() + "/" + kPortalProgram : program, out[1], now, world);
   close(out[1]);
   if (running) portal->baseUrl_ = readFirstLine(out[0], kPortalStartSeconds);
   close(out[0]);
@@ -88,7 +91,8 @@ std::unique_ptr<PortalProcess> PortalProcess::start(const std::string& program, 
   return portal;
 }
 
-bool PortalProcess::run(const std::string& program, int out, const std::optional<double>& now) {
+bool PortalProcess::run(const std::string& program, int out, const std::optional<double>& now,
+                        const std::string& world) {
   // Everything the child needs is made before the fork: in a process with
   // threads, the child may only make async-signal-safe calls until exec.
   std::vector<std::string> args = {program, kRequestLogOption,
@@ -96,6 +100,10 @@ bool PortalProcess::run(const std::string& program, int out, const std::optional
   if (now) {
     args.push_back(kNowOption);
     args.push_back(platform::formatDate(*now, kPortalNowPattern, "UTC"));
+  }
+  if (!world.empty()) {
+    args.push_back(kDataOption);
+    args.push_back(world);
   }
   std::vector<char*> argv;
   for (auto& arg : args) argv.push_back(arg.data());

@@ -8,6 +8,12 @@
 
 namespace vorn::shell {
 
+// Where the client's own demo portal keeps its members' world, under the
+// client's home: a new home starts with a fresh world, the same home finds
+// the world it left. Deleting the file starts the world afresh.
+inline constexpr char kPortalWorldFolder[] = "Library/Portal";
+inline constexpr char kPortalWorldFile[] = "world.sqlite3";
+
 // The demo portal as a child process: vorn-portal (by default the one in this
 // program's folder) on a free loopback port, writing each request it receives
 // into a log of its own, a file in memory that no folder lists. It ends with
@@ -20,7 +26,10 @@ class PortalProcess {
   // the address it prints; null when it does not tell one in time. `now`
   // (seconds since 1970), when given, is where the portal's clock starts: the
   // client's own now, so that what the portal dates reads as the client's time.
-  static std::unique_ptr<PortalProcess> start(const std::string& program = {}, std::optional<double> now = {});
+  // `world`, when given, is the file the portal keeps its members' world in
+  // (vorn-portal --data); without it the world ends with the portal.
+  static std::unique_ptr<PortalProcess> start(const std::string& program = {}, std::optional<double> now = {},
+                                              const std::string& world = {});
   // Asks it to stop (SIGTERM), kills it when it takes too long, and reaps it.
   ~PortalProcess();
   PortalProcess(const PortalProcess&) = delete;
@@ -34,7 +43,7 @@ class PortalProcess {
   explicit PortalProcess(int requestLogFd)
       : requestLogFd_(requestLogFd), requestLog_("/proc/self/fd/" + std::to_string(requestLogFd)) {}
   // Forks and runs the program with stdin on /dev/null and stdout on `out`.
-  bool run(const std::string& program, int out, const std::optional<double>& now);
+  bool run(const std::string& program, int out, const std::optional<double>& now, const std::string& world);
   // Waits (real time) until the process has ended and is reaped.
   bool reaped(double seconds);
 

@@ -48,6 +48,9 @@ Loaded loadSdl() {
   VORN_SDL(SetWindowMinimumSize);
   VORN_SDL(SetWindowSize);
   VORN_SDL(GetWindowSize);
+  VORN_SDL(SetWindowPosition);
+  VORN_SDL(GetWindowPosition);
+  VORN_SDL(GetWindowDisplayIndex);
   VORN_SDL(GetWindowSurface);
   VORN_SDL(UpdateWindowSurface);
   VORN_SDL(UpdateWindowSurfaceRects);

@@ -20,6 +20,9 @@ struct SdlLibrary {
   decltype(&SDL_SetWindowMinimumSize) SetWindowMinimumSize;
   decltype(&SDL_SetWindowSize) SetWindowSize;
   decltype(&SDL_GetWindowSize) GetWindowSize;
+  decltype(&SDL_SetWindowPosition) SetWindowPosition;
+  decltype(&SDL_GetWindowPosition) GetWindowPosition;
+  decltype(&SDL_GetWindowDisplayIndex) GetWindowDisplayIndex;
   decltype(&SDL_GetWindowSurface) GetWindowSurface;
   decltype(&SDL_UpdateWindowSurface) UpdateWindowSurface;
   decltype(&SDL_UpdateWindowSurfaceRects) UpdateWindowSurfaceRects;

@@ -134,8 +134,14 @@ bool Session::prepare(std::string* error) {
   platform::Device::currentDevice().setModel(options_.model);
 
   if (options_.portal.empty() && options_.roles.empty()) {
-    // The portal dates what members send by the client's clock.
-    portal_ = PortalProcess::start({}, platform::dateNow());
+    // The portal dates what members send by the client's clock, and keeps
+    // them beside the client's other stores.
+    const std::string worldFolder = platform::joinPath(home_, kPortalWorldFolder);
+    if (!platform::createDirectory(worldFolder)) {
+      *error = "cannot make " + worldFolder;
+      return false;
+    }
+    portal_ = PortalProcess::start({}, platform::dateNow(), platform::joinPath(worldFolder, kPortalWorldFile));
     if (!portal_) {
       *error = "the demo portal cannot start";
       return false;

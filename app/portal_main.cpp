@@ -1,6 +1,9 @@
 // vorn-portal: the demo portal as a program of its own.
-//   vorn-portal [--port N] [--fixtures DIR] [--request-log FILE] [--now TIME]
+//   vorn-portal [--port N] [--fixtures DIR] [--request-log FILE] [--now TIME] [--data FILE]
 // Serves until SIGINT or SIGTERM; prints its address on the first line.
+// --data keeps what members do in the SQLite database FILE (made when
+// missing): started again on the same FILE, the portal answers as it did
+// before it stopped, also after a kill. Without it the world lives in memory.
 // --now starts the portal's clock at TIME (ISO 8601, as the client's --now),
 // from where it runs on at real speed: what members send is dated by it.
 // --request-log appends every request received to FILE, one line of JSON each,
@@ -20,7 +23,8 @@
 namespace {
 
 void usage() {
-  std::fprintf(stderr, "usage: vorn-portal [--port N] [--fixtures DIR] [--request-log FILE] [--now TIME]\n");
+  std::fprintf(stderr,
+               "usage: vorn-portal [--port N] [--fixtures DIR] [--request-log FILE] [--now TIME] [--data FILE]\n");
 }
 
 bool parsePort(const char* text, int& port) {
@@ -44,6 +48,7 @@ int main(int argc, char** argv) {
   int port = 0;
   std::string fixtures;
   std::string requestLog;
+  std::string data;
   std::optional<double> now;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -56,6 +61,8 @@ int main(int argc, char** argv) {
       fixtures = argv[++i];
     } else if (arg == "--request-log" && i + 1 < argc) {
       requestLog = argv[++i];
+    } else if (arg == "--data" && i + 1 < argc) {
+      data = argv[++i];
     } else if (arg == "--now" && i + 1 < argc) {
       now = platform::parseIso8601(argv[++i]);
       if (!now) {
@@ -80,13 +87,14 @@ int main(int argc, char** argv) {
 
   vorn::portal::DemoPortal portal(fixtures);
   if (now) portal.setClock(vorn::portal::clockRunningFrom(static_cast<std::int64_t>(*now)));
+  if (!data.empty()) portal.keepWorldIn(data);
   if (!requestLog.empty() && !portal.writeRequestLog(requestLog)) {
     std::fprintf(stderr, "vorn-portal: cannot write the request log %s\n", requestLog.c_str());
     return 1;
   }
   if (!portal.start(port)) {
-    std::fprintf(stderr, "vorn-portal: cannot listen on port %d with fixtures %s\n", port,
-                 portal.fixturesDir().c_str());
+    std::fprintf(stderr, "vorn-portal: cannot listen on port %d with fixtures %s%s%s\n", port,
+                 portal.fixturesDir().c_str(), data.empty() ? "" : " and the members' world in ", data.c_str());
     return 1;
   }
   std::printf("%s\n", portal.baseUrl().c_str());

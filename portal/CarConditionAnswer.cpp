@@ -79,7 +79,7 @@ std::string resultName(const DemoSeries& series, const std::vector<DemoModel>& m
 
 }  // namespace
 
-PortalAnswer carConditionAnswer(const DemoPortal& portal, const DemoCatalogue* catalogue, const ReceivedRequest& request) {
+PortalAnswer carConditionAnswer(const PortalRoutes& portal, const DemoCatalogue* catalogue, const ReceivedRequest& request) {
   const std::string address = portal.addressFor(request);
   const auto prices = codesOf(request.param("price"));
   const auto levels = codesOf(request.param("level"));

@@ -18,6 +18,6 @@ namespace vorn::portal {
 
 inline constexpr char kCarByConditionPath[] = "/interface/vorn/GetCarByCondition.php";
 
-PortalAnswer carConditionAnswer(const DemoPortal& portal, const DemoCatalogue* catalogue, const ReceivedRequest& request);
+PortalAnswer carConditionAnswer(const PortalRoutes& portal, const DemoCatalogue* catalogue, const ReceivedRequest& request);
 
 }  // namespace vorn::portal

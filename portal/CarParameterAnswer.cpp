@@ -108,7 +108,7 @@ std::optional<std::pair<DemoModel, const DemoSeries*>> catalogueModel(const Demo
 // A model outside the catalogue (of the demo series 3001, or of the series page
 // any other series id answers with) keeps the table of its file; nullopt when
 // it has none.
-std::optional<platform::Value> fixtureEntry(const DemoPortal& portal, const ReceivedRequest& request,
+std::optional<platform::Value> fixtureEntry(const PortalRoutes& portal, const ReceivedRequest& request,
                                             const std::string& id) {
   if (!isModelId(id)) return std::nullopt;
   const std::string text = portal.fixture(kModelFixturePrefix + id + ".json", request);
@@ -121,7 +121,7 @@ std::optional<platform::Value> fixtureEntry(const DemoPortal& portal, const Rece
 // One model's entry: {"mid", "image", "config"}. A model of the catalogue,
 // hand-written or generated, has the one table its record makes, whichever
 // service asks; so its parameter page and the comparison say the same of it.
-platform::Value modelEntry(const DemoPortal& portal, const DemoCatalogue* catalogue, const ReceivedRequest& request,
+platform::Value modelEntry(const PortalRoutes& portal, const DemoCatalogue* catalogue, const ReceivedRequest& request,
                            const std::string& id) {
   if (auto found = catalogueModel(catalogue, id)) {
     const DemoModel& model = found->first;
@@ -280,7 +280,7 @@ platform::Value parameterGroups(const DemoModel& model, const DemoSeries& series
   return groups;
 }
 
-PortalAnswer carParameterAnswer(const DemoPortal& portal, const DemoCatalogue* catalogue,
+PortalAnswer carParameterAnswer(const PortalRoutes& portal, const DemoCatalogue* catalogue,
                                 const ReceivedRequest& request) {
   auto parameters = platform::array();
   const std::string ids = request.param(kCarIdParameter);
@@ -295,7 +295,7 @@ PortalAnswer carParameterAnswer(const DemoPortal& portal, const DemoCatalogue* c
 
 // A model's parameter page: the table the comparison shows of it with its
 // name first, else no table ("config" left out, as the portal does).
-PortalAnswer carDetailAnswer(const DemoPortal& portal, const DemoCatalogue* catalogue, const ReceivedRequest& request) {
+PortalAnswer carDetailAnswer(const PortalRoutes& portal, const DemoCatalogue* catalogue, const ReceivedRequest& request) {
   const std::string id = request.param(kCarIdParameter);
   platform::Value detail{{"country", "中国"}};
   platform::Value groups;

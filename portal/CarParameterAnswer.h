@@ -15,7 +15,7 @@
 #include <functional>
 
 #include "platform/foundation/Value.h"
-#include "portal/DemoPortal.h"
+#include "portal/PortalRoutes.h"
 
 namespace vorn::portal {
 
@@ -32,8 +32,8 @@ using CatalogueSource = std::function<const DemoCatalogue*()>;
 // The groups of one model's table: [{"typename", "result": [{"langname", "value"}]}].
 platform::Value parameterGroups(const DemoModel& model, const DemoSeries& series);
 
-PortalAnswer carParameterAnswer(const DemoPortal& portal, const DemoCatalogue* catalogue,
+PortalAnswer carParameterAnswer(const PortalRoutes& portal, const DemoCatalogue* catalogue,
                                 const ReceivedRequest& request);
-PortalAnswer carDetailAnswer(const DemoPortal& portal, const DemoCatalogue* catalogue, const ReceivedRequest& request);
+PortalAnswer carDetailAnswer(const PortalRoutes& portal, const DemoCatalogue* catalogue, const ReceivedRequest& request);
 
 }  // namespace vorn::portal

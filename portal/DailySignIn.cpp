@@ -7,8 +7,9 @@
 #include <utility>
 
 #include "platform/foundation/Value.h"
-#include "portal/DemoPortal.h"
+#include "portal/PortalRoutes.h"
 #include "portal/JsonAnswer.h"
+#include "portal/MemberCheck.h"
 
 namespace vorn::portal {
 namespace {
@@ -22,22 +23,26 @@ struct SignIns {
 };
 
 // Days since 1970 in China's time zone, by the portal's clock.
-long today(const DemoPortal& portal) { return static_cast<long>((portal.now() + 8 * 3600) / 86400); }
+long today(const PortalRoutes& portal) { return static_cast<long>((portal.now() + 8 * 3600) / 86400); }
 
 }  // namespace
 
-void DailySignIn::install(DemoPortal& portal, CoinKeeper earn) {
+void DailySignIn::install(PortalRoutes& portal, CoinKeeper earn) {
   auto signIns = std::make_shared<SignIns>();
-  DemoPortal* host = &portal;
+  PortalRoutes* host = &portal;
 
   portal.addHandler(kSignInPath, [signIns, host, earn](const ReceivedRequest& request) {
+    // Coins are a member's: nobody else signs in.
+    if (auto refusal = refusedUnlessMember(*host, request, "0")) return *refusal;
     const std::string uid = request.param("uid");
     {
       std::lock_guard<std::mutex> lock(signIns->mutex);
       if (!signIns->done.insert({uid, today(*host)}).second) return jsonAnswer({{"status", "2"}});
     }
     const long long held = earn ? earn(uid, kRice) : kRice;
-    return jsonAnswer({{"status", "1"}, {"rice", kRice}, {"currentRice", held}});
+    PortalAnswer earned = jsonAnswer({{"status", "1"}, {"rice", kRice}, {"currentRice", held}});
+    earned.kept = true;
+    return earned;
   });
   portal.addHandler(kSignStatusPath, [signIns, host](const ReceivedRequest& request) {
     {

@@ -9,7 +9,7 @@
 
 namespace vorn::portal {
 
-class DemoPortal;
+class PortalRoutes;
 
 inline constexpr char kSignInPath[] = "/app/5/sign_gain.php";
 inline constexpr char kSignStatusPath[] = "/app/5/isdaka.php";
@@ -23,7 +23,7 @@ class DailySignIn {
 
   // Registers the handlers of the flow on the portal; `earn` keeps what a
   // sign-in earns.
-  static void install(DemoPortal& portal, CoinKeeper earn);
+  static void install(PortalRoutes& portal, CoinKeeper earn);
 };
 
 }  // namespace vorn::portal

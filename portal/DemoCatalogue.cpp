@@ -4,11 +4,15 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
+#include <initializer_list>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 #include "platform/foundation/Files.h"
+#include "platform/foundation/Regex.h"
 #include "platform/foundation/Value.h"
 
 namespace vorn::portal {
@@ -28,6 +32,23 @@ constexpr int kThreadsPerBoard = 60;
 constexpr int kMostListedReplies = 200;
 constexpr int kMinDeliveryThreads = 3;
 constexpr int kMaxDeliveryThreads = 26;
+// A generated article's comments, at most.
+constexpr int kMostGeneratedComments = 60;
+// The generated members' uids, and those of the members the hand-written
+// lists and pages name after them.
+constexpr long long kFirstGeneratedMemberUid = 60001;
+// A generated floor's id is its thread's followed by "00" (the starter's) or
+// by 100 + its reply's number; a comment's its article's followed by 1000 +
+// its number. A thread's floors and an article's comments therefore lie
+// below the next thread's or article's id times these.
+constexpr long long kFloorIdsPerThread = 1000;
+constexpr long long kFirstCommentSuffix = 1000;
+// The route table's services whose hand-written answers name threads and
+// their starters.
+constexpr char kListedMemberThreadsPath[] = "/app/5/getMyPostList.php";
+constexpr char kListedThreadSummaryPath[] = "/bbs/iphone5/bbsGetPostsPageNum.php";
+constexpr char kListedThreadPagePath[] = "/bbs/bbs_iphone_5.php";
+constexpr char kClubSuffix[] = "论坛";
 
 // splitmix64: small, fast and the same everywhere.
 class Random {
@@ -258,15 +279,59 @@ std::optional<Value> readJson(const std::string& path) {
   return platform::parseJson(text.str());
 }
 
-void collectJsonFiles(const std::string& folder, std::vector<std::string>& files) {
+// The files of a folder and its subfolders whose names end with `extension`.
+void collectFixtureFiles(const std::string& folder, const std::string& extension, std::vector<std::string>& files) {
   for (const auto& name : platform::listDirectory(folder)) {
     std::string path = folder + "/" + name;
-    if (name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0) {
+    if (name.size() > extension.size() && name.compare(name.size() - extension.size(), extension.size(), extension) == 0) {
       files.push_back(path);
     } else if (name.find('.') == std::string::npos) {
-      collectJsonFiles(path, files);
+      collectFixtureFiles(path, extension, files);
     }
   }
+}
+
+std::optional<std::string> readFixtureText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Every generated comment id of the article `article` with `count` comments
+// (its id followed by 1000 + the comment's number) lies below this.
+long long commentIdsBelow(long long article, long long count) {
+  long long share = 1;
+  while (share <= kFirstCommentSuffix + count) share *= 10;
+  return (article + 1) * share;
+}
+
+// Raises `largest` to the largest number any of `keys` of `item` holds.
+void noteLargest(const Value& item, std::initializer_list<const char*> keys, long long& largest) {
+  for (const char* key : keys)
+    if (platform::hasKey(item, key)) largest = std::max(largest, idNumber(platform::plainTextOf(item, key)));
+}
+
+// Raises `largest` to the largest number the first group of `pattern` finds in `text`.
+void noteLargest(const platform::Regex& pattern, const std::string& text, long long& largest) {
+  for (const auto& match : pattern.allMatches(text))
+    if (!match.groups.empty() && match.groups[0]) largest = std::max(largest, idNumber(*match.groups[0]));
+}
+
+// A generated member's record: their home city and district, level,
+// registration day, signature and gender; they sign in with the demo password.
+void fillMemberRecord(DemoMember& member, const DemoCity& home, Random& random) {
+  member.password = "vorn1234";
+  member.cityId = home.id;
+  member.district = random.pick(home.districts);
+  member.levelTitle = random.pick(kLevelTitles);
+  char date[16];
+  std::snprintf(date, sizeof date, "20%02d-%02d-%02d", random.between(16, 25), random.between(1, 12),
+                random.between(1, 28));
+  member.regDate = date;
+  member.sign = random.pick(kSigns);
+  member.gender = random.between(1, 2);
 }
 
 }  // namespace
@@ -276,10 +341,13 @@ DemoCatalogue::DemoCatalogue(const std::string& fixturesDir) : cities_(cityTable
   takeInSeriesRecords(fixturesDir);
   takeInBoards(fixturesDir);
   takeInFixtures(fixturesDir);
-  makeMembers();
+  takeInPageIds(fixturesDir);
+  takeInRouteTable(fixturesDir);
+  makeMembers(fixturesDir);
   makeArticles();
   makeThreads();
   makeSocialLinks();
+  findFirstNewIds();
 }
 
 void DemoCatalogue::takeInBrands(const std::string& fixturesDir) {
@@ -429,12 +497,21 @@ void DemoCatalogue::takeInBoards(const std::string& fixturesDir) {
 // The articles and threads that hand-written lists name keep their titles.
 void DemoCatalogue::takeInFixtures(const std::string& fixturesDir) {
   std::vector<std::string> files;
-  collectJsonFiles(fixturesDir, files);
+  collectFixtureFiles(fixturesDir, ".json", files);
   std::sort(files.begin(), files.end());
   for (const auto& file : files) {
     auto value = readJson(file);
     if (!value) continue;
     walk(*value, [&](const Value& item) {
+      noteLargest(item, {"tId", "postId", "tid", "event_bbsid"}, largestListedThread_);
+      noteLargest(item, {"pid", "quote_id"}, largestListedFloor_);
+      noteLargest(item, {"cmid"}, largestListedComment_);
+      noteLargest(item, {"newsId", "newsid", "news_id"}, largestListedArticle_);
+      // An article's comments, where a record gives their count beside its id.
+      long long article = -1, count = -1;
+      noteLargest(item, {"newsId", "newsid", "cmsid"}, article);
+      noteLargest(item, {"comment", "commentCount"}, count);
+      if (article >= 0 && count >= 0) largestListedComments_ = std::max(largestListedComments_, commentIdsBelow(article, count));
       std::string newsId = platform::plainTextOf(item, "newsId");
       std::string newsTitle = platform::plainTextOf(item, "newsTitle");
       if (!newsId.empty() && !newsTitle.empty() && !listedArticles_.count(newsId)) {
@@ -472,25 +549,142 @@ void DemoCatalogue::takeInFixtures(const std::string& fixturesDir) {
   }
 }
 
-void DemoCatalogue::makeMembers() {
+// The ids the hand-written pages link to or anchor: threads ("tid="), floors
+// ("anchor501", "quote_id=", "pid=") and comments ("cmid=").
+void DemoCatalogue::takeInPageIds(const std::string& fixturesDir) {
+  const auto thread = platform::Regex::make("[?&;]tid=([0-9]+)");
+  const auto floor = platform::Regex::make("(?:anchor|quote_id=|[?&;]pid=)([0-9]+)");
+  const auto comment = platform::Regex::make("cmid=([0-9]+)");
+  if (!thread || !floor || !comment) return;
+  std::vector<std::string> pages;
+  collectFixtureFiles(fixturesDir, ".html", pages);
+  for (const auto& page : pages) {
+    const auto text = readFixtureText(page);
+    if (!text) continue;
+    noteLargest(*thread, *text, largestListedThread_);
+    noteLargest(*floor, *text, largestListedFloor_);
+    noteLargest(*comment, *text, largestListedComment_);
+  }
+}
+
+// What the route table's hand-written answers say of threads and members: the
+// member lists name whose threads they hold (those a member started, "type"
+// "post", and those they replied to, "reply"), the thread summaries their
+// starters, and the thread pages who wrote each floor.
+void DemoCatalogue::takeInRouteTable(const std::string& fixturesDir) {
+  std::vector<std::string> tables;
+  for (const auto& name : platform::listDirectory(fixturesDir + "/routes"))
+    if (name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0) tables.push_back(fixturesDir + "/routes/" + name);
+  std::sort(tables.begin(), tables.end());
+  tables.insert(tables.begin(), fixturesDir + "/routes.json");
+  std::map<std::string, std::map<long long, std::string>> pages;  // thread id -> page number -> file
+  for (const auto& table : tables) {
+    const auto routes = readJson(table);
+    if (!routes || !platform::isArray(*routes)) continue;
+    for (const auto& route : *routes) {
+      const std::string path = platform::plainTextOf(route, "path");
+      const std::string file = platform::plainTextOf(route, "file");
+      const Value& match = platform::valueFor(route, "match");
+      if (file.empty() || !platform::isDictionary(match)) continue;
+      // Only the entries that ask for nothing but these (not the starter's floors alone, nor the night pages).
+      auto asksOnly = [&](std::initializer_list<std::string_view> keys) {
+        for (const auto& [key, value] : match.items())
+          if (std::find(keys.begin(), keys.end(), key) == keys.end()) return false;
+        return true;
+      };
+      const std::string tid = platform::plainTextOf(match, "tid");
+      if (path == kListedMemberThreadsPath) {
+        const std::string uid = platform::plainTextOf(match, "uid");
+        const std::string type = platform::plainTextOf(match, "type");
+        const auto rows = readJson(fixturesDir + "/" + file);
+        if (idNumber(uid) <= 0 || (type != "post" && type != "reply") || !rows || !platform::isArray(*rows)) continue;
+        for (const auto& row : *rows) {
+          const std::string id = platform::plainTextOf(row, "postId");
+          if (id.empty()) continue;
+          if (type == "post") listedStarters_.emplace(id, uid);
+          else listedRepliers_[id].push_back(uid);
+        }
+      } else if (path == kListedThreadSummaryPath && asksOnly({"tid"}) && idNumber(tid) > 0) {
+        const auto info = readJson(fixturesDir + "/" + file);
+        if (!info) continue;
+        WrittenThread& thread = writtenThreads_[tid];
+        thread.author = platform::plainTextOf(*info, "author");
+        thread.date = shanghaiTimeOf(platform::plainTextOf(*info, "createDate"));
+      } else if (path == kListedThreadPagePath && asksOnly({"tid", "p"}) && idNumber(tid) > 0) {
+        const long long page = platform::hasKey(match, "p") ? idNumber(platform::plainTextOf(match, "p")) : 1;
+        if (page > 0) pages[tid].emplace(page, file);
+      }
+    }
+  }
+  // A floor opens with its author: "<b>川西老王</b> 楼主" or "<span class="name">北京老陆</span>".
+  const auto author = platform::Regex::make(R"re(<b>([^<]+)</b> (?:楼主|[0-9]+楼)|<span class="name">([^<]+)</span>)re");
+  if (!author) return;
+  for (const auto& [tid, files] : pages) {
+    WrittenThread& thread = writtenThreads_[tid];
+    for (const auto& [page, file] : files) {
+      const auto html = readFixtureText(fixturesDir + "/" + file);
+      if (!html) continue;
+      for (const auto& floor : author->allMatches(*html)) {
+        for (const auto& name : floor.groups)
+          if (name && !name->empty()) thread.floorAuthors.push_back(*name);
+      }
+    }
+  }
+}
+
+// The generated members first (those the generated records draw from), then
+// the hand-written members, then a member of their own for every other author
+// the hand-written lists and pages name: everyone the portal names is a member
+// with a profile, and no newcomer can register a name someone writes under.
+void DemoCatalogue::makeMembers(const std::string& fixturesDir) {
   Random random(mix(kCatalogueSeed, 1));
   for (std::size_t i = 0; i < kMemberNames.size(); ++i) {
     DemoMember member;
-    member.uid = std::to_string(60001 + i);
+    member.uid = std::to_string(kFirstGeneratedMemberUid + static_cast<long long>(i));
     member.name = kMemberNames[i];
-    member.password = "vorn1234";
-    const DemoCity& home = cities_[i % cities_.size()];
-    member.cityId = home.id;
-    member.district = random.pick(home.districts);
-    member.levelTitle = random.pick(kLevelTitles);
-    char date[16];
-    std::snprintf(date, sizeof date, "20%02d-%02d-%02d", random.between(16, 25), random.between(1, 12),
-                  random.between(1, 28));
-    member.regDate = date;
-    member.sign = random.pick(kSigns);
-    member.gender = random.between(1, 2);
+    fillMemberRecord(member, cities_[i % cities_.size()], random);
     members_.push_back(std::move(member));
   }
+  generatedMembers_ = members_.size();
+  std::vector<std::pair<long long, std::string>> profiles;  // (uid, file), in uid order
+  for (const auto& name : platform::listDirectory(fixturesDir + "/account")) {
+    constexpr char kProfilePrefix[] = "profile-";
+    if (name.rfind(kProfilePrefix, 0) != 0 || name.size() <= sizeof kProfilePrefix + 4 ||
+        name.compare(name.size() - 5, 5, ".json") != 0)
+      continue;
+    const long long uid = idNumber(name.substr(sizeof kProfilePrefix - 1, name.size() - 5 - (sizeof kProfilePrefix - 1)));
+    if (uid > 0) profiles.emplace_back(uid, name);
+  }
+  std::sort(profiles.begin(), profiles.end());
+  for (const auto& [uid, file] : profiles) {
+    auto profile = readJson(fixturesDir + "/account/" + file);
+    if (!profile || member(std::to_string(uid))) continue;
+    DemoMember member;
+    member.uid = std::to_string(uid);
+    member.name = platform::plainTextOf(*profile, "username");
+    member.handWritten = true;
+    if (!member.name.empty()) members_.push_back(std::move(member));
+  }
+  for (const auto& [id, listed] : listedThreads_) addNamedMember(listed.author);
+  for (const auto& [id, written] : writtenThreads_) {
+    addNamedMember(written.author);
+    for (const auto& author : written.floorAuthors) addNamedMember(author);
+  }
+}
+
+void DemoCatalogue::addNamedMember(const std::string& name) {
+  if (name.empty() || memberNamed(name)) return;
+  const auto others = std::count_if(members_.begin(), members_.end(), [](const DemoMember& m) { return !m.handWritten; });
+  DemoMember member;
+  member.uid = std::to_string(kFirstGeneratedMemberUid + others);
+  member.name = name;
+  Random random(mix(kCatalogueSeed, hashText("member-" + name)));
+  fillMemberRecord(member, random.pick(cities_), random);
+  members_.push_back(std::move(member));
+}
+
+const DemoMember& DemoCatalogue::generatedMember(std::uint64_t draw) const {
+  return members_[static_cast<std::size_t>(draw % std::max<std::size_t>(1, generatedMembers_))];
 }
 
 void DemoCatalogue::makeArticles() {
@@ -574,7 +768,7 @@ void DemoCatalogue::writeBody(DemoArticle& article, const DemoSeries* series, co
     article.paragraphs.push_back(lettered(random.pick(kParagraphs), series, city, random));
   }
   article.editor = random.pick(kEditors);
-  article.commentCount = random.between(3, 60);
+  article.commentCount = random.between(3, kMostGeneratedComments);
 }
 
 DemoThread DemoCatalogue::makeThread(std::uint64_t seed, const std::string& id, const DemoBoard* board,
@@ -588,7 +782,7 @@ DemoThread DemoCatalogue::makeThread(std::uint64_t seed, const std::string& id, 
     thread.boardName = board->name;
   }
   thread.title = std::move(title);
-  const DemoMember* starter = &members_[static_cast<std::size_t>(random.below(static_cast<int>(members_.size())))];
+  const DemoMember* starter = &generatedMember(random.next());
   // A thread a hand-written list names keeps its author, a member of ours or not.
   if (!author.empty()) starter = memberNamed(author);
   thread.uid = starter ? starter->uid : std::string();
@@ -596,7 +790,8 @@ DemoThread DemoCatalogue::makeThread(std::uint64_t seed, const std::string& id, 
   thread.date = date;
   thread.postType = random.below(4);
   thread.hasImage = random.below(2) == 1;
-  const DemoCity* city = this->city(starter ? starter->cityId : cities_.front().id);
+  const DemoCity* city = starter ? this->city(starter->cityId) : nullptr;
+  if (!city) city = &cities_.front();
   // The opening post is the starter's own: what the thread is about, then a
   // line of the starter's car and road.
   std::string opening = "【" + thread.title + "】" +
@@ -608,7 +803,7 @@ DemoThread DemoCatalogue::makeThread(std::uint64_t seed, const std::string& id, 
   // The floors come one after another up to the last reply.
   const std::int64_t step = replies > 0 && lastReply > date ? std::max<std::int64_t>(1, (lastReply - date) / replies) : 600;
   for (int i = 0; i < replies; ++i) {
-    const DemoMember& m = members_[static_cast<std::size_t>(random.below(static_cast<int>(members_.size())))];
+    const DemoMember& m = generatedMember(random.next());
     const std::int64_t when = i + 1 == replies && lastReply > date ? lastReply : date + step * (i + 1);
     thread.floors.push_back({id + std::to_string(100 + i), m.uid, m.name,
                              kFloorTexts[static_cast<std::size_t>(random.below(static_cast<int>(kFloorTexts.size())))],
@@ -652,11 +847,38 @@ void DemoCatalogue::makeThreads() {
       if (candidate.name == listed.board) b = &candidate;
     }
     date -= 1800;
-    DemoThread thread = makeThread(mix(kCatalogueSeed, hashText(id)), id, b, listed.title, listed.author,
+    // A thread of a member's hand-written list ("type" "post") is that member's.
+    std::string author = listed.author;
+    if (auto starter = listedStarters_.find(id); author.empty() && starter != listedStarters_.end()) {
+      if (const DemoMember* m = member(starter->second)) author = m->name;
+    }
+    DemoThread thread = makeThread(mix(kCatalogueSeed, hashText(id)), id, b, listed.title, author,
                                    listed.date > 0 ? listed.date : date, std::clamp(listed.replies, 0, kMostListedReplies),
                                    listed.lastReply);
     if (listed.postType >= 0) thread.postType = listed.postType;
     if (listed.hasImage >= 0) thread.hasImage = listed.hasImage == 1;
+    // Its floors are by whom its hand-written pages show, and a member whose
+    // hand-written list says they replied to it wrote one of its last floors.
+    if (auto written = writtenThreads_.find(id); written != writtenThreads_.end()) {
+      const auto& authors = written->second.floorAuthors;
+      for (std::size_t i = 0; i < thread.floors.size() && i < authors.size(); ++i) {
+        const DemoMember* writer = memberNamed(authors[i]);
+        thread.floors[i].author = authors[i];
+        thread.floors[i].uid = writer ? writer->uid : std::string();
+      }
+    }
+    if (auto repliers = listedRepliers_.find(id); repliers != listedRepliers_.end()) {
+      std::size_t last = thread.floors.size();
+      for (const auto& uid : repliers->second) {
+        const DemoMember* replier = member(uid);
+        const bool wrote = std::any_of(thread.floors.begin() + 1, thread.floors.end(),
+                                       [&](const DemoFloor& f) { return f.uid == uid; });
+        if (!replier || wrote || last <= 1) continue;
+        DemoFloor& floor = thread.floors[--last];
+        floor.uid = replier->uid;
+        floor.author = replier->name;
+      }
+    }
     add(std::move(thread));
   }
   // One title names one thread: a title drawn again is drawn anew, and one
@@ -682,12 +904,24 @@ void DemoCatalogue::makeThreads() {
   long long nextId = 4100001;
   std::int64_t when = kNewestCatalogueTime;
   for (const auto& b : boards_) {
-    // A car's club talks of its car (the longest series name in the board's
-    // name); a life board of the members' cars in general.
+    // A car's club ("哈弗H6论坛") talks of its car, the series of that name
+    // (with or without its brand's before it) or, when the catalogue has none
+    // of that name, of the car the board names; a life board of the members'
+    // cars in general, and a city's club of every car.
+    const std::string suffix = kClubSuffix;
+    const bool club = !b.life && b.name.size() > suffix.size() &&
+                      b.name.compare(b.name.size() - suffix.size(), suffix.size(), suffix) == 0;
+    const std::string car = club ? b.name.substr(0, b.name.size() - suffix.size()) : std::string();
     const DemoSeries* clubCar = nullptr;
     for (const auto& candidate : series_) {
-      if (candidate.name.size() < 2 || b.name.find(candidate.name) == std::string::npos) continue;
-      if (!clubCar || candidate.name.size() > clubCar->name.size()) clubCar = &candidate;
+      if (club && (candidate.name == car || candidate.brandName + candidate.name == car)) clubCar = &candidate;
+    }
+    DemoSeries namedCar;
+    if (club && !clubCar) {
+      namedCar.name = car;
+      for (const auto& brand : brands_)
+        if (car.rfind(brand.name, 0) == 0 && brand.name.size() > namedCar.brandName.size()) namedCar.brandName = brand.name;
+      clubCar = &namedCar;
     }
     for (int i = 0; i < kThreadsPerBoard; ++i) {
       const DemoSeries* series = clubCar ? clubCar : b.life ? nullptr : onSale.empty() ? nullptr : random.pick(onSale);
@@ -705,9 +939,30 @@ void DemoCatalogue::makeThreads() {
                         : kind == ThreadKind::SignUp ? kSignUpBadge
                         : thread.postType == kDigestBadge && thread.hasImage ? kDigestBadge
                                                                              : kNoBadge;
-      if (series) thread.seriesId = series->id;
+      if (series && !series->id.empty()) thread.seriesId = series->id;
       add(std::move(thread));
     }
+  }
+  // A hand-written thread no list names (its pages are all there is of it) is
+  // its starter's, and its other floors' authors replied to it.
+  std::map<std::string, std::int64_t> dates;
+  for (const auto& t : threads_) dates[t.id] = t.date;
+  for (const auto& [id, written] : writtenThreads_) {
+    if (threadIndex_.count(id)) continue;
+    dates[id] = written.date;
+    std::vector<std::string> writers = written.floorAuthors;
+    if (writers.empty()) writers.push_back(written.author);
+    for (std::size_t i = 0; i < writers.size(); ++i) {
+      auto m = std::find_if(members_.begin(), members_.end(), [&](const DemoMember& c) { return c.name == writers[i]; });
+      if (m == members_.end()) continue;
+      auto& list = i == 0 ? m->threads : m->replies;
+      if (std::find(list.begin(), list.end(), id) == list.end()) list.push_back(id);
+    }
+  }
+  // A member's threads, newest first.
+  for (auto& m : members_) {
+    std::stable_sort(m.threads.begin(), m.threads.end(),
+                     [&](const std::string& a, const std::string& b) { return dates[a] > dates[b]; });
   }
   std::vector<const DemoThread*> newest;
   for (const auto& t : threads_) newest.push_back(&t);
@@ -718,12 +973,15 @@ void DemoCatalogue::makeThreads() {
   }
 }
 
+// The generated members follow one another; the others follow whom their
+// hand-written lists say (read by the content).
 void DemoCatalogue::makeSocialLinks() {
   Random random(mix(kCatalogueSeed, 4));
-  for (auto& member : members_) {
+  for (std::size_t m = 0; m < generatedMembers_; ++m) {
+    DemoMember& member = members_[m];
     int follows = random.between(2, 6);
     for (int i = 0; i < follows; ++i) {
-      const DemoMember& other = members_[static_cast<std::size_t>(random.below(static_cast<int>(members_.size())))];
+      const DemoMember& other = generatedMember(random.next());
       if (other.uid == member.uid ||
           std::find(member.follows.begin(), member.follows.end(), other.uid) != member.follows.end()) {
         continue;
@@ -738,6 +996,35 @@ void DemoCatalogue::makeSocialLinks() {
       }
     }
   }
+}
+
+void DemoCatalogue::findFirstNewIds() {
+  // Threads: the hand-written ones, the boards' own and the delivery threads,
+  // whose ids the largest series on sale with any tops.
+  long long thread = largestListedThread_;
+  for (const auto& t : threads_) thread = std::max(thread, idNumber(t.id));
+  std::vector<long long> seriesIds;
+  for (const auto& s : series_)
+    if (s.onSale) seriesIds.push_back(idNumber(s.id));
+  std::sort(seriesIds.rbegin(), seriesIds.rend());
+  for (long long id : seriesIds) {
+    const auto delivered = deliveryThreads(std::to_string(id));
+    if (delivered.empty()) continue;
+    thread = std::max(thread, idNumber(delivered.back().id));
+    break;
+  }
+  firstNewThreadId_ = thread + 1;
+  // Floors: a thread's generated floors lie below the next thread id times
+  // their share; the hand-written pages anchor their own.
+  firstNewFloorId_ = std::max((thread + 1) * kFloorIdsPerThread, largestListedFloor_ + 1);
+  // Comments: an article's generated comments lie below the next article id
+  // times a share as long as its comments need; a series' articles (ten ids a
+  // series) hold a generated article's count at most.
+  long long comments = std::max(largestListedComments_, commentIdsBelow(largestListedArticle_, kMostGeneratedComments));
+  for (const auto& a : articles_) comments = std::max(comments, commentIdsBelow(idNumber(a.id), a.commentCount));
+  if (!seriesIds.empty())
+    comments = std::max(comments, commentIdsBelow(kSeriesArticleIdBase + seriesIds.front() * 10 + 9, kMostGeneratedComments));
+  firstNewCommentId_ = std::max(comments, largestListedComment_ + 1);
 }
 
 const DemoCity* DemoCatalogue::city(const std::string& id) const {
@@ -825,8 +1112,8 @@ std::vector<DemoComment> DemoCatalogue::comments(const DemoArticle& article, int
   const std::uint64_t seed = mix(kCatalogueSeed, hashText("comments-" + article.id));
   for (int i = std::max(0, first); i < article.commentCount && i < first + count; ++i) {
     Random random(mix(seed, static_cast<std::uint64_t>(i)));
-    const DemoMember& m = members_[static_cast<std::size_t>(random.below(static_cast<int>(members_.size())))];
-    out.push_back({article.id + std::to_string(1000 + i), m.uid, m.name, random.pick(kComments),
+    const DemoMember& m = generatedMember(random.next());
+    out.push_back({article.id + std::to_string(kFirstCommentSuffix + i), m.uid, m.name, random.pick(kComments),
                    article.date + 300 * static_cast<std::int64_t>(article.commentCount - i)});
   }
   return out;
@@ -1053,7 +1340,15 @@ std::optional<DemoDealer> DemoCatalogue::dealer(const std::string& id) const {
   return std::nullopt;
 }
 
+// What a dealer quotes "from" is the least it quotes for a model of the
+// series, so no model's quote is below it.
 double DemoCatalogue::dealerPrice(const DemoDealer& dealer, const DemoSeries& series) const {
+  double least = 0;
+  for (const auto& model : models(series)) {
+    const double quote = dealerPrice(dealer, model, series);
+    if (quote > 0 && (least == 0 || quote < least)) least = quote;
+  }
+  if (least > 0) return least;
   Random random(mix(kCatalogueSeed, hashText(dealer.id + "-" + series.id)));
   // Some dealers quote the guide price, others a little above it for the cheapest model in stock.
   const double above = random.between(0, 8) / 100.0 * (series.highPrice - series.lowPrice);
@@ -1065,6 +1360,15 @@ double DemoCatalogue::dealerPrice(const DemoDealer& dealer, const DemoModel& mod
   Random random(mix(kCatalogueSeed, hashText(dealer.id + "-" + model.id)));
   const double discount = random.between(0, 8) / 100.0;
   return std::round(std::max(series.lowPrice, model.price * (1 - discount)) * 100) / 100;
+}
+
+std::int64_t shanghaiTimeOf(const std::string& text) {
+  std::tm tm{};
+  if (std::sscanf(text.c_str(), "%d-%d-%d %d:%d", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour, &tm.tm_min) != 5)
+    return 0;
+  tm.tm_year -= 1900;
+  tm.tm_mon -= 1;
+  return static_cast<std::int64_t>(timegm(&tm)) - 8 * 3600;
 }
 
 }  // namespace vorn::portal

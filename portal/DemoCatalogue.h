@@ -102,7 +102,8 @@ struct DemoBoard {
 struct DemoMember {
   std::string uid;
   std::string name;
-  std::string password;
+  std::string password;  // "" for a hand-written member, who signs in by the route table
+  bool handWritten = false;  // their profile is account/profile-<uid>.json
   std::string cityId;
   std::string district;
   std::string levelTitle;
@@ -210,9 +211,20 @@ class DemoCatalogue {
   const std::vector<std::string>& featuredThreads() const { return featured_; }
   std::vector<DemoThread> deliveryThreads(const std::string& seriesId) const;
 
+  // Every member the portal names: the generated ones (60001 on) first, then
+  // the hand-written members of account/profile-<uid>.json, then a member of
+  // their own for every other author a hand-written list or page names.
   const DemoMember* member(const std::string& uid) const;
   const DemoMember* memberNamed(const std::string& name) const;
   const std::vector<DemoMember>& members() const { return members_; }
+
+  // Where the ids of what members send start: each above every id of its kind
+  // that the catalogue makes (also those made only when asked for, such as
+  // the delivery threads and their floors) or that a hand-written fixture
+  // names, so nothing sent since start takes an id a list or page shows.
+  long long firstNewThreadId() const { return firstNewThreadId_; }
+  long long firstNewFloorId() const { return firstNewFloorId_; }
+  long long firstNewCommentId() const { return firstNewCommentId_; }
 
   const DemoBrand* brand(const std::string& id) const;
   const DemoSeries* series(const std::string& id) const;
@@ -240,10 +252,17 @@ class DemoCatalogue {
   std::vector<DemoModel> makeModels(const DemoSeries& series) const;
   void addSeries(DemoSeries series);
   void takeInBoards(const std::string& fixturesDir);
-  void makeMembers();
+  void takeInPageIds(const std::string& fixturesDir);
+  void takeInRouteTable(const std::string& fixturesDir);
+  void makeMembers(const std::string& fixturesDir);
+  void addNamedMember(const std::string& name);
   void makeArticles();
   void makeThreads();
   void makeSocialLinks();
+  void findFirstNewIds();
+  // The generated member (60001 on) a random draw picks: they start the
+  // generated threads and write their floors and the comments.
+  const DemoMember& generatedMember(std::uint64_t draw) const;
   void writeBody(DemoArticle& article, const DemoSeries* series, const DemoCity* city, std::uint64_t seed) const;
   // `lastReply`: when the last floor was written (0: ten minutes a floor).
   DemoThread makeThread(std::uint64_t seed, const std::string& id, const DemoBoard* board, std::string title,
@@ -276,7 +295,28 @@ class DemoCatalogue {
     int hasImage = -1;
   };
   std::map<std::string, ListedThread> listedThreads_;
+  // What the route table says of the hand-written threads and members: who
+  // started a thread of a member's list ("type" "post"), who replied to one of
+  // their "reply" list, and each thread page's floor authors in order (from
+  // its summary and its day pages).
+  std::map<std::string, std::string> listedStarters_;                   // thread id -> uid
+  std::map<std::string, std::vector<std::string>> listedRepliers_;     // thread id -> uids
+  struct WrittenThread {
+    std::string author;
+    std::int64_t date = 0;
+    std::vector<std::string> floorAuthors;  // the starter's post first
+  };
+  std::map<std::string, WrittenThread> writtenThreads_;  // by thread id
+  std::size_t generatedMembers_ = 0;  // the first of members_, which the generated records draw from
+  // The largest ids of each kind the hand-written fixtures name.
+  long long largestListedThread_ = 0, largestListedFloor_ = 0, largestListedComment_ = 0, largestListedArticle_ = 0;
+  long long largestListedComments_ = 0;  // what the generated comments of the articles they count stay below
+  long long firstNewThreadId_ = 1, firstNewFloorId_ = 1, firstNewCommentId_ = 1;
 };
+
+// Whole seconds since 1970 of a time the hand-written pages write in Shanghai
+// time ("2026-12-01 09:30"); 0 when the text is not one.
+std::int64_t shanghaiTimeOf(const std::string& text);
 
 // Ids that encode their record: a series' models, delivery threads and dealers.
 inline constexpr long long kSeriesArticleIdBase = 60000000;

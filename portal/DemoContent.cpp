@@ -18,7 +18,9 @@
 #include "platform/foundation/Value.h"
 #include "portal/DemoCatalogue.h"
 #include "portal/JsonAnswer.h"
+#include "portal/MemberCheck.h"
 #include "portal/MemberFavourites.h"
+#include "portal/ThreadPolls.h"
 #include "portal/pictures/PictureGenerator.h"
 
 namespace vorn::portal {
@@ -49,6 +51,19 @@ constexpr char kNotSignedInText[] = "请先登录";
 constexpr char kNameTakenText[] = "该用户名已被使用";
 constexpr char kFollowSelfText[] = "不能关注自己";
 constexpr char kFollowDoneText[] = "操作成功";
+// The writes the route table answers and this content keeps.
+constexpr char kAddCommentPath[] = "/cms/interface/5.0/add_comment_new.php";
+constexpr char kSignUpPath[] = "/bbs/iphone5/activity_api.php";
+// The member id a client that is not signed in sends.
+constexpr char kNoMemberUid[] = "(null)";
+// A member's renames: "uPermission" "1" while the free one is left; after it
+// each costs kRenameCoins, and the profile says "2" to a member who holds
+// them, "0" to one who does not.
+constexpr char kFreeRename[] = "1";
+constexpr char kPaidRename[] = "2";
+constexpr char kNoRename[] = "0";
+constexpr long long kRenameCoins = 20000;
+constexpr char kRenameNeedsCoinsText[] = "您的沃恩币不足20000，无法修改用户名";
 
 long long number(const std::string& text) {
   if (text.empty() || text.size() > 12) return -1;
@@ -165,7 +180,11 @@ DemoFloor sentFloor(std::string id, std::string uid, std::string author, const s
     }
     floor.text += message.substr(at, open - at);
     const std::string address = message.substr(open + sizeof kPhotoOpen - 1, close - open - (sizeof kPhotoOpen - 1));
-    if (address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0) floor.photos.push_back(address);
+    // The portal's own address is kept as "{{portal}}": the photo still opens
+    // once the portal listens elsewhere.
+    if (address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0 ||
+        address.rfind(kPortalPlaceholder, 0) == 0)
+      floor.photos.push_back(address);
     at = close + sizeof kPhotoClose - 1;
   }
   return floor;
@@ -200,7 +219,13 @@ struct DemoContent::Impl {
         clock(std::move(clock)),
         shared(sharedCatalogue(fixturesDir)),
         catalogue(*shared),
-        favourites(catalogue, fixturesDir) {}
+        favourites(catalogue, fixturesDir,
+                   {[this](const std::string& tid) { return liveThread(tid); },
+                    [this](const std::string& newsId) { return favouriteArticle(newsId); },
+                    [this](const std::string& uid) { return knowsMember(uid); }}),
+        polls([this](const std::string& tid) { return threadFirstPage(tid); },
+              [this](const std::string& uid) { return knowsMember(uid); }),
+        moderation(fixturesDir) {}
 
   std::string fixturesDir;
   PortalClock clock;
@@ -208,9 +233,16 @@ struct DemoContent::Impl {
   std::shared_ptr<const DemoCatalogue> shared;
   const DemoCatalogue& catalogue;
   MemberFavourites favourites;
+  ThreadPolls polls;
+  ThreadModeration moderation;
 
   // What readers sent, for the life of the process.
   std::mutex mutex;
+  // The ids of the floors and comments sent next (mutex held): above every id
+  // the catalogue and the fixtures show, so they follow from the order of the
+  // writes alone.
+  long long nextFloorId = catalogue.firstNewFloorId();
+  long long nextCommentId = catalogue.firstNewCommentId();
   std::map<std::string, std::vector<DemoComment>> sentComments;  // article id -> newest last
   std::map<std::string, std::vector<DemoFloor>> sentFloors;      // thread id -> newest last
   std::map<std::string, DemoThread> sentThreads;                  // thread id -> the thread posted
@@ -235,6 +267,14 @@ struct DemoContent::Impl {
   std::optional<Value> regions;
 
   std::optional<PortalAnswer> answer(const ReceivedRequest& request);
+  // What the favourites and the polls read: an article as its favourite row
+  // names it (the catalogue's or a hand-written one), a thread's first page
+  // as readers get it, whether a member is there.
+  std::optional<DemoArticle> favouriteArticle(const std::string& newsId);
+  std::optional<std::string> threadFirstPage(const std::string& tid);
+  bool knowsMember(const std::string& uid);
+  // A list or summary answer with the member's ("uid") favourite mark of what it shows.
+  std::string withFavouriteMark(const ReceivedRequest& request, std::string answerBody);
 
   // The portal's now for a record kept now (mutex held); never before the one
   // kept last, so that the newest of them lists first.
@@ -250,7 +290,7 @@ struct DemoContent::Impl {
   std::optional<PortalAnswer> articlePage(const ReceivedRequest& request);
   std::optional<PortalAnswer> commentPage(const ReceivedRequest& request);
   std::optional<PortalAnswer> seriesNews(const ReceivedRequest& request);
-  void keepComment(const ReceivedRequest& request);
+  bool keepComment(const ReceivedRequest& request);
   // An article's comments from `first` (0 the newest: those sent, then the
   // generated ones), at most `count`; and how many there are.
   std::vector<DemoComment> commentsOf(const DemoArticle& article, int first, int count);
@@ -283,7 +323,7 @@ struct DemoContent::Impl {
   std::optional<PortalAnswer> threadInfo(const ReceivedRequest& request);
   std::optional<PortalAnswer> threadPage(const ReceivedRequest& request);
   std::optional<PortalAnswer> deliveryThreads(const ReceivedRequest& request);
-  void keepSignUp(const ReceivedRequest& request);
+  bool keepSignUp(const ReceivedRequest& request);
   std::optional<DemoThread> liveThread(const std::string& id);
   // A thread the route table's own pages show (2001...), as its pages and its
   // hand-written summary say; read on first use.
@@ -306,6 +346,17 @@ struct DemoContent::Impl {
   // and date their last reply by them.
   std::string withSentReplies(std::string answerBody);
   Value threadRow(const DemoThread& thread);
+  // A list as the moderators left it: without the rows of deleted threads,
+  // each row with the badge its thread has now.
+  std::string moderatedRows(std::string answerBody);
+  // A page of a hand-written list, paged by "offset", whose pages lost rows
+  // of deleted threads: the rows after them close up, so that every page but
+  // the last stays full and none is lost to a reader who stops at a short one.
+  std::string closedUpList(const ReceivedRequest& request, std::string answerBody, const std::string& portal);
+  // A thread's summary with the mark a moderator gave or took away.
+  std::string withThreadMark(const std::string& tid, std::string answerBody);
+  // A thread page whose rated floors show their ratings.
+  std::string withFloorRatings(const std::string& tid, std::string html);
   // A member's name as the portal shows it (mutex held).
   std::string memberName(const std::string& uid);
 
@@ -398,6 +449,7 @@ std::optional<PortalAnswer> DemoContent::Impl::answer(const ReceivedRequest& req
       {"/interface/vorn/GetImgMoreBySeries.php", &Impl::seriesPictures},
   };
   if (auto kept = favourites.answer(request)) return kept;
+  if (auto voted = polls.answer(request)) return voted;
   auto service = services.find(request.path);
   if (service == services.end()) return std::nullopt;
   return (this->*service->second)(request);
@@ -411,12 +463,20 @@ void DemoContent::readHandWrittenWith(HandWrittenSource source) {
 }
 
 std::string DemoContent::amended(const ReceivedRequest& request, std::string answerBody, const std::string& portal) {
+  if (request.path == "/app/5/getMyPostList.php" || request.path == "/interface/vorn/GetWorkOfNewCar.php" ||
+      request.path == "/bbs/iphone5/bbsGetPostsByForumId.php")
+    answerBody = impl_->moderatedRows(impl_->closedUpList(request, std::move(answerBody), portal));
   if (request.path == "/app/5/getMyPostList.php")
     return impl_->amendedMemberThreads(request, impl_->withSentReplies(std::move(answerBody)));
-  if (request.path == kThreadInfoPath) return impl_->amendedThreadInfo(request, std::move(answerBody));
-  if (request.path == kThreadPagePath) return impl_->amendedThreadPage(request, std::move(answerBody), portal);
+  if (request.path == kThreadInfoPath)
+    return impl_->withThreadMark(request.param("tid"),
+                                 impl_->withFavouriteMark(request, impl_->amendedThreadInfo(request, std::move(answerBody))));
+  if (request.path == kThreadPagePath)
+    return impl_->withFloorRatings(request.param("tid"),
+                                   impl_->polls.counted(impl_->amendedThreadPage(request, std::move(answerBody), portal)));
   if (request.path == "/interface/vorn/GetWorkOfNewCar.php") return impl_->withSentReplies(std::move(answerBody));
-  if (request.path == "/bbs/iphone5/bbsGetPostsByForumId.php") answerBody = impl_->withSentReplies(std::move(answerBody));
+  if (request.path == "/bbs/iphone5/bbsGetPostsByForumId.php")
+    answerBody = impl_->withFavouriteMark(request, impl_->withSentReplies(std::move(answerBody)));
   if (request.path == "/cms/interface/5.0/getNewsList.php") return impl_->filledNewsPage(request, std::move(answerBody), portal);
   if (request.path == "/interface/vorn/GetDealersByCarId.php" || request.path == "/interface/vorn/GetDealersBySeriesId.php")
     return impl_->dealersOfTheCity(request, std::move(answerBody));
@@ -447,18 +507,75 @@ std::string DemoContent::amended(const ReceivedRequest& request, std::string ans
   return platform::toJson(*list);
 }
 
-void DemoContent::accepted(const ReceivedRequest& request, const std::string& answerBody) {
+bool DemoContent::accepted(const ReceivedRequest& request, const std::string& answerBody) {
   // Services that change something: the route table answers them; what it
   // accepts is kept here.
-  static const std::map<std::string, void (Impl::*)(const ReceivedRequest&)> keepers = {
-      {"/cms/interface/5.0/add_comment_new.php", &Impl::keepComment},
-      {"/bbs/iphone5/activity_api.php", &Impl::keepSignUp},
+  static const std::map<std::string, bool (Impl::*)(const ReceivedRequest&)> keepers = {
+      {kAddCommentPath, &Impl::keepComment},
+      {kSignUpPath, &Impl::keepSignUp},
   };
   auto keeper = keepers.find(request.path);
-  if (keeper == keepers.end()) return;
+  if (keeper == keepers.end()) return false;
   auto answer = platform::parseJson(answerBody);
-  if (!answer || platform::plainTextOf(*answer, "status") != "1") return;
-  (impl_.get()->*keeper->second)(request);
+  if (!answer || platform::plainTextOf(*answer, "status") != "1") return false;
+  return (impl_.get()->*keeper->second)(request);
+}
+
+std::optional<PortalAnswer> DemoContent::refusedWrite(const ReceivedRequest& request) const {
+  if (request.path != kAddCommentPath && request.path != kSignUpPath) return std::nullopt;
+  const std::string uid = requestingMember(request);
+  // A reader who is not signed in may comment, as a guest.
+  if (request.path == kAddCommentPath && (uid.empty() || uid == kNoMemberUid)) return std::nullopt;
+  if (knowsMember(uid)) return std::nullopt;
+  return jsonAnswer({{"status", 0}, {"msg", kMemberSignedOutText}});
+}
+
+// ---- Favourites and polls ----
+
+std::optional<DemoArticle> DemoContent::Impl::favouriteArticle(const std::string& newsId) {
+  if (auto article = catalogue.article(newsId)) return article;
+  std::lock_guard<std::mutex> lock(mutex);
+  const HandWrittenArticle* written = handWritten(newsId);
+  if (!written || written->id != newsId) return std::nullopt;
+  DemoArticle article;
+  article.id = written->id;
+  article.title = platform::plainTextOf(platform::valueFor(written->info, "info"), "title");
+  article.date = kHandWrittenArticleDate;
+  return article;
+}
+
+std::optional<std::string> DemoContent::Impl::threadFirstPage(const std::string& tid) {
+  ReceivedRequest asked;
+  asked.method = "GET";
+  asked.path = kThreadPagePath;
+  asked.params.emplace("tid", tid);
+  // The route table's own pages answer first, as they do readers.
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (handWrittenSource) {
+      if (auto page = handWrittenSource(asked)) return page;
+    }
+  }
+  if (auto page = threadPage(asked)) return page->body;
+  return std::nullopt;
+}
+
+bool DemoContent::Impl::knowsMember(const std::string& uid) {
+  std::lock_guard<std::mutex> lock(mutex);
+  return keptProfile(uid) != nullptr;
+}
+
+std::string DemoContent::Impl::withFavouriteMark(const ReceivedRequest& request, std::string answerBody) {
+  const bool thread = request.path == kThreadInfoPath;
+  const std::string id = request.param(thread ? "tid" : "forumId");
+  if (id.empty()) return answerBody;
+  auto answer = platform::parseJson(answerBody);
+  if (!answer || !platform::isDictionary(*answer) || !platform::hasKey(*answer, "favorites")) return answerBody;
+  const std::string uid = request.param("uid");
+  const int mark = (thread ? favourites.hasThread(uid, id) : favourites.hasBoard(uid, id)) ? 1 : 0;
+  if (platform::intValueOf(*answer, "favorites") == mark) return answerBody;
+  (*answer)["favorites"] = mark;
+  return platform::toJson(*answer);
 }
 
 // ---- News ----
@@ -617,6 +734,11 @@ std::optional<PortalAnswer> DemoContent::Impl::newsInfo(const ReceivedRequest& r
       Value& count = info["info"]["commentCount"];
       count = count.is_string() ? Value(std::to_string(live)) : Value(live);
     }
+    if (platform::isDictionary(platform::valueFor(info, "info"))) {
+      const int kept = favourites.hasArticle(request.param("uid"), written->id) ? 1 : 0;
+      Value& favstat = info["info"]["favstat"];
+      favstat = favstat.is_string() ? Value(std::to_string(kept)) : Value(kept);
+    }
     return jsonAnswer(info);
   }
   Value info = platform::dictionary();
@@ -625,7 +747,7 @@ std::optional<PortalAnswer> DemoContent::Impl::newsInfo(const ReceivedRequest& r
   for (const auto& section : article->sections) contents.push_back(section);
   info["pageCountContent"] = contents;
   info["cmsid"] = article->id;
-  info["favstat"] = 0;
+  info["favstat"] = favourites.hasArticle(request.param("uid"), article->id) ? 1 : 0;
   info["isfav"] = "1";
   info["commentCount"] = std::to_string(commentCount(*article));
   info["commentLink"] =
@@ -775,23 +897,25 @@ std::optional<PortalAnswer> DemoContent::Impl::commentPage(const ReceivedRequest
   return html(page);
 }
 
-void DemoContent::Impl::keepComment(const ReceivedRequest& request) {
+bool DemoContent::Impl::keepComment(const ReceivedRequest& request) {
   std::string content = request.param("content");
-  if (content.empty()) return;
+  if (content.empty()) return false;
   // Comments come with the article's "cmsid", which is a generated article's
   // own id.
   std::string id;
   if (auto article = catalogue.article(request.param("newsid"))) id = article->id;
-  std::string author = request.param("username");
-  if (author.empty() || author == "(null)") author = "沃恩网友";
   std::lock_guard<std::mutex> lock(mutex);
   if (id.empty()) {
     const HandWrittenArticle* written = handWritten(request.param("newsid"));
-    if (!written) return;
+    if (!written) return false;
     id = written->id;
   }
-  auto& sent = sentComments[id];
-  sent.push_back({id + "9" + std::to_string(sent.size()), request.param("uid"), author, content, stamp()});
+  // Signed by the member's own name, whatever name the request gives; a
+  // reader who is not signed in comments as a guest.
+  const std::string uid = requestingMember(request);
+  const std::string author = keptProfile(uid) ? memberName(uid) : "沃恩网友";
+  sentComments[id].push_back({std::to_string(nextCommentId++), uid, author, content, stamp()});
+  return true;
 }
 
 std::optional<PortalAnswer> DemoContent::Impl::seriesNews(const ReceivedRequest& request) {
@@ -810,6 +934,7 @@ std::optional<PortalAnswer> DemoContent::Impl::seriesNews(const ReceivedRequest&
 // ---- Forum ----
 
 std::optional<DemoThread> DemoContent::Impl::liveThread(const std::string& id) {
+  if (moderation.isDeleted(id)) return std::nullopt;
   std::lock_guard<std::mutex> lock(mutex);
   std::optional<DemoThread> thread;
   if (auto sent = sentThreads.find(id); sent != sentThreads.end()) thread = sent->second;
@@ -821,6 +946,8 @@ std::optional<DemoThread> DemoContent::Impl::liveThread(const std::string& id) {
   if (auto sent = sentFloors.find(id); sent != sentFloors.end()) {
     thread->floors.insert(thread->floors.end(), sent->second.begin(), sent->second.end());
   }
+  // With the badge the moderators left it.
+  thread->postType = moderation.badge(id, thread->postType);
   return thread;
 }
 
@@ -849,6 +976,7 @@ std::optional<PortalAnswer> DemoContent::Impl::boardList(const ReceivedRequest& 
     if (auto sent = boardSent.find(board->id); sent != boardSent.end()) ids.assign(sent->second.rbegin(), sent->second.rend());
   }
   ids.insert(ids.end(), board->threads.begin(), board->threads.end());
+  std::erase_if(ids, [&](const std::string& id) { return moderation.isDeleted(id); });
   // The list types after the two orders: pinned (the board's two newest own
   // threads), digests, sign-ups and votes.
   const long long type = number(request.param("type"));
@@ -870,7 +998,7 @@ std::optional<PortalAnswer> DemoContent::Impl::boardList(const ReceivedRequest& 
   }
   Value list = platform::dictionary();
   list["threadNum"] = std::to_string(ids.size());
-  list["favorites"] = 0;
+  list["favorites"] = favourites.hasBoard(request.param("uid"), board->id) ? 1 : 0;
   list["posts"] = rows;
   return jsonAnswer(list);
 }
@@ -899,6 +1027,7 @@ std::optional<PortalAnswer> DemoContent::Impl::threadInfo(const ReceivedRequest&
   info["author"] = thread->author;
   info["createDate"] = dateText(thread->date);
   info["forumID"] = thread->boardId;
+  if (moderation.markChanged(thread->id)) info["postType"] = moderation.badge(thread->id, thread->postType);
   return jsonAnswer(info);
 }
 
@@ -954,26 +1083,66 @@ std::string pageLinks(const std::string& tid, int p, int pages) {
 
 constexpr char kFloorOpening[] = "<div class=\"floor\"";
 
-// Where the last floor of a page ends (the floors hold blocks of their own),
-// or the end of its body when it shows none.
-std::size_t endOfLastFloor(const std::string& html) {
-  const auto body = html.rfind("</body>");
-  const auto last = html.rfind(kFloorOpening);
-  if (last == std::string::npos) return body == std::string::npos ? html.size() : body;
+constexpr char kFloorClosing[] = "</div>";
+
+// Where the floor that opens at `start` closes (the floors hold blocks of
+// their own): the place of its own closing tag; npos when it has none.
+std::size_t closingOfFloor(const std::string& html, std::size_t start) {
   int depth = 0;
-  for (std::size_t at = last; at < html.size();) {
+  for (std::size_t at = start; at < html.size();) {
     const auto open = html.find("<div", at);
-    const auto close = html.find("</div>", at);
+    const auto close = html.find(kFloorClosing, at);
     if (close == std::string::npos) break;
     if (open != std::string::npos && open < close) {
       ++depth;
       at = open + 4;
       continue;
     }
-    at = close + 6;
-    if (--depth == 0) return at < html.size() && html[at] == '\n' ? at + 1 : at;
+    if (--depth == 0) return close;
+    at = close + sizeof kFloorClosing - 1;
   }
-  return body == std::string::npos ? html.size() : body;
+  return std::string::npos;
+}
+
+// Where the last floor of a page ends, or the end of its body when it shows none.
+std::size_t endOfLastFloor(const std::string& html) {
+  const auto body = html.rfind("</body>");
+  const auto last = html.rfind(kFloorOpening);
+  const auto close = last == std::string::npos ? std::string::npos : closingOfFloor(html, last);
+  if (close == std::string::npos) return body == std::string::npos ? html.size() : body;
+  const auto at = close + sizeof kFloorClosing - 1;
+  return at < html.size() && html[at] == '\n' ? at + 1 : at;
+}
+
+// Where the floor of id `pid` opens on a page: the floor that holds its anchor
+// ("anchor<pid>", as the pages' floors carry it) or, on pages that anchor no
+// floor, its rating link ("pid=<pid>"); npos when the page shows no such floor.
+std::size_t openingOfFloor(const std::string& html, const std::string& pid) {
+  if (pid.empty()) return std::string::npos;
+  auto at = html.find("id=\"anchor" + pid + "\"");
+  if (at == std::string::npos) at = html.find("pid=" + pid + "\"");
+  return at == std::string::npos ? std::string::npos : html.rfind(kFloorOpening, at);
+}
+
+// The author a floor's block names: in bold ("<b>名字</b>") or as its name
+// ("class=\"name\">名字</span>"), whichever comes first; "" when neither.
+std::string floorAuthor(const std::string& floor) {
+  struct Mark {
+    const char* open;
+    const char* close;
+  };
+  std::string author;
+  std::size_t first = std::string::npos;
+  for (const Mark& mark : {Mark{"<b>", "</b>"}, Mark{"class=\"name\">", "</span>"}}) {
+    const auto open = floor.find(mark.open);
+    if (open == std::string::npos || open > first) continue;
+    const auto from = open + std::string(mark.open).size();
+    const auto close = floor.find(mark.close, from);
+    if (close == std::string::npos) continue;
+    first = open;
+    author = floor.substr(from, close - from);
+  }
+  return author;
 }
 
 // The first and last floor numbers a hand-written page labels ("21楼" after
@@ -1010,16 +1179,6 @@ std::string withRepliesStated(std::string html, int sent) {
   return html;
 }
 
-// "2026-12-01 09:30" in Shanghai time, as the pages write it; 0 when it is not one.
-std::int64_t secondsOfDateText(const std::string& text) {
-  std::tm tm{};
-  if (std::sscanf(text.c_str(), "%d-%d-%d %d:%d", &tm.tm_year, &tm.tm_mon, &tm.tm_mday, &tm.tm_hour, &tm.tm_min) != 5)
-    return 0;
-  tm.tm_year -= 1900;
-  tm.tm_mon -= 1;
-  return static_cast<std::int64_t>(timegm(&tm)) - 8 * 3600;
-}
-
 }  // namespace
 
 std::optional<PortalAnswer> DemoContent::Impl::threadPage(const ReceivedRequest& request) {
@@ -1051,7 +1210,7 @@ std::optional<PortalAnswer> DemoContent::Impl::threadPage(const ReceivedRequest&
   }
   page += pageLinks(tid, p, pages);
   page += "</body>\n</html>\n";
-  return html(page);
+  return html(withFloorRatings(tid, polls.counted(std::move(page))));
 }
 
 const DemoContent::Impl::HandWrittenThread* DemoContent::Impl::handWrittenThread(const std::string& tid) {
@@ -1086,7 +1245,7 @@ const DemoContent::Impl::HandWrittenThread* DemoContent::Impl::handWrittenThread
   }
   record.author = platform::plainTextOf(info, "author");
   if (const auto starter = nameHolder(record.author)) record.uid = *starter;
-  record.date = secondsOfDateText(platform::plainTextOf(info, "createDate"));
+  record.date = shanghaiTimeOf(platform::plainTextOf(info, "createDate"));
   if (const DemoBoard* board = catalogue.board(platform::plainTextOf(info, "forumID"))) {
     record.boardId = board->id;
     record.boardName = board->name;
@@ -1199,10 +1358,186 @@ std::string DemoContent::Impl::withSentReplies(std::string answerBody) {
   return changed ? platform::toJson(*list) : answerBody;
 }
 
+// ---- What moderators did ----
+
+namespace {
+
+// The thread a list's row names ("tId" in the hub's lists, "postId" elsewhere).
+std::string rowThread(const Value& row) {
+  std::string tid = platform::plainTextOf(row, "tId");
+  return tid.empty() ? platform::plainTextOf(row, "postId") : tid;
+}
+
+}  // namespace
+
+std::string DemoContent::Impl::moderatedRows(std::string answerBody) {
+  if (moderation.isEmpty()) return answerBody;
+  auto list = platform::parseJson(answerBody);
+  if (!list) return answerBody;
+  bool changed = false;
+  std::function<void(Value&)> amend = [&](Value& value) {
+    if (platform::isArray(value)) {
+      Value rows = platform::array();
+      for (auto& row : value) {
+        if (platform::isDictionary(row) && moderation.isDeleted(rowThread(row))) {
+          changed = true;
+          continue;
+        }
+        amend(row);
+        rows.push_back(std::move(row));
+      }
+      value = std::move(rows);
+      return;
+    }
+    if (!platform::isDictionary(value)) return;
+    if (const std::string tid = rowThread(value); !tid.empty() && platform::hasKey(value, "postType")) {
+      const int listed = static_cast<int>(platform::intValueOf(value, "postType"));
+      const int now = moderation.badge(tid, listed);
+      if (now != listed) {
+        if (platform::isText(value["postType"])) value["postType"] = std::to_string(now);
+        else value["postType"] = now;
+        changed = true;
+      }
+    }
+    for (auto& child : value) amend(child);
+  };
+  amend(*list);
+  return changed ? platform::toJson(*list) : answerBody;
+}
+
+std::string DemoContent::Impl::closedUpList(const ReceivedRequest& request, std::string answerBody,
+                                           const std::string& portal) {
+  if (!moderation.hasDeleted() || !handWrittenSource) return answerBody;
+  auto answer = platform::parseJson(answerBody);
+  // The rows of a list: the answer itself, or its "posts".
+  auto rowsOf = [](Value& list) -> Value* {
+    if (platform::isArray(list)) return &list;
+    if (platform::isDictionary(list) && platform::isArray(platform::valueFor(list, "posts"))) return &list["posts"];
+    return nullptr;
+  };
+  Value* rows = answer ? rowsOf(*answer) : nullptr;
+  if (!rows) return answerBody;
+  // The list's pages as the route table holds them, one after another, up to
+  // a short one (or one that repeats a page: an entry for every other offset).
+  std::vector<Value> left;
+  std::set<std::string> seen;
+  int removed = 0;
+  ReceivedRequest asked = request;
+  for (int k = 0; k < 50; ++k) {
+    asked.params.erase("offset");
+    asked.params.emplace("offset", std::to_string(k * kThreadListPageSize));
+    const auto text = handWrittenSource(asked);
+    auto page = text ? platform::parseJson(*text) : std::nullopt;
+    Value* pageRows = page ? rowsOf(*page) : nullptr;
+    if (!pageRows || pageRows->empty() || seen.count(rowThread((*pageRows)[0]))) break;
+    for (auto& row : *pageRows) {
+      const std::string tid = rowThread(row);
+      seen.insert(tid);
+      if (moderation.isDeleted(tid)) ++removed;
+      else left.push_back(std::move(row));
+    }
+    if (static_cast<int>(pageRows->size()) < kThreadListPageSize) break;
+  }
+  if (removed == 0) return answerBody;
+  Value closed = platform::array();
+  for (auto& row : page(left, offsetOf(request), kThreadListPageSize)) closed.push_back(std::move(row));
+  *rows = std::move(closed);
+  if (platform::isDictionary(*answer) && platform::hasKey(*answer, "threadNum")) {
+    const long long count = std::max(0LL, platform::intValueOf(*answer, "threadNum") - removed);
+    Value& threadNum = (*answer)["threadNum"];
+    threadNum = platform::isText(threadNum) ? Value(std::to_string(count)) : Value(count);
+  }
+  return platform::replaceAll(platform::toJson(*answer), kPortalPlaceholder, portal);
+}
+
+std::string DemoContent::Impl::withThreadMark(const std::string& tid, std::string answerBody) {
+  if (!moderation.markChanged(tid)) return answerBody;
+  const auto thread = liveThread(tid);
+  auto info = platform::parseJson(answerBody);
+  if (!thread || !info || !platform::isDictionary(*info)) return answerBody;
+  (*info)["postType"] = moderation.badge(tid, thread->postType);
+  return platform::toJson(*info);
+}
+
+std::string DemoContent::Impl::withFloorRatings(const std::string& tid, std::string html) {
+  for (const auto& [pid, ratings] : moderation.ratingsOf(tid)) {
+    const auto open = openingOfFloor(html, pid);
+    const auto close = open == std::string::npos ? std::string::npos : closingOfFloor(html, open);
+    if (close == std::string::npos) continue;
+    std::string lines;
+    for (const auto& rating : ratings) {
+      lines += "<p class=\"rate\">" + escapeHtml(rating.name) + " 评分 " + escapeHtml(rating.score);
+      if (!rating.reason.empty()) lines += "：" + escapeHtml(rating.reason);
+      lines += "</p>\n";
+    }
+    html.insert(close, lines);
+  }
+  return html;
+}
+
+ThreadModeration& DemoContent::moderation() { return impl_->moderation; }
+
+std::optional<ModeratedThread> DemoContent::moderatedThread(const std::string& tid) {
+  Impl& d = *impl_;
+  const auto thread = d.liveThread(tid);
+  if (!thread) return std::nullopt;
+  std::lock_guard<std::mutex> lock(d.mutex);
+  // A thread with pages of its own is as its own summary says: its board and
+  // its starter, known by name.
+  if (const Impl::HandWrittenThread* written = d.handWrittenThread(tid)) {
+    const DemoThread& record = written->record;
+    return ModeratedThread{tid, record.boardId.empty() ? thread->boardId : record.boardId,
+                           d.nameHolder(record.author).value_or("")};
+  }
+  const std::string starter = thread->uid.empty() ? d.nameHolder(thread->author).value_or("") : thread->uid;
+  return ModeratedThread{thread->id, thread->boardId, starter};
+}
+
+std::optional<RatedFloor> DemoContent::ratedFloor(const std::string& tid, const std::string& pid) {
+  Impl& d = *impl_;
+  const auto thread = d.liveThread(tid);
+  if (!thread || pid.empty()) return std::nullopt;
+  std::lock_guard<std::mutex> lock(d.mutex);
+  auto rated = [&](const std::string& author, const std::string& uid) {
+    return RatedFloor{author, uid.empty() ? d.nameHolder(author).value_or("") : uid};
+  };
+  const Impl::HandWrittenThread* written = d.handWrittenThread(tid);
+  if (!written) {
+    for (const auto& floor : thread->floors)
+      if (floor.id == pid) return rated(floor.author, floor.uid);
+    return std::nullopt;
+  }
+  if (const auto sent = d.sentFloors.find(tid); sent != d.sentFloors.end()) {
+    for (const auto& floor : sent->second)
+      if (floor.id == pid) return rated(floor.author, floor.uid);
+  }
+  // A floor of the thread's own pages, named on it.
+  ReceivedRequest asked;
+  asked.method = "GET";
+  asked.path = kThreadPagePath;
+  asked.params.emplace("tid", tid);
+  for (int p = 1; p <= written->pages && d.handWrittenSource; ++p) {
+    asked.params.erase("p");
+    if (p > 1) asked.params.emplace("p", std::to_string(p));
+    const auto page = d.handWrittenSource(asked);
+    const auto open = page ? openingOfFloor(*page, pid) : std::string::npos;
+    const auto close = open == std::string::npos ? std::string::npos : closingOfFloor(*page, open);
+    if (close == std::string::npos) continue;
+    return rated(floorAuthor(page->substr(open, close - open)), "");
+  }
+  return std::nullopt;
+}
+
+bool DemoContent::asksForDeletedThread(const ReceivedRequest& request) const {
+  return (request.path == kThreadPagePath || request.path == kThreadInfoPath) &&
+         impl_->moderation.isDeleted(request.param("tid"));
+}
+
 std::optional<PortalAnswer> DemoContent::Impl::deliveryThreads(const ReceivedRequest& request) {
   const DemoSeries* series = catalogue.series(request.param("pseriesId"));
   if (!series) return std::nullopt;
   auto threads = catalogue.deliveryThreads(series->id);
+  std::erase_if(threads, [&](const DemoThread& thread) { return moderation.isDeleted(thread.id); });
   long long limit = number(request.param("limit"));
   int size = limit > 0 && limit <= 50 ? static_cast<int>(limit) : kThreadListPageSize;
   Value rows = platform::array();
@@ -1215,7 +1550,7 @@ std::optional<PortalAnswer> DemoContent::Impl::deliveryThreads(const ReceivedReq
     row["author"] = thread.author;
     row["createData"] = thread.date;
     row["replyNum"] = std::to_string(live->floors.size() - 1);
-    row["postType"] = std::to_string(thread.postType);
+    row["postType"] = std::to_string(moderation.badge(thread.id, thread.postType));
     rows.push_back(row);
   }
   Value list = platform::dictionary();
@@ -1249,7 +1584,8 @@ void DemoContent::keepThread(const ReceivedRequest& request, const std::string& 
   // A member's thread is an ordinary one until the board's keepers say otherwise.
   thread.postType = kNoBadge;
   thread.hasImage = !request.param("image_name").empty();
-  thread.floors.push_back(sentFloor(tid + "00", thread.uid, thread.author, request.param("message"), thread.date));
+  thread.floors.push_back(
+      sentFloor(std::to_string(d.nextFloorId++), thread.uid, thread.author, request.param("message"), thread.date));
   d.sentThreads[tid] = thread;
   if (board) d.boardSent[board->id].push_back(tid);
 }
@@ -1263,8 +1599,7 @@ std::optional<KeptReply> DemoContent::keepReply(const ReceivedRequest& request) 
   auto& floors = d.sentFloors[tid];
   const std::string uid = request.param("uid");
   const std::int64_t date = std::max(d.stamp(), thread->floors.back().date + 1);
-  floors.push_back(sentFloor(tid + "9" + std::to_string(floors.size()), uid, d.memberName(uid),
-                            request.param("postmessage"), date));
+  floors.push_back(sentFloor(std::to_string(d.nextFloorId++), uid, d.memberName(uid), request.param("postmessage"), date));
   // The floor stands on the thread's last page: after the hand-written pages'
   // own floors, or counted from the starter's.
   const Impl::HandWrittenThread* written = d.handWrittenThread(tid);
@@ -1276,11 +1611,11 @@ std::optional<KeptReply> DemoContent::keepReply(const ReceivedRequest& request) 
   return KeptReply{starter, uid, floors.back().author, floors.back().text, tid, thread->title, floors.back().id, page, date};
 }
 
-void DemoContent::Impl::keepSignUp(const ReceivedRequest& request) {
+bool DemoContent::Impl::keepSignUp(const ReceivedRequest& request) {
   std::string tid = request.param("tid");
-  if (tid.empty() || !catalogue.thread(tid)) return;
+  if (tid.empty() || !catalogue.thread(tid)) return false;
   std::lock_guard<std::mutex> lock(mutex);
-  signedUp.insert({request.param("uid"), tid});
+  return signedUp.insert({requestingMember(request), tid}).second;
 }
 
 // ---- Members ----
@@ -1296,7 +1631,9 @@ std::optional<PortalAnswer> DemoContent::Impl::login(const ReceivedRequest& requ
     if (!holder) return std::nullopt;
     const DemoMember* member = catalogue.member(*holder);
     const auto joined = newMembers.find(*holder);
-    if ((member && password == member->password) || (joined != newMembers.end() && password == joined->second.password))
+    // A hand-written member signs in by the route table alone.
+    if ((member && !member->password.empty() && password == member->password) ||
+        (joined != newMembers.end() && password == joined->second.password))
       uid = *holder;
   }
   if (uid.empty()) return std::nullopt;
@@ -1398,21 +1735,19 @@ std::optional<PortalAnswer> DemoContent::Impl::updateProfile(const ReceivedReque
   const std::string uid = request.param("uid");
   Value* profile = keptProfile(uid);
   if (!profile) return jsonAnswer({{"status", "0"}, {"msg", kNotSignedInText}});
-  if (request.hasParam("uName")) {
+  // The name they go by already is no rename.
+  if (request.hasParam("uName") && request.param("uName") != platform::plainTextOf(*profile, "username")) {
     const std::string name = request.param("uName");
     const auto holder = nameHolder(name);
     if (name.empty() || (holder && *holder != uid)) return jsonAnswer({{"status", "0"}, {"msg", kNameTakenText}});
+    // The free rename first; after it the coins a rename costs, or none.
+    const bool free = platform::plainTextOf(*profile, "uPermission") == kFreeRename;
+    const long long coins = std::max(0LL, platform::intValueOf(*profile, "credits"));
+    if (!free && coins < kRenameCoins) return jsonAnswer({{"status", "0"}, {"msg", kRenameNeedsCoinsText}});
     (*profile)["username"] = name;
     (*profile)["uname"] = name;
-    // The free rename is spent; a paid one takes 20000 coins.
-    const std::string permission = platform::plainTextOf(*profile, "uPermission");
-    if (permission == "1") {
-      (*profile)["uPermission"] = "2";
-    } else if (permission == "2") {
-      const long long rest = std::max(0LL, platform::intValueOf(*profile, "credits") - 20000);
-      (*profile)["credits"] = std::to_string(rest);
-      if (rest < 20000) (*profile)["uPermission"] = "0";
-    }
+    if (free) (*profile)["uPermission"] = kPaidRename;
+    else (*profile)["credits"] = std::to_string(coins - kRenameCoins);
   }
   const std::string gender = request.param("gender");
   if (gender == "1" || gender == "2") (*profile)["gender"] = gender;
@@ -1421,7 +1756,9 @@ std::optional<PortalAnswer> DemoContent::Impl::updateProfile(const ReceivedReque
     const std::string region = regionOf(request.param("city_cid"));
     if (!region.empty()) (*profile)["location"] = region;
   }
-  return jsonAnswer({{"status", "1"}, {"msg", "修改成功"}});
+  PortalAnswer changed = jsonAnswer({{"status", "1"}, {"msg", "修改成功"}});
+  changed.kept = true;
+  return changed;
 }
 
 void DemoContent::keepHeadPicture(const std::string& uid, const std::string& address) {
@@ -1433,7 +1770,7 @@ long long DemoContent::earnCoins(const std::string& uid, int coins) {
   std::lock_guard<std::mutex> lock(impl_->mutex);
   Value* profile = impl_->keptProfile(uid);
   if (!profile) return impl_->strangersCoins[uid] += coins;
-  const long long held = std::max(0LL, platform::intValueOf(*profile, "credits")) + coins;
+  const long long held = std::max(0LL, std::max(0LL, platform::intValueOf(*profile, "credits")) + coins);
   (*profile)["credits"] = std::to_string(held);
   return held;
 }
@@ -1442,6 +1779,10 @@ std::optional<Value> DemoContent::Impl::servedProfile(const std::string& uid, co
   const Value* kept = keptProfile(uid);
   if (!kept) return std::nullopt;
   Value served = *kept;
+  // Once the free rename is spent, whether another may be paid for follows
+  // the coins held now.
+  if (platform::plainTextOf(served, "uPermission") != kFreeRename)
+    served["uPermission"] = platform::intValueOf(served, "credits") >= kRenameCoins ? kPaidRename : kNoRename;
   served["followNum"] = std::to_string(followsOf(uid).size());
   served["fansNum"] = std::to_string(fansOf(uid).size());
   served["followStatus"] = follows(viewer, uid) ? "2" : "1";
@@ -1505,6 +1846,7 @@ std::optional<PortalAnswer> DemoContent::Impl::memberThreads(const ReceivedReque
     for (const auto& id : replies ? member->replies : member->threads)
       if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
   }
+  std::erase_if(ids, [&](const std::string& id) { return moderation.isDeleted(id); });
   Value rows = platform::array();
   for (const auto& id : page(ids, offsetOf(request), kThreadListPageSize)) {
     if (auto thread = liveThread(id)) rows.push_back(memberThreadRow(*thread));
@@ -1661,7 +2003,9 @@ std::optional<PortalAnswer> DemoContent::Impl::setFollow(const ReceivedRequest& 
                              [&](const Follow& f) { return f.follower == follower && f.followed == target; }),
               graph.end());
   if (request.param("action") != "0") graph.insert(graph.begin(), {follower, target, Follow::Origin::Kept});
-  return jsonAnswer({{"status", "1"}, {"msg", kFollowDoneText}});
+  PortalAnswer done = jsonAnswer({{"status", "1"}, {"msg", kFollowDoneText}});
+  done.kept = true;
+  return done;
 }
 
 std::optional<std::string> DemoContent::memberNamed(const std::string& name) const {

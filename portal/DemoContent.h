@@ -4,16 +4,18 @@
 // answer of its own, in the shapes the real services use: lists paged by
 // "offset", each row opening the record it names, pages by day and by night.
 //
-// What the client sends (comments, replies, new threads, favourites, follows,
-// sign-ups, registrations, private messages) is kept for the life of the
-// process and shows where a reader looks for it afterwards.
+// What the client sends (comments, replies, new threads, favourites, votes,
+// follows, sign-ups, registrations, private messages) is kept in memory, and
+// shows where a reader looks for it afterwards; the portal's members' store
+// keeps the requests that made it, so that a restart makes it again.
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "portal/DemoPortal.h"
+#include "portal/PortalRequest.h"
 #include "portal/RepliesToMe.h"
+#include "portal/ThreadModeration.h"
 
 namespace vorn::portal {
 
@@ -42,8 +44,13 @@ class DemoContent {
   // placeholders are written with.
   std::string amended(const ReceivedRequest& request, std::string answerBody, const std::string& portal);
   // Keeps what a request that changes something sent, once the portal's answer
-  // (from the route table or from here) accepted it with "status" 1.
-  void accepted(const ReceivedRequest& request, const std::string& answerBody);
+  // (from the route table or from here) accepted it with "status" 1; whether
+  // it kept something.
+  bool accepted(const ReceivedRequest& request, const std::string& answerBody);
+  // The refusal of a write the route table would accept (a comment, a
+  // sign-up) whose "uid" names a member the portal does not know; nullopt for
+  // any other request.
+  std::optional<PortalAnswer> refusedWrite(const ReceivedRequest& request) const;
 
   // A new thread posted ("fid", "subject", "message", "uid") under `tid`: it
   // heads its board and opens.
@@ -65,9 +72,22 @@ class DemoContent {
   // Whether the portal has a member of that uid: every member it names has a
   // profile of their own.
   bool knowsMember(const std::string& uid) const;
-  // Adds coins to a member's (a sign-in's) and answers how many they hold
-  // now: their profile's "credits" from then on.
+  // Adds coins to a member's (a sign-in's, a rating's; a negative rating
+  // takes, down to none) and answers how many they hold now: their profile's
+  // "credits" from then on.
   long long earnCoins(const std::string& uid, int coins);
+
+  // The moderators' records: threads deleted and marked, floors rated. What
+  // the portal serves reads them; the moderators' services keep them.
+  ThreadModeration& moderation();
+  // What a moderator's service needs to know of a thread and of one of its
+  // floors; nullopt when it is not there (deleted, or never was).
+  std::optional<ModeratedThread> moderatedThread(const std::string& tid);
+  std::optional<RatedFloor> ratedFloor(const std::string& tid, const std::string& pid);
+  // Whether `request` asks for the page or the summary of a deleted thread:
+  // the route table's own pages of it are no more, and it answers as a
+  // thread that is not there.
+  bool asksForDeletedThread(const ReceivedRequest& request) const;
   // Where the route table's hand-written pages are read: the text its entries
   // that name parameter values answer a request with, nullopt when none does.
   // A news channel's generated articles follow its hand-written pages, filling

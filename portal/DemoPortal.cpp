@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <deque>
 #include <fstream>
 #include <list>
 #include <mutex>
@@ -35,11 +36,16 @@
 #include "portal/DemoContent.h"
 #include "portal/ForumPosting.h"
 #include "portal/HeadPictureUpload.h"
+#include "portal/JsonAnswer.h"
 #include "portal/MemberRegistration.h"
+#include "portal/MemoryMembersStore.h"
 #include "portal/MultipartBody.h"
+#include "portal/PictureComments.h"
 #include "portal/PrivateMessages.h"
 #include "portal/RepliesToMe.h"
+#include "portal/SqliteMembersStore.h"
 #include "portal/SystemNotices.h"
+#include "portal/ThreadModeration.h"
 #include "portal/UnreadCounts.h"
 #include "portal/pictures/PictureGenerator.h"
 
@@ -73,6 +79,15 @@ struct RequestRewrite {
   bool closeAfterAnswer = false;
 };
 thread_local RequestRewrite tRewrite;
+
+// The portal's time while this thread answers (or replays) a request from the
+// members' world: every handler of one request reads the one time the store
+// keeps beside it.
+thread_local std::optional<std::int64_t> tAnsweredAt;
+
+// The message parameters of a thread and a reply, where the client names the
+// photos it uploaded by the portal's address.
+constexpr const char* kPostedTextParams[] = {"message", "postmessage"};
 
 struct Route {
   std::string path;
@@ -408,6 +423,46 @@ void addDecodedParams(const std::string& text, std::multimap<std::string, std::s
   }
 }
 
+// A request from what it carried: its parameters from the query and a form
+// body, a multipart body's parts. How a request the server read and one the
+// members' store kept are taken apart alike.
+ReceivedRequest assembledRequest(std::string method, std::string path, std::string query,
+                                 std::multimap<std::string, std::string> headers, std::string body) {
+  ReceivedRequest r;
+  r.method = std::move(method);
+  r.path = std::move(path);
+  r.query = std::move(query);
+  r.headers = std::move(headers);
+  addDecodedParams(r.query, r.params);
+  std::string contentType = r.header("Content-Type");
+  if (startsWithNoCase(contentType, "application/x-www-form-urlencoded")) {
+    addDecodedParams(body, r.params);
+  } else if (startsWithNoCase(contentType, "multipart/form-data")) {
+    for (auto& part : MultipartBody::parse(contentType, body)) {
+      if (part.filename.empty()) r.params.emplace(part.name, part.data);
+      r.parts.push_back(std::move(part));
+    }
+  }
+  r.bodySize = body.size();
+  r.body = std::move(body);
+  return r;
+}
+
+KeptRequest keptRequestOf(const ReceivedRequest& request, std::int64_t answeredAt) {
+  KeptRequest kept;
+  kept.method = request.method;
+  kept.path = request.path;
+  kept.query = request.query;
+  kept.headers.assign(request.headers.begin(), request.headers.end());
+  kept.body = request.body;
+  kept.answeredAt = answeredAt;
+  return kept;
+}
+
+ReceivedRequest receivedRequestOf(const KeptRequest& kept) {
+  return assembledRequest(kept.method, kept.path, kept.query, {kept.headers.begin(), kept.headers.end()}, kept.body);
+}
+
 // One line of the request log (DemoPortal::writeRequestLog).
 std::string requestLogLine(const ReceivedRequest& request) {
   platform::Value params = platform::Value::array();
@@ -473,12 +528,26 @@ std::string ReceivedRequest::header(const std::string& name) const {
 }
 
 struct DemoPortal::Impl {
+  DemoPortal* owner = nullptr;
   std::string fixturesDir;
   std::vector<Route> routes;
+
+  // The members' world: the generated content and the handlers' own state,
+  // and where what changes it is kept. Every request answered from it is
+  // answered under `world`, so the store keeps writes in the order they
+  // changed the world.
+  std::mutex world;
   std::unique_ptr<DemoContent> content;
+  std::string worldFile;  // "" while the world lives in memory only
+  std::unique_ptr<MembersStore> store = std::make_unique<MemoryMembersStore>();
+  bool worldOpened = false;  // what the store keeps is replayed once, at the first start
 
   mutable std::mutex mutex;
-  std::vector<ReceivedRequest> log;
+  // The newest requests received, holding logBytes of text; `received` counts
+  // them all since the last clearLog(), those let go included.
+  std::deque<ReceivedRequest> log;
+  std::size_t logBytes = 0;
+  std::size_t received = 0;
   std::map<std::string, RouteOverride> overrides;
   std::optional<RouteOverride> everyRoute;
   std::shared_ptr<const AnswerRewrite> rewrite;
@@ -497,53 +566,65 @@ struct DemoPortal::Impl {
   ReceivedRequest record(const httplib::Request& req, std::string body) const;
   void answer(const httplib::Request& req, httplib::Response& res, std::string body);
   // True when one of the portal's own sources answered.
-  bool answerOwn(const ReceivedRequest& request, const std::shared_ptr<PortalHandler>& handler,
-                 httplib::Response& res) const;
+  bool answerOwn(const ReceivedRequest& request, httplib::Response& res);
+  // The handler of a path; null when none.
+  std::shared_ptr<PortalHandler> handlerOf(const std::string& path) const;
+  // The answer of the portal's own sources, its clock reading `answeredAt`
+  // meanwhile; nullopt when none answers. `world` held.
+  std::optional<PortalAnswer> answerFromWorld(const ReceivedRequest& request,
+                                              const std::shared_ptr<PortalHandler>& handler,
+                                              std::int64_t answeredAt);
+
+  // Makes the members' world as it is before anyone did anything: the
+  // generated content and the stateful handlers. `world` held, or nobody
+  // answering yet.
+  void makeContent();
+  void installWorld();
+  // At the first start: the store of `worldFile`, with the world it keeps
+  // replayed. False when the file can be neither read nor made afresh.
+  bool openWorld();
+  // Answers every kept request again, oldest first; false when one of them is
+  // no longer kept (its answer changes nothing). `world` held.
+  bool replay(const std::vector<KeptRequest>& kept);
+  // After a write could not be kept: the world in memory again as the store
+  // keeps it. `world` held.
+  void rebuildWorld();
+  // The request with the portal's own address in a message a member posts
+  // written as "{{portal}}": the photos it names still open once the portal
+  // listens elsewhere.
+  ReceivedRequest withPortalPlaceholders(const ReceivedRequest& request) const;
   void answerOverride(const httplib::Request& req, httplib::Response& res, const RouteOverride& o,
                       std::uint64_t releasesAtArrival);
   // `releasesAtArrival`: the releases counted when the request was logged; a
   // release after that lets the held part go.
   void answerInParts(httplib::Response& res, const RouteOverride& o, std::uint64_t releasesAtArrival);
   // `defaults`: the table's defaults rather than its entries that name values.
-  bool answerFromTable(const ReceivedRequest& request, httplib::Response& res, bool defaults) const;
-  bool answerFromContent(const ReceivedRequest& request, httplib::Response& res) const;
-  void answerPicture(const ReceivedRequest& request, httplib::Response& res) const;
+  std::optional<PortalAnswer> answerFromTable(const ReceivedRequest& request, bool defaults) const;
+  std::optional<PortalAnswer> answerFromContent(const ReceivedRequest& request) const;
+  void answerPicture(const ReceivedRequest& request, httplib::Response& res);
   std::string baseUrl() const { return std::string("http://") + kLoopbackHost + ":" + std::to_string(port); }
 };
 
 ReceivedRequest DemoPortal::Impl::record(const httplib::Request& req, std::string body) const {
-  ReceivedRequest r;
-  r.method = req.method;
-  r.path = req.path;
+  std::string query;
   auto question = req.target.find('?');
   if (question != std::string::npos) {
-    r.query = req.target.substr(question + 1);
-    auto hash = r.query.find('#');
-    if (hash != std::string::npos) r.query.resize(hash);
+    query = req.target.substr(question + 1);
+    auto hash = query.find('#');
+    if (hash != std::string::npos) query.resize(hash);
   }
+  std::multimap<std::string, std::string> headers;
   for (const auto& [key, value] : req.headers) {
     // The library adds the socket's ends as pseudo headers; they were not sent.
     if (key == "REMOTE_ADDR" || key == "REMOTE_PORT" || key == "LOCAL_ADDR" || key == "LOCAL_PORT") continue;
     if (tRewrite.addedEmptyLength && iequals(key, kContentLengthHeader)) continue;
     if (!tRewrite.multipartContentType.empty() && iequals(key, "Content-Type")) {
-      r.headers.emplace(key, tRewrite.multipartContentType);
+      headers.emplace(key, tRewrite.multipartContentType);
     } else {
-      r.headers.emplace(key, value);
+      headers.emplace(key, value);
     }
   }
-  addDecodedParams(r.query, r.params);
-  std::string contentType = r.header("Content-Type");
-  if (startsWithNoCase(contentType, "application/x-www-form-urlencoded")) {
-    addDecodedParams(body, r.params);
-  } else if (startsWithNoCase(contentType, "multipart/form-data")) {
-    for (auto& part : MultipartBody::parse(contentType, body)) {
-      if (part.filename.empty()) r.params.emplace(part.name, part.data);
-      r.parts.push_back(std::move(part));
-    }
-  }
-  r.bodySize = body.size();
-  r.body = std::move(body);
-  return r;
+  return assembledRequest(req.method, req.path, std::move(query), std::move(headers), std::move(body));
 }
 
 void DemoPortal::Impl::answer(const httplib::Request& req, httplib::Response& res, std::string body) {
@@ -551,7 +632,7 @@ void DemoPortal::Impl::answer(const httplib::Request& req, httplib::Response& re
   tRewrite.multipartContentType.clear();
   tRewrite.addedEmptyLength = false;
   std::optional<RouteOverride> override;
-  std::shared_ptr<PortalHandler> handler;
+  bool handled = false;  // a handler answers the path
   std::shared_ptr<const AnswerRewrite> rewrite;
   std::uint64_t releasesAtArrival;
   {
@@ -559,6 +640,12 @@ void DemoPortal::Impl::answer(const httplib::Request& req, httplib::Response& re
     // A test may let held answers go as soon as it sees the request logged:
     // the releases are counted with the logging, not later.
     log.push_back(loggedCopy(request));
+    logBytes += textBytes(log.back());
+    ++received;
+    while (logBytes > kRequestLogByteLimit && !log.empty()) {
+      logBytes -= textBytes(log.front());
+      log.pop_front();
+    }
     if (requestLog) {
       const std::string line = requestLogLine(request);
       std::fwrite(line.data(), 1, line.size(), requestLog.get());
@@ -568,18 +655,18 @@ void DemoPortal::Impl::answer(const httplib::Request& req, httplib::Response& re
     logged.notify_all();
     if (auto it = overrides.find(request.path); it != overrides.end()) override = it->second;
     else override = everyRoute;
-    if (auto it = handlers.find(request.path); it != handlers.end()) handler = it->second;
+    handled = handlers.count(request.path) > 0;
     rewrite = this->rewrite;
   }
   if (override) {
     answerOverride(req, res, *override, releasesAtArrival);
     return;
   }
-  if (!handler && PictureGenerator::isPicturePath(request.path)) {
+  if (!handled && PictureGenerator::isPicturePath(request.path)) {
     answerPicture(request, res);
     return;
   }
-  if (!answerOwn(request, handler, res)) {
+  if (!answerOwn(request, res)) {
     res.status = 404;
     res.set_content("not found", "text/plain; charset=utf-8");
     return;
@@ -590,16 +677,49 @@ void DemoPortal::Impl::answer(const httplib::Request& req, httplib::Response& re
   }
 }
 
-bool DemoPortal::Impl::answerOwn(const ReceivedRequest& request, const std::shared_ptr<PortalHandler>& handler,
-                                 httplib::Response& res) const {
-  if (handler) {
-    PortalAnswer a = (*handler)(request);
-    res.status = a.status;
-    for (const auto& [key, value] : a.headers) res.headers.emplace(key, value);
-    res.set_content(a.body, a.contentType.c_str());
-    return true;
+bool DemoPortal::Impl::answerOwn(const ReceivedRequest& request, httplib::Response& res) {
+  std::optional<PortalAnswer> answer;
+  {
+    std::lock_guard<std::mutex> lock(world);
+    // Looked up under the world lock: a world made again has handlers of its own.
+    const std::int64_t answeredAt = owner->now();
+    answer = answerFromWorld(request, handlerOf(request.path), answeredAt);
+    if (!answer) return false;
+    // Kept before the answer goes out: an answer the client got is never lost.
+    if (answer->kept && !store->keep(keptRequestOf(request, answeredAt))) {
+      answer = jsonAnswer(platform::Value{{kFailureStatusKey, 0}, {kFailureMessageKey, kWorldBusyText}}, kWorldBusyStatus);
+      rebuildWorld();
+    }
   }
-  return answerFromTable(request, res, false) || answerFromContent(request, res) || answerFromTable(request, res, true);
+  res.status = answer->status;
+  for (const auto& [key, value] : answer->headers) res.headers.emplace(key, value);
+  res.set_content(answer->body, answer->contentType.c_str());
+  return true;
+}
+
+std::shared_ptr<PortalHandler> DemoPortal::Impl::handlerOf(const std::string& path) const {
+  std::lock_guard<std::mutex> lock(mutex);
+  auto it = handlers.find(path);
+  return it == handlers.end() ? nullptr : it->second;
+}
+
+std::optional<PortalAnswer> DemoPortal::Impl::answerFromWorld(const ReceivedRequest& request,
+                                                              const std::shared_ptr<PortalHandler>& handler,
+                                                              std::int64_t answeredAt) {
+  struct PinnedClock {
+    explicit PinnedClock(std::int64_t at) { tAnsweredAt = at; }
+    ~PinnedClock() { tAnsweredAt.reset(); }
+    PinnedClock(const PinnedClock&) = delete;
+    PinnedClock& operator=(const PinnedClock&) = delete;
+  } pinned(answeredAt);
+  if (handler) return (*handler)(request);
+  // A write the route table would accept from a member the portal does not know.
+  if (content) {
+    if (auto refusal = content->refusedWrite(request)) return refusal;
+  }
+  if (auto answer = answerFromTable(request, false)) return answer;
+  if (auto answer = answerFromContent(request)) return answer;
+  return answerFromTable(request, true);
 }
 
 void DemoPortal::Impl::answerOverride(const httplib::Request& req, httplib::Response& res, const RouteOverride& o,
@@ -662,115 +782,223 @@ void DemoPortal::Impl::answerInParts(httplib::Response& res, const RouteOverride
                            });
 }
 
-void DemoPortal::Impl::answerPicture(const ReceivedRequest& request, httplib::Response& res) const {
+void DemoPortal::Impl::answerPicture(const ReceivedRequest& request, httplib::Response& res) {
   auto picture = PictureGenerator::parse(request.path);
   if (!picture) {
     res.status = 400;
     res.set_content("bad picture size or name", "text/plain; charset=utf-8");
     return;
   }
-  if (content) picture->subject = content->pictureSubject(picture->seed);
+  {
+    // The content is made again when a write could not be kept.
+    std::lock_guard<std::mutex> lock(world);
+    if (content) picture->subject = content->pictureSubject(picture->seed);
+  }
   res.status = 200;
   res.set_content(PictureGenerator::make(*picture), PictureGenerator::contentType(*picture));
 }
 
-bool DemoPortal::Impl::answerFromContent(const ReceivedRequest& request, httplib::Response& res) const {
-  if (!content) return false;
+std::optional<PortalAnswer> DemoPortal::Impl::answerFromContent(const ReceivedRequest& request) const {
+  if (!content) return std::nullopt;
   auto answer = content->answer(request);
-  if (!answer) return false;
-  res.status = answer->status;
-  for (const auto& [key, value] : answer->headers) res.headers.emplace(key, value);
-  res.set_content(expandPlaceholders(std::move(answer->body), portalAddressFor(request, baseUrl())),
-                  answer->contentType.c_str());
-  return true;
+  if (!answer) return std::nullopt;
+  answer->body = expandPlaceholders(std::move(answer->body), portalAddressFor(request, baseUrl()));
+  return answer;
 }
 
-bool DemoPortal::Impl::answerFromTable(const ReceivedRequest& request, httplib::Response& res, bool defaults) const {
+std::optional<PortalAnswer> DemoPortal::Impl::answerFromTable(const ReceivedRequest& request, bool defaults) const {
+  // A deleted thread answers as one nobody wrote: the table's defaults.
+  if (!defaults && content && content->asksForDeletedThread(request)) return std::nullopt;
   for (const auto& route : routes) {
     if (route.isDefault() != defaults || !routeMatches(route, request)) continue;
-    std::string bytes;
+    PortalAnswer answer;
     if (route.hasBody) {
-      bytes = route.body;
+      answer.body = route.body;
     } else {
       auto file = readWholeFile(fixturesDir + "/" + route.file);
-      if (!file) {
-        res.status = 500;
-        res.set_content("fixture missing: " + route.file, "text/plain; charset=utf-8");
-        return true;
-      }
-      bytes = std::move(*file);
+      if (!file) return PortalAnswer{500, "fixture missing: " + route.file, "text/plain; charset=utf-8", {}};
+      answer.body = std::move(*file);
     }
+    const std::string portal = portalAddressFor(request, baseUrl());
     if (isTextContentType(route.contentType)) {
-      bytes = expandPlaceholders(std::move(bytes), portalAddressFor(request, baseUrl()));
-      bytes = replaceToken(std::move(bytes), kThemePlaceholder, request.param("themeType") == "black" ? "black" : "white");
+      answer.body = expandPlaceholders(std::move(answer.body), portal);
+      answer.body = replaceToken(std::move(answer.body), kThemePlaceholder,
+                                 request.param("themeType") == "black" ? "black" : "white");
+      // What members sent is put in with placeholders of its own.
+      if (content) answer.body = expandPlaceholders(content->amended(request, std::move(answer.body), portal), portal);
     }
-    res.status = route.status;
-    if (content && isTextContentType(route.contentType)) {
-      bytes = content->amended(request, std::move(bytes), portalAddressFor(request, baseUrl()));
-    }
-    if (content) content->accepted(request, bytes);
-    res.set_content(bytes, route.contentType.c_str());
-    return true;
+    answer.status = route.status;
+    answer.contentType = route.contentType;
+    if (content) answer.kept = content->accepted(request, answer.body);
+    return answer;
   }
-  return false;
+  return std::nullopt;
 }
 
-DemoPortal::DemoPortal(std::string fixturesDir) : impl_(std::make_unique<Impl>()) {
-  impl_->fixturesDir = fixturesDir.empty() ? defaultFixturesDir() : std::move(fixturesDir);
+void DemoPortal::Impl::installWorld() {
+  DemoPortal& portal = *owner;
+  Impl* impl = this;
   // A reply to a member's thread reaches its starter's replies.
-  const RepliesToMe::Box replies = RepliesToMe::install(*this);
+  const RepliesToMe::Box replies = RepliesToMe::install(portal);
   PostingKeeper keeper;
-  keeper.hasBoard = [impl = impl_.get()](const std::string& fid) {
+  keeper.hasBoard = [impl](const std::string& fid) {
     return impl->content && impl->content->catalogue().board(fid) != nullptr;
   };
-  keeper.keepThread = [impl = impl_.get()](const ReceivedRequest& request, const std::string& tid) {
-    if (impl->content) impl->content->keepThread(request, tid);
+  keeper.keepThread = [impl](const ReceivedRequest& request, const std::string& tid) {
+    if (impl->content) impl->content->keepThread(impl->withPortalPlaceholders(request), tid);
   };
-  keeper.keepReply = [impl = impl_.get(), receive = replies.receive](const ReceivedRequest& request) {
-    const auto kept = impl->content ? impl->content->keepReply(request) : std::nullopt;
+  keeper.firstThreadId = [impl] {
+    return impl->content ? impl->content->catalogue().firstNewThreadId() : kFirstPostedThreadId;
+  };
+  keeper.keepReply = [impl, receive = replies.receive](const ReceivedRequest& request) {
+    const auto kept = impl->content ? impl->content->keepReply(impl->withPortalPlaceholders(request)) : std::nullopt;
     if (kept) receive(*kept);
     return kept.has_value();
   };
-  ForumPosting::install(*this, keeper);
+  ForumPosting::install(portal, keeper);
   // A member's message centre: each box kept per member, counted by what it holds.
   const MemberMailbox messages = PrivateMessages::install(
-      *this,
-      [impl = impl_.get()](const std::string& name) -> std::optional<std::string> {
+      portal,
+      [impl](const std::string& name) -> std::optional<std::string> {
         return impl->content ? impl->content->memberNamed(name) : std::nullopt;
       },
-      [impl = impl_.get()](const std::string& uid) {
+      [impl](const std::string& uid) {
         return impl->content && impl->content->knowsMember(uid) ? impl->content->memberName(uid) : std::string();
       });
-  const MemberMailbox notices = SystemNotices::install(*this);
-  UnreadCounts::install(*this, messages, notices, replies.mailbox);
-  DailySignIn::install(*this, [impl = impl_.get()](const std::string& uid, int coins) {
+  const MemberMailbox notices = SystemNotices::install(portal);
+  UnreadCounts::install(portal, messages, notices, replies.mailbox);
+  DailySignIn::install(portal, [impl](const std::string& uid, int coins) {
     return impl->content ? impl->content->earnCoins(uid, coins) : static_cast<long long>(coins);
   });
   MemberRegistration::install(
-      *this,
-      [impl = impl_.get()](const std::string& name) {
-        return impl->content && impl->content->memberNamed(name).has_value();
-      },
-      [impl = impl_.get()](const std::string& uid, const std::string& name, const std::string& password) {
+      portal,
+      [impl](const std::string& name) { return impl->content && impl->content->memberNamed(name).has_value(); },
+      [impl](const std::string& uid, const std::string& name, const std::string& password) {
         if (impl->content) impl->content->keepMember(uid, name, password);
       });
-  HeadPictureUpload::install(*this, [impl = impl_.get()](const std::string& uid, const std::string& address) {
+  HeadPictureUpload::install(portal, [impl](const std::string& uid, const std::string& address) {
     if (impl->content) impl->content->keepHeadPicture(uid, address);
   });
+  // A picture's comments are signed by their member's name as the portal shows it.
+  PictureComments::install(portal, [impl](const std::string& uid) {
+    return impl->content && impl->content->knowsMember(uid) ? impl->content->memberName(uid) : std::string();
+  });
+  // Deletions, the digest mark and ratings: kept beside the content they change.
+  ModerationFacts moderated;
+  moderated.thread = [impl](const std::string& tid) {
+    return impl->content ? impl->content->moderatedThread(tid) : std::nullopt;
+  };
+  moderated.floor = [impl](const std::string& tid, const std::string& pid) {
+    return impl->content ? impl->content->ratedFloor(tid, pid) : std::nullopt;
+  };
+  moderated.knowsMember = [impl](const std::string& uid) {
+    return impl->content && impl->content->knowsMember(uid);
+  };
+  moderated.memberName = [impl](const std::string& uid) {
+    return impl->content ? impl->content->memberName(uid) : std::string();
+  };
+  moderated.addCoins = [impl](const std::string& uid, int coins) {
+    if (impl->content) impl->content->earnCoins(uid, coins);
+  };
+  ThreadModeration::install(
+      portal, [impl]() { return impl->content ? &impl->content->moderation() : nullptr; }, moderated);
   // The car services answer from the catalogue, which start() makes.
-  const CatalogueSource catalogue = [impl = impl_.get()]() -> const DemoCatalogue* {
+  const CatalogueSource catalogue = [impl]() -> const DemoCatalogue* {
     return impl->content ? &impl->content->catalogue() : nullptr;
   };
-  addHandler(kCarParameterListPath, [this, catalogue](const ReceivedRequest& request) {
-    return carParameterAnswer(*this, catalogue(), request);
+  portal.addHandler(kCarParameterListPath, [&portal, catalogue](const ReceivedRequest& request) {
+    return carParameterAnswer(portal, catalogue(), request);
   });
-  addHandler(kCarDetailPath, [this, catalogue](const ReceivedRequest& request) {
-    return carDetailAnswer(*this, catalogue(), request);
+  portal.addHandler(kCarDetailPath, [&portal, catalogue](const ReceivedRequest& request) {
+    return carDetailAnswer(portal, catalogue(), request);
   });
-  addHandler(kCarByConditionPath, [this, catalogue](const ReceivedRequest& request) {
-    return carConditionAnswer(*this, catalogue(), request);
+  portal.addHandler(kCarByConditionPath, [&portal, catalogue](const ReceivedRequest& request) {
+    return carConditionAnswer(portal, catalogue(), request);
   });
-  addHandler(kCityByGpsPath, [catalogue](const ReceivedRequest& request) { return cityLookupAnswer(catalogue(), request); });
+  portal.addHandler(kCityByGpsPath,
+                    [catalogue](const ReceivedRequest& request) { return cityLookupAnswer(catalogue(), request); });
+}
+
+void DemoPortal::Impl::makeContent() {
+  content = std::make_unique<DemoContent>(fixturesDir, [portal = owner] { return portal->now(); });
+  content->readHandWrittenWith([impl = this](const ReceivedRequest& request) -> std::optional<std::string> {
+    for (const auto& route : impl->routes) {
+      if (route.isDefault() || !routeMatches(route, request)) continue;
+      if (route.hasBody) return route.body;
+      return readWholeFile(impl->fixturesDir + "/" + route.file);
+    }
+    return std::nullopt;
+  });
+}
+
+bool DemoPortal::Impl::replay(const std::vector<KeptRequest>& kept) {
+  for (const auto& one : kept) {
+    const ReceivedRequest request = receivedRequestOf(one);
+    std::optional<PortalAnswer> answer;
+    try {
+      answer = answerFromWorld(request, handlerOf(request.path), one.answeredAt);
+    } catch (const std::exception&) {
+      return false;
+    }
+    if (!answer || !answer->kept) return false;
+  }
+  return true;
+}
+
+bool DemoPortal::Impl::openWorld() {
+  if (worldOpened || worldFile.empty()) return true;
+  std::lock_guard<std::mutex> lock(world);
+  auto opened = SqliteMembersStore::open(worldFile);
+  bool damaged = opened.state == SqliteMembersStore::Opening::Damaged;
+  if (opened.state == SqliteMembersStore::Opening::Opened) {
+    const auto kept = opened.store->kept();
+    damaged = !kept || !replay(*kept);
+  }
+  if (damaged) {
+    opened.store.reset();
+    const auto aside = SqliteMembersStore::setAside(worldFile);
+    if (!aside) {
+      std::fprintf(stderr, "demo portal: %s could not be read, nor kept aside\n", worldFile.c_str());
+      return false;
+    }
+    std::fprintf(stderr, "demo portal: %s could not be read; kept aside as %s, starting afresh\n", worldFile.c_str(),
+                 aside->c_str());
+    // What a replay that failed midway made goes too.
+    makeContent();
+    installWorld();
+    opened = SqliteMembersStore::open(worldFile);
+  }
+  if (opened.state != SqliteMembersStore::Opening::Opened) {
+    std::fprintf(stderr, "demo portal: cannot keep the members' world in %s\n", worldFile.c_str());
+    return false;
+  }
+  store = std::move(opened.store);
+  worldOpened = true;
+  return true;
+}
+
+void DemoPortal::Impl::rebuildWorld() {
+  makeContent();
+  installWorld();
+  const auto kept = store->kept();
+  if (!kept || !replay(*kept))
+    std::fprintf(stderr, "demo portal: the members' world could not be read back from %s\n", worldFile.c_str());
+}
+
+ReceivedRequest DemoPortal::Impl::withPortalPlaceholders(const ReceivedRequest& request) const {
+  const std::string own = portalAddressFor(request, baseUrl()) + "/";
+  ReceivedRequest kept = request;
+  for (auto& [name, value] : kept.params) {
+    for (const char* posted : kPostedTextParams)
+      if (name == posted) value = replaceToken(std::move(value), own, std::string(kPortalPlaceholder) + "/");
+  }
+  return kept;
+}
+
+DemoPortal::DemoPortal(std::string fixturesDir) : impl_(std::make_unique<Impl>()) {
+  impl_->owner = this;
+  impl_->fixturesDir = fixturesDir.empty() ? defaultFixturesDir() : std::move(fixturesDir);
+  impl_->installWorld();
 }
 
 DemoPortal::~DemoPortal() { stop(); }
@@ -793,15 +1021,8 @@ bool DemoPortal::start(int port) {
     return false;
   }
   impl_->routes = std::move(*routes);
-  if (!impl_->content) impl_->content = std::make_unique<DemoContent>(impl_->fixturesDir, [this] { return now(); });
-  impl_->content->readHandWrittenWith([impl = impl_.get()](const ReceivedRequest& request) -> std::optional<std::string> {
-    for (const auto& route : impl->routes) {
-      if (route.isDefault() || !routeMatches(route, request)) continue;
-      if (route.hasBody) return route.body;
-      return readWholeFile(impl->fixturesDir + "/" + route.file);
-    }
-    return std::nullopt;
-  });
+  if (!impl_->content) impl_->makeContent();
+  if (!impl_->openWorld()) return false;
   {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     impl_->stopping = false;
@@ -925,7 +1146,7 @@ std::string DemoPortal::baseUrl() const { return impl_->baseUrl(); }
 
 std::vector<ReceivedRequest> DemoPortal::requests() const {
   std::lock_guard<std::mutex> lock(impl_->mutex);
-  return impl_->log;
+  return {impl_->log.begin(), impl_->log.end()};
 }
 
 std::vector<ReceivedRequest> DemoPortal::requestsTo(const std::string& path) const {
@@ -939,20 +1160,18 @@ std::vector<ReceivedRequest> DemoPortal::requestsTo(const std::string& path) con
 
 std::size_t DemoPortal::requestCount() const {
   std::lock_guard<std::mutex> lock(impl_->mutex);
-  return impl_->log.size();
+  return impl_->received;
 }
 
 std::size_t DemoPortal::requestLogBytes() const {
   std::lock_guard<std::mutex> lock(impl_->mutex);
-  std::size_t bytes = 0;
-  for (const auto& request : impl_->log) bytes += textBytes(request);
-  return bytes;
+  return impl_->logBytes;
 }
 
 bool DemoPortal::waitForRequests(std::size_t count, double timeoutSeconds) const {
   std::unique_lock<std::mutex> lock(impl_->mutex);
   return impl_->logged.wait_for(lock, std::chrono::duration<double>(timeoutSeconds),
-                                [&] { return impl_->log.size() >= count; });
+                                [&] { return impl_->received >= count; });
 }
 
 bool DemoPortal::writeRequestLog(const std::string& file) {
@@ -967,6 +1186,8 @@ bool DemoPortal::writeRequestLog(const std::string& file) {
 void DemoPortal::clearLog() {
   std::lock_guard<std::mutex> lock(impl_->mutex);
   impl_->log.clear();
+  impl_->logBytes = 0;
+  impl_->received = 0;
 }
 
 void DemoPortal::overrideRoute(const std::string& path, RouteOverride answer) {
@@ -1017,6 +1238,7 @@ void DemoPortal::setClock(PortalClock clock) {
 }
 
 std::int64_t DemoPortal::now() const {
+  if (tAnsweredAt) return *tAnsweredAt;
   std::shared_ptr<const PortalClock> clock;
   {
     std::lock_guard<std::mutex> lock(impl_->mutex);
@@ -1025,6 +1247,10 @@ std::int64_t DemoPortal::now() const {
   if (clock) return (*clock)();
   return static_cast<std::int64_t>(std::time(nullptr));
 }
+
+void DemoPortal::keepWorldIn(std::string file) { impl_->worldFile = std::move(file); }
+
+bool DemoPortal::knowsMember(const std::string& uid) const { return impl_->content && impl_->content->knowsMember(uid); }
 
 void DemoPortal::addHandler(const std::string& path, PortalHandler handler) {
   std::lock_guard<std::mutex> lock(impl_->mutex);

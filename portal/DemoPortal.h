@@ -5,6 +5,17 @@
 // needs. Tests start one on a free port; the app starts one when no portal
 // address is given.
 //
+// What members do (the members' world) lives in memory and, given a file
+// (keepWorldIn), in an SQLite journal of the requests that changed it
+// (portal/MembersStore.h): a request that changed it is committed there
+// before its answer goes out, and replayed at the next start, so a portal
+// started again on the same file answers as it did before it stopped. Every
+// request that reaches a handler, the generated content or the route table
+// is answered under one world lock, so the journal's order is the order the
+// world changed in. A write whose commit fails is answered with a refusal
+// (500, {"status": 0, "msg": "服务器繁忙，请稍后再试"}), and the world in memory
+// is made again from what was kept.
+//
 // How a request is answered, first match wins:
 //   1. an override set by a test for its path (status, bytes, stall, drop,
 //      redirect), else one set for every path (a test may also have every
@@ -50,9 +61,10 @@
 #include <string>
 #include <vector>
 
+#include "portal/PortalRoutes.h"
+
 namespace vorn::portal {
 
-inline constexpr char kPortalPlaceholder[] = "{{portal}}";
 // The keys of a line of the request log (DemoPortal::writeRequestLog).
 inline constexpr char kRequestLogMethodKey[] = "method";
 inline constexpr char kRequestLogPathKey[] = "path";
@@ -72,33 +84,13 @@ inline constexpr std::size_t kDiscardedBodyLimit = std::size_t{64} << 20;
 // client's pictures); of a longer one it keeps the first kLoggedBodyLimit
 // bytes and its parts without their data.
 inline constexpr std::size_t kLoggedBodyLimit = std::size_t{1} << 20;
-// In a text fixture: "black" when the request asks for the night theme
-// (themeType=black), else "white", so one page can link its theme's sheet.
-inline constexpr char kThemePlaceholder[] = "{{theme}}";
-
-// One part of a multipart/form-data body.
-struct MultipartPart {
-  std::string name;
-  std::string filename;     // "" for a plain field
-  std::string contentType;  // "" when the part names none
-  std::string data;
-};
-
-// One request as the portal received it.
-struct ReceivedRequest {
-  std::string method;
-  std::string path;                               // without the query
-  std::string query;                              // raw query text, "" when none
-  std::multimap<std::string, std::string> params; // decoded query (and form body) parameters
-  std::multimap<std::string, std::string> headers;
-  std::string body;                               // the bytes as sent (in the log: see kLoggedBodyLimit)
-  std::size_t bodySize = 0;                       // the length of the body as sent
-  std::vector<MultipartPart> parts;               // a multipart body's parts (plain fields are also params)
-
-  std::string param(const std::string& name) const;  // first value, "" when absent
-  bool hasParam(const std::string& name) const;
-  std::string header(const std::string& name) const; // case-insensitive, "" when absent
-};
+// The request log in memory holds the newest requests up to this many bytes
+// (requestLogBytes): the oldest go once it would hold more, so a long
+// session's log does not grow without end.
+inline constexpr std::size_t kRequestLogByteLimit = std::size_t{32} << 20;
+// What a write is answered with when it could not be kept.
+inline constexpr char kWorldBusyText[] = "服务器繁忙，请稍后再试";
+inline constexpr int kWorldBusyStatus = 500;
 
 // How a test bends one route.
 struct RouteOverride {
@@ -116,46 +108,32 @@ struct RouteOverride {
   std::string location = "";
 };
 
-// What a registered handler answers.
-struct PortalAnswer {
-  int status = 200;
-  std::string body;
-  std::string contentType = "application/json; charset=utf-8";
-  std::multimap<std::string, std::string> headers;  // extra headers (Set-Cookie, Location)
-  // True when answering changed the members' world (something was kept, taken
-  // away or marked read). Such a request is written to the members' store
-  // before its answer goes out, and replayed from there when the portal starts
-  // again, so a handler that keeps something must keep it from the request and
-  // the portal's clock alone. A refused write keeps nothing and stays false.
-  bool kept = false;
-};
-
 // Gives the body to send instead of `body`, an answer of `contentType`.
 using AnswerRewrite = std::function<std::string(const std::string& contentType, std::string body)>;
 
-// The portal's clock: whole seconds since 1970 (UTC). Called on the server's
-// threads, possibly concurrently.
-using PortalClock = std::function<std::int64_t()>;
-// A clock that reads `start` now and runs on at real speed from there: a
-// portal started beside a client whose clock was set to another moment.
-PortalClock clockRunningFrom(std::int64_t start);
-
-// Runs on one of the server's threads; may be called concurrently.
-using PortalHandler = std::function<PortalAnswer(const ReceivedRequest&)>;
-
-class DemoPortal {
+class DemoPortal : public PortalRoutes {
  public:
   // `fixturesDir` defaults to the source tree's portal/fixtures.
   explicit DemoPortal(std::string fixturesDir = {});
-  ~DemoPortal();
+  ~DemoPortal() override;
   DemoPortal(const DemoPortal&) = delete;
   DemoPortal& operator=(const DemoPortal&) = delete;
 
   static std::string defaultFixturesDir();
   const std::string& fixturesDir() const;
 
-  // Listens on 127.0.0.1 (port 0: a free one). Returns false when it cannot bind
-  // or the route table cannot be read.
+  // Keeps the members' world in the SQLite database `file` (made when
+  // missing; readable by its owner alone) from start() on; call before
+  // start(). Without it the world lives in memory only and ends with the
+  // portal. The catalogue is not kept: it is made from its seed every time.
+  void keepWorldIn(std::string file);
+
+  // Listens on 127.0.0.1 (port 0: a free one). Returns false when it cannot bind,
+  // the route table cannot be read, or the world's file cannot be opened. The
+  // first start replays what the world's file keeps, before listening; a file
+  // that is not the portal's world (or whose requests the portal no longer
+  // keeps) is set aside as FILE.damaged, said so on stderr, and the portal
+  // starts afresh on a new one.
   bool start(int port = 0);
   // Returns promptly, also with stalled requests in flight (they are cut short).
   void stop();
@@ -163,17 +141,21 @@ class DemoPortal {
   int port() const;
   std::string baseUrl() const;  // "http://127.0.0.1:PORT"
 
-  // The log of every request received, in order. Params and bodies up to
-  // kLoggedBodyLimit are kept whole; a longer body is kept cut short, and its
-  // parts without their data (bodySize tells how long it was).
+  // The log of the requests received, in order: the newest of them, as many
+  // as kRequestLogByteLimit holds. Params and bodies up to kLoggedBodyLimit
+  // are kept whole; a longer body is kept cut short, and its parts without
+  // their data (bodySize tells how long it was).
   std::vector<ReceivedRequest> requests() const;
   std::vector<ReceivedRequest> requestsTo(const std::string& path) const;
+  // How many requests arrived since start or clearLog(), those the log let
+  // go included.
   std::size_t requestCount() const;
   // The bytes the log holds for its requests' texts: query, headers, params,
-  // bodies and parts. What a test weighs the log's growth by.
+  // bodies and parts. What a test weighs the log's growth by; never more
+  // than kRequestLogByteLimit once a request is logged.
   std::size_t requestLogBytes() const;
   void clearLog();
-  // Waits (real time) until the log holds at least `count` requests; false on
+  // Waits (real time) until requestCount() is at least `count`; false on
   // time-out. For tests that must know a request arrived before acting.
   bool waitForRequests(std::size_t count, double timeoutSeconds = 10.0) const;
   // Also appends every request received from now on to `file`, one line of
@@ -202,20 +184,24 @@ class DemoPortal {
 
   // What the portal dates with: the posts, comments, messages and members it
   // keeps, and the day a daily sign-in counts for. The real time unless set.
+  // While a request is answered (and replayed) its handler reads one time,
+  // the one the members' store keeps beside it.
   void setClock(PortalClock clock);
-  std::int64_t now() const;
+  std::int64_t now() const override;
+
+  bool knowsMember(const std::string& uid) const override;
 
   // Answers one path (every method) with C++ code; replaces an earlier handler.
-  void addHandler(const std::string& path, PortalHandler handler);
+  void addHandler(const std::string& path, PortalHandler handler) override;
   void removeHandler(const std::string& path);
 
   // The bytes a fixture file holds ("" when it cannot be read); for handlers
   // that answer with a fixture after checking their input.
-  std::string fixture(const std::string& relativePath) const;
+  std::string fixture(const std::string& relativePath) const override;
   // The same with "{{portal}}" filled in for the client of `request`.
-  std::string fixture(const std::string& relativePath, const ReceivedRequest& request) const;
+  std::string fixture(const std::string& relativePath, const ReceivedRequest& request) const override;
   // The portal's own address as the client of `request` reached it.
-  std::string addressFor(const ReceivedRequest& request) const;
+  std::string addressFor(const ReceivedRequest& request) const override;
 
  private:
   struct Impl;

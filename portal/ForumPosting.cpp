@@ -2,12 +2,15 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/foundation/Value.h"
-#include "portal/DemoPortal.h"
+#include "portal/PortalRoutes.h"
 #include "portal/JsonAnswer.h"
+#include "portal/MemberCheck.h"
 
 namespace vorn::portal {
 namespace {
@@ -17,17 +20,14 @@ constexpr char kPostPath[] = "/bbs/iphone5/post_api.php";
 constexpr char kReplyPath[] = "/bbs/iphone5/reply_api.php";
 constexpr char kUploadedFolder[] = "/upload/";
 constexpr char kBoundary[] = "---------------------------14737809831466499882746641449";
-constexpr long kFirstThreadId = 3001;
 // Why a new thread is refused, as the client shows it.
 constexpr char kNoBoardMessage[] = "请选择版块";
-constexpr char kNoMemberMessage[] = "请先登录";
 constexpr char kNoTextMessage[] = "内容不能为空";
-// The member id a signed-out client sends.
-constexpr char kNobody[] = "(null)";
 
 struct PostingState {
   std::atomic<long> uploads{0};
-  std::atomic<long> threads{kFirstThreadId};
+  std::mutex mutex;
+  std::optional<long long> nextThread;  // known once the first thread is posted
 };
 
 // The one body a photo upload may have: a line break, the boundary line, the
@@ -49,30 +49,36 @@ bool isWellFramedUpload(const ReceivedRequest& request) {
   return jpeg && request.body == expected;
 }
 
-// Why what a member writes cannot be kept, "" when it can: it has its member
-// and holds text (in the parameter `textName`).
-std::string writerRefusal(const ReceivedRequest& request, const char* textName) {
-  const std::string uid = request.param("uid");
-  if (uid.empty() || uid == kNobody) return kNoMemberMessage;
+// Why what a member writes cannot be kept, "" when it can: it has a member
+// the portal knows and holds text (in the parameter `textName`).
+std::string writerRefusal(const PortalRoutes& portal, const ReceivedRequest& request, const char* textName) {
+  if (!isPortalMember(portal, request.param("uid"))) return kMemberSignedOutText;
   if (request.param(textName).empty()) return kNoTextMessage;
   return "";
 }
 
 // Why a new thread cannot be kept, "" when it can: a thread lives on a board,
 // has its member and holds text (the client sends its pictures in the text).
-std::string threadRefusal(const ReceivedRequest& request, const PostingKeeper& keeper) {
+std::string threadRefusal(const PortalRoutes& portal, const ReceivedRequest& request, const PostingKeeper& keeper) {
   const std::string fid = request.param("fid");
   if (fid.empty() || (keeper.hasBoard && !keeper.hasBoard(fid))) return kNoBoardMessage;
-  return writerRefusal(request, "message");
+  return writerRefusal(portal, request, "message");
+}
+
+// A write's answer that says it changed the world.
+PortalAnswer keptAnswer(PortalAnswer answer) {
+  answer.kept = true;
+  return answer;
 }
 
 }  // namespace
 
-void ForumPosting::install(DemoPortal& portal, PostingKeeper keeper) {
+void ForumPosting::install(PortalRoutes& portal, PostingKeeper keeper) {
   auto state = std::make_shared<PostingState>();
-  DemoPortal* host = &portal;
+  PortalRoutes* host = &portal;
 
   portal.addHandler(kUploadPath, [state, host](const ReceivedRequest& request) {
+    if (auto refusal = refusedUnlessMember(*host, request, 0)) return *refusal;
     if (!isWellFramedUpload(request)) return jsonAnswer({{"status", 0}, {"msg", "上传失败"}}, 400);
     const std::string path = kUploadedFolder + std::to_string(++state->uploads) + ".jpg";
     auto picture = std::make_shared<const std::string>(request.parts.front().data);
@@ -82,22 +88,28 @@ void ForumPosting::install(DemoPortal& portal, PostingKeeper keeper) {
       answer.contentType = "image/jpeg";
       return answer;
     });
-    return jsonAnswer({{"url", host->addressFor(request) + path}});
+    return keptAnswer(jsonAnswer({{"url", host->addressFor(request) + path}}));
   });
 
-  portal.addHandler(kPostPath, [state, keeper](const ReceivedRequest& request) {
-    if (const std::string refusal = threadRefusal(request, keeper); !refusal.empty())
+  portal.addHandler(kPostPath, [state, keeper, host](const ReceivedRequest& request) {
+    if (const std::string refusal = threadRefusal(*host, request, keeper); !refusal.empty())
       return jsonAnswer({{"status", 0}, {"msg", refusal}});
-    const std::string tid = std::to_string(state->threads++);
+    std::string tid;
+    {
+      std::lock_guard<std::mutex> lock(state->mutex);
+      if (!state->nextThread) state->nextThread = keeper.firstThreadId ? keeper.firstThreadId() : kFirstPostedThreadId;
+      tid = std::to_string((*state->nextThread)++);
+    }
     if (keeper.keepThread) keeper.keepThread(request, tid);
-    return jsonAnswer({{"status", 1}, {"msg", "发帖成功"}, {"postid", tid}});
+    return keptAnswer(jsonAnswer({{"status", 1}, {"msg", "发帖成功"}, {"postid", tid}}));
   });
 
   // Every thread, hand-written or generated, keeps the replies it accepts.
-  portal.addHandler(kReplyPath, [keeper](const ReceivedRequest& request) {
-    if (const std::string refusal = writerRefusal(request, "postmessage"); !refusal.empty())
+  portal.addHandler(kReplyPath, [keeper, host](const ReceivedRequest& request) {
+    if (const std::string refusal = writerRefusal(*host, request, "postmessage"); !refusal.empty())
       return jsonAnswer({{"status", 0}, {"msg", refusal}});
-    if (keeper.keepReply && keeper.keepReply(request)) return jsonAnswer({{"status", 1}, {"msg", "回复成功"}});
+    if (keeper.keepReply && keeper.keepReply(request))
+      return keptAnswer(jsonAnswer({{"status", 1}, {"msg", "回复成功"}}));
     return jsonAnswer({{"status", 0}, {"msg", "该帖子不存在或已被删除"}});
   });
 }

@@ -3,7 +3,7 @@
 // back), new threads (each answered with a fresh thread id, and kept by the
 // keeper so that it opens and heads its board; one that names no board the
 // keeper knows, no member or no text is refused with the reason, and leaves
-// nothing behind) and replies, also to a floor: every thread the keeper knows
+// nothing behind; the ids follow from the order of the threads alone) and replies, also to a floor: every thread the keeper knows
 // (the hand-written ones and the generated) accepts them, and the keeper keeps
 // the reply as the thread's last floor.
 #include <functional>
@@ -11,7 +11,7 @@
 
 namespace vorn::portal {
 
-class DemoPortal;
+class PortalRoutes;
 struct ReceivedRequest;
 
 struct PostingKeeper {
@@ -19,16 +19,21 @@ struct PostingKeeper {
   std::function<bool(const std::string& fid)> hasBoard;
   // Keeps a new thread under its id.
   std::function<void(const ReceivedRequest&, const std::string& tid)> keepThread;
+  // The id the first thread posted takes (asked when it is posted); the next
+  // ones count on from it. Unset: kFirstPostedThreadId.
+  std::function<long long()> firstThreadId;
   // Keeps a reply; false when no such thread is there.
   std::function<bool(const ReceivedRequest&)> keepReply;
 };
+
+inline constexpr long long kFirstPostedThreadId = 3001;
 
 class ForumPosting {
  public:
   ForumPosting() = delete;
 
   // Registers the handlers of the flow on the portal.
-  static void install(DemoPortal& portal, PostingKeeper keeper = {});
+  static void install(PortalRoutes& portal, PostingKeeper keeper = {});
 };
 
 }  // namespace vorn::portal

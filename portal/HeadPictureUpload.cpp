@@ -6,8 +6,9 @@
 #include <string_view>
 
 #include "platform/foundation/Value.h"
-#include "portal/DemoPortal.h"
+#include "portal/PortalRoutes.h"
 #include "portal/JsonAnswer.h"
+#include "portal/MemberCheck.h"
 
 namespace vorn::portal {
 namespace {
@@ -46,13 +47,13 @@ bool isJpeg(const std::string& bytes) {
 
 }  // namespace
 
-void HeadPictureUpload::install(DemoPortal& portal,
+void HeadPictureUpload::install(PortalRoutes& portal,
                                 std::function<void(const std::string& uid, const std::string& address)> keep) {
   auto uploads = std::make_shared<std::atomic<long>>(0);
-  DemoPortal* host = &portal;
+  PortalRoutes* host = &portal;
   auto answer = [uploads, host, keep](const ReceivedRequest& request) {
     const std::string uid = request.param("uid");
-    if (uid.empty()) return jsonAnswer({{"status", "0"}, {"msg", "请先登录"}});
+    if (auto refusal = refusedUnlessMember(*host, request, "0")) return *refusal;
     if (!isWellFramed(request)) return jsonAnswer({{"status", "0"}, {"msg", "上传失败"}}, 400);
     const std::string& picture = request.parts.front().data;
     if (!isJpeg(picture)) return jsonAnswer({{"status", "0"}, {"msg", "图片格式不正确"}});
@@ -69,7 +70,9 @@ void HeadPictureUpload::install(DemoPortal& portal,
       return answer;
     });
     if (keep) keep(uid, std::string(kPortalPlaceholder) + path);
-    return jsonAnswer({{"status", "1"}, {"msg", "头像修改成功"}, {"url", host->addressFor(request) + path}});
+    PortalAnswer changed = jsonAnswer({{"status", "1"}, {"msg", "头像修改成功"}, {"url", host->addressFor(request) + path}});
+    changed.kept = true;
+    return changed;
   };
   for (const char* path : kHeadUploadPaths) portal.addHandler(path, answer);
 }

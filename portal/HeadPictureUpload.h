@@ -9,14 +9,14 @@
 
 namespace vorn::portal {
 
-class DemoPortal;
+class PortalRoutes;
 
 class HeadPictureUpload {
  public:
   HeadPictureUpload() = delete;
 
   // `keep` hears the member and the picture's address ("{{portal}}/head/...").
-  static void install(DemoPortal& portal, std::function<void(const std::string& uid, const std::string& address)> keep);
+  static void install(PortalRoutes& portal, std::function<void(const std::string& uid, const std::string& address)> keep);
 };
 
 }  // namespace vorn::portal

@@ -1,7 +1,7 @@
 #pragma once
 // The answer of a portal handler that returns a JSON document.
 #include "platform/foundation/Value.h"
-#include "portal/DemoPortal.h"
+#include "portal/PortalRequest.h"
 
 namespace vorn::portal {
 

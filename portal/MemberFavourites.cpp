@@ -5,7 +5,6 @@
 #include <sstream>
 
 #include "platform/foundation/Value.h"
-#include "portal/DemoCatalogue.h"
 #include "portal/JsonAnswer.h"
 
 namespace vorn::portal {
@@ -18,26 +17,26 @@ using platform::Value;
 constexpr char kMemberBoardsFixture[] = "forum/favorite-boards.json";
 constexpr std::size_t kDemoThreads = 45;
 constexpr std::size_t kDemoNews = 23;
-// The article the portal refuses to keep.
-constexpr char kRefusedNewsId[] = "1009";
 
-PortalAnswer status(const char* code, const char* msg) {
+PortalAnswer favouriteStatus(const char* code, const char* msg, bool kept = false) {
   Value answer = platform::dictionary();
   answer["status"] = code;
   answer["msg"] = msg;
-  return jsonAnswer(answer);
+  PortalAnswer out = jsonAnswer(answer);
+  out.kept = kept;
+  return out;
 }
 
-int numberOf(const std::string& text, int fallback) {
+int favouriteNumberOf(const std::string& text, int fallback) {
   if (text.empty() || text.size() > 7 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return fallback;
   return std::stoi(text);
 }
 
 template <typename T>
-std::vector<T> pageOf(const std::vector<T>& items, const ReceivedRequest& request) {
-  const auto offset = static_cast<std::size_t>(numberOf(request.param("offset"), 0));
-  const auto limit = static_cast<std::size_t>(std::clamp(numberOf(request.param("limit"), 20), 0, 100));
+std::vector<T> favouritePageOf(const std::vector<T>& items, const ReceivedRequest& request) {
+  const auto offset = static_cast<std::size_t>(favouriteNumberOf(request.param("offset"), 0));
+  const auto limit = static_cast<std::size_t>(std::clamp(favouriteNumberOf(request.param("limit"), 20), 0, 100));
   if (offset >= items.size()) return {};
   return std::vector<T>(items.begin() + static_cast<std::ptrdiff_t>(offset),
                         items.begin() + static_cast<std::ptrdiff_t>(std::min(items.size(), offset + limit)));
@@ -51,8 +50,8 @@ void putFirst(std::vector<T>& items, const T& item, Same same) {
 
 }  // namespace
 
-MemberFavourites::MemberFavourites(const DemoCatalogue& catalogue, std::string fixturesDir)
-    : catalogue_(catalogue), fixturesDir_(std::move(fixturesDir)) {}
+MemberFavourites::MemberFavourites(const DemoCatalogue& catalogue, std::string fixturesDir, Records records)
+    : catalogue_(catalogue), fixturesDir_(std::move(fixturesDir)), records_(std::move(records)) {}
 
 std::vector<MemberFavourites::Board> MemberFavourites::recordedBoards(const std::string& uid) const {
   std::ifstream in(fixturesDir_ + "/" + kMemberBoardsFixture, std::ios::binary);
@@ -95,6 +94,18 @@ bool MemberFavourites::hasThread(const std::string& uid, const std::string& tid)
   return std::find(threads.begin(), threads.end(), tid) != threads.end();
 }
 
+bool MemberFavourites::hasBoard(const std::string& uid, const std::string& fid) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const auto& boards = keptFor(uid).boards;
+  return std::any_of(boards.begin(), boards.end(), [&](const Board& board) { return board.fid == fid; });
+}
+
+bool MemberFavourites::hasArticle(const std::string& uid, const std::string& newsId) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  const auto& news = keptFor(uid).news;
+  return std::find(news.begin(), news.end(), newsId) != news.end();
+}
+
 std::optional<PortalAnswer> MemberFavourites::answer(const ReceivedRequest& request) {
   if (request.path == kFavouritesApiPath) return threadsAndBoards(request);
   if (request.path == kFavouriteNewsListPath) return newsList(request);
@@ -102,72 +113,91 @@ std::optional<PortalAnswer> MemberFavourites::answer(const ReceivedRequest& requ
   return std::nullopt;
 }
 
+PortalAnswer MemberFavourites::threadList(const ReceivedRequest& request) {
+  std::vector<std::string> ids;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ids = keptFor(request.param("uid")).threads;
+  }
+  // A thread no longer there (a deleted one) leaves the list before it is
+  // paged, so that every page but the last stays full.
+  std::vector<DemoThread> threads;
+  for (const auto& tid : ids)
+    if (auto thread = records_.thread(tid)) threads.push_back(std::move(*thread));
+  Value rows = platform::array();
+  for (const auto& thread : favouritePageOf(threads, request)) {
+    Value row = platform::dictionary();
+    row["postId"] = thread.id;
+    row["postLink_2_3"] = std::string(kPortalPlaceholder) + "/bbs/bbs_iphone_5.php?tid=" + thread.id;
+    row["title"] = thread.title;
+    row["fname"] = thread.boardName;
+    row["createDate"] = std::to_string(thread.date);
+    row["replyNum"] = std::to_string(thread.floors.empty() ? 0 : thread.floors.size() - 1);
+    row["postType"] = std::to_string(thread.postType);
+    row["hasImage"] = thread.hasImage ? 1 : 0;
+    rows.push_back(row);
+  }
+  Value inner = platform::dictionary();
+  inner["posts"] = rows;
+  Value answer = platform::dictionary();
+  answer["status"] = 1;
+  answer["msg"] = platform::toJson(inner);
+  return jsonAnswer(answer);
+}
+
 PortalAnswer MemberFavourites::threadsAndBoards(const ReceivedRequest& request) {
   const std::string action = request.param("action");
   const bool boards = request.param("ftid_name") == "fid";
   const std::string id = request.param("ftid_value");
-  std::lock_guard<std::mutex> lock(mutex_);
-  Kept& kept = keptFor(request.param("uid"));
+  const std::string uid = request.param("uid");
 
-  if (action == "view_threads") {
-    Value rows = platform::array();
-    for (const auto& tid : pageOf(kept.threads, request)) {
-      auto thread = catalogue_.thread(tid);
-      if (!thread) continue;
-      Value row = platform::dictionary();
-      row["postId"] = thread->id;
-      row["postLink_2_3"] = std::string(kPortalPlaceholder) + "/bbs/bbs_iphone_5.php?tid=" + thread->id;
-      row["title"] = thread->title;
-      row["fname"] = thread->boardName;
-      row["createDate"] = std::to_string(thread->date);
-      row["replyNum"] = std::to_string(thread->floors.empty() ? 0 : thread->floors.size() - 1);
-      row["postType"] = std::to_string(thread->postType);
-      row["hasImage"] = thread->hasImage ? 1 : 0;
-      rows.push_back(row);
-    }
-    Value inner = platform::dictionary();
-    inner["posts"] = rows;
-    Value answer = platform::dictionary();
-    answer["status"] = 1;
-    answer["msg"] = platform::toJson(inner);
-    return jsonAnswer(answer);
-  }
+  if (action == "view_threads") return threadList(request);
   if (action == "view_forums") {
     Value rows = platform::array();
-    for (const auto& board : kept.boards) rows.push_back(Value{{"name", board.name}, {"fid", board.fid}});
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto& board : keptFor(uid).boards) rows.push_back(Value{{"name", board.name}, {"fid", board.fid}});
     Value answer = platform::dictionary();
     answer["status"] = "1";
     answer["msg"] = platform::toJson(rows);
     return jsonAnswer(answer);
   }
+  if (action != "add" && action != "delete") return favouriteStatus("0", "参数错误");
+  if (!records_.knowsMember(uid)) return favouriteStatus("0", kFavouriteSignInText);
+
   if (action == "add" && boards) {
-    if (const auto* board = catalogue_.board(id))
-      putFirst(kept.boards, Board{board->id, board->name}, [&](const Board& b) { return b.fid == id; });
-    return status("1", "收藏成功");
+    const auto* board = catalogue_.board(id);
+    if (!board) return favouriteStatus("0", kFavouriteNoBoardText);
+    std::lock_guard<std::mutex> lock(mutex_);
+    putFirst(keptFor(uid).boards, Board{board->id, board->name}, [&](const Board& b) { return b.fid == id; });
+    return favouriteStatus("1", "收藏成功", true);
   }
   if (action == "delete" && boards) {
-    std::erase_if(kept.boards, [&](const Board& b) { return b.fid == id; });
-    return status("1", "取消收藏成功");
+    std::lock_guard<std::mutex> lock(mutex_);
+    const bool kept = std::erase_if(keptFor(uid).boards, [&](const Board& b) { return b.fid == id; }) > 0;
+    return favouriteStatus("1", "取消收藏成功", kept);
   }
   if (action == "add") {
-    if (std::find(kept.threads.begin(), kept.threads.end(), id) != kept.threads.end())
-      return status("0", "该帖子已收藏");
-    if (catalogue_.thread(id)) kept.threads.insert(kept.threads.begin(), id);
-    return status("1", "收藏成功");
+    if (!records_.thread(id)) return favouriteStatus("0", kFavouriteNoThreadText);
+    std::lock_guard<std::mutex> lock(mutex_);
+    auto& threads = keptFor(uid).threads;
+    if (std::find(threads.begin(), threads.end(), id) != threads.end()) return favouriteStatus("0", "该帖子已收藏");
+    threads.insert(threads.begin(), id);
+    return favouriteStatus("1", "收藏成功", true);
   }
-  if (action == "delete") {
-    std::erase(kept.threads, id);
-    return status("1", "已取消收藏");
-  }
-  return status("0", "参数错误");
+  std::lock_guard<std::mutex> lock(mutex_);
+  const bool kept = std::erase(keptFor(uid).threads, id) > 0;
+  return favouriteStatus("1", "已取消收藏", kept);
 }
 
 PortalAnswer MemberFavourites::newsList(const ReceivedRequest& request) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  Kept& kept = keptFor(request.param("uid"));
+  std::vector<std::string> ids;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ids = favouritePageOf(keptFor(request.param("uid")).news, request);
+  }
   Value rows = platform::array();
-  for (const auto& newsId : pageOf(kept.news, request)) {
-    auto article = catalogue_.article(newsId);
+  for (const auto& newsId : ids) {
+    auto article = records_.article(newsId);
     if (!article) continue;
     Value row = platform::dictionary();
     row["newsId"] = article->id;
@@ -184,15 +214,19 @@ PortalAnswer MemberFavourites::newsList(const ReceivedRequest& request) {
 
 PortalAnswer MemberFavourites::newsChange(const ReceivedRequest& request) {
   const std::string newsId = request.param("newsid");
-  if (newsId == kRefusedNewsId) return status("0", "收藏失败");
-  std::lock_guard<std::mutex> lock(mutex_);
-  Kept& kept = keptFor(request.param("uid"));
-  if (request.param("type") == "add") {
-    if (catalogue_.article(newsId)) putFirst(kept.news, newsId, [&](const std::string& id) { return id == newsId; });
-  } else if (request.param("type") == "del") {
-    std::erase(kept.news, newsId);
+  const std::string uid = request.param("uid");
+  const std::string type = request.param("type");
+  if (type != "add" && type != "del") return favouriteStatus("0", "参数错误");
+  if (!records_.knowsMember(uid)) return favouriteStatus("0", kFavouriteSignInText);
+  if (type == "add") {
+    if (!records_.article(newsId)) return favouriteStatus("0", kFavouriteNoArticleText);
+    std::lock_guard<std::mutex> lock(mutex_);
+    putFirst(keptFor(uid).news, newsId, [&](const std::string& id) { return id == newsId; });
+    return favouriteStatus("1", "ok", true);
   }
-  return status("1", "ok");
+  std::lock_guard<std::mutex> lock(mutex_);
+  const bool kept = std::erase(keptFor(uid).news, newsId) > 0;
+  return favouriteStatus("1", "ok", kept);
 }
 
 }  // namespace vorn::portal

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/foundation/Value.h"
-#include "portal/DemoPortal.h"
+#include "portal/PortalRoutes.h"
 #include "portal/JsonAnswer.h"
 
 namespace vorn::portal {
@@ -57,10 +57,10 @@ bool isAsciiWordCharacter(char32_t c) {
 
 }  // namespace
 
-void MemberRegistration::install(DemoPortal& portal, std::function<bool(const std::string&)> nameTaken,
+void MemberRegistration::install(PortalRoutes& portal, std::function<bool(const std::string&)> nameTaken,
                                   std::function<void(const std::string&, const std::string&, const std::string&)> joined) {
   auto state = std::make_shared<RegistrationState>();
-  DemoPortal* host = &portal;
+  PortalRoutes* host = &portal;
 
   auto knownNumber = [state](const std::string& number) {
     for (const char* known : kKnownMemberNumbers)
@@ -99,7 +99,10 @@ void MemberRegistration::install(DemoPortal& portal, std::function<bool(const st
       int& sent = state->codesSent[number];
       if (sent >= kDemoSmsCodesPerNumber) return jsonAnswer({{"4", 5}});
       ++sent;
-      return jsonAnswer({{"3", 1}});
+      // A number's codes are counted: its sixth is refused, also after a restart.
+      PortalAnswer codeSent = jsonAnswer({{"3", 1}});
+      codeSent.kept = true;
+      return codeSent;
     }
     if (type != "reg") return jsonAnswer({{"5", 0}});
 
@@ -125,7 +128,9 @@ void MemberRegistration::install(DemoPortal& portal, std::function<bool(const st
     answer["icon"] = host->addressFor(request) + "/pic/100x100/member-" + uid + ".jpg";
     answer["bbs_auth"] = "auth-" + uid;
     if (joined) joined(uid, name, password);
-    return jsonAnswer(answer);
+    PortalAnswer registered = jsonAnswer(answer);
+    registered.kept = true;
+    return registered;
   });
 }
 

@@ -9,7 +9,7 @@
 
 namespace vorn::portal {
 
-class DemoPortal;
+class PortalRoutes;
 
 inline constexpr char kRegisterFromAppPath[] = "/bbs/iphone5/registerFromApp.php";
 inline constexpr char kDemoSmsCode[] = "246810";
@@ -22,7 +22,7 @@ class MemberRegistration {
   // Registers the handler. `nameTaken` tells whether a member the portal
   // knows already goes by a name; `joined` keeps an accepted member (uid,
   // name, password). Both may be called on any of the server's threads.
-  static void install(DemoPortal& portal, std::function<bool(const std::string&)> nameTaken,
+  static void install(PortalRoutes& portal, std::function<bool(const std::string&)> nameTaken,
                       std::function<void(const std::string&, const std::string&, const std::string&)> joined = {});
 };
 

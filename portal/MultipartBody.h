@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "portal/DemoPortal.h"
+#include "portal/PortalRequest.h"
 
 namespace vorn::portal {
 

@@ -1,6 +1,7 @@
 #include "portal/PrivateMessages.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -9,8 +10,9 @@
 #include <vector>
 
 #include "platform/foundation/Value.h"
-#include "portal/DemoPortal.h"
+#include "portal/PortalRoutes.h"
 #include "portal/JsonAnswer.h"
+#include "portal/MemberCheck.h"
 
 namespace vorn::portal {
 namespace {
@@ -22,21 +24,27 @@ const char* const kPartners[kDemoConversationCount] = {
 const char* const kLastMessages[] = {"周末一起去川西吗？", "保养的清单发你了，看看", "好的，到时候联系",
                                      "那家店的价格还不错", "谢谢分享！"};
 // Unread counts of the demo member's conversations, in list order.
-const int kUnread[kDemoConversationCount] = {2, 0, 12, 0, 1, 0, 0, 105, 0, 0, 3, 0, 0, 0};
+constexpr int kUnread[kDemoConversationCount] = {2, 0, 12, 0, 1, 0, 0, 105, 0, 0, 3, 0, 0, 0};
 // The newest message of the first conversation; each further one is an hour older.
 constexpr long long kNewestDate = 1796860800;
 constexpr int kFirstConversationMessages = 25;
 constexpr int kOtherConversationMessages = 3;
+// The demo member's conversations, in list order, from this id on.
+constexpr long long kFirstDemoConversation = 5001;
 // A demo message's id: its conversation's id times this, and its place.
 constexpr long long kMessagesPerConversation = 1000;
-// Ids of what is sent: conversations opened by a first message, and messages.
-constexpr long long kFirstNewConversation = 5101;
-constexpr long long kFirstSentMessage = 9000001;
+// Two messages reach the first conversation while it is read.
+constexpr int kArrivingMessages = 2;
+static_assert(kFirstConversationMessages + kArrivingMessages < kMessagesPerConversation &&
+                  2 * *std::max_element(std::begin(kUnread), std::end(kUnread)) < kMessagesPerConversation,
+              "a demo conversation's message ids stay below the next conversation's");
+// Ids of what is sent, from the order of the sending alone: a conversation a
+// first message opens after the demo ones, a message after every demo message.
+constexpr long long kFirstNewConversation = kFirstDemoConversation + kDemoConversationCount;
+constexpr long long kFirstSentMessage = kFirstNewConversation * kMessagesPerConversation;
 constexpr char kTheirs[] = "1";
 constexpr char kMine[] = "2";
 
-constexpr char kNotFoundText[] = "该用户不存在";
-constexpr char kSignInFirstText[] = "请先登录";
 constexpr char kToOneselfText[] = "不能给自己发消息";
 constexpr char kSentText[] = "发送成功";
 constexpr char kDeleteFailedText[] = "删除失败";
@@ -75,12 +83,12 @@ platform::Value message(const std::string& ptid, const char* type, const std::st
 // Two messages of the first conversation's member that arrive while the
 // reader looks at it.
 std::vector<platform::Value> arrivingMessages() {
-  const long long first = 5001 * kMessagesPerConversation + kFirstConversationMessages;
+  const long long first = kFirstDemoConversation * kMessagesPerConversation + kFirstConversationMessages;
   std::vector<platform::Value> list;
-  const char* const texts[] = {"到了给我打电话", "我已经出发了，二十分钟到"};
-  for (int n = 0; n < 2; ++n)
-    list.push_back(message(std::to_string(first + 2 - n), kTheirs, kPartners[0], "60001", texts[n],
-                           kNewestDate + 600LL * (2 - n)));
+  const char* const texts[kArrivingMessages] = {"到了给我打电话", "我已经出发了，二十分钟到"};
+  for (int n = 0; n < kArrivingMessages; ++n)
+    list.push_back(message(std::to_string(first + kArrivingMessages - n), kTheirs, kPartners[0], "60001", texts[n],
+                           kNewestDate + 600LL * (kArrivingMessages - n)));
   return list;
 }
 
@@ -95,7 +103,7 @@ std::vector<platform::Value> demoMessages(int conversation, const std::string& r
   std::vector<platform::Value> list;
   for (int n = 0; n < count; ++n) {
     const bool theirs = n % 2 == 0;
-    list.push_back(message(std::to_string((5001 + conversation) * kMessagesPerConversation + count - n),
+    list.push_back(message(std::to_string((kFirstDemoConversation + conversation) * kMessagesPerConversation + count - n),
                            theirs ? kTheirs : kMine, theirs ? kPartners[conversation] : readerName,
                            theirs ? member : kDemoMailboxMember,
                            std::string(kLastMessages[n % 5]) + "（" + std::to_string(count - n) + "）",
@@ -111,7 +119,7 @@ void addDemoInbox(MessagesState& state, const MemberNameLookup& names) {
   state.demoInboxAdded = true;
   const std::string readerName = names ? names(kDemoMailboxMember) : std::string();
   for (int i = 0; i < kDemoConversationCount; ++i) {
-    const std::string msgid = std::to_string(5001 + i);
+    const std::string msgid = std::to_string(kFirstDemoConversation + i);
     const std::string partner = std::to_string(60001 + i);
     state.conversations.push_back({msgid, kDemoMailboxMember, partner,
                                    platform::Value{{"msgid", msgid},
@@ -123,7 +131,7 @@ void addDemoInbox(MessagesState& state, const MemberNameLookup& names) {
                                                    {"newmsgNum", std::to_string(kUnread[i])}}});
     state.messages[msgid] = demoMessages(i, readerName);
   }
-  state.arriving["5001"] = arrivingMessages();
+  state.arriving[std::to_string(kFirstDemoConversation)] = arrivingMessages();
 }
 
 std::optional<std::string> refusalOf(const std::string& text) {
@@ -142,6 +150,18 @@ std::optional<std::string> refusalOf(const std::string& text) {
 bool readableBy(const Conversation& conversation, const ReceivedRequest& request) {
   const std::string uid = request.param("uid");
   return uid.empty() || conversation.reader == uid;
+}
+
+// Whether the request comes from the conversation's reader: only they read it
+// (clear its unread count) or receive what arrives in it.
+bool askedByReader(const Conversation& conversation, const ReceivedRequest& request) {
+  return conversation.reader == request.param("uid");
+}
+
+// An answer that says whether the members' boxes changed with it.
+PortalAnswer boxesChanged(PortalAnswer answer, bool changed) {
+  answer.kept = changed;
+  return answer;
 }
 
 // The reader's conversation with `partner`, brought to the top of the list
@@ -178,9 +198,9 @@ void deliver(MessagesState& state, Conversation& conversation, platform::Value s
 
 }  // namespace
 
-MemberMailbox PrivateMessages::install(DemoPortal& portal, MessageRecipientLookup recipients, MemberNameLookup names) {
+MemberMailbox PrivateMessages::install(PortalRoutes& portal, MessageRecipientLookup recipients, MemberNameLookup names) {
   auto state = std::make_shared<MessagesState>();
-  const DemoPortal* host = &portal;
+  const PortalRoutes* host = &portal;
   // Every handler starts from the state with the demo inbox in it.
   auto lockedState = [state, names] {
     std::unique_lock<std::mutex> lock(state->mutex);
@@ -217,17 +237,22 @@ MemberMailbox PrivateMessages::install(DemoPortal& portal, MessageRecipientLooku
     if (conversation == state->conversations.end() || !readableBy(*conversation, request) ||
         found == state->messages.end() || offset < 0 || limit <= 0)
       return jsonAnswer(list);
-    // Opening a conversation reads it.
-    if (offset == 0) conversation->record["newmsgNum"] = "0";
+    // Its reader opening a conversation reads it.
+    bool read = false;
+    if (offset == 0 && askedByReader(*conversation, request) &&
+        platform::intValueOf(conversation->record, "newmsgNum") != 0) {
+      conversation->record["newmsgNum"] = "0";
+      read = true;
+    }
     const auto& messages = found->second;
     if (offset >= static_cast<long long>(messages.size()))
-      return jsonAnswer(platform::Value::array({platform::Value{{"msg", kTopReachedText}}}));
+      return boxesChanged(jsonAnswer(platform::Value::array({platform::Value{{"msg", kTopReachedText}}})), read);
     for (long long i = offset; i < offset + limit && i < static_cast<long long>(messages.size()); ++i) {
       platform::Value record = messages[static_cast<std::size_t>(i)];
       record["headIcon"] = host->addressFor(request) + platform::textOf(record, "headIcon");
       list.push_back(record);
     }
-    return jsonAnswer(list);
+    return boxesChanged(jsonAnswer(list), read);
   });
   // The messages that arrived since the last count join the conversation and
   // are counted once.
@@ -236,22 +261,26 @@ MemberMailbox PrivateMessages::install(DemoPortal& portal, MessageRecipientLooku
     long long count = 0;
     auto arriving = state->arriving.find(request.param("msgId"));
     auto conversation = state->messages.find(request.param("msgId"));
-    if (arriving != state->arriving.end() && conversation != state->messages.end()) {
+    const auto reader = std::find_if(state->conversations.begin(), state->conversations.end(), [&](const Conversation& c) {
+      return c.msgid == request.param("msgId") && askedByReader(c, request);
+    });
+    if (arriving != state->arriving.end() && conversation != state->messages.end() &&
+        reader != state->conversations.end()) {
       count = static_cast<long long>(arriving->second.size());
       conversation->second.insert(conversation->second.begin(), arriving->second.begin(), arriving->second.end());
       state->arriving.erase(arriving);
     }
-    return jsonAnswer(platform::Value{{"status", 1}, {"msgNum", count}});
+    return boxesChanged(jsonAnswer(platform::Value{{"status", 1}, {"msgNum", count}}), count > 0);
   });
   portal.addHandler(kSendMsgPath, [state, host, recipients, names, lockedState](const ReceivedRequest& request) {
     const std::string name = request.param("uName");
     const auto uid = recipients ? recipients(name) : std::nullopt;
-    if (!uid) return jsonAnswer(platform::Value{{"status", 0}, {"msg", kNotFoundText}});
+    if (!uid) return jsonAnswer(platform::Value{{"status", 0}, {"msg", kMemberUnknownText}});
     const std::string text = request.param("msgContent");
     if (auto refusal = refusalOf(text)) return jsonAnswer(platform::Value{{"status", 0}, {"msg", *refusal}});
     const std::string sender = request.param("uid");
     const std::string senderName = names ? names(sender) : std::string();
-    if (senderName.empty()) return jsonAnswer(platform::Value{{"status", 0}, {"msg", kSignInFirstText}});
+    if (senderName.empty()) return jsonAnswer(platform::Value{{"status", 0}, {"msg", kMemberSignedOutText}});
     if (sender == *uid) return jsonAnswer(platform::Value{{"status", 0}, {"msg", kToOneselfText}});
     const long long now = host->now();
     const auto lock = lockedState();
@@ -262,12 +291,15 @@ MemberMailbox PrivateMessages::install(DemoPortal& portal, MessageRecipientLooku
             message(ptid, kMine, senderName, sender, text, state->lastSent), false);
     deliver(*state, conversationOnTop(*state, *uid, sender, senderName),
             message(ptid, kTheirs, senderName, sender, text, state->lastSent), true);
-    return jsonAnswer(platform::Value{{"status", 1},
-                                      {"msg", kSentText},
-                                      {"msgid", ptid},
-                                      {"headIcon", host->addressFor(request) + headIcon(sender)}});
+    return boxesChanged(jsonAnswer(platform::Value{{"status", 1},
+                                                   {"msg", kSentText},
+                                                   {"msgid", ptid},
+                                                   {"headIcon", host->addressFor(request) + headIcon(sender)}}),
+                        true);
   });
-  portal.addHandler(kDeleteMsgByIdPath, [state, lockedState](const ReceivedRequest& request) {
+  // A member takes messages out of their own box only.
+  portal.addHandler(kDeleteMsgByIdPath, [state, host, lockedState](const ReceivedRequest& request) {
+    if (auto refusal = refusedUnlessMember(*host, request, 0)) return *refusal;
     const auto lock = lockedState();
     const std::string mid = request.param("mid");
     if (request.param("action") == "1") {
@@ -278,14 +310,14 @@ MemberMailbox PrivateMessages::install(DemoPortal& portal, MessageRecipientLooku
                                [&](const platform::Value& m) { return platform::textOf(m, "ptid") == mid; });
         if (it == messages.end()) continue;
         messages.erase(it);
-        return jsonAnswer(platform::Value{{"status", 1}});
+        return boxesChanged(jsonAnswer(platform::Value{{"status", 1}}), true);
       }
     }
     if (request.param("action") == "0") {
       for (auto it = state->conversations.begin(); it != state->conversations.end(); ++it) {
         if (it->msgid != mid || !readableBy(*it, request)) continue;
         state->conversations.erase(it);
-        return jsonAnswer(platform::Value{{"status", 1}});
+        return boxesChanged(jsonAnswer(platform::Value{{"status", 1}}), true);
       }
     }
     return jsonAnswer(platform::Value{{"status", 0}, {"msg", kDeleteFailedText}});

@@ -23,7 +23,8 @@
 // holding a web address or "失败" is refused, as is a name no member has, a
 // message to oneself and a sender the portal does not know. Opening a
 // conversation's newest page reads it: its unread count is cleared.
-// Deletions, arrivals and sent messages hold for the portal's lifetime.
+// Deletions, arrivals and sent messages hold for the life of the members'
+// world; a deletion, like a message, is a member's (an unknown "uid" is refused).
 #include <functional>
 #include <optional>
 #include <string>
@@ -32,7 +33,7 @@
 
 namespace vorn::portal {
 
-class DemoPortal;
+class PortalRoutes;
 
 // A member a private message can reach: the uid of the name it was sent to.
 using MessageRecipientLookup = std::function<std::optional<std::string>(const std::string& name)>;
@@ -54,7 +55,7 @@ class PrivateMessages {
   // for none); a message is dated by the portal's clock. The box it answers
   // counts a member's unread messages, the sum of their conversations'
   // unread counts.
-  static MemberMailbox install(DemoPortal& portal, MessageRecipientLookup recipients, MemberNameLookup names);
+  static MemberMailbox install(PortalRoutes& portal, MessageRecipientLookup recipients, MemberNameLookup names);
 };
 
 }  // namespace vorn::portal

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/foundation/Value.h"
-#include "portal/DemoPortal.h"
+#include "portal/PortalRoutes.h"
 #include "portal/JsonAnswer.h"
 
 namespace vorn::portal {
@@ -77,9 +77,9 @@ struct RepliesState {
 
 }  // namespace
 
-RepliesToMe::Box RepliesToMe::install(DemoPortal& portal) {
+RepliesToMe::Box RepliesToMe::install(PortalRoutes& portal) {
   auto state = std::make_shared<RepliesState>();
-  const DemoPortal* host = &portal;
+  const PortalRoutes* host = &portal;
   portal.addHandler(kReplyListPath, [state, host](const ReceivedRequest& request) {
     const long long offset = platform::intValueOf(platform::Value(request.param("offset")));
     const long long limit = platform::intValueOf(platform::Value(request.param("limit")));
@@ -99,8 +99,9 @@ RepliesToMe::Box RepliesToMe::install(DemoPortal& portal) {
   portal.addHandler(kDeleteNoticeMsgPath, [state](const ReceivedRequest& request) {
     if (request.param("type") != "2") return jsonAnswer(platform::Value{{"status", 0}});
     std::lock_guard<std::mutex> lock(state->mutex);
-    state->boxes.erase(request.param("uid"));
-    return jsonAnswer(platform::Value{{"status", 1}});
+    PortalAnswer emptied = jsonAnswer(platform::Value{{"status", 1}});
+    emptied.kept = state->boxes.erase(request.param("uid")) > 0;
+    return emptied;
   });
   Box box;
   box.mailbox.unread = [state](const std::string& uid) {

@@ -5,7 +5,7 @@
 // all unread; every other member with none. "/app/5/getReplyList.php" lists
 // the asking member's ("uid"), 20 a page by "offset";
 // "/app/5/deleteNoticeMsg.php" with "type" "2" empties that member's list for
-// the portal's lifetime. A reply a member writes to another member's thread
+// the life of the members' world. A reply a member writes to another member's thread
 // heads the thread starter's list, unread, from then on.
 #include <cstdint>
 #include <functional>
@@ -15,7 +15,7 @@
 
 namespace vorn::portal {
 
-class DemoPortal;
+class PortalRoutes;
 
 inline constexpr char kReplyListPath[] = "/app/5/getReplyList.php";
 inline constexpr char kDeleteNoticeMsgPath[] = "/app/5/deleteNoticeMsg.php";
@@ -43,7 +43,7 @@ class RepliesToMe {
     // Puts a reply in its receiver's list (none for a reply to oneself).
     std::function<void(const KeptReply&)> receive;
   };
-  static Box install(DemoPortal& portal);
+  static Box install(PortalRoutes& portal);
 };
 
 }  // namespace vorn::portal

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/foundation/Value.h"
-#include "portal/DemoPortal.h"
+#include "portal/PortalRoutes.h"
 #include "portal/JsonAnswer.h"
 
 namespace vorn::portal {
@@ -28,7 +28,7 @@ struct NoticesState {
 };
 
 // The demo member's notices, every hand-written page in order.
-platform::Value demoNotices(const DemoPortal& portal) {
+platform::Value demoNotices(const PortalRoutes& portal) {
   platform::Value all = platform::Value::array();
   for (int page = 0; page < kMostNoticePages; ++page) {
     char name[64];
@@ -43,7 +43,7 @@ platform::Value demoNotices(const DemoPortal& portal) {
 }
 
 // The member's notices (the mutex held).
-const platform::Value& noticesOf(NoticesState& state, const DemoPortal& portal, const std::string& uid) {
+const platform::Value& noticesOf(NoticesState& state, const PortalRoutes& portal, const std::string& uid) {
   static const platform::Value none = platform::Value::array();
   if (uid != kDemoMailboxMember) return none;
   if (!state.demoNotices) state.demoNotices = demoNotices(portal);
@@ -52,9 +52,9 @@ const platform::Value& noticesOf(NoticesState& state, const DemoPortal& portal, 
 
 }  // namespace
 
-MemberMailbox SystemNotices::install(DemoPortal& portal) {
+MemberMailbox SystemNotices::install(PortalRoutes& portal) {
   auto state = std::make_shared<NoticesState>();
-  const DemoPortal* host = &portal;
+  const PortalRoutes* host = &portal;
   portal.addHandler(kNoticeListPath, [state, host](const ReceivedRequest& request) {
     const long long offset = platform::intValueOf(platform::Value(request.param("offset")));
     const std::string uid = request.param("uid");
@@ -63,8 +63,11 @@ MemberMailbox SystemNotices::install(DemoPortal& portal) {
     platform::Value page = platform::Value::array();
     for (long long n = offset; n >= 0 && n < offset + kNoticePage && n < static_cast<long long>(notices.size()); ++n)
       page.push_back(notices[static_cast<std::size_t>(n)]);
-    if (offset == 0) state->read.insert(uid);
-    return jsonAnswer(platform::Value{{"status", "1"}, {kNoticeListKey, page}});
+    // The first page read marks the member's notices read.
+    const bool read = offset == 0 && !notices.empty() && state->read.insert(uid).second;
+    PortalAnswer answer = jsonAnswer(platform::Value{{"status", "1"}, {kNoticeListKey, page}});
+    answer.kept = read;
+    return answer;
   });
   MemberMailbox box;
   box.unread = [state, host](const std::string& uid) {

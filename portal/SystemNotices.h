@@ -8,7 +8,7 @@
 
 namespace vorn::portal {
 
-class DemoPortal;
+class PortalRoutes;
 
 inline constexpr char kNoticeListPath[] = "/app/5/getNoticeList.php";
 inline constexpr int kNoticePage = 10;
@@ -17,7 +17,7 @@ class SystemNotices {
  public:
   SystemNotices() = delete;
   // The box it answers counts a member's unread notices.
-  static MemberMailbox install(DemoPortal& portal);
+  static MemberMailbox install(PortalRoutes& portal);
 };
 
 }  // namespace vorn::portal

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/foundation/Value.h"
-#include "portal/DemoPortal.h"
+#include "portal/PortalRoutes.h"
 #include "portal/JsonAnswer.h"
 
 namespace vorn::portal {
@@ -16,7 +16,7 @@ long long unreadOf(const MemberMailbox& box, const std::string& uid) { return bo
 
 }  // namespace
 
-void UnreadCounts::install(DemoPortal& portal, MemberMailbox messages, MemberMailbox notices, MemberMailbox replies) {
+void UnreadCounts::install(PortalRoutes& portal, MemberMailbox messages, MemberMailbox notices, MemberMailbox replies) {
   portal.addHandler(kMsgNumPath, [messages, notices, replies](const ReceivedRequest& request) {
     const std::string uid = request.param("uid");
     return jsonAnswer(platform::Value{{"status", "1"},
@@ -27,8 +27,14 @@ void UnreadCounts::install(DemoPortal& portal, MemberMailbox messages, MemberMai
   portal.addHandler(kCleanMsgStatusPath, [notices, replies](const ReceivedRequest& request) {
     const std::string type = request.param("type");
     const MemberMailbox* box = type == kNoticesType ? &notices : type == kRepliesType ? &replies : nullptr;
-    if (box && box->markRead) box->markRead(request.param("uid"));
-    return jsonAnswer(platform::Value{{"status", 1}});
+    const std::string uid = request.param("uid");
+    PortalAnswer answer = jsonAnswer(platform::Value{{"status", 1}});
+    // Only a box that had something unread changes.
+    if (box && box->markRead && unreadOf(*box, uid) > 0) {
+      box->markRead(uid);
+      answer.kept = true;
+    }
+    return answer;
   });
 }
 

@@ -8,7 +8,7 @@
 
 namespace vorn::portal {
 
-class DemoPortal;
+class PortalRoutes;
 
 inline constexpr char kMsgNumPath[] = "/app/5/getMsgNum.php";
 inline constexpr char kCleanMsgStatusPath[] = "/app/5/cleanMsgStatus.php";
@@ -16,7 +16,7 @@ inline constexpr char kCleanMsgStatusPath[] = "/app/5/cleanMsgStatus.php";
 class UnreadCounts {
  public:
   UnreadCounts() = delete;
-  static void install(DemoPortal& portal, MemberMailbox messages, MemberMailbox notices, MemberMailbox replies);
+  static void install(PortalRoutes& portal, MemberMailbox messages, MemberMailbox notices, MemberMailbox replies);
 };
 
 }  // namespace vorn::portal

@@ -24,6 +24,17 @@ bool SqliteStatement::bindText(int index, std::string_view text) {
          SQLITE_OK;
 }
 
+bool SqliteStatement::bindBlob(int index, std::string_view bytes) {
+  // An empty BLOB, not NULL: SQLite reads a null pointer as NULL.
+  static const char kNoBytes = 0;
+  return sqlite3_bind_blob64(statement_, index, bytes.empty() ? &kNoBytes : bytes.data(), bytes.size(),
+                             SQLITE_TRANSIENT) == SQLITE_OK;
+}
+
+bool SqliteStatement::bindInteger(int index, std::int64_t value) {
+  return sqlite3_bind_int64(statement_, index, value) == SQLITE_OK;
+}
+
 SqliteStatement::Step SqliteStatement::step() {
   switch (sqlite3_step(statement_)) {
     case SQLITE_ROW: return Step::Row;
@@ -37,6 +48,18 @@ std::string SqliteStatement::textColumn(int index) const {
   if (!text) return {};
   return std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_column_bytes(statement_, index)));
 }
+
+std::string SqliteStatement::blobColumn(int index) const {
+  const void* bytes = sqlite3_column_blob(statement_, index);
+  if (!bytes) return {};
+  return std::string(static_cast<const char*>(bytes), static_cast<std::size_t>(sqlite3_column_bytes(statement_, index)));
+}
+
+std::int64_t SqliteStatement::integerColumn(int index) const { return sqlite3_column_int64(statement_, index); }
+
+bool SqliteStatement::isInteger(int index) const { return sqlite3_column_type(statement_, index) == SQLITE_INTEGER; }
+
+bool SqliteStatement::isBlob(int index) const { return sqlite3_column_type(statement_, index) == SQLITE_BLOB; }
 
 int SqliteStatement::columnCount() const { return sqlite3_column_count(statement_); }
 
@@ -85,6 +108,8 @@ std::optional<SqliteStatement> SqliteDatabase::prepare(std::string_view sql) {
   }
   return SqliteStatement(statement);
 }
+
+int SqliteDatabase::errorCode() const { return db_ ? (sqlite3_errcode(db_) & 0xff) : SQLITE_MISUSE; }
 
 bool SqliteDatabase::close() {
   if (!db_) return true;

@@ -3,6 +3,7 @@
 // owner goes, and prepared statements finalised the same way. Values always go
 // into statements as bound parameters, never pasted into the text. A statement
 // must not outlive the database it was prepared on.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,9 +25,18 @@ class SqliteStatement {
 
   // Binds text to the 1-based parameter `index`; false when SQLite refuses.
   bool bindText(int index, std::string_view text);
+  // Binds bytes as they are (a BLOB), any bytes at all.
+  bool bindBlob(int index, std::string_view bytes);
+  bool bindInteger(int index, std::int64_t value);
   Step step();
   // The text of a column of the current row (0-based); "" for NULL.
   std::string textColumn(int index) const;
+  // The bytes of a column of the current row, as stored; "" for NULL.
+  std::string blobColumn(int index) const;
+  std::int64_t integerColumn(int index) const;
+  // Whether the column of the current row holds a value of that storage class.
+  bool isInteger(int index) const;
+  bool isBlob(int index) const;
   int columnCount() const;
   // Ready to run again with fresh bindings.
   void reset();
@@ -56,6 +66,9 @@ class SqliteDatabase {
   std::optional<SqliteStatement> prepare(std::string_view sql);
   // Closes now; false when SQLite could not (a statement still open).
   bool close();
+  // The primary result code of the last call that failed on this connection
+  // (SQLITE_NOTADB, SQLITE_BUSY...): what tells a damaged file from a busy one.
+  int errorCode() const;
 
  private:
   explicit SqliteDatabase(sqlite3* db) : db_(db) {}

@@ -768,6 +768,16 @@ void strokeRoundedRect(PaintContext& context, const Rect& rect, double radius, d
   cairo_stroke(context.cr);
 }
 
+PixelSize picturePixels(const Size& points, double scale) {
+  // A side that is whole pixels in exact arithmetic may come out a hair short
+  // of them in floating point: it keeps its last pixel.
+  constexpr double kWhole = 1e-6;
+  auto whole = [scale](double side) {
+    return side > 0 && scale > 0 ? static_cast<int>(std::floor(side * scale + kWhole)) : 0;
+  };
+  return {whole(points.width), whole(points.height)};
+}
+
 Bitmap renderScreen(const RenderOptions& options) {
   Bitmap bitmap;
   renderScreenInto(bitmap, options);
@@ -804,8 +814,8 @@ std::vector<Rect> inPoints(const std::vector<Rect>& device, double scale) {
 ScreenMotion drawScreenInto(Bitmap& bitmap, const RenderOptions& options, DrawnViews* drawn) {
   double scale = resolveScale(options), time = resolveTime(options);
   Rect screen = Screen::mainScreen().bounds();
-  bitmap.resize(static_cast<int>(std::lround(screen.width() * scale)),
-                static_cast<int>(std::lround(screen.height() * scale)));
+  const PixelSize pixels = picturePixels(screen.size, scale);
+  bitmap.resize(pixels.width, pixels.height);
   Canvas canvas(bitmap, scale);
   TreePainter painter(canvas.cr, time, scale);
   Rect area = pixelsAround(screen, scale);

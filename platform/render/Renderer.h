@@ -80,8 +80,20 @@ struct DrawnViews {
   std::unordered_map<const View*, Extent> extents;
 };
 
+// The pixels of a picture of `points` at `scale`: only pixels wholly on what
+// is drawn. At a scale that ends an edge inside a pixel (568 points at 1.7 end
+// six tenths into a 966th row) that pixel is left out: drawn, it would show
+// what lies under a full-screen view mixed into the view's own last row.
+struct PixelSize {
+  int width = 0;
+  int height = 0;
+  bool operator==(const PixelSize&) const = default;
+};
+PixelSize picturePixels(const Size& points, double scale);
+
 // The whole screen: every visible window in level order, the status bar and
-// the keyboard. The picture is the main screen's size times the scale.
+// the keyboard. The picture is the main screen's size times the scale, in
+// whole pixels (picturePixels).
 Bitmap renderScreen(const RenderOptions& options = {});
 // The whole screen drawn into `into`, which keeps its memory when it is
 // already the size (a window's frame buffer). Returns the main-loop time from

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -28,10 +29,14 @@
 #include "app/Session.h"
 #include "app/ShellOptions.h"
 #include "app/WheelDrag.h"
+#include "app/WindowGeometry.h"
 #include "application/AllTourStops.h"
 #include "cars/compare/CarCompareViewController.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/render/Bitmap.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TestDriver.h"
@@ -349,6 +354,50 @@ TEST_F(DesktopEscapeTest, EscapeLeavesWhatIsInFrontAsItsOwnButtonDoesAndOnHomeNo
     }
     if (stop->tidy) stop->tidy();
   }
+}
+
+using DesktopPictureTest = DesktopSessionTest;
+
+// Every view of the screen but `shown` and what it holds, in `colour`.
+void paintAllUnder(const platform::View& shown, const platform::Color& colour) {
+  std::function<void(platform::View&)> paint = [&](platform::View& view) {
+    if (&view == &shown) return;
+    view.setBackgroundColor(colour);
+    for (const auto& child : view.subviews())
+      if (child) paint(*child);
+  };
+  for (const auto& window : platform::Application::sharedApplication().windows())
+    if (window) paint(*window);
+}
+
+// A full-screen picture drawn at 1.7 pixels a point, a scale at which the
+// screen's last point row ends inside a pixel row: the picture's last rows are
+// its own, whatever lies under it.
+TEST_F(DesktopPictureTest, TheLastRowsOfAFullScreenPictureAtAFractionalScaleAreThePictures) {
+  const auto stops = allTourStops();
+  const auto stop =
+      std::find_if(stops.begin(), stops.end(), [](const TourStop& s) { return s.picture == "photo-browser"; });
+  ASSERT_NE(stop, stops.end());
+  if (stop->open) stop->open();
+  ASSERT_EQ(run(stop->openScript + "wait 0.6\nsettle\nexpect-screen " + stop->screen + "\n"), shell::kScriptDone)
+      << errors();
+  const auto browser = shell::frontScreen();
+  ASSERT_TRUE(browser);
+  platform::render::RenderOptions atFractionalScale;
+  atFractionalScale.scale = 1.7;
+  auto drawnOver = [&](const platform::Color& under) {
+    paintAllUnder(*browser->view(), under);
+    return platform::render::renderScreen(atFractionalScale);
+  };
+  const platform::render::Bitmap overMagenta = drawnOver(platform::Color::rgb255(255, 0, 255));
+  const platform::render::Bitmap overGreen = drawnOver(platform::Color::rgb255(0, 255, 0));
+  ASSERT_EQ(overMagenta.height(), 965);
+  ASSERT_EQ(overGreen.height(), overMagenta.height());
+  for (int y = overMagenta.height() - 2; y < overMagenta.height(); ++y)
+    for (int x = 0; x < overMagenta.width(); ++x)
+      ASSERT_EQ(overMagenta.pixel(x, y), overGreen.pixel(x, y)) << x << "," << y;
+  ASSERT_EQ(run(stop->leaveScript + "wait 1\nsettle\n"), shell::kScriptDone) << errors();
+  if (stop->tidy) stop->tidy();
 }
 
 // The built `vorn --window`, started from a folder of the test's own as a

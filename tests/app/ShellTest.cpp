@@ -122,6 +122,32 @@ TEST(ShellOptionsTest, LogsGoUnderOutElseTheCurrentFolderAndAWindowKeepsThemWith
   }
 }
 
+// `vorn --help` tells what the README tells of the window's wheel and Escape,
+// in lines a terminal shows whole.
+TEST(ShellOptionsTest, HelpTellsWhatTheWheelAndEscapeDoInShortLines) {
+  std::vector<const char*> argv = {"vorn", "--help"};
+  ::testing::internal::CaptureStdout();
+  const int status = vorn::shell::main(static_cast<int>(argv.size()), const_cast<char**>(argv.data()));
+  const std::string help = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(status, 0);
+  // Read as one paragraph, whatever the line breaks.
+  std::string text;
+  std::istringstream lines(help);
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_LE(line.size(), 80u) << line;
+    const auto start = line.find_first_not_of(' ');
+    if (start != std::string::npos) text += (text.empty() ? "" : " ") + line.substr(start);
+  }
+  for (const char* told : {"One notch of the wheel scrolls what is under the pointer",
+                           "(turned with the device)",
+                           "Escape leaves the screen in front as its back or cancel button does",
+                           "as on a full-screen picture with its bars hidden",
+                           "A picture's open comment list closes first",
+                           "On home, with nothing to leave, Escape does nothing",
+                           "Ctrl+Left and Ctrl+Right turn the device"})
+    EXPECT_NE(text.find(told), std::string::npos) << told << "\n" << help;
+}
+
 // A window given --out writes its logs there, the analytics log's copy once it ends.
 TEST_F(ShellTest, AWindowGivenOutWritesItsLogsThere) {
   vorn::shell::ShellOptions options;

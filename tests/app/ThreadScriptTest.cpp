@@ -54,10 +54,13 @@ TEST_F(ThreadScriptTest, AReaderFollowsTheThreadPagesLinks) {
   EXPECT_TRUE(askedOtherThread);
 }
 
+// The member is one the demo portal knows (沃恩车友), named by the login's
+// cookie: the portal keeps sign-ups from members only.
 TEST_F(ThreadScriptTest, ASignedInMemberSignsUpForAnActivityFromTheThread) {
   const std::string script =
       returningVisitor() +
-      "defaults-set UserLoginInfo {\"status\": \"1\", \"uid\": \"42\", \"CookieId\": \"c0ffee\"}\n" + kLaunchToHome +
+      "defaults-set UserLoginInfo {\"status\": \"1\", \"uid\": \"10002\", \"CookieId\": \"c0ffee10002\"}\n" +
+      kLaunchToHome +
       kOpenThread +
       "tap-link \"快速报名\"\nwait 0.6\nexpect-screen ActivityToSignUpViewController\nexpect-text \"活动报名\"\n"
       "tap \"1人\"\nwait 0.5\ntap \"3人\"\nwait 0.5\nexpect-text \"3人\"\n"

@@ -54,7 +54,8 @@ class ArticleCommentShareTest : public HomeContainerTest {
   }
 
   void signIn() {
-    storeSignedInMember("777", "车友甲", "abc", "auth-777");
+    // A member the demo portal knows: it keeps comments from members only.
+    storeSignedInMember("10002", "沃恩车友", "abc", "auth-10002");
   }
   // Opens an article as the openers do; with `info` set, waits for its information.
   void open(const std::string& id, bool info = true) {
@@ -139,15 +140,15 @@ TEST_F(ArticleCommentShareTest, CommentCarriesTheArticleAndFollowsTheAnswer) {
     ASSERT_FALSE(requests.empty());
     const auto& request = requests.front();
     EXPECT_EQ(request.param("newsid"), c.newsid);
-    EXPECT_EQ(request.param("uid"), "777");
-    EXPECT_EQ(request.param("username"), "车友甲");
+    EXPECT_EQ(request.param("uid"), "10002");
+    EXPECT_EQ(request.param("username"), "沃恩车友");
     EXPECT_EQ(request.param("content"), preparedCommentContent(c.text));
     EXPECT_EQ(request.param("type"), "2");
     EXPECT_EQ(request.param("surl"), page_->webLink());
     EXPECT_EQ(request.param("action"), "comm");
     for (const char* empty : {"cmid", "parent_id", "parent_uid", "parent_uname", "orgi_comment"})
       EXPECT_EQ(request.param(empty), "") << empty;
-    EXPECT_EQ(request.param("bbs_auth"), "auth-777");
+    EXPECT_EQ(request.param("bbs_auth"), "auth-10002");
     EXPECT_EQ(request.param("ver"), AppDelegate::getCurrentVersion());
     EXPECT_EQ(request.params.size(), 14u);
     EXPECT_EQ(page_->bottomView()->commentStr(), c.barAfter);

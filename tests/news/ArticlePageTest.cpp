@@ -2,6 +2,8 @@
 // to the page (sections, pictures, comment count, favourite state), the count
 // going up after a comment, the leave guard, the contents list, the bottom
 // bar's input following the keyboard, and full-screen reading.
+#include <httplib.h>
+
 #include <memory>
 #include <string>
 
@@ -39,6 +41,9 @@ namespace {
 using platform::TestDriver;
 
 constexpr char kArticlePath[] = "/cms/interface/5.0/iPhone_news.php";
+// A member the portal knows (沃恩车友): it keeps no favourite of anyone else.
+constexpr char kArticleMember[] = "10002";
+constexpr char kArticleMemberName[] = "沃恩车友";
 
 class ArticlePageTest : public HomeContainerTest {
  protected:
@@ -148,6 +153,12 @@ TEST_F(ArticlePageTest, InformationFillsSectionsPicturesCountAndFavourite) {
       {"1002", true, 3, "article-1002-road.jpg", "12", true, "88002"},
       {"1003", false, 0, "", "0", false, ""},
   };
+  // The member keeps 1002 among their favourites: its information says so to them.
+  storeSignedInMember(kArticleMember, kArticleMemberName);
+  httplib::Client keeper(portal().baseUrl());
+  const auto kept = keeper.Get(std::string(kFavoriteNewsPath) + "?type=add&newsid=1002&uid=" + kArticleMember);
+  ASSERT_TRUE(kept);
+  ASSERT_EQ(platform::plainTextOf(platform::parseJson(kept->body).value_or(platform::Value()), "status"), "1");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
     open(c.id);
@@ -529,7 +540,7 @@ TEST_F(ArticlePageTest, FavouriteAddsRemovesAndKeepsTheStateOnFailure) {
   runFor(0.6);
   EXPECT_TRUE(favourites().empty());
 
-  storeSignedInMember();
+  storeSignedInMember(kArticleMember, kArticleMemberName);
   page_->loginSucBack();
   runFor(0.6);
   EXPECT_TRUE(favourites().empty()) << "the favourite waits for the next tap";
@@ -565,7 +576,7 @@ TEST_F(ArticlePageTest, FavouriteAddsRemovesAndKeepsTheStateOnFailure) {
     const auto sent = favourites().front();
     EXPECT_EQ(sent.param("type"), step.type);
     EXPECT_EQ(sent.param("newsid"), "1001");
-    EXPECT_EQ(sent.param("uid"), "777");
+    EXPECT_EQ(sent.param("uid"), kArticleMember);
     EXPECT_EQ(sent.param("unikey"), kFavoriteNewsUnikey);
     EXPECT_EQ(page_->bottomView()->hasFav(), step.favouriteAfter);
     if (!step.notice.empty()) {

@@ -47,7 +47,8 @@ class CommentPageTest : public HomeContainerTest {
   }
 
   void signIn() {
-    storeSignedInMember("777", "车友甲", "abc", "auth-777");
+    // A member the demo portal knows: it keeps comments from members only.
+    storeSignedInMember("10002", "沃恩车友", "abc", "auth-10002");
   }
   // Opens the page as the article page does and waits for the list.
   // `query`: the address's query as the opener gives it.
@@ -148,8 +149,8 @@ TEST_F(CommentPageTest, NewCommentCarriesTheArticleAndTheMember) {
     send("好文章");
     const auto request = portal().requestsTo(kAddCommentNewPath).back();
     EXPECT_EQ(request.param("newsid"), c.newsid);
-    EXPECT_EQ(request.param("uid"), "777");
-    EXPECT_EQ(request.param("username"), "车友甲");
+    EXPECT_EQ(request.param("uid"), "10002");
+    EXPECT_EQ(request.param("username"), "沃恩车友");
     EXPECT_EQ(request.param("content"), "好文章");
     EXPECT_EQ(request.param("type"), "2");
     EXPECT_EQ(request.param("surl"), portal().baseUrl() + "/news/1001.html");
@@ -158,7 +159,7 @@ TEST_F(CommentPageTest, NewCommentCarriesTheArticleAndTheMember) {
       EXPECT_TRUE(request.hasParam(empty)) << empty;
       EXPECT_EQ(request.param(empty), "") << empty;
     }
-    EXPECT_EQ(request.param("bbs_auth"), "auth-777");
+    EXPECT_EQ(request.param("bbs_auth"), "auth-10002");
     EXPECT_EQ(request.param("ver"), AppDelegate::getCurrentVersion());
     EXPECT_EQ(request.params.size(), 14u);
     settle();

@@ -46,7 +46,8 @@ class ReplyNewsTest : public HomeContainerTest {
   }
 
   void signIn() {
-    storeSignedInMember("777", "车友甲", "abc", "auth-777");
+    // A member the demo portal knows: it keeps comments from members only.
+    storeSignedInMember("10002", "沃恩车友", "abc", "auth-10002");
   }
   // Opens the screen for a row of the replies to the reader, as that list does.
   void open(const std::string& name = "Li") {
@@ -137,8 +138,8 @@ TEST_F(ReplyNewsTest, AcceptedReplyCarriesTheAnsweredCommentAndCloses) {
   ASSERT_TRUE(awaitWithoutTime([&] { return sent() == 1 && !screen_->isSending(); }));
   const auto request = portal().requestsTo(kAddCommentNewPath).front();
   EXPECT_EQ(request.param("newsid"), "1001");
-  EXPECT_EQ(request.param("uid"), "777");
-  EXPECT_EQ(request.param("username"), "车友甲");
+  EXPECT_EQ(request.param("uid"), "10002");
+  EXPECT_EQ(request.param("username"), "沃恩车友");
   EXPECT_EQ(request.param("content"), "真:) \n好");
   EXPECT_EQ(request.param("type"), "2");
   EXPECT_EQ(request.param("surl"), portal().baseUrl() + "/news/1001.html");
@@ -148,7 +149,7 @@ TEST_F(ReplyNewsTest, AcceptedReplyCarriesTheAnsweredCommentAndCloses) {
   EXPECT_EQ(request.param("parent_uid"), "3");
   EXPECT_EQ(request.param("parent_uname"), "Li");
   EXPECT_EQ(request.param("orgi_comment"), "ok");
-  EXPECT_EQ(request.param("bbs_auth"), "auth-777");
+  EXPECT_EQ(request.param("bbs_auth"), "auth-10002");
   EXPECT_EQ(request.params.size(), 14u);
   EXPECT_EQ(platform::StatusBarNotice::shared().message(), "评论成功");
   EXPECT_FALSE(app_->modalContainers().postNewPostNavController());

@@ -242,6 +242,37 @@ TEST_F(DemoPortalTest, LogKeepsMethodPathQueryParamsHeadersAndBody) {
   EXPECT_EQ(portal_->requestCount(), 0u);
 }
 
+// The log in memory keeps the newest requests within its bound: a hundred
+// forms of 0.9 MB leave it holding no more than kRequestLogByteLimit, the
+// newest whole and in order, while it counts every request that arrived.
+TEST_F(DemoPortalTest, TheLogHoldsTheNewestRequestsWithinItsBound) {
+  auto c = client();
+  const std::string filler(900 * 1024, 'x');
+  constexpr int kForms = 100;
+  for (int n = 0; n < kForms; ++n) {
+    auto res = c.Post("/literal.php", "n=" + std::to_string(n) + "&text=" + filler, "application/x-www-form-urlencoded");
+    ASSERT_TRUE(res && res->status == 200) << n;
+    ASSERT_LE(portal_->requestLogBytes(), kRequestLogByteLimit) << n;
+  }
+  EXPECT_EQ(portal_->requestCount(), static_cast<std::size_t>(kForms));
+  const auto held = portal_->requests();
+  ASSERT_GT(held.size(), 10u) << "the bound holds a good many forms";
+  ASSERT_LT(held.size(), static_cast<std::size_t>(kForms));
+  for (std::size_t i = 0; i < held.size(); ++i) {
+    EXPECT_EQ(held[i].param("n"), std::to_string(kForms - held.size() + i));
+    EXPECT_EQ(held[i].param("text"), filler);
+  }
+  // What it says it holds is what it holds.
+  std::size_t bytes = 0;
+  for (const auto& request : held) {
+    bytes += request.method.size() + request.path.size() + request.query.size() + request.body.size();
+    for (const auto* pairs : {&request.params, &request.headers})
+      for (const auto& [name, value] : *pairs) bytes += name.size() + value.size();
+  }
+  EXPECT_EQ(portal_->requestLogBytes(), bytes);
+  EXPECT_GT(bytes + 2 * filler.size() + 4096, kRequestLogByteLimit) << "only what the bound has no room for goes";
+}
+
 TEST_F(DemoPortalTest, MultipartBodiesAreLoggedByteForByteAndTakenApart) {
   const std::string boundary = "----VornBoundary7MA4YWxk";
   const std::string picture("\xFF\xD8\xFF\xE0\r\n--x\0tail", 14);

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/foundation/Value.h"
+#include "portal/DemoCatalogue.h"
+#include "portal/DemoContent.h"
 #include "portal/DemoPortal.h"
 #include "portal/pictures/PictureGenerator.h"
 
@@ -76,7 +78,9 @@ TEST_F(ForumPostingTest, ThreadsGetFreshIdsAndRepliesReachOnlyExistingThreads) {
     ASSERT_TRUE(res);
     ids.push_back(platform::textOf(*platform::parseJson(res->body), "postid"));
   }
-  EXPECT_EQ(ids, (std::vector<std::string>{"3001", "3002"}));
+  // Above every thread id the portal lists or makes, one after another.
+  const long long first = DemoContent(portal_.fixturesDir()).catalogue().firstNewThreadId();
+  EXPECT_EQ(ids, (std::vector<std::string>{std::to_string(first), std::to_string(first + 1)}));
 
   struct Case {
     const char* query;

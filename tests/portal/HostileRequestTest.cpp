@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "platform/foundation/Value.h"
+#include "portal/DemoCatalogue.h"
+#include "portal/DemoContent.h"
 #include "portal/DemoPortal.h"
 
 namespace vorn::portal {
@@ -180,7 +182,8 @@ TEST_F(HostileRequestTest, WhatCannotBeReadOrHeldIsRefusedAndLeavesNothing) {
   const auto posted = platform::parseJson(thread.body);
   ASSERT_TRUE(posted) << thread.body;
   EXPECT_EQ(platform::textOf(*posted, "msg"), "发帖成功");
-  EXPECT_EQ(platform::textOf(*posted, "postid"), "3001");
+  EXPECT_EQ(platform::textOf(*posted, "postid"),
+            std::to_string(DemoContent(portal_.fixturesDir()).catalogue().firstNewThreadId()));
   EXPECT_NE(boardList(), listBefore);
   httplib::Client c(portal_.baseUrl());
   auto uploaded = c.Post(kHostileUploadPath, hostilePictureBody(hostileJpeg(64)), hostileUploadType().c_str());

@@ -231,7 +231,8 @@ TEST_F(MemberAccountTest, ANewMemberRenamesUnderTheRules) {
   EXPECT_EQ(rename(uid, "新名字车友"), (Value{{"status", "1"}, {"msg", "修改成功"}}));
   const Value renamed = ownRecord(uid);
   EXPECT_EQ(platform::plainTextOf(renamed, "username"), "新名字车友");
-  EXPECT_EQ(platform::plainTextOf(renamed, "uPermission"), "2") << "the free rename is spent";
+  EXPECT_EQ(platform::plainTextOf(renamed, "uPermission"), "0")
+      << "the free rename is spent, and a new member holds no coins for another";
   // The new name is theirs wherever it is asked: they sign in with it,
   // messages reach them by it, and nobody else may take it.
   const Value login = get("/bbs/iphone5/login_api.php", {{"uname", "新名字车友"}, {"password", kAccountPassword}});

@@ -19,6 +19,9 @@ namespace {
 using platform::TestDriver;
 
 constexpr char kAddComment[] = "/interface/6.0/add_comment.php";
+// A member the portal knows (沃恩车友): it refuses comments from anyone else.
+constexpr char kCommentingMember[] = "10002";
+constexpr char kCommentingMemberName[] = "沃恩车友";
 
 class PictureCommentTest : public PhotoBrowserTest {
  protected:
@@ -37,7 +40,7 @@ class PictureCommentTest : public PhotoBrowserTest {
     }
   }
   void signIn() {
-    storeSignedInMember();
+    storeSignedInMember(kCommentingMember, kCommentingMemberName);
   }
   // Opens the comment bar on a draft and taps send, as a finger would.
   void write(const std::string& text) {
@@ -69,8 +72,8 @@ TEST_F(PictureCommentTest, CommentGoesToTheCommentHostWithThePictureOnScreen) {
   EXPECT_EQ(sent.param("imageUrl"), pictureUrl(320, 240, "c-a"));
   EXPECT_EQ(sent.param("content"), "好车\n真的 好车");
   EXPECT_EQ(sent.param("type"), "2");
-  EXPECT_EQ(sent.param("uid"), "777");
-  EXPECT_EQ(sent.param("uname"), "车友甲");
+  EXPECT_EQ(sent.param("uid"), kCommentingMember);
+  EXPECT_EQ(sent.param("uname"), kCommentingMemberName);
   EXPECT_EQ(sent.param("ver"), AppDelegate::getCurrentVersion());
   // The answer's message shows once the bar's strip has completed; the bar is emptied.
   runFor(1.6);
@@ -144,7 +147,7 @@ TEST_F(PictureCommentTest, SignedOutCommentGoesThroughTheLoginGateFirst) {
   login->delegate()->loginSucBack();
   ASSERT_TRUE(waitForComments(1));
   EXPECT_EQ(portal().requestsTo(kAddComment).front().param("content"), "先登录再评论");
-  EXPECT_EQ(portal().requestsTo(kAddComment).front().param("uid"), "777");
+  EXPECT_EQ(portal().requestsTo(kAddComment).front().param("uid"), kCommentingMember);
 }
 
 TEST_F(PictureCommentTest, PagingToAnotherPictureDropsTheUnsentComment) {

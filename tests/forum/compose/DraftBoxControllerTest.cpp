@@ -20,6 +20,8 @@
 #include "platform/ui/AlertDialog.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextView.h"
+#include "portal/DemoCatalogue.h"
+#include "portal/DemoContent.h"
 
 namespace vorn {
 namespace {
@@ -254,9 +256,12 @@ TEST_F(DraftBoxTest, ASentNewThreadShowsTheBannerForEightSecondsWhoseTapOpensIt)
       tap(shown->tipLabel());
       auto thread = std::dynamic_pointer_cast<PostContentViewController>(top());
       ASSERT_TRUE(thread);
-      EXPECT_EQ(thread->post_Id(), "3001");
+      // The portal's first new thread.
+      const std::string posted =
+          std::to_string(portal::DemoContent(portal().fixturesDir()).catalogue().firstNewThreadId());
+      EXPECT_EQ(thread->post_Id(), posted);
       EXPECT_EQ(thread->current_page(), 1);
-      EXPECT_TRUE(platform::contains(thread->post_link(), "/bbs/bbs_iphone_5.php?tid=3001"));
+      EXPECT_TRUE(platform::contains(thread->post_link(), "/bbs/bbs_iphone_5.php?tid=" + posted));
       container->popChildViewController();
       settle();
       // Left alone, the next one goes after its eight seconds.

@@ -79,9 +79,13 @@ TEST_F(ForumPageDataTest, BothUploadsPostThePictureByteForByteWithTheCookie) {
     EXPECT_EQ(sent[0].header("Content-Type"), ImageUploadBody::contentType());
     EXPECT_NE(sent[0].header("Cookie").find("iphonecookie=c0ffee"), std::string::npos);
     EXPECT_EQ(sent[0].body, ImageUploadBody::build(jpeg()));
-    // The portal took it: the answer names where it keeps the picture.
+    // No member has that id: the portal keeps nothing of it.
     ASSERT_TRUE(outcome->answer);
-    EXPECT_NE(platform::textOf(*outcome->answer, "url").find(portal().baseUrl()), std::string::npos);
+    EXPECT_EQ(platform::textOf(*outcome->answer, "msg"), "请先登录");
+    // A member's it takes: the answer names where it keeps the picture.
+    const auto taken = upload(c.head);
+    ASSERT_TRUE(taken->answer);
+    EXPECT_NE(platform::textOf(*taken->answer, "url").find(portal().baseUrl()), std::string::npos);
   }
   const auto head = upload(true);
   EXPECT_EQ(platform::textOf(*head->answer, "status"), "1");

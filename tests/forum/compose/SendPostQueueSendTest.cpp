@@ -13,6 +13,8 @@
 #include "platform/foundation/Text.h"
 #include "platform/services/PhotoLibrary.h"
 #include "platform/ui/Image.h"
+#include "portal/DemoCatalogue.h"
+#include "portal/DemoContent.h"
 #include "portal/pictures/PictureGenerator.h"
 
 namespace vorn {
@@ -183,7 +185,9 @@ TEST_F(SendPostQueueSendTest, UploadIsOneMultipartPartOfTheTurnedFullScreenPictu
   EXPECT_EQ(posted[0].param("fid"), "12");
   EXPECT_FALSE(posted[0].param("ver").empty());
   ASSERT_EQ(successes_->size(), 1u);
-  EXPECT_EQ(objectOf(*successes_, 0), (Value{{"type", "post"}, {"postid", "3001"}, {"fid", "12"}}));
+  // The portal's first new thread.
+  const std::string postid = std::to_string(portal::DemoContent(portal().fixturesDir()).catalogue().firstNewThreadId());
+  EXPECT_EQ(objectOf(*successes_, 0), (Value{{"type", "post"}, {"postid", postid}, {"fid", "12"}}));
   // The success's time, as "%f" of the seconds since 1970.
   const std::string stamp = platform::textOf(defaults().objectForKey(kSendPostLastTimeKey));
   EXPECT_EQ(stamp, platform::format("%f", platform::doubleValueOf(Value(stamp))));

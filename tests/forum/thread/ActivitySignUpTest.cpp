@@ -50,7 +50,7 @@ TEST_F(ActivitySignUpTest, WithoutThePhoneRowTheDefaultsGoOutAtOnce) {
   EXPECT_EQ(request.param("fid"), "88");
   EXPECT_EQ(request.param("message"), "");
   EXPECT_FALSE(request.hasParam("contact"));
-  EXPECT_EQ(request.header("Cookie"), "iphonecookie=c0ffee");
+  EXPECT_EQ(request.header("Cookie"), std::string("iphonecookie=c0ffee") + kThreadMember);
 }
 
 TEST_F(ActivitySignUpTest, TheChosenCountIsSentAsItsNumber) {

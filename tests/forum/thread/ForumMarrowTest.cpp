@@ -130,6 +130,7 @@ TEST_F(ForumMarrowTest, TicksDecideRecommendationAndRewardAndUntickingFailsTheir
 }
 
 TEST_F(ForumMarrowTest, AMarkingGoesOnceAndSuccessReturnsToAThreadReloadingPageOne) {
+  signInAsModerator();
   auto screen = openDigest();
   ASSERT_TRUE(screen);
   chooseCategory("走南闯北", "自驾游记");

@@ -121,7 +121,7 @@ TEST_F(PostContentActionsTest, FavouriteAddsAndDeletesAndOnlyStatusOneFlipsTheBu
     EXPECT_EQ(sent(kFavouritesPath), before + 1);
     const auto request = portal().requestsTo(kFavouritesPath).back();
     EXPECT_EQ(request.param("action"), c.action);
-    EXPECT_EQ(request.param("uid"), "42");
+    EXPECT_EQ(request.param("uid"), kThreadMember);
     EXPECT_EQ(request.param("ftid_name"), "tid");
     EXPECT_EQ(request.param("ftid_value"), kThreadId);
     EXPECT_EQ(thread->favorateFlag(), c.after);
@@ -336,7 +336,7 @@ TEST_F(PostContentActionsTest, FavouriteTapsWhileOneIsOutSendNothing) {
 }
 
 TEST_F(PostContentActionsTest, ReasonsFollowTheScoreAndNeverPointPastTheirList) {
-  signIn();
+  signInAsModerator();
   auto thread = openThread();
   auto panel = openRating(*thread);  // "+1", "+2", "-1"
   ASSERT_TRUE(panel);
@@ -367,7 +367,7 @@ TEST_F(PostContentActionsTest, ReasonsFollowTheScoreAndNeverPointPastTheirList) 
 }
 
 TEST_F(PostContentActionsTest, ConfirmingARatingSendsExactlyThePanelsChoiceAndKeepsTheLimitTime) {
-  signIn();
+  signInAsModerator();
   auto thread = openThread();
   auto panel = openRating(*thread);
   ASSERT_TRUE(panel);
@@ -407,6 +407,7 @@ TEST_F(PostContentActionsTest, ConfirmingARatingSendsExactlyThePanelsChoiceAndKe
 }
 
 TEST_F(PostContentActionsTest, CancellingTheDigestAsksFirstAndReloadsPageOneASecondAfterSuccess) {
+  signInAsModerator();
   auto thread = openThread("2001", 2);
   EXPECT_FALSE(follow(*thread, "/bbs/iphone5/digest.php?cancel_digest=1&tid=2001"));
   runFor(0.5);
@@ -442,6 +443,7 @@ TEST_F(PostContentActionsTest, CancellingTheDigestAsksFirstAndReloadsPageOneASec
 }
 
 TEST_F(PostContentActionsTest, DeletionSendsTheChosenReasonAndLeavesASecondAfterSuccess) {
+  signInAsModerator();
   auto thread = openThread();
   EXPECT_FALSE(follow(*thread, "/bbs/iphone5/thread.php?del_thread=1&tid=2001"));
   runFor(0.5);

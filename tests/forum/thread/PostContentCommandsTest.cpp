@@ -266,7 +266,8 @@ TEST_F(PostContentCommandsTest, VotesGoThroughTheirOwnLinkWithTheCookieOnlyForTh
   auto thread = openThread();
   EXPECT_FALSE(follow(*thread, at("/bbs/iphone5/poll_api.php?tid=2001&option=1")));
   ASSERT_TRUE(runUntil([&] { return portal().requestsTo("/bbs/iphone5/poll_api.php").size() == 1; }));
-  EXPECT_EQ(portal().requestsTo("/bbs/iphone5/poll_api.php")[0].header("Cookie"), "iphonecookie=c0ffee");
+  EXPECT_EQ(portal().requestsTo("/bbs/iphone5/poll_api.php")[0].header("Cookie"),
+            std::string("iphonecookie=c0ffee") + kThreadMember);
   ASSERT_TRUE(runUntil([&] { return !notices_.empty(); }));
   EXPECT_EQ(notices_.back(), "投票成功");
   EXPECT_TRUE(reported(kThreadVoteEvent));

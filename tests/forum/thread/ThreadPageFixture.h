@@ -26,6 +26,8 @@
 namespace vorn::test {
 
 inline constexpr char kThreadId[] = "2001";
+// The member signIn() signs in: 沃恩车友 of the demo portal.
+inline constexpr char kThreadMember[] = "10002";
 
 class ThreadPageTest : public PortalTest {
  protected:
@@ -55,11 +57,17 @@ class ThreadPageTest : public PortalTest {
     PortalTest::TearDown();
   }
 
-  static void signIn() {
+  // A member the portal knows, with the cookie its sign-in hands out: the
+  // portal refuses favourites and votes from anyone else.
+  static void signIn() { signInAs(kThreadMember); }
+  // The demo login 10001, whom the portal lets moderate thread 2001's board
+  // and rate floors: the portal knows the reader by the login's cookie.
+  static void signInAsModerator() { signInAs("10001"); }
+  static void signInAs(const std::string& uid) {
     platform::Value record = platform::dictionary();
     record["status"] = "1";
-    record["uid"] = "42";
-    record["CookieId"] = "c0ffee";
+    record["uid"] = uid;
+    record["CookieId"] = "c0ffee" + uid;
     platform::UserDefaults::standardUserDefaults().setObject(kUserLoginInfo, record);
   }
 

@@ -1,0 +1,44 @@
+#pragma once
+// Where the demo portal keeps what its members do: a journal of the requests
+// that changed the members' world, in the order they changed it, each with the
+// portal's time at which it was answered.
+//
+// The world itself stays in memory, in the handlers and the generated content
+// that answer the requests. Only the writes are kept, and at start the portal
+// replays them through those same handlers, its clock pinned to each one's
+// time. One code path keeps and replays, so every kind of write the portal
+// has or gains is kept without a table of its own, and the replay is exact
+// because a handler keeps only what the request and the clock give it.
+//
+// The dispatch calls one store at a time (under the portal's world lock).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vorn::portal {
+
+// One request that changed the world, as received: enough to answer it again.
+struct KeptRequest {
+  std::string method;
+  std::string path;
+  std::string query;  // raw, without "?"
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::string body;  // every byte as sent (a picture upload's too)
+  std::int64_t answeredAt = 0;  // the portal's clock, whole seconds since 1970
+
+  bool operator==(const KeptRequest&) const = default;
+};
+
+class MembersStore {
+ public:
+  virtual ~MembersStore() = default;
+  // Keeps one more request after those kept so far; true once it is safely
+  // kept (committed), false when it could not be.
+  virtual bool keep(const KeptRequest& request) = 0;
+  // Every request kept, oldest first; nullopt when they cannot be read back.
+  virtual std::optional<std::vector<KeptRequest>> kept() = 0;
+};
+
+}  // namespace vorn::portal

@@ -1,0 +1,15 @@
+#pragma once
+// The members' store of a portal started without a file: the world lives in
+// the portal's memory alone and ends with it, so there is nothing to write
+// down and nothing to replay. Every write is accepted at once.
+#include "portal/MembersStore.h"
+
+namespace vorn::portal {
+
+class MemoryMembersStore : public MembersStore {
+ public:
+  bool keep(const KeptRequest& request) override;
+  std::optional<std::vector<KeptRequest>> kept() override;
+};
+
+}  // namespace vorn::portal

@@ -1,0 +1,115 @@
+#include "portal/PictureComments.h"
+
+#include <iterator>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Text.h"
+#include "platform/foundation/Value.h"
+#include "portal/JsonAnswer.h"
+#include "portal/PortalRoutes.h"
+
+namespace vorn::portal {
+namespace {
+
+constexpr char kCommentsOpening[] = "<div class=\"comments\">";
+constexpr char kCommentMark[] = "<p class=\"comment\">";
+constexpr char kPictureCommentPageType[] = "text/html; charset=utf-8";
+
+struct PictureComment {
+  std::string author, text;
+};
+
+struct PictureCommentsState {
+  std::mutex mutex;
+  std::map<std::string, std::vector<PictureComment>> byPicture;  // picid -> newest last
+};
+
+std::string pictureCommentHtml(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+PortalAnswer pictureCommentAnswer(const char* status, const char* msg) {
+  PortalAnswer answer = jsonAnswer(platform::Value{{"status", status}, {"msg", msg}});
+  answer.kept = std::string(status) == "1";
+  return answer;
+}
+
+// The picture's page: the comments sent since start above the older ones, and the count under them.
+std::string pictureCommentPage(std::string page, const std::vector<PictureComment>& sent) {
+  const auto opening = page.find(kCommentsOpening);
+  if (opening == std::string::npos) return page;
+  const auto listStart = opening + sizeof kCommentsOpening - 1;
+  const auto listEnd = page.find("</div>", listStart);
+  if (listEnd == std::string::npos) return page;
+  std::size_t count = sent.size();
+  for (auto at = page.find(kCommentMark, listStart); at != std::string::npos && at < listEnd;
+       at = page.find(kCommentMark, at + 1))
+    ++count;
+  std::string entries = "\n";
+  for (auto comment = sent.rbegin(); comment != sent.rend(); ++comment) {
+    entries += std::string(kCommentMark) + "<span class=\"user\">" + pictureCommentHtml(comment->author) +
+               "</span>：" + pictureCommentHtml(comment->text) + "</p>";
+    if (std::next(comment) != sent.rend()) entries += "\n";
+  }
+  const std::string tally = "\n<p class=\"count\">共 " + std::to_string(count) + " 条评论</p>";
+  page.insert(listEnd + sizeof "</div>" - 1, tally);
+  if (!sent.empty()) page.insert(listStart, entries);
+  return page;
+}
+
+}  // namespace
+
+void PictureComments::install(PortalRoutes& portal, MemberNameLookup names) {
+  auto state = std::make_shared<PictureCommentsState>();
+  portal.addHandler(kPictureCommentAddPath, [state, names](const ReceivedRequest& request) {
+    if (request.param("action") != kPictureCommentAction)
+      return pictureCommentAnswer("0", kPictureCommentBadRequestText);
+    const std::string text = request.param("content");
+    if (text.empty()) return pictureCommentAnswer("0", kPictureCommentEmptyText);
+    const std::string picture = request.param("imageId");
+    if (picture.empty() || request.param("newsid").empty())
+      return pictureCommentAnswer("0", kPictureCommentBadRequestText);
+    const std::string author = names ? names(request.param("uid")) : std::string();
+    if (author.empty()) return pictureCommentAnswer("0", kPictureCommentSignInText);
+    std::lock_guard<std::mutex> lock(state->mutex);
+    state->byPicture[picture].push_back({author, text});
+    return pictureCommentAnswer("1", kPictureCommentAcceptedText);
+  });
+  const PortalRoutes* host = &portal;
+  portal.addHandler(kPictureCommentPagePath, [state, host](const ReceivedRequest& request) {
+    std::string page = platform::replaceAll(host->fixture(kPictureCommentFixture, request), kThemePlaceholder,
+                                            request.param("themeType") == "black" ? "black" : "white");
+    std::vector<PictureComment> sent;
+    {
+      std::lock_guard<std::mutex> lock(state->mutex);
+      if (auto found = state->byPicture.find(request.param("picid")); found != state->byPicture.end())
+        sent = found->second;
+    }
+    PortalAnswer answer;
+    if (page.empty()) {
+      answer.status = 500;
+      answer.body = std::string("fixture missing: ") + kPictureCommentFixture;
+      answer.contentType = "text/plain; charset=utf-8";
+      return answer;
+    }
+    answer.body = pictureCommentPage(std::move(page), sent);
+    answer.contentType = kPictureCommentPageType;
+    return answer;
+  });
+}
+
+}  // namespace vorn::portal

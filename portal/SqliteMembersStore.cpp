@@ -1,0 +1,189 @@
+#include "portal/SqliteMembersStore.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/foundation/Files.h"
+
+namespace vorn::portal {
+namespace {
+
+// "vorn" in the database header: a file of ours, not one that merely has a
+// table of the same name.
+constexpr std::int64_t kWorldApplicationId = 0x766F726E;
+constexpr std::int64_t kWorldLayout = 1;
+constexpr char kDamagedSuffix[] = ".damaged";
+// What SQLite keeps beside a database: it would take a stale one for the new
+// file's and roll it back into it.
+constexpr const char* kBesideTheWorld[] = {"-journal", "-wal", "-shm"};
+
+constexpr char kWorldSchema[] =
+    "CREATE TABLE kept_requests ("
+    " id INTEGER PRIMARY KEY,"
+    " answered_at INTEGER NOT NULL,"
+    " method BLOB NOT NULL,"
+    " path BLOB NOT NULL,"
+    " query BLOB NOT NULL,"
+    " headers BLOB NOT NULL,"
+    " body BLOB NOT NULL"
+    ") STRICT;";
+constexpr char kInsertKept[] =
+    "INSERT INTO kept_requests (answered_at, method, path, query, headers, body) VALUES (?, ?, ?, ?, ?, ?)";
+constexpr char kSelectKept[] =
+    "SELECT answered_at, method, path, query, headers, body FROM kept_requests ORDER BY id";
+// A commit waits this long for a reader of another process before it fails.
+constexpr char kConnectionSettings[] = "PRAGMA synchronous = FULL; PRAGMA busy_timeout = 5000;";
+
+// A header list as one BLOB: each name and value as "<length>:<bytes>", so
+// that any byte may stand in either.
+std::string encodeHeaders(const std::vector<std::pair<std::string, std::string>>& headers) {
+  std::string out;
+  for (const auto& [name, value] : headers) {
+    for (const std::string* text : {&name, &value}) {
+      out += std::to_string(text->size());
+      out += ':';
+      out += *text;
+    }
+  }
+  return out;
+}
+
+// One "<length>:<bytes>" from `at`; nullopt when the bytes there are not one.
+std::optional<std::string> takeCounted(std::string_view bytes, std::size_t& at) {
+  std::size_t length = 0;
+  std::size_t digits = 0;
+  while (at < bytes.size() && bytes[at] >= '0' && bytes[at] <= '9' && digits < 12) {
+    length = length * 10 + static_cast<std::size_t>(bytes[at] - '0');
+    ++at;
+    ++digits;
+  }
+  if (digits == 0 || at >= bytes.size() || bytes[at] != ':' || bytes.size() - at - 1 < length) return std::nullopt;
+  std::string text(bytes.substr(at + 1, length));
+  at += 1 + length;
+  return text;
+}
+
+std::optional<std::vector<std::pair<std::string, std::string>>> decodeHeaders(std::string_view bytes) {
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    auto name = takeCounted(bytes, at);
+    if (!name) return std::nullopt;
+    auto value = takeCounted(bytes, at);
+    if (!value) return std::nullopt;
+    headers.emplace_back(std::move(*name), std::move(*value));
+  }
+  return headers;
+}
+
+bool isDamage(int code) { return code == SQLITE_NOTADB || code == SQLITE_CORRUPT || code == SQLITE_FORMAT; }
+
+// The one integer a statement without values answers; nullopt (and the
+// connection's error) when it cannot be run.
+std::optional<std::int64_t> integerAnswer(platform::SqliteDatabase& db, const char* sql) {
+  auto statement = db.prepare(sql);
+  if (!statement || statement->step() != platform::SqliteStatement::Step::Row) return std::nullopt;
+  return statement->integerColumn(0);
+}
+
+// Whether the file was made before SQLite opens it, readable by its owner
+// alone (SQLite would make it for everyone to read, and its journal alike).
+bool madeForItsOwner(const std::string& file) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+}  // namespace
+
+SqliteMembersStore::Opened SqliteMembersStore::open(const std::string& file) {
+  if (!madeForItsOwner(file)) return {};
+  auto db = platform::SqliteDatabase::open(file, platform::SqliteDatabase::Access::ReadWriteCreate);
+  if (!db) return {};
+  auto unreadable = [&db]() -> Opened {
+    return {isDamage(db->errorCode()) ? Opening::Damaged : Opening::Unavailable, nullptr};
+  };
+  if (!db->execute(kConnectionSettings)) return unreadable();
+  const auto application = integerAnswer(*db, "PRAGMA application_id");
+  if (!application) return unreadable();
+  if (*application == 0) {
+    const auto tables = integerAnswer(*db, "SELECT count(*) FROM sqlite_schema");
+    if (!tables) return unreadable();
+    // Tables of another program's.
+    if (*tables != 0) return {Opening::Damaged, nullptr};
+    const std::string made = std::string("BEGIN IMMEDIATE;") + kWorldSchema + "PRAGMA application_id = " +
+                             std::to_string(kWorldApplicationId) + "; PRAGMA user_version = " +
+                             std::to_string(kWorldLayout) + "; COMMIT;";
+    if (!db->execute(made)) {
+      Opened failed = unreadable();
+      db->execute("ROLLBACK");
+      return failed;
+    }
+  } else if (*application != kWorldApplicationId) {
+    return {Opening::Damaged, nullptr};
+  }
+  const auto layout = integerAnswer(*db, "PRAGMA user_version");
+  if (!layout) return unreadable();
+  if (*layout != kWorldLayout) return {Opening::Damaged, nullptr};
+  // Our own layout, unless the table was taken apart (a statement of ours
+  // that does not compile), or the file cannot be read just now.
+  if (!db->prepare(kSelectKept) || !db->prepare(kInsertKept)) {
+    const int code = db->errorCode();
+    return {code == SQLITE_ERROR || isDamage(code) ? Opening::Damaged : Opening::Unavailable, nullptr};
+  }
+  return {Opening::Opened, std::unique_ptr<SqliteMembersStore>(new SqliteMembersStore(std::move(*db)))};
+}
+
+std::optional<std::string> SqliteMembersStore::setAside(const std::string& file) {
+  auto moved = platform::moveItemAside(file, kDamagedSuffix);
+  if (!moved) return std::nullopt;
+  for (const char* beside : kBesideTheWorld) {
+    const std::string companion = file + beside;
+    if (platform::fileExists(companion)) platform::moveItemAside(companion, kDamagedSuffix);
+  }
+  return moved;
+}
+
+bool SqliteMembersStore::keep(const KeptRequest& request) {
+  if (!db_.execute("BEGIN IMMEDIATE")) return false;
+  auto insert = db_.prepare(kInsertKept);
+  const bool written = insert && insert->bindInteger(1, request.answeredAt) && insert->bindBlob(2, request.method) &&
+                       insert->bindBlob(3, request.path) && insert->bindBlob(4, request.query) &&
+                       insert->bindBlob(5, encodeHeaders(request.headers)) && insert->bindBlob(6, request.body) &&
+                       insert->step() == platform::SqliteStatement::Step::Done;
+  insert.reset();
+  if (written && db_.execute("COMMIT")) return true;
+  db_.execute("ROLLBACK");
+  return false;
+}
+
+std::optional<std::vector<KeptRequest>> SqliteMembersStore::kept() {
+  auto select = db_.prepare(kSelectKept);
+  if (!select) return std::nullopt;
+  std::vector<KeptRequest> requests;
+  for (;;) {
+    const auto step = select->step();
+    if (step == platform::SqliteStatement::Step::Done) return requests;
+    if (step == platform::SqliteStatement::Step::Error) return std::nullopt;
+    if (!select->isInteger(0)) return std::nullopt;
+    for (int column = 1; column <= 5; ++column)
+      if (!select->isBlob(column)) return std::nullopt;
+    KeptRequest request;
+    request.answeredAt = select->integerColumn(0);
+    request.method = select->blobColumn(1);
+    request.path = select->blobColumn(2);
+    request.query = select->blobColumn(3);
+    auto headers = decodeHeaders(select->blobColumn(4));
+    if (!headers) return std::nullopt;
+    request.headers = std::move(*headers);
+    request.body = select->blobColumn(5);
+    requests.push_back(std::move(request));
+  }
+}
+
+}  // namespace vorn::portal
