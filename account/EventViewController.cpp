@@ -228,7 +228,7 @@ void EventViewController::signInAnswered(const ApiAnswer& answer) {
   btn_sign_->setEnabled(!signedToday_);
   if (answer.is_null()) return;
   const auto parsed = parsedAnswer(answer);
-  const platform::Value record = parsed && platform::isDictionary(*parsed) ? *parsed : platform::dictionary();
+  const platform::Value& record = dictionaryOrEmpty(parsed);
   const std::string status = platform::textOf(record, "status");
   if (status == "1" || status == "2") {
     showSignState(true);

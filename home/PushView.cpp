@@ -116,7 +116,7 @@ void PushView::handlePreview(const ApiAnswer& answer, bool retry) {
     }
     const auto parsed = parsedAnswer(answer);
     // Anything but an object reads as an empty preview.
-    showPreview(parsed && platform::isDictionary(*parsed) ? *parsed : platform::dictionary());
+    showPreview(dictionaryOrEmpty(parsed));
   } else {
     showRetry();
   }

@@ -73,8 +73,8 @@ void RootViewController::fillCarousel(const ApiAnswer& answer, bool firstLoad, b
   if (auto header = pullToRefreshController(*mainScrollView_)) header->didFinishRefresh();
   const auto parsed = parsedAnswer(answer);
   if (!parsed) return;
-  DataInfo_ = *parsed;
-  const platform::Value& list = platform::valueFor(DataInfo_, kFocusPicturesKey);
+  DataInfo_ = parsed;
+  const platform::Value& list = platform::valueFor(*DataInfo_, kFocusPicturesKey);
   if (!list.is_array() || list.empty()) return;
   const int count = static_cast<int>(std::min<std::size_t>(list.size(), kFocusPictureLimit));
   focusCount_ = count;
@@ -149,7 +149,7 @@ void RootViewController::loadFocusPicturesWithin(double reach) {
 }
 
 void RootViewController::showFocusPage(int page) {
-  const platform::Value& list = platform::valueFor(DataInfo_, kFocusPicturesKey);
+  const platform::Value& list = platform::valueFor(DataInfo(), kFocusPicturesKey);
   if (page >= 1 && page <= focusCount_ && list.is_array() && static_cast<std::size_t>(page) <= list.size())
     lab_hotImageTitle_->setText(platform::plainTextOf(list[static_cast<std::size_t>(page - 1)], kTitleKey));
   for (int i = 0; i < kFocusPictureLimit; ++i) {

@@ -176,7 +176,7 @@ void MemberListViewController::firstPageAnswered(const ApiAnswer& answer) {
     return;
   }
   const auto parsed = parsedAnswer(answer);
-  const platform::Value record = parsed && parsed->is_object() ? *parsed : platform::Value::object();
+  const platform::Value& record = dictionaryOrEmpty(parsed);
   if (platform::plainTextOf(record, "status") != "1") return showListNotice(record);
   const platform::Value& list = platform::valueFor(record, kind_.listKey);
   members_ = list.is_array() ? list : platform::Value::array();
@@ -223,7 +223,7 @@ void MemberListViewController::nextPageAnswered(const ApiAnswer& answer) {
   tableView_->setContentOffset({offset.x, offset.y + kLoadMoreHeight});
   if (answer.is_null()) return;
   const auto parsed = parsedAnswer(answer);
-  const platform::Value record = parsed && parsed->is_object() ? *parsed : platform::Value::object();
+  const platform::Value& record = dictionaryOrEmpty(parsed);
   if (platform::plainTextOf(record, "status") != "1") return showListNotice(record);
   const platform::Value& list = platform::valueFor(record, kind_.listKey);
   const std::size_t count = list.is_array() ? list.size() : 0;
@@ -359,7 +359,7 @@ void MemberListViewController::followAnswered(const std::string& member, bool fo
   followsOut_.erase(member);
   if (!answer.is_null()) {
     const auto parsed = parsedAnswer(answer);
-    const platform::Value record = parsed && parsed->is_object() ? *parsed : platform::Value::object();
+    const platform::Value& record = dictionaryOrEmpty(parsed);
     if (platform::plainTextOf(record, "status") == "1") {
       if (const int index = indexOfMember(member); index >= 0) flipRow(index, follow);
     } else if (HUD_) {

@@ -23,6 +23,16 @@ platform::Value membersOf(const ParsedAnswer& parsed, std::initializer_list<cons
   return members;
 }
 
+const platform::Value& parsedOrNull(const ParsedAnswer& parsed) {
+  static const platform::Value none;
+  return parsed ? *parsed : none;
+}
+
+const platform::Value& dictionaryOrEmpty(const ParsedAnswer& parsed) {
+  static const platform::Value empty = platform::dictionary();
+  return parsed && parsed->is_object() ? *parsed : empty;
+}
+
 ApiAnswer ApiAnswer::fromValue(platform::Value value) {
   if (value.is_null()) return {};
   auto shared = std::make_shared<const platform::Value>(std::move(value));

@@ -20,6 +20,11 @@ using ParsedAnswer = std::shared_ptr<const platform::Value>;
 // of their own (empty when the answer is no dictionary): a screen that keeps
 // what it reads keeps them, never a copy of the rest of a large answer.
 platform::Value membersOf(const ParsedAnswer& parsed, std::initializer_list<const char*> names);
+// The parsed value, or a null value when there is none.
+const platform::Value& parsedOrNull(const ParsedAnswer& parsed);
+// The answer's JSON when it is a dictionary, else an empty one: read in place,
+// never copied (it lives as long as the answer).
+const platform::Value& dictionaryOrEmpty(const ParsedAnswer& parsed);
 
 class ApiAnswer {
  public:

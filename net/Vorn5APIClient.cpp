@@ -75,10 +75,6 @@ void onMainThread(platform::Task task) {
 
 ParsedAnswer parsedAnswer(const ApiAnswer& answer) { return answer.json(); }
 
-const platform::Value& parsedOrNull(const ParsedAnswer& parsed) {
-  static const platform::Value none;
-  return parsed ? *parsed : none;
-}
 
 platform::Value requestParameters(std::initializer_list<std::pair<const char*, std::string>> pairs) {
   platform::Value dict = platform::dictionary();

@@ -54,8 +54,6 @@ struct RequestOptions {
 // of its bytes, the value itself for ".json" addresses, null for no answer or
 // bytes that do not parse. Callers still check the type and "status" they rely on.
 ParsedAnswer parsedAnswer(const ApiAnswer& answer);
-// The parsed value, or a null value when there is none.
-const platform::Value& parsedOrNull(const ParsedAnswer& parsed);
 
 // A dictionary of request parameters from name and text pairs.
 platform::Value requestParameters(std::initializer_list<std::pair<const char*, std::string>> pairs);

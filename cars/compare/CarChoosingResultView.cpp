@@ -212,7 +212,7 @@ void CarChoosingResultView::firstPageArrived(const ApiAnswer& answer) {
   }
   // An answer that is no JSON object reads as one without keys.
   auto parsed = parsedAnswer(answer);
-  const Value page = parsed && platform::isDictionary(*parsed) ? *parsed : platform::dictionary();
+  const Value& page = dictionaryOrEmpty(parsed);
   addCounts(page);
   if (platform::intValueOf(page, "seriesNum") != 0 && platform::intValueOf(page, "carNum") != 0) {
     applyPageRule(platform::countOf(seriesListOf(page)));
@@ -235,7 +235,7 @@ void CarChoosingResultView::nextPageArrived(const ApiAnswer& answer) {
     return;
   }
   auto parsed = parsedAnswer(answer);
-  const Value page = parsed && platform::isDictionary(*parsed) ? *parsed : platform::dictionary();
+  const Value& page = dictionaryOrEmpty(parsed);
   addCounts(page);
   applyPageRule(platform::countOf(seriesListOf(page)));
   appendTableWith(seriesListOf(page));

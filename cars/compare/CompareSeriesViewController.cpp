@@ -122,8 +122,9 @@ void CompareSeriesViewController::seriesAnswerArrived(const ApiAnswer& answer) {
     return;
   }
   const auto parsed = parsedAnswer(answer);
-  seriesInfo_ = parsed && platform::isDictionary(*parsed) ? *parsed : platform::dictionary();
-  const auto& subSeries = platform::valueFor(seriesInfo_, kSubSeriesKey);
+  static const ParsedAnswer noSeries = std::make_shared<const platform::Value>(platform::dictionary());
+  seriesInfo_ = parsed && platform::isDictionary(*parsed) ? parsed : noSeries;
+  const auto& subSeries = platform::valueFor(*seriesInfo_, kSubSeriesKey);
   dataSource_ = platform::isArray(subSeries) ? subSeries : platform::array();
   if (dataSource_.empty()) showNotice(kNoModelToAddText);
   seriesTable_->reloadData();

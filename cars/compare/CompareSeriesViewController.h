@@ -68,7 +68,7 @@ class CompareSeriesViewController : public ThemedScreen,
   void didSelectRowAtIndexPath(platform::TableView& tableView, const platform::IndexPath& indexPath) override;
   void hudWasHidden(platform::ProgressHud& hud) override;
 
-  const platform::Value& seriesInfo() const { return seriesInfo_; }
+  const platform::Value& seriesInfo() const { return parsedOrNull(seriesInfo_); }
   const std::shared_ptr<platform::TableView>& seriesTable() const { return seriesTable_; }
   const std::shared_ptr<platform::Button>& refreshButton() const { return refreshButton_; }
   const std::shared_ptr<platform::Label>& refreshLabel() const { return refreshLabel_; }
@@ -93,7 +93,7 @@ class CompareSeriesViewController : public ThemedScreen,
   std::weak_ptr<platform::ViewController> delegate_;
   std::string SeriesName;
   int SeriesID = 0;
-  platform::Value seriesInfo_;
+  ParsedAnswer seriesInfo_;  // the answer's dictionary, shared with it
   platform::Value dataSource_ = platform::array();
 
   std::shared_ptr<platform::TableView> seriesTable_;

@@ -170,7 +170,7 @@ void CarSeriesNewsView::getNewsBySeriesId() {
   refreshLal_->setHidden(true);
   lab_noDataTip_->setHidden(true);
   loadview_->startAnimating();
-  newsDic_ = platform::Value();
+  newsDic_ = nullptr;
   newsArray_ = platform::array();
   tableview_->reloadData();
   Offset = 0;
@@ -218,10 +218,10 @@ void CarSeriesNewsView::firstPageArrived(const ApiAnswer& answer, int type, std:
     return;
   }
   const auto parsed = parsedAnswer(answer);
-  newsDic_ = parsed ? *parsed : platform::Value();
+  newsDic_ = parsed;
   newsArray_ = platform::array();
-  const platform::Value& news = platform::valueFor(newsDic_, "news");
-  if (!platform::isDictionary(newsDic_) || !platform::isArray(news) || news.empty()) {
+  const platform::Value& news = platform::valueFor(parsedOrNull(newsDic_), "news");
+  if (!platform::isDictionary(parsedOrNull(newsDic_)) || !platform::isArray(news) || news.empty()) {
     lab_noDataTip_->setText(kNoNewsOfKindText);
     lab_noDataTip_->setHidden(false);
   } else {
@@ -240,7 +240,7 @@ void CarSeriesNewsView::nextPageArrived(const ApiAnswer& answer, int type, std::
   if (auto spinner = loadingIndiView_.lock()) spinner->stopAnimating();
   if (type != newsInfoType_ || answer.is_null()) return;
   const auto parsed = parsedAnswer(answer);
-  const platform::Value page = parsed ? *parsed : platform::Value();
+  const platform::Value& page = parsedOrNull(parsed);
   const platform::Value& news = platform::valueFor(page, "news");
   std::size_t count = 0;
   if (platform::isArray(news)) {
@@ -255,7 +255,7 @@ void CarSeriesNewsView::nextPageArrived(const ApiAnswer& answer, int type, std::
 // ---- Table -------------------------------------------------------------------------
 
 int CarSeriesNewsView::numberOfRowsInSection(platform::TableView&, int) {
-  if (newsArray_.empty() || platform::isNull(platform::valueFor(newsDic_, "news"))) return 0;
+  if (newsArray_.empty() || platform::isNull(platform::valueFor(parsedOrNull(newsDic_), "news"))) return 0;
   return static_cast<int>(newsArray_.size()) + 1;
 }
 

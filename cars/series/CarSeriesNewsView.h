@@ -104,7 +104,7 @@ class CarSeriesNewsView : public platform::View,
   int Offset = 0;
   bool isLoading_ = false;
   std::uint64_t generation_ = 0;
-  platform::Value newsDic_;
+  ParsedAnswer newsDic_;  // the last page's answer, shared with it
   platform::Value newsArray_ = platform::array();
   std::string newsLast_;
 

@@ -181,9 +181,9 @@ class ForumListViewController : public ThemedScreen,
   int entryType_ = kDirectoryBrowse;
   int listType_ = 0;
   unsigned generation_ = 0;
-  platform::Value clubDic_ = platform::Value::object();
+  ParsedAnswer clubDic_;  // the answers, shared with them; none reads as no boards
   platform::Value areaDic_;
-  platform::Value lifeDic_ = platform::Value::object();
+  ParsedAnswer lifeDic_;
   // Where the boards the search found stand in searchOriginArr_: a key that
   // finds thousands copies none of them.
   std::vector<std::size_t> searchHits_;

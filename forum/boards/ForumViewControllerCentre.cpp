@@ -126,7 +126,7 @@ void ForumViewController::followAnswered(bool follow, const std::string& member,
   if (HUD_) HUD_->hide(true, kFollowSpinnerHideDelay);
   if (answer.is_null()) return;
   const auto parsed = parsedAnswer(answer);
-  const platform::Value record = parsed && parsed->is_object() ? *parsed : platform::Value::object();
+  const platform::Value& record = dictionaryOrEmpty(parsed);
   if (platform::plainTextOf(record, "status") != "1") return showFollowRefusal(platform::plainTextOf(record, "msg"));
   if (userICInfoView_->shownUserId() == member) userICInfoView_->changAttentionBtnTitle(follow ? "1" : "2");
   platform::NotificationCenter::defaultCenter().post(kChangeAttentionStatus,

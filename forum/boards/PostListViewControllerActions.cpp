@@ -144,7 +144,7 @@ void PostListViewController::favouriteAnswered(bool adding, const ApiAnswer& ans
   favouriteInFlight_ = false;
   if (answer.is_null()) return;
   const auto parsed = parsedAnswer(answer);
-  const platform::Value record = parsed && parsed->is_object() ? *parsed : platform::Value::object();
+  const platform::Value& record = dictionaryOrEmpty(parsed);
   if (platform::plainTextOf(record, "status") != "1") {
     const std::string reason = platform::plainTextOf(record, "msg");
     if (!reason.empty()) showNotice(reason);

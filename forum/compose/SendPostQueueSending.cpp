@@ -225,7 +225,7 @@ void SendPostQueue::uploadImageWithData(const std::string& jpeg) {
 
 void SendPostQueue::imageUploaded(const ApiAnswer& answer) {
   const auto parsed = parsedAnswer(answer);
-  const platform::Value& address = parsed ? platform::valueFor(*parsed, kUploadAnswerUrlKey) : platform::Value();
+  const platform::Value& address = platform::valueFor(parsedOrNull(parsed), kUploadAnswerUrlKey);
   if (!platform::isText(address) || platform::plainTextOf(address).empty()) return fail(kSendReasonUploadFailed);
   successfulImageUrls_.push_back(platform::plainTextOf(address));
   post(kSendPostImageSuccessNotification,
@@ -313,7 +313,7 @@ void SendPostQueue::finalAnswerArrived(const ApiAnswer& answer) {
   isBusy_ = false;
   if (platform::isNull(answer)) return fail(kSendReasonNoAnswer);
   const auto parsed = parsedAnswer(answer);
-  const platform::Value& result = parsed ? *parsed : platform::Value();
+  const platform::Value& result = parsedOrNull(parsed);
   if (platform::textOf(result, kAnswerStatusKey) != "1") {
     const platform::Value& msg = platform::valueFor(result, kSendResultMsgKey);
     const std::string reason = platform::isText(msg) && !platform::plainTextOf(msg).empty()

@@ -73,11 +73,11 @@ bool isWebAddress(const std::string& address) {
   return parsed && (parsed->scheme == "http" || parsed->scheme == "https");
 }
 
-std::optional<platform::Value> answerObject(const ApiAnswer& answer) {
-  if (platform::isNull(answer)) return std::nullopt;
+ParsedAnswer answerObject(const ApiAnswer& answer) {
+  if (platform::isNull(answer)) return nullptr;
   auto parsed = parsedAnswer(answer);
-  if (!parsed || !platform::isDictionary(*parsed)) return std::nullopt;
-  return *parsed;
+  if (!parsed || !platform::isDictionary(*parsed)) return nullptr;
+  return parsed;
 }
 
 }  // namespace
