@@ -41,10 +41,9 @@ class ThreadCpu {
   long parts_ = 0;
 };
 
-// Prints "WHAT: FIGURE UNIT EACH (goal: under GOAL UNIT) met|MISSED" and keeps
-// the figure as the bench's counter `counter`. A goal of 0 or less means the
-// figure is only reported.
-// The same line for a figure a program measures outside a benchmark's loop.
+// Prints "WHAT: FIGURE UNIT EACH (goal: under GOAL UNIT) met|MISSED"; a goal
+// of 0 or less means the figure is only reported. For a figure a program
+// measures outside a benchmark's loop.
 inline void printAgainstGoal(const std::string& what, double figure, const char* unit, const char* each,
                              double goal) {
   if (goal > 0) {
@@ -56,6 +55,8 @@ inline void printAgainstGoal(const std::string& what, double figure, const char*
   std::fflush(stdout);
 }
 
+// The same line from inside a benchmark, which also keeps the figure as the
+// bench's counter `counter` (and the goal as `counter`_goal).
 inline void reportAgainstGoal(benchmark::State& state, const std::string& what, double figure, const char* unit,
                               const char* each, double goal, const char* counter) {
   state.counters[counter] = figure;

@@ -352,8 +352,8 @@ class CarSeriesViewController : public ThemedScreen,
   int dealerType_ = 1;
   int dealerHeaderType_ = kDealerOrderHeat;
   int dealerHeaderTypeTemp_ = kDealerOrderHeat;
-  platform::Value DealerInfo_;
-  platform::Value DealerInfoForDistance_;
+  ParsedAnswer DealerInfo_;  // the answer, shared with it
+  ParsedAnswer DealerInfoForDistance_;  // the answer, shared with it
   platform::Value DealerTempInfoArray_ = platform::array();
   std::vector<std::string> locationArray_;
   bool dispCityConFlag_ = false;
