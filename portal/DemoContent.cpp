@@ -5,9 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <map>
 #include <mutex>
 #include <set>
@@ -20,6 +18,7 @@
 #include "portal/JsonAnswer.h"
 #include "portal/MemberCheck.h"
 #include "portal/MemberFavourites.h"
+#include "portal/PortalText.h"
 #include "portal/ThreadPolls.h"
 #include "portal/pictures/PictureGenerator.h"
 
@@ -46,8 +45,6 @@ constexpr char kCompareListPath[] = "/interface/vorn/GetCompareList.php";
 constexpr const char* kComparedSeriesGroups[] = {"sameBrand", "sameLevel", "sameStyle"};
 constexpr std::int64_t kHandWrittenArticleDate = 1796781600;
 // What the member services answer a refusal and a follow with.
-constexpr char kNoSuchMemberText[] = "该用户不存在";
-constexpr char kNotSignedInText[] = "请先登录";
 constexpr char kNameTakenText[] = "该用户名已被使用";
 constexpr char kFollowSelfText[] = "不能关注自己";
 constexpr char kFollowDoneText[] = "操作成功";
@@ -65,64 +62,9 @@ constexpr char kNoRename[] = "0";
 constexpr long long kRenameCoins = 20000;
 constexpr char kRenameNeedsCoinsText[] = "您的沃恩币不足20000，无法修改用户名";
 
-long long number(const std::string& text) {
-  if (text.empty() || text.size() > 12) return -1;
-  long long value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return -1;
-    value = value * 10 + (c - '0');
-  }
-  return value;
-}
-
 int offsetOf(const ReceivedRequest& request, const char* name = "offset") {
-  long long value = number(request.param(name));
+  long long value = wholeNumber(request.param(name));
   return value < 0 ? 0 : static_cast<int>(std::min<long long>(value, 1000000));
-}
-
-std::string escapeHtml(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
-// Percent-encodes a query value.
-std::string encode(const std::string& text) {
-  static const char digits[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += digits[c >> 4];
-      out += digits[c & 15];
-    }
-  }
-  return out;
-}
-
-std::string dateText(std::int64_t seconds) {
-  std::time_t t = static_cast<std::time_t>(seconds + 8 * 3600);  // Shanghai time
-  std::tm tm{};
-  gmtime_r(&t, &tm);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &tm);
-  return text;
-}
-
-std::string price(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", value);
-  return text;
 }
 
 PortalAnswer html(std::string text) { return {200, std::move(text), kHtml, {}}; }
@@ -145,14 +87,6 @@ std::shared_ptr<const DemoCatalogue> sharedCatalogue(const std::string& fixtures
   auto& catalogue = catalogues[fixturesDir];
   if (!catalogue) catalogue = std::make_shared<const DemoCatalogue>(fixturesDir);
   return catalogue;
-}
-
-std::optional<std::string> readWholeText(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
 }
 
 int occurrencesOf(const std::string& text, const std::string& what) {
@@ -188,14 +122,6 @@ DemoFloor sentFloor(std::string id, std::string uid, std::string author, const s
     at = close + sizeof kPhotoClose - 1;
   }
   return floor;
-}
-
-std::optional<Value> readJsonFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return platform::parseJson(bytes.str());
 }
 
 }  // namespace
@@ -261,8 +187,6 @@ struct DemoContent::Impl {
   // Every member's profile as kept so far (their own record, changed by
   // their edits and their coins), made from their record on first use.
   std::map<std::string, Value> profiles;
-  // The coins of sign-ins by uids the portal knows no member of.
-  std::map<std::string, long long> strangersCoins;
   // City id -> [province name, city name, province id] (the client's city catalogue).
   std::optional<Value> regions;
 
@@ -589,7 +513,7 @@ Value DemoContent::Impl::newsRow(const DemoArticle& article) {
   row["newsTitle"] = article.title;
   row["createDate"] = std::to_string(article.date);
   row["comment"] = std::to_string(commentCount(article));
-  int height = 80 + static_cast<int>(number(article.id) % 5) * 20;
+  int height = 80 + static_cast<int>(wholeNumber(article.id) % 5) * 20;
   row["img_h_small"] = std::to_string(height);
   row["newsImg_big"] =
       std::string(kPortalPlaceholder) + "/pic/280x" + std::to_string(height * 2) + "/" + article.picture + ".jpg";
@@ -598,7 +522,7 @@ Value DemoContent::Impl::newsRow(const DemoArticle& article) {
 }
 
 std::vector<const DemoArticle*> DemoContent::Impl::channelArticles(const ReceivedRequest& request) {
-  const long long type = number(request.param("type"));
+  const long long type = wholeNumber(request.param("type"));
   if (type < 0 || type >= kNewsChannelCount) return {};
   const bool market = type == static_cast<int>(NewsChannel::Market);
   if (market && !catalogue.city(request.param("cityId"))) return {};
@@ -678,7 +602,7 @@ const DemoContent::Impl::HandWrittenArticle* DemoContent::Impl::handWritten(cons
     for (const auto& name : platform::listDirectory(fixturesDir + "/article")) {
       if (name.rfind("info-", 0) != 0 || name.size() < 11 || name.compare(name.size() - 5, 5, ".json") != 0) continue;
       const std::string id = name.substr(5, name.size() - 10);
-      if (number(id) < 0) continue;
+      if (wholeNumber(id) < 0) continue;
       auto info = readJsonFile(fixturesDir + "/article/" + name);
       if (!info) continue;
       HandWrittenArticle article;
@@ -801,11 +725,11 @@ std::optional<PortalAnswer> DemoContent::Impl::articlePage(const ReceivedRequest
       page += "<table class=\"price\">\n<tr><th>车型</th><th>指导价（万元）</th></tr>\n";
       for (std::size_t i = 0; i < models.size(); ++i) {
         page += std::string(i % 2 ? "<tr class=\"alt\">" : "<tr>") + "<td>" + escapeHtml(models[i].name) + "</td><td>" +
-                (models[i].price > 0 ? price(models[i].price) : escapeHtml(models[i].priceText)) + "</td></tr>\n";
+                (models[i].price > 0 ? priceText(models[i].price) : escapeHtml(models[i].priceText)) + "</td></tr>\n";
       }
       page += "</table>\n";
     }
-    std::string name = encode(series->name);
+    std::string name = queryValue(series->name);
     page += "<p class=\"cmds\"><a class=\"btn\" href=\"" + std::string(kPortalPlaceholder) +
             "/app/series.php?type=series&amp;seriesId=" + series->id + "&amp;seriesName=" + name +
             "\">查看车系</a><a class=\"btn\" href=\"" + kPortalPlaceholder +
@@ -820,8 +744,8 @@ std::string DemoContent::Impl::commentEntry(const DemoComment& comment) {
   return "<div class=\"c\"><span class=\"n\">" + escapeHtml(comment.author) + "</span>：" + escapeHtml(comment.text) +
          " <span class=\"t\">" + dateText(comment.date) + "</span>\n<p><a href=\"" + kPortalPlaceholder +
          "/cms/interface/5.0/show_comment_reply.php?type=reply&amp;cmid=" + comment.id + "&amp;quote_id=" + comment.id +
-         "&amp;parent_uid=" + comment.uid + "&amp;anthor=" + encode(comment.author) +
-         "&amp;orgi_comment=" + encode(comment.text) + "\">回复" + escapeHtml(comment.author) + "</a></p></div>\n";
+         "&amp;parent_uid=" + comment.uid + "&amp;anthor=" + queryValue(comment.author) +
+         "&amp;orgi_comment=" + queryValue(comment.text) + "\">回复" + escapeHtml(comment.author) + "</a></p></div>\n";
 }
 
 // The comment list, twenty a page ("p"), newest first, by day and by night
@@ -842,7 +766,7 @@ std::optional<PortalAnswer> DemoContent::Impl::commentPage(const ReceivedRequest
       count = written->comments;
     }
     if (count > 0) {
-      auto fixture = readWholeText(fixturesDir + "/" + kCommentFixture);
+      auto fixture = platform::readFileText(fixturesDir + "/" + kCommentFixture);
       if (!fixture) return std::nullopt;
       handWrittenPage = *fixture;
       handWrittenEntries = std::min(count, occurrencesOf(handWrittenPage, "class=\"c\""));
@@ -856,7 +780,7 @@ std::optional<PortalAnswer> DemoContent::Impl::commentPage(const ReceivedRequest
   const bool dark = night(request);
   const int total = commentCount(*article) + handWrittenEntries;
   const int pages = std::max(1, (total + kCommentsPerPage - 1) / kCommentsPerPage);
-  const int p = static_cast<int>(std::clamp<long long>(number(request.param("p")), 1, pages));
+  const int p = static_cast<int>(std::clamp<long long>(wholeNumber(request.param("p")), 1, pages));
   // The hand-written entries sit after the sent comments on the first page.
   int sentCount = 0;
   {
@@ -890,7 +814,7 @@ std::optional<PortalAnswer> DemoContent::Impl::commentPage(const ReceivedRequest
   if (total == 0) page += "<p>暂无评论，快来抢沙发吧。</p>\n";
   page += entries;
   const std::string here = std::string(kPortalPlaceholder) + "/cms/interface/5.0/show_comment_reply.php?newsid=" +
-                           encode(newsid) + "&amp;themeType=" + (dark ? "black" : "white") + "&amp;p=";
+                           queryValue(newsid) + "&amp;themeType=" + (dark ? "black" : "white") + "&amp;p=";
   if (p > 1) page += "<p><a href=\"" + here + std::to_string(p - 1) + "\">上一页</a></p>\n";
   if (p < pages) page += "<p><a href=\"" + here + std::to_string(p + 1) + "\">下一页</a></p>\n";
   page += "</body>\n</html>\n";
@@ -921,7 +845,7 @@ bool DemoContent::Impl::keepComment(const ReceivedRequest& request) {
 std::optional<PortalAnswer> DemoContent::Impl::seriesNews(const ReceivedRequest& request) {
   const DemoSeries* series = catalogue.series(request.param("serId"));
   if (!series) return std::nullopt;
-  long long type = number(request.param("type"));
+  long long type = wholeNumber(request.param("type"));
   auto articles = catalogue.seriesArticles(series->id, type < 0 ? -1 : static_cast<int>(type));
   int offset = offsetOf(request);
   Value rows = platform::array();
@@ -979,13 +903,13 @@ std::optional<PortalAnswer> DemoContent::Impl::boardList(const ReceivedRequest& 
   std::erase_if(ids, [&](const std::string& id) { return moderation.isDeleted(id); });
   // The list types after the two orders: pinned (the board's two newest own
   // threads), digests, sign-ups and votes.
-  const long long type = number(request.param("type"));
+  const long long type = wholeNumber(request.param("type"));
   if (type >= 3 && type <= 6) {
     std::vector<std::string> chosen;
     for (const auto& id : ids) {
       auto thread = liveThread(id);
       if (!thread) continue;
-      const bool own = number(id) >= kFirstBoardThreadId;
+      const bool own = wholeNumber(id) >= kFirstBoardThreadId;
       if ((type == 3 && own && chosen.size() < 2) || (type == 4 && thread->postType == kDigestBadge) ||
           (type == 5 && thread->kind == ThreadKind::SignUp) || (type == 6 && thread->kind == ThreadKind::Vote))
         chosen.push_back(id);
@@ -1056,9 +980,9 @@ std::string floorHtml(const std::string& tid, std::size_t index, const DemoFloor
             "\"><img src=\"" + escapeHtml(photo) + "\" width=\"300\" alt=\"\"></a></p>\n";
   }
   html += "<p class=\"tools\"><a href=\"/bbs/iphone5/reply_api.php?quote_id=" + floor.id + "&amp;tid=" + tid +
-          "&amp;uname=" + encode(floor.author) + "\">回复" + (index == 0 ? std::string("本楼") : where) + "</a>";
+          "&amp;uname=" + queryValue(floor.author) + "\">回复" + (index == 0 ? std::string("本楼") : where) + "</a>";
   if (!floor.uid.empty()) {
-    html += " <a href=\"/bbs/member.php?type=sendMsg&amp;uid=" + floor.uid + "&amp;uname=" + encode(floor.author) +
+    html += " <a href=\"/bbs/member.php?type=sendMsg&amp;uid=" + floor.uid + "&amp;uname=" + queryValue(floor.author) +
             "\">" + (index == 0 ? "楼主资料" : "发消息") + "</a>";
   }
   return html + "</p>\n</div>\n";
@@ -1155,7 +1079,7 @@ std::pair<int, int> floorLabels(const std::string& html) {
     std::size_t digits = at;
     while (digits > 0 && html[digits - 1] >= '0' && html[digits - 1] <= '9') --digits;
     if (digits == at || at - digits > 6 || digits == 0 || (html[digits - 1] != '>' && html[digits - 1] != ' ')) continue;
-    const int n = static_cast<int>(number(html.substr(digits, at - digits)));
+    const int n = static_cast<int>(wholeNumber(html.substr(digits, at - digits)));
     if (n <= 0) continue;
     first = first == 0 ? n : std::min(first, n);
     last = std::max(last, n);
@@ -1174,7 +1098,7 @@ std::string withRepliesStated(std::string html, int sent) {
     std::size_t end = digits;
     while (end < html.size() && end - digits < 9 && html[end] >= '0' && html[end] <= '9') ++end;
     if (end == digits || html.compare(end, std::string("楼").size(), "楼") == 0) continue;
-    return html.replace(digits, end - digits, std::to_string(number(html.substr(digits, end - digits)) + sent));
+    return html.replace(digits, end - digits, std::to_string(wholeNumber(html.substr(digits, end - digits)) + sent));
   }
   return html;
 }
@@ -1191,7 +1115,7 @@ std::optional<PortalAnswer> DemoContent::Impl::threadPage(const ReceivedRequest&
     if (!authorOnly || thread->floors[i].uid == thread->uid) floors.push_back({i, &thread->floors[i]});
   }
   int pages = std::max(1, static_cast<int>(floors.size() + kFloorsPerPage - 1) / kFloorsPerPage);
-  int p = static_cast<int>(std::clamp<long long>(number(request.param("p")), 1, pages));
+  int p = static_cast<int>(std::clamp<long long>(wholeNumber(request.param("p")), 1, pages));
   std::string page = threadPageHead(thread->title, dark);
   if (p == 1) page += "<h2>" + escapeHtml(thread->title) + "</h2>\n";
   std::string tid = thread->id;
@@ -1214,7 +1138,7 @@ std::optional<PortalAnswer> DemoContent::Impl::threadPage(const ReceivedRequest&
 }
 
 const DemoContent::Impl::HandWrittenThread* DemoContent::Impl::handWrittenThread(const std::string& tid) {
-  if (!handWrittenSource || number(tid) <= 0) return nullptr;
+  if (!handWrittenSource || wholeNumber(tid) <= 0) return nullptr;
   if (auto known = handWrittenThreads.find(tid); known != handWrittenThreads.end()) return &known->second;
   ReceivedRequest asked;
   asked.method = "GET";
@@ -1301,7 +1225,7 @@ std::string DemoContent::Impl::amendedThreadPage(const ReceivedRequest& request,
   }
   const int pages = pagesWith(thread, static_cast<int>(sent.size()));
   answerBody = withRepliesStated(std::move(answerBody), static_cast<int>(sent.size()));
-  const long long asked = request.hasParam("p") ? number(request.param("p")) : 1;
+  const long long asked = request.hasParam("p") ? wholeNumber(request.param("p")) : 1;
   // A page past the hand-written ones is answered with the first of them.
   if (asked < thread.pages || (asked > thread.pages && pages == thread.pages)) return answerBody;
   const int p = static_cast<int>(std::min<long long>(asked, pages));
@@ -1538,7 +1462,7 @@ std::optional<PortalAnswer> DemoContent::Impl::deliveryThreads(const ReceivedReq
   if (!series) return std::nullopt;
   auto threads = catalogue.deliveryThreads(series->id);
   std::erase_if(threads, [&](const DemoThread& thread) { return moderation.isDeleted(thread.id); });
-  long long limit = number(request.param("limit"));
+  long long limit = wholeNumber(request.param("limit"));
   int size = limit > 0 && limit <= 50 ? static_cast<int>(limit) : kThreadListPageSize;
   Value rows = platform::array();
   for (const auto& thread : page(threads, offsetOf(request), size)) {
@@ -1642,7 +1566,7 @@ std::optional<PortalAnswer> DemoContent::Impl::login(const ReceivedRequest& requ
   answer["uid"] = uid;
   answer["uname"] = name;
   answer["icon"] = std::string(kPortalPlaceholder) + "/pic/100x100/member-" + uid + ".jpg";
-  answer["CookieId"] = "c0ffee" + uid;
+  answer["CookieId"] = kMemberCookiePrefix + uid;
   answer["bbs_auth"] = "auth-" + uid;
   answer["msg"] = "登录成功";
   return jsonAnswer(answer);
@@ -1663,7 +1587,7 @@ const std::map<std::string, std::string>& DemoContent::Impl::handWrittenMembers(
 }
 
 Value* DemoContent::Impl::keptProfile(const std::string& uid) {
-  if (number(uid) <= 0) return nullptr;
+  if (wholeNumber(uid) <= 0) return nullptr;
   if (auto kept = profiles.find(uid); kept != profiles.end()) return &kept->second;
   Value record;
   if (const Value* written = handWrittenProfile(uid)) {
@@ -1693,7 +1617,7 @@ Value* DemoContent::Impl::keptProfile(const std::string& uid) {
     record["location"] = (city ? city->name : std::string()) + "|" + member->district;
     record["regDate"] = member->regDate;
     record["gender"] = std::to_string(member->gender);
-    record["markLevel"] = "v" + std::to_string(1 + static_cast<int>(number(member->uid) % 5));
+    record["markLevel"] = "v" + std::to_string(1 + static_cast<int>(wholeNumber(member->uid) % 5));
   } else {
     return nullptr;
   }
@@ -1734,7 +1658,7 @@ std::optional<PortalAnswer> DemoContent::Impl::updateProfile(const ReceivedReque
   std::lock_guard<std::mutex> lock(mutex);
   const std::string uid = request.param("uid");
   Value* profile = keptProfile(uid);
-  if (!profile) return jsonAnswer({{"status", "0"}, {"msg", kNotSignedInText}});
+  if (!profile) return jsonAnswer({{"status", "0"}, {"msg", kMemberSignedOutText}});
   // The name they go by already is no rename.
   if (request.hasParam("uName") && request.param("uName") != platform::plainTextOf(*profile, "username")) {
     const std::string name = request.param("uName");
@@ -1769,7 +1693,7 @@ void DemoContent::keepHeadPicture(const std::string& uid, const std::string& add
 long long DemoContent::earnCoins(const std::string& uid, int coins) {
   std::lock_guard<std::mutex> lock(impl_->mutex);
   Value* profile = impl_->keptProfile(uid);
-  if (!profile) return impl_->strangersCoins[uid] += coins;
+  if (!profile) return 0;
   const long long held = std::max(0LL, std::max(0LL, platform::intValueOf(*profile, "credits")) + coins);
   (*profile)["credits"] = std::to_string(held);
   return held;
@@ -1794,7 +1718,7 @@ std::optional<Value> DemoContent::Impl::servedProfile(const std::string& uid, co
 std::optional<PortalAnswer> DemoContent::Impl::profile(const ReceivedRequest& request) {
   std::lock_guard<std::mutex> lock(mutex);
   if (auto served = servedProfile(request.param("uid"), request.param("myuid"))) return jsonAnswer(*served);
-  return jsonAnswer({{"status", "0"}, {"msg", kNoSuchMemberText}});
+  return jsonAnswer({{"status", "0"}, {"msg", kMemberUnknownText}});
 }
 
 std::vector<std::string> DemoContent::Impl::keptThreadsOf(const std::string& uid, bool replies) {
@@ -1895,7 +1819,7 @@ std::vector<Follow>& DemoContent::Impl::followPairs() {
     const auto dash = name.find('-', from);
     const auto dot = name.rfind(".json");
     if (dash == std::string::npos || dot == std::string::npos || dot < dash) continue;
-    lists.push_back({name.substr(from, dash - from), number(name.substr(dash + 1, dot - dash - 1)), fans, name});
+    lists.push_back({name.substr(from, dash - from), wholeNumber(name.substr(dash + 1, dot - dash - 1)), fans, name});
   }
   std::sort(lists.begin(), lists.end(), [](const ListFile& a, const ListFile& b) {
     return std::tie(a.owner, a.fans, a.page) < std::tie(b.owner, b.fans, b.page);
@@ -1945,7 +1869,7 @@ bool DemoContent::Impl::follows(const std::string& viewer, const std::string& ui
 }
 
 const Value* DemoContent::Impl::handWrittenProfile(const std::string& uid) {
-  if (number(uid) <= 0) return nullptr;
+  if (wholeNumber(uid) <= 0) return nullptr;
   auto [entry, fresh] = handWrittenProfiles.try_emplace(uid);
   if (fresh) {
     entry->second = readJsonFile(fixturesDir + "/account/profile-" + uid + ".json");
@@ -1968,7 +1892,7 @@ std::optional<PortalAnswer> DemoContent::Impl::memberList(const ReceivedRequest&
   std::lock_guard<std::mutex> lock(mutex);
   if (!keptProfile(owner)) return std::nullopt;
   const std::vector<std::string> uids = fans ? fansOf(owner) : followsOf(owner);
-  const long long pageNumber = std::max<long long>(1, number(request.param("offset")));
+  const long long pageNumber = std::max<long long>(1, wholeNumber(request.param("offset")));
   const std::string viewer = request.param("myuid");
   const std::string prefix = fans ? "fans" : "follow";
   Value rows = platform::array();
@@ -1995,8 +1919,8 @@ std::optional<PortalAnswer> DemoContent::Impl::setFollow(const ReceivedRequest& 
   const std::string target = request.param("followUid");
   const std::string follower = request.param("uid");
   std::lock_guard<std::mutex> lock(mutex);
-  if (!keptProfile(follower)) return jsonAnswer({{"status", "0"}, {"msg", kNotSignedInText}});
-  if (!keptProfile(target)) return jsonAnswer({{"status", "0"}, {"msg", kNoSuchMemberText}});
+  if (!keptProfile(follower)) return jsonAnswer({{"status", "0"}, {"msg", kMemberSignedOutText}});
+  if (!keptProfile(target)) return jsonAnswer({{"status", "0"}, {"msg", kMemberUnknownText}});
   if (follower == target) return jsonAnswer({{"status", "0"}, {"msg", kFollowSelfText}});
   auto& graph = followPairs();
   graph.erase(std::remove_if(graph.begin(), graph.end(),
@@ -2051,8 +1975,8 @@ std::optional<PortalAnswer> DemoContent::Impl::seriesInfo(const ReceivedRequest&
     colours.push_back(colour);
   }
   record["imageColor"] = colours;
-  record["SubSeriesId"] = number(series->id) * 10 + 1;
-  record["clubid"] = 50000 + number(series->id);
+  record["SubSeriesId"] = wholeNumber(series->id) * 10 + 1;
+  record["clubid"] = 50000 + wholeNumber(series->id);
   Value groups = platform::array();
   for (const auto& model : catalogue.models(*series)) {
     if (groups.empty() || platform::plainTextOf(groups.back(), "seriesName") != model.group) {
@@ -2063,7 +1987,7 @@ std::optional<PortalAnswer> DemoContent::Impl::seriesInfo(const ReceivedRequest&
       groups.push_back(group);
     }
     Value car = platform::dictionary();
-    car["id"] = number(model.id);
+    car["id"] = wholeNumber(model.id);
     car["name"] = model.name;
     car["guidePrice"] = model.priceText;
     car["imgUrl"] = std::string(kPortalPlaceholder) + "/pic/240x180/s" + series->id + "-" + model.id + ".jpg";
@@ -2091,7 +2015,7 @@ Value DemoContent::Impl::dealerRow(const DemoDealer& dealer, const DemoSeries& s
   std::snprintf(coordinate, sizeof coordinate, "%.4f", dealer.longitude);
   row["longitude"] = coordinate;
   row["name"] = dealer.name;
-  row["priceByDealer"] = price(catalogue.dealerPrice(dealer, series)) + "万起";
+  row["priceByDealer"] = priceText(catalogue.dealerPrice(dealer, series)) + "万起";
   row["telephone"] = dealer.telephone;
   // The dealer's kind as the dealer page names it ("类别：…"); the list is filtered by the number.
   row["type"] = dealerKind(dealer.type);
@@ -2166,7 +2090,7 @@ std::optional<PortalAnswer> DemoContent::Impl::modelDealers(const ReceivedReques
   for (const auto& dealer : catalogue.dealers(series, inCity ? cityId : catalogue.cities().front().id, type)) {
     Value row = dealerRow(dealer, series);
     const double quote = catalogue.dealerPrice(dealer, model, series);
-    row["priceByDealer"] = quote > 0 ? price(quote) + "万" : model.priceText;
+    row["priceByDealer"] = quote > 0 ? priceText(quote) + "万" : model.priceText;
     row["priceByVendor"] = model.priceText;
     rows.push_back(row);
   }
@@ -2192,7 +2116,7 @@ std::optional<PortalAnswer> DemoContent::Impl::modelInfo(const ReceivedRequest& 
   record["engine"] = model.engine;
   record["transmission"] = model.transmission;
   record["priceByVendor"] = model.priceText;
-  record["SeriesId"] = number(series.id);
+  record["SeriesId"] = wholeNumber(series.id);
   record["SeriesName"] = series.name;
   return jsonAnswer(record);
 }
@@ -2259,29 +2183,29 @@ Value galleryAnswer(const std::string& seedPrefix, int type, int total = kShared
 // A model gallery: the model's series' car in its colours ("type" 1 to 6).
 std::optional<PortalAnswer> DemoContent::Impl::modelPictures(const ReceivedRequest& request) {
   const std::string carId = request.param("carId");
-  if (number(carId) <= 0) return std::nullopt;
+  if (wholeNumber(carId) <= 0) return std::nullopt;
   auto found = catalogue.model(carId);
   const std::string seed = found ? "s" + found->second->id : "gallery-" + carId;
   // A model's gallery shows as many pictures as its page counts: a
   // hand-written summary's own count, else its series'.
   int total = found ? catalogue.pictureCount(*found->second) : kSharedPictures;
-  if (number(carId) > 0) {
+  if (wholeNumber(carId) > 0) {
     if (auto summary = readJsonFile(fixturesDir + "/cars/model-info-" + carId + ".json")) {
       total = static_cast<int>(platform::intValueOf(*summary, "imageNum"));
     }
   }
-  return jsonAnswer(galleryAnswer(seed, static_cast<int>(number(request.param("type"))), total));
+  return jsonAnswer(galleryAnswer(seed, static_cast<int>(wholeNumber(request.param("type"))), total));
 }
 
 // A series gallery, asked by the series record's "SubSeriesId" (the series id
 // and a trailing 1).
 std::optional<PortalAnswer> DemoContent::Impl::seriesPictures(const ReceivedRequest& request) {
-  const long long subSeriesId = number(request.param("seriesId"));
+  const long long subSeriesId = wholeNumber(request.param("seriesId"));
   if (subSeriesId <= 0) return std::nullopt;
   const DemoSeries* series = catalogue.series(std::to_string(subSeriesId / 10));
   const std::string seed = series ? "s" + series->id : "gallery-" + std::to_string(subSeriesId);
   const int total = series ? catalogue.pictureCount(*series) : kSharedPictures;
-  return jsonAnswer(galleryAnswer(seed, static_cast<int>(number(request.param("type"))), total));
+  return jsonAnswer(galleryAnswer(seed, static_cast<int>(wholeNumber(request.param("type"))), total));
 }
 
 std::optional<PortalAnswer> DemoContent::Impl::dealerInfo(const ReceivedRequest& request) {
@@ -2336,7 +2260,7 @@ PictureSubject DemoContent::pictureSubject(const std::string& seed) const {
     auto colours = c.colours(*series);
     std::size_t colour = 0;
     if (auto at = seed.find("-c"); at != std::string::npos) {
-      colour = static_cast<std::size_t>(std::max<long long>(0, number(digitsAfter(at + 2))));
+      colour = static_cast<std::size_t>(std::max<long long>(0, wholeNumber(digitsAfter(at + 2))));
     }
     if (!colours.empty()) paint(colours[colour % colours.size()]);
     if (auto model = c.model(digitsAfter(seriesId.size() + 2))) subject.caption = series->name + " " + model->first.engine;

@@ -74,7 +74,7 @@ class DemoContent {
   bool knowsMember(const std::string& uid) const;
   // Adds coins to a member's (a sign-in's, a rating's; a negative rating
   // takes, down to none) and answers how many they hold now: their profile's
-  // "credits" from then on.
+  // "credits" from then on. A uid no member has holds none and keeps none.
   long long earnCoins(const std::string& uid, int coins);
 
   // The moderators' records: threads deleted and marked, floors rated. What
