@@ -146,7 +146,7 @@ void EventViewController::sendEventList(Load load) {
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::MobileWeb, kEventListPath), platform::Value(),
                         {.loadCache = load == Load::First, .saveCache = true, .needAlert = true},
                         platform::weakCallback(this, [load, generation](EventViewController& screen,
-                                                                        const platform::Value& answer,
+                                                                        const ApiAnswer& answer,
                                                                         const std::optional<ApiError>& error) {
                           if (generation != screen.listGeneration_) return;
                           screen.eventListAnswered(load, answer, Vorn5APIClient::isCacheMarker(error));
@@ -169,7 +169,7 @@ void EventViewController::removeCards() {
     if (auto card = contentScrollView_->viewWithTag(kEventFirstCardTag + static_cast<int>(i))) card->removeFromSuperview();
 }
 
-void EventViewController::eventListAnswered(Load load, const platform::Value& answer, bool stored) {
+void EventViewController::eventListAnswered(Load load, const ApiAnswer& answer, bool stored) {
   loadview_->stopAnimating();
   contentScrollView_->setHidden(false);
   if (auto header = pullToRefreshController(*contentScrollView_)) header->didFinishRefresh();
@@ -216,19 +216,19 @@ void EventViewController::getRice() {
   loadview_->startAnimating();
   // A sign-in never takes a stored answer for its result.
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Member, kEventSignInPath), parameters, {.needAlert = true},
-                        platform::weakCallback(this, [](EventViewController& screen, const platform::Value& answer,
+                        platform::weakCallback(this, [](EventViewController& screen, const ApiAnswer& answer,
                                                         const std::optional<ApiError>&) {
                           screen.signInAnswered(answer);
                         }));
 }
 
-void EventViewController::signInAnswered(const platform::Value& answer) {
+void EventViewController::signInAnswered(const ApiAnswer& answer) {
   signing_ = false;
   loadview_->stopAnimating();
   btn_sign_->setEnabled(!signedToday_);
   if (answer.is_null()) return;
   const auto parsed = parsedAnswer(answer);
-  const platform::Value record = parsed && platform::isDictionary(*parsed) ? *parsed : platform::dictionary();
+  const platform::Value& record = dictionaryOrEmpty(parsed);
   const std::string status = platform::textOf(record, "status");
   if (status == "1" || status == "2") {
     showSignState(true);

@@ -13,6 +13,7 @@
 
 #include "core/ThemedScreen.h"
 #include "core/UserLoginViewControllerDelegate.h"
+#include "net/ApiAnswer.h"
 #include "platform/foundation/NetworkInterfaces.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/ProgressHud.h"
@@ -99,9 +100,9 @@ class EventViewController : public ThemedScreen,
   void buildSignBar();
   void showSignState(bool signedIn);
   void sendEventList(Load load);
-  void eventListAnswered(Load load, const platform::Value& answer, bool stored);
+  void eventListAnswered(Load load, const ApiAnswer& answer, bool stored);
   void removeCards();
-  void signInAnswered(const platform::Value& answer);
+  void signInAnswered(const ApiAnswer& answer);
   void showNotice(const std::string& text, double seconds);
   void whiteTheme();
   void blackTheme();

@@ -205,7 +205,7 @@ void FavorateViewController::sendList(Load load) {
   if (load == Load::First) loadview_->startAnimating();
   const unsigned generation = ++listGeneration_;
   auto answered = platform::weakCallback(
-      this, [load, generation](FavorateViewController& page, const platform::Value& answer, int type,
+      this, [load, generation](FavorateViewController& page, const ApiAnswer& answer, int type,
                                const std::optional<ApiError>&) {
         if (generation != page.listGeneration_) return;
         page.listAnswered(load, type, answer);
@@ -218,7 +218,7 @@ void FavorateViewController::sendList(Load load) {
   } else if (load == Load::First) {
     FavoriteServices::sendNewsList(offset_, type, answered);
   } else {
-    FavoriteServices::sendNewsList(offset_, [answered, type](const platform::Value& answer,
+    FavoriteServices::sendNewsList(offset_, [answered, type](const ApiAnswer& answer,
                                                              const std::optional<ApiError>& error) {
       answered(answer, type, error);
     });
@@ -230,7 +230,7 @@ void FavorateViewController::stopSpinners() {
   if (loadingIndiView_) loadingIndiView_->stopAnimating();
 }
 
-void FavorateViewController::listAnswered(Load load, int type, const platform::Value& answer) {
+void FavorateViewController::listAnswered(Load load, int type, const ApiAnswer& answer) {
   auto protector = self();
   stopSpinners();
   isLoading_ = false;
@@ -252,7 +252,7 @@ void FavorateViewController::listAnswered(Load load, int type, const platform::V
     newsAnswered(load, answer);
 }
 
-void FavorateViewController::threadsAnswered(Load load, const platform::Value& answer) {
+void FavorateViewController::threadsAnswered(Load load, const ApiAnswer& answer) {
   const auto records = FavoriteServices::threadRecords(answer);
   if (load == Load::First) {
     postArray_ = records ? *records : platform::Value::array();
@@ -273,7 +273,7 @@ void FavorateViewController::threadsAnswered(Load load, const platform::Value& a
   tableview_->reloadData();
 }
 
-void FavorateViewController::boardsAnswered(const platform::Value& answer) {
+void FavorateViewController::boardsAnswered(const ApiAnswer& answer) {
   const auto records = FavoriteServices::boardRecords(answer);
   if (!records) return;
   fourmArray_ = *records;
@@ -281,7 +281,7 @@ void FavorateViewController::boardsAnswered(const platform::Value& answer) {
   tableview_->reloadData();
 }
 
-void FavorateViewController::newsAnswered(Load load, const platform::Value& answer) {
+void FavorateViewController::newsAnswered(Load load, const ApiAnswer& answer) {
   const platform::Value records = FavoriteServices::newsRecords(answer);
   if (load == Load::First) {
     newsArray_ = records;
@@ -331,7 +331,7 @@ bool FavorateViewController::isFooterRow(int row) const {
 void FavorateViewController::delPostCell(const std::string& postId) {
   FavoriteServices::sendThreadChange(
       false, postId,
-      platform::weakCallback(this, [postId](FavorateViewController& page, const platform::Value& answer,
+      platform::weakCallback(this, [postId](FavorateViewController& page, const ApiAnswer& answer,
                                             const std::optional<ApiError>&) {
         if (answer.is_null()) return;
         page.deleteAnswered(kThreads, "postId", postId, FavoriteServices::changeDone(answer),
@@ -342,7 +342,7 @@ void FavorateViewController::delPostCell(const std::string& postId) {
 void FavorateViewController::delFourmCell(const std::string& fid) {
   FavoriteServices::sendBoardChange(
       false, fid,
-      platform::weakCallback(this, [fid](FavorateViewController& page, const platform::Value& answer,
+      platform::weakCallback(this, [fid](FavorateViewController& page, const ApiAnswer& answer,
                                          const std::optional<ApiError>&) {
         if (answer.is_null()) return;
         page.deleteAnswered(kBoards, "fid", fid, FavoriteServices::changeDone(answer),
@@ -353,7 +353,7 @@ void FavorateViewController::delFourmCell(const std::string& fid) {
 void FavorateViewController::delFavorateNewsData(const std::string& newsId) {
   FavoriteServices::sendNewsChange(
       false, newsId,
-      platform::weakCallback(this, [newsId](FavorateViewController& page, const platform::Value& answer,
+      platform::weakCallback(this, [newsId](FavorateViewController& page, const ApiAnswer& answer,
                                             const std::optional<ApiError>&) {
         if (answer.is_null()) return;
         const bool done = FavoriteServices::changeDone(answer);

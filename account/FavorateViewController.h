@@ -17,6 +17,7 @@
 #include "account/FavorateViewCell.h"
 #include "account/MyPostCell.h"
 #include "core/ThemedScreen.h"
+#include "net/ApiAnswer.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/TableView.h"
@@ -125,10 +126,10 @@ class FavorateViewController : public ThemedScreen,
   void colourTabs();
 
   void sendList(Load load);
-  void listAnswered(Load load, int type, const platform::Value& answer);
-  void threadsAnswered(Load load, const platform::Value& answer);
-  void boardsAnswered(const platform::Value& answer);
-  void newsAnswered(Load load, const platform::Value& answer);
+  void listAnswered(Load load, int type, const ApiAnswer& answer);
+  void threadsAnswered(Load load, const ApiAnswer& answer);
+  void boardsAnswered(const ApiAnswer& answer);
+  void newsAnswered(Load load, const ApiAnswer& answer);
   void askNextPage();
   void stopSpinners();
 

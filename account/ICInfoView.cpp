@@ -285,14 +285,14 @@ void ICInfoView::getICInfo(const std::string& userId, bool refreshIcon) {
                                              {"ver", AppDelegate::getCurrentVersion()}});
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Member, kICInfoProfilePath), parameters,
                         {.loadCache = false, .saveCache = true, .needAlert = true},
-                        platform::weakCallback(this, [userId, refreshIcon](ICInfoView& self, const platform::Value& answer,
+                        platform::weakCallback(this, [userId, refreshIcon](ICInfoView& self, const ApiAnswer& answer,
                                                                             const std::optional<ApiError>&) {
                           self.profileAnswered(userId, refreshIcon, answer);
                         }));
 }
 
 // An answer for a member no longer shown is dropped.
-void ICInfoView::profileAnswered(const std::string& userId, bool refreshIcon, const platform::Value& answer) {
+void ICInfoView::profileAnswered(const std::string& userId, bool refreshIcon, const ApiAnswer& answer) {
   if (userId != shownUserId_) return;
   if (loadingIndiView_) loadingIndiView_->stopAnimating();
   if (!isLoading_) loadView_->stopAnimating();
@@ -508,7 +508,7 @@ void ICInfoView::sendList(ListLoad load, int tab) {
   Vorn5APIClient::fetch(
       PortalHosts::url(PortalHost::Member, kICInfoPostListPath), parameters,
       {.loadCache = load == ListLoad::FirstStored, .saveCache = true, .needAlert = true},
-      platform::weakCallback(this, [load, generation](ICInfoView& self, const platform::Value& answer,
+      platform::weakCallback(this, [load, generation](ICInfoView& self, const ApiAnswer& answer,
                                                       const std::optional<ApiError>& error) {
         // Only the latest load owns the list.
         if (generation != self.listGeneration_) return;
@@ -519,7 +519,7 @@ void ICInfoView::sendList(ListLoad load, int tab) {
       }));
 }
 
-void ICInfoView::firstPageAnswered(ListLoad load, const platform::Value& answer, bool cached) {
+void ICInfoView::firstPageAnswered(ListLoad load, const ApiAnswer& answer, bool cached) {
   if (loadingIndiView_) loadingIndiView_->stopAnimating();
   loadView_->stopAnimating();
   if (auto header = pullToRefreshController(*tableview_)) header->didFinishRefresh();
@@ -544,7 +544,7 @@ void ICInfoView::firstPageAnswered(ListLoad load, const platform::Value& answer,
   if (load == ListLoad::FirstStored && cached) tableview_->setContentOffset({0, kStoredPageOffset}, false);
 }
 
-void ICInfoView::nextPageAnswered(const platform::Value& answer) {
+void ICInfoView::nextPageAnswered(const ApiAnswer& answer) {
   if (loadingIndiView_) loadingIndiView_->stopAnimating();
   isLoading_ = false;
   const auto parsed = parsedAnswer(answer);

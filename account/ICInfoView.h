@@ -17,6 +17,7 @@
 
 #include "account/ICInfoViewDelegate.h"
 #include "account/MyPostCell.h"
+#include "net/ApiAnswer.h"
 #include "net/BackgroundPicture.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/ActionSheet.h"
@@ -197,13 +198,13 @@ class ICInfoView : public platform::View,
   void buildTabBar();
   void applyLayout();
   void applyTheme();
-  void profileAnswered(const std::string& userId, bool refreshIcon, const platform::Value& answer);
+  void profileAnswered(const std::string& userId, bool refreshIcon, const ApiAnswer& answer);
   void loadHeadPicture(const std::string& address, std::shared_ptr<const platform::Image> placeholder);
   void fillCounts(const platform::Value& record);
   void showFollowPicture();
   void sendList(ListLoad load, int tab);
-  void firstPageAnswered(ListLoad load, const platform::Value& answer, bool cached);
-  void nextPageAnswered(const platform::Value& answer);
+  void firstPageAnswered(ListLoad load, const ApiAnswer& answer, bool cached);
+  void nextPageAnswered(const ApiAnswer& answer);
   void askNextPage();
   void showEmptyNotice();
   void colourTabs(int selectedTag);

@@ -290,13 +290,13 @@ void ModifyUserNameController::submitModify() {
   Vorn5APIClient::fetch(
       PortalHosts::url(PortalHost::Member, kUpdateUserInfoPath), parameters,
       {.loadCache = false, .saveCache = false, .needAlert = true},
-      platform::weakCallback(this, [name](ModifyUserNameController& self, const platform::Value& answer,
+      platform::weakCallback(this, [name](ModifyUserNameController& self, const ApiAnswer& answer,
                                           const std::optional<ApiError>& error) {
         self.renameAnswered(answer, error.has_value() || platform::isNull(answer), name);
       }));
 }
 
-void ModifyUserNameController::renameAnswered(const platform::Value& answer, bool failed, const std::string& name) {
+void ModifyUserNameController::renameAnswered(const ApiAnswer& answer, bool failed, const std::string& name) {
   sending_ = false;
   if (failed) {
     // The API client shows its network notice.

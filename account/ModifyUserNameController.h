@@ -13,6 +13,7 @@
 
 #include "account/ModifyUserNameControllerDelegate.h"
 #include "core/ThemedScreen.h"
+#include "net/ApiAnswer.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/TextField.h"
@@ -103,7 +104,7 @@ class ModifyUserNameController : public ThemedScreen,
   bool validateData();
   void showNotice(const std::string& text, double seconds);
   void showSpinner();
-  void renameAnswered(const platform::Value& answer, bool failed, const std::string& name);
+  void renameAnswered(const ApiAnswer& answer, bool failed, const std::string& name);
   void updateSaveButton();
   void keepNoticesInSight();
   // The login record and "UserAccountNameKey" take the name; "UserInfoChanged".

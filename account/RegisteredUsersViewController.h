@@ -20,6 +20,7 @@
 #include <string>
 
 #include "core/ThemedScreen.h"
+#include "net/ApiAnswer.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/Color.h"
@@ -204,8 +205,8 @@ class RegisteredUsersViewController : public ThemedScreen,
   void showCountdown();
   void countdownReset();
   void sendVerificationCode();
-  void verificationAnswerArrived(const platform::Value& answer);
-  void registrationAnswerArrived(const platform::Value& answer);
+  void verificationAnswerArrived(const ApiAnswer& answer);
+  void registrationAnswerArrived(const ApiAnswer& answer);
   void judgeName(long long code);
   void judgePassword(long long code);
   void judgePhone(long long code);

@@ -139,10 +139,10 @@ void RegisteredUsersViewController::sendVerificationCode() {
       PortalHosts::url(PortalHost::Forum, kRegisterPath),
       requestParameters({{"type", kRegisterTypeVerify}, {"telephone", phone_textField_->text()}}),
       {.loadCache = false, .saveCache = false, .needAlert = true},
-      [self](const platform::Value& answer, const std::optional<ApiError>&) { self->verificationAnswerArrived(answer); });
+      [self](const ApiAnswer& answer, const std::optional<ApiError>&) { self->verificationAnswerArrived(answer); });
 }
 
-void RegisteredUsersViewController::verificationAnswerArrived(const platform::Value& answer) {
+void RegisteredUsersViewController::verificationAnswerArrived(const ApiAnswer& answer) {
   // No answer: the client has shown its network notice; the number may ask again.
   if (answer.is_null()) return countdownReset();
   const auto parsed = parsedAnswer(answer);
@@ -167,12 +167,12 @@ void RegisteredUsersViewController::doSubmit() {
                                            {"telephone", phone_textField_->text()},
                                            {"pincode", VerificationCode_textField_->text()}}),
                         {.loadCache = false, .saveCache = false, .needAlert = true},
-                        [self](const platform::Value& answer, const std::optional<ApiError>&) {
+                        [self](const ApiAnswer& answer, const std::optional<ApiError>&) {
                           self->registrationAnswerArrived(answer);
                         });
 }
 
-void RegisteredUsersViewController::registrationAnswerArrived(const platform::Value& answer) {
+void RegisteredUsersViewController::registrationAnswerArrived(const ApiAnswer& answer) {
   loadingView_->stopAnimating();
   registering_ = false;
   if (answer.is_null()) return showNotice(kRegistrationFailed);

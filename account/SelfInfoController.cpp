@@ -253,14 +253,14 @@ void SelfInfoController::loadData() {
       PortalHosts::url(PortalHost::Member, kGetUserInfoPath),
       requestParameters({{kProfileUidKey, UserData::userDataInit().getUserID()}}),
       {.loadCache = false, .saveCache = false, .needAlert = true},
-      platform::weakCallback(this, [generation](SelfInfoController& self, const platform::Value& answer,
+      platform::weakCallback(this, [generation](SelfInfoController& self, const ApiAnswer& answer,
                                                 const std::optional<ApiError>& error) {
         if (generation != self.loadGeneration_) return;
         self.profileArrived(answer, error.has_value() || platform::isNull(answer));
       }));
 }
 
-void SelfInfoController::profileArrived(const platform::Value& answer, bool failed) {
+void SelfInfoController::profileArrived(const ApiAnswer& answer, bool failed) {
   _loadActivityView->stopAnimating();
   if (failed) {
     _netErrorRefreshView->setHidden(false);
@@ -484,14 +484,14 @@ void SelfInfoController::modifyData() {
   // A change is never answered from a stored answer: a failed one stays failed.
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Member, kUpdateUserInfoPath), recordParameters(*_userInfo),
                         {.loadCache = false, .saveCache = false, .needAlert = true},
-                        platform::weakCallback(this, [](SelfInfoController& self, const platform::Value& answer,
+                        platform::weakCallback(this, [](SelfInfoController& self, const ApiAnswer& answer,
                                                         const std::optional<ApiError>& error) {
                           self.changeAnswered(answer, error.has_value() || platform::isNull(answer));
                         }));
 }
 
-void SelfInfoController::changeAnswered(const platform::Value& answer, bool failed) {
-  const auto parsed = failed ? std::nullopt : parsedAnswer(answer);
+void SelfInfoController::changeAnswered(const ApiAnswer& answer, bool failed) {
+  const auto parsed = failed ? nullptr : parsedAnswer(answer);
   const bool object = parsed && parsed->is_object();
   const bool accepted = object && platform::textOf(*parsed, kStatusKey) == kProfileChangeAccepted;
   // "修改成功" only for a change the portal took; a refusal shows its own

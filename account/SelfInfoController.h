@@ -18,6 +18,7 @@
 #include "core/ThemedScreen.h"
 #include "dealers/CityChangViewControllerDelegate.h"
 #include "forum/compose/RefreshImageReceiver.h"
+#include "net/ApiAnswer.h"
 #include "net/BackgroundPicture.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/ActionSheet.h"
@@ -146,11 +147,11 @@ class SelfInfoController : public ThemedScreen,
   void observeKeyboard();
   void buildBirthdayInput();
 
-  void profileArrived(const platform::Value& answer, bool failed);
+  void profileArrived(const ApiAnswer& answer, bool failed);
   void showProfileRows();
   void showHeadPicture(const std::string& address);
   void modifyData();
-  void changeAnswered(const platform::Value& answer, bool failed);
+  void changeAnswered(const ApiAnswer& answer, bool failed);
   void reloadRow(Row row);
   void openRename();
   void keyboardWillShow(const platform::Notification& notification);

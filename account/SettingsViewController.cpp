@@ -70,7 +70,7 @@ bool notificationsAllowed() { return platform::Application::sharedApplication().
 
 }  // namespace
 
-std::string versionStateOf(const platform::Value& answer, std::string_view installed) {
+std::string versionStateOf(const ApiAnswer& answer, std::string_view installed) {
   const auto parsed = parsedAnswer(answer);
   if (!parsed || !platform::isDictionary(*parsed)) return kVersionUnknownText;
   const platform::Value ver = platform::valueFor(*parsed, kVersionAnswerKey);
@@ -431,11 +431,11 @@ void SettingsViewController::getUserInfo() {
                         requestParameters({{"uid", platform::plainTextOf(authorisation, kSinaUserIDKey)},
                                            {"access_token", platform::plainTextOf(authorisation, kSinaAccessTokenKey)}}),
                         {.outsideService = true},
-                        platform::weakCallback(this, [](SettingsViewController& self, const platform::Value& answer,
+                        platform::weakCallback(this, [](SettingsViewController& self, const ApiAnswer& answer,
                                                         const std::optional<ApiError>&) { self.nicknameArrived(answer); }));
 }
 
-void SettingsViewController::nicknameArrived(const platform::Value& answer) {
+void SettingsViewController::nicknameArrived(const ApiAnswer& answer) {
   const auto parsed = parsedAnswer(answer);
   const std::string nickname =
       parsed && platform::isDictionary(*parsed) ? platform::plainTextOf(*parsed, kWeiboScreenName) : "";
@@ -462,12 +462,12 @@ void SettingsViewController::switchAction(platform::Control&) {
   pushSettingInFlight_ = true;
   pushSwitch_->setEnabled(false);
   uploadPushSetting(on ? 1 : 0, PushSettingAlert::NetworkNotice,
-                    platform::weakCallback(this, [on](SettingsViewController& self, const platform::Value& answer) {
+                    platform::weakCallback(this, [on](SettingsViewController& self, const ApiAnswer& answer) {
                       self.pushSettingAnswered(on, answer);
                     }));
 }
 
-void SettingsViewController::pushSettingAnswered(bool on, const platform::Value& answer) {
+void SettingsViewController::pushSettingAnswered(bool on, const ApiAnswer& answer) {
   pushSettingInFlight_ = false;
   pushSwitch_->setEnabled(true);
   const auto parsed = parsedAnswer(answer);
@@ -533,11 +533,11 @@ void SettingsViewController::checkIsNewVersion() {
                                                    platform::Value());
   versionClient_->enqueueOperation(versionClient_->operationWithRequest(
       std::move(request),
-      platform::weakCallback(this,
-                             [](SettingsViewController& self, platform::net::HttpOperation&, const platform::Value& answer) {
-                               self.versionData_ = answer;
-                               self.compareVersionNo();
-                             }),
+      platform::weakCallback(this, [](SettingsViewController& self, platform::net::HttpOperation& operation,
+                                      const platform::Value&) {
+        self.versionData_ = ApiAnswer(operation.sharedAnswer(), operation.answerJson());
+        self.compareVersionNo();
+      }),
       platform::weakCallback(this, [](SettingsViewController& self, platform::net::HttpOperation&,
                                       const platform::net::HttpError&) {
         self.versionData_.reset();
@@ -593,11 +593,11 @@ void SettingsViewController::productViewControllerDidFinish(platform::StoreProdu
 void SettingsViewController::getMoreApp() {
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Recommend, kRecommendedAppsPath), platform::Value(),
                         {.needAlert = true},
-                        platform::weakCallback(this, [](SettingsViewController& self, const platform::Value& answer,
+                        platform::weakCallback(this, [](SettingsViewController& self, const ApiAnswer& answer,
                                                         const std::optional<ApiError>&) { self.moreAppsArrived(answer); }));
 }
 
-void SettingsViewController::moreAppsArrived(const platform::Value& answer) {
+void SettingsViewController::moreAppsArrived(const ApiAnswer& answer) {
   const auto apps = parsedAnswer(answer);
   if (!apps || !apps->is_array() || apps->empty() || moreAppBtn_) return;
 

@@ -18,6 +18,7 @@
 
 #include "core/ThemedScreen.h"
 #include "core/UserLoginViewControllerDelegate.h"
+#include "net/ApiAnswer.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/AlertDialog.h"
 #include "platform/ui/ProgressHud.h"
@@ -109,7 +110,7 @@ inline constexpr char kSettingsClearCacheEvent[] = "qinghuancun";
 // "/version/ios_vorn.php", null when none came) against the installed version:
 // unknown without a readable "ver" / "app", the latest when the two are the same
 // text or the portal's is not newer, else the offer to update.
-std::string versionStateOf(const platform::Value& answer, std::string_view installed);
+std::string versionStateOf(const ApiAnswer& answer, std::string_view installed);
 
 // The first character of the system version as a number (0 when it is none),
 // which decides what the store rows open.
@@ -229,15 +230,15 @@ class SettingsViewController : public ThemedScreen,
   void logoutAccount();
   void revokeWeibo();
   void weiboRevoked(const std::optional<std::string>& error);
-  void nicknameArrived(const platform::Value& answer);
-  void pushSettingAnswered(bool on, const platform::Value& answer);
+  void nicknameArrived(const ApiAnswer& answer);
+  void pushSettingAnswered(bool on, const ApiAnswer& answer);
   void showNotice(const std::string& text, double seconds);
 
   // Version and recommended applications.
   void checkIsNewVersion();
   void compareVersionNo();
   void getMoreApp();
-  void moreAppsArrived(const platform::Value& answer);
+  void moreAppsArrived(const ApiAnswer& answer);
   void paintMoreApps();
 
   TitleBar titleBar_;
@@ -287,7 +288,7 @@ class SettingsViewController : public ThemedScreen,
 
   // The version request goes out by itself, outside the API client.
   std::unique_ptr<ZorbHTTPClient> versionClient_;
-  std::optional<platform::Value> versionData_;
+  std::optional<ApiAnswer> versionData_;
 
   std::shared_ptr<ThemeChangeBaseView> moreAppBtn_;
   std::shared_ptr<platform::Label> moreAppLbl_;

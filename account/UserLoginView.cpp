@@ -476,13 +476,13 @@ void UserLoginView::sendLogin(LoginKind kind, const std::string& path, const pla
   // nor kept in, the response cache.
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Forum, path), parameters,
                         {.loadCache = false, .saveCache = false, .needAlert = true},
-                        platform::weakCallback(this, [kind](UserLoginView& self, const platform::Value& answer,
+                        platform::weakCallback(this, [kind](UserLoginView& self, const ApiAnswer& answer,
                                                             const std::optional<ApiError>&) {
                           self.handleLoginAnswer(kind, answer);
                         }));
 }
 
-void UserLoginView::handleLoginAnswer(LoginKind kind, const platform::Value& answer) {
+void UserLoginView::handleLoginAnswer(LoginKind kind, const ApiAnswer& answer) {
   auto protector = shared_from_this();
   lockFields(false);
   const auto parsed = parsedAnswer(answer);

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "net/ApiAnswer.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/ScrollView.h"
@@ -151,7 +152,7 @@ class UserLoginView : public platform::View,
   void startSigningIn();
   void stopSigningIn();
   void sendLogin(LoginKind kind, const std::string& path, const platform::Value& parameters);
-  void handleLoginAnswer(LoginKind kind, const platform::Value& answer);
+  void handleLoginAnswer(LoginKind kind, const ApiAnswer& answer);
   void acceptLogin(LoginKind kind, const platform::Value& record);
   // The form's one notice, over `over` (the form unless said).
   void showNotice(const std::string& text, const std::shared_ptr<platform::View>& over);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/AppDelegate.h"
+#include "net/ApiAnswer.h"
 
 namespace platform {
 class Image;
@@ -127,7 +128,7 @@ class VornAppDelegate : public AppDelegate {
   void showNewFeaturesIfNewVersion();
   void buildLaunchPicture();
   void startLaunchTimer();
-  void handleLaunchAdvertAnswer(const platform::Value& answer);
+  void handleLaunchAdvertAnswer(const ApiAnswer& answer);
   void handleAdvertPicture(const std::string& url, const platform::Value& answer);
   void handleAdvertButtonPicture(const std::string& url, const platform::Value& answer);
   bool isShowingLaunchPicture(const std::weak_ptr<platform::ImageView>& advertView) const;
@@ -135,7 +136,7 @@ class VornAppDelegate : public AppDelegate {
   void showLaunchAdvertPicture(std::shared_ptr<platform::Image> picture);
   void runLaunchSlides();
   void finishLaunchPicture();
-  void handlePictureSetAnswer(const platform::Value& answer);
+  void handlePictureSetAnswer(const ApiAnswer& answer);
 
   std::shared_ptr<platform::ImageView> launchPicture_;
   std::shared_ptr<platform::ImageView> launchAdImgView_;

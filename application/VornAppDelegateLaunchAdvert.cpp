@@ -106,12 +106,12 @@ void VornAppDelegate::getADURL() {
   platform::Value parameters = platform::dictionary();
   parameters["type"] = "1";
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::CarData, kLaunchAdvertPath), parameters, {},
-        [weak](const platform::Value& answer, const std::optional<ApiError>&) {
+        [weak](const ApiAnswer& answer, const std::optional<ApiError>&) {
           if (auto self = weak.lock()) self->handleLaunchAdvertAnswer(answer);
         });
 }
 
-void VornAppDelegate::handleLaunchAdvertAnswer(const platform::Value& answer) {
+void VornAppDelegate::handleLaunchAdvertAnswer(const ApiAnswer& answer) {
   if (answer.is_null()) return;  // the timer shows a default picture
   auto& store = defaults();
   store.removeObject(kAdInfo);
@@ -366,12 +366,12 @@ void VornAppDelegate::getPICData(const std::string& pictureSetId) {
   platform::Value parameters = platform::dictionary();
   parameters["id"] = pictureSetId;
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::MobileWeb, kPictureSetPath), parameters, {.needAlert = true},
-        [weak](const platform::Value& answer, const std::optional<ApiError>&) {
+        [weak](const ApiAnswer& answer, const std::optional<ApiError>&) {
           if (auto self = weak.lock()) self->handlePictureSetAnswer(answer);
         });
 }
 
-void VornAppDelegate::handlePictureSetAnswer(const platform::Value& answer) {
+void VornAppDelegate::handlePictureSetAnswer(const ApiAnswer& answer) {
   const auto parsed = parsedAnswer(answer);
   if (!parsed || platform::countOf(*parsed) == 0) return;
   const platform::Value& pictures = platform::valueFor(*parsed, "picInfo");

@@ -41,20 +41,27 @@ class ThreadCpu {
   long parts_ = 0;
 };
 
-// Prints "WHAT: FIGURE UNIT EACH (goal: under GOAL UNIT) met|MISSED" and keeps
-// the figure as the bench's counter `counter`. A goal of 0 or less means the
-// figure is only reported.
-inline void reportAgainstGoal(benchmark::State& state, const std::string& what, double figure, const char* unit,
-                              const char* each, double goal, const char* counter) {
-  state.counters[counter] = figure;
+// Prints "WHAT: FIGURE UNIT EACH (goal: under GOAL UNIT) met|MISSED"; a goal
+// of 0 or less means the figure is only reported. For a figure a program
+// measures outside a benchmark's loop.
+inline void printAgainstGoal(const std::string& what, double figure, const char* unit, const char* each,
+                             double goal) {
   if (goal > 0) {
-    state.counters[std::string(counter) + "_goal"] = goal;
     std::printf("%s: %.3f %s %s (goal: under %g %s) %s\n", what.c_str(), figure, unit, each, goal, unit,
                 figure < goal ? "met" : "MISSED");
   } else {
     std::printf("%s: %.3f %s %s (no goal)\n", what.c_str(), figure, unit, each);
   }
   std::fflush(stdout);
+}
+
+// The same line from inside a benchmark, which also keeps the figure as the
+// bench's counter `counter` (and the goal as `counter`_goal).
+inline void reportAgainstGoal(benchmark::State& state, const std::string& what, double figure, const char* unit,
+                              const char* each, double goal, const char* counter) {
+  state.counters[counter] = figure;
+  if (goal > 0) state.counters[std::string(counter) + "_goal"] = goal;
+  printAgainstGoal(what, figure, unit, each, goal);
 }
 
 }  // namespace vorn::bench

@@ -3,19 +3,24 @@
 // its own first, then the two interleaved, whose median ratio and added time
 // are printed beside the goal.
 //
-// Then a 1 MB JSON answer, taken whole by bare libcurl and by the layer (which
-// also keeps the body and parses it into a value, as the portal's clients do):
-// its real time and the page faults the process takes for it, the first one
-// (cold: the heap has not held such an answer yet) and the median of later
-// ones. The process sets its allocator up as the client's does, so that the
-// answer's blocks come from the kept heap, not from fresh mappings whose every
-// page faults, and a large answer's pages, when the heap has none free, are
-// made present in a batch rather than faulted in one by one. The portal answers
-// from a process of its own, as the client's does. Beside the whole time, the
-// longest task the main loop ran while the answer arrived (on the loop
-// thread's CPU clock): the parse goes to a background worker, so no task of
-// the loop's comes near a frame. Last, what a JSON body at the layer's inline
-// bound costs to parse on the thread that read it.
+// Then a 1 MB answer of a ".php" service, taken whole by bare libcurl and by
+// the API client as the screens call it (Vorn5APIClient::fetch with the store
+// on; the block takes the parsed list with parsedAnswer, as a screen does):
+// the layer keeps the body, parses it into a value and writes it into the
+// response store. Its real time and the page faults the process takes for it,
+// the first one (cold: the heap has not held such an answer yet) and the median
+// of later ones. The process sets its allocator up as the client's does, so
+// that the answer's blocks come from the kept heap, not from fresh mappings
+// whose every page faults, and a large answer's pages, when the heap has none
+// free, are made present in a batch rather than faulted in one by one. The
+// portal answers from a process of its own, as the client's does. Beside the
+// whole time, the longest task the main loop ran while the answer arrived (on
+// the loop thread's CPU clock): the parse, the store's write and the letting
+// go of the values go to background workers, so no task of the loop's comes
+// near a frame; the same for the answer served again from the store. Last,
+// what JSON bodies around the layer's inline bound cost to parse and free on
+// the thread that read them, which is what the bound weighs against two
+// hand-offs between threads.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <linux/perf_event.h>
@@ -27,22 +32,25 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "bench/BenchGoal.h"
+#include "bench/BenchHome.h"
+#include "net/PortalHosts.h"
+#include "net/Vorn5APIClient.h"
 #include "platform/foundation/Memory.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Value.h"
 #include "platform/net/HttpClientLayer.h"
 #include "platform/net/HttpOperationQueue.h"
-#include "platform/net/JsonRequestOperation.h"
 #include "portal/DemoPortal.h"
 
 namespace {
 
 constexpr char kBenchPath[] = "/interface/vorn/bench.php";
-constexpr char kLargePath[] = "/interface/vorn/large.json";
+constexpr char kLargePath[] = "/interface/vorn/largeList.php";
 constexpr std::size_t kLargeAnswerBytes = 1 << 20;
 constexpr int kLargeRounds = 21;
 // A 1 MB answer from the kept heap faults in few pages; from fresh mappings,
@@ -53,6 +61,9 @@ constexpr double kLargeAnswerAddedMsGoal = 8;
 // The main loop's longest task while a 1 MB answer arrives: well inside a frame.
 constexpr double kLargeAnswerLongestTaskMsGoal = 2;
 constexpr int kInlineParseRounds = 51;
+// Bodies around the inline bound whose parse is reported: the bound is where
+// parsing where the answer was read stops being a small part of a frame.
+constexpr std::size_t kInlineParseSizes[] = {16 * 1024, 64 * 1024, 256 * 1024};
 
 constexpr int kRounds = 41;
 constexpr int kRequestsPerRound = 50;
@@ -196,7 +207,7 @@ std::string newsList(std::size_t bytes, bool atMost = false) {
   return body + end;
 }
 
-// Some 1 MB of JSON.
+// Some 1 MB of JSON, a service's news list.
 std::string largeAnswer() { return newsList(kLargeAnswerBytes); }
 
 // The page faults the process's threads take, counted by the kernel's own
@@ -242,9 +253,11 @@ struct Sample {
 // One 1 MB answer through each side: its real time and the process's page faults.
 class LargeAnswers {
  public:
-  LargeAnswers() : client_(gPortalUrl), url_(gPortalUrl + kLargePath) {
-    client_.registerOperationKind(platform::net::JsonRequestOperation::kind());
+  LargeAnswers() : url_(gPortalUrl + kLargePath) {
     easy_ = bareEasy(url_, nullptr);  // each answer names its own body
+    // The body as bare libcurl takes it: the portal's compression of 1 MB
+    // (seconds at its top quality) is the portal's cost, not the client's.
+    vorn::Vorn5APIClient::sharedClient().setDefaultHeader("Accept-Encoding", "identity");
   }
   ~LargeAnswers() { curl_easy_cleanup(easy_); }
 
@@ -255,30 +268,29 @@ class LargeAnswers {
       ok_ = curl_easy_perform(easy_) == CURLE_OK && body.size() >= kLargeAnswerBytes;
     });
   }
-  Sample layer() {
-    return timed([&] {
-      bool done = false;
-      auto request = client_.requestForUrl("GET", url_);
-      request.headers.set("Accept", "application/json");
-      // The body as bare libcurl takes it: the portal's compression of 1 MB
-      // (seconds at its top quality) is the portal's cost, not the layer's.
-      request.headers.set("Accept-Encoding", "identity");
-      client_.send(
-          std::move(request),
-          [&](platform::net::HttpOperation&, const platform::Value& answer) {
-            done = true;
-            ok_ = answer.is_object() && answer["list"].size() > 1000;
-          },
-          [&](platform::net::HttpOperation&, const platform::net::HttpError&) {
-            ok_ = false;
-            done = true;
-          });
-      platform::RunLoop::main().runUntil([&] { return done; }, 10.0);
-    });
-  }
+  // A fresh answer, stored as it arrives.
+  Sample layer() { return fetched({.saveCache = true}); }
+  // The answer stored by the one before, served from the store.
+  Sample stored() { return fetched({.loadCache = true, .saveCache = true}); }
   bool ok() const { return ok_; }
 
  private:
+  Sample fetched(vorn::RequestOptions options) {
+    Sample sample = timed([&] {
+      bool done = false;
+      vorn::Vorn5APIClient::fetch(url_, vorn::requestParameters({{"type", "1"}}), options,
+                                  [&](const vorn::ApiAnswer& answer, const std::optional<vorn::ApiError>&) {
+                                    done = true;
+                                    const auto parsed = vorn::parsedAnswer(answer);
+                                    ok_ = parsed && platform::countOf(platform::valueFor(*parsed, "list")) > 1000;
+                                  });
+      platform::RunLoop::main().runUntil([&] { return done; }, 10.0);
+    });
+    // The store's write and the values let go end before the next sample.
+    platform::waitForBackgroundWork(10.0);
+    return sample;
+  }
+
   template <class Run>
   Sample timed(Run run) {
     auto& loop = platform::RunLoop::main();
@@ -295,7 +307,6 @@ class LargeAnswers {
     return sample;
   }
 
-  platform::net::HttpClientLayer client_;
   std::string url_;
   CURL* easy_ = nullptr;
   bool ok_ = false;
@@ -308,59 +319,69 @@ double medianOf(std::vector<double> v) {
 
 void reportLargeAnswers() {
   LargeAnswers answers;
-  // The layer's first, as the client's first large answer, then bare libcurl's first.
+  // The client's first, as its first large answer, then bare libcurl's first.
   const Sample coldLayer = answers.layer();
   bool ok = answers.ok();
   const Sample coldBare = answers.bare();
   ok = ok && answers.ok();
-  std::vector<double> layerMs, layerFaults, layerTasks, bareMs, bareFaults;
+  std::vector<double> layerMs, layerFaults, layerTasks, storedMs, storedTasks, bareMs, bareFaults;
   for (int r = 0; r < kLargeRounds && ok; ++r) {
     Sample l, b;
     if (r % 2 == 0) b = answers.bare(), l = answers.layer();
     else l = answers.layer(), b = answers.bare();
     ok = answers.ok();
+    const Sample s = answers.stored();
+    ok = ok && answers.ok();
     layerMs.push_back(l.ms), layerFaults.push_back(l.faults), layerTasks.push_back(l.longestTaskMs);
+    storedMs.push_back(s.ms), storedTasks.push_back(s.longestTaskMs);
     bareMs.push_back(b.ms), bareFaults.push_back(b.faults);
   }
   if (!ok) {
     std::printf("1 MB answer: a request failed\n");
     return;
   }
+  using vorn::bench::printAgainstGoal;
   std::printf("1 MB answer, bare libcurl: first %.2f ms, %.0f page faults; then %.2f ms, %.0f page faults (median)\n",
               coldBare.ms, coldBare.faults, medianOf(bareMs), medianOf(bareFaults));
-  std::printf("1 MB answer through the layer, parsed: first %.2f ms, %.0f page faults (%.0f pages made present); "
-              "then %.2f ms, %.0f page faults (median of %d)\n",
+  std::printf("1 MB answer of a .php service through Vorn5APIClient, parsed and stored: first %.2f ms, %.0f page "
+              "faults (%.0f pages made present); then %.2f ms, %.0f page faults (median of %d)\n",
               coldLayer.ms, coldLayer.faults, coldLayer.pages, medianOf(layerMs), medianOf(layerFaults), kLargeRounds);
-  auto verdict = [](double figure, double goal) { return figure < goal ? "met" : "MISSED"; };
   const double faults = std::max(coldLayer.faults, medianOf(layerFaults));
-  std::printf("1 MB answer through the layer: %.0f page faults at most, first or later (goal: under %g) %s\n", faults,
-              kLargeAnswerFaultsGoal, verdict(faults, kLargeAnswerFaultsGoal));
-  const double added = medianOf(layerMs) - medianOf(bareMs);
-  std::printf("1 MB answer through the layer, parsed: %.2f ms more than bare libcurl (goal: under %g ms) %s\n", added,
-              kLargeAnswerAddedMsGoal, verdict(added, kLargeAnswerAddedMsGoal));
-  const double longest = medianOf(layerTasks);
-  std::printf("1 MB answer through the layer, parsed: the main loop's longest task while it arrives %.2f ms "
-              "(median; first %.2f ms, worst %.2f ms), whole answer %.2f ms (goal: under %g ms) %s\n",
-              longest, coldLayer.longestTaskMs, *std::max_element(layerTasks.begin(), layerTasks.end()),
-              medianOf(layerMs), kLargeAnswerLongestTaskMsGoal, verdict(longest, kLargeAnswerLongestTaskMsGoal));
+  printAgainstGoal("1 MB answer through Vorn5APIClient: page faults, first or later", faults, "faults", "at most",
+                   kLargeAnswerFaultsGoal);
+  printAgainstGoal("1 MB answer through Vorn5APIClient, parsed and stored: more than bare libcurl",
+                   medianOf(layerMs) - medianOf(bareMs), "ms", "(median)", kLargeAnswerAddedMsGoal);
+  char each[160];
+  std::snprintf(each, sizeof each, "(median of %d; first %.2f ms, worst %.2f ms; whole answer %.2f ms)",
+                kLargeRounds, coldLayer.longestTaskMs, *std::max_element(layerTasks.begin(), layerTasks.end()),
+                medianOf(layerMs));
+  printAgainstGoal("1 MB answer of a .php service through Vorn5APIClient (store on): the main loop's longest task "
+                   "while it arrives",
+                   medianOf(layerTasks), "ms", each, kLargeAnswerLongestTaskMsGoal);
+  std::snprintf(each, sizeof each, "(median of %d; worst %.2f ms; whole answer %.2f ms)", kLargeRounds,
+                *std::max_element(storedTasks.begin(), storedTasks.end()), medianOf(storedMs));
+  printAgainstGoal("1 MB answer served from the store through Vorn5APIClient: the main loop's longest task",
+                   medianOf(storedTasks), "ms", each, kLargeAnswerLongestTaskMsGoal);
 }
 
-// What a JSON body at the layer's inline bound costs to parse where it was
-// read (the main loop's thread, when it served the answer): the median of
-// several parses on the thread's CPU clock.
+// What JSON bodies around the layer's inline bound cost to parse and free
+// where they were read (the main loop's thread, when it served the answer):
+// the median of several parses on the thread's CPU clock.
 void reportInlineParse() {
-  const std::string body = newsList(platform::net::HttpOperationQueue::kProcessedInlineBytes, true);
-  std::vector<double> ms;
-  for (int r = 0; r < kInlineParseRounds; ++r) {
-    const double start = vorn::bench::threadCpuMs();
-    auto parsed = platform::parseJson(std::string_view(body));
-    benchmark::DoNotOptimize(parsed);
-    parsed.reset();
-    ms.push_back(vorn::bench::threadCpuMs() - start);
+  for (const std::size_t bytes : kInlineParseSizes) {
+    const std::string body = newsList(bytes, true);
+    std::vector<double> ms;
+    for (int r = 0; r < kInlineParseRounds; ++r) {
+      const double start = vorn::bench::threadCpuMs();
+      auto parsed = platform::parseJson(std::string_view(body));
+      benchmark::DoNotOptimize(parsed);
+      parsed.reset();
+      ms.push_back(vorn::bench::threadCpuMs() - start);
+    }
+    std::printf("a JSON answer of %zu bytes parses and is freed in %.3f ms on the thread's CPU (median of %d)%s\n",
+                body.size(), medianOf(ms), kInlineParseRounds,
+                bytes == platform::net::HttpOperationQueue::kProcessedInlineBytes ? ": the inline bound" : "");
   }
-  std::printf("a JSON answer of %zu bytes (the inline bound: %zu) parses and is freed in %.3f ms on the thread's CPU "
-              "(median of %d)\n",
-              body.size(), platform::net::HttpOperationQueue::kProcessedInlineBytes, medianOf(ms), kInlineParseRounds);
 }
 
 // Starts the demo portal in a child process made before any thread starts, and
@@ -376,7 +397,6 @@ std::string startPortalProcess() {
     portal.addHandler(kLargePath, [body = largeAnswer()](const vorn::portal::ReceivedRequest&) {
       vorn::portal::PortalAnswer answer;
       answer.body = body;
-      answer.contentType = "application/json";
       return answer;
     });
     portal.addHandler(kBenchPath, [](const vorn::portal::ReceivedRequest&) {
@@ -414,8 +434,11 @@ int main(int argc, char** argv) {
   platform::keepFreedMemoryForReuse();
   PageFaults faults;
   gFaults = &faults;
-  platform::RunLoop::main().adoptCurrentThread();
+  // A home folder for the response store, every host role at the portal.
+  vorn::bench::enterBenchHome("httplayer");
   platform::RunLoop::main().useSystemClock();
+  vorn::PortalHosts::setAllBaseUrls(gPortalUrl);
+  vorn::Vorn5APIClient::resetSharedClient();
   curl_global_init(CURL_GLOBAL_DEFAULT);
 
   benchmark::Initialize(&argc, argv);

@@ -20,6 +20,7 @@
 #include "core/HomeScreen.h"
 #include "core/ModalContainers.h"
 #include "core/Theme.h"
+#include "net/ApiAnswer.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/ApplicationDelegate.h"
 #include "platform/ui/Color.h"
@@ -234,11 +235,11 @@ class AppDelegate : public platform::ApplicationDelegate,
   void setNewFeaturesImgView(const std::shared_ptr<platform::View>& view) { newFeaturesImgView_ = view; }
 
  private:
-  void handleNewsAdvertAnswer(const platform::Value& answer);
-  void handleCacheStampAnswer(const platform::Value& answer);
-  void handleForumListMd5Answer(const platform::Value& answer);
-  void handleForumListAnswer(const platform::Value& answer, const platform::Value& checksumRecord);
-  void handleVersionAnswer(const platform::Value& answer);
+  void handleNewsAdvertAnswer(const ApiAnswer& answer);
+  void handleCacheStampAnswer(const ApiAnswer& answer);
+  void handleForumListMd5Answer(const ApiAnswer& answer);
+  void handleForumListAnswer(const ApiAnswer& answer, const platform::Value& checksumRecord);
+  void handleVersionAnswer(const ApiAnswer& answer);
   void countLaunch();
 
   std::shared_ptr<RootViewController> viewController_;

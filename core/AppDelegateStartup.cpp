@@ -47,12 +47,12 @@ void AppDelegate::sendStartupRequests() {
 void AppDelegate::newsAdvert_pic() {
   std::weak_ptr<AppDelegate> weak = weak_from_this();
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::CarData, kNewsAdvertPath), requestParameters({{"type", "1"}}), {},
-        [weak](const platform::Value& answer, const std::optional<ApiError>&) {
+        [weak](const ApiAnswer& answer, const std::optional<ApiError>&) {
           if (auto self = weak.lock()) self->handleNewsAdvertAnswer(answer);
         });
 }
 
-void AppDelegate::handleNewsAdvertAnswer(const platform::Value& answer) {
+void AppDelegate::handleNewsAdvertAnswer(const ApiAnswer& answer) {
   const auto parsed = parsedAnswer(answer);
   if (!parsed || !platform::isDictionary(*parsed)) return;
   platform::Value advert = platform::withoutNulls(*parsed);
@@ -91,12 +91,12 @@ void AppDelegate::handleNewsAdvertAnswer(const platform::Value& answer) {
 void AppDelegate::requestCacheTimeStamp() {
   std::weak_ptr<AppDelegate> weak = weak_from_this();
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::NewCar, kCacheStampPath), platform::Value(), {},
-        [weak](const platform::Value& answer, const std::optional<ApiError>&) {
+        [weak](const ApiAnswer& answer, const std::optional<ApiError>&) {
           if (auto self = weak.lock()) self->handleCacheStampAnswer(answer);
         });
 }
 
-void AppDelegate::handleCacheStampAnswer(const platform::Value& answer) {
+void AppDelegate::handleCacheStampAnswer(const ApiAnswer& answer) {
   const auto parsed = parsedAnswer(answer);
   if (!parsed || !platform::hasKey(*parsed, kStampTimeKey)) return;
   const std::string stamp =
@@ -120,7 +120,7 @@ namespace {
 
 // The forum list with each board's initials and pinyin added, written as the
 // stored list into `folder`; false when nothing was written.
-bool storeForumList(const platform::Value& answer, const std::string& folder) {
+bool storeForumList(const ApiAnswer& answer, const std::string& folder) {
   const auto parsed = parsedAnswer(answer);
   platform::Value list = parsed && platform::isDictionary(*parsed) ? *parsed : platform::dictionary();
 
@@ -147,12 +147,12 @@ bool storeForumList(const platform::Value& answer, const std::string& folder) {
 void AppDelegate::requestForumListMd5() {
   std::weak_ptr<AppDelegate> weak = weak_from_this();
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::CarData, kForumListMd5Path), platform::Value(), {},
-        [weak](const platform::Value& answer, const std::optional<ApiError>&) {
+        [weak](const ApiAnswer& answer, const std::optional<ApiError>&) {
           if (auto self = weak.lock()) self->handleForumListMd5Answer(answer);
         });
 }
 
-void AppDelegate::handleForumListMd5Answer(const platform::Value& answer) {
+void AppDelegate::handleForumListMd5Answer(const ApiAnswer& answer) {
   const auto parsed = parsedAnswer(answer);
   if (!parsed || !platform::hasKey(*parsed, kForumListMd5Key)) return;
   const std::string checksum = platform::textOf(platform::valueFor(*parsed, kForumListMd5Key));
@@ -163,12 +163,12 @@ void AppDelegate::handleForumListMd5Answer(const platform::Value& answer) {
 void AppDelegate::requestForumList(const platform::Value& checksumRecord) {
   std::weak_ptr<AppDelegate> weak = weak_from_this();
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::CarData, kForumListPath), platform::Value(), {},
-        [weak, checksumRecord](const platform::Value& answer, const std::optional<ApiError>&) {
+        [weak, checksumRecord](const ApiAnswer& answer, const std::optional<ApiError>&) {
           if (auto self = weak.lock()) self->handleForumListAnswer(answer, checksumRecord);
         });
 }
 
-void AppDelegate::handleForumListAnswer(const platform::Value& answer, const platform::Value& checksumRecord) {
+void AppDelegate::handleForumListAnswer(const ApiAnswer& answer, const platform::Value& checksumRecord) {
   if (answer.is_null()) return;
   // Reading a large list, spelling every board's name and writing the file
   // take long: a worker does them, and the checksum is kept back on the main
@@ -190,12 +190,12 @@ void AppDelegate::handleForumListAnswer(const platform::Value& answer, const pla
 void AppDelegate::requestLatestVersion() {
   std::weak_ptr<AppDelegate> weak = weak_from_this();
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::CarData, kLatestVersionPath), platform::Value(), {},
-        [weak](const platform::Value& answer, const std::optional<ApiError>&) {
+        [weak](const ApiAnswer& answer, const std::optional<ApiError>&) {
           if (auto self = weak.lock()) self->handleVersionAnswer(answer);
         });
 }
 
-void AppDelegate::handleVersionAnswer(const platform::Value& answer) {
+void AppDelegate::handleVersionAnswer(const ApiAnswer& answer) {
   if (answer.is_null()) return;
   auto& defaults = platform::UserDefaults::standardUserDefaults();
   const std::string installed = platform::Bundle::mainBundle().bundleVersion();

@@ -19,7 +19,7 @@ std::string forumUrl() { return PortalHosts::url(PortalHost::Forum, kFavoritesAp
 
 // The inner JSON text of a list answer's "msg", parsed; nullopt for an answer
 // that is no success, a null Value for an inner text that does not parse.
-std::optional<platform::Value> innerList(const platform::Value& answer) {
+std::optional<platform::Value> innerList(const ApiAnswer& answer) {
   const auto parsed = parsedAnswer(answer);
   if (!parsed || !platform::isDictionary(*parsed) || !platform::hasKey(*parsed, "status") ||
       platform::intValueOf(*parsed, "status") != 1 || !platform::hasKey(*parsed, "msg"))
@@ -119,32 +119,32 @@ void FavoriteServices::sendNewsChange(bool add, const platform::Value& newsId, V
                         kChangeOptions, std::move(block));
 }
 
-std::optional<platform::Value> FavoriteServices::threadRecords(const platform::Value& answer) {
+std::optional<platform::Value> FavoriteServices::threadRecords(const ApiAnswer& answer) {
   auto inner = innerList(answer);
   if (!inner) return std::nullopt;
   const platform::Value& posts = platform::valueFor(*inner, "posts");
   return platform::isArray(posts) ? posts : platform::array();
 }
 
-std::optional<platform::Value> FavoriteServices::boardRecords(const platform::Value& answer) {
+std::optional<platform::Value> FavoriteServices::boardRecords(const ApiAnswer& answer) {
   auto inner = innerList(answer);
   if (!inner) return std::nullopt;
   return platform::isArray(*inner) ? *inner : platform::array();
 }
 
-platform::Value FavoriteServices::newsRecords(const platform::Value& answer) {
+platform::Value FavoriteServices::newsRecords(const ApiAnswer& answer) {
   const auto parsed = parsedAnswer(answer);
   if (!parsed) return platform::array();
   const platform::Value& res = platform::valueFor(*parsed, "res");
   return platform::isArray(res) ? res : platform::array();
 }
 
-bool FavoriteServices::changeDone(const platform::Value& answer) {
+bool FavoriteServices::changeDone(const ApiAnswer& answer) {
   const auto parsed = parsedAnswer(answer);
   return parsed && platform::isDictionary(*parsed) && platform::plainTextOf(*parsed, "status") == "1";
 }
 
-std::string FavoriteServices::changeMessage(const platform::Value& answer) {
+std::string FavoriteServices::changeMessage(const ApiAnswer& answer) {
   const auto parsed = parsedAnswer(answer);
   return parsed && platform::isDictionary(*parsed) ? platform::plainTextOf(*parsed, "msg") : std::string();
 }

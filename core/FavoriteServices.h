@@ -61,15 +61,15 @@ class FavoriteServices {
   // ---- Answers ----
   // The threads of a list answer: nullopt when it is no success ("status" 1
   // and a "msg"); an inner text that is not JSON or has no "posts" gives none.
-  static std::optional<platform::Value> threadRecords(const platform::Value& answer);
+  static std::optional<platform::Value> threadRecords(const ApiAnswer& answer);
   // The boards of a list answer, on the same terms.
-  static std::optional<platform::Value> boardRecords(const platform::Value& answer);
+  static std::optional<platform::Value> boardRecords(const ApiAnswer& answer);
   // The articles of a list answer ("res"); none when absent.
-  static platform::Value newsRecords(const platform::Value& answer);
+  static platform::Value newsRecords(const ApiAnswer& answer);
   // Whether an add or delete was done ("status" read as text is "1").
-  static bool changeDone(const platform::Value& answer);
+  static bool changeDone(const ApiAnswer& answer);
   // The portal's sentence about an add or delete ("" when none).
-  static std::string changeMessage(const platform::Value& answer);
+  static std::string changeMessage(const ApiAnswer& answer);
 
   // Whether a paged list has further pages: it holds at least a page and a
   // whole number of pages, and a further page brought at least one record.

@@ -161,7 +161,7 @@ void PhoneData::getPositionInfo(platform::Value record) {
   std::weak_ptr<PhoneData> weak = weak_from_this();
   auto& client = Vorn5APIClient::sharedClient();
   client.postPath(PortalHosts::url(PortalHost::CarData, kCityByGpsPath), record, false, false, client, false,
-                  [weak, record](const platform::Value& answer, const std::optional<ApiError>& error) mutable {
+                  [weak, record](const ApiAnswer& answer, const std::optional<ApiError>& error) mutable {
                     auto self = weak.lock();
                     if (!self) return;
                     if (error && (error->code == kErrorNotConnectedToInternet ||
@@ -171,18 +171,13 @@ void PhoneData::getPositionInfo(platform::Value record) {
                   });
 }
 
-void PhoneData::lookupAnswered(platform::Value record, const platform::Value& answer) {
+void PhoneData::lookupAnswered(platform::Value record, const ApiAnswer& answer) {
   if (answer.is_null()) {
     takeChosenCity();
     post(kGetLocationInfo, std::nullopt);
     return;
   }
-  platform::Value parsed;
-  if (platform::isData(answer)) {
-    parsed = platform::parseJson(platform::bytesOf(answer)).value_or(platform::Value());
-  } else {
-    parsed = answer;
-  }
+  const platform::Value& parsed = parsedOrNull(parsedAnswer(answer));
   cityName_ = answerText(parsed, kLookupCityName);
   cityID_ = answerText(parsed, kLookupCityId);
   if (!cityID_ || cityID_->empty()) takeChosenCity();

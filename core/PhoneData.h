@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 
+#include "net/ApiAnswer.h"
 #include "platform/foundation/Value.h"
 #include "platform/services/LocationManager.h"
 
@@ -100,7 +101,7 @@ class PhoneData : public platform::services::LocationManagerDelegate,
 
  private:
   void takeChosenCity();
-  void lookupAnswered(platform::Value record, const platform::Value& answer);
+  void lookupAnswered(platform::Value record, const ApiAnswer& answer);
 
   // Unset after a look-up answer without the value.
   std::optional<std::string> cityID_;

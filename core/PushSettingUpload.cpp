@@ -14,13 +14,13 @@ int storedPushSettingType() {
   return stored && *stored == kReceivedPushOff ? 0 : 1;
 }
 
-void uploadPushSetting(int type, PushSettingAlert alert, std::function<void(const platform::Value&)> answer) {
+void uploadPushSetting(int type, PushSettingAlert alert, std::function<void(const ApiAnswer&)> answer) {
   const long long uid = platform::intValueOf(platform::Value(UserData::userDataInit().getUserID()));
   const platform::Value parameters =
       requestParameters({{"uid", std::to_string(uid)}, {"type", std::to_string(type)}});
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::CarData, kPushStatusPath), parameters,
                         {.loadCache = false, .saveCache = false, .needAlert = alert == PushSettingAlert::NetworkNotice},
-                        [answer = std::move(answer)](const platform::Value& bytes, const std::optional<ApiError>&) {
+                        [answer = std::move(answer)](const ApiAnswer& bytes, const std::optional<ApiError>&) {
                           if (answer) answer(bytes);
                         });
 }

@@ -8,6 +8,7 @@
 // it only when the portal accepts it.
 #include <functional>
 
+#include "net/ApiAnswer.h"
 #include "platform/foundation/Value.h"
 
 namespace vorn {
@@ -26,7 +27,7 @@ int storedPushSettingType();
 // Sends `type` for the signed-in member ("uid" the integer value of the stored
 // id, 0 when it is none), never from or into the response cache. `answer`
 // (optional) gets the answer bytes, null after a transport failure.
-void uploadPushSetting(int type, PushSettingAlert alert, std::function<void(const platform::Value&)> answer = {});
+void uploadPushSetting(int type, PushSettingAlert alert, std::function<void(const ApiAnswer&)> answer = {});
 
 // Re-sends the stored choice silently and ignores the answer.
 void resendStoredPushSetting();

@@ -38,14 +38,12 @@ void SysMsgNumHelper::fetchCounts(bool keepAnswer) {
   // Without the cache on the way in; a kept answer is what a failed fetch
   // posts.
   client.postPath(PortalHosts::url(PortalHost::Member, kGetMsgNumPath), parameters, false, keepAnswer, client, false,
-                  [](const platform::Value& answer, const std::optional<ApiError>&) {
+                  [](const ApiAnswer& answer, const std::optional<ApiError>&) {
                     if (answer.is_null()) return;
                     auto& center = platform::NotificationCenter::defaultCenter();
-                    if (!platform::isData(answer)) {
-                      center.post(kSysMsgNumHelperGetMsgNumNotification, answer);
-                    } else if (auto parsed = platform::parseJson(platform::bytesOf(answer))) {
+                    if (const auto parsed = parsedAnswer(answer)) {
                       // Read within the JSON reader's depth limit, so handing it on stays shallow.
-                      center.post(kSysMsgNumHelperGetMsgNumNotification, std::move(*parsed));
+                      center.post(kSysMsgNumHelperGetMsgNumNotification, *parsed);
                     } else {
                       center.post(kSysMsgNumHelperGetMsgNumNotification);
                     }

@@ -121,7 +121,7 @@ void AskPriceSuccessViewController::getCompetingInfo() {
   Vorn5APIClient::fetch(
       PortalHosts::url(PortalHost::CarData, kCompareListPath),
       requestParameters({{"seriesId", std::to_string(CarSeriesId_)}}), {.needAlert = true},
-      platform::weakCallback(this, [](AskPriceSuccessViewController& self, const platform::Value& answer,
+      platform::weakCallback(this, [](AskPriceSuccessViewController& self, const ApiAnswer& answer,
                                       const std::optional<ApiError>&) {
         self.loading_->stopAnimating();
         if (answer.is_null()) return self.didDealerInfoRequestFailed();
@@ -131,7 +131,7 @@ void AskPriceSuccessViewController::getCompetingInfo() {
 
 void AskPriceSuccessViewController::didDealerInfoRequestFailed() {}
 
-void AskPriceSuccessViewController::didDealerInfoRequestSucceed(const std::optional<platform::Value>& answer) {
+void AskPriceSuccessViewController::didDealerInfoRequestSucceed(const ParsedAnswer& answer) {
   loading_->stopAnimating();
   if (!answer) return;
   std::optional<double> lastBottom;

@@ -15,6 +15,7 @@
 
 #include "core/ThemedScreen.h"
 #include "dealers/MoreCompetingGoodsBrand.h"
+#include "net/ApiAnswer.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/ScrollView.h"
@@ -71,7 +72,7 @@ class AskPriceSuccessViewController : public ThemedScreen,
 
   // The competing-series request, sent once when the view loads.
   void getCompetingInfo();
-  void didDealerInfoRequestSucceed(const std::optional<platform::Value>& answer);
+  void didDealerInfoRequestSucceed(const ParsedAnswer& answer);
   void didDealerInfoRequestFailed();
 
   // Leaving, past the form.

@@ -378,7 +378,7 @@ void CarDealerViewController::requestPromotions(std::size_t offset, bool followU
                                            {"pserid", std::to_string(seriesId_)}}),
                         {.loadCache = false, .saveCache = false, .needAlert = true},
                         platform::weakCallback(this, [followUp](CarDealerViewController& page,
-                                                                const platform::Value& answer,
+                                                                const ApiAnswer& answer,
                                                                 const std::optional<ApiError>&) {
                           if (followUp)
                             page.morePromotionsArrived(answer);
@@ -389,7 +389,7 @@ void CarDealerViewController::requestPromotions(std::size_t offset, bool followU
 
 // Anything but a non-empty list (a failure, bytes that are no JSON, another
 // kind of value) leaves the dealer without promotions.
-void CarDealerViewController::firstPromotionsArrived(const platform::Value& answer) {
+void CarDealerViewController::firstPromotionsArrived(const ApiAnswer& answer) {
   loadingView_->stopAnimating();
   const auto parsed = parsedAnswer(answer);
   if (parsed && platform::isArray(*parsed) && !parsed->empty()) {
@@ -420,7 +420,7 @@ void CarDealerViewController::getMoreSaleInfo() {
 }
 
 // A failed follow-up changes nothing, so the reader can try again.
-void CarDealerViewController::morePromotionsArrived(const platform::Value& answer) {
+void CarDealerViewController::morePromotionsArrived(const ApiAnswer& answer) {
   isLoading_ = false;
   if (moreInfoLoadingView_) moreInfoLoadingView_->stopAnimating();
   const auto parsed = parsedAnswer(answer);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/ThemedScreen.h"
+#include "net/ApiAnswer.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/TableView.h"
 
@@ -181,8 +182,8 @@ class CarDealerViewController : public ThemedScreen,
   static void copyLine(const std::shared_ptr<platform::Label>& line);
 
   void requestPromotions(std::size_t offset, bool followUp);
-  void firstPromotionsArrived(const platform::Value& answer);
-  void morePromotionsArrived(const platform::Value& answer);
+  void firstPromotionsArrived(const ApiAnswer& answer);
+  void morePromotionsArrived(const ApiAnswer& answer);
   void showNoPromotions();
   std::shared_ptr<platform::Button> makeRowButton(int tag) const;
   std::shared_ptr<platform::TableViewCell> promotionCell(platform::TableView& tableView, std::size_t index);

@@ -62,7 +62,7 @@ void addDealerTourStops(TourStops& stops) {
                      form->setCarName(tour::kSeriesName);
                      tour::pushScreen(form);
                      platform::RunLoop::main().runFor(ParentViewController::kPushDuration + 0.05);
-                     form->NetworkRequests(platform::Value::array({"1"}));
+                     form->NetworkRequests(std::make_shared<const platform::Value>(platform::Value::array({"1"})));
                    },
                    tour::kOwnBackButton, {}});
   stops.push_back({"dealer", "CarDealerViewController", "", [] { tour::pushScreen(tourDealerPage()); },

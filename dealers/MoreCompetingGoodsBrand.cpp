@@ -201,7 +201,7 @@ void MoreCompetingGoodsBrand::bySMSRequests(const std::string& seriesId) {
                      .dealerId = std::nullopt};
   const bool sent = sendSmsInquiry(inquiry, false,
                                    platform::weakCallback(this, [](MoreCompetingGoodsBrand& self,
-                                                                   const platform::Value& answer,
+                                                                   const ApiAnswer& answer,
                                                                    const std::optional<ApiError>&) {
                                      self.inquiryAnswered(answer);
                                    }));
@@ -212,7 +212,7 @@ void MoreCompetingGoodsBrand::bySMSRequests(const std::string& seriesId) {
   }
 }
 
-void MoreCompetingGoodsBrand::inquiryAnswered(const platform::Value& answer) {
+void MoreCompetingGoodsBrand::inquiryAnswered(const ApiAnswer& answer) {
   loadview_->stopAnimating();
   if (answer.is_null()) {
     submitBtn_->setEnabled(true);

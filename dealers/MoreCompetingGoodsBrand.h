@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "net/ApiAnswer.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/View.h"
 
@@ -84,7 +85,7 @@ class MoreCompetingGoodsBrand : public platform::View {
   void build();
   void loadPicture();
   void bySMSRequests(const std::string& seriesId);
-  void inquiryAnswered(const platform::Value& answer);
+  void inquiryAnswered(const ApiAnswer& answer);
   void inquiryRefused();
   void showInquiryPicture(const char* name);
   void colourInquiryLabel(bool waiting);

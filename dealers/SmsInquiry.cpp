@@ -49,7 +49,7 @@ bool sendSmsInquiry(const SmsInquiry& inquiry, bool needAlert, Vorn5APIClient::B
   return true;
 }
 
-bool inquiryAccepted(const std::optional<platform::Value>& answer, InquiryAnswerReading reading) {
+bool inquiryAccepted(const ParsedAnswer& answer, InquiryAnswerReading reading) {
   if (!answer || !answer->is_array() || answer->empty()) return false;
   const platform::Value& first = (*answer)[0];
   if (reading == InquiryAnswerReading::Integer) {

@@ -43,6 +43,6 @@ bool sendSmsInquiry(const SmsInquiry& inquiry, bool needAlert, Vorn5APIClient::B
 
 // Whether a parsed answer accepts the inquiry: an array whose first element is
 // 1 or 0 (read as `reading` says). Anything else is a refusal.
-bool inquiryAccepted(const std::optional<platform::Value>& answer, InquiryAnswerReading reading);
+bool inquiryAccepted(const ParsedAnswer& answer, InquiryAnswerReading reading);
 
 }  // namespace vorn

@@ -371,7 +371,7 @@ void SmsPriceViewController::send() {
                      .uid = userID_,
                      .dealerId = dealeraID_};
   sending_ = sendSmsInquiry(inquiry, true, platform::weakCallback(this, [](SmsPriceViewController& self,
-                                                                           const platform::Value& answer,
+                                                                           const ApiAnswer& answer,
                                                                            const std::optional<ApiError>&) {
     self.answerArrived(answer);
   }));
@@ -381,7 +381,7 @@ void SmsPriceViewController::send() {
   showNotice(kSmsSubmitFailed, kNoticeSeconds);
 }
 
-void SmsPriceViewController::answerArrived(const platform::Value& answer) {
+void SmsPriceViewController::answerArrived(const ApiAnswer& answer) {
   loadingView_->stopAnimating();
   if (answer.is_null()) {
     sending_ = false;
@@ -401,7 +401,7 @@ void SmsPriceViewController::answerArrived(const platform::Value& answer) {
       }));
 }
 
-void SmsPriceViewController::NetworkRequests(const std::optional<platform::Value>& answer) {
+void SmsPriceViewController::NetworkRequests(const ParsedAnswer& answer) {
   if (!inquiryAccepted(answer, InquiryAnswerReading::Text)) return showNotice(kSmsSubmitFailed, kNoticeSeconds);
   if (isTitleReplacement_ == 1) {
     showNotice(kSmsSubmitSucceeded, kNoticeSeconds);

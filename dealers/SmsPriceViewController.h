@@ -19,6 +19,7 @@
 
 #include "core/ThemedScreen.h"
 #include "dealers/CityChangViewControllerDelegate.h"
+#include "net/ApiAnswer.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Value.h"
@@ -117,7 +118,7 @@ class SmsPriceViewController : public ThemedScreen,
   void doLoginDown();
   void doLoginUp();
   // The inquiry's answer, a second after it came.
-  void NetworkRequests(const std::optional<platform::Value>& answer);
+  void NetworkRequests(const ParsedAnswer& answer);
 
   // Editing.
   void nameConfirm();
@@ -188,7 +189,7 @@ class SmsPriceViewController : public ThemedScreen,
   bool nameDidAccept(const std::string& name) const;
   std::optional<std::string> checkFields() const;
   void send();
-  void answerArrived(const platform::Value& answer);
+  void answerArrived(const ApiAnswer& answer);
   void openSuccessPage();
   void showNotice(const std::string& text, double seconds);
   void endEditing();

@@ -99,14 +99,14 @@ void PushView::requestPreview(bool retry) {
   // The card stays alive until the answer has been handled, even once it left the window.
   auto self = std::static_pointer_cast<PushView>(shared_from_this());
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::CarData, kNewsPushPath), parameters, {.needAlert = true},
-                        [self, retry](const platform::Value& answer, const std::optional<ApiError>&) {
+                        [self, retry](const ApiAnswer& answer, const std::optional<ApiError>&) {
                           self->handlePreview(answer, retry);
                         });
 }
 
 void PushView::refreshCilked() { requestPreview(true); }
 
-void PushView::handlePreview(const platform::Value& answer, bool retry) {
+void PushView::handlePreview(const ApiAnswer& answer, bool retry) {
   loadingView_->stopAnimating();
   const bool hasData = !answer.is_null() && (!platform::isData(answer) || !platform::bytesOf(answer).empty());
   if (hasData) {
@@ -116,7 +116,7 @@ void PushView::handlePreview(const platform::Value& answer, bool retry) {
     }
     const auto parsed = parsedAnswer(answer);
     // Anything but an object reads as an empty preview.
-    showPreview(parsed && platform::isDictionary(*parsed) ? *parsed : platform::dictionary());
+    showPreview(dictionaryOrEmpty(parsed));
   } else {
     showRetry();
   }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "net/ApiAnswer.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/View.h"
 
@@ -71,7 +72,7 @@ class PushView : public platform::View {
  private:
   void build();
   void requestPreview(bool retry);
-  void handlePreview(const platform::Value& answer, bool retry);
+  void handlePreview(const ApiAnswer& answer, bool retry);
   void showPreview(const platform::Value& preview);
   void showRetry();
   void addCloseButton();

@@ -548,7 +548,7 @@ void RootViewController::getICInfo() {
   if (userId.empty()) return;
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Member, kUserInfoPath), requestParameters({{kUidKey, userId}}),
                         {.needAlert = true},
-                        platform::weakCallback(this, [](RootViewController& self, const platform::Value& answer,
+                        platform::weakCallback(this, [](RootViewController& self, const ApiAnswer& answer,
                                                         const std::optional<ApiError>&) {
                           if (answer.is_null()) return;
                           const auto parsed = parsedAnswer(answer);
@@ -655,7 +655,7 @@ void RootViewController::getUserSignStatus() {
   Vorn5APIClient::fetch(
       PortalHosts::url(PortalHost::Member, kSignStatusPath),
       requestParameters({{kUidKey, UserData::userDataInit().getUserIDForRequest()}}), {},
-      platform::weakCallback(this, [](RootViewController& self, const platform::Value& answer,
+      platform::weakCallback(this, [](RootViewController& self, const ApiAnswer& answer,
                                       const std::optional<ApiError>&) {
         if (!self.eventCellView_) return;
         self.eventCellView_->loadingview()->stopAnimating();
@@ -682,7 +682,7 @@ void RootViewController::getUserSignStatus() {
 
 void RootViewController::getNewEventFlag() {
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::MobileWeb, kEventIdsPath), platform::Value(), {},
-                        platform::weakCallback(this, [](RootViewController& self, const platform::Value& answer,
+                        platform::weakCallback(this, [](RootViewController& self, const ApiAnswer& answer,
                                                         const std::optional<ApiError>&) {
                           if (answer.is_null()) return;
                           const auto parsed = parsedAnswer(answer);
@@ -729,7 +729,7 @@ void RootViewController::checkNewsCount() {
   if (defaults().stringForKey(kNewsNumKey) == std::optional<std::string>(today())) return;
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::MobileWeb, kNewsCountPath),
                         requestParameters({{kVerKey, AppDelegate::getCurrentVersion()}}), {},
-                        platform::weakCallback(this, [](RootViewController& self, const platform::Value& answer,
+                        platform::weakCallback(this, [](RootViewController& self, const ApiAnswer& answer,
                                                         const std::optional<ApiError>&) {
                           const auto parsed = parsedAnswer(answer);
                           if (!parsed || !platform::isDictionary(*parsed)) return;

@@ -18,6 +18,7 @@
 
 #include "core/HomeScreen.h"
 #include "core/ThemedScreen.h"
+#include "net/ApiAnswer.h"
 #include "net/BackgroundPicture.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/Control.h"
@@ -140,7 +141,7 @@ class RootViewController : public ThemedScreen,
   void scrollViewWillBeginDragging(platform::ScrollView& scrollView) override;
   std::shared_ptr<NewsHotImageView> focusPage(int tag) const;
   const std::shared_ptr<platform::Label>& lab_hotImageTitle() const { return lab_hotImageTitle_; }
-  const platform::Value& DataInfo() const { return DataInfo_; }
+  const platform::Value& DataInfo() const { return parsedOrNull(DataInfo_); }
   // How many focus pictures the carousel holds (0 before the first answer).
   int focusCount() const { return focusCount_; }
 
@@ -237,7 +238,7 @@ class RootViewController : public ThemedScreen,
   void buildPage();
   void buildTitleBar();
   void buildCarousel();
-  void fillCarousel(const platform::Value& answer, bool firstLoad, bool fromStore);
+  void fillCarousel(const ApiAnswer& answer, bool firstLoad, bool fromStore);
   void showFocusPage(int page);
   // Loads the pictures of the waiting pages within `reach` points either
   // side of the carousel's bounds.
@@ -277,7 +278,7 @@ class RootViewController : public ThemedScreen,
   int focusCount_ = 0;
   // The tags of the pages whose picture has not been asked for since their record was set.
   std::vector<int> focusPicturesWaiting_;
-  platform::Value DataInfo_;
+  ParsedAnswer DataInfo_;  // the carousel's answer, shared with it
 
   std::shared_ptr<platform::ScrollView> mainScrollView_;
   std::shared_ptr<platform::ImageView> imageTitleView_;

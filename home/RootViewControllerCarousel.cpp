@@ -43,7 +43,7 @@ void RootViewController::getHotImageData() {
       requestParameters({{kVersionKey, platform::Bundle::mainBundle().bundleVersion()}}),
       {.loadCache = true, .saveCache = true, .needAlert = true},
       [self = std::static_pointer_cast<RootViewController>(shared_from_this())](
-          const platform::Value& answer, const std::optional<ApiError>& error) {
+          const ApiAnswer& answer, const std::optional<ApiError>& error) {
         // By now the launch has stored the advert's open-button picture, if any.
         self->refrshAdBtnImg();
         self->fillCarousel(answer, true, Vorn5APIClient::isCacheMarker(error));
@@ -56,7 +56,7 @@ void RootViewController::refreshWithDelay() {
       requestParameters({{kVersionKey, platform::Bundle::mainBundle().bundleVersion()}}),
       {.loadCache = false, .saveCache = true, .needAlert = true},
       [self = std::static_pointer_cast<RootViewController>(shared_from_this())](
-          const platform::Value& answer, const std::optional<ApiError>&) { self->fillCarousel(answer, false, false); });
+          const ApiAnswer& answer, const std::optional<ApiError>&) { self->fillCarousel(answer, false, false); });
 }
 
 void RootViewController::refreshTriggered() {
@@ -69,12 +69,12 @@ std::shared_ptr<NewsHotImageView> RootViewController::focusPage(int tag) const {
   return std::dynamic_pointer_cast<NewsHotImageView>(headerScrollView_->viewWithTag(tag));
 }
 
-void RootViewController::fillCarousel(const platform::Value& answer, bool firstLoad, bool fromStore) {
+void RootViewController::fillCarousel(const ApiAnswer& answer, bool firstLoad, bool fromStore) {
   if (auto header = pullToRefreshController(*mainScrollView_)) header->didFinishRefresh();
   const auto parsed = parsedAnswer(answer);
   if (!parsed) return;
-  DataInfo_ = *parsed;
-  const platform::Value& list = platform::valueFor(DataInfo_, kFocusPicturesKey);
+  DataInfo_ = parsed;
+  const platform::Value& list = platform::valueFor(*DataInfo_, kFocusPicturesKey);
   if (!list.is_array() || list.empty()) return;
   const int count = static_cast<int>(std::min<std::size_t>(list.size(), kFocusPictureLimit));
   focusCount_ = count;
@@ -149,7 +149,7 @@ void RootViewController::loadFocusPicturesWithin(double reach) {
 }
 
 void RootViewController::showFocusPage(int page) {
-  const platform::Value& list = platform::valueFor(DataInfo_, kFocusPicturesKey);
+  const platform::Value& list = platform::valueFor(DataInfo(), kFocusPicturesKey);
   if (page >= 1 && page <= focusCount_ && list.is_array() && static_cast<std::size_t>(page) <= list.size())
     lab_hotImageTitle_->setText(platform::plainTextOf(list[static_cast<std::size_t>(page - 1)], kTitleKey));
   for (int i = 0; i < kFocusPictureLimit; ++i) {

@@ -134,7 +134,7 @@ void MemberListViewController::requestPage(int page, bool first) {
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Member, kind_.path), parameters,
                         {.loadCache = false, .saveCache = false, .needAlert = first},
                         platform::weakCallback(this, [first](MemberListViewController& self,
-                                                             const platform::Value& answer,
+                                                             const ApiAnswer& answer,
                                                              const std::optional<ApiError>&) {
                           if (first) self.firstPageAnswered(answer);
                           else self.nextPageAnswered(answer);
@@ -166,7 +166,7 @@ void MemberListViewController::refreshCilked() {
   getUserListData();
 }
 
-void MemberListViewController::firstPageAnswered(const platform::Value& answer) {
+void MemberListViewController::firstPageAnswered(const ApiAnswer& answer) {
   if (auto header = pullToRefreshController(*tableView_)) header->didFinishRefresh();
   loadingView_->stopAnimating();
   isLoading_ = false;
@@ -176,7 +176,7 @@ void MemberListViewController::firstPageAnswered(const platform::Value& answer) 
     return;
   }
   const auto parsed = parsedAnswer(answer);
-  const platform::Value record = parsed && parsed->is_object() ? *parsed : platform::Value::object();
+  const platform::Value& record = dictionaryOrEmpty(parsed);
   if (platform::plainTextOf(record, "status") != "1") return showListNotice(record);
   const platform::Value& list = platform::valueFor(record, kind_.listKey);
   members_ = list.is_array() ? list : platform::Value::array();
@@ -214,7 +214,7 @@ void MemberListViewController::getMore() {
                           }));
 }
 
-void MemberListViewController::nextPageAnswered(const platform::Value& answer) {
+void MemberListViewController::nextPageAnswered(const ApiAnswer& answer) {
   loadingView_->stopAnimating();
   if (loadMoreView_) loadMoreView_->stopAnimation();
   tableView_->setContentInset({});
@@ -223,7 +223,7 @@ void MemberListViewController::nextPageAnswered(const platform::Value& answer) {
   tableView_->setContentOffset({offset.x, offset.y + kLoadMoreHeight});
   if (answer.is_null()) return;
   const auto parsed = parsedAnswer(answer);
-  const platform::Value record = parsed && parsed->is_object() ? *parsed : platform::Value::object();
+  const platform::Value& record = dictionaryOrEmpty(parsed);
   if (platform::plainTextOf(record, "status") != "1") return showListNotice(record);
   const platform::Value& list = platform::valueFor(record, kind_.listKey);
   const std::size_t count = list.is_array() ? list.size() : 0;
@@ -348,18 +348,18 @@ void MemberListViewController::addOrCancel(const std::string& member) {
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Member, kSetFollowPath), parameters,
                         {.loadCache = false, .saveCache = false, .needAlert = true},
                         platform::weakCallback(this, [member, follow](MemberListViewController& self,
-                                                                      const platform::Value& answer,
+                                                                      const ApiAnswer& answer,
                                                                       const std::optional<ApiError>&) {
                           self.followAnswered(member, follow, answer);
                         }));
 }
 
 // The answer changes the row that holds the member now, if any still does.
-void MemberListViewController::followAnswered(const std::string& member, bool follow, const platform::Value& answer) {
+void MemberListViewController::followAnswered(const std::string& member, bool follow, const ApiAnswer& answer) {
   followsOut_.erase(member);
   if (!answer.is_null()) {
     const auto parsed = parsedAnswer(answer);
-    const platform::Value record = parsed && parsed->is_object() ? *parsed : platform::Value::object();
+    const platform::Value& record = dictionaryOrEmpty(parsed);
     if (platform::plainTextOf(record, "status") == "1") {
       if (const int index = indexOfMember(member); index >= 0) flipRow(index, follow);
     } else if (HUD_) {

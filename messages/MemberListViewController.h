@@ -18,6 +18,7 @@
 
 #include "core/ThemedScreen.h"
 #include "core/UserLoginViewControllerDelegate.h"
+#include "net/ApiAnswer.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/AlertDialog.h"
 #include "platform/ui/ProgressHud.h"
@@ -107,14 +108,14 @@ class MemberListViewController : public ThemedScreen,
   void buildTable();
   void buildPlaceholders();
   void requestPage(int page, bool first);
-  void firstPageAnswered(const platform::Value& answer);
-  void nextPageAnswered(const platform::Value& answer);
+  void firstPageAnswered(const ApiAnswer& answer);
+  void nextPageAnswered(const ApiAnswer& answer);
   void placeFooter();
   void showListNotice(const platform::Value& record);
   std::string memberAt(int index) const;
   int indexOfMember(const std::string& member) const;
   void addOrCancel(const std::string& member);
-  void followAnswered(const std::string& member, bool follow, const platform::Value& answer);
+  void followAnswered(const std::string& member, bool follow, const ApiAnswer& answer);
   void flipRow(int index, bool followed);
   void changeAttentionStatus(const platform::Notification& notification);
 

@@ -39,7 +39,7 @@ constexpr double kShadeSeconds = 0.25;
 
 double screenBoundsHeight() { return platform::Screen::mainScreen().bounds().height(); }
 
-bool accepted(const platform::Value& answer) {
+bool accepted(const ApiAnswer& answer) {
   const auto parsed = parsedAnswer(answer);
   return parsed && platform::plainTextOf(*parsed, "status") == "1";
 }
@@ -163,7 +163,7 @@ void MessageContentController2::getMsgContentById() {
                                              {"ver", AppDelegate::getCurrentVersion()}});
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Member, kMsgContentByIdPath), parameters,
                         {.loadCache = false, .saveCache = true, .needAlert = true},
-                        platform::weakCallback(this, [](MessageContentController2& self, const platform::Value& answer,
+                        platform::weakCallback(this, [](MessageContentController2& self, const ApiAnswer& answer,
                                                         const std::optional<ApiError>&) {
                           self.pageAnswered(answer);
                         }));
@@ -179,7 +179,7 @@ platform::Value MessageContentController2::keptRecords(const platform::Value& li
   return kept;
 }
 
-void MessageContentController2::pageAnswered(const platform::Value& answer) {
+void MessageContentController2::pageAnswered(const ApiAnswer& answer) {
   leaveBusy();
   if (auto header = pullToRefreshController(*tableView_)) header->didFinishRefresh();
   if (answer.is_null()) {
@@ -240,7 +240,7 @@ void MessageContentController2::getMsgNumById() {
   Vorn5APIClient::fetch(
       PortalHosts::url(PortalHost::Member, kMsgNumByIdPath), parameters,
       {.loadCache = false, .saveCache = true, .needAlert = true},
-      platform::weakCallback(this, [uid](MessageContentController2& self, const platform::Value& answer,
+      platform::weakCallback(this, [uid](MessageContentController2& self, const ApiAnswer& answer,
                                          const std::optional<ApiError>&) {
         self.isGetMoreMsgContent_ = false;
         const auto parsed = parsedAnswer(answer);
@@ -255,14 +255,14 @@ void MessageContentController2::getMsgNumById() {
         Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Member, kMsgContentByIdPath), newest,
                               {.loadCache = false, .saveCache = false, .needAlert = true},
                               platform::weakCallback(&self, [](MessageContentController2& page,
-                                                               const platform::Value& messages,
+                                                               const ApiAnswer& messages,
                                                                const std::optional<ApiError>&) {
                                 page.newestAnswered(messages);
                               }));
       }));
 }
 
-void MessageContentController2::newestAnswered(const platform::Value& answer) {
+void MessageContentController2::newestAnswered(const ApiAnswer& answer) {
   const auto parsed = parsedAnswer(answer);
   if (!parsed || !parsed->is_array()) return;
   const platform::Value kept = keptRecords(*parsed);
@@ -309,13 +309,13 @@ void MessageContentController2::sendMsg(const std::string& text, unsigned rowId,
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Member, kSendMsgPath), parameters,
                         {.loadCache = false, .saveCache = false, .needAlert = true},
                         platform::weakCallback(this, [rowId, resend](MessageContentController2& self,
-                                                                     const platform::Value& answer,
+                                                                     const ApiAnswer& answer,
                                                                      const std::optional<ApiError>&) {
                           self.sendAnswered(rowId, resend, answer);
                         }));
 }
 
-void MessageContentController2::sendAnswered(unsigned rowId, bool resend, const platform::Value& answer) {
+void MessageContentController2::sendAnswered(unsigned rowId, bool resend, const ApiAnswer& answer) {
   leaveBusy();
   const bool ok = accepted(answer);
   const int index = indexOfRow(rowId);
@@ -400,7 +400,7 @@ void MessageContentController2::deleteMsgById(const std::string& ptid) {
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Member, kDeleteMsgPath), parameters,
                         {.loadCache = false, .saveCache = false, .needAlert = true},
                         platform::weakCallback(this, [ptid](MessageContentController2& self,
-                                                            const platform::Value& answer,
+                                                            const ApiAnswer& answer,
                                                             const std::optional<ApiError>&) {
                           self.leaveBusy();
                           if (!accepted(answer)) return;

@@ -17,6 +17,7 @@
 #include "core/UnsentDraftScreen.h"
 #include "messages/MessageContentCell.h"
 #include "messages/MessageContentToolBar.h"
+#include "net/ApiAnswer.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/AlertDialog.h"
 #include "platform/ui/TableView.h"
@@ -116,10 +117,10 @@ class MessageContentController2 : public ThemedScreen,
   void addNotifications();
   void enterBusy();
   void leaveBusy();
-  void pageAnswered(const platform::Value& answer);
-  void newestAnswered(const platform::Value& answer);
+  void pageAnswered(const ApiAnswer& answer);
+  void newestAnswered(const ApiAnswer& answer);
   void sendMsg(const std::string& text, unsigned rowId, bool resend);
-  void sendAnswered(unsigned rowId, bool resend, const platform::Value& answer);
+  void sendAnswered(unsigned rowId, bool resend, const ApiAnswer& answer);
   void deleteMsgById(const std::string& ptid);
   void keyboardWillShow(const platform::Notification& notification);
   void keyboardWillHide(const platform::Notification& notification);
@@ -127,7 +128,7 @@ class MessageContentController2 : public ThemedScreen,
   void hidenKeyboardButtonClicked();
   int indexOfRow(unsigned rowId) const;
   unsigned rowIdAt(int index) const;
-  static platform::Value keptRecords(const platform::Value& answer);
+  static platform::Value keptRecords(const platform::Value& list);
 
   std::weak_ptr<MessageContentController2Delegate> delegate_;
   std::string msgId_;

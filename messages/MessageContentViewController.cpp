@@ -73,10 +73,10 @@ std::string timeText(const Value& record) {
 }
 
 // The records of a page answer; anything else counts as none.
-std::optional<Value> recordsOf(const Value& answer) {
+std::optional<Value> recordsOf(const ApiAnswer& answer) {
   auto parsed = parsedAnswer(answer);
   if (!parsed || !parsed->is_array()) return std::nullopt;
-  return parsed;
+  return *parsed;
 }
 
 // The portal's answer past the oldest message: one record holding "msg".
@@ -294,7 +294,7 @@ void MessageContentViewController::enableControls() {
 // ---- Pages -----------------------------------------------------------------------------------
 
 void MessageContentViewController::requestPage(int offset, int limit,
-                                               void (MessageContentViewController::*answered)(const Value&)) {
+                                               void (MessageContentViewController::*answered)(const ApiAnswer&)) {
   const auto parameters = requestParameters({{"uid", UserData::userDataInit().getUserID()},
                                              {"msgid", msgId_.value_or("")},
                                              {"offset", std::to_string(offset)},
@@ -302,12 +302,12 @@ void MessageContentViewController::requestPage(int offset, int limit,
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Member, kMsgContentPath), parameters,
                         {.loadCache = false, .saveCache = false, .needAlert = true},
                         platform::weakCallback(this, [answered](MessageContentViewController& self,
-                                                                const Value& answer, const std::optional<ApiError>&) {
+                                                                const ApiAnswer& answer, const std::optional<ApiError>&) {
                           (self.*answered)(answer);
                         }));
 }
 
-void MessageContentViewController::firstPageAnswered(const Value& answer) {
+void MessageContentViewController::firstPageAnswered(const ApiAnswer& answer) {
   isLoading_ = false;
   deleteIndiView_->stopAnimating();
   enableControls();
@@ -403,13 +403,13 @@ void MessageContentViewController::requestOlderPage() {
                                              {"limit", std::to_string(kPageSize)}});
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Member, kMsgContentPath), parameters,
                         {.loadCache = false, .saveCache = false, .needAlert = true},
-                        platform::weakCallback(this, [](MessageContentViewController& self, const Value& answer,
+                        platform::weakCallback(this, [](MessageContentViewController& self, const ApiAnswer& answer,
                                                         const std::optional<ApiError>&) {
                           self.olderPageAnswered(answer);
                         }));
 }
 
-void MessageContentViewController::olderPageAnswered(const Value& answer) {
+void MessageContentViewController::olderPageAnswered(const ApiAnswer& answer) {
   enableControls();
   if (answer.is_null()) {
     indiView_->stopAnimating();
@@ -530,13 +530,13 @@ void MessageContentViewController::checkUnreadMsg() {
       requestParameters({{"uid", UserData::userDataInit().getUserID()}, {"msgId", msgId_.value_or("")}});
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Member, kMsgNumPath), parameters,
                         {.loadCache = false, .saveCache = true, .needAlert = true},
-                        platform::weakCallback(this, [](MessageContentViewController& self, const Value& answer,
+                        platform::weakCallback(this, [](MessageContentViewController& self, const ApiAnswer& answer,
                                                         const std::optional<ApiError>&) {
                           self.countAnswered(answer);
                         }));
 }
 
-void MessageContentViewController::countAnswered(const Value& answer) {
+void MessageContentViewController::countAnswered(const ApiAnswer& answer) {
   deleteIndiView_->stopAnimating();
   enableControls();
   if (answer.is_null()) {
@@ -559,7 +559,7 @@ void MessageContentViewController::countAnswered(const Value& answer) {
 // New messages at the foot, oldest first. The member's own messages (sent from
 // here they are on screen already) are passed over, and the loading state
 // always ends, so later polls, pages and sends go on.
-void MessageContentViewController::newMessagesAnswered(const Value& answer) {
+void MessageContentViewController::newMessagesAnswered(const ApiAnswer& answer) {
   deleteIndiView_->stopAnimating();
   enableControls();
   if (const auto records = recordsOf(answer)) {
@@ -728,7 +728,7 @@ void MessageContentViewController::doSend() {
   std::weak_ptr<MessageView> sent = bubble;
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Member, kSendMsgPath), parameters,
                         {.loadCache = false, .saveCache = false, .needAlert = true},
-                        platform::weakCallback(this, [sent](MessageContentViewController& self, const Value& answer,
+                        platform::weakCallback(this, [sent](MessageContentViewController& self, const ApiAnswer& answer,
                                                             const std::optional<ApiError>&) {
                           self.sendAnswered(sent, answer);
                         }));
@@ -740,7 +740,7 @@ void MessageContentViewController::doSend() {
   setBottom(*bubbleScrollView_, bottomCommentView_->frame().y());
 }
 
-void MessageContentViewController::sendAnswered(const std::weak_ptr<MessageView>& sent, const Value& answer) {
+void MessageContentViewController::sendAnswered(const std::weak_ptr<MessageView>& sent, const ApiAnswer& answer) {
   enableControls();
   sendingIndiView_->stopAnimating();
   const auto parsed = parsedAnswer(answer);
@@ -768,7 +768,7 @@ std::shared_ptr<platform::Button> MessageContentViewController::markerTagged(int
 }
 
 void MessageContentViewController::markSendFailure(const std::shared_ptr<MessageView>& bubble,
-                                                   const std::optional<Value>& answer) {
+                                                   const ParsedAnswer& answer) {
   const int index = getBubbleIndex(*bubble);
   const bool day = isDayTheme();
   const double leftEnd = bubble->bubbleImgLeft()->frame().x();
@@ -838,13 +838,13 @@ void MessageContentViewController::reSendConfirm() {
   std::weak_ptr<MessageView> sent = bubble;
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Member, kSendMsgPath), parameters,
                         {.loadCache = false, .saveCache = false, .needAlert = true},
-                        platform::weakCallback(this, [sent](MessageContentViewController& self, const Value& answer,
+                        platform::weakCallback(this, [sent](MessageContentViewController& self, const ApiAnswer& answer,
                                                             const std::optional<ApiError>&) {
                           self.resendAnswered(sent, answer);
                         }));
 }
 
-void MessageContentViewController::resendAnswered(const std::weak_ptr<MessageView>& sent, const Value& answer) {
+void MessageContentViewController::resendAnswered(const std::weak_ptr<MessageView>& sent, const ApiAnswer& answer) {
   sendingIndiView_->stopAnimating();
   enableControls();
   auto bubble = sent.lock();
@@ -923,7 +923,7 @@ void MessageContentViewController::doDelete() {
   if (id) parameters["mid"] = *id;
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Member, kDeleteMsgPath), parameters,
                         {.loadCache = false, .saveCache = false, .needAlert = true},
-                        platform::weakCallback(this, [](MessageContentViewController& self, const Value& answer,
+                        platform::weakCallback(this, [](MessageContentViewController& self, const ApiAnswer& answer,
                                                         const std::optional<ApiError>&) {
                           self.deleteAnswered(answer);
                         }));
@@ -933,7 +933,7 @@ void MessageContentViewController::doDelete() {
 // The portal's refusal ("status" 0) of a message it holds is a failure like an
 // answer that does not parse: the bubble stays and the member is told. A
 // bubble without an id never reached the portal, so any answer removes it.
-void MessageContentViewController::deleteAnswered(const Value& answer) {
+void MessageContentViewController::deleteAnswered(const ApiAnswer& answer) {
   enableControls();
   deleteIndiView_->stopAnimating();
   if (answer.is_null()) return;
@@ -990,7 +990,7 @@ void MessageContentViewController::loadOneOlder() {
   requestPage(currentOffset_, 1, &MessageContentViewController::getLoadOneCompleted);
 }
 
-void MessageContentViewController::getLoadOneCompleted(const Value& answer) {
+void MessageContentViewController::getLoadOneCompleted(const ApiAnswer& answer) {
   const auto records = answer.is_null() ? std::nullopt : recordsOf(answer);
   if (records && isTopReached(*records)) {
     indiView_->stopAnimating();

@@ -23,6 +23,7 @@
 #include "core/ThemedScreen.h"
 #include "core/UnsentDraftScreen.h"
 #include "messages/MessageView.h"
+#include "net/ApiAnswer.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/AlertDialog.h"
@@ -151,11 +152,11 @@ class MessageContentViewController : public ThemedScreen,
   void enableControls();
 
   // Pages.
-  void requestPage(int offset, int limit, void (MessageContentViewController::*answered)(const platform::Value&));
-  void firstPageAnswered(const platform::Value& answer);
+  void requestPage(int offset, int limit, void (MessageContentViewController::*answered)(const ApiAnswer&));
+  void firstPageAnswered(const ApiAnswer& answer);
   void getContentCompleted(const std::optional<platform::Value>& records);
   void requestOlderPage();
-  void olderPageAnswered(const platform::Value& answer);
+  void olderPageAnswered(const ApiAnswer& answer);
   void showReachTop();
   void estimateCenter();
   void scrollToLastPos();
@@ -165,8 +166,8 @@ class MessageContentViewController : public ThemedScreen,
 
   // Polling.
   void startPolling();
-  void countAnswered(const platform::Value& answer);
-  void newMessagesAnswered(const platform::Value& answer);
+  void countAnswered(const ApiAnswer& answer);
+  void newMessagesAnswered(const ApiAnswer& answer);
 
   // Input bar and keyboard.
   void doInputtextView();
@@ -178,15 +179,15 @@ class MessageContentViewController : public ThemedScreen,
   void resetInputBar();
 
   // Sending, resending, deleting.
-  void sendAnswered(const std::weak_ptr<MessageView>& sent, const platform::Value& answer);
-  void markSendFailure(const std::shared_ptr<MessageView>& bubble, const std::optional<platform::Value>& answer);
+  void sendAnswered(const std::weak_ptr<MessageView>& sent, const ApiAnswer& answer);
+  void markSendFailure(const std::shared_ptr<MessageView>& bubble, const ParsedAnswer& answer);
   void reSendConfirm();
-  void resendAnswered(const std::weak_ptr<MessageView>& sent, const platform::Value& answer);
+  void resendAnswered(const std::weak_ptr<MessageView>& sent, const ApiAnswer& answer);
   std::shared_ptr<platform::Button> markerTagged(int tag) const;
-  void deleteAnswered(const platform::Value& answer);
+  void deleteAnswered(const ApiAnswer& answer);
   void removeBubbleAt(std::size_t index);
   void loadOneOlder();
-  void getLoadOneCompleted(const platform::Value& answer);
+  void getLoadOneCompleted(const ApiAnswer& answer);
   void showNotice(const std::string& text);
   void doBack();
   void leave();

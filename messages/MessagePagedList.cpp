@@ -95,7 +95,7 @@ void MessagePagedList::loadMore() {
   schedule(look_.moreDelay);
 }
 
-void MessagePagedList::answered(unsigned generation, bool more, const platform::Value& answer) {
+void MessagePagedList::answered(unsigned generation, bool more, const ApiAnswer& answer) {
   // A load sent before the latest one changes nothing: the latest owns the list.
   if (generation != generation_) return;
   if (auto header = pullToRefreshController(*tableView_)) header->didFinishRefresh();

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "net/ApiAnswer.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/Geometry.h"
@@ -89,7 +90,7 @@ class MessagePagedList {
   // The next page, after the footer's delay.
   void loadMore();
   // The answer of load `generation`; `more` tells whether it was of a next page.
-  void answered(unsigned generation, bool more, const platform::Value& answer);
+  void answered(unsigned generation, bool more, const ApiAnswer& answer);
   // Empties the list and shows the tip.
   void clear();
   void showTipViewIfEmpty();

@@ -134,7 +134,7 @@ void MessageViewController::getDatasource() {
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Member, kMsgListPath), parameters,
                         {.loadCache = false, .saveCache = true, .needAlert = true},
                         platform::weakCallback(this, [load, generation](MessageViewController& self,
-                                                                        const platform::Value& answer,
+                                                                        const ApiAnswer& answer,
                                                                         const std::optional<ApiError>&) {
                           self.answered(load, generation, answer);
                         }));
@@ -151,7 +151,7 @@ void MessageViewController::loadMore() {
                                          }));
 }
 
-void MessageViewController::answered(Load load, unsigned generation, const platform::Value& answer) {
+void MessageViewController::answered(Load load, unsigned generation, const ApiAnswer& answer) {
   // A load sent before the latest one changes nothing: the latest owns the list.
   if (generation != generation_) return;
   if (auto header = pullToRefreshController(*tableView_)) header->didFinishRefresh();
@@ -242,7 +242,7 @@ void MessageViewController::cleanMsgStatus(const std::string& type) {
   const auto parameters = requestParameters({{"uid", UserData::userDataInit().getUserID()}, {"type", type}});
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Member, kCleanMsgStatusPath), parameters,
                         {.loadCache = false, .saveCache = false, .needAlert = true},
-                        platform::weakCallback(this, [type](MessageViewController& self, const platform::Value& answer,
+                        platform::weakCallback(this, [type](MessageViewController& self, const ApiAnswer& answer,
                                                             const std::optional<ApiError>&) {
                           self.getMsgNum();
                           if (answer.is_null()) return;
@@ -372,13 +372,13 @@ void MessageViewController::deleteMessageByMsgId(const std::string& msgId, const
       {{"uid", UserData::userDataInit().getUserID()}, {"action", "0"}, {"mid", msgId}, {"uName", uName}});
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Member, kDeleteMsgByIdPath), parameters,
                         {.loadCache = false, .saveCache = false, .needAlert = true},
-                        platform::weakCallback(this, [msgId](MessageViewController& self, const platform::Value& answer,
+                        platform::weakCallback(this, [msgId](MessageViewController& self, const ApiAnswer& answer,
                                                              const std::optional<ApiError>&) {
                           self.deleteAnswered(msgId, answer);
                         }));
 }
 
-void MessageViewController::deleteAnswered(const std::string& msgId, const platform::Value& answer) {
+void MessageViewController::deleteAnswered(const std::string& msgId, const ApiAnswer& answer) {
   if (activityIndicator_) activityIndicator_->stopAnimating();
   const auto parsed = parsedAnswer(answer);
   if (!parsed || platform::plainTextOf(*parsed, "status") != "1") return;

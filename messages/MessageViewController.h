@@ -18,6 +18,7 @@
 #include "messages/MessageContentController2.h"
 #include "messages/ReplyMeController.h"
 #include "messages/SystemNotificationController.h"
+#include "net/ApiAnswer.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/AlertDialog.h"
@@ -102,10 +103,10 @@ class MessageViewController : public ThemedScreen,
   void buildTable();
   void observeNotifications();
   void makeDefaultDatasource();
-  void answered(Load load, unsigned generation, const platform::Value& answer);
+  void answered(Load load, unsigned generation, const ApiAnswer& answer);
   void getMsgNumNotification(const platform::Notification& notification);
   void getMsgContentByNotification();
-  void deleteAnswered(const std::string& msgId, const platform::Value& answer);
+  void deleteAnswered(const std::string& msgId, const ApiAnswer& answer);
   void placeFooter();
   void reloadFixedRows();
   void pageReported();

@@ -258,14 +258,14 @@ void PostNewMsgViewController::sendMessage() {
                                              {"uid", UserData::userDataInit().getUserIDForRequest()},
                                              {"msgContent", m_textView_->text()}});
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Member, kSendMsgPath), parameters, {},
-                        platform::weakCallback(this, [](PostNewMsgViewController& self, const platform::Value& answer,
+                        platform::weakCallback(this, [](PostNewMsgViewController& self, const ApiAnswer& answer,
                                                         const std::optional<ApiError>&) {
                           self.titleLabel_->setText(kPostNewMsgTitle);
                           self.getDataCompleted(parsedAnswer(answer));
                         }));
 }
 
-void PostNewMsgViewController::getDataCompleted(const std::optional<platform::Value>& answer) {
+void PostNewMsgViewController::getDataCompleted(const ParsedAnswer& answer) {
   const bool succeeded = answer && answer->is_object() && platform::intValueOf(*answer, "status") == 1;
   if (succeeded) {
     showNotice(kPostNewMsgSucceeded);

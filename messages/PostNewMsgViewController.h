@@ -18,6 +18,7 @@
 
 #include "core/ThemedScreen.h"
 #include "core/UnsentDraftScreen.h"
+#include "net/ApiAnswer.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/AlertDialog.h"
 #include "platform/ui/ProgressHud.h"
@@ -79,7 +80,7 @@ class PostNewMsgViewController : public ThemedScreen,
   // "发送": starts sending when the send rule allows and no send is under way.
   void doPost();
   // The outcome of a send (null: no answer, or one that is not JSON).
-  void getDataCompleted(const std::optional<platform::Value>& answer);
+  void getDataCompleted(const ParsedAnswer& answer);
   // Closes the discard question when it is up.
   void hideAlerview();
   // Puts the focus in the message text.

@@ -91,7 +91,7 @@ void ReplyMeController::getDatasource() {
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Member, kReplyListPath), parameters,
                         {.loadCache = false, .saveCache = true, .needAlert = true},
                         platform::weakCallback(this, [generation, more](ReplyMeController& self,
-                                                                        const platform::Value& answer,
+                                                                        const ApiAnswer& answer,
                                                                         const std::optional<ApiError>&) {
                           self.list_.answered(generation, more, answer);
                         }));
@@ -240,7 +240,7 @@ void ReplyMeController::didDismissWithButtonIndex(platform::AlertDialog& dialog,
   // It changes the portal: never answered from the store.
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Member, kDeleteNoticeMsgPath), parameters,
                         {.loadCache = false, .saveCache = false, .needAlert = true},
-                        platform::weakCallback(this, [](ReplyMeController& self, const platform::Value& answer,
+                        platform::weakCallback(this, [](ReplyMeController& self, const ApiAnswer& answer,
                                                         const std::optional<ApiError>&) {
                           const auto parsed = parsedAnswer(answer);
                           if (!parsed || !parsed->is_object() || platform::plainTextOf(*parsed, "status") != "1")

@@ -78,7 +78,7 @@ void SystemNotificationController::getDatasource() {
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Member, kNoticeListPath), parameters,
                         {.loadCache = false, .saveCache = true, .needAlert = true},
                         platform::weakCallback(this, [generation](SystemNotificationController& self,
-                                                                  const platform::Value& answer,
+                                                                  const ApiAnswer& answer,
                                                                   const std::optional<ApiError>&) {
                           // A next page is told by the state the answer finds.
                           self.list_.answered(generation, self.list_.isLoadingMore(), answer);

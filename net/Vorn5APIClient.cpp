@@ -62,13 +62,19 @@ std::string stampText(const platform::Value& value) {
   return std::to_string(static_cast<int>(platform::intValueOf(value)));
 }
 
+// Runs `task` now on the main thread, or there on a later turn from any other.
+void onMainThread(platform::Task task) {
+  if (platform::RunLoop::main().isMainThread()) {
+    task();
+  } else {
+    platform::dispatchMain(std::move(task));
+  }
+}
+
 }  // namespace
 
-std::optional<platform::Value> parsedAnswer(const platform::Value& answer) {
-  if (answer.is_null()) return std::nullopt;
-  if (!platform::isData(answer)) return answer;
-  return platform::parseJson(platform::bytesOf(answer));
-}
+ParsedAnswer parsedAnswer(const ApiAnswer& answer) { return answer.json(); }
+
 
 platform::Value requestParameters(std::initializer_list<std::pair<const char*, std::string>> pairs) {
   platform::Value dict = platform::dictionary();
@@ -84,7 +90,7 @@ void Vorn5APIClient::fetch(const std::string& url, const platform::Value& parame
   auto call = std::make_shared<Call>(
       Call{url, parameters, options.loadCache, options.saveCache, options.needAlert, false, 0, &client,
            client.lifetime(),
-           [block = std::move(block)](const platform::Value& answer, int, const std::optional<ApiError>& error) {
+           [block = std::move(block)](const ApiAnswer& answer, int, const std::optional<ApiError>& error) {
              if (block) block(answer, error);
            },
            options.outsideService});
@@ -115,7 +121,7 @@ void Vorn5APIClient::postPath(const std::string& url, const platform::Value& par
                               bool saveCache, ZorbHTTPClient& client, bool needAlert, Block block) {
   auto call = std::make_shared<Call>();
   *call = Call{url, parameters, loadChache, saveCache, needAlert, false, 0, &client, client.lifetime(),
-               [block = std::move(block)](const platform::Value& answer, int, const std::optional<ApiError>& error) {
+               [block = std::move(block)](const ApiAnswer& answer, int, const std::optional<ApiError>& error) {
                  if (block) block(answer, error);
                }};
   start(call);
@@ -135,44 +141,56 @@ void Vorn5APIClient::start(const std::shared_ptr<Call>& call) {
     return;
   }
   // Even a stored answer arrives on a later turn, never inside the call.
-  platform::dispatchMain([call] {
-    if (const auto stored = Vorn5CacheClient::sharedClient().loadCacheWithKey(call->key())) {
-      answerFromStore(*call, *stored, true);
-      return;
-    }
-    send(call);
-  });
+  platform::dispatchMain([call] { answerFromStore(call, true, [](const std::shared_ptr<Call>& call) { send(call); }); });
 }
 
 void Vorn5APIClient::send(const std::shared_ptr<Call>& call) {
   if (call->clientLifetime.expired()) return;
   call->client->postUrl(
       call->url, call->parameters, call->outsideService ? MemberCookie::Never : MemberCookie::ToPortalHosts,
-      [call](platform::net::HttpOperation&, const platform::Value& answer) {
-        if (call->saveCache && !answer.is_null()) Vorn5CacheClient::sharedClient().saveCache(answer, call->key());
+      [call](platform::net::HttpOperation& operation, const platform::Value&) {
+        const ApiAnswer answer(operation.sharedAnswer(), operation.answerJson());
+        if (call->saveCache && !answer.is_null())
+          Vorn5CacheClient::sharedClient().storeAnswer(answer.sharedValue(), call->key());
         if (call->block) call->block(answer, call->type, std::nullopt);
       },
       [call](platform::net::HttpOperation&, const platform::net::HttpError& error) {
         if (call->needAlert && failureNotice()) failureNotice()();
-        if (!call->loadChache) {
-          if (const auto stored = Vorn5CacheClient::sharedClient().loadCacheWithKey(call->key())) {
-            answerFromStore(*call, *stored, false);
-            return;
-          }
+        if (call->loadChache) {
+          if (call->block) call->block(ApiAnswer(), call->type, error);
+          return;
         }
-        if (call->block) call->block(platform::Value(), call->type, error);
+        answerFromStore(call, false, [error](const std::shared_ptr<Call>& call) {
+          if (call->block) call->block(ApiAnswer(), call->type, error);
+        });
       });
 }
 
-void Vorn5APIClient::answerFromStore(const Call& call, const platform::Bytes& bytes, bool marked) {
-  platform::Value answer = platform::dataValue(bytes);
-  // A ".json" address was answered with its parsed value and stored as a
-  // property list: hand it back in the form its caller reads.
-  if (call.answersJson()) {
-    if (auto parsed = platform::parsePlist(bytes)) answer = std::move(*parsed);
-  }
-  const std::optional<ApiError> error = marked ? std::optional<ApiError>(cacheMarker()) : std::nullopt;
-  if (call.block) call.block(answer, call.type, error);
+void Vorn5APIClient::answerFromStore(std::shared_ptr<Call> call, bool marked,
+                                     std::function<void(const std::shared_ptr<Call>&)> orElse) {
+  std::string key = call->key();
+  // The call goes on, moved, to the main thread: the caller's block is let go there.
+  Vorn5CacheClient::sharedClient().readAnswer(
+      std::move(key), [call = std::move(call), marked, orElse = std::move(orElse)](
+                          std::optional<platform::Bytes> stored) mutable {
+        if (!stored) {
+          onMainThread([call = std::move(call), orElse = std::move(orElse)] { orElse(call); });
+          return;
+        }
+        // A ".json" address was answered with its parsed value and stored as a
+        // property list: it comes back in the form its caller reads.
+        ApiAnswer answer = ApiAnswer::fromStoredBytes(std::move(*stored), call->answersJson());
+        handOver(std::move(call), std::move(answer), marked ? std::optional<ApiError>(cacheMarker()) : std::nullopt);
+      });
+}
+
+void Vorn5APIClient::handOver(std::shared_ptr<Call> call, ApiAnswer answer, std::optional<ApiError> error) {
+  // Read on a worker: a large answer, whose values are let go on one too.
+  const bool large = !platform::RunLoop::main().isMainThread();
+  onMainThread([call = std::move(call), answer = std::move(answer), error = std::move(error), large]() mutable {
+    if (call->block) call->block(answer, call->type, error);
+    if (large) platform::dispatchBackground([answer = std::move(answer)] {});
+  });
 }
 
 std::string Vorn5APIClient::convertDataPathToSavePath(std::string_view text) {

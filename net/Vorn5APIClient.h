@@ -9,9 +9,13 @@
 //   the request succeeds                 -> the fresh answer, no error
 //   it fails, loadChache off, one stored -> the stored answer, no error
 //   it fails otherwise                   -> null, the layer's error
-// Answers are data values (the body bytes), or the parsed JSON value for an
-// address whose path ends in ".json". Callbacks run on the main thread, never
-// inside the call.
+// Answers (ApiAnswer) carry what the layer read, data values (the body bytes)
+// or the parsed JSON value for an address whose path ends in ".json", and the
+// JSON they hold, parsed with the bytes' arrival: on a worker for a large
+// answer, fresh or stored. Stored answers are written and read through the
+// store's answer road (Vorn5CacheClient::storeAnswer), a large one off the main
+// loop. Callbacks run on the main thread, never inside the call; a large
+// answer's values are let go on a worker after them.
 #include <functional>
 #include <initializer_list>
 #include <utility>
@@ -19,6 +23,7 @@
 #include <string>
 #include <string_view>
 
+#include "net/ApiAnswer.h"
 #include "net/ZorbHTTPClient.h"
 #include "platform/net/HttpError.h"
 
@@ -45,19 +50,18 @@ struct RequestOptions {
   bool outsideService = false;
 };
 
-// The JSON an answer carries: the parsed value of its bytes, the value itself
-// for ".json" addresses (already parsed), nullopt for no answer or bytes that
-// do not parse. Callers still check the type and "status" they rely on.
-std::optional<platform::Value> parsedAnswer(const platform::Value& answer);
+// The JSON an answer carries, shared with it (never a copy): the parsed value
+// of its bytes, the value itself for ".json" addresses, null for no answer or
+// bytes that do not parse. Callers still check the type and "status" they rely on.
+ParsedAnswer parsedAnswer(const ApiAnswer& answer);
 
 // A dictionary of request parameters from name and text pairs.
 platform::Value requestParameters(std::initializer_list<std::pair<const char*, std::string>> pairs);
 
 class Vorn5APIClient : public ZorbHTTPClient {
  public:
-  using Block = std::function<void(const platform::Value& answer, const std::optional<ApiError>& error)>;
-  using TypedBlock =
-      std::function<void(const platform::Value& answer, int type, const std::optional<ApiError>& error)>;
+  using Block = std::function<void(const ApiAnswer& answer, const std::optional<ApiError>& error)>;
+  using TypedBlock = std::function<void(const ApiAnswer& answer, int type, const std::optional<ApiError>& error)>;
 
   // The shared client: base address the forum host's root, reachability watched.
   static Vorn5APIClient& sharedClient();
@@ -105,8 +109,14 @@ class Vorn5APIClient : public ZorbHTTPClient {
   struct Call;
   static void start(const std::shared_ptr<Call>& call);
   static void send(const std::shared_ptr<Call>& call);
-  // Hands the stored bytes to the caller (marked: as a stored answer).
-  static void answerFromStore(const Call& call, const platform::Bytes& bytes, bool marked);
+  // Hands the stored answer to the caller (marked: as a stored answer), or,
+  // when none is stored, runs `orElse` on the main thread. A large stored
+  // answer is read, and its JSON parsed, on the store's worker.
+  static void answerFromStore(std::shared_ptr<Call> call, bool marked,
+                              std::function<void(const std::shared_ptr<Call>&)> orElse);
+  // Main thread or not: the block gets the answer on the main thread, and a
+  // large answer is let go on a worker afterwards.
+  static void handOver(std::shared_ptr<Call> call, ApiAnswer answer, std::optional<ApiError> error);
 };
 
 }  // namespace vorn

@@ -10,6 +10,7 @@
 #include "platform/foundation/Plist.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
+#include "platform/net/HttpOperationQueue.h"
 #include "platform/ui/ImageDownloadCache.h"
 
 namespace vorn {
@@ -22,11 +23,25 @@ std::string cachesFolder(std::string_view name) {
   return platform::joinPath(platform::cachesDirectory(), name);
 }
 
+// What the answers' road does on the calling thread: an answer that is read
+// or written in a moment.
+constexpr std::size_t kAnswerBytesHandledAtOnce = platform::net::HttpOperationQueue::kProcessedInlineBytes;
+
 // Answers only: advert pictures are kept whatever their size.
 bool fitsTheCache(const platform::Value& answer) {
-  if (platform::isData(answer)) return platform::bytesOf(answer).size() <= kMaxCachedAnswerBytes;
+  if (platform::isData(answer)) return answer.get_binary().size() <= kMaxCachedAnswerBytes;
   const auto stored = platform::serializePlist(answer, platform::PlistFormat::Binary);
   return stored && stored->size() <= kMaxCachedAnswerBytes;
+}
+
+// The bytes of the file stored under `key`; nullopt when there is none.
+std::optional<std::uintmax_t> storedBytes(const std::string& folder, std::string_view key) {
+  const auto name = platform::safeFileName(key);
+  if (!name) return std::nullopt;
+  std::error_code error;
+  const auto bytes = std::filesystem::file_size(platform::joinPath(folder, *name), error);
+  if (error) return std::nullopt;
+  return bytes;
 }
 
 }  // namespace
@@ -110,6 +125,73 @@ bool Vorn5CacheClient::saveAdCache(const platform::Bytes& picture, std::string_v
                   convertUrlStrToSaveStr(PortalHosts::stableAddress(pictureUrl)));
 }
 
+void Vorn5CacheClient::storeAnswer(std::shared_ptr<const platform::Value> answer, std::string key) {
+  if (!answer || answer->is_null()) return;
+  const bool small = answer->is_binary() && answer->get_binary().size() <= kAnswerBytesHandledAtOnce;
+  if (small && !hasWorkWaiting(key)) {
+    saveCache(*answer, key);
+    return;
+  }
+  // Measured, written and let go on the worker.
+  inOrder(key, [this, answer = std::move(answer), key, folder = cacheDir(), clearing = clearings_.load()] {
+    std::lock_guard disk(diskMutex_);
+    if (clearing == clearings_ && fitsTheCache(*answer)) saveInto(folder, *answer, key);
+  });
+}
+
+void Vorn5CacheClient::readAnswer(std::string key, std::function<void(std::optional<platform::Bytes>)> found) {
+  const std::string folder = cacheDir();
+  if (!hasWorkWaiting(key)) {
+    const auto bytes = storedBytes(folder, key);
+    if (!bytes) return found(std::nullopt);
+    if (*bytes <= kAnswerBytesHandledAtOnce) return found(loadFrom(folder, key));
+  }
+  inOrder(key, [this, key, folder, found = std::move(found)] {
+    std::optional<platform::Bytes> stored;
+    {
+      std::lock_guard disk(diskMutex_);
+      stored = loadFrom(folder, key);
+    }
+    found(std::move(stored));
+  });
+}
+
+void Vorn5CacheClient::inOrder(const std::string& key, std::function<void()> job) {
+  {
+    std::lock_guard lock(queueMutex_);
+    ++waiting_[key];
+    jobs_.push_back([this, key, job = std::move(job)] {
+      job();
+      std::lock_guard lock(queueMutex_);
+      if (auto it = waiting_.find(key); it != waiting_.end() && --it->second == 0) waiting_.erase(it);
+    });
+    if (draining_) return;
+    draining_ = true;
+  }
+  platform::dispatchBackground([this, work = std::make_shared<platform::BackgroundWork>()] { runQueuedJobs(); });
+}
+
+void Vorn5CacheClient::runQueuedJobs() {
+  for (;;) {
+    std::function<void()> job;
+    {
+      std::lock_guard lock(queueMutex_);
+      if (jobs_.empty()) {
+        draining_ = false;
+        return;
+      }
+      job = std::move(jobs_.front());
+      jobs_.pop_front();
+    }
+    job();
+  }
+}
+
+bool Vorn5CacheClient::hasWorkWaiting(const std::string& key) const {
+  std::lock_guard lock(queueMutex_);
+  return waiting_.count(key) > 0;
+}
+
 std::optional<platform::Bytes> Vorn5CacheClient::loadCacheWithKey(std::string_view key) const {
   return loadFrom(cacheDir(), key);
 }
@@ -124,7 +206,11 @@ std::optional<platform::Bytes> Vorn5CacheClient::loadAdCacheWithKey(std::string_
 
 void Vorn5CacheClient::clearImgCache() { platform::removeItem(imgCacheDir()); }
 void Vorn5CacheClient::clearAdImgCache() { platform::removeItem(adCacheDir()); }
-void Vorn5CacheClient::clearDataCache() { platform::removeItem(cacheDir()); }
+void Vorn5CacheClient::clearDataCache() {
+  std::lock_guard disk(diskMutex_);
+  ++clearings_;
+  platform::removeItem(cacheDir());
+}
 
 std::string Vorn5CacheClient::getImgCacheSize() const {
   const std::string folder = imgCacheDir();

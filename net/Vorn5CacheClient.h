@@ -7,9 +7,14 @@
 // (see platform::safeFileName); a key that cannot be made safe is never stored
 // and reads as nothing stored. Writes are whole and atomic; a failed write
 // leaves the earlier file in place. Nothing here reports errors to its callers.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,6 +61,18 @@ class Vorn5CacheClient {
   // role and path (PortalHosts::stableAddress): the next run finds it.
   bool saveAdCache(const platform::Bytes& picture, std::string_view pictureUrl);
 
+  // The answers' own road (Vorn5APIClient), where a large answer never holds
+  // the main loop: an answer of at most HttpOperationQueue::kProcessedInlineBytes
+  // (a data value's bytes, counted without a copy) is written or read at once on
+  // the calling thread, as saveCache and loadCacheWithKey do; a larger one, any
+  // other value (written as a property list) and all work on a key that has
+  // work waiting go to a worker that takes one job at a time in the order
+  // asked, so a read finds what an earlier write stored and writes land in order.
+  void storeAnswer(std::shared_ptr<const platform::Value> answer, std::string key);
+  // `found` gets the stored bytes, or nullopt when none are stored: at once on
+  // this thread, or on the worker for a large answer or a key with work waiting.
+  void readAnswer(std::string key, std::function<void(std::optional<platform::Bytes> stored)> found);
+
   // The stored bytes; nullopt when nothing is stored under the key.
   std::optional<platform::Bytes> loadCacheWithKey(std::string_view key) const;
   std::optional<platform::Bytes> loadPermCacheWithKey(std::string_view key) const;
@@ -63,6 +80,8 @@ class Vorn5CacheClient {
 
   void clearImgCache();
   void clearAdImgCache();
+  // Also drops the answers still waiting to be written (once a write under
+  // way has ended).
   void clearDataCache();
 
   // The picture cache size, "0MB" or "%.1fMB": TempCache plus the disk size of the
@@ -81,8 +100,24 @@ class Vorn5CacheClient {
   Vorn5CacheClient() = default;
   static bool saveInto(const std::string& folder, const platform::Value& object, std::string_view key);
   static std::optional<platform::Bytes> loadFrom(const std::string& folder, std::string_view key);
+  // Queues a job on the answers' worker for `key`, which counts as waiting
+  // there until the job has run.
+  void inOrder(const std::string& key, std::function<void()> job);
+  void runQueuedJobs();
+  bool hasWorkWaiting(const std::string& key) const;
 
   std::function<std::uint64_t()> imageDownloadCacheDiskSize_;
+
+  // The answers' worker. `queueMutex_` guards the jobs, the keys they wait on
+  // and whether a worker takes them; `diskMutex_` is held by a job while it
+  // reads or writes, and by clearDataCache, whose clearing bumps `clearings_`
+  // so that writes asked for before it are dropped.
+  mutable std::mutex queueMutex_;
+  std::deque<std::function<void()>> jobs_;
+  std::map<std::string, int, std::less<>> waiting_;
+  bool draining_ = false;
+  std::mutex diskMutex_;
+  std::atomic<std::uint64_t> clearings_{0};
 };
 
 }  // namespace vorn

@@ -5,6 +5,7 @@
 #include "net/PortalHosts.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Url.h"
+#include "platform/net/JsonBodyOperation.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Screen.h"
 
@@ -19,6 +20,9 @@ bool takesQueryParameters(const std::string& method) {
 
 ZorbHTTPClient::ZorbHTTPClient(const std::string& baseUrl, bool reachabilityFlag)
     : HttpClientLayer(baseUrl, false) {
+  // The portal's services answer JSON under any address: the body is read as
+  // JSON beside its bytes, off the main loop when it is large.
+  setDefaultOperationKind(platform::net::JsonBodyOperation::kind());
   setDefaultHeader(kHeaderAcceptLanguage, acceptLanguage());
   setDefaultHeader(kHeaderUserAgent, userAgent());
   if (reachabilityFlag) startMonitoringReachability();

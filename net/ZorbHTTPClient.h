@@ -2,6 +2,9 @@
 // The HTTP client in the form the app uses it: every request a GET of an
 // absolute address with the parameters in the query string, a 15-second
 // time-out, never a locally cached answer, and the signed-in user's cookie.
+// An answer of a kind no registered kind takes is read as its body's bytes and
+// the JSON they hold (platform::net::JsonBodyOperation: the operation's
+// answerJson), a large one parsed off the main loop.
 #include <functional>
 #include <memory>
 #include <string>

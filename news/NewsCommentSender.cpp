@@ -37,12 +37,12 @@ platform::Value NewsCommentSender::parameters(const NewsComment& comment) {
 void NewsCommentSender::send(const NewsComment& comment, std::function<void(const NewsCommentAnswer&)> done) {
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::MobileWeb, kAddCommentNewPath), parameters(comment),
                         {.loadCache = false, .saveCache = false, .needAlert = true},
-                        [done = std::move(done)](const platform::Value& answer, const std::optional<ApiError>&) {
+                        [done = std::move(done)](const ApiAnswer& answer, const std::optional<ApiError>&) {
                           if (done) done(readAnswer(answer));
                         });
 }
 
-NewsCommentAnswer NewsCommentSender::readAnswer(const platform::Value& answer) {
+NewsCommentAnswer NewsCommentSender::readAnswer(const ApiAnswer& answer) {
   NewsCommentAnswer read;
   if (answer.is_null()) return read;
   read.arrived = true;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "net/ApiAnswer.h"
 #include "platform/foundation/Value.h"
 
 namespace vorn {
@@ -54,7 +55,7 @@ class NewsCommentSender {
   static platform::Value parameters(const NewsComment& comment);
   // Sends the comment (never a stored answer) and hands over the answer as read.
   static void send(const NewsComment& comment, std::function<void(const NewsCommentAnswer&)> done);
-  static NewsCommentAnswer readAnswer(const platform::Value& answer);
+  static NewsCommentAnswer readAnswer(const ApiAnswer& answer);
 };
 
 }  // namespace vorn

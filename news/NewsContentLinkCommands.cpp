@@ -315,13 +315,13 @@ void NewsContentViewController::getDealerInfo() {
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::CarData, kDealerInfoPath),
                         requestParameters({{kDealerIdKey, _dealerId}}),
                         {.loadCache = false, .saveCache = true, .needAlert = true},
-                        platform::weakCallback(this, [](NewsContentViewController& page, const platform::Value& answer,
+                        platform::weakCallback(this, [](NewsContentViewController& page, const ApiAnswer& answer,
                                                         const std::optional<ApiError>&) {
                           page.handleDealerAnswer(answer);
                         }));
 }
 
-void NewsContentViewController::handleDealerAnswer(const platform::Value& answer) {
+void NewsContentViewController::handleDealerAnswer(const ApiAnswer& answer) {
   if (_loadView) _loadView->stopAnimating();
   const auto parsed = parsedAnswer(answer);
   if (!parsed || !platform::isDictionary(*parsed)) return;

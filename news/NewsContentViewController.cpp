@@ -274,13 +274,13 @@ void NewsContentViewController::getPostInfo() {
   parameters["deviceType"] = "1";
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::MobileWeb, kNewsInfoPath), parameters,
                         {.loadCache = false, .saveCache = false, .needAlert = true},
-                        platform::weakCallback(this, [](NewsContentViewController& page, const platform::Value& answer,
+                        platform::weakCallback(this, [](NewsContentViewController& page, const ApiAnswer& answer,
                                                         const std::optional<ApiError>&) {
                           page.handlePostInfo(answer);
                         }));
 }
 
-void NewsContentViewController::handlePostInfo(const platform::Value& answer) {
+void NewsContentViewController::handlePostInfo(const ApiAnswer& answer) {
   if (answer.is_null()) {
     _btn_common->setTitle("0", ControlState::Normal);
     return;
@@ -346,13 +346,13 @@ void NewsContentViewController::RefreshTheComments() {
   parameters["uid"] = UserData::userDataInit().getUserIDForRequest();
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::MobileWeb, kNewsInfoPath), parameters,
                         {.loadCache = false, .saveCache = false, .needAlert = false},
-                        platform::weakCallback(this, [](NewsContentViewController& page, const platform::Value& answer,
+                        platform::weakCallback(this, [](NewsContentViewController& page, const ApiAnswer& answer,
                                                         const std::optional<ApiError>&) {
                           page.handleRefreshedComments(answer);
                         }));
 }
 
-void NewsContentViewController::handleRefreshedComments(const platform::Value& answer) {
+void NewsContentViewController::handleRefreshedComments(const ApiAnswer& answer) {
   const auto parsed = parsedAnswer(answer);
   if (!parsed || !platform::isDictionary(*parsed) || platform::textOf(*parsed, "status") != "1") return;
   _bottomView->setEnable(true);
@@ -420,13 +420,13 @@ void NewsContentViewController::favorite_news() {
   // A change on the portal never takes a stored answer for its result.
   FavoriteServices::sendNewsChange(adding, newsId_,
                                    platform::weakCallback(this, [adding](NewsContentViewController& page,
-                                                                         const platform::Value& answer,
+                                                                         const ApiAnswer& answer,
                                                                          const std::optional<ApiError>&) {
                                      page.handleFavoriteAnswer(answer, adding);
                                    }));
 }
 
-void NewsContentViewController::handleFavoriteAnswer(const platform::Value& answer, bool added) {
+void NewsContentViewController::handleFavoriteAnswer(const ApiAnswer& answer, bool added) {
   favoriteSending_ = false;
   if (answer.is_null()) return;
   const bool accepted = FavoriteServices::changeDone(answer);

@@ -19,6 +19,7 @@
 #include "core/ThemedScreen.h"
 #include "core/UnsentDraftScreen.h"
 #include "core/UserLoginViewControllerDelegate.h"
+#include "net/ApiAnswer.h"
 #include "news/NewsAbsView.h"
 #include "news/NewsBottomBarView.h"
 #include "news/NewsCommentSender.h"
@@ -237,13 +238,13 @@ class NewsContentViewController : public ThemedScreen,
   void initMainView();
   void addNoticications();
   std::string typeId() const;
-  void handlePostInfo(const platform::Value& answer);
-  void handleRefreshedComments(const platform::Value& answer);
+  void handlePostInfo(const ApiAnswer& answer);
+  void handleRefreshedComments(const ApiAnswer& answer);
   void setCommentCount(long long count);
   void fold();
   void unfold();
   void foldingEnded();
-  void handleFavoriteAnswer(const platform::Value& answer, bool added);
+  void handleFavoriteAnswer(const ApiAnswer& answer, bool added);
   bool typeTakesComments() const;
   // The layout of an article with comments: the comment-count button, the
   // bottom bar and the shorter web view.
@@ -318,7 +319,7 @@ class NewsContentViewController : public ThemedScreen,
   void openThread(const platform::Value& query, const std::string& address);
   void openAdvert(const platform::Value& query, const std::string& address);
   void openEventPage(const std::string& address);
-  void handleDealerAnswer(const platform::Value& answer);
+  void handleDealerAnswer(const ApiAnswer& answer);
   void pushOntoContainer(const std::shared_ptr<platform::ViewController>& screen);
 };
 

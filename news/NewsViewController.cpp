@@ -203,7 +203,7 @@ void NewsViewController::send(Occasion occasion, const platform::Value& paramete
   Vorn5APIClient::fetch(
       PortalHosts::url(PortalHost::MobileWeb, kNewsListPath), parameters,
       {.loadCache = loadCache, .saveCache = true, .needAlert = true}, type,
-      [weak = platform::weakSelf(this), load](const platform::Value& answer, int answeredType,
+      [weak = platform::weakSelf(this), load](const ApiAnswer& answer, int answeredType,
                                                const std::optional<ApiError>& error) {
         if (auto self = weak.lock()) self->handleAnswer(load, answer, answeredType, error);
       });
@@ -266,7 +266,7 @@ void NewsViewController::getMore() {
 
 // ---- Answers -------------------------------------------------------------------------
 
-void NewsViewController::handleAnswer(const Load& load, const platform::Value& answer, int type,
+void NewsViewController::handleAnswer(const Load& load, const ApiAnswer& answer, int type,
                                       const std::optional<ApiError>& error) {
   const bool market = load.channel == kChannelMarket;
   const Occasion occasion = load.occasion;

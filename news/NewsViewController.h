@@ -140,7 +140,7 @@ class NewsViewController : public ThemedScreen,
   void buildList();
   platform::Value channelParameters(const std::string& offset);
   void send(Occasion occasion, const platform::Value& parameters, bool loadCache, int type);
-  void handleAnswer(const Load& load, const platform::Value& answer, int type, const std::optional<ApiError>& error);
+  void handleAnswer(const Load& load, const ApiAnswer& answer, int type, const std::optional<ApiError>& error);
   void placeRows(const platform::Value& records);
   void askToSwitchCity();
   void showTeachingOnce();

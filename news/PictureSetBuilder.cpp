@@ -50,7 +50,7 @@ std::shared_ptr<PyxoPhotoProtocol> PictureSetPhotos::photoAtIndex(PyxoPhotoBrows
 }
 
 std::optional<std::vector<std::shared_ptr<PyxoPhoto>>> pictureSetPhotos(PictureSetOpener opener,
-                                                                          const platform::Value& answer) {
+                                                                          const ApiAnswer& answer) {
   if (answer.is_null()) return std::nullopt;
   const OpenerRow row = rowFor(opener);
   const auto parsed = parsedAnswer(answer);
@@ -91,7 +91,7 @@ void openPictureSet(const std::string& pictureSetId, PictureSetRequest request) 
   platform::Value parameters = requestParameters({{kPictureSetIdKey, pictureSetId}});
   Vorn5APIClient::fetch(
       PortalHosts::url(PortalHost::MobileWeb, kPictureSetListPath), parameters, {.needAlert = true},
-      [request = std::move(request)](const platform::Value& answer, const std::optional<ApiError>&) {
+      [request = std::move(request)](const ApiAnswer& answer, const std::optional<ApiError>&) {
         auto photos = pictureSetPhotos(request.opener, answer);
         if (!photos || !request.photos) return;
         auto container = request.container ? request.container() : nullptr;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "net/ApiAnswer.h"
 #include "ui/PyxoPhotoBrowser.h"
 
 namespace vorn {
@@ -77,6 +78,6 @@ void openPictureSet(const std::string& pictureSetId, PictureSetRequest request);
 
 // What an answer turns into for an opener: nullopt when nothing opens.
 std::optional<std::vector<std::shared_ptr<PyxoPhoto>>> pictureSetPhotos(PictureSetOpener opener,
-                                                                          const platform::Value& answer);
+                                                                          const ApiAnswer& answer);
 
 }  // namespace vorn

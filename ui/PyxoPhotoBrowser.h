@@ -27,6 +27,7 @@
 #include "platform/ui/ViewController.h"
 #include "core/ContainedScreen.h"
 #include "core/UserLoginViewControllerDelegate.h"
+#include "net/ApiAnswer.h"
 #include "ui/CommentText.h"
 #include "ui/LeaveWithDraftPrompt.h"
 #include "ui/NewsCommentBottomBarView.h"
@@ -248,7 +249,7 @@ class PyxoPhotoBrowser : public platform::ViewController,
   void buildCommentParts();
   void showCommentNotice(const std::string& text, const std::shared_ptr<platform::View>& over);
   void presentLoginGate();
-  void handleCommentAnswer(const platform::Value& answer);
+  void handleCommentAnswer(const ApiAnswer& answer);
   const platform::Value& picsRecordAt(unsigned index) const;
   void hidenKeyboardButtonClicked();
   void collapseCommentList();

@@ -256,19 +256,18 @@ void PyxoPhotoBrowser::sendComment() {
   auto weak = platform::weakSelf(this);
   auto& client = Vorn5APIClient::sharedClient();
   client.postPath(PortalHosts::url(PortalHost::Comment, kAddCommentPath), parameters, false, false, client, true,
-                  [weak](const platform::Value& answer, const std::optional<ApiError>&) {
+                  [weak](const ApiAnswer& answer, const std::optional<ApiError>&) {
                     if (auto self = weak.lock()) self->handleCommentAnswer(answer);
                   });
 }
 
-void PyxoPhotoBrowser::handleCommentAnswer(const platform::Value& answer) {
+void PyxoPhotoBrowser::handleCommentAnswer(const ApiAnswer& answer) {
   isSending_ = false;
   if (answer.is_null() || !_bottomView) {
     if (_bottomView) _bottomView->stopAnimationCompleteBlock(nullptr);
     return;
   }
-  platform::Value record = answer;
-  if (answer.is_binary()) record = platform::parseJson(platform::bytesOf(answer)).value_or(platform::Value());
+  const platform::Value& record = parsedOrNull(parsedAnswer(answer));
   std::string message = platform::textOf(platform::valueFor(record, "msg"));
   bool accepted = platform::textOf(platform::valueFor(record, "status")) == "1";
   auto weak = platform::weakSelf(this);

@@ -176,7 +176,7 @@ void CarChoosingResultView::send(int generation, bool firstPage) {
                          {"limit", std::to_string(iLimit_)},
                          {"offset", std::to_string(iOffset_)}}),
       {.loadCache = false, .saveCache = false, .needAlert = true},
-      platform::weakCallback(this, [generation, firstPage](CarChoosingResultView& self, const Value& answer,
+      platform::weakCallback(this, [generation, firstPage](CarChoosingResultView& self, const ApiAnswer& answer,
                                                            const std::optional<ApiError>&) {
         // The answer of a reload that a newer one replaced.
         if (generation != self.generation_) return;
@@ -194,7 +194,7 @@ void CarChoosingResultView::addCounts(const Value& answer) {
   countLabel_->setText(countText(seriesNum_, carNum_));
 }
 
-void CarChoosingResultView::firstPageArrived(const Value& answer) {
+void CarChoosingResultView::firstPageArrived(const ApiAnswer& answer) {
   isLoding_ = false;
   loadingView_->stopAnimating();
   if (platform::isNull(answer)) {
@@ -212,7 +212,7 @@ void CarChoosingResultView::firstPageArrived(const Value& answer) {
   }
   // An answer that is no JSON object reads as one without keys.
   auto parsed = parsedAnswer(answer);
-  const Value page = parsed && platform::isDictionary(*parsed) ? *parsed : platform::dictionary();
+  const Value& page = dictionaryOrEmpty(parsed);
   addCounts(page);
   if (platform::intValueOf(page, "seriesNum") != 0 && platform::intValueOf(page, "carNum") != 0) {
     applyPageRule(platform::countOf(seriesListOf(page)));
@@ -223,7 +223,7 @@ void CarChoosingResultView::firstPageArrived(const Value& answer) {
   }
 }
 
-void CarChoosingResultView::nextPageArrived(const Value& answer) {
+void CarChoosingResultView::nextPageArrived(const ApiAnswer& answer) {
   isLoding_ = false;
   if (platform::isNull(answer)) {
     resultFooterinfoview_->updateWithInfo(kFooterMoreTitle, true);
@@ -235,7 +235,7 @@ void CarChoosingResultView::nextPageArrived(const Value& answer) {
     return;
   }
   auto parsed = parsedAnswer(answer);
-  const Value page = parsed && platform::isDictionary(*parsed) ? *parsed : platform::dictionary();
+  const Value& page = dictionaryOrEmpty(parsed);
   addCounts(page);
   applyPageRule(platform::countOf(seriesListOf(page)));
   appendTableWith(seriesListOf(page));

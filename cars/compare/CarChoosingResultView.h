@@ -15,6 +15,7 @@
 
 #include "cars/compare/CarChoosingResultFooter.h"
 #include "cars/compare/CarChoosingResultHeader.h"
+#include "net/ApiAnswer.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/TableView.h"
 #include "ui/RefreshView.h"
@@ -107,8 +108,8 @@ class CarChoosingResultView : public platform::View,
  private:
   void build();
   void send(int generation, bool firstPage);
-  void firstPageArrived(const platform::Value& answer);
-  void nextPageArrived(const platform::Value& answer);
+  void firstPageArrived(const ApiAnswer& answer);
+  void nextPageArrived(const ApiAnswer& answer);
   void addCounts(const platform::Value& answer);
   void applyPageRule(std::size_t seriesCount);
   void appendTableWith(const platform::Value& series);

@@ -389,7 +389,7 @@ void CarCompareViewController::loadData(const std::vector<std::string>& carIds, 
       PortalHosts::url(PortalHost::CarData, kGetCarParameterListPath), requestParameters({{kCompareCarIdParameter, joined}}),
       {.loadCache = true, .saveCache = true, .needAlert = true},
       platform::weakCallback(this, [arrived = std::move(arrived), failure = std::move(failure), trim](
-                                       CarCompareViewController& self, const Value& answer,
+                                       CarCompareViewController& self, const ApiAnswer& answer,
                                        const std::optional<ApiError>&) {
         if (platform::isNull(answer)) {
           self.activityView_->stopAnimating();
@@ -398,7 +398,7 @@ void CarCompareViewController::loadData(const std::vector<std::string>& carIds, 
           return;
         }
         auto work = std::make_shared<platform::BackgroundWork>();
-        platform::dispatchBackground([arrived, work, answer = Value(answer), trim]() mutable {
+        platform::dispatchBackground([arrived, work, answer = answer, trim]() mutable {
           auto loaded = std::make_shared<std::optional<LoadedAnswer>>();
           if (auto parsed = parsedAnswer(answer); parsed && platform::isDictionary(*parsed)) {
             LoadedAnswer& l = loaded->emplace();
@@ -406,7 +406,7 @@ void CarCompareViewController::loadData(const std::vector<std::string>& carIds, 
             if (models != parsed->end() && platform::isArray(*models)) l.parameters = std::move(*models);
             if (trim) l.trimmed = dataSourceByTrimSame(l.parameters);
           }
-          answer = Value();
+          answer = ApiAnswer();
           platform::dispatchMain([arrived, loaded] { arrived(loaded); });
           work.reset();
         });

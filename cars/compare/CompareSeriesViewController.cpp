@@ -110,11 +110,11 @@ void CompareSeriesViewController::loadData() {
       PortalHosts::url(PortalHost::CarData, kGetSeriesInfoPath),
       requestParameters({{kCompareSeriesIdParameter, std::to_string(SeriesID)}}),
       {.loadCache = true, .saveCache = true, .needAlert = true},
-      platform::weakCallback(this, [](CompareSeriesViewController& self, const Value& answer,
+      platform::weakCallback(this, [](CompareSeriesViewController& self, const ApiAnswer& answer,
                                       const std::optional<ApiError>&) { self.seriesAnswerArrived(answer); }));
 }
 
-void CompareSeriesViewController::seriesAnswerArrived(const Value& answer) {
+void CompareSeriesViewController::seriesAnswerArrived(const ApiAnswer& answer) {
   loadingView_->stopAnimating();
   if (platform::isNull(answer)) {
     refreshButton_->setHidden(false);
@@ -122,8 +122,9 @@ void CompareSeriesViewController::seriesAnswerArrived(const Value& answer) {
     return;
   }
   const auto parsed = parsedAnswer(answer);
-  seriesInfo_ = parsed && platform::isDictionary(*parsed) ? *parsed : platform::dictionary();
-  const auto& subSeries = platform::valueFor(seriesInfo_, kSubSeriesKey);
+  static const ParsedAnswer noSeries = std::make_shared<const platform::Value>(platform::dictionary());
+  seriesInfo_ = parsed && platform::isDictionary(*parsed) ? parsed : noSeries;
+  const auto& subSeries = platform::valueFor(*seriesInfo_, kSubSeriesKey);
   dataSource_ = platform::isArray(subSeries) ? subSeries : platform::array();
   if (dataSource_.empty()) showNotice(kNoModelToAddText);
   seriesTable_->reloadData();

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/ThemedScreen.h"
+#include "net/ApiAnswer.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/TableView.h"
@@ -67,7 +68,7 @@ class CompareSeriesViewController : public ThemedScreen,
   void didSelectRowAtIndexPath(platform::TableView& tableView, const platform::IndexPath& indexPath) override;
   void hudWasHidden(platform::ProgressHud& hud) override;
 
-  const platform::Value& seriesInfo() const { return seriesInfo_; }
+  const platform::Value& seriesInfo() const { return parsedOrNull(seriesInfo_); }
   const std::shared_ptr<platform::TableView>& seriesTable() const { return seriesTable_; }
   const std::shared_ptr<platform::Button>& refreshButton() const { return refreshButton_; }
   const std::shared_ptr<platform::Label>& refreshLabel() const { return refreshLabel_; }
@@ -85,14 +86,14 @@ class CompareSeriesViewController : public ThemedScreen,
   void buildTitleBar();
   void buildRefresh();
   void buildLoadingView();
-  void seriesAnswerArrived(const platform::Value& answer);
+  void seriesAnswerArrived(const ApiAnswer& answer);
   void showNotice(const char* text);
   const platform::Value& carsOf(int section) const;
 
   std::weak_ptr<platform::ViewController> delegate_;
   std::string SeriesName;
   int SeriesID = 0;
-  platform::Value seriesInfo_;
+  ParsedAnswer seriesInfo_;  // the answer's dictionary, shared with it
   platform::Value dataSource_ = platform::array();
 
   std::shared_ptr<platform::TableView> seriesTable_;

@@ -32,13 +32,13 @@ void CarInfoDetail::getCarInfoDetailData(int carId) {
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::CarData, kGetCarDetailByIdPath),
                         requestParameters({{kCarIdParameter, std::to_string(carId)}}),
                         {.loadCache = false, .saveCache = true, .needAlert = true},
-                        platform::weakCallback(this, [generation](CarInfoDetail& self, const platform::Value& answer,
+                        platform::weakCallback(this, [generation](CarInfoDetail& self, const ApiAnswer& answer,
                                                                   const auto&) {
                           self.replyArrived(answer, generation);
                         }));
 }
 
-void CarInfoDetail::replyArrived(const platform::Value& answer, std::uint64_t generation) {
+void CarInfoDetail::replyArrived(const ApiAnswer& answer, std::uint64_t generation) {
   if (generation != generation_) return;
   auto delegate = delegate_.lock();
   // Only the bytes count: none means the load failed and nothing was stored.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "net/ApiAnswer.h"
 #include "platform/foundation/Value.h"
 
 namespace vorn {
@@ -64,7 +65,7 @@ class CarInfoDetail : public std::enable_shared_from_this<CarInfoDetail> {
   static CarInfoDetailGroups groupsOfReply(const platform::Value& reply);
 
  private:
-  void replyArrived(const platform::Value& answer, std::uint64_t generation);
+  void replyArrived(const ApiAnswer& answer, std::uint64_t generation);
 
   std::string infoTitle_;
   platform::Value parameters_ = "";

@@ -185,13 +185,13 @@ void CarInfoImageMoreViewController::getImageData() {
   const std::uint64_t generation = ++generation_;
   Vorn5APIClient::fetch(url, parameters, {.loadCache = false, .saveCache = true, .needAlert = true}, clickImageType_,
                         platform::weakCallback(this, [generation](CarInfoImageMoreViewController& self,
-                                                                  const platform::Value& answer, int type,
+                                                                  const ApiAnswer& answer, int type,
                                                                   const auto&) {
                           self.imagesArrived(answer, type, generation);
                         }));
 }
 
-void CarInfoImageMoreViewController::imagesArrived(const platform::Value& answer, int type,
+void CarInfoImageMoreViewController::imagesArrived(const ApiAnswer& answer, int type,
                                                    std::uint64_t generation) {
   loadingview_->stopAnimating();
   if (type != clickImageType_ || generation != generation_) return;

@@ -13,6 +13,7 @@
 
 #include "cars/model/CarInfoImageMoreCell.h"
 #include "core/ThemedScreen.h"
+#include "net/ApiAnswer.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/TableView.h"
 #include "ui/PyxoPhotoBrowser.h"
@@ -140,7 +141,7 @@ class CarInfoImageMoreViewController : public ThemedScreen,
   void buildCategoryStrip();
   void buildRefresh();
   void loadSelectedCategory();
-  void imagesArrived(const platform::Value& answer, int type, std::uint64_t generation);
+  void imagesArrived(const ApiAnswer& answer, int type, std::uint64_t generation);
   void rebuildPhotos();
   void paintCategories();
   void placeTip(int category);

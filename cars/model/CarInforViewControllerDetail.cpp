@@ -55,15 +55,16 @@ void CarInforViewControllerDetail::getData() {
       PortalHosts::url(PortalHost::CarData, kGetCarInfoByIdNewPath),
       requestParameters({{kCarIdParameter, std::to_string(CarID_)}, {kCityIdParameter, std::to_string(CityID_)}}),
       {.loadCache = false, .saveCache = true, .needAlert = true},
-      platform::weakCallback(this, [](CarInforViewControllerDetail& self, const platform::Value& answer, const auto&) {
+      platform::weakCallback(this, [](CarInforViewControllerDetail& self, const ApiAnswer& answer, const auto&) {
         self.summaryArrived(answer);
       }));
 }
 
 // Only the bytes count: a stored answer handed over after a failure is taken as fresh.
-void CarInforViewControllerDetail::summaryArrived(const platform::Value& answer) {
+void CarInforViewControllerDetail::summaryArrived(const ApiAnswer& answer) {
   if (!answer.is_null()) {
-    const platform::Value reply = parsedAnswer(answer).value_or(platform::Value());
+    const auto parsed = parsedAnswer(answer);
+    const platform::Value& reply = parsedOrNull(parsed);
     carInforName_ = platform::plainTextOf(reply, kNameKey);
     const std::string image = platform::plainTextOf(reply, kImageKey);
     imageURL_ = image.empty() ? std::nullopt : std::optional<std::string>(image);
@@ -109,15 +110,15 @@ void CarInforViewControllerDetail::sendDealerRequest(bool byPicker) {
                          {kInfoTypeParameter, std::to_string(type_)}}),
       {.loadCache = false, .saveCache = true, .needAlert = true},
       platform::weakCallback(
-          this, [generation, byPicker](CarInforViewControllerDetail& self, const platform::Value& answer, const auto&) {
+          this, [generation, byPicker](CarInforViewControllerDetail& self, const ApiAnswer& answer, const auto&) {
             byPicker ? self.pickerDealersArrived(answer, generation) : self.dealersArrived(answer, generation);
           }));
 }
 
-void CarInforViewControllerDetail::dealersArrived(const platform::Value& answer, std::uint64_t generation) {
+void CarInforViewControllerDetail::dealersArrived(const ApiAnswer& answer, std::uint64_t generation) {
   if (generation != dealerGeneration_) return;
   if (!answer.is_null()) {
-    takeDealers(parsedAnswer(answer).value_or(platform::Value()));
+    takeDealers(parsedOrNull(parsedAnswer(answer)));
     ListNONetFlage_ = false;
   } else {
     clearDealers();
@@ -125,14 +126,14 @@ void CarInforViewControllerDetail::dealersArrived(const platform::Value& answer,
   if (auto delegate = carInforViewControllerDetailDeleget()) delegate->getCarInforDetailList();
 }
 
-void CarInforViewControllerDetail::pickerDealersArrived(const platform::Value& answer, std::uint64_t generation) {
+void CarInforViewControllerDetail::pickerDealersArrived(const ApiAnswer& answer, std::uint64_t generation) {
   if (generation != dealerGeneration_) return;
   auto delegate = carInforViewControllerDetailDeleget();
   if (!answer.is_null()) {
     // Sorted by distance, the page keeps the list it measured; it builds the
     // new one once the position comes.
     const std::optional<int> sort = delegate ? delegate->getCurrentSortType() : std::nullopt;
-    if (sort && *sort != kSortByDistance) takeDealers(parsedAnswer(answer).value_or(platform::Value()));
+    if (sort && *sort != kSortByDistance) takeDealers(parsedOrNull(parsedAnswer(answer)));
     ListNONetFlage_ = false;
   } else {
     clearDealers();

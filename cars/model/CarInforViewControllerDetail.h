@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "net/ApiAnswer.h"
 #include "platform/foundation/Value.h"
 
 namespace vorn {
@@ -80,10 +81,10 @@ class CarInforViewControllerDetail : public std::enable_shared_from_this<CarInfo
 
  private:
   void setAttributes(const platform::Value& attributes);
-  void summaryArrived(const platform::Value& answer);
+  void summaryArrived(const ApiAnswer& answer);
   void sendDealerRequest(bool byPicker);
-  void dealersArrived(const platform::Value& answer, std::uint64_t generation);
-  void pickerDealersArrived(const platform::Value& answer, std::uint64_t generation);
+  void dealersArrived(const ApiAnswer& answer, std::uint64_t generation);
+  void pickerDealersArrived(const ApiAnswer& answer, std::uint64_t generation);
   void takeDealers(const platform::Value& reply);
   void clearDealers();
 

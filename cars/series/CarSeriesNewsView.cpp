@@ -170,7 +170,7 @@ void CarSeriesNewsView::getNewsBySeriesId() {
   refreshLal_->setHidden(true);
   lab_noDataTip_->setHidden(true);
   loadview_->startAnimating();
-  newsDic_ = platform::Value();
+  newsDic_ = nullptr;
   newsArray_ = platform::array();
   tableview_->reloadData();
   Offset = 0;
@@ -198,7 +198,7 @@ void CarSeriesNewsView::sendPage(std::uint64_t generation, bool firstPage) {
   Vorn5APIClient::fetch(
       PortalHosts::url(PortalHost::MobileWeb, kSeriesNewsPath), parameters,
       {.loadCache = false, .saveCache = true, .needAlert = true}, newsInfoType_,
-      platform::weakCallback(this, [generation, firstPage](CarSeriesNewsView& self, const platform::Value& answer,
+      platform::weakCallback(this, [generation, firstPage](CarSeriesNewsView& self, const ApiAnswer& answer,
                                                            int type, const auto&) {
         if (firstPage) {
           self.firstPageArrived(answer, type, generation);
@@ -208,7 +208,7 @@ void CarSeriesNewsView::sendPage(std::uint64_t generation, bool firstPage) {
       }));
 }
 
-void CarSeriesNewsView::firstPageArrived(const platform::Value& answer, int type, std::uint64_t generation) {
+void CarSeriesNewsView::firstPageArrived(const ApiAnswer& answer, int type, std::uint64_t generation) {
   loadview_->stopAnimating();
   if (type != newsInfoType_ || generation != generation_) return;
   if (answer.is_null()) {
@@ -218,10 +218,10 @@ void CarSeriesNewsView::firstPageArrived(const platform::Value& answer, int type
     return;
   }
   const auto parsed = parsedAnswer(answer);
-  newsDic_ = parsed ? *parsed : platform::Value();
+  newsDic_ = parsed;
   newsArray_ = platform::array();
-  const platform::Value& news = platform::valueFor(newsDic_, "news");
-  if (!platform::isDictionary(newsDic_) || !platform::isArray(news) || news.empty()) {
+  const platform::Value& news = platform::valueFor(parsedOrNull(newsDic_), "news");
+  if (!platform::isDictionary(parsedOrNull(newsDic_)) || !platform::isArray(news) || news.empty()) {
     lab_noDataTip_->setText(kNoNewsOfKindText);
     lab_noDataTip_->setHidden(false);
   } else {
@@ -234,13 +234,13 @@ void CarSeriesNewsView::firstPageArrived(const platform::Value& answer, int type
   tableview_->reloadData();
 }
 
-void CarSeriesNewsView::nextPageArrived(const platform::Value& answer, int type, std::uint64_t generation) {
+void CarSeriesNewsView::nextPageArrived(const ApiAnswer& answer, int type, std::uint64_t generation) {
   if (generation != generation_) return;
   isLoading_ = false;
   if (auto spinner = loadingIndiView_.lock()) spinner->stopAnimating();
   if (type != newsInfoType_ || answer.is_null()) return;
   const auto parsed = parsedAnswer(answer);
-  const platform::Value page = parsed ? *parsed : platform::Value();
+  const platform::Value& page = parsedOrNull(parsed);
   const platform::Value& news = platform::valueFor(page, "news");
   std::size_t count = 0;
   if (platform::isArray(news)) {
@@ -255,7 +255,7 @@ void CarSeriesNewsView::nextPageArrived(const platform::Value& answer, int type,
 // ---- Table -------------------------------------------------------------------------
 
 int CarSeriesNewsView::numberOfRowsInSection(platform::TableView&, int) {
-  if (newsArray_.empty() || platform::isNull(platform::valueFor(newsDic_, "news"))) return 0;
+  if (newsArray_.empty() || platform::isNull(platform::valueFor(parsedOrNull(newsDic_), "news"))) return 0;
   return static_cast<int>(newsArray_.size()) + 1;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "cars/series/SeriesFooterCell.h"
+#include "net/ApiAnswer.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
@@ -92,8 +93,8 @@ class CarSeriesNewsView : public platform::View,
   void addHeaderView();
   void paintSubTabs(int selectedTag);
   void sendPage(std::uint64_t generation, bool firstPage);
-  void firstPageArrived(const platform::Value& answer, int type, std::uint64_t generation);
-  void nextPageArrived(const platform::Value& answer, int type, std::uint64_t generation);
+  void firstPageArrived(const ApiAnswer& answer, int type, std::uint64_t generation);
+  void nextPageArrived(const ApiAnswer& answer, int type, std::uint64_t generation);
   void openArticle(const platform::Value& item);
   void applyCurrentTheme();
 
@@ -103,7 +104,7 @@ class CarSeriesNewsView : public platform::View,
   int Offset = 0;
   bool isLoading_ = false;
   std::uint64_t generation_ = 0;
-  platform::Value newsDic_;
+  ParsedAnswer newsDic_;  // the last page's answer, shared with it
   platform::Value newsArray_ = platform::array();
   std::string newsLast_;
 

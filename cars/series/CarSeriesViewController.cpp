@@ -375,13 +375,13 @@ void CarSeriesViewController::getSeriesData() {
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::CarData, kGetSeriesInfoPath), parameters,
                         {.loadCache = false, .saveCache = true, .needAlert = true}, displayInfoType_,
                         platform::weakCallback(this, [generation](CarSeriesViewController& self,
-                                                                  const platform::Value& answer, int type,
+                                                                  const ApiAnswer& answer, int type,
                                                                   const auto&) {
                           self.seriesAnswerArrived(answer, type, generation);
                         }));
 }
 
-void CarSeriesViewController::seriesAnswerArrived(const platform::Value& answer, int type, std::uint64_t generation) {
+void CarSeriesViewController::seriesAnswerArrived(const ApiAnswer& answer, int type, std::uint64_t generation) {
   loadview_->stopAnimating();
   if (type != displayInfoType_ || generation != seriesGeneration_) {
     isLoading_ = false;

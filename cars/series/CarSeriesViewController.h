@@ -22,6 +22,7 @@
 #include "dealers/CarSeriesDealerHeaderView.h"
 #include "dealers/DealerListTexts.h"
 #include "dealers/CityChangViewControllerDelegate.h"
+#include "net/ApiAnswer.h"
 #include "platform/ui/AlertDialog.h"
 #include "ui/ShareActionView.h"
 #include "ui/ShareEvents.h"
@@ -257,7 +258,7 @@ class CarSeriesViewController : public ThemedScreen,
   void build();
   void addHeadView();
   void observe();
-  void seriesAnswerArrived(const platform::Value& answer, int type, std::uint64_t generation);
+  void seriesAnswerArrived(const ApiAnswer& answer, int type, std::uint64_t generation);
   void showReload();
   void removeColorDots();
   void loadHeaderPicture(const std::string& address, bool showLogoOnFailure);
@@ -267,7 +268,7 @@ class CarSeriesViewController : public ThemedScreen,
   void showTabControls(int tag);
   void hideTabTips();
   void showNotice(const std::string& text, bool evenOverAnother = false);
-  void dealerAnswerArrived(const platform::Value& answer, int type, std::uint64_t generation);
+  void dealerAnswerArrived(const ApiAnswer& answer, int type, std::uint64_t generation);
   platform::Value dealerItem(const platform::Value& dealer) const;
   const platform::Value& dealersOf(const platform::Value& reply) const;
   void showAlert(const std::string& title, const std::string& message, const std::string& cancel,
@@ -280,8 +281,8 @@ class CarSeriesViewController : public ThemedScreen,
   std::shared_ptr<platform::TableViewCell> dealerCell(platform::TableView& tableView, int row);
   std::shared_ptr<platform::TableViewCell> threadCell(platform::TableView& tableView, int row);
   void sendJobPage(std::uint64_t generation, bool firstPage);
-  void jobFirstPageArrived(const platform::Value& answer, int type, std::uint64_t generation);
-  void jobNextPageArrived(const platform::Value& answer, int type, std::uint64_t generation);
+  void jobFirstPageArrived(const ApiAnswer& answer, int type, std::uint64_t generation);
+  void jobNextPageArrived(const ApiAnswer& answer, int type, std::uint64_t generation);
   void paintNoJobTip();
   void withSharePicture(const char* key, std::function<void(const platform::Value& bytes)> use);
   void shareToWeibo();
@@ -351,8 +352,8 @@ class CarSeriesViewController : public ThemedScreen,
   int dealerType_ = 1;
   int dealerHeaderType_ = kDealerOrderHeat;
   int dealerHeaderTypeTemp_ = kDealerOrderHeat;
-  platform::Value DealerInfo_;
-  platform::Value DealerInfoForDistance_;
+  ParsedAnswer DealerInfo_;  // the answer, shared with it
+  ParsedAnswer DealerInfoForDistance_;  // the answer, shared with it
   platform::Value DealerTempInfoArray_ = platform::array();
   std::vector<std::string> locationArray_;
   bool dispCityConFlag_ = false;

@@ -68,34 +68,34 @@ void CarSeriesViewController::getDealerInfo() {
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::CarData, kGetDealersPath), parameters,
                         {.loadCache = false, .saveCache = true, .needAlert = true}, displayInfoType_,
                         platform::weakCallback(this, [generation](CarSeriesViewController& self,
-                                                                  const platform::Value& answer, int type,
+                                                                  const ApiAnswer& answer, int type,
                                                                   const auto&) {
                           self.dealerAnswerArrived(answer, type, generation);
                         }));
 }
 
-void CarSeriesViewController::dealerAnswerArrived(const platform::Value& answer, int type, std::uint64_t generation) {
+void CarSeriesViewController::dealerAnswerArrived(const ApiAnswer& answer, int type, std::uint64_t generation) {
   loadview_->stopAnimating();
   if (type != displayInfoType_ || generation != dealerGeneration_) {
     isLoading_ = false;
     return;
   }
-  const auto parsed = answer.is_null() ? std::nullopt : parsedAnswer(answer);
+  const auto parsed = answer.is_null() ? nullptr : parsedAnswer(answer);
   // No answer, or one that is not an object, leaves the list empty with the reload button.
   if (!parsed || !platform::isDictionary(*parsed)) {
-    DealerInfo_ = platform::Value();
+    DealerInfo_ = nullptr;
     DealerTempInfoArray_ = platform::array();
-    DealerInfoForDistance_ = platform::Value();
+    DealerInfoForDistance_ = nullptr;
     setTipNoProvinceInfo();
     tableview_->reloadData();
     showReload();
     isLoading_ = false;
     return;
   }
-  DealerInfo_ = *parsed;
-  DealerInfoForDistance_ = *parsed;
-  DealerTempInfoArray_ = dealersOf(DealerInfo_);
-  dispCityConFlag_ = platform::textOf(DealerInfo_, kCurrentCityKey) == "0";
+  DealerInfo_ = parsed;
+  DealerInfoForDistance_ = parsed;
+  DealerTempInfoArray_ = dealersOf(parsedOrNull(DealerInfo_));
+  dispCityConFlag_ = platform::textOf(parsedOrNull(DealerInfo_), kCurrentCityKey) == "0";
   switch (dealerHeaderType_) {
     case kDealerOrderPrice: sortByPrice(); break;
     case kDealerOrderHeat: sortByHot(); break;
@@ -127,24 +127,24 @@ platform::Value CarSeriesViewController::dealerItem(const platform::Value& deale
 // ---- Orders --------------------------------------------------------------------------------
 
 void CarSeriesViewController::sortByHot() {
-  if (!DealerInfo_.is_null()) {
+  if (!parsedOrNull(DealerInfo_).is_null()) {
     refresh_btn_->setHidden(true);
     refreshLal_->setHidden(true);
   }
   DealerTempInfoArray_ = platform::array();
   // The portal sends its dealers hottest first.
-  for (const auto& dealer : dealersOf(DealerInfo_)) DealerTempInfoArray_.push_back(dealerItem(dealer));
+  for (const auto& dealer : dealersOf(parsedOrNull(DealerInfo_))) DealerTempInfoArray_.push_back(dealerItem(dealer));
   setTipNoProvinceInfo();
   tableview_->reloadData();
 }
 
 void CarSeriesViewController::sortByPrice() {
-  if (!DealerInfo_.is_null()) {
+  if (!parsedOrNull(DealerInfo_).is_null()) {
     refresh_btn_->setHidden(true);
     refreshLal_->setHidden(true);
   }
   DealerTempInfoArray_ = platform::array();
-  for (const auto& dealer : dealersOf(DealerInfo_)) {
+  for (const auto& dealer : dealersOf(parsedOrNull(DealerInfo_))) {
     platform::Value item = dealerItem(dealer);
     const platform::Value& price = platform::valueFor(dealer, kDealerPriceByDealerKey);
     const std::string text = platform::isText(price) ? price.get<std::string>() : std::string();
@@ -160,14 +160,14 @@ void CarSeriesViewController::sortByPrice() {
 }
 
 void CarSeriesViewController::sortbyDistance() {
-  if (!DealerInfoForDistance_.is_null()) {
+  if (!parsedOrNull(DealerInfoForDistance_).is_null()) {
     refresh_btn_->setHidden(true);
     refreshLal_->setHidden(true);
   }
   const double longitude = locationArray_.size() > 0 ? platform::doubleValueOf(platform::Value(locationArray_[0])) : 0;
   const double latitude = locationArray_.size() > 1 ? platform::doubleValueOf(platform::Value(locationArray_[1])) : 0;
   DealerTempInfoArray_ = platform::array();
-  for (const auto& dealer : dealersOf(DealerInfoForDistance_)) {
+  for (const auto& dealer : dealersOf(parsedOrNull(DealerInfoForDistance_))) {
     const float metres = getDistance(longitude, latitude, dealer);
     platform::Value item = dealerItem(dealer);
     item[kDealerDistanceKey] = platform::format("%0.2f", static_cast<double>(metres) / 1000);
@@ -220,7 +220,8 @@ void CarSeriesViewController::setTipNoProvinceInfo() {
     lab_TipNoProvinceInfo_->setText(dealerType_ == 1 ? kNo4SDealerText : kNoGeneralDealerText);
     lab_TipNoProvinceInfo_->setHidden(false);
   }
-  if (DealerInfo_.is_null() || DealerInfoForDistance_.is_null()) lab_TipNoProvinceInfo_->setHidden(true);
+  if (parsedOrNull(DealerInfo_).is_null() || parsedOrNull(DealerInfoForDistance_).is_null())
+    lab_TipNoProvinceInfo_->setHidden(true);
 }
 
 // ---- The header's choices --------------------------------------------------------------------
@@ -274,7 +275,7 @@ void CarSeriesViewController::SelectedCityId(const std::string& cityId, const st
   currentCityId_ = cityId;
   CityChangViewController::setCityId(cityId, cityName);
   if (displayInfoType_ == kDealersTab) {
-    DealerInfo_ = platform::Value();
+    DealerInfo_ = nullptr;
     DealerTempInfoArray_ = platform::array();
     Offset = 0;
     tableview_->reloadData();
@@ -358,7 +359,7 @@ void CarSeriesViewController::doGetLocationInfo(const platform::Notification& no
   const auto* record = std::any_cast<platform::Value>(&notification.object);
   if (!record || !platform::isDictionary(*record)) {
     showNotice(kNoPositionText, true);
-    DealerInfoForDistance_ = platform::Value();
+    DealerInfoForDistance_ = nullptr;
     showReload();
     sortbyDistance();
     return;
@@ -389,7 +390,7 @@ void CarSeriesViewController::doGetLocationInfo(const platform::Notification& no
     locationArray_ = {platform::plainTextOf(*record, kLocationLongitude),
                       platform::plainTextOf(*record, kLocationLatitude)};
     dealerHeaderType_ = kDealerOrderDistance;
-    if (!DealerInfoForDistance_.is_null()) {
+    if (!parsedOrNull(DealerInfoForDistance_).is_null()) {
       tableview_->setContentOffset({0, 0});
       sortbyDistance();
     } else {
@@ -431,7 +432,8 @@ void CarSeriesViewController::CarPovinceInfoDelCell(vorn::CarPovinceInfoDelCell&
 
 bool CarSeriesViewController::dealerTipRowShown() const {
   const long long launches = platform::intValueOf(platform::UserDefaults::standardUserDefaults().objectForKey(kAppStartNums));
-  return !DealerTempInfoArray_.empty() && !dealersOf(DealerInfo_).empty() && (dispCityConFlag_ || launches > 4);
+  return !DealerTempInfoArray_.empty() && !dealersOf(parsedOrNull(DealerInfo_)).empty() &&
+         (dispCityConFlag_ || launches > 4);
 }
 
 std::shared_ptr<platform::TableViewCell> CarSeriesViewController::dealerCell(platform::TableView& tableView, int row) {

@@ -61,7 +61,7 @@ void CarSeriesViewController::sendJobPage(std::uint64_t generation, bool firstPa
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::CarData, kGetWorkOfNewCarPath), parameters,
                         {.loadCache = false, .saveCache = true, .needAlert = true}, displayInfoType_,
                         platform::weakCallback(this, [generation, firstPage](CarSeriesViewController& self,
-                                                                             const platform::Value& answer, int type,
+                                                                             const ApiAnswer& answer, int type,
                                                                              const auto&) {
                           if (firstPage) {
                             self.jobFirstPageArrived(answer, type, generation);
@@ -71,7 +71,7 @@ void CarSeriesViewController::sendJobPage(std::uint64_t generation, bool firstPa
                         }));
 }
 
-void CarSeriesViewController::jobFirstPageArrived(const platform::Value& answer, int type, std::uint64_t generation) {
+void CarSeriesViewController::jobFirstPageArrived(const ApiAnswer& answer, int type, std::uint64_t generation) {
   loadview_->stopAnimating();
   if (type != displayInfoType_ || generation != jobGeneration_) {
     if (generation == jobGeneration_) isLoading_ = false;
@@ -106,12 +106,12 @@ void CarSeriesViewController::jobFirstPageArrived(const platform::Value& answer,
   noJobTipView_->setHidden(true);
 }
 
-void CarSeriesViewController::jobNextPageArrived(const platform::Value& answer, int type, std::uint64_t generation) {
+void CarSeriesViewController::jobNextPageArrived(const ApiAnswer& answer, int type, std::uint64_t generation) {
   if (generation != jobGeneration_) return;
   isLoading_ = false;
   if (type != displayInfoType_) return;
   if (auto spinner = loadingIndiView_.lock()) spinner->stopAnimating();
-  const auto parsed = answer.is_null() ? std::nullopt : parsedAnswer(answer);
+  const auto parsed = answer.is_null() ? nullptr : parsedAnswer(answer);
   if (!parsed) return;
   const platform::Value& posts = platform::valueFor(*parsed, kPostsKey);
   if (!platform::isArray(posts) || posts.empty()) return;

@@ -111,12 +111,12 @@ void CarStroe::getBrandData(bool loadCache) {
   isLoding_ = true;
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::CarData, kGetBrandsPath), platform::Value(),
                         {.loadCache = loadCache, .saveCache = true, .needAlert = true},
-                        platform::weakCallback(this, [](CarStroe& self, const platform::Value& answer, const auto&) {
+                        platform::weakCallback(this, [](CarStroe& self, const ApiAnswer& answer, const auto&) {
                           self.answerArrived(answer);
                         }));
 }
 
-void CarStroe::answerArrived(const platform::Value& answer) {
+void CarStroe::answerArrived(const ApiAnswer& answer) {
   // A stored answer counts like a fresh one; the error is not looked at. A
   // catalogue of thousands of series takes longer than a frame to read, so a
   // worker reads it into records; the request counts as in flight until the
@@ -130,7 +130,7 @@ void CarStroe::answerArrived(const platform::Value& answer) {
     auto groups = std::make_shared<CarCatalogue>();
     auto copies = std::make_shared<Copies>();
     if (auto parsed = parsedAnswer(body)) *groups = brandGroupsFromAnswer(*parsed);
-    body = platform::Value();
+    body = ApiAnswer();
     if (copyForRebuild && holdsSeries(*groups)) {
       for (const auto& group : *groups)
         for (const auto& brand : group->BrandList) copies->emplace(brand.get(), copyOf(*brand));

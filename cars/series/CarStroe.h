@@ -19,6 +19,7 @@
 #include <unordered_map>
 
 #include "cars/series/CarLetterGroup.h"
+#include "net/ApiAnswer.h"
 #include "platform/foundation/Value.h"
 
 namespace vorn {
@@ -88,7 +89,7 @@ class CarStroe : public std::enable_shared_from_this<CarStroe> {
  private:
   // Copies of records, by the record copied.
   using Copies = std::unordered_map<const CarStroe*, std::shared_ptr<CarStroe>>;
-  void answerArrived(const platform::Value& answer);
+  void answerArrived(const ApiAnswer& answer);
   // The answer's records, read on a worker, reach the main loop, with the
   // copies of them the worker made for a rebuild.
   void recordsArrived(CarCatalogue groups, Copies copies);

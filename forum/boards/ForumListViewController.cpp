@@ -400,13 +400,13 @@ void ForumListViewController::fetchTab(int tab) {
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Forum, kForumListByTypePath), parameters,
                         {.saveCache = true, .needAlert = true},
                         platform::weakCallback(this, [tab, generation](ForumListViewController& self,
-                                                                      const platform::Value& answer,
+                                                                      const ApiAnswer& answer,
                                                                       const std::optional<ApiError>&) {
                           self.tabAnswered(tab, generation, answer);
                         }));
 }
 
-void ForumListViewController::tabAnswered(int tab, unsigned generation, const platform::Value& answer) {
+void ForumListViewController::tabAnswered(int tab, unsigned generation, const ApiAnswer& answer) {
   // A tab left (or left and chosen again) since this load asked: its answer is not the one on screen.
   if (tab != listType_ || generation != generation_) return;
   forumLoadingView_->stopAnimating();
@@ -417,8 +417,7 @@ void ForumListViewController::tabAnswered(int tab, unsigned generation, const pl
   }
   refresh_btn_->setHidden(true);
   refreshLal_->setHidden(true);
-  const auto parsed = parsedAnswer(answer);
-  (tab == 0 ? clubDic_ : lifeDic_) = parsed && parsed->is_object() ? *parsed : platform::Value::object();
+  (tab == 0 ? clubDic_ : lifeDic_) = parsedAnswer(answer);
   forumTableView_->setHidden(false);
   forumTableView_->setContentOffset({0, 0});
   forumTableView_->reloadData();
@@ -446,7 +445,7 @@ void ForumListViewController::refreshCilked() {
 }
 
 const platform::Value& ForumListViewController::currentDirectory() const {
-  return listType_ == 0 ? clubDic_ : listType_ == 1 ? areaDic_ : lifeDic_;
+  return listType_ == 0 ? dictionaryOrEmpty(clubDic_) : listType_ == 1 ? areaDic_ : dictionaryOrEmpty(lifeDic_);
 }
 
 const platform::Value& ForumListViewController::categoryAt(int section) const {

@@ -25,6 +25,7 @@
 #include <string>
 
 #include "core/ThemedScreen.h"
+#include "net/ApiAnswer.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Value.h"
 #include "platform/services/SpeechRecognizer.h"
@@ -162,7 +163,7 @@ class ForumListViewController : public ThemedScreen,
   void buildSearchBar();
   void buildVoiceLayer();
   void fetchTab(int tab);
-  void tabAnswered(int tab, unsigned generation, const platform::Value& answer);
+  void tabAnswered(int tab, unsigned generation, const ApiAnswer& answer);
   void colourTabs();
   const platform::Value& currentDirectory() const;
   const platform::Value& categoryAt(int section) const;
@@ -180,9 +181,9 @@ class ForumListViewController : public ThemedScreen,
   int entryType_ = kDirectoryBrowse;
   int listType_ = 0;
   unsigned generation_ = 0;
-  platform::Value clubDic_ = platform::Value::object();
+  ParsedAnswer clubDic_;  // the answers, shared with them; none reads as no boards
   platform::Value areaDic_;
-  platform::Value lifeDic_ = platform::Value::object();
+  ParsedAnswer lifeDic_;
   // Where the boards the search found stand in searchOriginArr_: a key that
   // finds thousands copies none of them.
   std::vector<std::size_t> searchHits_;

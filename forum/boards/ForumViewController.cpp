@@ -537,7 +537,7 @@ void ForumViewController::sendFavourites(Load load) {
   const unsigned generation = ++favouritesGeneration_;
   FavoriteServices::sendBoardList({.loadCache = load == Load::First, .saveCache = true, .needAlert = true},
                                   platform::weakCallback(this, [load, generation](ForumViewController& self,
-                                                                                  const platform::Value& answer,
+                                                                                  const ApiAnswer& answer,
                                                                                   const std::optional<ApiError>& error) {
                                     self.favouritesAnswered(load, generation, answer,
                                                             Vorn5APIClient::isCacheMarker(error));
@@ -554,7 +554,7 @@ void ForumViewController::sendFeatured(Load load) {
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Forum, kHotListPath), parameters,
                         {.loadCache = load == Load::First, .saveCache = true, .needAlert = true},
                         platform::weakCallback(this, [load, generation](ForumViewController& self,
-                                                                        const platform::Value& answer,
+                                                                        const ApiAnswer& answer,
                                                                         const std::optional<ApiError>& error) {
                           self.featuredAnswered(load, generation, answer, Vorn5APIClient::isCacheMarker(error));
                         }));
@@ -562,7 +562,7 @@ void ForumViewController::sendFeatured(Load load) {
 
 // The boards arrive as JSON text in "msg"; anything but a list of them leaves
 // the boards as they were.
-bool ForumViewController::takeFavourites(const platform::Value& answer) {
+bool ForumViewController::takeFavourites(const ApiAnswer& answer) {
   const auto parsed = parsedAnswer(answer);
   if (!parsed || !platform::hasKey(*parsed, "status") || platform::intValueOf(*parsed, "status") != 1 ||
       !platform::hasKey(*parsed, "msg"))
@@ -576,7 +576,7 @@ bool ForumViewController::takeFavourites(const platform::Value& answer) {
   return true;
 }
 
-void ForumViewController::favouritesAnswered(Load load, unsigned generation, const platform::Value& answer,
+void ForumViewController::favouritesAnswered(Load load, unsigned generation, const ApiAnswer& answer,
                                              bool cached) {
   auto protector = shared_from_this();
   favoriteIsLoading_ = false;
@@ -596,7 +596,7 @@ void ForumViewController::favouritesAnswered(Load load, unsigned generation, con
   if (load == Load::First && cached) forumTableView_->setContentOffset({0, kCachedPageOffset}, false);
 }
 
-void ForumViewController::featuredAnswered(Load load, unsigned generation, const platform::Value& answer, bool cached) {
+void ForumViewController::featuredAnswered(Load load, unsigned generation, const ApiAnswer& answer, bool cached) {
   auto protector = shared_from_this();
   if (load == Load::More) {
     if (moreInfoLoadingView_) moreInfoLoadingView_->stopAnimating();
@@ -612,7 +612,8 @@ void ForumViewController::featuredAnswered(Load load, unsigned generation, const
   if (generation != featuredGeneration_ || answer.is_null() || clickInfoType_ != 1) return;
   const auto parsed = parsedAnswer(answer);
   if (!parsed) return;
-  hotPostDicInfo_ = parsed->is_object() ? *parsed : platform::Value::object();
+  // Only what the list reads is kept: the rest of a large answer goes with it.
+  hotPostDicInfo_ = membersOf(parsed, {"posts", "postsLast"});
   const platform::Value& posts = platform::valueFor(hotPostDicInfo_, "posts");
   if (!posts.is_array()) return;
   if (load == Load::More) {

@@ -16,6 +16,7 @@
 #include "core/ThemedScreen.h"
 #include "core/UserLoginViewControllerDelegate.h"
 #include "messages/FollowService.h"
+#include "net/ApiAnswer.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/AlertDialog.h"
@@ -257,16 +258,16 @@ class ForumViewController : public ThemedScreen,
   void reloadFavouriteBoards();
   void presentMessageComposer(const std::string& recipient);
   void pushOnOwnContainer(const std::shared_ptr<platform::ViewController>& screen);
-  void followAnswered(bool follow, const std::string& member, const platform::Value& answer);
+  void followAnswered(bool follow, const std::string& member, const ApiAnswer& answer);
   void showFollowRefusal(const std::string& text);
 
   // Featured and favourite loads.
   void firstLoad();
   void sendFavourites(Load load);
   void sendFeatured(Load load);
-  void favouritesAnswered(Load load, unsigned generation, const platform::Value& answer, bool cached);
-  void featuredAnswered(Load load, unsigned generation, const platform::Value& answer, bool cached);
-  bool takeFavourites(const platform::Value& answer);
+  void favouritesAnswered(Load load, unsigned generation, const ApiAnswer& answer, bool cached);
+  void featuredAnswered(Load load, unsigned generation, const ApiAnswer& answer, bool cached);
+  bool takeFavourites(const ApiAnswer& answer);
   void endPull();
   bool hasMorePages() const;
   int favouriteRows() const;

@@ -115,18 +115,18 @@ void ForumViewController::addOrCancleAttention(const platform::Value& record) {
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Member, kSetFollowPath), parameters,
                         {.loadCache = false, .saveCache = false, .needAlert = true},
                         platform::weakCallback(this, [follow, member](ForumViewController& self,
-                                                                      const platform::Value& answer,
+                                                                      const ApiAnswer& answer,
                                                                       const std::optional<ApiError>&) {
                           self.followAnswered(follow, member, answer);
                         }));
 }
 
-void ForumViewController::followAnswered(bool follow, const std::string& member, const platform::Value& answer) {
+void ForumViewController::followAnswered(bool follow, const std::string& member, const ApiAnswer& answer) {
   followInFlight_ = false;
   if (HUD_) HUD_->hide(true, kFollowSpinnerHideDelay);
   if (answer.is_null()) return;
   const auto parsed = parsedAnswer(answer);
-  const platform::Value record = parsed && parsed->is_object() ? *parsed : platform::Value::object();
+  const platform::Value& record = dictionaryOrEmpty(parsed);
   if (platform::plainTextOf(record, "status") != "1") return showFollowRefusal(platform::plainTextOf(record, "msg"));
   if (userICInfoView_->shownUserId() == member) userICInfoView_->changAttentionBtnTitle(follow ? "1" : "2");
   platform::NotificationCenter::defaultCenter().post(kChangeAttentionStatus,

@@ -107,13 +107,13 @@ void HotPostView::send(Load load) {
                                              {"ver", AppDelegate::getCurrentVersion()}});
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Forum, kHotListPath), parameters,
                         {.loadCache = load == Load::Reload, .saveCache = true, .needAlert = true},
-                        platform::weakCallback(this, [load, generation](HotPostView& self, const platform::Value& answer,
+                        platform::weakCallback(this, [load, generation](HotPostView& self, const ApiAnswer& answer,
                                                                         const std::optional<ApiError>& error) {
                           self.answered(load, generation, answer, Vorn5APIClient::isCacheMarker(error));
                         }));
 }
 
-void HotPostView::answered(Load load, unsigned generation, const platform::Value& answer, bool cached) {
+void HotPostView::answered(Load load, unsigned generation, const ApiAnswer& answer, bool cached) {
   auto protector = shared_from_this();
   if (load == Load::More && loadingIndiView_) loadingIndiView_->stopAnimating();
   if (load == Load::Refresh)

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "net/ApiAnswer.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/TableView.h"
 #include "platform/foundation/RunLoop.h"
@@ -69,7 +70,7 @@ class HotPostView : public platform::View,
   enum class Load { Reload, Refresh, More };
   void build();
   void send(Load load);
-  void answered(Load load, unsigned generation, const platform::Value& answer, bool cached);
+  void answered(Load load, unsigned generation, const ApiAnswer& answer, bool cached);
   std::shared_ptr<platform::TableViewCell> moreCell(platform::TableView& tableView);
 
   int offset_ = 0;

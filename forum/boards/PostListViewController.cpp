@@ -253,14 +253,14 @@ void PostListViewController::send(Load load, int turnTag) {
                                              {"uid", UserData::userDataInit().getUserIDForRequest()}});
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Forum, kPostListPath), parameters, {.needAlert = true}, tag,
                         platform::weakCallback(this, [load, tag, generation, turnTag](PostListViewController& self,
-                                                                                     const platform::Value& answer, int,
+                                                                                     const ApiAnswer& answer, int,
                                                                                      const std::optional<ApiError>&) {
                           self.answered(load, tag, generation, turnTag, answer);
                         }));
 }
 
 void PostListViewController::answered(Load load, int tag, unsigned generation, int turnTag,
-                                      const platform::Value& answer) {
+                                      const ApiAnswer& answer) {
   auto protector = shared_from_this();
   const bool turn = load == Load::Turn;
   // An answer for another list type or page, or of a load sent before the
@@ -299,7 +299,8 @@ void PostListViewController::answered(Load load, int tag, unsigned generation, i
     refresh_btn_->setHidden(true);
     refreshLal_->setHidden(true);
   }
-  postListDicInfo_ = parsed && parsed->is_object() ? *parsed : platform::Value::object();
+  // Only what the list reads is kept: the rest of a large answer goes with it.
+  postListDicInfo_ = membersOf(parsed, {"noperm", "threadNum", "favorites", "posts"});
   if (load == Load::First) takeFavouriteState(postListDicInfo_);
 
   if (platform::intValueOf(postListDicInfo_, "noperm") == 1 && !turn) applyClosedBoard();

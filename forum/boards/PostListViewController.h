@@ -15,6 +15,7 @@
 #include "core/UserLoginViewControllerDelegate.h"
 #include "forum/compose/PostQueueTipView.h"
 #include "forum/thread/PostPageSelectView.h"
+#include "net/ApiAnswer.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/Animation.h"
@@ -192,7 +193,7 @@ class PostListViewController : public ThemedScreen,
   void paintTypeControls();
   void closeTypeMenu();
   void send(Load load, int turnTag = 0);
-  void answered(Load load, int tag, unsigned generation, int turnTag, const platform::Value& answer);
+  void answered(Load load, int tag, unsigned generation, int turnTag, const ApiAnswer& answer);
   void applyClosedBoard();
   // False when the page on screen lies beyond the last one and was sent for again.
   bool applyThreadCount(Load load);
@@ -209,7 +210,7 @@ class PostListViewController : public ThemedScreen,
   void setFavourite(bool favourite);
   void presentNewPostComposer();
   void checkFavouriteState();
-  void favouriteAnswered(bool adding, const platform::Value& answer);
+  void favouriteAnswered(bool adding, const ApiAnswer& answer);
   void showSendBanner(const std::string& text, const platform::Value& data);
 
   std::string forumName_;

@@ -112,7 +112,7 @@ void PostListViewController::checkFavouriteState() {
                                              {"uid", UserData::userDataInit().getUserIDForRequest()}});
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Forum, kPostListPath), parameters, {.needAlert = true},
                         requestTag(),
-                        platform::weakCallback(this, [](PostListViewController& self, const platform::Value& answer,
+                        platform::weakCallback(this, [](PostListViewController& self, const ApiAnswer& answer,
                                                         int, const std::optional<ApiError>&) {
                           const auto parsed = parsedAnswer(answer);
                           if (parsed && parsed->is_object()) self.takeFavouriteState(*parsed);
@@ -134,17 +134,17 @@ void PostListViewController::favoriteBtnClicked() {
   favouriteInFlight_ = true;
   FavoriteServices::sendBoardChange(adding, forumId_,
                                     platform::weakCallback(this, [adding](PostListViewController& self,
-                                                                          const platform::Value& answer,
+                                                                          const ApiAnswer& answer,
                                                                           const std::optional<ApiError>&) {
                                       self.favouriteAnswered(adding, answer);
                                     }));
 }
 
-void PostListViewController::favouriteAnswered(bool adding, const platform::Value& answer) {
+void PostListViewController::favouriteAnswered(bool adding, const ApiAnswer& answer) {
   favouriteInFlight_ = false;
   if (answer.is_null()) return;
   const auto parsed = parsedAnswer(answer);
-  const platform::Value record = parsed && parsed->is_object() ? *parsed : platform::Value::object();
+  const platform::Value& record = dictionaryOrEmpty(parsed);
   if (platform::plainTextOf(record, "status") != "1") {
     const std::string reason = platform::plainTextOf(record, "msg");
     if (!reason.empty()) showNotice(reason);

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "forum/compose/PostCellModel.h"
+#include "net/ApiAnswer.h"
 #include "platform/foundation/Value.h"
 
 namespace platform {
@@ -165,13 +166,13 @@ class SendPostQueue : public std::enable_shared_from_this<SendPostQueue> {
   void sendImageAtIndex(std::size_t index);
   void imageDataWithImageUrl(const std::string& url, const std::string& orientation);
   void uploadImageWithData(const std::string& jpeg);
-  void imageUploaded(const platform::Value& answer);
+  void imageUploaded(const ApiAnswer& answer);
   void sendFinalRequest();
   void sendFinal(const std::string& url, const platform::Value& parameters, bool needAlert);
   void doSendPost(const std::string& message, const std::string& imageNames);
   void doReplyPost(const std::string& message, const std::string& imageNames);
   void replyFloor(const std::string& message, const std::string& imageNames);
-  void finalAnswerArrived(const platform::Value& answer);
+  void finalAnswerArrived(const ApiAnswer& answer);
   void resetProperties();
 
   platform::Value post_;

@@ -212,8 +212,8 @@ void SendPostQueue::uploadImageWithData(const std::string& jpeg) {
                           platform::percentEscape(UserData::userDataInit().getUserIDForRequest(), kUidUnescaped);
   Vorn5APIClient::sharedClient().post(
       url, ImageUploadBody::build(jpeg), ImageUploadBody::headers(UserData::userDataInit().getUserCookie()),
-      [current](platform::net::HttpOperation&, const platform::Value& answer) {
-        if (auto self = current()) self->imageUploaded(answer);
+      [current](platform::net::HttpOperation& operation, const platform::Value&) {
+        if (auto self = current()) self->imageUploaded(ApiAnswer(operation.sharedAnswer(), operation.answerJson()));
       },
       [current](platform::net::HttpOperation&, const platform::net::HttpError&) {
         auto self = current();
@@ -223,9 +223,9 @@ void SendPostQueue::uploadImageWithData(const std::string& jpeg) {
       });
 }
 
-void SendPostQueue::imageUploaded(const platform::Value& answer) {
+void SendPostQueue::imageUploaded(const ApiAnswer& answer) {
   const auto parsed = parsedAnswer(answer);
-  const platform::Value& address = parsed ? platform::valueFor(*parsed, kUploadAnswerUrlKey) : platform::Value();
+  const platform::Value& address = platform::valueFor(parsedOrNull(parsed), kUploadAnswerUrlKey);
   if (!platform::isText(address) || platform::plainTextOf(address).empty()) return fail(kSendReasonUploadFailed);
   successfulImageUrls_.push_back(platform::plainTextOf(address));
   post(kSendPostImageSuccessNotification,
@@ -260,7 +260,7 @@ void SendPostQueue::sendFinalRequest() {
 
 void SendPostQueue::sendFinal(const std::string& url, const platform::Value& parameters, bool needAlert) {
   Vorn5APIClient::fetch(url, parameters, {.needAlert = needAlert},
-                        [current = sameSend()](const platform::Value& answer, const std::optional<ApiError>&) {
+                        [current = sameSend()](const ApiAnswer& answer, const std::optional<ApiError>&) {
                           if (auto self = current()) self->finalAnswerArrived(answer);
                         });
 }
@@ -309,11 +309,11 @@ void SendPostQueue::replyFloor(const std::string& message, const std::string& im
 
 // The sending draft goes only once the record is safe again: removed after a
 // success, or by saveFailDraft once the refused record is back in the box.
-void SendPostQueue::finalAnswerArrived(const platform::Value& answer) {
+void SendPostQueue::finalAnswerArrived(const ApiAnswer& answer) {
   isBusy_ = false;
   if (platform::isNull(answer)) return fail(kSendReasonNoAnswer);
   const auto parsed = parsedAnswer(answer);
-  const platform::Value& result = parsed ? *parsed : platform::Value();
+  const platform::Value& result = parsedOrNull(parsed);
   if (platform::textOf(result, kAnswerStatusKey) != "1") {
     const platform::Value& msg = platform::valueFor(result, kSendResultMsgKey);
     const std::string reason = platform::isText(msg) && !platform::plainTextOf(msg).empty()

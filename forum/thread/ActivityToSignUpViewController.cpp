@@ -420,7 +420,7 @@ void ActivityToSignUpViewController::send(const std::string& people, const std::
   auto form = std::static_pointer_cast<ActivityToSignUpViewController>(shared_from_this());
   Vorn5APIClient::fetch(
       PortalHosts::url(PortalHost::Forum, kSignUpPath), parameters, {.needAlert = true},
-      [form](const platform::Value& answer, const std::optional<ApiError>&) {
+      [form](const ApiAnswer& answer, const std::optional<ApiError>&) {
         ActivityToSignUpViewController& self = *form;
         self.sending_ = false;
         self.loadingView_->stopAnimating();

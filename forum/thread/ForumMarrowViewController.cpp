@@ -268,7 +268,7 @@ void ForumMarrowViewController::addSubmit() {
 void ForumMarrowViewController::ISHideScroView() {
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Forum, kDigestApiPath),
                         requestParameters({{"tid", post_ID_}, {"action", "search"}}), {},
-                        platform::weakCallback(this, [](ForumMarrowViewController& self, const platform::Value& answer,
+                        platform::weakCallback(this, [](ForumMarrowViewController& self, const ApiAnswer& answer,
                                                         const std::optional<ApiError>&) {
                           if (platform::isNull(answer)) return;
                           const auto result = parsedAnswer(answer);
@@ -395,9 +395,9 @@ void ForumMarrowViewController::sendDigest(const platform::Value& parameters) {
   auto self = std::static_pointer_cast<ForumMarrowViewController>(platform::weakSelf(this).lock());
   // The answer holds the screen until it has run.
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Forum, kDigestApiPath), parameters, {},
-                        [self](const platform::Value& answer, const std::optional<ApiError>&) {
+                        [self](const ApiAnswer& answer, const std::optional<ApiError>&) {
                           self->submitting_ = false;
-                          const auto result = platform::isNull(answer) ? std::nullopt : parsedAnswer(answer);
+                          const auto result = platform::isNull(answer) ? nullptr : parsedAnswer(answer);
                           if (!result || !platform::isDictionary(*result)) return self->showNotice(kDigestFailedText);
                           self->showNotice(platform::plainTextOf(*result, "msg"));
                           if (platform::intValueOf(*result, "status") != 1) return;

@@ -73,10 +73,10 @@ bool isWebAddress(const std::string& address) {
   return parsed && (parsed->scheme == "http" || parsed->scheme == "https");
 }
 
-std::optional<platform::Value> answerObject(const platform::Value& answer) {
-  if (platform::isNull(answer)) return std::nullopt;
+ParsedAnswer answerObject(const ApiAnswer& answer) {
+  if (platform::isNull(answer)) return nullptr;
   auto parsed = parsedAnswer(answer);
-  if (!parsed || !platform::isDictionary(*parsed)) return std::nullopt;
+  if (!parsed || !platform::isDictionary(*parsed)) return nullptr;
   return parsed;
 }
 
@@ -97,7 +97,7 @@ void PostContentViewController::AddorDeleteFavoratePost(bool add) {
   favouriteInFlight_ = true;
   FavoriteServices::sendThreadChange(
       add, post_Id_,
-      platform::weakCallback(this, [](PostContentViewController& self, const platform::Value& answer,
+      platform::weakCallback(this, [](PostContentViewController& self, const ApiAnswer& answer,
                                       const std::optional<ApiError>&) {
         self.favouriteInFlight_ = false;
         const auto result = answerObject(answer);
@@ -118,7 +118,7 @@ void PostContentViewController::getFavoratePostInfo() {
                                                         {"version", AppDelegate::getCurrentVersion()},
                                                         {"uid", UserData::userDataInit().getUserIDForRequest()}});
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Forum, kPostsPageNumPath), parameters, {.needAlert = true},
-                        platform::weakCallback(this, [](PostContentViewController& self, const platform::Value& answer,
+                        platform::weakCallback(this, [](PostContentViewController& self, const ApiAnswer& answer,
                                                         const std::optional<ApiError>&) {
                           const auto info = answerObject(answer);
                           if (!info) return;
@@ -163,7 +163,7 @@ void PostContentViewController::withEventPicture(std::function<void(const platfo
   if (!isWebAddress(*imgBigUrl_)) return use(platform::Value());
   auto& client = Vorn5APIClient::sharedClient();
   client.postPath(*imgBigUrl_, platform::Value(), false, false, client, false,
-                  [use](const platform::Value& answer, const std::optional<ApiError>&) { use(answer); });
+                  [use](const ApiAnswer& answer, const std::optional<ApiError>&) { use(answer); });
 }
 
 void PostContentViewController::shareToWeibo() {
@@ -329,7 +329,7 @@ void PostContentViewController::delBtn_cilked(platform::Control& sender) {
   const std::string reason = button ? button->titleForState(platform::ControlState::Normal) : std::string();
   Vorn5APIClient::fetch(
       PortalHosts::url(PortalHost::Forum, kDeleteThreadPath), requestParameters({{"tid", post_Id_}, {"reason", reason}}),
-      {}, platform::weakCallback(this, [](PostContentViewController& self, const platform::Value& answer,
+      {}, platform::weakCallback(this, [](PostContentViewController& self, const ApiAnswer& answer,
                                           const std::optional<ApiError>&) {
         if (platform::isNull(answer)) return self.showNotice(kDeleteFailedText);
         const auto result = answerObject(answer);
@@ -361,7 +361,7 @@ void PostContentViewController::getScore(const platform::Value& parameters) {
   // back on the last answer for the same floor.
   Vorn5APIClient::fetch(
       PortalHosts::url(PortalHost::Forum, kRatePath), parameters, {.saveCache = true, .needAlert = true},
-      platform::weakCallback(this, [parameters](PostContentViewController& self, const platform::Value& answer,
+      platform::weakCallback(this, [parameters](PostContentViewController& self, const ApiAnswer& answer,
                                                 const std::optional<ApiError>&) {
         self.m_webView_->setUserInteractionEnabled(true);
         self.loadingView_->stopAnimating();
@@ -395,7 +395,7 @@ void PostContentViewController::getScore(const platform::Value& parameters) {
 void PostContentViewController::postScoreViewdidClickOkButton(PostScoreView&, const platform::Value& parameters) {
   loadingView_->startAnimating();
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Forum, kRatePath), parameters, {.needAlert = true},
-                        platform::weakCallback(this, [](PostContentViewController& self, const platform::Value& answer,
+                        platform::weakCallback(this, [](PostContentViewController& self, const ApiAnswer& answer,
                                                         const std::optional<ApiError>&) {
                           self.loadingView_->stopAnimating();
                           if (platform::isNull(answer)) return;
@@ -428,7 +428,7 @@ void PostContentViewController::sendCancelDigest() {
   Vorn5APIClient::fetch(
       PortalHosts::url(PortalHost::Forum, kDigestPath),
       requestParameters({{"tid", post_Id_}, {"action", "digest"}, {"level", "0"}}), {},
-      platform::weakCallback(this, [](PostContentViewController& self, const platform::Value& answer,
+      platform::weakCallback(this, [](PostContentViewController& self, const ApiAnswer& answer,
                                       const std::optional<ApiError>&) {
         const auto result = answerObject(answer);
         if (!result) return self.showNoticeIfFree(kCancelDigestFailedText);

@@ -344,7 +344,7 @@ void PostContentViewController::requestPageInfo(
                                                         {"uid", UserData::userDataInit().getUserIDForRequest()}});
   Vorn5APIClient::fetch(
       PortalHosts::url(PortalHost::Forum, kPostsPageNumPath), parameters, {.needAlert = true},
-      platform::weakCallback(this, [generation, apply](PostContentViewController& self, const platform::Value& answer,
+      platform::weakCallback(this, [generation, apply](PostContentViewController& self, const ApiAnswer& answer,
                                                        const std::optional<ApiError>&) {
         if (generation != self.infoGeneration_) return;
         const auto info = parsedAnswer(answer);
@@ -458,7 +458,7 @@ void PostContentViewController::fetchPage(
   Vorn5APIClient::fetch(
       address, platform::Value(), {},
       platform::weakCallback(this, [generation, address, show](PostContentViewController& self,
-                                                              const platform::Value& answer,
+                                                              const ApiAnswer& answer,
                                                               const std::optional<ApiError>&) {
         if (generation != self.pageGeneration_) return;
         const std::string html = platform::bytesAsString(answer);
@@ -544,7 +544,7 @@ void PostContentViewController::getSCrollerViewOffice() {
 
 void PostContentViewController::GetPollInfoRefresh(const std::string& address) {
   Vorn5APIClient::fetch(address, platform::Value(), {},
-                        platform::weakCallback(this, [](PostContentViewController& self, const platform::Value& answer,
+                        platform::weakCallback(this, [](PostContentViewController& self, const ApiAnswer& answer,
                                                         const std::optional<ApiError>&) {
                           self.loadingView_->stopAnimating();
                           const auto result = parsedAnswer(answer);

@@ -26,6 +26,7 @@
 #include "core/UnsentDraftScreen.h"
 #include "core/UserLoginViewControllerDelegate.h"
 #include "forum/compose/PostQueueTipView.h"
+#include "net/ApiAnswer.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/AlertDialog.h"

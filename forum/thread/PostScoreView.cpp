@@ -217,7 +217,7 @@ void PostScoreView::remainMi() {
   // writes into the removed label.
   auto self = std::static_pointer_cast<PostScoreView>(shared_from_this());
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Forum, kRatePath), parameters, {.needAlert = true},
-                        [self](const platform::Value& answer, const std::optional<ApiError>&) {
+                        [self](const ApiAnswer& answer, const std::optional<ApiError>&) {
                           const auto coins = parsedAnswer(answer);
                           if (platform::isNull(answer) || !coins) {
                             self->remainLabel_->setText(kCoinsFailedText);

@@ -84,6 +84,8 @@ void HttpClientLayer::registerOperationKind(HttpOperationKind kind) {
   kinds_.push_back(std::move(kind));
 }
 
+void HttpClientLayer::setDefaultOperationKind(HttpOperationKind kind) { defaultKind_ = std::move(kind); }
+
 std::shared_ptr<HttpOperation> HttpClientLayer::operationWithRequest(HttpRequest request,
                                                                      HttpOperation::SuccessBlock success,
                                                                      HttpOperation::FailureBlock failure) const {
@@ -94,6 +96,7 @@ std::shared_ptr<HttpOperation> HttpClientLayer::operationWithRequest(HttpRequest
       break;
     }
   }
+  if (!op && defaultKind_.make) op = defaultKind_.make(std::move(request));
   if (!op) op = std::make_shared<HttpOperation>(std::move(request));
   op->setCompletionBlocks(std::move(success), std::move(failure));
   return op;

@@ -58,8 +58,11 @@ class HttpClientLayer {
 
   // Operation kinds, consulted in the order registered.
   void registerOperationKind(HttpOperationKind kind);
+  // The kind made when no registered kind can process a request: the plain
+  // one until set (an empty kind sets it back).
+  void setDefaultOperationKind(HttpOperationKind kind);
   // An operation of the first registered kind that can process the request,
-  // else a plain one; not yet enqueued.
+  // else one of the default kind; not yet enqueued.
   std::shared_ptr<HttpOperation> operationWithRequest(HttpRequest request, HttpOperation::SuccessBlock success,
                                                       HttpOperation::FailureBlock failure) const;
   void enqueueOperation(const std::shared_ptr<HttpOperation>& operation);
@@ -95,6 +98,7 @@ class HttpClientLayer {
   std::string baseUrl_;
   HttpHeaders defaultHeaders_;
   std::vector<HttpOperationKind> kinds_;
+  HttpOperationKind defaultKind_;
   std::unique_ptr<HttpOperationQueue> queue_;
   std::unique_ptr<Reachability> reachability_;
 };

@@ -25,6 +25,15 @@ bool HttpOperation::acceptsStatus(const HttpResponse& response, HttpError& error
   return false;
 }
 
+const Value& HttpOperation::answer() const {
+  static const Value none;
+  return answer_ ? *answer_ : none;
+}
+
+std::shared_ptr<const Value> HttpOperation::jsonOf(const HttpResponse&, const std::shared_ptr<const Value>&) const {
+  return nullptr;
+}
+
 bool HttpOperation::processResponse(const HttpResponse& response, Value& answer, HttpError& error) const {
   if (!acceptsStatus(response, error)) return false;
   answer = dataValue(std::string_view(response.body));

@@ -1,7 +1,8 @@
 #pragma once
 // One request's life on an operation queue: ready, executing, finished. Its
 // kind decides what counts as success and what the answer is; the plain kind
-// answers with the body bytes, JsonRequestOperation with the parsed JSON.
+// answers with the body bytes, JsonRequestOperation with the parsed JSON, and
+// JsonBodyOperation with the bytes and the JSON they hold.
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -30,6 +31,9 @@ class HttpOperation : public std::enable_shared_from_this<HttpOperation> {
 
   // Exactly one of them runs, once, on the main thread; neither runs when the
   // operation's queue (its client) is destroyed before the outcome is delivered.
+  // Once the operation has ended, both are let go on the main thread, run or
+  // not (what they hold, a screen or a view, never ends on a worker), unless
+  // it is set up and never started.
   void setCompletionBlocks(SuccessBlock success, FailureBlock failure);
 
   // Bytes of the answer's body received so far and expected (-1 when the
@@ -50,8 +54,15 @@ class HttpOperation : public std::enable_shared_from_this<HttpOperation> {
   // Set once the operation failed.
   const std::optional<HttpError>& error() const { return error_; }
   // Set once the operation succeeded: the body bytes (a data Value) or, for
-  // the JSON kind, the parsed value.
-  const Value& answer() const { return answer_; }
+  // the JSON kind, the parsed value; a null Value before.
+  const Value& answer() const;
+  // The same answer, shared: a caller may keep it, or hand it to another
+  // thread, without copying it (a large one is made and let go off the main loop).
+  const std::shared_ptr<const Value>& sharedAnswer() const { return answer_; }
+  // Set once the operation succeeded, for kinds whose callers read the answer
+  // as JSON (see jsonOf): the value it holds, shared; null otherwise, and for
+  // a body that is not JSON.
+  const std::shared_ptr<const Value>& answerJson() const { return json_; }
 
   bool isReady() const { return state_ == kReady; }
   bool isExecuting() const { return state_ == kExecuting; }
@@ -67,6 +78,11 @@ class HttpOperation : public std::enable_shared_from_this<HttpOperation> {
   // the thread that read the answer or on a background worker (a large body),
   // before the main loop sees the outcome: it reads only `response`.
   virtual bool processResponse(const HttpResponse& response, Value& answer, HttpError& error) const;
+  // The JSON a successful answer holds, for kinds whose callers read it: it
+  // runs right after processResponse succeeded, on the same thread. The plain
+  // kind gives none.
+  virtual std::shared_ptr<const Value> jsonOf(const HttpResponse& response,
+                                              const std::shared_ptr<const Value>& answer) const;
 
  protected:
   // True for a status from 200 to 299; otherwise false with `error` set.
@@ -79,7 +95,8 @@ class HttpOperation : public std::enable_shared_from_this<HttpOperation> {
   HttpRequest request_;
   HttpResponse response_;
   std::optional<HttpError> error_;
-  Value answer_;
+  std::shared_ptr<const Value> answer_;
+  std::shared_ptr<const Value> json_;
   SuccessBlock success_;
   FailureBlock failure_;
   DownloadProgressBlock downloadProgress_;

@@ -2,12 +2,14 @@
 // Runs operations: each enqueued operation starts at once as one transfer on
 // the queue's worker thread (TransferWorker); outcomes come back to the main
 // loop, one task each, in the order the transfers ended, with the answer
-// already processed (a JSON body parsed) off the main loop when it is large
-// (kProcessedInlineBytes). Its time-out is a timer of the main loop, so on a virtual clock a
-// stalled answer fails after the request's time-out in virtual seconds.
+// already processed (a JSON body parsed, whatever the kind that reads it as
+// JSON) off the main loop when it is large (kProcessedInlineBytes); a large
+// answer's values are let go off the main loop too, after its blocks ran. Its
+// time-out is a timer of the main loop, so on a virtual clock a stalled answer
+// fails after the request's time-out in virtual seconds.
 //
 // Destroying the queue stops its worker and drops every operation in flight:
-// their blocks never run.
+// their blocks never run, and are let go on the main thread.
 #include <cstddef>
 #include <memory>
 #include <string>

@@ -79,4 +79,9 @@ bool JsonRequestOperation::processResponse(const HttpResponse& response, Value& 
   return true;
 }
 
+std::shared_ptr<const Value> JsonRequestOperation::jsonOf(const HttpResponse&,
+                                                          const std::shared_ptr<const Value>& answer) const {
+  return answer;
+}
+
 }  // namespace platform::net

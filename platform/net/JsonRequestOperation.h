@@ -2,6 +2,7 @@
 // The JSON kind: for requests of a "json" path or that accept JSON; succeeds
 // only with a JSON content type and a body that parses, and answers with the
 // parsed value.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ class JsonRequestOperation : public HttpOperation {
   static HttpOperationKind kind();
 
   bool processResponse(const HttpResponse& response, Value& answer, HttpError& error) const override;
+  // The answer itself: it is the parsed value.
+  std::shared_ptr<const Value> jsonOf(const HttpResponse& response,
+                                      const std::shared_ptr<const Value>& answer) const override;
 };
 
 }  // namespace platform::net

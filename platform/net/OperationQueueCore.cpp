@@ -63,7 +63,25 @@ void addStoredCookies(HttpRequest& request, const HttpCookieStore& store) {
 
 // Reads only the answer, so it may run on any thread.
 void processAnswer(OperationQueueCore::Outcome& outcome) {
-  outcome.succeeded = outcome.op->processResponse(outcome.transfer.response, outcome.answer, outcome.error);
+  const HttpOperation& op = *outcome.op;
+  const HttpResponse& response = outcome.transfer.response;
+  Value answer;
+  outcome.succeeded = op.processResponse(response, answer, outcome.error);
+  if (!outcome.succeeded) return;
+  outcome.answer = std::make_shared<const Value>(std::move(answer));
+  outcome.json = op.jsonOf(response, outcome.answer);
+}
+
+// Lets the blocks of an operation that will never deliver go on this thread
+// (the main one): a worker may hold the operation's last reference.
+void dropBlocks(HttpOperation::SuccessBlock& success, HttpOperation::FailureBlock& failure,
+                HttpOperation::DownloadProgressBlock& progress) {
+  HttpOperation::SuccessBlock droppedSuccess = std::move(success);
+  HttpOperation::FailureBlock droppedFailure = std::move(failure);
+  HttpOperation::DownloadProgressBlock droppedProgress = std::move(progress);
+  success = nullptr;
+  failure = nullptr;
+  progress = nullptr;
 }
 
 }  // namespace
@@ -75,7 +93,7 @@ void OperationQueueCore::start(const std::shared_ptr<HttpOperation>& op) {
   if (!op->state_.compare_exchange_strong(expected, HttpOperation::kExecuting)) return;
   op->queue_ = weak_from_this();
   if (op->cancelled_) {
-    finish(op, HttpError::make(HttpErrorKind::Cancelled, kErrorCancelled, "cancelled"), Value(), true);
+    finish(op, HttpError::make(HttpErrorKind::Cancelled, kErrorCancelled, "cancelled"), nullptr, nullptr, true);
     return;
   }
   HttpRequest& request = op->request_;
@@ -110,7 +128,7 @@ void OperationQueueCore::start(const std::shared_ptr<HttpOperation>& op) {
 
 void OperationQueueCore::cancel(const std::shared_ptr<HttpOperation>& op) {
   if (op->state_ != HttpOperation::kExecuting) return;
-  finish(op, HttpError::make(HttpErrorKind::Cancelled, kErrorCancelled, "cancelled"), Value(), true);
+  finish(op, HttpError::make(HttpErrorKind::Cancelled, kErrorCancelled, "cancelled"), nullptr, nullptr, true);
 }
 
 void OperationQueueCore::timedOut(std::uint64_t id) {
@@ -122,7 +140,8 @@ void OperationQueueCore::timedOut(std::uint64_t id) {
     op = it->second;
   }
   op->timeoutTimer_ = 0;  // it has fired
-  finish(op, HttpError::make(HttpErrorKind::TimedOut, kErrorTimedOut, "the request timed out"), Value(), false);
+  finish(op, HttpError::make(HttpErrorKind::TimedOut, kErrorTimedOut, "the request timed out"), nullptr, nullptr,
+         false);
 }
 
 void OperationQueueCore::transferEnded(TransferResult result) {
@@ -205,7 +224,7 @@ void OperationQueueCore::transferDone(Outcome& outcome) {
   }
   op->response_ = std::move(result.response);
   if (result.error != TransferError::None) {
-    finish(op, errorForTransfer(result.error, result.errorMessage), Value(), false);
+    finish(op, errorForTransfer(result.error, result.errorMessage), nullptr, nullptr, false);
     return;
   }
   const HttpResponse& response = op->response_;
@@ -214,9 +233,9 @@ void OperationQueueCore::transferDone(Outcome& outcome) {
     if (!values.empty()) cookies->setCookiesFromHeaders(values, response.url.empty() ? op->request_.url : response.url);
   }
   if (outcome.succeeded) {
-    finish(op, std::nullopt, std::move(outcome.answer), false);
+    finish(op, std::nullopt, std::move(outcome.answer), std::move(outcome.json), false);
   } else {
-    finish(op, std::move(outcome.error), Value(), false);
+    finish(op, std::move(outcome.error), nullptr, nullptr, false);
   }
 }
 
@@ -253,7 +272,7 @@ void OperationQueueCore::deliverProgress(const std::shared_ptr<HttpOperation>& o
 }
 
 void OperationQueueCore::finish(const std::shared_ptr<HttpOperation>& op, std::optional<HttpError> error,
-                                Value answer, bool later) {
+                                std::shared_ptr<const Value> answer, std::shared_ptr<const Value> json, bool later) {
   int expected = HttpOperation::kExecuting;
   if (!op->state_.compare_exchange_strong(expected, HttpOperation::kFinished)) return;
   bool stopTransfer = error && (error->kind == HttpErrorKind::Cancelled || error->kind == HttpErrorKind::TimedOut);
@@ -270,6 +289,7 @@ void OperationQueueCore::finish(const std::shared_ptr<HttpOperation>& op, std::o
     op->error_ = std::move(error);
   } else {
     op->answer_ = std::move(answer);
+    op->json_ = std::move(json);
   }
 
   auto deliver = [](const std::shared_ptr<HttpOperation>& op) {
@@ -281,7 +301,7 @@ void OperationQueueCore::finish(const std::shared_ptr<HttpOperation>& op, std::o
     if (op->error_) {
       if (failure) failure(*op, *op->error_);
     } else if (success) {
-      success(*op, op->answer_);
+      success(*op, op->answer());
     }
   };
   if (!later && RunLoop::main().isMainThread()) {
@@ -292,7 +312,12 @@ void OperationQueueCore::finish(const std::shared_ptr<HttpOperation>& op, std::o
   std::weak_ptr<OperationQueueCore> weak = weak_from_this();
   dispatchMain([weak, op, deliver] {
     auto core = weak.lock();
-    if (!core) return;  // the client is gone: its blocks are dropped
+    if (!core) {
+      // The client is gone: its blocks are dropped, here, though the
+      // operation may live on in a worker that still parses its answer.
+      dropBlocks(op->success_, op->failure_, op->downloadProgress_);
+      return;
+    }
     deliver(op);
   });
 }
@@ -316,10 +341,8 @@ void OperationQueueCore::shutdown() {
     if (op->timeoutTimer_) RunLoop::main().cancel(op->timeoutTimer_);
     op->timeoutTimer_ = 0;
     op->inFlight_.reset();
-    op->success_ = nullptr;
-    op->failure_ = nullptr;
     // An operation whose large answer is being parsed may end on the parsing worker.
-    op->downloadProgress_ = nullptr;
+    dropBlocks(op->success_, op->failure_, op->downloadProgress_);
   }
 }
 

@@ -27,7 +27,8 @@ struct OperationQueueCore : std::enable_shared_from_this<OperationQueueCore> {
     std::shared_ptr<HttpOperation> op;  // null when it had ended meanwhile
     bool succeeded = false;             // the processing's result: `answer`, else `error`
     bool processedAside = false;        // on a background worker: a large answer
-    Value answer;
+    std::shared_ptr<const Value> answer;
+    std::shared_ptr<const Value> json;  // what the operation's kind reads as JSON
     HttpError error;
     bool ready = false;  // under `mutex`
   };
@@ -51,9 +52,11 @@ struct OperationQueueCore : std::enable_shared_from_this<OperationQueueCore> {
   // Ends the queue: stops the worker, drops every operation silently.
   void shutdown();
 
-  // Moves `op` to finished with this outcome; false when it already was.
-  // `later`: deliver on a later turn of the main loop rather than now.
-  void finish(const std::shared_ptr<HttpOperation>& op, std::optional<HttpError> error, Value answer, bool later);
+  // Moves `op` to finished with this outcome (an error, else the answer and
+  // its JSON); no effect when it already was. `later`: deliver on a later turn
+  // of the main loop rather than now.
+  void finish(const std::shared_ptr<HttpOperation>& op, std::optional<HttpError> error,
+              std::shared_ptr<const Value> answer, std::shared_ptr<const Value> json, bool later);
 
   mutable std::mutex mutex;
   std::map<std::uint64_t, std::shared_ptr<HttpOperation>> live;  // by id, so in the order added

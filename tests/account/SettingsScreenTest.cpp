@@ -361,9 +361,11 @@ TEST_F(SettingsScreenTest, TheVersionStateComparesComponentsAsNumbers) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.answer) + " against " + c.installed);
     const std::string bytes = c.answer;
-    EXPECT_EQ(versionStateOf(platform::dataValue(platform::Bytes(bytes.begin(), bytes.end())), c.installed), c.state);
+    EXPECT_EQ(versionStateOf(ApiAnswer::fromValue(platform::dataValue(platform::Bytes(bytes.begin(), bytes.end()))),
+                             c.installed),
+              c.state);
   }
-  EXPECT_EQ(versionStateOf(platform::Value(), "5.1.0"), kVersionUnknownText);
+  EXPECT_EQ(versionStateOf(ApiAnswer(), "5.1.0"), kVersionUnknownText);
 }
 
 TEST_F(SettingsScreenTest, ANewerVersionMakesTheRowLeadToTheStore) {

@@ -74,7 +74,7 @@ TEST_F(FavoriteServicesTest, EachRequestCarriesExactlyItsParameters) {
 }
 
 TEST_F(FavoriteServicesTest, ListAnswersAreReadTwice) {
-  auto answer = [](const std::string& json) { return platform::dataValue(json); };
+  auto answer = [](const std::string& json) { return ApiAnswer::fromValue(platform::dataValue(json)); };
   struct Case {
     const char* name;
     std::string body;

@@ -52,7 +52,8 @@ TEST(SmsInquiryTest, EachSenderReadsTheFirstElementItsWay) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.answer ? c.answer : "(none)");
-    const auto answer = c.answer ? platform::parseJson(std::string_view(c.answer)) : std::nullopt;
+    const ParsedAnswer answer = c.answer ? parsedAnswer(ApiAnswer::fromValue(platform::dataValue(std::string_view(c.answer))))
+                                         : nullptr;
     EXPECT_EQ(inquiryAccepted(answer, InquiryAnswerReading::Text), c.byText);
     EXPECT_EQ(inquiryAccepted(answer, InquiryAnswerReading::Integer), c.byInteger);
   }

@@ -7,6 +7,8 @@
 #include "net/PortalTest.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Plist.h"
+#include "platform/net/HttpOperationQueue.h"
+#include "support/JsonBodyProbe.h"
 
 namespace vorn {
 namespace {
@@ -15,6 +17,16 @@ using test::PortalTest;
 using vorn::portal::RouteOverride;
 
 constexpr char kListPath[] = "/cms/list.php";
+
+// A service's JSON list of some `records` records, well past the layer's inline bound.
+std::string largeServiceList(std::size_t records) {
+  std::string body = R"({"status":"1","list":[)";
+  for (std::size_t i = 0; i < records; ++i) {
+    if (i) body += ',';
+    body += R"({"id":")" + std::to_string(i) + R"(","title":"沃恩轿跑长测报告"})";
+  }
+  return body + "]}";
+}
 
 platform::Value params(std::initializer_list<std::pair<const char*, platform::Value>> pairs) {
   platform::Value dict = platform::dictionary();
@@ -25,7 +37,7 @@ platform::Value params(std::initializer_list<std::pair<const char*, platform::Va
 // What one callback received.
 struct Outcome {
   bool called = false;
-  platform::Value answer;
+  ApiAnswer answer;
   std::optional<ApiError> error;
   int type = -1;
   std::string text() const { return platform::bytesAsString(answer); }
@@ -41,7 +53,7 @@ class Vorn5APIClientTest : public PortalTest {
   Outcome request(const std::string& path, const platform::Value& parameters, bool load, bool save, bool alert) {
     Outcome outcome;
     api().postPath(url(path), parameters, load, save, api(), alert,
-                   [&outcome](const platform::Value& answer, const std::optional<ApiError>& error) {
+                   [&outcome](const ApiAnswer& answer, const std::optional<ApiError>& error) {
                      outcome = {true, answer, error, -1};
                    });
     EXPECT_FALSE(outcome.called) << "the callback ran inside the call";
@@ -186,7 +198,7 @@ TEST_F(Vorn5APIClientTest, TypedRequestsHandTheTagBackAndShareTheStoredAnswerAcr
   const auto send = [&](int tag, bool load) {
     outcome = {};
     api().postPath(url(kListPath), p, load, true, api(), tag, false,
-                   [&](const platform::Value& answer, int type, const std::optional<ApiError>& error) {
+                   [&](const ApiAnswer& answer, int type, const std::optional<ApiError>& error) {
                      outcome = {true, answer, error, type};
                    });
     EXPECT_TRUE(runUntil([&] { return outcome.called; }));
@@ -212,7 +224,9 @@ TEST_F(Vorn5APIClientTest, JsonAddressesAnswerWithTheParsedValue) {
   // Stored as a property list, served again as the parsed value.
   Outcome served = request("/profile.json", platform::Value(), true, false, false);
   EXPECT_TRUE(Vorn5APIClient::isCacheMarker(served.error));
-  EXPECT_EQ(served.answer, fresh.answer);
+  EXPECT_EQ(served.answer.value(), fresh.answer.value());
+  // The parsed value is the answer itself, handed over without a copy.
+  EXPECT_EQ(parsedAnswer(fresh.answer).get(), &fresh.answer.value());
 
   json.contentType = "text/html";
   portal().overrideRoute("/other.json", json);
@@ -244,6 +258,51 @@ TEST_F(Vorn5APIClientTest, StampAndChecksumChecks) {
   EXPECT_TRUE(api().shouldUpdateForumListTimeStampWithType(1, "abd"));
   caches().savePermCache(params({{"status", "1"}}), "forumList");
   EXPECT_FALSE(api().shouldUpdateForumListTimeStampWithType(1, "abd"));
+}
+
+TEST_F(Vorn5APIClientTest, ALargeAnswerIsParsedOffTheMainThreadHandedOverWithItsBytesThenStoredAndServedAgain) {
+  constexpr std::size_t kRecords = 4000;
+  const std::string list = largeServiceList(kRecords);
+  ASSERT_GT(list.size(), 2 * platform::net::HttpOperationQueue::kProcessedInlineBytes);
+  // As the portal's services answer: a ".php" address, no JSON type.
+  portal().overrideRoute(kListPath, RouteOverride{200, list, "text/html; charset=utf-8"});
+  auto probe = std::make_shared<test::JsonBodyProbe>();
+  api().setDefaultOperationKind(test::probedJsonBodyKind(probe));
+  const platform::Value p = params({{"offset", "0"}});
+
+  const Outcome fresh = request(kListPath, p, false, true, false);
+  ASSERT_FALSE(fresh.error) << fresh.error->description;
+  EXPECT_EQ(fresh.text(), list);  // a reader of the bytes still gets them
+  const auto readings = probe->readings();
+  ASSERT_EQ(readings.size(), 1u);
+  EXPECT_FALSE(readings[0].onMainThread);
+  const ParsedAnswer parsed = parsedAnswer(fresh.answer);
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(parsed.get(), readings[0].tree) << "the worker's tree is handed over, not a copy";
+  EXPECT_EQ(platform::countOf(platform::valueFor(*parsed, "list")), kRecords);
+
+  // Written by the store's worker; then the store answers, bytes and JSON alike.
+  ASSERT_TRUE(platform::RunLoop::main().settle(10.0));
+  EXPECT_EQ(caches().loadCacheWithKey(Vorn5APIClient::cacheKey(url(kListPath), p, false)),
+            platform::Bytes(list.begin(), list.end()));
+  const Outcome stored = request(kListPath, p, true, false, false);
+  EXPECT_TRUE(Vorn5APIClient::isCacheMarker(stored.error));
+  EXPECT_EQ(stored.text(), list);
+  ASSERT_TRUE(parsedAnswer(stored.answer));
+  EXPECT_EQ(*parsedAnswer(stored.answer), *parsed);
+  EXPECT_EQ(portal().requestsTo(kListPath).size(), 1u);
+}
+
+TEST_F(Vorn5APIClientTest, AServiceBodyThatIsNotJsonArrivesAsItsBytesWithNoJsonWhateverItsSize) {
+  const std::string large = "<html><body>" + std::string(4 * platform::net::HttpOperationQueue::kProcessedInlineBytes, 'x') +
+                            "</body></html>";
+  for (const std::string& body : {std::string("<html>502</html>"), large}) {
+    portal().overrideRoute(kListPath, RouteOverride{200, body, "text/html; charset=utf-8"});
+    const Outcome outcome = request(kListPath, params({{"offset", std::to_string(body.size())}}), false, false, false);
+    EXPECT_FALSE(outcome.error) << body.size();
+    EXPECT_EQ(outcome.text(), body);
+    EXPECT_FALSE(parsedAnswer(outcome.answer)) << body.size();
+  }
 }
 
 }  // namespace

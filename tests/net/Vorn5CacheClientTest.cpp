@@ -3,16 +3,41 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "net/Vorn5CacheClient.h"
 #include "platform/ui/ImageDownloadCache.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Plist.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/TempHome.h"
+#include "platform/net/HttpOperationQueue.h"
 
 namespace vorn {
 namespace {
+
+// An answer as the API client stores it: its bytes, shared.
+std::shared_ptr<const platform::Value> storedAnswerOf(const std::string& bytes) {
+  return std::make_shared<const platform::Value>(platform::dataValue(bytes));
+}
+
+// More bytes than the answers' road reads or writes on the calling thread.
+std::string largeStoredAnswer(char filler) {
+  return std::string(2 * platform::net::HttpOperationQueue::kProcessedInlineBytes, filler);
+}
+
+// What one readAnswer call found, and on which thread.
+struct AnswerRead {
+  std::mutex mutex;
+  bool done = false;
+  std::optional<platform::Bytes> stored;
+  std::thread::id thread;
+};
 
 class Vorn5CacheClientTest : public ::testing::Test {
  protected:
@@ -27,6 +52,18 @@ class Vorn5CacheClientTest : public ::testing::Test {
     ASSERT_TRUE(platform::writeFileAtomically(platform::joinPath(cache().imgCacheDir(), name),
                                               std::string(bytes, 'p')));
   }
+  static std::shared_ptr<AnswerRead> readAnswer(const std::string& key) {
+    auto read = std::make_shared<AnswerRead>();
+    cache().readAnswer(key, [read](std::optional<platform::Bytes> stored) {
+      std::lock_guard lock(read->mutex);
+      read->done = true;
+      read->stored = std::move(stored);
+      read->thread = std::this_thread::get_id();
+    });
+    return read;
+  }
+  static platform::Bytes bytesOf(const std::string& text) { return platform::Bytes(text.begin(), text.end()); }
+
   platform::testing::TempHome home_;
 };
 
@@ -164,6 +201,49 @@ TEST_F(Vorn5CacheClientTest, FolderSizeCountsLinksByThemselvesAndSubfolders) {
   // 5000 + 100 + the sub-folder's own entry + the link's own length (not 5000 again).
   EXPECT_GT(size, 5100u);
   EXPECT_LT(size, 5100u + 5000u);
+}
+
+TEST_F(Vorn5CacheClientTest, TheAnswersRoadReadsAndWritesASmallAnswerAtOnceAndALargeOneOnAWorker) {
+  const std::string large = largeStoredAnswer('L');
+  cache().storeAnswer(storedAnswerOf("small"), "datasmall");
+  EXPECT_EQ(cache().loadCacheWithKey("datasmall"), bytesOf("small")) << "written at once";
+  cache().storeAnswer(storedAnswerOf(large), "datalarge");
+  ASSERT_TRUE(platform::waitForBackgroundWork(10));
+  EXPECT_EQ(cache().loadCacheWithKey("datalarge"), bytesOf(large));
+
+  const auto small = readAnswer("datasmall");
+  EXPECT_TRUE(small->done) << "read at once";
+  EXPECT_EQ(small->stored, bytesOf("small"));
+  EXPECT_EQ(small->thread, std::this_thread::get_id());
+  const auto none = readAnswer("datanothing");
+  EXPECT_TRUE(none->done);
+  EXPECT_FALSE(none->stored);
+  const auto read = readAnswer("datalarge");
+  ASSERT_TRUE(platform::waitForBackgroundWork(10));
+  std::lock_guard lock(read->mutex);
+  EXPECT_EQ(read->stored, bytesOf(large));
+  EXPECT_NE(read->thread, std::this_thread::get_id());
+}
+
+TEST_F(Vorn5CacheClientTest, TheAnswersRoadKeepsTheOrderAskedForOneKeyWhateverTheSizes) {
+  // A small answer asked for after a large one is written after it, not at
+  // once over it; a read asked for after both finds the last.
+  cache().storeAnswer(storedAnswerOf(largeStoredAnswer('1')), "dataorder");
+  cache().storeAnswer(storedAnswerOf("second"), "dataorder");
+  const auto read = readAnswer("dataorder");
+  ASSERT_TRUE(platform::waitForBackgroundWork(10));
+  EXPECT_EQ(cache().loadCacheWithKey("dataorder"), bytesOf("second"));
+  std::lock_guard lock(read->mutex);
+  EXPECT_EQ(read->stored, bytesOf("second"));
+}
+
+TEST_F(Vorn5CacheClientTest, AnAnswerStillWaitingToBeWrittenWhenTheAnswersAreClearedIsNotKept) {
+  cache().storeAnswer(storedAnswerOf(largeStoredAnswer('o')), "dataold");
+  cache().clearDataCache();
+  cache().storeAnswer(storedAnswerOf(largeStoredAnswer('n')), "datanew");
+  ASSERT_TRUE(platform::waitForBackgroundWork(10));
+  EXPECT_FALSE(cache().loadCacheWithKey("dataold"));
+  EXPECT_EQ(cache().loadCacheWithKey("datanew"), bytesOf(largeStoredAnswer('n')));
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/AlertDialog.h"
 #include "platform/ui/Label.h"
+#include "support/JsonBodyProbe.h"
 #include "ui/PyxoPhoto.h"
 #include "ui/PyxoPhotoBrowser.h"
 
@@ -42,6 +43,19 @@ std::string pageOf(int count, const std::string& last = "\"0\"", const std::stri
             "\", \"createDate\": \"1796868000\", \"comment\": \"3\", \"img_h_small\": \"90\"}";
   }
   return body + "], \"newsLast\": " + last + "}";
+}
+
+// A page of ten records grown to a megabyte by a member the screen does not
+// read (the portal's own lists of that size would also make a megabyte of cards).
+std::string megabytePage() {
+  std::string filler;
+  for (int i = 0; filler.size() < (1u << 20); ++i) {
+    if (i) filler += ",";
+    filler += R"({"id":")" + std::to_string(i) + R"(","summary":"提车一年，表显里程两万公里，冬季冷启动顺畅。"})";
+  }
+  std::string body = pageOf(10);
+  body.insert(body.size() - 1, R"(, "more": [)" + filler + "]");
+  return body;
 }
 
 class NewsListTest : public test::HomeTest {
@@ -471,10 +485,11 @@ TEST_F(NewsListTest, EachOpenerChecksThePictureSetAnswerItsOwnWay) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.answer);
-    const auto photos = pictureSetPhotos(c.opener, platform::dataValue(std::string_view(c.answer)));
+    const auto photos = pictureSetPhotos(c.opener, ApiAnswer::fromValue(platform::dataValue(std::string_view(c.answer))));
     EXPECT_EQ(photos ? static_cast<int>(photos->size()) : -1, c.pictures);
   }
-  const platform::Value captioned = platform::dataValue(std::string_view(R"({"picInfo": [{"picLink": "a", "picDesc": "前脸"}, {"picLink": "b", "picDesc": null}]})"));
+  const ApiAnswer captioned = ApiAnswer::fromValue(platform::dataValue(
+      std::string_view(R"({"picInfo": [{"picLink": "a", "picDesc": "前脸"}, {"picLink": "b", "picDesc": null}]})")));
   for (O opener : {O::ListItem, O::FocusPicture, O::LaunchAdvert, O::PushCard, O::CoverPanel, O::Article}) {
     const auto photos = pictureSetPhotos(opener, captioned);
     ASSERT_TRUE(photos);
@@ -516,6 +531,36 @@ TEST_F(NewsListTest, APromotedPictureSetOpensAtItsFirstPictureAndAsksAgainEachTi
   settle();
   ASSERT_TRUE(std::dynamic_pointer_cast<PyxoPhotoBrowser>(top()));
   EXPECT_TRUE(empty->photos()->photos().empty());
+}
+
+TEST_F(NewsListTest, AMegabyteListIsReadOffTheMainThreadAndTheScreenShowsTheTreeTheWorkerMade) {
+  portal::RouteOverride large;
+  large.body = megabytePage();
+  large.contentType = "text/html; charset=utf-8";  // as the portal's services answer
+  portal().overrideRoute(kListPath, large);
+  open();
+  // The worker's tree is told apart from the bytes: a screen that parsed the
+  // bytes again would show the portal's title instead.
+  auto probe = std::make_shared<test::JsonBodyProbe>();
+  probe->markTrees([](platform::Value& tree) {
+    platform::Value& records = tree["news"];
+    if (records.is_array() && !records.empty() && records[0].is_object()) records[0]["newsTitle"] = "后台读出";
+  });
+  Vorn5APIClient::sharedClient().setDefaultOperationKind(test::probedJsonBodyKind(probe));
+
+  auto news = openNews();
+  settle();
+  const auto shown = titles(*news);
+  ASSERT_EQ(shown.size(), 10u);
+  EXPECT_EQ(shown[0], "后台读出");
+  EXPECT_EQ(shown[1], "文章1");
+  bool readTheList = false;
+  for (const auto& reading : probe->readings()) {
+    if (reading.bodyBytes != large.body.size()) continue;
+    readTheList = true;
+    EXPECT_FALSE(reading.onMainThread);
+  }
+  EXPECT_TRUE(readTheList);
 }
 
 }  // namespace

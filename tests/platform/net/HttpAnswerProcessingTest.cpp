@@ -1,13 +1,16 @@
 // Where an answer is processed, against the real demo portal over loopback: a
 // JSON body larger than the layer's inline bound is parsed on a background
 // worker, never on the main loop's thread, and its completion still comes on
-// the main thread with the parsed value, at the virtual instant it was sent.
+// the main thread with the parsed value, at the virtual instant it was sent;
+// so is the body of an address of any kind read by the JSON-body kind (the
+// portal's ".php" services), which keeps its bytes beside their JSON.
 // Transfers' ends reach the main loop in the order they ended: a small answer
 // that ended while a large one is parsed waits for it. A large answer's
 // failures are those of a small one; cancelling it or destroying the client
-// while it is parsed drops its outcome.
+// while it is parsed drops its outcome, and its blocks end on the main thread.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
@@ -19,17 +22,22 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/HttpClientLayer.h"
 #include "platform/net/HttpOperationQueue.h"
+#include "platform/net/JsonBodyOperation.h"
 #include "platform/net/JsonRequestOperation.h"
+#include "support/JsonBodyProbe.h"
 #include "support/VornTest.h"
 
 using namespace platform;
 using namespace platform::net;
 using vorn::portal::RouteOverride;
+using vorn::test::JsonBodyProbe;
+using vorn::test::probedJsonBodyKind;
 
 namespace {
 
 constexpr char kProcessingLargePath[] = "/interface/vorn/large.json";
 constexpr char kProcessingSmallPath[] = "/interface/vorn/small.json";
+constexpr char kProcessingServicePath[] = "/interface/vorn/largeList.php";
 constexpr auto kProcessingHoldLimit = std::chrono::seconds(20);
 
 // A JSON list of records of more than `bytes` bytes.
@@ -85,6 +93,19 @@ class ProbedJsonOperation : public JsonRequestOperation {
 
  private:
   std::shared_ptr<ProcessingProbe> probe_;
+};
+
+// Notes the thread it ends on: a block holding a view must end on the main one.
+class EndingWitness {
+ public:
+  static constexpr int kAlive = 0, kEndedOnMainThread = 1, kEndedElsewhere = 2;
+  explicit EndingWitness(std::shared_ptr<std::atomic<int>> ended) : ended_(std::move(ended)) {}
+  ~EndingWitness() { *ended_ = RunLoop::main().isMainThread() ? kEndedOnMainThread : kEndedElsewhere; }
+  EndingWitness(const EndingWitness&) = delete;
+  EndingWitness& operator=(const EndingWitness&) = delete;
+
+ private:
+  std::shared_ptr<std::atomic<int>> ended_;
 };
 
 struct ProcessedOutcome {
@@ -284,6 +305,85 @@ TEST_F(HttpAnswerProcessing, DestroyingTheClientWhileALargeAnswerIsParsedDropsIt
   ASSERT_TRUE(RunLoop::main().settle(20.0));  // the parse ends; nothing is left in flight
   runFor(40);
   EXPECT_FALSE(out.done);
+}
+
+TEST_F(HttpAnswerProcessing, AnAnswerOfAnyAddressCarriesItsBytesAndTheJsonTheyHoldReadOffTheMainThreadWhenLarge) {
+  const std::string list = largeProcessingList();
+  struct Case {
+    const char* label;
+    std::string body;
+    bool large;
+    bool json;
+  } cases[] = {
+      {"a large list", list, true, true},
+      {"a small list", R"({"status":"1","list":[]})", false, true},
+      // A body that is not JSON still succeeds, with its bytes and no JSON:
+      // its reader takes its own failure path, as when it parsed the bytes itself.
+      {"a large page", "<html>" + std::string(list.size(), 'x') + "</html>", true, false},
+      {"a list cut short", list.substr(0, list.size() - 2), true, false},
+      {"a small text", "ok", false, false},
+  };
+  for (const auto& c : cases) {
+    // The portal's services name no JSON type; their addresses end in ".php".
+    answerAt(kProcessingServicePath, c.body, 200, "text/html; charset=utf-8");
+    auto probe = std::make_shared<JsonBodyProbe>();
+    client->setDefaultOperationKind(probedJsonBodyKind(probe));
+    ProcessedOutcome out;
+    std::shared_ptr<const Value> json;
+    auto op = client->get(
+        portal().baseUrl() + kProcessingServicePath,
+        [&out, &json](HttpOperation& operation, const Value& answer) {
+          out.done = true;
+          out.answer = answer;
+          json = operation.answerJson();
+          out.onMainThread = RunLoop::main().isMainThread();
+        },
+        [&out](HttpOperation&, const HttpError& error) {
+          out.done = true;
+          out.error = error;
+        });
+    ASSERT_TRUE(runUntil([&] { return out.done; })) << c.label;
+    ASSERT_FALSE(out.error) << c.label << ": " << out.error->description;
+    EXPECT_TRUE(out.onMainThread) << c.label;
+    EXPECT_EQ(bytesAsString(out.answer), c.body) << c.label;
+    const auto readings = probe->readings();
+    ASSERT_EQ(readings.size(), 1u) << c.label;
+    if (c.large) {
+      EXPECT_FALSE(readings[0].onMainThread) << c.label;
+    }
+    // The tree the worker made is the one handed over, not a copy of it.
+    EXPECT_EQ(json.get(), readings[0].tree) << c.label;
+    EXPECT_EQ(static_cast<bool>(json), c.json) << c.label;
+    if (c.json) {
+      EXPECT_EQ(*json, *parseJson(std::string_view(c.body))) << c.label;
+    }
+  }
+}
+
+TEST_F(HttpAnswerProcessing, ALargeAnswerCancelledAndItsClientDestroyedInOneTurnLetsItsBlocksGoOnTheMainThread) {
+  answerAt(kProcessingLargePath, largeProcessingList());
+  auto probe = std::make_shared<ProcessingProbe>();
+  probe->held = true;
+  auto op = std::make_shared<ProbedJsonOperation>(
+      client->requestForUrl("GET", portal().baseUrl() + kProcessingLargePath), probe);
+  auto ended = std::make_shared<std::atomic<int>>(EndingWitness::kAlive);
+  auto witness = std::make_shared<EndingWitness>(ended);
+  bool called = false;
+  op->setCompletionBlocks([witness, &called](HttpOperation&, const Value&) { called = true; },
+                          [witness, &called](HttpOperation&, const HttpError&) { called = true; });
+  witness.reset();  // the blocks hold it alone now
+  client->enqueueOperation(op);
+  ASSERT_TRUE(awaitWithoutTime([&] { return probe->hasStarted(); }));
+  op->cancel();
+  client.reset();
+  op.reset();
+  runUntilIdle();
+  // The parse ends after the loop has dropped the operation: the worker then
+  // holds its last reference.
+  probe->release();
+  ASSERT_TRUE(awaitWithoutTime([&] { return *ended != EndingWitness::kAlive; }));
+  EXPECT_EQ(*ended, EndingWitness::kEndedOnMainThread);
+  EXPECT_FALSE(called);
 }
 
 }  // namespace

@@ -1,0 +1,56 @@
+#include "net/ApiAnswer.h"
+
+#include <string_view>
+
+#include "platform/foundation/Plist.h"
+#include "platform/net/JsonBodyOperation.h"
+
+namespace vorn {
+namespace {
+
+std::string_view bytesView(const platform::Value& data) {
+  const auto& bytes = data.get_binary();
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+}  // namespace
+
+platform::Value membersOf(const ParsedAnswer& parsed, std::initializer_list<const char*> names) {
+  platform::Value members = platform::dictionary();
+  if (!parsed || !parsed->is_object()) return members;
+  for (const char* name : names)
+    if (const auto member = parsed->find(name); member != parsed->end()) members[name] = *member;
+  return members;
+}
+
+const platform::Value& parsedOrNull(const ParsedAnswer& parsed) {
+  static const platform::Value none;
+  return parsed ? *parsed : none;
+}
+
+const platform::Value& dictionaryOrEmpty(const ParsedAnswer& parsed) {
+  static const platform::Value empty = platform::dictionary();
+  return parsed && parsed->is_object() ? *parsed : empty;
+}
+
+ApiAnswer ApiAnswer::fromValue(platform::Value value) {
+  if (value.is_null()) return {};
+  auto shared = std::make_shared<const platform::Value>(std::move(value));
+  if (!platform::isData(*shared)) return {shared, shared};
+  return {shared, platform::net::JsonBodyOperation::parseBody(bytesView(*shared))};
+}
+
+ApiAnswer ApiAnswer::fromStoredBytes(platform::Bytes bytes, bool storedAsPropertyList) {
+  if (storedAsPropertyList)
+    if (auto parsed = platform::parsePlist(bytes)) return fromValue(std::move(*parsed));
+  return fromValue(platform::Value::binary(std::move(bytes)));
+}
+
+const platform::Value& ApiAnswer::value() const {
+  static const platform::Value none;
+  return value_ ? *value_ : none;
+}
+
+std::size_t ApiAnswer::byteCount() const { return value_ && value_->is_binary() ? value_->get_binary().size() : 0; }
+
+}  // namespace vorn
