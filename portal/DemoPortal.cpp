@@ -47,6 +47,7 @@
 #include "portal/SystemNotices.h"
 #include "portal/ThreadModeration.h"
 #include "portal/UnreadCounts.h"
+#include "portal/WorldFileLock.h"
 #include "portal/pictures/PictureGenerator.h"
 
 namespace vorn::portal {
@@ -541,6 +542,9 @@ struct DemoPortal::Impl {
   std::string worldFile;  // "" while the world lives in memory only
   std::unique_ptr<MembersStore> store = std::make_unique<MemoryMembersStore>();
   bool worldOpened = false;  // what the store keeps is replayed once, at the first start
+  // Held from the first start on: this portal's world is the file's only one.
+  std::unique_ptr<WorldFileLock> worldLock;
+  bool worldInUse = false;  // the last start found the file another portal's
 
   mutable std::mutex mutex;
   // The newest requests received, holding logBytes of text; `received` counts
@@ -580,6 +584,10 @@ struct DemoPortal::Impl {
   // answering yet.
   void makeContent();
   void installWorld();
+  // At the first start, before anything is made: the world's file for this
+  // portal alone. False when another portal holds it (worldInUse) or its lock
+  // cannot be made.
+  bool takeWorld();
   // At the first start: the store of `worldFile`, with the world it keeps
   // replayed. False when the file can be neither read nor made afresh.
   bool openWorld();
@@ -945,6 +953,22 @@ bool DemoPortal::Impl::replay(const std::vector<KeptRequest>& kept) {
   return true;
 }
 
+bool DemoPortal::Impl::takeWorld() {
+  worldInUse = false;
+  if (worldLock || worldFile.empty()) return true;
+  auto taken = WorldFileLock::take(worldFile);
+  if (taken.state == WorldFileLock::Taking::InUse) {
+    worldInUse = true;
+    return false;
+  }
+  if (taken.state != WorldFileLock::Taking::Taken) {
+    std::fprintf(stderr, "demo portal: cannot keep the members' world in %s\n", worldFile.c_str());
+    return false;
+  }
+  worldLock = std::move(taken.lock);
+  return true;
+}
+
 bool DemoPortal::Impl::openWorld() {
   if (worldOpened || worldFile.empty()) return true;
   std::lock_guard<std::mutex> lock(world);
@@ -1021,6 +1045,8 @@ bool DemoPortal::start(int port) {
     return false;
   }
   impl_->routes = std::move(*routes);
+  // Before the catalogue is made: a portal refused the world's file says so at once.
+  if (!impl_->takeWorld()) return false;
   if (!impl_->content) impl_->makeContent();
   if (!impl_->openWorld()) return false;
   {
@@ -1139,6 +1165,8 @@ void DemoPortal::stop() {
 }
 
 bool DemoPortal::isRunning() const { return impl_->server != nullptr; }
+
+bool DemoPortal::worldInUse() const { return impl_->worldInUse; }
 
 int DemoPortal::port() const { return impl_->port; }
 

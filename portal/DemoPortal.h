@@ -126,15 +126,20 @@ class DemoPortal : public PortalRoutes {
   // missing; readable by its owner alone) from start() on; call before
   // start(). Without it the world lives in memory only and ends with the
   // portal. The catalogue is not kept: it is made from its seed every time.
+  // The file has one owner: from the first start() that takes it until this
+  // object ends, no other portal (of this process or another) starts on it
+  // (portal/WorldFileLock.h).
   void keepWorldIn(std::string file);
 
   // Listens on 127.0.0.1 (port 0: a free one). Returns false when it cannot bind,
-  // the route table cannot be read, or the world's file cannot be opened. The
-  // first start replays what the world's file keeps, before listening; a file
-  // that is not the portal's world (or whose requests the portal no longer
-  // keeps) is set aside as FILE.damaged, said so on stderr, and the portal
-  // starts afresh on a new one.
+  // the route table cannot be read, or the world's file cannot be opened or
+  // is another portal's (worldInUse). The first start replays what the
+  // world's file keeps, before listening; a file that is not the portal's
+  // world (or whose requests the portal no longer keeps) is set aside as
+  // FILE.damaged, said so on stderr, and the portal starts afresh on a new one.
   bool start(int port = 0);
+  // The last start() failed because another portal owns the world's file.
+  bool worldInUse() const;
   // Returns promptly, also with stalled requests in flight (they are cut short).
   void stop();
   bool isRunning() const;

@@ -9,6 +9,7 @@
 
 #include "VornRunFixture.h"
 #include "app/PortalProcess.h"
+#include "portal/DemoPortal.h"
 
 namespace vorn::test {
 namespace {
@@ -67,6 +68,23 @@ TEST_F(PortalWorldAcrossRunsTest, AMemberRegisteredInOneRunIsThereInTheNext) {
   auto afresh = runScript(toTheMemberTab());
   EXPECT_EQ(afresh.status, 0) << afresh.err;
   EXPECT_GT(noticesSaying(kNoSuchMember), 0);
+}
+
+// Another client runs with the home (here: its portal, holding the home's
+// world): this run does not start, and says why, rather than letting two
+// portals write one world.
+TEST_F(PortalWorldAcrossRunsTest, ASecondRunOnTheSameHomeSaysItsWorldIsInUse) {
+  std::filesystem::create_directories(worldFile().parent_path());
+  portal::DemoPortal other;
+  other.keepWorldIn(worldFile().string());
+  ASSERT_TRUE(other.start());
+
+  auto second = runScript(returningVisitor() + kLaunchToHome);
+  EXPECT_NE(second.status, 0);
+  EXPECT_NE(second.err.find("vorn: the demo portal cannot start: " + worldFile().string() +
+                            " is in use by another portal"),
+            std::string::npos)
+      << second.err;
 }
 
 }  // namespace
