@@ -449,13 +449,15 @@ ReceivedRequest assembledRequest(std::string method, std::string path, std::stri
   return r;
 }
 
-KeptRequest keptRequestOf(const ReceivedRequest& request, std::int64_t answeredAt) {
+// Takes the request's bytes rather than copying them: it is made under the
+// world lock, and a picture upload's body runs to megabytes.
+KeptRequest keptRequestOf(ReceivedRequest&& request, std::int64_t answeredAt) {
   KeptRequest kept;
-  kept.method = request.method;
-  kept.path = request.path;
-  kept.query = request.query;
-  kept.headers.assign(request.headers.begin(), request.headers.end());
-  kept.body = request.body;
+  kept.method = std::move(request.method);
+  kept.path = std::move(request.path);
+  kept.query = std::move(request.query);
+  kept.headers.assign(std::make_move_iterator(request.headers.begin()), std::make_move_iterator(request.headers.end()));
+  kept.body = std::move(request.body);
   kept.answeredAt = answeredAt;
   return kept;
 }
@@ -570,7 +572,8 @@ struct DemoPortal::Impl {
   ReceivedRequest record(const httplib::Request& req, std::string body) const;
   void answer(const httplib::Request& req, httplib::Response& res, std::string body);
   // True when one of the portal's own sources answered.
-  bool answerOwn(const ReceivedRequest& request, httplib::Response& res);
+  // The request's bytes go to the store when the answer changed the world.
+  bool answerOwn(ReceivedRequest&& request, httplib::Response& res);
   // The handler of a path; null when none.
   std::shared_ptr<PortalHandler> handlerOf(const std::string& path) const;
   // The answer of the portal's own sources, its clock reading `answeredAt`
@@ -674,7 +677,7 @@ void DemoPortal::Impl::answer(const httplib::Request& req, httplib::Response& re
     answerPicture(request, res);
     return;
   }
-  if (!answerOwn(request, res)) {
+  if (!answerOwn(std::move(request), res)) {
     res.status = 404;
     res.set_content("not found", "text/plain; charset=utf-8");
     return;
@@ -685,7 +688,7 @@ void DemoPortal::Impl::answer(const httplib::Request& req, httplib::Response& re
   }
 }
 
-bool DemoPortal::Impl::answerOwn(const ReceivedRequest& request, httplib::Response& res) {
+bool DemoPortal::Impl::answerOwn(ReceivedRequest&& request, httplib::Response& res) {
   std::optional<PortalAnswer> answer;
   {
     std::lock_guard<std::mutex> lock(world);
@@ -694,7 +697,7 @@ bool DemoPortal::Impl::answerOwn(const ReceivedRequest& request, httplib::Respon
     answer = answerFromWorld(request, handlerOf(request.path), answeredAt);
     if (!answer) return false;
     // Kept before the answer goes out: an answer the client got is never lost.
-    if (answer->kept && !store->keep(keptRequestOf(request, answeredAt))) {
+    if (answer->kept && !store->keep(keptRequestOf(std::move(request), answeredAt))) {
       answer = jsonAnswer(platform::Value{{kFailureStatusKey, 0}, {kFailureMessageKey, kWorldBusyText}}, kWorldBusyStatus);
       rebuildWorld();
     }

@@ -12,9 +12,12 @@
 // started again on the same file answers as it did before it stopped. Every
 // request that reaches a handler, the generated content or the route table
 // is answered under one world lock, so the journal's order is the order the
-// world changed in. A write whose commit fails is answered with a refusal
-// (500, {"status": 0, "msg": "服务器繁忙，请稍后再试"}), and the world in memory
-// is made again from what was kept.
+// world changed in. The lock covers making the answer and keeping the write,
+// nothing else: a body is read whole before it, the answer goes out after
+// it, and a generated picture is drawn outside it (only what its seed stands
+// for is looked up under it). A write whose commit fails is answered with a
+// refusal (500, {"status": 0, "msg": "服务器繁忙，请稍后再试"}), and the world
+// in memory is made again from what was kept.
 //
 // How a request is answered, first match wins:
 //   1. an override set by a test for its path (status, bytes, stall, drop,
