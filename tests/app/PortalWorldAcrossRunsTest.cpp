@@ -1,7 +1,8 @@
 // The client's own demo portal keeps its world in the client's home: a reader
 // who registers in one run of `vorn --script` finds themselves in the centre
-// when `vorn` runs again with the same home, and the world's file is theirs
-// alone; a new home starts with a fresh world.
+// when `vorn` runs again with the same home, as any reader finds the thread
+// they sent; the world's file is theirs alone; a new home starts with a fresh
+// world.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "VornRunFixture.h"
 #include "app/PortalProcess.h"
 #include "portal/DemoPortal.h"
+#include "portal/MemberFavourites.h"
 
 namespace vorn::test {
 namespace {
@@ -68,6 +70,38 @@ TEST_F(PortalWorldAcrossRunsTest, AMemberRegisteredInOneRunIsThereInTheNext) {
   auto afresh = runScript(toTheMemberTab());
   EXPECT_EQ(afresh.status, 0) << afresh.err;
   EXPECT_GT(noticesSaying(kNoSuchMember), 0);
+}
+
+// What a member sends in one run is on the portal in the next: a thread sent
+// from the draft box heads its board and opens, its first floor the member's.
+TEST_F(PortalWorldAcrossRunsTest, AThreadSentInOneRunHeadsItsBoardInTheNext) {
+  const std::string sent =
+      returningVisitor() +
+      "defaults-set DraftListKeyDraftListKey [{\"kTypeKey\":\"1\",\"postTitle\":\"跨次启动的新帖\","
+      "\"postContent\":\"重启之后还在。\",\"fid\":\"12\",\"temp_id\":\"1\","
+      "\"kTimeKey\":\"2026-12-10 20:00\",\"PicData\":[]}]\n" +
+      kLaunchToHome +
+      "tap #103\nwait 0.6\nsettle\ntap \"我\"\nwait 0.5\n"
+      "tap #101\ntype \"沃恩车友\"\ntap #102\ntype \"vorn1234\"\ntap \"登  录\"\nwait 0.5\nsettle\n"
+      // The drafts button of the hub's member tab opens the box.
+      "tap @94,253\nwait 0.6\nsettle\nexpect-screen DraftBoxController\n"
+      "tap \"跨次启动的新帖\"\nwait 0.5\ntap \"编辑\"\nwait 0.8\nsettle\n"
+      "tap \"发送\"\nwait 10\nsettle\n"
+      "expect-request /bbs/iphone5/post_api.php {\"fid\": \"12\"}\n";
+  auto first = runScript(sent);
+  ASSERT_EQ(first.status, 0) << first.err;
+  ASSERT_EQ(noticesSaying("发帖成功") + noticesSaying("帖子发布成功"), 1) << first.out;
+
+  // Another member reads it, from a board their hub keeps among its favourites.
+  auto second = runScript(
+      returningVisitor() + "defaults-set UserLoginInfo {\"status\": \"1\", \"uid\": \"" +
+      std::string(portal::kDemoFavouritesMember) + "\", \"CookieId\": \"c0ffee\"}\n" + kLaunchToHome +
+      "tap #103\nwait 0.6\nsettle\ntap \"奥迪A4L论坛\"\nwait 0.6\nsettle\nexpect-screen PostListViewController\n"
+      "expect-text \"跨次启动的新帖\"\n"
+      "tap \"跨次启动的新帖\"\nwait 0.6\nsettle\nwait 0.2\nexpect-screen PostContentViewController\n"
+      // Its first floor is the member's: their page opens from it.
+      "tap-link \"楼主资料\"\nwait 0.6\nsettle\nwait 0.2\nexpect-text \"沃恩车友\"\n");
+  EXPECT_EQ(second.status, 0) << second.err << second.out;
 }
 
 // Another client runs with the home (here: its portal, holding the home's
