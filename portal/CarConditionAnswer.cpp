@@ -7,6 +7,7 @@
 
 #include "portal/DemoCatalogue.h"
 #include "portal/JsonAnswer.h"
+#include "portal/PortalText.h"
 
 namespace vorn::portal {
 namespace {
@@ -14,22 +15,12 @@ namespace {
 constexpr int kDefaultPageSize = 20;
 constexpr int kLargestPageSize = 50;
 
-long long codeNumber(const std::string& text) {
-  if (text.empty() || text.size() > 9) return -1;
-  long long value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return -1;
-    value = value * 10 + (c - '0');
-  }
-  return value;
-}
-
 std::vector<long long> codesOf(const std::string& text) {
   std::vector<long long> codes;
   std::size_t start = 0;
   while (!text.empty() && start <= text.size()) {
     const auto end = std::min(text.find('_', start), text.size());
-    codes.push_back(codeNumber(text.substr(start, end - start)));
+    codes.push_back(wholeNumber(text.substr(start, end - start), 9));
     start = end + 1;
   }
   return codes;
@@ -86,10 +77,10 @@ PortalAnswer carConditionAnswer(const PortalRoutes& portal, const DemoCatalogue*
   const auto displacements = codesOf(request.param("displacement"));
   const auto gearboxes = codesOf(request.param("transmition"));
   const auto frames = codesOf(request.param("frame"));
-  long long limit = codeNumber(request.param("limit"));
+  long long limit = wholeNumber(request.param("limit"), 9);
   if (limit <= 0) limit = kDefaultPageSize;
   limit = std::min<long long>(limit, kLargestPageSize);
-  const long long offset = std::max(0LL, codeNumber(request.param("offset")));
+  const long long offset = std::max(0LL, wholeNumber(request.param("offset"), 9));
 
   auto series = platform::array();
   int matched = 0;
@@ -112,7 +103,7 @@ PortalAnswer carConditionAnswer(const PortalRoutes& portal, const DemoCatalogue*
       if (index < offset || index >= offset + limit) continue;
       auto rows = platform::array();
       for (const auto& model : models) {
-        rows.push_back(platform::Value{{"carId", codeNumber(model.id)},
+        rows.push_back(platform::Value{{"carId", wholeNumber(model.id, 9)},
                                        {"carName", model.name},
                                        {"carPrice", model.priceText},
                                        {"engine", model.engine},
@@ -120,7 +111,7 @@ PortalAnswer carConditionAnswer(const PortalRoutes& portal, const DemoCatalogue*
       }
       cars += static_cast<int>(models.size());
       series.push_back(platform::Value{
-          {"seriesId", codeNumber(candidate.id)},
+          {"seriesId", wholeNumber(candidate.id, 9)},
           {"seriesName", resultName(candidate, models)},
           {"seriesImg", address + "/pic/240x180/series-" + candidate.id + ".jpg"},
           {"cars", rows}});

@@ -5,15 +5,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
 #include <initializer_list>
 #include <set>
-#include <sstream>
 #include <string_view>
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Regex.h"
 #include "platform/foundation/Value.h"
+#include "portal/PortalText.h"
 
 namespace vorn::portal {
 namespace {
@@ -80,27 +79,11 @@ std::uint64_t hashText(const std::string& text) {
   return h;
 }
 
-long long idNumber(const std::string& id) {
-  if (id.empty() || id.size() > 12) return -1;
-  long long value = 0;
-  for (char c : id) {
-    if (c < '0' || c > '9') return -1;
-    value = value * 10 + (c - '0');
-  }
-  return value;
-}
-
 std::string fill(std::string pattern, const std::string& token, const std::string& value) {
   for (auto pos = pattern.find(token); pos != std::string::npos; pos = pattern.find(token, pos + value.size())) {
     pattern.replace(pos, token.size(), value);
   }
   return pattern;
-}
-
-std::string priceText(double price) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", price);
-  return text;
 }
 
 const std::vector<DemoCity>& cityTable() {
@@ -271,14 +254,6 @@ void walk(const Value& value, const Visit& visit) {
   }
 }
 
-std::optional<Value> readJson(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream text;
-  text << in.rdbuf();
-  return platform::parseJson(text.str());
-}
-
 // The files of a folder and its subfolders whose names end with `extension`.
 void collectFixtureFiles(const std::string& folder, const std::string& extension, std::vector<std::string>& files) {
   for (const auto& name : platform::listDirectory(folder)) {
@@ -289,14 +264,6 @@ void collectFixtureFiles(const std::string& folder, const std::string& extension
       collectFixtureFiles(path, extension, files);
     }
   }
-}
-
-std::optional<std::string> readFixtureText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 // Every generated comment id of the article `article` with `count` comments
@@ -310,13 +277,13 @@ long long commentIdsBelow(long long article, long long count) {
 // Raises `largest` to the largest number any of `keys` of `item` holds.
 void noteLargest(const Value& item, std::initializer_list<const char*> keys, long long& largest) {
   for (const char* key : keys)
-    if (platform::hasKey(item, key)) largest = std::max(largest, idNumber(platform::plainTextOf(item, key)));
+    if (platform::hasKey(item, key)) largest = std::max(largest, wholeNumber(platform::plainTextOf(item, key)));
 }
 
 // Raises `largest` to the largest number the first group of `pattern` finds in `text`.
 void noteLargest(const platform::Regex& pattern, const std::string& text, long long& largest) {
   for (const auto& match : pattern.allMatches(text))
-    if (!match.groups.empty() && match.groups[0]) largest = std::max(largest, idNumber(*match.groups[0]));
+    if (!match.groups.empty() && match.groups[0]) largest = std::max(largest, wholeNumber(*match.groups[0]));
 }
 
 // A generated member's record: their home city and district, level,
@@ -351,10 +318,10 @@ DemoCatalogue::DemoCatalogue(const std::string& fixturesDir) : cities_(cityTable
 }
 
 void DemoCatalogue::takeInBrands(const std::string& fixturesDir) {
-  auto catalogue = readJson(fixturesDir + "/cars/brands.json");
+  auto catalogue = readJsonFile(fixturesDir + "/cars/brands.json");
   if (!catalogue) return;
   // Each series' level, and its body or energy where the level does not say them.
-  const Value classes = readJson(fixturesDir + "/cars/series-classes.json").value_or(platform::dictionary());
+  const Value classes = readJsonFile(fixturesDir + "/cars/series-classes.json").value_or(platform::dictionary());
   std::set<std::string> seen;
   for (const auto& letter : platform::valueFor(*catalogue, "letters")) {
     std::string letterName = platform::plainTextOf(letter, "letter");
@@ -399,7 +366,7 @@ void DemoCatalogue::addSeries(DemoSeries series) {
     series.priceText = "未上市";
   }
   if (series.level.empty()) {
-    Random levelRandom(mix(kCatalogueSeed, static_cast<std::uint64_t>(idNumber(series.id))));
+    Random levelRandom(mix(kCatalogueSeed, static_cast<std::uint64_t>(wholeNumber(series.id))));
     for (const auto& band : kLevels) {
       if (series.lowPrice <= band.upTo) {
         series.level = levelRandom.pick(band.levels);
@@ -422,10 +389,10 @@ void DemoCatalogue::takeInSeriesRecords(const std::string& fixturesDir) {
     // "series-3128-no-models.json" is the record of series 3128 too.
     std::string id = name.substr(7, name.size() - 12);
     id = id.substr(0, id.find('-'));
-    if (idNumber(id) < 0) continue;
+    if (wholeNumber(id) < 0) continue;
     auto it = seriesIndex_.find(id);
     if (it == seriesIndex_.end()) continue;
-    auto record = readJson(fixturesDir + "/cars/" + name);
+    auto record = readJsonFile(fixturesDir + "/cars/" + name);
     if (!record || !platform::isDictionary(*record)) continue;
     DemoSeries& series = series_[it->second];
     series.handWritten = true;
@@ -474,7 +441,7 @@ void DemoCatalogue::takeInBoards(const std::string& fixturesDir) {
   // for a binding.
   for (const auto& source : {std::pair{"/forum/clubs.json", false}, std::pair{"/forum/life.json", true}}) {
     const bool life = source.second;
-    if (auto directory = readJson(fixturesDir + source.first)) {
+    if (auto directory = readJsonFile(fixturesDir + source.first)) {
       walk(*directory, [&](const Value& item) {
         if (platform::hasKey(item, "forums")) return;
         if (platform::hasKey(item, "name") && platform::hasKey(item, "id")) {
@@ -483,7 +450,7 @@ void DemoCatalogue::takeInBoards(const std::string& fixturesDir) {
       });
     }
   }
-  if (auto list = readJson(fixturesDir + "/startup/forum-list.json")) {
+  if (auto list = readJsonFile(fixturesDir + "/startup/forum-list.json")) {
     for (const auto& item : platform::valueFor(*list, "forumlist")) {
       add(platform::plainTextOf(item, "fid"), platform::plainTextOf(item, "fname"), false);
     }
@@ -500,7 +467,7 @@ void DemoCatalogue::takeInFixtures(const std::string& fixturesDir) {
   collectFixtureFiles(fixturesDir, ".json", files);
   std::sort(files.begin(), files.end());
   for (const auto& file : files) {
-    auto value = readJson(file);
+    auto value = readJsonFile(file);
     if (!value) continue;
     walk(*value, [&](const Value& item) {
       noteLargest(item, {"tId", "postId", "tid", "event_bbsid"}, largestListedThread_);
@@ -559,7 +526,7 @@ void DemoCatalogue::takeInPageIds(const std::string& fixturesDir) {
   std::vector<std::string> pages;
   collectFixtureFiles(fixturesDir, ".html", pages);
   for (const auto& page : pages) {
-    const auto text = readFixtureText(page);
+    const auto text = platform::readFileText(page);
     if (!text) continue;
     noteLargest(*thread, *text, largestListedThread_);
     noteLargest(*floor, *text, largestListedFloor_);
@@ -579,7 +546,7 @@ void DemoCatalogue::takeInRouteTable(const std::string& fixturesDir) {
   tables.insert(tables.begin(), fixturesDir + "/routes.json");
   std::map<std::string, std::map<long long, std::string>> pages;  // thread id -> page number -> file
   for (const auto& table : tables) {
-    const auto routes = readJson(table);
+    const auto routes = readJsonFile(table);
     if (!routes || !platform::isArray(*routes)) continue;
     for (const auto& route : *routes) {
       const std::string path = platform::plainTextOf(route, "path");
@@ -596,22 +563,22 @@ void DemoCatalogue::takeInRouteTable(const std::string& fixturesDir) {
       if (path == kListedMemberThreadsPath) {
         const std::string uid = platform::plainTextOf(match, "uid");
         const std::string type = platform::plainTextOf(match, "type");
-        const auto rows = readJson(fixturesDir + "/" + file);
-        if (idNumber(uid) <= 0 || (type != "post" && type != "reply") || !rows || !platform::isArray(*rows)) continue;
+        const auto rows = readJsonFile(fixturesDir + "/" + file);
+        if (wholeNumber(uid) <= 0 || (type != "post" && type != "reply") || !rows || !platform::isArray(*rows)) continue;
         for (const auto& row : *rows) {
           const std::string id = platform::plainTextOf(row, "postId");
           if (id.empty()) continue;
           if (type == "post") listedStarters_.emplace(id, uid);
           else listedRepliers_[id].push_back(uid);
         }
-      } else if (path == kListedThreadSummaryPath && asksOnly({"tid"}) && idNumber(tid) > 0) {
-        const auto info = readJson(fixturesDir + "/" + file);
+      } else if (path == kListedThreadSummaryPath && asksOnly({"tid"}) && wholeNumber(tid) > 0) {
+        const auto info = readJsonFile(fixturesDir + "/" + file);
         if (!info) continue;
         WrittenThread& thread = writtenThreads_[tid];
         thread.author = platform::plainTextOf(*info, "author");
         thread.date = shanghaiTimeOf(platform::plainTextOf(*info, "createDate"));
-      } else if (path == kListedThreadPagePath && asksOnly({"tid", "p"}) && idNumber(tid) > 0) {
-        const long long page = platform::hasKey(match, "p") ? idNumber(platform::plainTextOf(match, "p")) : 1;
+      } else if (path == kListedThreadPagePath && asksOnly({"tid", "p"}) && wholeNumber(tid) > 0) {
+        const long long page = platform::hasKey(match, "p") ? wholeNumber(platform::plainTextOf(match, "p")) : 1;
         if (page > 0) pages[tid].emplace(page, file);
       }
     }
@@ -622,7 +589,7 @@ void DemoCatalogue::takeInRouteTable(const std::string& fixturesDir) {
   for (const auto& [tid, files] : pages) {
     WrittenThread& thread = writtenThreads_[tid];
     for (const auto& [page, file] : files) {
-      const auto html = readFixtureText(fixturesDir + "/" + file);
+      const auto html = platform::readFileText(fixturesDir + "/" + file);
       if (!html) continue;
       for (const auto& floor : author->allMatches(*html)) {
         for (const auto& name : floor.groups)
@@ -652,12 +619,12 @@ void DemoCatalogue::makeMembers(const std::string& fixturesDir) {
     if (name.rfind(kProfilePrefix, 0) != 0 || name.size() <= sizeof kProfilePrefix + 4 ||
         name.compare(name.size() - 5, 5, ".json") != 0)
       continue;
-    const long long uid = idNumber(name.substr(sizeof kProfilePrefix - 1, name.size() - 5 - (sizeof kProfilePrefix - 1)));
+    const long long uid = wholeNumber(name.substr(sizeof kProfilePrefix - 1, name.size() - 5 - (sizeof kProfilePrefix - 1)));
     if (uid > 0) profiles.emplace_back(uid, name);
   }
   std::sort(profiles.begin(), profiles.end());
   for (const auto& [uid, file] : profiles) {
-    auto profile = readJson(fixturesDir + "/account/" + file);
+    auto profile = readJsonFile(fixturesDir + "/account/" + file);
     if (!profile || member(std::to_string(uid))) continue;
     DemoMember member;
     member.uid = std::to_string(uid);
@@ -703,8 +670,8 @@ void DemoCatalogue::makeArticles() {
     article.id = id;
     article.title = listed.first;
     article.typeId = listed.second.empty() ? "0" : listed.second;
-    article.channel = idNumber(article.typeId) >= 0 && idNumber(article.typeId) < kNewsChannelCount
-                          ? static_cast<int>(idNumber(article.typeId))
+    article.channel = wholeNumber(article.typeId) >= 0 && wholeNumber(article.typeId) < kNewsChannelCount
+                          ? static_cast<int>(wholeNumber(article.typeId))
                           : 0;
     date -= 3600;
     auto listedDate = listedArticleDates_.find(id);
@@ -841,7 +808,7 @@ void DemoCatalogue::makeThreads() {
   // The threads the hand-written lists name, with their titles and reply counts.
   std::int64_t date = kNewestCatalogueTime;
   for (const auto& [id, listed] : listedThreads_) {
-    if (idNumber(id) >= kDeliveryThreadIdBase && idNumber(id) < kModelIdBase) continue;
+    if (wholeNumber(id) >= kDeliveryThreadIdBase && wholeNumber(id) < kModelIdBase) continue;
     const DemoBoard* b = nullptr;
     for (const auto& candidate : boards_) {
       if (candidate.name == listed.board) b = &candidate;
@@ -1002,15 +969,15 @@ void DemoCatalogue::findFirstNewIds() {
   // Threads: the hand-written ones, the boards' own and the delivery threads,
   // whose ids the largest series on sale with any tops.
   long long thread = largestListedThread_;
-  for (const auto& t : threads_) thread = std::max(thread, idNumber(t.id));
+  for (const auto& t : threads_) thread = std::max(thread, wholeNumber(t.id));
   std::vector<long long> seriesIds;
   for (const auto& s : series_)
-    if (s.onSale) seriesIds.push_back(idNumber(s.id));
+    if (s.onSale) seriesIds.push_back(wholeNumber(s.id));
   std::sort(seriesIds.rbegin(), seriesIds.rend());
   for (long long id : seriesIds) {
     const auto delivered = deliveryThreads(std::to_string(id));
     if (delivered.empty()) continue;
-    thread = std::max(thread, idNumber(delivered.back().id));
+    thread = std::max(thread, wholeNumber(delivered.back().id));
     break;
   }
   firstNewThreadId_ = thread + 1;
@@ -1021,7 +988,7 @@ void DemoCatalogue::findFirstNewIds() {
   // times a share as long as its comments need; a series' articles (ten ids a
   // series) hold a generated article's count at most.
   long long comments = std::max(largestListedComments_, commentIdsBelow(largestListedArticle_, kMostGeneratedComments));
-  for (const auto& a : articles_) comments = std::max(comments, commentIdsBelow(idNumber(a.id), a.commentCount));
+  for (const auto& a : articles_) comments = std::max(comments, commentIdsBelow(wholeNumber(a.id), a.commentCount));
   if (!seriesIds.empty())
     comments = std::max(comments, commentIdsBelow(kSeriesArticleIdBase + seriesIds.front() * 10 + 9, kMostGeneratedComments));
   firstNewCommentId_ = std::max(comments, largestListedComment_ + 1);
@@ -1056,7 +1023,7 @@ const DemoCity* DemoCatalogue::nearestCity(double latitude, double longitude, do
 
 std::optional<DemoArticle> DemoCatalogue::article(const std::string& id) const {
   if (auto it = articleIndex_.find(id); it != articleIndex_.end()) return articles_[it->second];
-  long long number = idNumber(id);
+  long long number = wholeNumber(id);
   if (number < kSeriesArticleIdBase || number >= kDeliveryThreadIdBase) return std::nullopt;
   for (auto& a : seriesArticles(std::to_string((number - kSeriesArticleIdBase) / 10), -1)) {
     if (a.id == id) return a;
@@ -1088,7 +1055,7 @@ std::vector<DemoArticle> DemoCatalogue::seriesArticles(const std::string& series
                 static_cast<int>(NewsChannel::Reviews), static_cast<int>(NewsChannel::Guides)}) {
     for (int i = 0; i < 2; ++i, ++n) {
       DemoArticle article;
-      article.id = std::to_string(kSeriesArticleIdBase + idNumber(seriesId) * 10 + n);
+      article.id = std::to_string(kSeriesArticleIdBase + wholeNumber(seriesId) * 10 + n);
       article.channel = c;
       article.typeId = i == 0 ? "0" : "5";
       article.seriesId = seriesId;
@@ -1128,7 +1095,7 @@ const DemoBoard* DemoCatalogue::board(const std::string& id) const {
 
 std::optional<DemoThread> DemoCatalogue::thread(const std::string& id) const {
   if (auto it = threadIndex_.find(id); it != threadIndex_.end()) return threads_[it->second];
-  long long number = idNumber(id);
+  long long number = wholeNumber(id);
   if (number < kDeliveryThreadIdBase || number >= kModelIdBase) return std::nullopt;
   const DemoSeries* s = series(std::to_string((number - kDeliveryThreadIdBase) / 100));
   if (!s) return std::nullopt;
@@ -1151,7 +1118,7 @@ std::vector<DemoThread> DemoCatalogue::deliveryThreads(const std::string& series
   }
   if (models.empty()) return {};
   for (int i = 0; i < count; ++i) {
-    std::string id = std::to_string(kDeliveryThreadIdBase + idNumber(seriesId) * 100 + i);
+    std::string id = std::to_string(kDeliveryThreadIdBase + wholeNumber(seriesId) * 100 + i);
     const DemoCity& c = random.pick(cities_);
     const DemoModel& m = random.pick(models);
     std::string title = "提车作业：" + c.name + "喜提" + s->name + " " + m.name + "，分享提车经过";
@@ -1232,7 +1199,7 @@ std::vector<DemoModel> DemoCatalogue::makeModels(const DemoSeries& series) const
   std::vector<DemoModel> out;
   for (int i = 0; i < count; ++i) {
     DemoModel model;
-    model.id = std::to_string(kModelIdBase + idNumber(series.id) * 20 + i);
+    model.id = std::to_string(kModelIdBase + wholeNumber(series.id) * 20 + i);
     // Prices run from the series' lowest to its highest, both ends included.
     double share = count == 1 ? 0 : static_cast<double>(i) / (count - 1);
     model.price = std::round((series.lowPrice + (series.highPrice - series.lowPrice) * share) * 100) / 100;
@@ -1277,7 +1244,7 @@ std::optional<std::pair<DemoModel, const DemoSeries*>> DemoCatalogue::model(cons
       if (m.id == id) return std::pair{m, s};
     }
   }
-  long long number = idNumber(id);
+  long long number = wholeNumber(id);
   if (number < kModelIdBase || number >= kDealerIdBase) return std::nullopt;
   const DemoSeries* s = series(std::to_string((number - kModelIdBase) / 20));
   if (s && s->handWritten) return std::nullopt;
@@ -1323,7 +1290,7 @@ std::vector<DemoDealer> DemoCatalogue::dealers(const DemoSeries& series, const s
 }
 
 std::optional<DemoDealer> DemoCatalogue::dealer(const std::string& id) const {
-  long long number = idNumber(id) - kDealerIdBase;
+  long long number = wholeNumber(id) - kDealerIdBase;
   if (number < 0) return std::nullopt;
   std::size_t brandIndex = static_cast<std::size_t>(number / 1000);
   std::size_t cityIndex = static_cast<std::size_t>(number % 1000 / 20);

@@ -8,23 +8,34 @@
 // follows, sign-ups, registrations, private messages) is kept in memory, and
 // shows where a reader looks for it afterwards; the portal's members' store
 // keeps the requests that made it, so that a restart makes it again.
+//
+// This class only routes; its parts hold the answers:
+//   NewsAnswers      channel lists, articles, comments, a series' news
+//   ForumAnswers     board lists, thread summaries and pages, floors and
+//                    threads sent, members' thread lists, moderators' marks
+//   ThreadPageHtml   the HTML of thread pages, written and read
+//   ModeratedLists   deleted threads, badges and ratings shown in lists and pages
+//   MemberProfiles   sign-in, profiles, names and renames, coins, follows
+//   CarAnswers       series, models, galleries, dealers
+//   PictureSubjects  what a generated picture shows
+//   SharedContent    what they share: the catalogue, the hand-written pages,
+//                    the clock, the one lock
+// with MemberFavourites, ThreadPolls and ThreadModeration beside them.
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "portal/CarAnswers.h"
 #include "portal/PortalRequest.h"
 #include "portal/RepliesToMe.h"
+#include "portal/SharedContent.h"
 #include "portal/ThreadModeration.h"
 
 namespace vorn::portal {
 
 class DemoCatalogue;
 struct PictureSubject;
-
-// How many of a gallery's `total` pictures its "type" (1 to 6) holds: the six
-// together hold the total, and the first holds one at least when there are any.
-int picturesOfGalleryType(int total, int type);
 
 class DemoContent {
  public:
@@ -74,7 +85,7 @@ class DemoContent {
   bool knowsMember(const std::string& uid) const;
   // Adds coins to a member's (a sign-in's, a rating's; a negative rating
   // takes, down to none) and answers how many they hold now: their profile's
-  // "credits" from then on.
+  // "credits" from then on. A uid no member has holds none and keeps none.
   long long earnCoins(const std::string& uid, int coins);
 
   // The moderators' records: threads deleted and marked, floors rated. What
@@ -92,7 +103,7 @@ class DemoContent {
   // that name parameter values answer a request with, nullopt when none does.
   // A news channel's generated articles follow its hand-written pages, filling
   // each up to a full page.
-  using HandWrittenSource = std::function<std::optional<std::string>(const ReceivedRequest&)>;
+  using HandWrittenSource = portal::HandWrittenSource;
   void readHandWrittenWith(HandWrittenSource source);
 
   // A demo member's head picture from now on (its address, "{{portal}}" allowed).

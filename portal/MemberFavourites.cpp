@@ -1,11 +1,10 @@
 #include "portal/MemberFavourites.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "platform/foundation/Value.h"
 #include "portal/JsonAnswer.h"
+#include "portal/PortalText.h"
 
 namespace vorn::portal {
 namespace {
@@ -54,11 +53,8 @@ MemberFavourites::MemberFavourites(const DemoCatalogue& catalogue, std::string f
     : catalogue_(catalogue), fixturesDir_(std::move(fixturesDir)), records_(std::move(records)) {}
 
 std::vector<MemberFavourites::Board> MemberFavourites::recordedBoards(const std::string& uid) const {
-  std::ifstream in(fixturesDir_ + "/" + kMemberBoardsFixture, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
   std::vector<Board> boards;
-  auto records = platform::parseJson(bytes.str());
+  const auto records = readJsonFile(fixturesDir_ + "/" + kMemberBoardsFixture);
   if (!records) return boards;
   for (const auto& record : platform::valueFor(*records, "members")) {
     if (platform::plainTextOf(record, "uid") != uid) continue;

@@ -122,7 +122,7 @@ void MemberRegistration::install(PortalRoutes& portal, std::function<bool(const 
     state->names.insert(name);
     state->numbers.insert(number);
     const std::string uid = std::to_string(state->nextUid++);
-    answer["CookieId"] = "c0ffee" + uid;
+    answer["CookieId"] = kMemberCookiePrefix + uid;
     answer["uname"] = name;
     answer["uid"] = uid;
     answer["icon"] = host->addressFor(request) + "/pic/100x100/member-" + uid + ".jpg";

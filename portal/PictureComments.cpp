@@ -11,6 +11,7 @@
 #include "platform/foundation/Value.h"
 #include "portal/JsonAnswer.h"
 #include "portal/PortalRoutes.h"
+#include "portal/PortalText.h"
 
 namespace vorn::portal {
 namespace {
@@ -27,20 +28,6 @@ struct PictureCommentsState {
   std::mutex mutex;
   std::map<std::string, std::vector<PictureComment>> byPicture;  // picid -> newest last
 };
-
-std::string pictureCommentHtml(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
 
 PortalAnswer pictureCommentAnswer(const char* status, const char* msg) {
   PortalAnswer answer = jsonAnswer(platform::Value{{"status", status}, {"msg", msg}});
@@ -61,8 +48,8 @@ std::string pictureCommentPage(std::string page, const std::vector<PictureCommen
     ++count;
   std::string entries = "\n";
   for (auto comment = sent.rbegin(); comment != sent.rend(); ++comment) {
-    entries += std::string(kCommentMark) + "<span class=\"user\">" + pictureCommentHtml(comment->author) +
-               "</span>：" + pictureCommentHtml(comment->text) + "</p>";
+    entries += std::string(kCommentMark) + "<span class=\"user\">" + escapeHtml(comment->author) +
+               "</span>：" + escapeHtml(comment->text) + "</p>";
     if (std::next(comment) != sent.rend()) entries += "\n";
   }
   const std::string tally = "\n<p class=\"count\">共 " + std::to_string(count) + " 条评论</p>";

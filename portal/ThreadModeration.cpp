@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "platform/foundation/Value.h"
 #include "portal/DemoCatalogue.h"
 #include "portal/JsonAnswer.h"
+#include "portal/MemberCheck.h"
 #include "portal/PortalRoutes.h"
+#include "portal/PortalText.h"
 
 namespace vorn::portal {
 namespace {
@@ -49,29 +49,16 @@ PortalAnswer acceptedChange(const std::string& body) {
   return answer;
 }
 
-bool isModerationNumber(const std::string& text, std::size_t longest = 12) {
-  return !text.empty() && text.size() <= longest &&
-         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // "+2" -> 2, "-1" -> -1.
 int scoreOf(const std::string& score) { return static_cast<int>(std::strtol(score.c_str(), nullptr, 10)); }
 
 // Days since 1970 in China's time zone.
 long ratingDay(std::int64_t seconds) { return static_cast<long>((seconds + 8 * 3600) / 86400); }
 
-std::optional<Value> readModerationRules(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return platform::parseJson(bytes.str());
-}
-
 }  // namespace
 
 ThreadModeration::ThreadModeration(const std::string& fixturesDir) {
-  const Value record = readModerationRules(fixturesDir + "/" + kModeratorsFixture).value_or(Value());
+  const Value record = readJsonFile(fixturesDir + "/" + kModeratorsFixture).value_or(Value());
   const Value& boards = platform::valueFor(record, "moderators");
   if (platform::isDictionary(boards)) {
     for (const auto& [fid, uids] : boards.items())
@@ -98,24 +85,6 @@ void ThreadModeration::install(PortalRoutes& portal, std::function<ThreadModerat
     ThreadModeration* kept = records();
     return kept ? kept->rating(request, facts, fixture, host->now()) : moderationRefusal(kBusyText, true);
   });
-}
-
-std::string ThreadModeration::readerOf(const ReceivedRequest& request) {
-  const std::string cookies = request.header("Cookie");
-  const std::string name = std::string(kMemberCookieName) + "=";
-  for (std::size_t at = 0; at < cookies.size();) {
-    const auto end = std::min(cookies.find(';', at), cookies.size());
-    std::string pair = cookies.substr(at, end - at);
-    pair.erase(0, pair.find_first_not_of(' '));
-    if (pair.rfind(name, 0) == 0) {
-      const std::string value = pair.substr(name.size());
-      const std::string prefix = kMemberCookiePrefix;
-      if (value.rfind(prefix, 0) != 0 || !isModerationNumber(value.substr(prefix.size()))) return "";
-      return value.substr(prefix.size());
-    }
-    at = end + 1;
-  }
-  return "";
 }
 
 bool ThreadModeration::isDeleted(const std::string& tid) const {
@@ -163,7 +132,7 @@ bool ThreadModeration::mayRate(const std::string& uid) const { return rules_.rat
 
 PortalAnswer ThreadModeration::deletion(const ReceivedRequest& request, const ModerationFacts& facts,
                                         const FixtureReader& fixture) {
-  const std::string reader = readerOf(request);
+  const std::string reader = cookieMember(request);
   if (!facts.knowsMember(reader)) return moderationRefusal(kSignInText);
   const auto thread = facts.thread(request.param("tid"));
   if (!thread) return moderationRefusal(kThreadGoneText);
@@ -187,13 +156,13 @@ PortalAnswer ThreadModeration::digest(const ReceivedRequest& request, const Mode
     return answer;
   }
   if (action != "digest") return moderationRefusal(kBadRequestText);
-  const std::string reader = readerOf(request);
+  const std::string reader = cookieMember(request);
   if (!facts.knowsMember(reader)) return moderationRefusal(kSignInText);
   const auto thread = facts.thread(request.param("tid"));
   if (!thread) return moderationRefusal(kThreadGoneText);
   if (!moderates(reader, thread->boardId)) return moderationRefusal(kNoModeratorRightText);
   const std::string level = request.param("level");
-  if (!isModerationNumber(level, 6)) return moderationRefusal(kBadRequestText);
+  if (wholeNumber(level, 6) < 0) return moderationRefusal(kBadRequestText);
   // "level" "0" takes the mark away; any other is a category of 精华.
   const bool marked = std::strtol(level.c_str(), nullptr, 10) != 0;
   bool changed = false;
@@ -243,7 +212,7 @@ PortalAnswer ThreadModeration::rating(const ReceivedRequest& request, const Mode
                                       const FixtureReader& fixture, std::int64_t now) {
   const std::string action = request.param("action");
   if (action != "viewrate" && action != "rate") return moderationRefusal(kBadRequestText, true);
-  const std::string reader = readerOf(request);
+  const std::string reader = cookieMember(request);
   const std::string pid = request.param("pid");
   std::optional<ModeratedThread> thread;
   std::optional<RatedFloor> floor;

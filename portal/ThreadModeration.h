@@ -43,10 +43,6 @@ inline constexpr char kDeleteThreadPath[] = "/bbs/iphone5/del_thread_api.php";
 inline constexpr char kDigestPath[] = "/bbs/iphone5/digest_api.php";
 inline constexpr char kRatePath[] = "/bbs/iphone5/rate_api.php";
 inline constexpr char kModeratorsFixture[] = "forum/moderators.json";
-// The cookie a login hands out: its name and what its value starts with
-// before the member's uid.
-inline constexpr char kMemberCookieName[] = "iphonecookie";
-inline constexpr char kMemberCookiePrefix[] = "c0ffee";
 
 // What the portal's content knows of a thread a moderator acts on.
 struct ModeratedThread {
@@ -89,9 +85,6 @@ class ThreadModeration {
   // of what the portal serves (null before it starts); `facts` what its
   // content knows.
   static void install(PortalRoutes& portal, std::function<ThreadModeration*()> records, ModerationFacts facts);
-
-  // The member a request's cookie names; "" when it names none.
-  static std::string readerOf(const ReceivedRequest& request);
 
   // What the lists and pages read.
   bool isDeleted(const std::string& tid) const;

@@ -1,31 +1,23 @@
 #include "portal/ThreadPolls.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "platform/foundation/Text.h"
 #include "platform/foundation/Value.h"
 #include "portal/JsonAnswer.h"
+#include "portal/MemberCheck.h"
+#include "portal/PortalText.h"
 
 namespace vorn::portal {
 namespace {
 
 constexpr char kPollLinkMark[] = "poll_api.php?";
 constexpr char kLinkEnd[] = "</a>";
-// The cookie the client sends a signed-in member's requests with, and the
-// id the portal's sign-ins (login_api.php, registerFromApp.php) hand out in
-// it: this prefix and the member's uid.
-constexpr char kMemberCookieName[] = "iphonecookie=";
-constexpr char kMemberCookiePrefix[] = "c0ffee";
 
 struct PollLink {
   std::string tid, option;
   std::size_t end = 0;  // just past the link's "</a>"
 };
-
-bool isPollNumber(const std::string& text) {
-  return !text.empty() && text.size() <= 12 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 // The poll links of a page, in order; a link without a "tid" or an "option"
 // (the pages' ready-made refusals) is none.
@@ -45,24 +37,11 @@ std::vector<PollLink> pollLinksIn(const std::string& page) {
       if (name == "option") link.option = value;
     }
     const auto close = page.find(kLinkEnd, queryEnd);
-    if (!isPollNumber(link.tid) || !isPollNumber(link.option) || close == std::string::npos) continue;
+    if (wholeNumber(link.tid) < 0 || wholeNumber(link.option) < 0 || close == std::string::npos) continue;
     link.end = close + sizeof kLinkEnd - 1;
     links.push_back(std::move(link));
   }
   return links;
-}
-
-// The member a vote is from: its "uid", else the one its cookie names.
-std::string voterOf(const ReceivedRequest& request) {
-  if (request.hasParam("uid")) return request.param("uid");
-  const std::string cookies = request.header("Cookie");
-  const auto at = cookies.find(kMemberCookieName);
-  if (at == std::string::npos) return {};
-  const auto start = at + sizeof kMemberCookieName - 1;
-  const std::string id = cookies.substr(start, cookies.find(';', start) - start);
-  if (id.rfind(kMemberCookiePrefix, 0) != 0) return {};
-  const std::string uid = id.substr(sizeof kMemberCookiePrefix - 1);
-  return isPollNumber(uid) ? uid : std::string();
 }
 
 PortalAnswer voteAnswer(int status, const char* msg) {
@@ -78,11 +57,11 @@ ThreadPolls::ThreadPolls(FirstPage firstPage, Membership knowsMember)
 
 std::optional<PortalAnswer> ThreadPolls::answer(const ReceivedRequest& request) {
   if (request.path != kThreadPollPath) return std::nullopt;
-  const std::string uid = voterOf(request);
+  const std::string uid = requestingMember(request);
   if (uid.empty() || !knowsMember_(uid)) return voteAnswer(0, kVoteSignInText);
   const std::string tid = request.param("tid");
   const std::string option = request.param("option");
-  const auto page = isPollNumber(tid) ? firstPage_(tid) : std::nullopt;
+  const auto page = wholeNumber(tid) >= 0 ? firstPage_(tid) : std::nullopt;
   bool hasPoll = false, offered = false;
   for (const auto& link : pollLinksIn(page.value_or(""))) {
     if (link.tid != tid) continue;

@@ -18,6 +18,7 @@
 
 #include "platform/foundation/Value.h"
 #include "portal/DemoPortal.h"
+#include "portal/MemberCheck.h"
 #include "portal/ThreadModeration.h"
 #include "PortalMember.h"
 #include "support/PortalClient.h"
@@ -503,7 +504,7 @@ TEST_F(ThreadModerationTest, TheReaderIsTheMemberTheLoginsCookieNames) {
   auto readerOf = [](const std::string& cookie) {
     ReceivedRequest request;
     request.headers.emplace("Cookie", cookie);
-    return ThreadModeration::readerOf(request);
+    return cookieMember(request);
   };
   EXPECT_EQ(readerOf("iphonecookie=c0ffee10001"), "10001");
   EXPECT_EQ(readerOf("theme=black; iphonecookie=c0ffee60001; other=1"), "60001");

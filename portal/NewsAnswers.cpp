@@ -1,0 +1,407 @@
+#include "portal/NewsAnswers.h"
+
+#include <algorithm>
+
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Text.h"
+#include "portal/JsonAnswer.h"
+#include "portal/MemberCheck.h"
+#include "portal/MemberFavourites.h"
+#include "portal/MemberProfiles.h"
+#include "portal/PortalText.h"
+
+namespace vorn::portal {
+namespace {
+
+using platform::Value;
+
+constexpr int kNewsPageSize = 10;
+constexpr int kCommentsPerPage = 20;
+// The hand-written comment page and the time their articles' comments count from.
+constexpr char kCommentFixture[] = "comments/comment-list.html";
+constexpr std::int64_t kHandWrittenArticleDate = 1796781600;
+
+int occurrencesOf(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+  return n;
+}
+
+}  // namespace
+
+NewsAnswers::NewsAnswers(SharedContent& shared, MemberProfiles& members, MemberFavourites& favourites)
+    : shared(shared),
+      fixturesDir(shared.fixturesDir),
+      catalogue(shared.catalogue),
+      mutex(shared.mutex),
+      handWrittenSource(shared.handWrittenSource),
+      members(members),
+      favourites(favourites),
+      nextCommentId(catalogue.firstNewCommentId()) {}
+
+void NewsAnswers::forgetHandWrittenPages() { handWrittenPageRows.clear(); }
+
+std::optional<DemoArticle> NewsAnswers::favouriteArticle(const std::string& newsId) {
+  if (auto article = catalogue.article(newsId)) return article;
+  std::lock_guard<std::mutex> lock(mutex);
+  const HandWrittenArticle* written = handWritten(newsId);
+  if (!written || written->id != newsId) return std::nullopt;
+  DemoArticle article;
+  article.id = written->id;
+  article.title = platform::plainTextOf(platform::valueFor(written->info, "info"), "title");
+  article.date = kHandWrittenArticleDate;
+  return article;
+}
+
+Value NewsAnswers::newsRow(const DemoArticle& article) {
+  Value row = platform::dictionary();
+  row["newsId"] = article.id;
+  row["newsLink"] =
+      std::string(kPortalPlaceholder) + "/cms/interface/5.0/iPhone_news.php?type=ios&id=" + article.id + "&page=1";
+  row["typeid"] = article.typeId;
+  row["newsTitle"] = article.title;
+  row["createDate"] = std::to_string(article.date);
+  row["comment"] = std::to_string(commentCount(article));
+  int height = 80 + static_cast<int>(wholeNumber(article.id) % 5) * 20;
+  row["img_h_small"] = std::to_string(height);
+  row["newsImg_big"] =
+      std::string(kPortalPlaceholder) + "/pic/280x" + std::to_string(height * 2) + "/" + article.picture + ".jpg";
+  row["newsImg_small"] = std::string(kPortalPlaceholder) + "/pic/120x90/" + article.picture + "-s.jpg";
+  return row;
+}
+
+std::vector<const DemoArticle*> NewsAnswers::channelArticles(const ReceivedRequest& request) {
+  const long long type = wholeNumber(request.param("type"));
+  if (type < 0 || type >= kNewsChannelCount) return {};
+  const bool market = type == static_cast<int>(NewsChannel::Market);
+  if (market && !catalogue.city(request.param("cityId"))) return {};
+  return catalogue.channel(static_cast<int>(type), market ? request.param("cityId") : std::string());
+}
+
+const std::vector<int>& NewsAnswers::handWrittenPages(const ReceivedRequest& request) {
+  const std::string channel = request.param("type") + "/" + request.param("cityId");
+  auto known = handWrittenPageRows.find(channel);
+  if (known != handWrittenPageRows.end()) return known->second;
+  std::vector<int> rows;
+  ReceivedRequest asked;
+  asked.method = "GET";
+  asked.path = request.path;
+  for (const char* name : {"type", "cityId"}) {
+    if (request.hasParam(name)) asked.params.emplace(name, request.param(name));
+  }
+  // The hand-written pages are the channel's first ones, one after another.
+  while (handWrittenSource && rows.size() < 100) {
+    asked.params.erase("offset");
+    asked.params.emplace("offset", std::to_string(rows.size() * kNewsPageSize));
+    const auto text = handWrittenSource(asked);
+    if (!text) break;
+    const auto page = platform::parseJson(*text);
+    rows.push_back(page ? static_cast<int>(platform::countOf(platform::valueFor(*page, "news"))) : 0);
+  }
+  return handWrittenPageRows.emplace(channel, std::move(rows)).first->second;
+}
+
+std::string NewsAnswers::filledNewsPage(const ReceivedRequest& request, std::string answerBody,
+                                              const std::string& portal) {
+  const int offset = offsetOf(request);
+  if (offset % kNewsPageSize != 0) return answerBody;
+  auto list = platform::parseJson(answerBody);
+  if (!list || !platform::isDictionary(*list) || !platform::isArray(platform::valueFor(*list, "news"))) return answerBody;
+  const int rows = static_cast<int>(platform::countOf((*list)["news"]));
+  if (rows >= kNewsPageSize || platform::plainTextOf(*list, "newsLast") == "1") return answerBody;
+  const auto articles = channelArticles(request);
+  if (articles.empty()) return answerBody;
+  // The generated articles the short pages before this one took.
+  int taken = 0;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    const auto& pages = handWrittenPages(request);
+    for (std::size_t k = 0; k < pages.size() && static_cast<int>(k) * kNewsPageSize < offset; ++k)
+      taken += std::max(0, kNewsPageSize - pages[k]);
+  }
+  for (const auto* article : page(articles, taken, kNewsPageSize - rows)) (*list)["news"].push_back(newsRow(*article));
+  if (taken + kNewsPageSize - rows >= static_cast<int>(articles.size())) (*list)["newsLast"] = "1";
+  return platform::replaceAll(platform::toJson(*list), kPortalPlaceholder, portal);
+}
+
+std::optional<PortalAnswer> NewsAnswers::newsList(const ReceivedRequest& request) {
+  // The first pages of the channels are hand-written (the route table answers
+  // them, filled up to a full page here); the pages after them, and every page
+  // of the market channel in a demo city without a hand-written list, are
+  // generated, each article once.
+  const auto articles = channelArticles(request);
+  if (articles.empty()) return std::nullopt;
+  int first = offsetOf(request);
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    for (int rows : handWrittenPages(request)) first -= rows;
+  }
+  first = std::max(0, first);
+  Value rows = platform::array();
+  for (const auto* article : page(articles, first, kNewsPageSize)) rows.push_back(newsRow(*article));
+  Value list = platform::dictionary();
+  list["news"] = rows;
+  list["newsLast"] = first + kNewsPageSize >= static_cast<int>(articles.size()) ? "1" : "0";
+  return jsonAnswer(list);
+}
+
+const NewsAnswers::HandWrittenArticle* NewsAnswers::handWritten(const std::string& idOrCmsid) {
+  if (!handWrittenArticles) {
+    handWrittenArticles.emplace();
+    for (const auto& name : platform::listDirectory(fixturesDir + "/article")) {
+      if (name.rfind("info-", 0) != 0 || name.size() < 11 || name.compare(name.size() - 5, 5, ".json") != 0) continue;
+      const std::string id = name.substr(5, name.size() - 10);
+      if (wholeNumber(id) < 0) continue;
+      auto info = readJsonFile(fixturesDir + "/article/" + name);
+      if (!info) continue;
+      HandWrittenArticle article;
+      article.id = id;
+      article.info = *info;
+      const Value& fields = platform::valueFor(*info, "info");
+      article.cmsid = platform::plainTextOf(fields, "cmsid");
+      article.comments = static_cast<int>(std::max<long long>(0, platform::intValueOf(fields, "commentCount")));
+      (*handWrittenArticles)[id] = std::move(article);
+    }
+  }
+  for (const auto& entry : *handWrittenArticles) {
+    if (entry.first == idOrCmsid || (!entry.second.cmsid.empty() && entry.second.cmsid == idOrCmsid))
+      return &entry.second;
+  }
+  return nullptr;
+}
+
+int NewsAnswers::commentCount(const DemoArticle& article) {
+  std::lock_guard<std::mutex> lock(mutex);
+  auto sent = sentComments.find(article.id);
+  return article.commentCount + (sent == sentComments.end() ? 0 : static_cast<int>(sent->second.size()));
+}
+
+std::vector<DemoComment> NewsAnswers::commentsOf(const DemoArticle& article, int first, int count) {
+  std::vector<DemoComment> out;
+  int sentCount = 0;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (auto sent = sentComments.find(article.id); sent != sentComments.end()) {
+      sentCount = static_cast<int>(sent->second.size());
+      for (int i = first; i < sentCount && static_cast<int>(out.size()) < count; ++i)
+        out.push_back(sent->second[static_cast<std::size_t>(sentCount - 1 - i)]);
+    }
+  }
+  const int generatedFirst = std::max(0, first - sentCount);
+  for (auto& comment : catalogue.comments(article, generatedFirst, count - static_cast<int>(out.size())))
+    out.push_back(std::move(comment));
+  return out;
+}
+
+std::optional<PortalAnswer> NewsAnswers::newsInfo(const ReceivedRequest& request) {
+  auto article = catalogue.article(request.param("newsid"));
+  if (!article) {
+    // A hand-written article's information, counting the comments sent since.
+    std::lock_guard<std::mutex> lock(mutex);
+    const HandWrittenArticle* written = handWritten(request.param("newsid"));
+    if (!written || written->id != request.param("newsid")) return std::nullopt;
+    Value info = written->info;
+    auto sent = sentComments.find(written->id);
+    if (sent != sentComments.end() && platform::hasKey(platform::valueFor(info, "info"), "commentCount")) {
+      const int live = written->comments + static_cast<int>(sent->second.size());
+      Value& count = info["info"]["commentCount"];
+      count = count.is_string() ? Value(std::to_string(live)) : Value(live);
+    }
+    if (platform::isDictionary(platform::valueFor(info, "info"))) {
+      const int kept = favourites.hasArticle(request.param("uid"), written->id) ? 1 : 0;
+      Value& favstat = info["info"]["favstat"];
+      favstat = favstat.is_string() ? Value(std::to_string(kept)) : Value(kept);
+    }
+    return jsonAnswer(info);
+  }
+  Value info = platform::dictionary();
+  info["pageCount"] = static_cast<int>(article->sections.size());
+  Value contents = platform::array();
+  for (const auto& section : article->sections) contents.push_back(section);
+  info["pageCountContent"] = contents;
+  info["cmsid"] = article->id;
+  info["favstat"] = favourites.hasArticle(request.param("uid"), article->id) ? 1 : 0;
+  info["isfav"] = "1";
+  info["commentCount"] = std::to_string(commentCount(*article));
+  info["commentLink"] =
+      std::string(kPortalPlaceholder) + "/cms/interface/5.0/show_comment_reply.php?newsid=" + article->id;
+  info["webLink"] = std::string(kPortalPlaceholder) + "/news/" + article->id + ".html";
+  info["imgURL"] = std::string(kPortalPlaceholder) + "/pic/300x200/" + article->picture + "-share.jpg";
+  info["title"] = article->title;
+  Value pics = platform::array();
+  for (int i = 0; i < 2; ++i) {
+    std::string id = article->id + std::to_string(i);
+    Value pic = platform::dictionary();
+    pic["picURL"] =
+        std::string(kPortalPlaceholder) + "/pic/592x394/" + article->picture + "-" + std::to_string(i) + ".jpg";
+    pic["picId"] = id;
+    pic["picCommentLink"] = std::string(kPortalPlaceholder) + "/cms/interface/5.0/show_pic_comment.php?picid=" + id;
+    pics.push_back(pic);
+  }
+  info["pics"] = pics;
+  Value answer = platform::dictionary();
+  answer["status"] = "1";
+  answer["info"] = info;
+  return jsonAnswer(answer);
+}
+
+std::optional<PortalAnswer> NewsAnswers::articlePage(const ReceivedRequest& request) {
+  auto article = catalogue.article(request.param("id"));
+  if (!article) return std::nullopt;
+  const DemoSeries* series = catalogue.series(article->seriesId);
+  std::string page = "<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n"
+                     "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
+                     escapeHtml(article->title) + "</title>\n<link rel=\"stylesheet\" href=\"/cms/css/article-" +
+                     (night(request) ? "black" : "white") + ".css\">\n</head>\n<body>\n<div class=\"head\">\n<h1>" +
+                     escapeHtml(article->title) + "</h1>\n<p class=\"meta\">" + dateText(article->date) +
+                     "　来源：沃恩汽车　编辑：" + article->editor + "</p>\n</div>\n<p class=\"lead\">" +
+                     escapeHtml(article->lead) + "</p>\n";
+  for (std::size_t i = 0; i < article->sections.size(); ++i) {
+    page += "<h2><a name=\"" + std::to_string(i + 1) + "\"></a>" + escapeHtml(article->sections[i]) + "</h2>\n";
+    if (i < 2) {
+      std::string picture =
+          std::string(kPortalPlaceholder) + "/pic/592x394/" + article->picture + "-" + std::to_string(i) + ".jpg";
+      page += "<div class=\"pic\"><a href=\"" + picture + "?type=pictureURL\"><img src=\"" + picture +
+              "\" width=\"296\" height=\"197\" alt=\"\"></a></div>\n";
+    }
+    for (std::size_t p = i * 2; p < i * 2 + 2 && p < article->paragraphs.size(); ++p) {
+      page += "<p>" + escapeHtml(article->paragraphs[p]) + "</p>\n";
+    }
+  }
+  if (series) {
+    auto models = catalogue.models(*series);
+    if (!models.empty()) {
+      page += "<table class=\"price\">\n<tr><th>车型</th><th>指导价（万元）</th></tr>\n";
+      for (std::size_t i = 0; i < models.size(); ++i) {
+        page += std::string(i % 2 ? "<tr class=\"alt\">" : "<tr>") + "<td>" + escapeHtml(models[i].name) + "</td><td>" +
+                (models[i].price > 0 ? priceText(models[i].price) : escapeHtml(models[i].priceText)) + "</td></tr>\n";
+      }
+      page += "</table>\n";
+    }
+    std::string name = queryValue(series->name);
+    page += "<p class=\"cmds\"><a class=\"btn\" href=\"" + std::string(kPortalPlaceholder) +
+            "/app/series.php?type=series&amp;seriesId=" + series->id + "&amp;seriesName=" + name +
+            "\">查看车系</a><a class=\"btn\" href=\"" + kPortalPlaceholder +
+            "/app/askprice.php?type=askPrice&amp;seriesId=" + series->id + "&amp;seriesName=" + name +
+            "\">询底价</a></p>\n";
+  }
+  page += "</body>\n</html>\n";
+  return htmlAnswer(page);
+}
+
+std::string NewsAnswers::commentEntry(const DemoComment& comment) {
+  return "<div class=\"c\"><span class=\"n\">" + escapeHtml(comment.author) + "</span>：" + escapeHtml(comment.text) +
+         " <span class=\"t\">" + dateText(comment.date) + "</span>\n<p><a href=\"" + kPortalPlaceholder +
+         "/cms/interface/5.0/show_comment_reply.php?type=reply&amp;cmid=" + comment.id + "&amp;quote_id=" + comment.id +
+         "&amp;parent_uid=" + comment.uid + "&amp;anthor=" + queryValue(comment.author) +
+         "&amp;orgi_comment=" + queryValue(comment.text) + "\">回复" + escapeHtml(comment.author) + "</a></p></div>\n";
+}
+
+// The comment list, twenty a page ("p"), newest first, by day and by night
+// ("themeType" "black"). A hand-written article keeps its hand-written page's
+// comments on the first page, under those sent since, and is filled up to
+// the count its information gives.
+std::optional<PortalAnswer> NewsAnswers::commentPage(const ReceivedRequest& request) {
+  const std::string newsid = request.param("newsid");
+  auto article = catalogue.article(newsid);
+  std::string handWrittenPage;
+  int handWrittenEntries = 0;
+  if (!article) {
+    int count = 0;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      const HandWrittenArticle* written = handWritten(newsid);
+      if (!written || written->id != newsid) return std::nullopt;
+      count = written->comments;
+    }
+    if (count > 0) {
+      auto fixture = platform::readFileText(fixturesDir + "/" + kCommentFixture);
+      if (!fixture) return std::nullopt;
+      handWrittenPage = *fixture;
+      handWrittenEntries = std::min(count, occurrencesOf(handWrittenPage, "class=\"c\""));
+    }
+    DemoArticle standIn;
+    standIn.id = newsid;
+    standIn.date = kHandWrittenArticleDate;
+    standIn.commentCount = std::max(0, count - handWrittenEntries);
+    article = standIn;
+  }
+  const bool dark = night(request);
+  const int total = commentCount(*article) + handWrittenEntries;
+  const int pages = std::max(1, (total + kCommentsPerPage - 1) / kCommentsPerPage);
+  const int p = static_cast<int>(std::clamp<long long>(wholeNumber(request.param("p")), 1, pages));
+  // The hand-written entries sit after the sent comments on the first page.
+  int sentCount = 0;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (auto sent = sentComments.find(article->id); sent != sentComments.end())
+      sentCount = static_cast<int>(sent->second.size());
+  }
+  // In order: the comments sent, the hand-written page's entries (kept
+  // together), the generated ones.
+  const int from = (p - 1) * kCommentsPerPage;
+  const int to = from + kCommentsPerPage;
+  std::string entries;
+  if (from < std::min(to, sentCount))
+    for (const auto& comment : commentsOf(*article, from, std::min(to, sentCount) - from)) entries += commentEntry(comment);
+  if (handWrittenEntries > 0 && sentCount >= from && sentCount < to) {
+    const auto open = handWrittenPage.find("<body>");
+    const auto close = handWrittenPage.rfind("</body>");
+    if (open != std::string::npos && close != std::string::npos && close > open)
+      entries += handWrittenPage.substr(open + 6, close - open - 6);
+  }
+  const int generatedFrom = std::max(from, sentCount + handWrittenEntries);
+  if (generatedFrom < to)
+    for (const auto& comment : commentsOf(*article, generatedFrom - handWrittenEntries, to - generatedFrom))
+      entries += commentEntry(comment);
+  std::string page = std::string("<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head><meta charset=\"utf-8\">"
+                                 "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+                                 "<title>评论</title>\n<style>body{font-size:15px;margin:0;padding:10px;") +
+                     (dark ? "color:#9a9ca3;background-color:#1d1e22" : "color:#454545") +
+                     "}.c{border-bottom:1px solid " + (dark ? "#3a3c42" : "#ddd") + ";padding:8px 0}.n,a{color:" +
+                     (dark ? "#3d84aa" : "#35a0d9") + "}.t{color:#999;font-size:12px}</style></head>\n<body>\n";
+  if (total == 0) page += "<p>暂无评论，快来抢沙发吧。</p>\n";
+  page += entries;
+  const std::string here = std::string(kPortalPlaceholder) + "/cms/interface/5.0/show_comment_reply.php?newsid=" +
+                           queryValue(newsid) + "&amp;themeType=" + (dark ? "black" : "white") + "&amp;p=";
+  if (p > 1) page += "<p><a href=\"" + here + std::to_string(p - 1) + "\">上一页</a></p>\n";
+  if (p < pages) page += "<p><a href=\"" + here + std::to_string(p + 1) + "\">下一页</a></p>\n";
+  page += "</body>\n</html>\n";
+  return htmlAnswer(page);
+}
+
+bool NewsAnswers::keepComment(const ReceivedRequest& request) {
+  std::string content = request.param("content");
+  if (content.empty()) return false;
+  // Comments come with the article's "cmsid", which is a generated article's
+  // own id.
+  std::string id;
+  if (auto article = catalogue.article(request.param("newsid"))) id = article->id;
+  std::lock_guard<std::mutex> lock(mutex);
+  if (id.empty()) {
+    const HandWrittenArticle* written = handWritten(request.param("newsid"));
+    if (!written) return false;
+    id = written->id;
+  }
+  // Signed by the member's own name, whatever name the request gives; a
+  // reader who is not signed in comments as a guest.
+  const std::string uid = requestingMember(request);
+  const std::string author = members.keptProfile(uid) ? members.memberName(uid) : "沃恩网友";
+  sentComments[id].push_back({std::to_string(nextCommentId++), uid, author, content, shared.stamp()});
+  return true;
+}
+
+std::optional<PortalAnswer> NewsAnswers::seriesNews(const ReceivedRequest& request) {
+  const DemoSeries* series = catalogue.series(request.param("serId"));
+  if (!series) return std::nullopt;
+  long long type = wholeNumber(request.param("type"));
+  auto articles = catalogue.seriesArticles(series->id, type < 0 ? -1 : static_cast<int>(type));
+  int offset = offsetOf(request);
+  Value rows = platform::array();
+  for (const auto& article : page(articles, offset, 20)) rows.push_back(newsRow(article));
+  Value list = platform::dictionary();
+  list["news"] = rows;
+  return jsonAnswer(list);
+}
+
+}  // namespace vorn::portal

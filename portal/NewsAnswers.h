@@ -1,0 +1,83 @@
+#pragma once
+// The news of the generated content: the channels' lists (the hand-written
+// first pages filled up, the generated pages after them), an article's
+// information and page, its comments by the page with those readers sent
+// since start, and a series' news. A comment a reader sends is kept here and
+// signed with the member's own name.
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Value.h"
+#include "portal/DemoCatalogue.h"
+#include "portal/PortalRequest.h"
+#include "portal/SharedContent.h"
+
+namespace vorn::portal {
+
+class MemberFavourites;
+class MemberProfiles;
+
+class NewsAnswers {
+ public:
+  NewsAnswers(SharedContent& shared, MemberProfiles& members, MemberFavourites& favourites);
+
+  std::optional<PortalAnswer> newsList(const ReceivedRequest& request);
+  std::optional<PortalAnswer> newsInfo(const ReceivedRequest& request);
+  std::optional<PortalAnswer> articlePage(const ReceivedRequest& request);
+  std::optional<PortalAnswer> commentPage(const ReceivedRequest& request);
+  std::optional<PortalAnswer> seriesNews(const ReceivedRequest& request);
+  // A comment the route table accepted ("newsid", "content"), under the
+  // article it names; whether it was kept.
+  bool keepComment(const ReceivedRequest& request);
+  // A hand-written news page filled up to a full page with the channel's
+  // generated articles that no earlier page shows.
+  std::string filledNewsPage(const ReceivedRequest& request, std::string answerBody, const std::string& portal);
+  // An article as its favourite row names it (the catalogue's or a
+  // hand-written one).
+  std::optional<DemoArticle> favouriteArticle(const std::string& newsId);
+  // Forgets what was read of the hand-written pages (mutex held): they are
+  // read from elsewhere now.
+  void forgetHandWrittenPages();
+
+ private:
+  // The hand-written articles of article/info-<id>.json: their comment count and
+  // the id their comments are sent with ("cmsid").
+  struct HandWrittenArticle {
+    std::string id, cmsid;
+    int comments = 0;
+    platform::Value info;
+  };
+  const HandWrittenArticle* handWritten(const std::string& idOrCmsid);  // the mutex held
+  // An article's comments from `first` (0 the newest: those sent, then the
+  // generated ones), at most `count`; and how many there are.
+  std::vector<DemoComment> commentsOf(const DemoArticle& article, int first, int count);
+  int commentCount(const DemoArticle& article);
+  std::string commentEntry(const DemoComment& comment);
+  platform::Value newsRow(const DemoArticle& article);
+  // A channel's generated articles (the market channel's of one city); empty
+  // for a channel or city the catalogue has none of.
+  std::vector<const DemoArticle*> channelArticles(const ReceivedRequest& request);
+  // How many rows each hand-written page of the request's channel holds, from
+  // its first page on (mutex held).
+  const std::vector<int>& handWrittenPages(const ReceivedRequest& request);
+
+  SharedContent& shared;
+  const std::string& fixturesDir;
+  const DemoCatalogue& catalogue;
+  std::mutex& mutex;
+  HandWrittenSource& handWrittenSource;
+  MemberProfiles& members;
+  MemberFavourites& favourites;
+
+  // The id of the comment sent next (mutex held): above every id the
+  // catalogue and the fixtures show, so it follows from the order of the
+  // writes alone.
+  long long nextCommentId;
+  std::map<std::string, std::vector<DemoComment>> sentComments;  // article id -> newest last
+  std::optional<std::map<std::string, HandWrittenArticle>> handWrittenArticles;
+  std::map<std::string, std::vector<int>> handWrittenPageRows;  // "type/city" -> rows a page
+};
+
+}  // namespace vorn::portal

@@ -1,0 +1,58 @@
+#include "portal/PortalText.h"
+
+#include <cstdio>
+#include <ctime>
+
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Text.h"
+
+namespace vorn::portal {
+
+long long wholeNumber(const std::string& text, std::size_t longestDigits) {
+  if (text.empty() || text.size() > longestDigits) return -1;
+  long long value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return -1;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
+std::string escapeHtml(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string queryValue(const std::string& text) { return platform::percentEscape(text, "-_.~"); }
+
+std::string dateText(std::int64_t seconds) {
+  std::time_t t = static_cast<std::time_t>(seconds + 8 * 3600);  // Shanghai time
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &tm);
+  return text;
+}
+
+std::string priceText(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f", value);
+  return text;
+}
+
+std::optional<platform::Value> readJsonFile(const std::string& path) {
+  const auto text = platform::readFileText(path);
+  if (!text) return std::nullopt;
+  return platform::parseJson(*text);
+}
+
+}  // namespace vorn::portal

@@ -1,0 +1,38 @@
+#pragma once
+// The small text work every part of the portal does alike: numbers read from
+// parameters and ids, text put into a page or a link, dates as pages show
+// them, the fixtures' JSON read whole. One copy here, so that a page's escaping
+// or an id's reading never differs between two services.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/foundation/Value.h"
+
+namespace vorn::portal {
+
+// The value of `text` when it is a plain decimal number of at most
+// `longestDigits` digits (no sign, no spaces); -1 for any other text, so that a
+// parameter or an id nobody could have handed out matches nothing.
+long long wholeNumber(const std::string& text, std::size_t longestDigits = 12);
+
+// `text` with "&", "<", ">" and '"' as HTML entities: safe in a page's text and
+// in a quoted attribute.
+std::string escapeHtml(const std::string& text);
+
+// `text` percent-encoded as a value in a link's query (letters, digits and
+// "-_.~" kept).
+std::string queryValue(const std::string& text);
+
+// "2026-12-10 21:30": the portal's time (whole seconds since 1970, UTC) as its
+// pages write it, in Shanghai time.
+std::string dateText(std::int64_t seconds);
+
+// A price in 万元 with two decimals ("12.80").
+std::string priceText(double value);
+
+// A fixture file's JSON; nullopt when it cannot be read or is no JSON.
+std::optional<platform::Value> readJsonFile(const std::string& path);
+
+}  // namespace vorn::portal

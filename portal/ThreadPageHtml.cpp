@@ -1,0 +1,165 @@
+#include "portal/ThreadPageHtml.h"
+
+#include <algorithm>
+
+#include "portal/PortalRequest.h"
+#include "portal/PortalText.h"
+#include "portal/SharedContent.h"
+
+namespace vorn::portal {
+namespace {
+
+constexpr char kPreviousPageText[] = "上一页";
+constexpr char kPhotoOpen[] = "[img]";
+constexpr char kPhotoClose[] = "[/img]";
+constexpr char kFloorOpening[] = "<div class=\"floor\"";
+constexpr char kFloorClosing[] = "</div>";
+constexpr char kRepliesStated[] = "回复 ";
+
+}  // namespace
+
+DemoFloor sentFloor(std::string id, std::string uid, std::string author, const std::string& message,
+                    std::int64_t date) {
+  DemoFloor floor{std::move(id), std::move(uid), std::move(author), "", date, false, {}};
+  std::size_t at = 0;
+  while (at < message.size()) {
+    const auto open = message.find(kPhotoOpen, at);
+    const auto close = open == std::string::npos ? std::string::npos
+                                                 : message.find(kPhotoClose, open + sizeof kPhotoOpen - 1);
+    if (close == std::string::npos) {
+      floor.text += message.substr(at);
+      break;
+    }
+    floor.text += message.substr(at, open - at);
+    const std::string address = message.substr(open + sizeof kPhotoOpen - 1, close - open - (sizeof kPhotoOpen - 1));
+    // The portal's own address is kept as "{{portal}}": the photo still opens
+    // once the portal listens elsewhere.
+    if (address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0 ||
+        address.rfind(kPortalPlaceholder, 0) == 0)
+      floor.photos.push_back(address);
+    at = close + sizeof kPhotoClose - 1;
+  }
+  return floor;
+}
+
+std::string threadPageHead(const std::string& title, bool dark) {
+  return std::string("<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head><meta charset=\"utf-8\">"
+                     "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>") +
+         escapeHtml(title) + "</title>\n<link rel=\"stylesheet\" href=\"/bbs/css/thread-" + (dark ? "black" : "white") +
+         ".css\">\n</head>\n<body>\n";
+}
+
+std::string floorHtml(const std::string& tid, std::size_t index, const DemoFloor& floor) {
+  const std::string where = index == 0 ? "楼主" : std::to_string(index + 1) + "楼";
+  std::string html = "<div class=\"floor\" id=\"anchor" + floor.id + "\">\n<p><b>" + escapeHtml(floor.author) + "</b> " +
+                     where + " " + dateText(floor.date) + "</p>\n<p>" + escapeHtml(floor.text) + "</p>\n";
+  if (floor.picture) {
+    std::string picture = std::string(kPortalPlaceholder) + "/pic/640x480/thread-" + floor.id + ".jpg";
+    html += "<p><a href=\"" + picture + (index == 0 ? "?type=authorPic" : "?type=otherPic") + "\"><img src=\"" +
+            picture + "\" width=\"300\" height=\"225\" alt=\"\"></a></p>\n";
+  }
+  for (const auto& photo : floor.photos) {
+    html += "<p><a href=\"" + escapeHtml(photo) + (index == 0 ? "?type=authorPic" : "?type=otherPic") +
+            "\"><img src=\"" + escapeHtml(photo) + "\" width=\"300\" alt=\"\"></a></p>\n";
+  }
+  html += "<p class=\"tools\"><a href=\"/bbs/iphone5/reply_api.php?quote_id=" + floor.id + "&amp;tid=" + tid +
+          "&amp;uname=" + queryValue(floor.author) + "\">回复" + (index == 0 ? std::string("本楼") : where) + "</a>";
+  if (!floor.uid.empty()) {
+    html += " <a href=\"/bbs/member.php?type=sendMsg&amp;uid=" + floor.uid + "&amp;uname=" + queryValue(floor.author) +
+            "\">" + (index == 0 ? "楼主资料" : "发消息") + "</a>";
+  }
+  return html + "</p>\n</div>\n";
+}
+
+std::string pageLink(const std::string& tid, int p, const char* text) {
+  return "<p><a href=\"" + std::string(kThreadPagePath) + "?tid=" + tid + "&amp;p=" + std::to_string(p) + "\">" + text +
+         "</a></p>\n";
+}
+
+std::string pageLinks(const std::string& tid, int p, int pages) {
+  std::string html;
+  if (p > 1) html += pageLink(tid, p - 1, kPreviousPageText);
+  if (p < pages) html += pageLink(tid, p + 1, kNextPageText);
+  return html;
+}
+
+std::size_t closingOfFloor(const std::string& html, std::size_t start) {
+  int depth = 0;
+  for (std::size_t at = start; at < html.size();) {
+    const auto open = html.find("<div", at);
+    const auto close = html.find(kFloorClosing, at);
+    if (close == std::string::npos) break;
+    if (open != std::string::npos && open < close) {
+      ++depth;
+      at = open + 4;
+      continue;
+    }
+    if (--depth == 0) return close;
+    at = close + sizeof kFloorClosing - 1;
+  }
+  return std::string::npos;
+}
+
+std::size_t endOfLastFloor(const std::string& html) {
+  const auto body = html.rfind("</body>");
+  const auto last = html.rfind(kFloorOpening);
+  const auto close = last == std::string::npos ? std::string::npos : closingOfFloor(html, last);
+  if (close == std::string::npos) return body == std::string::npos ? html.size() : body;
+  const auto at = close + sizeof kFloorClosing - 1;
+  return at < html.size() && html[at] == '\n' ? at + 1 : at;
+}
+
+std::size_t openingOfFloor(const std::string& html, const std::string& pid) {
+  if (pid.empty()) return std::string::npos;
+  auto at = html.find("id=\"anchor" + pid + "\"");
+  if (at == std::string::npos) at = html.find("pid=" + pid + "\"");
+  return at == std::string::npos ? std::string::npos : html.rfind(kFloorOpening, at);
+}
+
+std::string floorAuthor(const std::string& floor) {
+  struct Mark {
+    const char* open;
+    const char* close;
+  };
+  std::string author;
+  std::size_t first = std::string::npos;
+  for (const Mark& mark : {Mark{"<b>", "</b>"}, Mark{"class=\"name\">", "</span>"}}) {
+    const auto open = floor.find(mark.open);
+    if (open == std::string::npos || open > first) continue;
+    const auto from = open + std::string(mark.open).size();
+    const auto close = floor.find(mark.close, from);
+    if (close == std::string::npos) continue;
+    first = open;
+    author = floor.substr(from, close - from);
+  }
+  return author;
+}
+
+std::pair<int, int> floorLabels(const std::string& html) {
+  static const std::string kFloorMark = "楼";
+  int first = 0, last = 0;
+  for (auto at = html.find(kFloorMark); at != std::string::npos; at = html.find(kFloorMark, at + kFloorMark.size())) {
+    std::size_t digits = at;
+    while (digits > 0 && html[digits - 1] >= '0' && html[digits - 1] <= '9') --digits;
+    if (digits == at || at - digits > 6 || digits == 0 || (html[digits - 1] != '>' && html[digits - 1] != ' ')) continue;
+    const int n = static_cast<int>(wholeNumber(html.substr(digits, at - digits)));
+    if (n <= 0) continue;
+    first = first == 0 ? n : std::min(first, n);
+    last = std::max(last, n);
+  }
+  return {first, last};
+}
+
+std::string withRepliesStated(std::string html, int sent) {
+  const std::string stated = kRepliesStated;
+  for (auto at = html.find(stated); at != std::string::npos; at = html.find(stated, at + stated.size())) {
+    const std::size_t digits = at + stated.size();
+    std::size_t end = digits;
+    while (end < html.size() && end - digits < 9 && html[end] >= '0' && html[end] <= '9') ++end;
+    if (end == digits || html.compare(end, std::string("楼").size(), "楼") == 0) continue;
+    return html.replace(digits, end - digits, std::to_string(wholeNumber(html.substr(digits, end - digits)) + sent));
+  }
+  return html;
+}
+
+}  // namespace vorn::portal
