@@ -51,8 +51,9 @@ std::string programFolder() {
 constexpr int kPortalRequestLogFd = 3;
 
 // The first line read from `fd` within `seconds` of real time; "" when the
-// writer ended or took longer.
-std::string readFirstLine(int fd, double seconds) {
+// writer ended (`ended`) or took longer.
+std::string readFirstLine(int fd, double seconds, bool& ended) {
+  ended = false;
   const auto deadline = realTimeIn(seconds);
   std::string text;
   while (text.find('\n') == std::string::npos) {
@@ -65,7 +66,10 @@ std::string readFirstLine(int fd, double seconds) {
     char chunk[256];
     const ssize_t got = read(fd, chunk, sizeof chunk);
     if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return {};
+    if (got <= 0) {
+      ended = true;
+      return {};
+    }
     text.append(chunk, static_cast<std::size_t>(got));
   }
   return text.substr(0, text.find('\n'));
@@ -73,7 +77,7 @@ std::string readFirstLine(int fd, double seconds) {
 }  // namespace
 
 std::unique_ptr<PortalProcess> PortalProcess::start(const std::string& program, std::optional<double> now,
-                                                    const std::string& world) {
+                                                    const std::string& world, std::string* failure) {
   // The request log is a file in memory with no name in any folder: it lives
   // while the client or the portal holds it, so no way out of either, a kill
   // included, leaves it behind.
@@ -85,10 +89,27 @@ std::unique_ptr<PortalProcess> PortalProcess::start(const std::string& program, 
   const bool running =
       portal->run(program.empty() ? programFolder() + "/" + kPortalProgram : program, out[1], now, world);
   close(out[1]);
-  if (running) portal->baseUrl_ = readFirstLine(out[0], kPortalStartSeconds);
+  bool outputEnded = false;
+  if (running) portal->baseUrl_ = readFirstLine(out[0], kPortalStartSeconds, outputEnded);
   close(out[0]);
-  if (portal->baseUrl_.rfind(kPortalAddressScheme, 0) != 0) return nullptr;
+  if (portal->baseUrl_.rfind(kPortalAddressScheme, 0) != 0) {
+    if (failure) *failure = running ? portal->whyNotStarted(outputEnded, world) : "it cannot be run";
+    return nullptr;
+  }
   return portal;
+}
+
+std::string PortalProcess::whyNotStarted(bool outputEnded, const std::string& world) {
+  if (!outputEnded) return "it told no address within " + std::to_string(static_cast<int>(kPortalStartSeconds)) + " s";
+  // Its output ends with the process: it has ended, or is about to.
+  if (!reaped(kPortalStopSeconds)) return "it closed its output and went on";
+  if (WIFEXITED(endStatus_) && WEXITSTATUS(endStatus_) == kPortalWorldInUseStatus)
+    // The world's file is in a client's home: the other portal is most
+    // likely the one of another client running with the same home.
+    return world + " is in use by another portal (is vorn already running with this home?)";
+  if (WIFEXITED(endStatus_)) return "it ended with status " + std::to_string(WEXITSTATUS(endStatus_));
+  if (WIFSIGNALED(endStatus_)) return "it was ended by signal " + std::to_string(WTERMSIG(endStatus_));
+  return "it ended";
 }
 
 bool PortalProcess::run(const std::string& program, int out, const std::optional<double>& now,
@@ -143,8 +164,11 @@ bool PortalProcess::run(const std::string& program, int out, const std::optional
 bool PortalProcess::reaped(double seconds) {
   const auto deadline = realTimeIn(seconds);
   for (;;) {
-    const pid_t ended = waitpid(pid_, nullptr, WNOHANG);
-    if (ended == pid_ || (ended < 0 && errno != EINTR)) return true;
+    const pid_t ended = waitpid(pid_, &endStatus_, WNOHANG);
+    if (ended == pid_ || (ended < 0 && errno != EINTR)) {
+      pid_ = -1;
+      return true;
+    }
     if (RealClock::now() >= deadline) return false;
     const timespec step{0, 5'000'000};
     nanosleep(&step, nullptr);

@@ -13,6 +13,8 @@ namespace vorn::shell {
 // the world it left. Deleting the file starts the world afresh.
 inline constexpr char kPortalWorldFolder[] = "Library/Portal";
 inline constexpr char kPortalWorldFile[] = "world.sqlite3";
+// How vorn-portal ends when its --data file is another portal's.
+inline constexpr int kPortalWorldInUseStatus = 3;
 
 // The demo portal as a child process: vorn-portal (by default the one in this
 // program's folder) on a free loopback port, writing each request it receives
@@ -27,9 +29,11 @@ class PortalProcess {
   // (seconds since 1970), when given, is where the portal's clock starts: the
   // client's own now, so that what the portal dates reads as the client's time.
   // `world`, when given, is the file the portal keeps its members' world in
-  // (vorn-portal --data); without it the world ends with the portal.
+  // (vorn-portal --data); without it the world ends with the portal. When it
+  // does not start, `failure` (if given) tells why, for a person: the world's
+  // file in use by another portal, how it ended, or that it told no address.
   static std::unique_ptr<PortalProcess> start(const std::string& program = {}, std::optional<double> now = {},
-                                              const std::string& world = {});
+                                              const std::string& world = {}, std::string* failure = nullptr);
   // Asks it to stop (SIGTERM), kills it when it takes too long, and reaps it.
   ~PortalProcess();
   PortalProcess(const PortalProcess&) = delete;
@@ -46,8 +50,11 @@ class PortalProcess {
   bool run(const std::string& program, int out, const std::optional<double>& now, const std::string& world);
   // Waits (real time) until the process has ended and is reaped.
   bool reaped(double seconds);
+  // Why the process, which told no address, did not start.
+  std::string whyNotStarted(bool outputEnded, const std::string& world);
 
   pid_t pid_ = -1;
+  int endStatus_ = 0;  // the wait status, once reaped
   std::string baseUrl_;
   int requestLogFd_ = -1;
   std::string requestLog_;

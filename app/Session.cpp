@@ -141,9 +141,11 @@ bool Session::prepare(std::string* error) {
       *error = "cannot make " + worldFolder;
       return false;
     }
-    portal_ = PortalProcess::start({}, platform::dateNow(), platform::joinPath(worldFolder, kPortalWorldFile));
+    std::string why;
+    portal_ =
+        PortalProcess::start({}, platform::dateNow(), platform::joinPath(worldFolder, kPortalWorldFile), &why);
     if (!portal_) {
-      *error = "the demo portal cannot start";
+      *error = "the demo portal cannot start: " + why;
       return false;
     }
     PortalHosts::setAllBaseUrls(portal_->baseUrl());

@@ -4,6 +4,8 @@
 // --data keeps what members do in the SQLite database FILE (made when
 // missing): started again on the same FILE, the portal answers as it did
 // before it stopped, also after a kill. Without it the world lives in memory.
+// FILE has one portal at a time: while another holds it, this one says so on
+// stderr and ends with kPortalWorldInUseStatus (app/PortalProcess.h).
 // --now starts the portal's clock at TIME (ISO 8601, as the client's --now),
 // from where it runs on at real speed: what members send is dated by it.
 // --request-log appends every request received to FILE, one line of JSON each,
@@ -17,6 +19,7 @@
 #include <optional>
 #include <string>
 
+#include "app/PortalProcess.h"
 #include "platform/foundation/Date.h"
 #include "portal/DemoPortal.h"
 
@@ -93,6 +96,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!portal.start(port)) {
+    if (portal.worldInUse()) {
+      std::fprintf(stderr, "vorn-portal: %s is in use by another portal\n", data.c_str());
+      return vorn::shell::kPortalWorldInUseStatus;
+    }
     std::fprintf(stderr, "vorn-portal: cannot listen on port %d with fixtures %s%s%s\n", port,
                  portal.fixturesDir().c_str(), data.empty() ? "" : " and the members' world in ", data.c_str());
     return 1;

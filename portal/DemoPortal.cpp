@@ -47,6 +47,7 @@
 #include "portal/SystemNotices.h"
 #include "portal/ThreadModeration.h"
 #include "portal/UnreadCounts.h"
+#include "portal/WorldFileLock.h"
 #include "portal/pictures/PictureGenerator.h"
 
 namespace vorn::portal {
@@ -448,13 +449,15 @@ ReceivedRequest assembledRequest(std::string method, std::string path, std::stri
   return r;
 }
 
-KeptRequest keptRequestOf(const ReceivedRequest& request, std::int64_t answeredAt) {
+// Takes the request's bytes rather than copying them: it is made under the
+// world lock, and a picture upload's body runs to megabytes.
+KeptRequest keptRequestOf(ReceivedRequest&& request, std::int64_t answeredAt) {
   KeptRequest kept;
-  kept.method = request.method;
-  kept.path = request.path;
-  kept.query = request.query;
-  kept.headers.assign(request.headers.begin(), request.headers.end());
-  kept.body = request.body;
+  kept.method = std::move(request.method);
+  kept.path = std::move(request.path);
+  kept.query = std::move(request.query);
+  kept.headers.assign(std::make_move_iterator(request.headers.begin()), std::make_move_iterator(request.headers.end()));
+  kept.body = std::move(request.body);
   kept.answeredAt = answeredAt;
   return kept;
 }
@@ -541,6 +544,9 @@ struct DemoPortal::Impl {
   std::string worldFile;  // "" while the world lives in memory only
   std::unique_ptr<MembersStore> store = std::make_unique<MemoryMembersStore>();
   bool worldOpened = false;  // what the store keeps is replayed once, at the first start
+  // Held from the first start on: this portal's world is the file's only one.
+  std::unique_ptr<WorldFileLock> worldLock;
+  bool worldInUse = false;  // the last start found the file another portal's
 
   mutable std::mutex mutex;
   // The newest requests received, holding logBytes of text; `received` counts
@@ -566,7 +572,8 @@ struct DemoPortal::Impl {
   ReceivedRequest record(const httplib::Request& req, std::string body) const;
   void answer(const httplib::Request& req, httplib::Response& res, std::string body);
   // True when one of the portal's own sources answered.
-  bool answerOwn(const ReceivedRequest& request, httplib::Response& res);
+  // The request's bytes go to the store when the answer changed the world.
+  bool answerOwn(ReceivedRequest&& request, httplib::Response& res);
   // The handler of a path; null when none.
   std::shared_ptr<PortalHandler> handlerOf(const std::string& path) const;
   // The answer of the portal's own sources, its clock reading `answeredAt`
@@ -580,6 +587,10 @@ struct DemoPortal::Impl {
   // answering yet.
   void makeContent();
   void installWorld();
+  // At the first start, before anything is made: the world's file for this
+  // portal alone. False when another portal holds it (worldInUse) or its lock
+  // cannot be made.
+  bool takeWorld();
   // At the first start: the store of `worldFile`, with the world it keeps
   // replayed. False when the file can be neither read nor made afresh.
   bool openWorld();
@@ -666,7 +677,7 @@ void DemoPortal::Impl::answer(const httplib::Request& req, httplib::Response& re
     answerPicture(request, res);
     return;
   }
-  if (!answerOwn(request, res)) {
+  if (!answerOwn(std::move(request), res)) {
     res.status = 404;
     res.set_content("not found", "text/plain; charset=utf-8");
     return;
@@ -677,7 +688,7 @@ void DemoPortal::Impl::answer(const httplib::Request& req, httplib::Response& re
   }
 }
 
-bool DemoPortal::Impl::answerOwn(const ReceivedRequest& request, httplib::Response& res) {
+bool DemoPortal::Impl::answerOwn(ReceivedRequest&& request, httplib::Response& res) {
   std::optional<PortalAnswer> answer;
   {
     std::lock_guard<std::mutex> lock(world);
@@ -686,7 +697,7 @@ bool DemoPortal::Impl::answerOwn(const ReceivedRequest& request, httplib::Respon
     answer = answerFromWorld(request, handlerOf(request.path), answeredAt);
     if (!answer) return false;
     // Kept before the answer goes out: an answer the client got is never lost.
-    if (answer->kept && !store->keep(keptRequestOf(request, answeredAt))) {
+    if (answer->kept && !store->keep(keptRequestOf(std::move(request), answeredAt))) {
       answer = jsonAnswer(platform::Value{{kFailureStatusKey, 0}, {kFailureMessageKey, kWorldBusyText}}, kWorldBusyStatus);
       rebuildWorld();
     }
@@ -945,6 +956,22 @@ bool DemoPortal::Impl::replay(const std::vector<KeptRequest>& kept) {
   return true;
 }
 
+bool DemoPortal::Impl::takeWorld() {
+  worldInUse = false;
+  if (worldLock || worldFile.empty()) return true;
+  auto taken = WorldFileLock::take(worldFile);
+  if (taken.state == WorldFileLock::Taking::InUse) {
+    worldInUse = true;
+    return false;
+  }
+  if (taken.state != WorldFileLock::Taking::Taken) {
+    std::fprintf(stderr, "demo portal: cannot keep the members' world in %s\n", worldFile.c_str());
+    return false;
+  }
+  worldLock = std::move(taken.lock);
+  return true;
+}
+
 bool DemoPortal::Impl::openWorld() {
   if (worldOpened || worldFile.empty()) return true;
   std::lock_guard<std::mutex> lock(world);
@@ -1021,6 +1048,8 @@ bool DemoPortal::start(int port) {
     return false;
   }
   impl_->routes = std::move(*routes);
+  // Before the catalogue is made: a portal refused the world's file says so at once.
+  if (!impl_->takeWorld()) return false;
   if (!impl_->content) impl_->makeContent();
   if (!impl_->openWorld()) return false;
   {
@@ -1139,6 +1168,8 @@ void DemoPortal::stop() {
 }
 
 bool DemoPortal::isRunning() const { return impl_->server != nullptr; }
+
+bool DemoPortal::worldInUse() const { return impl_->worldInUse; }
 
 int DemoPortal::port() const { return impl_->port; }
 

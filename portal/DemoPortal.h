@@ -12,9 +12,12 @@
 // started again on the same file answers as it did before it stopped. Every
 // request that reaches a handler, the generated content or the route table
 // is answered under one world lock, so the journal's order is the order the
-// world changed in. A write whose commit fails is answered with a refusal
-// (500, {"status": 0, "msg": "服务器繁忙，请稍后再试"}), and the world in memory
-// is made again from what was kept.
+// world changed in. The lock covers making the answer and keeping the write,
+// nothing else: a body is read whole before it, the answer goes out after
+// it, and a generated picture is drawn outside it (only what its seed stands
+// for is looked up under it). A write whose commit fails is answered with a
+// refusal (500, {"status": 0, "msg": "服务器繁忙，请稍后再试"}), and the world
+// in memory is made again from what was kept.
 //
 // How a request is answered, first match wins:
 //   1. an override set by a test for its path (status, bytes, stall, drop,
@@ -126,15 +129,20 @@ class DemoPortal : public PortalRoutes {
   // missing; readable by its owner alone) from start() on; call before
   // start(). Without it the world lives in memory only and ends with the
   // portal. The catalogue is not kept: it is made from its seed every time.
+  // The file has one owner: from the first start() that takes it until this
+  // object ends, no other portal (of this process or another) starts on it
+  // (portal/WorldFileLock.h).
   void keepWorldIn(std::string file);
 
   // Listens on 127.0.0.1 (port 0: a free one). Returns false when it cannot bind,
-  // the route table cannot be read, or the world's file cannot be opened. The
-  // first start replays what the world's file keeps, before listening; a file
-  // that is not the portal's world (or whose requests the portal no longer
-  // keeps) is set aside as FILE.damaged, said so on stderr, and the portal
-  // starts afresh on a new one.
+  // the route table cannot be read, or the world's file cannot be opened or
+  // is another portal's (worldInUse). The first start replays what the
+  // world's file keeps, before listening; a file that is not the portal's
+  // world (or whose requests the portal no longer keeps) is set aside as
+  // FILE.damaged, said so on stderr, and the portal starts afresh on a new one.
   bool start(int port = 0);
+  // The last start() failed because another portal owns the world's file.
+  bool worldInUse() const;
   // Returns promptly, also with stalled requests in flight (they are cut short).
   void stop();
   bool isRunning() const;

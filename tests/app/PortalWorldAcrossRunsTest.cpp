@@ -10,6 +10,7 @@
 
 #include "VornRunFixture.h"
 #include "app/PortalProcess.h"
+#include "portal/DemoPortal.h"
 #include "portal/MemberFavourites.h"
 
 namespace vorn::test {
@@ -101,6 +102,23 @@ TEST_F(PortalWorldAcrossRunsTest, AThreadSentInOneRunHeadsItsBoardInTheNext) {
       // Its first floor is the member's: their page opens from it.
       "tap-link \"楼主资料\"\nwait 0.6\nsettle\nwait 0.2\nexpect-text \"沃恩车友\"\n");
   EXPECT_EQ(second.status, 0) << second.err << second.out;
+}
+
+// Another client runs with the home (here: its portal, holding the home's
+// world): this run does not start, and says why, rather than letting two
+// portals write one world.
+TEST_F(PortalWorldAcrossRunsTest, ASecondRunOnTheSameHomeSaysItsWorldIsInUse) {
+  std::filesystem::create_directories(worldFile().parent_path());
+  portal::DemoPortal other;
+  other.keepWorldIn(worldFile().string());
+  ASSERT_TRUE(other.start());
+
+  auto second = runScript(returningVisitor() + kLaunchToHome);
+  EXPECT_NE(second.status, 0);
+  EXPECT_NE(second.err.find("vorn: the demo portal cannot start: " + worldFile().string() +
+                            " is in use by another portal"),
+            std::string::npos)
+      << second.err;
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "platform/foundation/Value.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/MissingPictures.h"
+#include "support/PortalClient.h"
 
 extern char** environ;
 
@@ -407,7 +408,7 @@ TEST_F(ShellTest, ExpectRequestFindsTheParametersOfAFormBody) {
   ASSERT_TRUE(session.prepare(&error)) << error;
   // The client sends no such form of its own: the test sends them to the
   // portal the session started.
-  httplib::Client portal(vorn::PortalHosts::baseUrl(vorn::PortalHost::Forum));
+  auto portal = vorn::test::portalClient(vorn::PortalHosts::baseUrl(vorn::PortalHost::Forum));
   for (const char* body : {"fid=12&title=%E6%8F%90%E8%BD%A6", "fid=13"})
     ASSERT_TRUE(portal.Post("/bbs/form.php?uid=42", body, "application/x-www-form-urlencoded"));
   struct Case { const char* line; int status; const char* told; } cases[] = {

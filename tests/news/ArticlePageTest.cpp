@@ -34,6 +34,7 @@
 #include "support/SignedInMember.h"
 #include "support/VornTest.h"
 #include "ui/PyxoPhoto.h"
+#include "support/PortalClient.h"
 
 namespace vorn::test {
 namespace {
@@ -155,7 +156,7 @@ TEST_F(ArticlePageTest, InformationFillsSectionsPicturesCountAndFavourite) {
   };
   // The member keeps 1002 among their favourites: its information says so to them.
   storeSignedInMember(kArticleMember, kArticleMemberName);
-  httplib::Client keeper(portal().baseUrl());
+  auto keeper = portalClient(portal().baseUrl());
   const auto kept = keeper.Get(std::string(kFavoriteNewsPath) + "?type=add&newsid=1002&uid=" + kArticleMember);
   ASSERT_TRUE(kept);
   ASSERT_EQ(platform::plainTextOf(platform::parseJson(kept->body).value_or(platform::Value()), "status"), "1");

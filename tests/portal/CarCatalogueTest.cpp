@@ -15,6 +15,7 @@
 #include "portal/DemoCatalogue.h"
 #include "portal/DemoContent.h"
 #include "support/VornTest.h"
+#include "support/PortalClient.h"
 
 namespace vorn::test {
 namespace {
@@ -24,7 +25,7 @@ using platform::Value;
 class CarCatalogueTest : public VornTest {
  protected:
   Value answerTo(const std::string& target) {
-    httplib::Client c("127.0.0.1", portal().port());
+    auto c = portalClient(portal().port());
     c.set_url_encode(false);
     auto res = c.Get(target.c_str());
     if (!res || res->status != 200) {

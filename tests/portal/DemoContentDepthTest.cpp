@@ -13,6 +13,7 @@
 #include "portal/DemoCatalogue.h"
 #include "portal/DemoContent.h"
 #include "support/VornTest.h"
+#include "support/PortalClient.h"
 
 namespace vorn::test {
 namespace {
@@ -22,7 +23,7 @@ using platform::Value;
 class DemoContentDepthTest : public VornTest {
  protected:
   std::string body(const std::string& target) {
-    httplib::Client c("127.0.0.1", portal().port());
+    auto c = portalClient(portal().port());
     c.set_url_encode(false);
     auto res = c.Get(target.c_str());
     if (!res || res->status != 200) {
@@ -33,7 +34,7 @@ class DemoContentDepthTest : public VornTest {
   }
   Value answerOf(const std::string& target) { return platform::parseJson(body(target)).value_or(Value()); }
   Value send(const std::string& path, const std::string& form) {
-    httplib::Client c("127.0.0.1", portal().port());
+    auto c = portalClient(portal().port());
     auto res = c.Post(path.c_str(), form, "application/x-www-form-urlencoded");
     return res ? platform::parseJson(res->body).value_or(Value()) : Value();
   }

@@ -12,6 +12,7 @@
 #include "portal/DemoCatalogue.h"
 #include "portal/DemoContent.h"
 #include "support/VornTest.h"
+#include "support/PortalClient.h"
 
 namespace vorn::test {
 namespace {
@@ -23,7 +24,7 @@ using portal::DemoContent;
 class DemoContentTest : public VornTest {
  protected:
   httplib::Result get(const std::string& target) {
-    httplib::Client c("127.0.0.1", portal().port());
+    auto c = portalClient(portal().port());
     c.set_url_encode(false);
     return c.Get(target.c_str());
   }
@@ -41,7 +42,7 @@ class DemoContentTest : public VornTest {
     return parsed.value_or(Value());
   }
   std::string post(const std::string& path, const std::string& form) {
-    httplib::Client c("127.0.0.1", portal().port());
+    auto c = portalClient(portal().port());
     auto res = c.Post(path.c_str(), form, "application/x-www-form-urlencoded");
     return res ? res->body : std::string();
   }
@@ -79,7 +80,7 @@ TEST_F(DemoContentTest, TwoCataloguesOfTheSameFixturesServeTheSameBytes) {
   portal::DemoPortal second;
   ASSERT_TRUE(second.start());
   for (const auto& target : requests) {
-    httplib::Client c("127.0.0.1", second.port());
+    auto c = portalClient(second.port());
     c.set_url_encode(false);
     auto other = c.Get(target.c_str());
     ASSERT_TRUE(other) << target;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "portal/DemoPortal.h"
+#include "support/PortalClient.h"
 
 namespace vorn::portal {
 namespace {
@@ -60,9 +61,7 @@ class DemoPortalTest : public ::testing::Test {
   }
 
   httplib::Client client() const {
-    httplib::Client c("127.0.0.1", portal_->port());
-    c.set_connection_timeout(5);
-    c.set_read_timeout(30);
+    auto c = test::portalClient(portal_->port());
     c.set_url_encode(false);  // targets are sent exactly as written
     return c;
   }
@@ -136,7 +135,7 @@ TEST_F(DemoPortalTest, TopicTablesFollowTheMainTableInNameOrder) {
   writeFile(dir_ / "topics" / "routes" / "notes.txt", "not a table");
   DemoPortal topics((dir_ / "topics").string());
   ASSERT_TRUE(topics.start());
-  httplib::Client c("127.0.0.1", topics.port());
+  auto c = test::portalClient(topics.port());
   for (auto [path, body] : {std::pair{"/a.php", "main"}, {"/b.php", "first"}, {"/c.php", "later"}}) {
     auto res = c.Get(path);
     ASSERT_TRUE(res) << path;
@@ -381,7 +380,7 @@ TEST_F(DemoPortalTest, StalledRouteBlocksNeitherOtherRoutesNorStop) {
   o.delaySeconds = 3600;  // far beyond the test's time limit: only stop() can end it
   portal_->overrideRoute("/slow.php", o);
   auto stalled = std::async(std::launch::async, [port = portal_->port()] {
-    httplib::Client c("127.0.0.1", port);
+    auto c = test::portalClient(port);
     c.set_read_timeout(3600);
     return static_cast<bool>(c.Get("/slow.php"));
   });
@@ -397,7 +396,7 @@ TEST_F(DemoPortalTest, StalledRouteBlocksNeitherOtherRoutesNorStop) {
 }
 
 TEST_F(DemoPortalTest, StopReturnsWithAnIdleKeepAliveConnectionOpen) {
-  httplib::Client c("127.0.0.1", portal_->port());
+  auto c = test::portalClient(portal_->port());
   c.set_keep_alive(true);
   ASSERT_TRUE(c.Get("/literal.php"));
   ASSERT_TRUE(c.Get("/literal.php"));
@@ -457,7 +456,7 @@ TEST_F(DemoPortalTest, ManyClientsAtOnceEachGetTheirOwnAnswer) {
   std::vector<std::future<std::string>> answers;
   for (int i = 0; i < kClients; ++i) {
     answers.push_back(std::async(std::launch::async, [port = portal_->port(), i] {
-      httplib::Client c("127.0.0.1", port);
+      auto c = test::portalClient(port);
       c.set_keep_alive(true);  // idle connections must not hold up the others
       std::string target = i % 2 ? "/news/list.php?type=1" : "/pic/40x30/" + std::to_string(i) + ".png";
       auto first = c.Get(target.c_str());

@@ -12,6 +12,7 @@
 #include "portal/DemoContent.h"
 #include "portal/DemoPortal.h"
 #include "portal/pictures/PictureGenerator.h"
+#include "support/PortalClient.h"
 
 namespace vorn::portal {
 namespace {
@@ -28,7 +29,7 @@ std::string uploadBody(const std::string& name, const std::string& file, const s
 class ForumPostingTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(portal_.start()); }
-  httplib::Client client() { return httplib::Client(portal_.baseUrl()); }
+  httplib::Client client() { return test::portalClient(portal_.baseUrl()); }
   DemoPortal portal_;
 };
 

@@ -19,6 +19,7 @@
 #include "portal/DemoCatalogue.h"
 #include "portal/DemoContent.h"
 #include "portal/DemoPortal.h"
+#include "support/PortalClient.h"
 
 namespace vorn::portal {
 namespace {
@@ -107,7 +108,7 @@ class HostileRequestTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(portal_.start()); }
   std::string boardList() {
-    httplib::Client c(portal_.baseUrl());
+    auto c = test::portalClient(portal_.baseUrl());
     auto res = c.Get(kHostileBoardList);
     return res ? res->body : "";
   }
@@ -185,7 +186,7 @@ TEST_F(HostileRequestTest, WhatCannotBeReadOrHeldIsRefusedAndLeavesNothing) {
   EXPECT_EQ(platform::textOf(*posted, "postid"),
             std::to_string(DemoContent(portal_.fixturesDir()).catalogue().firstNewThreadId()));
   EXPECT_NE(boardList(), listBefore);
-  httplib::Client c(portal_.baseUrl());
+  auto c = test::portalClient(portal_.baseUrl());
   auto uploaded = c.Post(kHostileUploadPath, hostilePictureBody(hostileJpeg(64)), hostileUploadType().c_str());
   ASSERT_TRUE(uploaded);
   EXPECT_EQ(platform::textOf(*platform::parseJson(uploaded->body), "url"), portal_.baseUrl() + "/upload/1.jpg");
@@ -196,7 +197,7 @@ TEST_F(HostileRequestTest, WhatCannotBeReadOrHeldIsRefusedAndLeavesNothing) {
 TEST_F(HostileRequestTest, ALargePictureIsTakenWholeButLoggedCutShort) {
   const std::string jpeg = hostileJpeg(kPictureUploadBodyLimit - 1024);
   const std::string body = hostilePictureBody(jpeg);
-  httplib::Client c(portal_.baseUrl());
+  auto c = test::portalClient(portal_.baseUrl());
   auto res = c.Post(kHostileUploadPath, body, hostileUploadType().c_str());
   ASSERT_TRUE(res);
   ASSERT_EQ(res->status, 200) << res->body;

@@ -22,6 +22,7 @@
 #include "portal/PictureComments.h"
 #include "portal/ThreadPolls.h"
 #include "PortalMember.h"
+#include "support/PortalClient.h"
 
 namespace vorn::portal {
 namespace {
@@ -48,7 +49,7 @@ class KeptWritesTest : public ::testing::Test {
   }
 
   std::string text(const std::string& path, const httplib::Params& params, const httplib::Headers& headers = {}) {
-    httplib::Client client(portal_.baseUrl());
+    auto client = test::portalClient(portal_.baseUrl());
     auto res = client.Get(path, params, headers);
     EXPECT_TRUE(res && res->status == 200) << path;
     return res ? res->body : std::string();

@@ -26,6 +26,7 @@
 #include "portal/SystemNotices.h"
 #include "portal/UnreadCounts.h"
 #include "PortalMember.h"
+#include "support/PortalClient.h"
 
 namespace vorn::portal {
 namespace {
@@ -52,7 +53,7 @@ class MemberAccountTest : public ::testing::Test {
   }
 
   std::string body(const std::string& path, const httplib::Params& params) {
-    httplib::Client client(portal_.baseUrl());
+    auto client = test::portalClient(portal_.baseUrl());
     auto res = client.Get(path, params, {});
     EXPECT_TRUE(res && res->status == 200) << path;
     return res ? res->body : std::string();
@@ -113,7 +114,7 @@ class MemberAccountTest : public ::testing::Test {
     return rows;
   }
   Value rename(const std::string& uid, const std::string& name) {
-    httplib::Client client(portal_.baseUrl());
+    auto client = test::portalClient(portal_.baseUrl());
     auto res = client.Post(kRenamePath, httplib::Params{{"uid", uid}, {"uName", name}});
     EXPECT_TRUE(res && res->status == 200);
     return res ? platform::parseJson(res->body).value_or(Value()) : Value();

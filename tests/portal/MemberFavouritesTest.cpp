@@ -8,6 +8,7 @@
 #include "platform/foundation/Value.h"
 #include "portal/MemberFavourites.h"
 #include "support/VornTest.h"
+#include "support/PortalClient.h"
 
 namespace vorn::test {
 namespace {
@@ -17,7 +18,7 @@ using platform::Value;
 class MemberFavouritesTest : public VornTest {
  protected:
   Value ask(const std::string& path, const std::string& query) {
-    httplib::Client c("127.0.0.1", portal().port());
+    auto c = portalClient(portal().port());
     auto res = c.Get((path + "?" + query).c_str());
     if (!res) return Value();
     return platform::parseJson(res->body).value_or(Value());

@@ -9,6 +9,7 @@
 #include "platform/foundation/Value.h"
 #include "portal/DemoPortal.h"
 #include "portal/MemberRegistration.h"
+#include "support/PortalClient.h"
 
 namespace vorn::portal {
 namespace {
@@ -17,7 +18,7 @@ class MemberRegistrationTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(portal_.start()); }
   platform::Value ask(const httplib::Params& params) {
-    httplib::Client client(portal_.baseUrl());
+    auto client = test::portalClient(portal_.baseUrl());
     auto res = client.Get(kRegisterFromAppPath, params, {});
     EXPECT_TRUE(res);
     if (!res) return {};

@@ -17,6 +17,7 @@
 #include "portal/MemberRegistration.h"
 #include "PortalMember.h"
 #include "portal/PrivateMessages.h"
+#include "support/PortalClient.h"
 
 namespace vorn::portal {
 namespace {
@@ -47,20 +48,20 @@ class MemberWalkTest : public ::testing::Test {
   }
 
   Value get(const std::string& path, const httplib::Params& params) {
-    httplib::Client client(portal_.baseUrl());
+    auto client = test::portalClient(portal_.baseUrl());
     auto res = client.Get(path, params, {});
     EXPECT_TRUE(res && res->status == 200) << path;
     if (!res) return {};
     return platform::parseJson(res->body).value_or(Value(res->body));
   }
   std::string page(const std::string& path, const httplib::Params& params) {
-    httplib::Client client(portal_.baseUrl());
+    auto client = test::portalClient(portal_.baseUrl());
     auto res = client.Get(path, params, {});
     EXPECT_TRUE(res && res->status == 200) << path;
     return res ? res->body : std::string();
   }
   Value post(const std::string& path, const httplib::Params& params) {
-    httplib::Client client(portal_.baseUrl());
+    auto client = test::portalClient(portal_.baseUrl());
     auto res = client.Post(path, params);
     EXPECT_TRUE(res && res->status == 200) << path;
     if (!res) return {};

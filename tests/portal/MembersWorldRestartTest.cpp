@@ -25,6 +25,7 @@
 #include "portal/ThreadModeration.h"
 #include "portal/ThreadPolls.h"
 #include "portal/UnreadCounts.h"
+#include "support/PortalClient.h"
 
 namespace vorn::test {
 namespace {
@@ -277,7 +278,7 @@ TEST_F(MembersWorldRestartTest, AWriteTheFileCannotTakeIsRefusedAndLeavesNothing
   ASSERT_NE(kept.body.find("落盘的回复"), std::string::npos);
 
   std::filesystem::remove_all(folder_);
-  httplib::Client client(base);
+  auto client = portalClient(base);
   auto refused = client.Post("/bbs/iphone5/reply_api.php",
                              httplib::Params{{"tid", kReplyTarget}, {"uid", "10002"}, {"postmessage", "没落盘的回复"}});
   ASSERT_TRUE(refused);

@@ -13,6 +13,7 @@
 
 #include "portal/DemoPortal.h"
 #include "portal/pictures/PictureGenerator.h"
+#include "support/PortalClient.h"
 
 namespace vorn::portal {
 namespace {
@@ -81,7 +82,7 @@ class PictureGeneratorTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(portal_.start()); }
   httplib::Result get(const std::string& target) {
-    httplib::Client c("127.0.0.1", portal_.port());
+    auto c = test::portalClient(portal_.port());
     c.set_url_encode(false);
     return c.Get(target.c_str());
   }

@@ -22,6 +22,7 @@
 #include "portal/DemoContent.h"
 #include "portal/DemoPortal.h"
 #include "portal/MemberRegistration.h"
+#include "support/PortalClient.h"
 
 namespace vorn::portal {
 namespace {
@@ -43,7 +44,7 @@ class PortalAuthorsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(portal_.start());
-    client_ = std::make_unique<httplib::Client>(portal_.baseUrl());
+    client_ = std::make_unique<httplib::Client>(test::portalClient(portal_.baseUrl()));
     client_->set_keep_alive(true);
   }
 

@@ -8,13 +8,14 @@
 #include <string>
 
 #include "platform/foundation/Value.h"
+#include "support/PortalClient.h"
 
 namespace vorn::test {
 
 // The body of a GET of the portal's own address; empty, and a failure of the
 // test, when it does not answer 200.
 inline std::string portalBodyAt(int port, const std::string& target) {
-  httplib::Client c("127.0.0.1", port);
+  auto c = portalClient(port);
   auto res = c.Get(target.c_str());
   if (!res || res->status != 200) {
     ADD_FAILURE() << target << " did not answer 200";

@@ -8,6 +8,7 @@
 
 #include "platform/foundation/Value.h"
 #include "portal/MemberRegistration.h"
+#include "support/PortalClient.h"
 
 namespace vorn::test {
 
@@ -15,7 +16,7 @@ namespace vorn::test {
 // and a failure of the test when the portal refuses.
 inline std::string registerPortalMember(const std::string& baseUrl, const std::string& name,
                                         const std::string& telephone, const std::string& password = "secret12") {
-  httplib::Client client(baseUrl);
+  auto client = portalClient(baseUrl);
   client.Get(portal::kRegisterFromAppPath, httplib::Params{{"type", "verify"}, {"telephone", telephone}}, {});
   auto res = client.Get(portal::kRegisterFromAppPath,
                         httplib::Params{{"type", "reg"},
@@ -34,7 +35,7 @@ inline std::string registerPortalMember(const std::string& baseUrl, const std::s
 // sends; the answer's "status".
 inline std::string replyToPortalThread(const std::string& baseUrl, const std::string& tid, const std::string& uid,
                                        const std::string& message) {
-  httplib::Client client(baseUrl);
+  auto client = portalClient(baseUrl);
   auto res = client.Post("/bbs/iphone5/reply_api.php", httplib::Params{{"fid", ""},
                                                                          {"tid", tid},
                                                                          {"uid", uid},

@@ -24,6 +24,7 @@
 #include "portal/DemoContent.h"
 #include "portal/DemoPortal.h"
 #include "portal/PrivateMessages.h"
+#include "support/PortalClient.h"
 
 namespace vorn::portal {
 namespace {
@@ -61,12 +62,12 @@ class SentIdsTest : public ::testing::Test {
   void SetUp() override {
     portal_.setClock([] { return kSentIdsNow; });
     ASSERT_TRUE(portal_.start());
-    client_ = std::make_unique<httplib::Client>(portal_.baseUrl());
+    client_ = std::make_unique<httplib::Client>(test::portalClient(portal_.baseUrl()));
     client_->set_keep_alive(true);
   }
 
   std::string body(const std::string& path, const httplib::Params& params, DemoPortal* on = nullptr) {
-    httplib::Client other(on ? on->baseUrl() : portal_.baseUrl());
+    auto other = test::portalClient(on ? on->baseUrl() : portal_.baseUrl());
     auto res = (on ? other : *client_).Get(path, params, {});
     EXPECT_TRUE(res && res->status == 200) << path;
     return res ? res->body : std::string();
@@ -75,7 +76,7 @@ class SentIdsTest : public ::testing::Test {
     return platform::parseJson(body(path, params, on)).value_or(Value());
   }
   Value post(const std::string& path, const httplib::Params& params, DemoPortal* on = nullptr) {
-    httplib::Client client((on ? *on : portal_).baseUrl());
+    auto client = test::portalClient((on ? *on : portal_).baseUrl());
     auto res = client.Post(path, params);
     EXPECT_TRUE(res && res->status == 200) << path;
     return res ? platform::parseJson(res->body).value_or(Value()) : Value();

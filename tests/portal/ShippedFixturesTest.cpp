@@ -12,6 +12,7 @@
 #include "platform/foundation/Value.h"
 #include "portal/pictures/PictureGenerator.h"
 #include "support/VornTest.h"
+#include "support/PortalClient.h"
 
 namespace vorn::test {
 namespace {
@@ -21,7 +22,7 @@ using platform::Value;
 class ShippedFixturesTest : public VornTest {
  protected:
   httplib::Result get(const std::string& target) {
-    httplib::Client c("127.0.0.1", portal().port());
+    auto c = portalClient(portal().port());
     c.set_url_encode(false);
     return c.Get(target.c_str());
   }

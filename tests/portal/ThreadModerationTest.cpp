@@ -21,6 +21,7 @@
 #include "portal/MemberCheck.h"
 #include "portal/ThreadModeration.h"
 #include "PortalMember.h"
+#include "support/PortalClient.h"
 
 namespace vorn::portal {
 namespace {
@@ -52,7 +53,7 @@ class ThreadModerationTest : public ::testing::Test {
 
   // A request as the client sends it for the member `uid` ("": signed out).
   httplib::Result send(const std::string& uid, const std::string& path, const httplib::Params& params) {
-    httplib::Client client(portal_.baseUrl());
+    auto client = test::portalClient(portal_.baseUrl());
     httplib::Headers headers;
     if (!uid.empty()) headers.emplace("Cookie", std::string(kMemberCookieName) + "=" + kMemberCookiePrefix + uid);
     return client.Post(path, headers, params);
@@ -63,7 +64,7 @@ class ThreadModerationTest : public ::testing::Test {
     return res ? platform::parseJson(res->body).value_or(Value()) : Value();
   }
   std::string body(const std::string& path, const httplib::Params& params) {
-    httplib::Client client(portal_.baseUrl());
+    auto client = test::portalClient(portal_.baseUrl());
     auto res = client.Get(path, params, {});
     EXPECT_TRUE(res && res->status == 200) << path;
     return res ? res->body : std::string();

@@ -18,6 +18,7 @@
 #include "portal/DemoPortal.h"
 #include "portal/MemberRegistration.h"
 #include "PortalMember.h"
+#include "support/PortalClient.h"
 
 namespace vorn::portal {
 namespace {
@@ -86,7 +87,7 @@ class ThreadRepliesTest : public ::testing::Test {
     return platform::parseJson(text(path, params)).value_or(Value());
   }
   std::string text(const std::string& path, const httplib::Params& params) {
-    httplib::Client client(portal_.baseUrl());
+    auto client = test::portalClient(portal_.baseUrl());
     auto res = client.Get(path, params, {});
     EXPECT_TRUE(res && res->status == 200) << path;
     return res ? res->body : std::string();

@@ -11,6 +11,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "support/VornTest.h"
+#include "support/PortalClient.h"
 
 namespace vorn::test {
 namespace {
@@ -69,7 +70,7 @@ TEST_F(VornTestFixtureTest, PortalAnswerReachesTheMainLoop) {
   bool arrived = false;
   auto work = std::make_shared<platform::RunLoop::ExternalWork>(platform::RunLoop::main());
   platform::dispatchBackground([port = portal().port(), answer, work, &arrived] {
-    httplib::Client client("127.0.0.1", port);
+    auto client = portalClient(port);
     auto res = client.Get("/pic/20x10/fixture.png");
     std::string body = res ? res->get_header_value("Content-Type") : "failed";
     platform::dispatchMain([answer, body, work, &arrived]() mutable {

@@ -17,6 +17,7 @@
 #include "platform/foundation/Text.h"
 #include "platform/foundation/Value.h"
 #include "portal/DemoPortal.h"
+#include "support/PortalClient.h"
 
 namespace vorn::test {
 
@@ -77,13 +78,11 @@ class WorldFileFixture : public ::testing::Test {
     return {result->status, platform::replaceAll(result->body, portal_->baseUrl(), portal::kPortalPlaceholder)};
   }
   WorldAnswer getAnswer(const std::string& target) {
-    httplib::Client client(portal_->baseUrl());
-    client.set_read_timeout(60);
+    auto client = portalClient(portal_->baseUrl());
     return answerOf(client.Get(target));
   }
   WorldAnswer postAnswer(const std::string& path, const httplib::Params& params) {
-    httplib::Client client(portal_->baseUrl());
-    client.set_read_timeout(60);
+    auto client = portalClient(portal_->baseUrl());
     return answerOf(client.Post(path, params));
   }
   platform::Value get(const std::string& path, const httplib::Params& params) {
@@ -95,12 +94,12 @@ class WorldFileFixture : public ::testing::Test {
   // A form as the client sends it for the member `uid`, who is named by the
   // cookie a login hands out (the moderators' services name no member).
   platform::Value postAs(const std::string& uid, const std::string& path, const httplib::Params& params) {
-    httplib::Client client(portal_->baseUrl());
+    auto client = portalClient(portal_->baseUrl());
     return parsed(answerOf(client.Post(path, {{"Cookie", "iphonecookie=c0ffee" + uid}}, params)));
   }
   // A picture upload of `jpeg` to `path` (with its query).
   platform::Value upload(const std::string& target, const std::string& jpeg) {
-    httplib::Client client(portal_->baseUrl());
+    auto client = portalClient(portal_->baseUrl());
     return parsed(answerOf(client.Post(target, worldUploadBody(jpeg),
                                        std::string("multipart/form-data; boundary=") + kWorldUploadBoundary)));
   }
