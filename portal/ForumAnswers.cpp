@@ -241,6 +241,7 @@ std::optional<PortalAnswer> ForumAnswers::threadPage(const ReceivedRequest& requ
     page += "<div class=\"floor\"><p>活动报名：<a href=\"/bbs/iphone5/activity.php?action=signup&amp;tid=" + tid +
             "&amp;fid=" + thread->boardId + "&amp;needPhone=1\">活动报名</a></p></div>\n";
   }
+  if (p == 1) page += moderatorLinks(tid);
   page += pageLinks(tid, p, pages);
   page += "</body>\n</html>\n";
   return htmlAnswer(withFloorRatings(moderation, tid, polls.counted(std::move(page))));

@@ -17,6 +17,9 @@ const char* const kRepliers[] = {"江南小周", "驾驶者阿杰", "老陈爱�
 const char* const kReplies[] = {"说得太对了，我也是这么想的", "楼主的照片拍得真好",
                                 "同款车，油耗差不多", "周末一起去？", "谢谢分享经验"};
 constexpr long long kNewestReplyTime = 1796860800;
+// The demo replies to a thread (2001) quote one of the floors of its first
+// page (501 to 510), where opening the reply shows it.
+constexpr int kFirstQuotedFloor = 501;
 
 platform::Value reply(int n, const std::string& address) {
   const std::string type = std::to_string(n % 3 + 1);
@@ -33,7 +36,8 @@ platform::Value reply(int n, const std::string& address) {
                          {"replyContent", text},
                          {"replyTime", std::to_string(kNewestReplyTime - 1800LL * n)},
                          {"publishContent", type == "1" ? "这台车的内饰做得不错" : "周末川西自驾"},
-                         {"quote_id", "20010" + std::to_string(n % 9 + 1)}};
+                         {"quote_id", type == "1" ? "20010" + std::to_string(n % 9 + 1)
+                                                  : std::to_string(kFirstQuotedFloor + n % 9)}};
   if (type == "1") {
     record["webLink"] = address + "/cms/article/1001.html";
     record["cmid"] = "9001";

@@ -5,6 +5,7 @@
 #include "portal/PortalRequest.h"
 #include "portal/PortalText.h"
 #include "portal/SharedContent.h"
+#include "portal/ThreadModeration.h"
 
 namespace vorn::portal {
 namespace {
@@ -64,11 +65,20 @@ std::string floorHtml(const std::string& tid, std::size_t index, const DemoFloor
   }
   html += "<p class=\"tools\"><a href=\"/bbs/iphone5/reply_api.php?quote_id=" + floor.id + "&amp;tid=" + tid +
           "&amp;uname=" + queryValue(floor.author) + "\">回复" + (index == 0 ? std::string("本楼") : where) + "</a>";
+  // Any floor may be rated, as on the hand-written pages: the service says
+  // who may not.
+  html += " <a href=\"" + std::string(kRatePath) + "?action=rate&amp;tid=" + tid + "&amp;pid=" + floor.id + "\">评分</a>";
   if (!floor.uid.empty()) {
     html += " <a href=\"/bbs/member.php?type=sendMsg&amp;uid=" + floor.uid + "&amp;uname=" + queryValue(floor.author) +
             "\">" + (index == 0 ? "楼主资料" : "发消息") + "</a>";
   }
   return html + "</p>\n</div>\n";
+}
+
+std::string moderatorLinks(const std::string& tid) {
+  return "<div class=\"moderate\"><p>版主：<a href=\"/bbs/iphone5/digest.php?add_digest=1&amp;tid=" + tid +
+         "\">加精华</a>\n<a href=\"/bbs/iphone5/digest.php?cancel_digest=1&amp;tid=" + tid +
+         "\">取消精华</a>\n<a href=\"/bbs/iphone5/thread.php?del_thread=1&amp;tid=" + tid + "\">删除帖子</a></p></div>\n";
 }
 
 std::string pageLink(const std::string& tid, int p, const char* text) {

@@ -23,8 +23,13 @@ DemoFloor sentFloor(std::string id, std::string uid, std::string author, const s
 
 // A thread page's opening, up to its body, in the day or the night look.
 std::string threadPageHead(const std::string& title, bool dark);
-// One floor of a thread page; `index` 0 is the starter's post.
+// One floor of a thread page, with its links (回复, 评分, the author's page);
+// `index` 0 is the starter's post.
 std::string floorHtml(const std::string& tid, std::size_t index, const DemoFloor& floor);
+// The links a moderator acts on a thread by (加精华, 取消精华, 删除帖子), under
+// its first page's floors; the client turns them into the moderators'
+// services' requests, which say who may not.
+std::string moderatorLinks(const std::string& tid);
 // A link to page `p` of a thread.
 std::string pageLink(const std::string& tid, int p, const char* text);
 // The links to the pages before and after page `p` of `pages`.

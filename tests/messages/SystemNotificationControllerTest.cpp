@@ -133,7 +133,7 @@ TEST_F(SystemNoticesTest, ARatingOpensItsPostHereAndADigestOpensPageOneAtHome) {
   auto thread = std::dynamic_pointer_cast<PostContentViewController>(container->childViewControllers().back());
   ASSERT_TRUE(thread);
   EXPECT_EQ(thread->post_Id(), "2001");
-  EXPECT_EQ(thread->pid(), "200103");
+  EXPECT_EQ(thread->pid(), "503");
   EXPECT_EQ(thread->current_page(), 1);
   EXPECT_EQ(thread->m_page(), 1);
   EXPECT_EQ(thread->post_link(), portal().baseUrl() + "/bbs/bbs_iphone_5.php?tid=2001");
