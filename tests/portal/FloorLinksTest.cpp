@@ -17,6 +17,7 @@
 #include "portal/RepliesToMe.h"
 #include "portal/SystemNotices.h"
 #include "portal/ThreadModeration.h"
+#include "support/PortalClient.h"
 
 namespace vorn::portal {
 namespace {
@@ -42,7 +43,7 @@ class FloorLinksTest : public ::testing::Test {
   void SetUp() override { ASSERT_TRUE(portal_.start()); }
 
   httplib::Result linkedGet(const std::string& path, const httplib::Params& params, const std::string& uid = "") {
-    httplib::Client client(portal_.baseUrl());
+    auto client = test::portalClient(portal_.baseUrl());
     httplib::Headers headers;
     if (!uid.empty()) headers.emplace("Cookie", std::string(kMemberCookieName) + "=" + kMemberCookiePrefix + uid);
     return client.Get(path, params, headers);

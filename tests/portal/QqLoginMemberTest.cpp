@@ -11,6 +11,7 @@
 #include "portal/DemoPortal.h"
 #include "portal/MemberCheck.h"
 #include "portal/ThreadPolls.h"
+#include "support/PortalClient.h"
 
 namespace vorn::portal {
 namespace {
@@ -29,7 +30,7 @@ class QqLoginMemberTest : public ::testing::Test {
   void SetUp() override { ASSERT_TRUE(portal_.start()); }
 
   std::string qqBody(const std::string& path, const httplib::Params& params, const httplib::Headers& headers = {}) {
-    httplib::Client client(portal_.baseUrl());
+    auto client = test::portalClient(portal_.baseUrl());
     auto res = client.Post(path, headers, params);
     EXPECT_TRUE(res && res->status == 200) << path;
     return res ? res->body : std::string();
@@ -68,7 +69,7 @@ TEST_F(QqLoginMemberTest, WhatTheQqMemberSendsWithTheCookieIsKeptUnderTheirOwnNa
   // The vote was theirs: a second is refused.
   EXPECT_EQ(platform::plainTextOf(qqJson(kThreadPollPath, {{"tid", "2001"}, {"option", "1"}}, cookie), "msg"),
             kVotedAlreadyText);
-  httplib::Client reader(portal_.baseUrl());
+  auto reader = test::portalClient(portal_.baseUrl());
   auto page = reader.Get(std::string("/cms/interface/5.0/show_comment_reply.php?newsid=") + kQqCommentedArticle);
   ASSERT_TRUE(page && page->status == 200);
   const std::string& comments = page->body;
