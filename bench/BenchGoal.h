@@ -10,9 +10,11 @@
 // the last line printed for a bench is its figure.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace vorn::bench {
 
@@ -40,6 +42,12 @@ class ThreadCpu {
   double totalMs_ = 0;
   long parts_ = 0;
 };
+
+// The middle of `samples` (the upper one of an even count), 0 for none.
+inline double medianOf(std::vector<double> samples) {
+  std::sort(samples.begin(), samples.end());
+  return samples.empty() ? 0.0 : samples[samples.size() / 2];
+}
 
 // Prints "WHAT: FIGURE UNIT EACH (goal: under GOAL UNIT) met|MISSED"; a goal
 // of 0 or less means the figure is only reported. For a figure a program

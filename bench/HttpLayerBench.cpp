@@ -38,6 +38,7 @@
 
 #include "bench/BenchGoal.h"
 #include "bench/BenchHome.h"
+#include "bench/PortalChild.h"
 #include "net/PortalHosts.h"
 #include "net/Vorn5APIClient.h"
 #include "platform/foundation/Memory.h"
@@ -48,6 +49,8 @@
 #include "portal/DemoPortal.h"
 
 namespace {
+
+using vorn::bench::medianOf;
 
 constexpr char kBenchPath[] = "/interface/vorn/bench.php";
 constexpr char kLargePath[] = "/interface/vorn/largeList.php";
@@ -185,11 +188,7 @@ Interleaved interleave(int rounds, int perRound) {
     bares.push_back(b * 1e6);
   }
   curl_easy_cleanup(easy);
-  auto median = [](std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0.0 : v[v.size() / 2];
-  };
-  return {median(ratios), median(added), median(bares)};
+  return {medianOf(ratios), medianOf(added), medianOf(bares)};
 }
 
 // Records of a news list, as many as make at least `bytes` of JSON (or, with
@@ -312,11 +311,6 @@ class LargeAnswers {
   bool ok_ = false;
 };
 
-double medianOf(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
 void reportLargeAnswers() {
   LargeAnswers answers;
   // The client's first, as its first large answer, then bare libcurl's first.
@@ -384,16 +378,10 @@ void reportInlineParse() {
   }
 }
 
-// Starts the demo portal in a child process made before any thread starts, and
-// returns its address; the child ends when this process closes its side of the
-// pipe (its end included). Empty when it cannot start.
+// Starts the demo portal in a child process (PortalChild.h) with the bench's
+// two services; its address, empty when it cannot start.
 std::string startPortalProcess() {
-  int address[2], lifeline[2];
-  if (::pipe(address) != 0 || ::pipe(lifeline) != 0) return {};
-  if (::fork() == 0) {
-    ::close(address[0]);
-    ::close(lifeline[1]);
-    vorn::portal::DemoPortal portal;
+  return vorn::bench::startPortalInChild([](vorn::portal::DemoPortal& portal) {
     portal.addHandler(kLargePath, [body = largeAnswer()](const vorn::portal::ReceivedRequest&) {
       vorn::portal::PortalAnswer answer;
       answer.body = body;
@@ -404,22 +392,7 @@ std::string startPortalProcess() {
       answer.body = R"({"status":"1","list":[{"id":"1","title":"新车上市"},{"id":"2","title":"试驾"}]})";
       return answer;
     });
-    const std::string url = portal.start() ? portal.baseUrl() : std::string();
-    if (::write(address[1], url.data(), url.size()) < 0) ::_exit(1);
-    ::close(address[1]);
-    char ignored;
-    while (::read(lifeline[0], &ignored, 1) > 0) {
-    }
-    portal.stop();
-    ::_exit(0);
-  }
-  ::close(address[1]);
-  ::close(lifeline[0]);  // lifeline[1] stays open until this process ends
-  std::string url;
-  char buffer[256];
-  for (ssize_t n; (n = ::read(address[0], buffer, sizeof buffer)) > 0;) url.append(buffer, std::size_t(n));
-  ::close(address[0]);
-  return url;
+  });
 }
 
 }  // namespace

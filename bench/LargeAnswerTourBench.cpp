@@ -25,12 +25,15 @@
 #include <vector>
 
 #include "bench/BenchGoal.h"
+#include "bench/PortalChild.h"
 #include "platform/foundation/Value.h"
 #include "portal/DemoPortal.h"
 
 extern char** environ;
 
 namespace {
+
+using vorn::bench::medianOf;
 
 constexpr std::size_t kAnswerBytes = 1 << 20;
 constexpr int kDefaultTours = 3;
@@ -67,12 +70,7 @@ bool isLargeList(const platform::Value& answer) {
 // any thread) and returns its address; with `large`, the lists above answer
 // some 1 MB. The child ends when this process ends.
 std::string startPortal(bool large) {
-  int address[2], lifeline[2];
-  if (::pipe(address) != 0 || ::pipe(lifeline) != 0) return {};
-  if (::fork() == 0) {
-    ::close(address[0]);
-    ::close(lifeline[1]);
-    vorn::portal::DemoPortal portal;
+  return vorn::bench::startPortalInChild([large](vorn::portal::DemoPortal& portal) {
     if (large) {
       portal.rewriteEveryAnswer([filler = fillerRecords()](const std::string&, std::string body) {
         const auto answer = platform::parseJson(std::string_view(body));
@@ -83,22 +81,7 @@ std::string startPortal(bool large) {
         return body;
       });
     }
-    const std::string url = portal.start() ? portal.baseUrl() : std::string();
-    if (::write(address[1], url.data(), url.size()) < 0) ::_exit(1);
-    ::close(address[1]);
-    char ignored;
-    while (::read(lifeline[0], &ignored, 1) > 0) {
-    }
-    portal.stop();
-    ::_exit(0);
-  }
-  ::close(address[1]);
-  ::close(lifeline[0]);  // lifeline[1] stays open until this process ends
-  std::string url;
-  char buffer[256];
-  for (ssize_t n; (n = ::read(address[0], buffer, sizeof buffer)) > 0;) url.append(buffer, std::size_t(n));
-  ::close(address[0]);
-  return url;
+  });
 }
 
 // One tour against `portal` in a fresh home; its longest main-loop task in ms,
@@ -147,11 +130,6 @@ std::size_t answerBytes(const std::string& url) {
   const bool ok = curl_easy_perform(easy) == CURLE_OK;
   curl_easy_cleanup(easy);
   return ok ? body.size() : 0;
-}
-
-double medianOf(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0.0 : v[v.size() / 2];
 }
 
 }  // namespace

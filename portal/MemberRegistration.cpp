@@ -9,6 +9,7 @@
 #include "platform/foundation/Value.h"
 #include "portal/PortalRoutes.h"
 #include "portal/JsonAnswer.h"
+#include "portal/MemberCheck.h"
 
 namespace vorn::portal {
 namespace {

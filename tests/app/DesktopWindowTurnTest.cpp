@@ -15,6 +15,7 @@
 #include "app/WindowGeometry.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SharedLibrary.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/Device.h"
 
 #if VORN_HAVE_SDL2
