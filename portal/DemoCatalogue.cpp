@@ -46,7 +46,6 @@ constexpr long long kFirstCommentSuffix = 1000;
 // their starters.
 constexpr char kListedMemberThreadsPath[] = "/app/5/getMyPostList.php";
 constexpr char kListedThreadSummaryPath[] = "/bbs/iphone5/bbsGetPostsPageNum.php";
-constexpr char kListedThreadPagePath[] = "/bbs/bbs_iphone_5.php";
 constexpr char kClubSuffix[] = "论坛";
 
 // splitmix64: small, fast and the same everywhere.
@@ -577,7 +576,7 @@ void DemoCatalogue::takeInRouteTable(const std::string& fixturesDir) {
         WrittenThread& thread = writtenThreads_[tid];
         thread.author = platform::plainTextOf(*info, "author");
         thread.date = shanghaiTimeOf(platform::plainTextOf(*info, "createDate"));
-      } else if (path == kListedThreadPagePath && asksOnly({"tid", "p"}) && wholeNumber(tid) > 0) {
+      } else if (path == kThreadPagePath && asksOnly({"tid", "p"}) && wholeNumber(tid) > 0) {
         const long long page = platform::hasKey(match, "p") ? wholeNumber(platform::plainTextOf(match, "p")) : 1;
         if (page > 0) pages[tid].emplace(page, file);
       }

@@ -79,7 +79,7 @@ std::string ForumAnswers::withPostedThreads(const ReceivedRequest& request, std:
   Value rows = platform::array();
   for (const auto& thread : posted) {
     Value row = threadRow(thread);
-    row["postLink"] = portal + "/bbs/bbs_iphone_5.php?tid=" + thread.id;
+    row["postLink"] = threadPageAddress(portal, thread.id);
     rows.push_back(row);
   }
   for (const auto& row : (*list)["posts"]) rows.push_back(row);
@@ -137,7 +137,7 @@ std::optional<DemoThread> ForumAnswers::liveThread(const std::string& id) {
 Value ForumAnswers::threadRow(const DemoThread& thread) {
   Value row = platform::dictionary();
   row["postId"] = thread.id;
-  row["postLink"] = std::string(kPortalPlaceholder) + "/bbs/bbs_iphone_5.php?tid=" + thread.id;
+  row["postLink"] = threadPageAddress(kPortalPlaceholder, thread.id);
   row["title"] = thread.title;
   row["author"] = thread.author;
   row["createDate"] = thread.date;
@@ -548,7 +548,7 @@ std::vector<std::string> ForumAnswers::keptThreadsOf(const std::string& uid, boo
 Value ForumAnswers::memberThreadRow(const DemoThread& thread) {
   Value row = platform::dictionary();
   row["postId"] = thread.id;
-  row["postLink"] = std::string(kPortalPlaceholder) + "/bbs/bbs_iphone_5.php?tid=" + thread.id;
+  row["postLink"] = threadPageAddress(kPortalPlaceholder, thread.id);
   row["postTitle"] = thread.title;
   row["fname"] = thread.boardName;
   row["createDate"] = std::to_string(thread.date);

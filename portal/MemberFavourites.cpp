@@ -124,7 +124,7 @@ PortalAnswer MemberFavourites::threadList(const ReceivedRequest& request) {
   for (const auto& thread : favouritePageOf(threads, request)) {
     Value row = platform::dictionary();
     row["postId"] = thread.id;
-    row["postLink_2_3"] = std::string(kPortalPlaceholder) + "/bbs/bbs_iphone_5.php?tid=" + thread.id;
+    row["postLink_2_3"] = threadPageAddress(kPortalPlaceholder, thread.id);
     row["title"] = thread.title;
     row["fname"] = thread.boardName;
     row["createDate"] = std::to_string(thread.date);

@@ -49,6 +49,10 @@ std::string priceText(double value) {
   return text;
 }
 
+std::string threadPageAddress(const std::string& portal, const std::string& tid) {
+  return portal + kThreadPagePath + "?tid=" + tid;
+}
+
 std::optional<platform::Value> readJsonFile(const std::string& path) {
   const auto text = platform::readFileText(path);
   if (!text) return std::nullopt;

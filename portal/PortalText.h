@@ -32,6 +32,12 @@ std::string dateText(std::int64_t seconds);
 // A price in 万元 with two decimals ("12.80").
 std::string priceText(double value);
 
+// Where a thread's pages are read ("tid", and "p" from 1).
+inline constexpr char kThreadPagePath[] = "/bbs/bbs_iphone_5.php";
+// The address of a thread's first page on the portal at `portal` (an address
+// or the placeholder the answers are written with).
+std::string threadPageAddress(const std::string& portal, const std::string& tid);
+
 // A fixture file's JSON; nullopt when it cannot be read or is no JSON.
 std::optional<platform::Value> readJsonFile(const std::string& path);
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "portal/PortalRequest.h"
+#include "portal/PortalText.h"
 
 namespace vorn::portal {
 
@@ -25,8 +26,8 @@ class DemoCatalogue;
 // that name parameter values answer a request with, nullopt when none does.
 using HandWrittenSource = std::function<std::optional<std::string>(const ReceivedRequest&)>;
 
-// A thread's pages and its summary (the page count, the pictures).
-inline constexpr char kThreadPagePath[] = "/bbs/bbs_iphone_5.php";
+// A thread's summary (the page count, the pictures); its pages are read at
+// kThreadPagePath (PortalText.h).
 inline constexpr char kThreadInfoPath[] = "/bbs/iphone5/bbsGetPostsPageNum.php";
 inline constexpr int kThreadListPageSize = 20;
 inline constexpr int kFloorsPerPage = 10;
