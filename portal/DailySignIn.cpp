@@ -32,9 +32,10 @@ void DailySignIn::install(PortalRoutes& portal, CoinKeeper earn) {
   PortalRoutes* host = &portal;
 
   portal.addHandler(kSignInPath, [signIns, host, earn](const ReceivedRequest& request) {
-    // Coins are a member's: nobody else signs in.
+    // Coins are a member's: nobody else signs in. The member is the one the
+    // request names, by its "uid" or else its cookie.
     if (auto refusal = refusedUnlessMember(*host, request, "0")) return *refusal;
-    const std::string uid = request.param("uid");
+    const std::string uid = requestingMember(request);
     {
       std::lock_guard<std::mutex> lock(signIns->mutex);
       if (!signIns->done.insert({uid, today(*host)}).second) return jsonAnswer({{"status", "2"}});

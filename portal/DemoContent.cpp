@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/foundation/Value.h"
+#include "portal/ActivitySignUps.h"
 #include "portal/CarAnswers.h"
 #include "portal/DemoCatalogue.h"
 #include "portal/ForumAnswers.h"
@@ -19,9 +20,6 @@ namespace vorn::portal {
 namespace {
 
 constexpr char kNewsListPath[] = "/cms/interface/5.0/getNewsList.php";
-// The writes the route table answers and this content keeps.
-constexpr char kAddCommentPath[] = "/cms/interface/5.0/add_comment_new.php";
-constexpr char kSignUpPath[] = "/bbs/iphone5/activity_api.php";
 // The member id a client that is not signed in sends.
 constexpr char kNoMemberUid[] = "(null)";
 
@@ -38,10 +36,16 @@ struct DemoContent::Impl {
                     [this](const std::string& uid) { return knowsMember(uid); }}),
         polls([this](const std::string& tid) { return forum.threadFirstPage(tid); },
               [this](const std::string& uid) { return knowsMember(uid); }),
+        signUps([this](const std::string& tid) { return forum.liveThread(tid) ? forum.threadFirstPage(tid) : std::nullopt; },
+                [this](const std::string& uid) { return knowsMember(uid); },
+                [this](const std::string& uid) {
+                  std::lock_guard<std::mutex> lock(shared.mutex);
+                  return members.memberName(uid);
+                }),
         moderation(fixturesDir),
         members(shared),
         news(shared, members, favourites),
-        forum(shared, members, favourites, polls, moderation),
+        forum(shared, members, favourites, polls, signUps, moderation),
         cars(shared.catalogue, fixturesDir),
         services(servicesByPath()) {}
 
@@ -85,6 +89,7 @@ struct DemoContent::Impl {
   SharedContent shared;
   MemberFavourites favourites;
   ThreadPolls polls;
+  ActivitySignUps signUps;
   ThreadModeration moderation;
   MemberProfiles members;
   NewsAnswers news;
@@ -103,6 +108,7 @@ const DemoCatalogue& DemoContent::catalogue() const { return impl_->shared.catal
 std::optional<PortalAnswer> DemoContent::answer(const ReceivedRequest& request) {
   if (auto kept = impl_->favourites.answer(request)) return kept;
   if (auto voted = impl_->polls.answer(request)) return voted;
+  if (auto signedUp = impl_->signUps.answer(request)) return signedUp;
   auto service = impl_->services.find(request.path);
   if (service == impl_->services.end()) return std::nullopt;
   return service->second(request);
@@ -125,21 +131,25 @@ std::string DemoContent::amended(const ReceivedRequest& request, std::string ans
 }
 
 bool DemoContent::accepted(const ReceivedRequest& request, const std::string& answerBody) {
-  // Services that change something: the route table answers them; what it
-  // accepts is kept here.
-  if (request.path != kAddCommentPath && request.path != kSignUpPath) return false;
+  // A comment: the route table answers it (and refuses a few of its own);
+  // what it accepts is kept here.
+  if (request.path != kAddCommentPath) return false;
   auto answer = platform::parseJson(answerBody);
   if (!answer || platform::plainTextOf(*answer, "status") != "1") return false;
-  return request.path == kAddCommentPath ? impl_->news.keepComment(request) : impl_->forum.keepSignUp(request);
+  return impl_->news.keepComment(request);
 }
 
 std::optional<PortalAnswer> DemoContent::refusedWrite(const ReceivedRequest& request) const {
   if (request.path != kAddCommentPath && request.path != kSignUpPath) return std::nullopt;
   const std::string uid = requestingMember(request);
-  // A reader who is not signed in may comment, as a guest.
-  if (request.path == kAddCommentPath && (uid.empty() || uid == kNoMemberUid)) return std::nullopt;
-  if (knowsMember(uid)) return std::nullopt;
-  return jsonAnswer({{"status", 0}, {"msg", kMemberSignedOutText}});
+  // A reader who is not signed in may comment, as a guest; never an empty
+  // comment, nor one on an article that is not there.
+  const bool guest = request.path == kAddCommentPath && (uid.empty() || uid == kNoMemberUid);
+  if (!guest && !knowsMember(uid)) return jsonAnswer({{"status", 0}, {"msg", kMemberSignedOutText}});
+  if (request.path == kAddCommentPath) {
+    if (auto refusal = impl_->news.commentRefusal(request)) return jsonAnswer({{"status", 0}, {"msg", *refusal}});
+  }
+  return std::nullopt;
 }
 
 void DemoContent::keepThread(const ReceivedRequest& request, const std::string& tid) {

@@ -20,7 +20,8 @@
 //   PictureSubjects  what a generated picture shows
 //   SharedContent    what they share: the catalogue, the hand-written pages,
 //                    the clock, the one lock
-// with MemberFavourites, ThreadPolls and ThreadModeration beside them.
+// with MemberFavourites, ThreadPolls, ActivitySignUps and ThreadModeration
+// beside them.
 #include <functional>
 #include <memory>
 #include <optional>
@@ -58,9 +59,10 @@ class DemoContent {
   // (from the route table or from here) accepted it with "status" 1; whether
   // it kept something.
   bool accepted(const ReceivedRequest& request, const std::string& answerBody);
-  // The refusal of a write the route table would accept (a comment, a
-  // sign-up) whose "uid" names a member the portal does not know; nullopt for
-  // any other request.
+  // The refusal of a write the route table would accept: a comment or a
+  // sign-up by a member the portal does not know (a comment may come from a
+  // guest), a comment with no text but spaces, or on an article that is not
+  // there; nullopt for any other request.
   std::optional<PortalAnswer> refusedWrite(const ReceivedRequest& request) const;
 
   // A new thread posted ("fid", "subject", "message", "uid") under `tid`: it

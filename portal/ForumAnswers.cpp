@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "platform/foundation/Text.h"
+#include "portal/ActivitySignUps.h"
 #include "portal/JsonAnswer.h"
 #include "portal/MemberCheck.h"
 #include "portal/MemberFavourites.h"
@@ -24,7 +25,7 @@ constexpr long long kFirstBoardThreadId = 4100001;
 }  // namespace
 
 ForumAnswers::ForumAnswers(SharedContent& shared, MemberProfiles& members, MemberFavourites& favourites,
-                           ThreadPolls& polls, ThreadModeration& moderation)
+                           ThreadPolls& polls, ActivitySignUps& signUps, ThreadModeration& moderation)
     : shared(shared),
       catalogue(shared.catalogue),
       mutex(shared.mutex),
@@ -32,6 +33,7 @@ ForumAnswers::ForumAnswers(SharedContent& shared, MemberProfiles& members, Membe
       members(members),
       favourites(favourites),
       polls(polls),
+      signUps(signUps),
       moderation(moderation),
       nextFloorId(catalogue.firstNewFloorId()) {}
 
@@ -53,7 +55,7 @@ std::string ForumAnswers::amended(const ReceivedRequest& request, std::string an
                           withFavouriteMark(request, amendedThreadInfo(request, std::move(answerBody))));
   if (path == kThreadPagePath)
     return withFloorRatings(moderation, request.param("tid"),
-                            polls.counted(amendedThreadPage(request, std::move(answerBody), portal)));
+                            signUps.shown(polls.counted(amendedThreadPage(request, std::move(answerBody), portal))));
   if (path == kDeliveryThreadsPath) return withSentReplies(std::move(answerBody));
   if (path == kBoardListPath)
     return withPostedThreads(request, withFavouriteMark(request, withSentReplies(std::move(answerBody))), portal);
@@ -244,7 +246,7 @@ std::optional<PortalAnswer> ForumAnswers::threadPage(const ReceivedRequest& requ
   if (p == 1) page += moderatorLinks(tid);
   page += pageLinks(tid, p, pages);
   page += "</body>\n</html>\n";
-  return htmlAnswer(withFloorRatings(moderation, tid, polls.counted(std::move(page))));
+  return htmlAnswer(withFloorRatings(moderation, tid, signUps.shown(polls.counted(std::move(page)))));
 }
 
 const ForumAnswers::HandWrittenThread* ForumAnswers::handWrittenThread(const std::string& tid) {
@@ -516,13 +518,6 @@ std::optional<KeptReply> ForumAnswers::keepReply(const ReceivedRequest& request)
   // A thread a hand-written list names may know its starter by name only.
   const std::string starter = thread->uid.empty() ? members.nameHolder(thread->author).value_or("") : thread->uid;
   return KeptReply{starter, uid, floors.back().author, floors.back().text, tid, thread->title, floors.back().id, page, date};
-}
-
-bool ForumAnswers::keepSignUp(const ReceivedRequest& request) {
-  std::string tid = request.param("tid");
-  if (tid.empty() || !catalogue.thread(tid)) return false;
-  std::lock_guard<std::mutex> lock(mutex);
-  return signedUp.insert({requestingMember(request), tid}).second;
 }
 
 std::vector<std::string> ForumAnswers::keptThreadsOf(const std::string& uid, bool replies) {

@@ -8,7 +8,6 @@
 // ModeratedLists).
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +21,7 @@
 
 namespace vorn::portal {
 
+class ActivitySignUps;
 class MemberFavourites;
 class MemberProfiles;
 class ThreadPolls;
@@ -33,7 +33,7 @@ inline constexpr char kMemberThreadsPath[] = "/app/5/getMyPostList.php";
 class ForumAnswers {
  public:
   ForumAnswers(SharedContent& shared, MemberProfiles& members, MemberFavourites& favourites, ThreadPolls& polls,
-               ThreadModeration& moderation);
+               ActivitySignUps& signUps, ThreadModeration& moderation);
 
   std::optional<PortalAnswer> boardList(const ReceivedRequest& request);
   std::optional<PortalAnswer> threadInfo(const ReceivedRequest& request);
@@ -52,7 +52,6 @@ class ForumAnswers {
   // What members send (see DemoContent).
   void keepThread(const ReceivedRequest& request, const std::string& tid);
   std::optional<KeptReply> keepReply(const ReceivedRequest& request);
-  bool keepSignUp(const ReceivedRequest& request);
 
   // A thread as readers get it now: with the floors sent since and the badge
   // the moderators left it; nullopt when it is not there (deleted, or never was).
@@ -107,6 +106,7 @@ class ForumAnswers {
   MemberProfiles& members;
   MemberFavourites& favourites;
   ThreadPolls& polls;
+  ActivitySignUps& signUps;
   ThreadModeration& moderation;
 
   // The id of the floor sent next (mutex held): above every id the catalogue
@@ -115,7 +115,6 @@ class ForumAnswers {
   std::map<std::string, std::vector<DemoFloor>> sentFloors;  // thread id -> newest last
   std::map<std::string, DemoThread> sentThreads;              // thread id -> the thread posted
   std::map<std::string, std::vector<std::string>> boardSent;  // board id -> thread ids, newest last
-  std::set<std::pair<std::string, std::string>> signedUp;      // (uid, tid)
   std::map<std::string, HandWrittenThread> handWrittenThreads;  // those found so far
 };
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/foundation/Text.h"
 #include "platform/foundation/Value.h"
 #include "portal/PortalRoutes.h"
 #include "portal/JsonAnswer.h"
@@ -50,10 +51,11 @@ bool isWellFramedUpload(const ReceivedRequest& request) {
 }
 
 // Why what a member writes cannot be kept, "" when it can: it has a member
-// the portal knows and holds text (in the parameter `textName`).
+// the portal knows and holds text (in the parameter `textName`), more than
+// spaces (full-width ones too) and line breaks.
 std::string writerRefusal(const PortalRoutes& portal, const ReceivedRequest& request, const char* textName) {
   if (!isPortalMember(portal, request.param("uid"))) return kMemberSignedOutText;
-  if (request.param(textName).empty()) return kNoTextMessage;
+  if (platform::trimWhitespaceAndNewlines(request.param(textName)).empty()) return kNoTextMessage;
   return "";
 }
 

@@ -52,8 +52,10 @@ void HeadPictureUpload::install(PortalRoutes& portal,
   auto uploads = std::make_shared<std::atomic<long>>(0);
   PortalRoutes* host = &portal;
   auto answer = [uploads, host, keep](const ReceivedRequest& request) {
-    const std::string uid = request.param("uid");
+    // The picture is the head of the member the request names, by its "uid"
+    // or else its cookie.
     if (auto refusal = refusedUnlessMember(*host, request, "0")) return *refusal;
+    const std::string uid = requestingMember(request);
     if (!isWellFramed(request)) return jsonAnswer({{"status", "0"}, {"msg", "上传失败"}}, 400);
     const std::string& picture = request.parts.front().data;
     if (!isJpeg(picture)) return jsonAnswer({{"status", "0"}, {"msg", "图片格式不正确"}});

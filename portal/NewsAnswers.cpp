@@ -370,9 +370,18 @@ std::optional<PortalAnswer> NewsAnswers::commentPage(const ReceivedRequest& requ
   return htmlAnswer(page);
 }
 
+std::optional<std::string> NewsAnswers::commentRefusal(const ReceivedRequest& request) {
+  if (platform::trimWhitespaceAndNewlines(request.param("content")).empty()) return std::string(kCommentEmptyText);
+  const std::string newsid = request.param("newsid");
+  if (catalogue.article(newsid)) return std::nullopt;
+  std::lock_guard<std::mutex> lock(mutex);
+  if (handWritten(newsid)) return std::nullopt;
+  return std::string(kCommentNoArticleText);
+}
+
 bool NewsAnswers::keepComment(const ReceivedRequest& request) {
   std::string content = request.param("content");
-  if (content.empty()) return false;
+  if (platform::trimWhitespaceAndNewlines(content).empty()) return false;
   // Comments come with the article's "cmsid", which is a generated article's
   // own id.
   std::string id;

@@ -19,6 +19,11 @@ namespace vorn::portal {
 class MemberFavourites;
 class MemberProfiles;
 
+inline constexpr char kAddCommentPath[] = "/cms/interface/5.0/add_comment_new.php";
+// Why an article comment is refused.
+inline constexpr char kCommentEmptyText[] = "评论内容不能为空";
+inline constexpr char kCommentNoArticleText[] = "文章不存在";
+
 class NewsAnswers {
  public:
   NewsAnswers(SharedContent& shared, MemberProfiles& members, MemberFavourites& favourites);
@@ -28,6 +33,10 @@ class NewsAnswers {
   std::optional<PortalAnswer> articlePage(const ReceivedRequest& request);
   std::optional<PortalAnswer> commentPage(const ReceivedRequest& request);
   std::optional<PortalAnswer> seriesNews(const ReceivedRequest& request);
+  // Why a comment ("newsid", "content") cannot be kept: it says nothing (no
+  // text but spaces, full-width ones too) or names no article; nullopt when
+  // it can.
+  std::optional<std::string> commentRefusal(const ReceivedRequest& request);
   // A comment the route table accepted ("newsid", "content"), under the
   // article it names; whether it was kept.
   bool keepComment(const ReceivedRequest& request);

@@ -66,7 +66,8 @@ void PictureComments::install(PortalRoutes& portal, MemberNameLookup names) {
     if (request.param("action") != kPictureCommentAction)
       return pictureCommentAnswer("0", kPictureCommentBadRequestText);
     const std::string text = request.param("content");
-    if (text.empty()) return pictureCommentAnswer("0", kPictureCommentEmptyText);
+    // Spaces alone (full-width ones too) say nothing either.
+    if (platform::trimWhitespaceAndNewlines(text).empty()) return pictureCommentAnswer("0", kPictureCommentEmptyText);
     const std::string picture = request.param("imageId");
     if (picture.empty() || request.param("newsid").empty())
       return pictureCommentAnswer("0", kPictureCommentBadRequestText);

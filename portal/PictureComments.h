@@ -6,10 +6,10 @@
 // "/cms/interface/5.0/show_pic_comment.php" ("picid") lists those sent since
 // start first, newest first, above the picture's older comments (the page of
 // photo/pic-comment.html, the same for every picture), by day and by night,
-// and ends with how many there are ("共 3 条评论"). An empty comment, one
-// naming no picture or article, and one from a uid no member has are
-// refused and keep nothing; an accepted one says it changed the world
-// (PortalAnswer::kept).
+// and ends with how many there are ("共 3 条评论"). An empty comment (or one
+// of spaces alone, full-width ones too), one naming no picture or article,
+// and one from a uid no member has are refused and keep nothing; an
+// accepted one says it changed the world (PortalAnswer::kept).
 #include "portal/PrivateMessages.h"
 
 namespace vorn::portal {

@@ -41,6 +41,8 @@ constexpr char kStarterOf2001[] = "3005";
 // A thread, a board and an article of the generated catalogue.
 constexpr char kCatalogueThread[] = "4100001";
 constexpr char kCatalogueArticle[] = "3100001";
+// The first board's activity thread.
+constexpr char kCatalogueActivity[] = "4100005";
 constexpr char kReplyTarget[] = "2001";
 // 2001's board, which the demo login 10001 moderates; a floor of 2001's that
 // the rater 10002 did not write.
@@ -71,6 +73,7 @@ class MembersWorldRestartTest : public WorldFileFixture {
         "/bbs/iphone5/bbsGetPostsByForumId.php?forumId=" + std::string(kBoardOf2001) + "&type=4&offset=0",
         std::string(kThreadInfo) + "?tid=" + tid + "&uid=" + uid,
         std::string(kThreadPage) + "?tid=" + tid,
+        std::string(kThreadPage) + "?tid=" + kCatalogueActivity,
         std::string(kThreadInfo) + "?tid=" + kReplyTarget + "&uid=" + uid,
         "/cms/interface/5.0/show_comment_reply.php?newsid=" + std::string(kCatalogueArticle),
         "/cms/interface/5.0/getNewsInfo.php?newsid=" + std::string(kCatalogueArticle),
@@ -131,7 +134,7 @@ TEST_F(MembersWorldRestartTest, EveryKindOfWriteReadsTheSameAfterARestart) {
                                   "status"),
             "1");
   EXPECT_EQ(platform::plainTextOf(post("/bbs/iphone5/activity_api.php",
-                                       {{"uid", uid}, {"tid", kCatalogueThread}, {"peopleNumber", "2"}}),
+                                       {{"uid", uid}, {"tid", kCatalogueActivity}, {"peopleNumber", "2"}}),
                                   "status"),
             "1");
   // A picture comment and a vote on 2001's poll.
@@ -220,6 +223,9 @@ TEST_F(MembersWorldRestartTest, EveryKindOfWriteReadsTheSameAfterARestart) {
   const std::string picturePage =
       std::string(portal::kPictureCommentPagePath) + "?picid=" + kCommentedPicture + "&type=ios&themeType=white";
   EXPECT_NE(before.at(picturePage).body.find("重启后的图评"), std::string::npos);
+  EXPECT_NE(before.at(std::string(kThreadPage) + "?tid=" + kCatalogueActivity).body.find(std::string(kRenamed) + "（2人）"),
+            std::string::npos)
+      << "the sign-up";
 
   // Started again on the file, two hours on: as it answered before.
   ASSERT_TRUE(startPortal(kWorldNow + 7200));

@@ -22,7 +22,8 @@ constexpr char kQqCallbackPath[] = "/app/5/qq_callback.php";
 constexpr char kQqBoundOpenId[] = "QQ-OPENID-7F3A";
 // A generated article and a generated thread a member may sign up to.
 constexpr char kQqCommentedArticle[] = "3100001";
-constexpr char kQqSignUpThread[] = "4100001";
+// The hand-written activity thread.
+constexpr char kQqSignUpThread[] = "2002";
 constexpr char kQqComment[] = "QQ车友来评论";
 
 class QqLoginMemberTest : public ::testing::Test {
@@ -74,6 +75,9 @@ TEST_F(QqLoginMemberTest, WhatTheQqMemberSendsWithTheCookieIsKeptUnderTheirOwnNa
   ASSERT_TRUE(page && page->status == 200);
   const std::string& comments = page->body;
   EXPECT_NE(comments.find("<span class=\"n\">" + name + "</span>：" + kQqComment), std::string::npos) << comments;
+  auto thread = reader.Get(std::string("/bbs/bbs_iphone_5.php?tid=") + kQqSignUpThread);
+  ASSERT_TRUE(thread && thread->status == 200);
+  EXPECT_NE(thread->body.find(name + "（1人）"), std::string::npos) << "the sign-up, under their own name";
 }
 
 }  // namespace

@@ -198,5 +198,40 @@ TEST_F(ActivitySignUpTest, ASuccessReturnsToTheThreadWhichReloadsHalfASecondLate
   EXPECT_TRUE(runUntil([&] { return portal().requestsTo("/bbs/bbs_iphone_5.php").size() == pages + 1; }));
 }
 
+// Over loopback from the activity's own page: the member signs up with a
+// phone number, is taken back, and the reloaded page counts them among
+// those who signed up.
+TEST_F(ActivitySignUpTest, ASignUpFromThePageShowsTheMemberAmongThoseSignedUpOnceItReloads) {
+  signIn();
+  auto thread = openThread("2002");
+  ASSERT_EQ(thread->webView()->loadedHTML().find("class=\"signups\""), std::string::npos);
+  ASSERT_TRUE(thread->webView()->followLink("我要报名"));
+  runFor(0.6);
+  auto form = std::dynamic_pointer_cast<ActivityToSignUpViewController>(topScreen());
+  ASSERT_TRUE(form);
+  ASSERT_TRUE(form->phoneNumberTextFild());
+  form->phoneNumberTextFild()->setText("13912345678");
+  TestDriver::tap(form->submitButton());
+  ASSERT_TRUE(runUntil([&] { return !notices_.empty() && notices_.back() == "报名成功"; }));
+  ASSERT_TRUE(runUntil([&] { return topScreen() == thread; }));
+  const auto pages = portal().requestsTo("/bbs/bbs_iphone_5.php").size();
+  ASSERT_TRUE(runUntil([&] { return portal().requestsTo("/bbs/bbs_iphone_5.php").size() == pages + 1; }));
+  ASSERT_TRUE(waitForPage(thread));
+  EXPECT_NE(thread->webView()->loadedHTML().find("已报名 1 位车友，共 1 人：沃恩车友（1人）"), std::string::npos)
+      << thread->webView()->loadedHTML();
+  // A second try is refused, and says so; the form stays.
+  ASSERT_TRUE(thread->webView()->followLink("我要报名"));
+  runFor(0.6);
+  form = std::dynamic_pointer_cast<ActivityToSignUpViewController>(topScreen());
+  ASSERT_TRUE(form);
+  runFor(2.0);
+  notices_.clear();
+  TestDriver::tap(form->submitButton());
+  ASSERT_TRUE(runUntil([&] { return !notices_.empty(); }));
+  EXPECT_EQ(notices_.back(), "您已经报过名了");
+  runFor(2.5);
+  EXPECT_EQ(topScreen(), form);
+}
+
 }  // namespace
 }  // namespace vorn::test
