@@ -86,7 +86,14 @@ Value CarAnswers::dealerRow(const DemoDealer& dealer, const DemoSeries& series) 
   row["latitude"] = coordinateText(dealer.latitude);
   row["longitude"] = coordinateText(dealer.longitude);
   row["name"] = dealer.name;
-  row["priceByDealer"] = priceText(catalogue.dealerPrice(dealer, series)) + "万起";
+  // A dealer quotes a series on sale from its cheapest model; one not on sale
+  // it quotes as the series itself says ("未上市"), never at 0.
+  const double quote = series.onSale ? catalogue.dealerPrice(dealer, series) : 0;
+  if (quote > 0) {
+    row["priceByDealer"] = priceText(quote) + "万起";
+  } else if (!series.onSale) {
+    row["priceByDealer"] = series.priceText;
+  }
   row["telephone"] = dealer.telephone;
   // The dealer's kind as the dealer page names it ("类别：…"); the list is filtered by the number.
   row["type"] = dealerKind(dealer.type);

@@ -145,6 +145,17 @@ const std::vector<std::string> kThreadTitles = {
     "{S}冬天在{C}开是什么体验", "{S}车主{N}的改装清单", "{C}哪家店给{S}贴膜靠谱", "{S}{N}轮胎磨损情况分享"};
 const std::vector<std::string> kVoteTitles = {"投票：下一次自驾去哪里？", "大家的{S}选的什么颜色？来投个票"};
 const std::vector<std::string> kSignUpTitles = {"{C}车友会周末自驾活动报名帖", "元旦{C}车友聚会，报名从速"};
+// A car's club talks of its car in every thread: the same titles, each
+// naming it, in the same places (so that a club's threads draw as before).
+const std::vector<std::string> kClubThreadTitles = {
+    "{S}提车一个月，分享一下用车感受", "周末开{S}去郊外，路上拍的几张照片", "{S}保养一次到底要花多少钱？附上详细清单",
+    "{S}冬季胎换不换？{C}车友来说说", "第一次开{S}跑高速的心得，新手请进", "{S}油耗实测：市区与高速各跑了三百公里",
+    "{S}的车机怎么连手机？求助", "{S}洗车打蜡的小技巧，亲测有效", "{C}哪里保养{S}便宜又靠谱？", "两年三万公里，{S}的优缺点总结",
+    "{S}开了{N}，说说真实油耗", "{S}{N}用车报告：优点和槽点", "{C}的{S}车主，周末一起跑山吗", "{S}{N}保养花费明细",
+    "从{C}开{S}回老家，一路的感受", "{S}{N}后的异响排查记录", "{C}{S}提车作业，欢迎围观", "{S}开了{N}想换车，值不值",
+    "{S}冬天在{C}开是什么体验", "{S}车主{N}的改装清单", "{C}哪家店给{S}贴膜靠谱", "{S}{N}轮胎磨损情况分享"};
+const std::vector<std::string> kClubVoteTitles = {"投票：下一次开{S}自驾去哪里？", "大家的{S}选的什么颜色？来投个票"};
+const std::vector<std::string> kClubSignUpTitles = {"{C}{S}车友会周末自驾活动报名帖", "元旦{C}{S}车友聚会，报名从速"};
 const std::vector<std::string> kFloorTexts = {
     "说得很实在，我的情况也差不多。", "请问在哪家店保养的？价格怎么样？", "楼主的照片拍得真不错！",
     "同款车主路过，确实如此。", "冬天热车要多久比较合适？", "学习了，谢谢分享。", "下次活动带上我！",
@@ -893,7 +904,9 @@ void DemoCatalogue::makeThreads() {
       const DemoSeries* series = clubCar ? clubCar : b.life ? nullptr : onSale.empty() ? nullptr : random.pick(onSale);
       const DemoCity* city = &random.pick(cities_);
       ThreadKind kind = i == 2 ? ThreadKind::Vote : i == 4 ? ThreadKind::SignUp : ThreadKind::Plain;
-      const auto& patterns = kind == ThreadKind::Vote ? kVoteTitles : kind == ThreadKind::SignUp ? kSignUpTitles : kThreadTitles;
+      const auto& patterns = kind == ThreadKind::Vote     ? (club ? kClubVoteTitles : kVoteTitles)
+                             : kind == ThreadKind::SignUp ? (club ? kClubSignUpTitles : kSignUpTitles)
+                                                          : (club ? kClubThreadTitles : kThreadTitles);
       int replies = i == 0 ? random.between(21, 38) : random.between(1, 14);
       std::string id = std::to_string(nextId++);
       DemoThread thread = makeThread(mix(kCatalogueSeed, hashText(id)), id, &b, freshTitle(patterns, series, city), "",

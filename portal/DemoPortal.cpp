@@ -542,10 +542,12 @@ struct DemoPortal::Impl {
   std::mutex world;
   std::unique_ptr<DemoContent> content;
   std::string worldFile;  // "" while the world lives in memory only
+  // Held from the first start on: this portal's world is the file's only one.
+  // Declared before the store, so that the store closes the database before
+  // the lock goes (see WorldFileLock.h).
+  std::unique_ptr<WorldFileLock> worldLock;
   std::unique_ptr<MembersStore> store = std::make_unique<MemoryMembersStore>();
   bool worldOpened = false;  // what the store keeps is replayed once, at the first start
-  // Held from the first start on: this portal's world is the file's only one.
-  std::unique_ptr<WorldFileLock> worldLock;
   bool worldInUse = false;  // the last start found the file another portal's
 
   mutable std::mutex mutex;
@@ -990,6 +992,11 @@ bool DemoPortal::Impl::openWorld() {
     }
     std::fprintf(stderr, "demo portal: %s could not be read; kept aside as %s, starting afresh\n", worldFile.c_str(),
                  aside->c_str());
+    // The new file goes by the lock of its own too.
+    if (!worldLock || worldLock->holdFileNowAt(worldFile) != WorldFileLock::Taking::Taken) {
+      std::fprintf(stderr, "demo portal: cannot keep the members' world in %s\n", worldFile.c_str());
+      return false;
+    }
     // What a replay that failed midway made goes too.
     makeContent();
     installWorld();

@@ -12,6 +12,7 @@
 #include "platform/foundation/Value.h"
 #include "portal/PortalRoutes.h"
 #include "portal/JsonAnswer.h"
+#include "portal/MailboxMember.h"
 #include "portal/MemberCheck.h"
 
 namespace vorn::portal {
@@ -145,19 +146,6 @@ std::optional<std::string> refusalOf(const std::string& text) {
   return std::nullopt;
 }
 
-// Whether the request may read the conversation: one of the asking member's
-// own (any, when the request names no member).
-bool readableBy(const Conversation& conversation, const ReceivedRequest& request) {
-  const std::string uid = request.param("uid");
-  return uid.empty() || conversation.reader == uid;
-}
-
-// Whether the request comes from the conversation's reader: only they read it
-// (clear its unread count) or receive what arrives in it.
-bool askedByReader(const Conversation& conversation, const ReceivedRequest& request) {
-  return conversation.reader == request.param("uid");
-}
-
 // An answer that says whether the members' boxes changed with it.
 PortalAnswer boxesChanged(PortalAnswer answer, bool changed) {
   answer.kept = changed;
@@ -208,8 +196,10 @@ MemberMailbox PrivateMessages::install(PortalRoutes& portal, MessageRecipientLoo
     return lock;
   };
   portal.addHandler(kMsgListPath, [state, host, lockedState](const ReceivedRequest& request) {
+    const MailboxMember asking = mailboxMemberOf(*host, request);
+    if (asking.refusal) return *asking.refusal;
     const long long page = platform::intValueOf(platform::Value(request.param("page")));
-    const std::string reader = request.param("uid");
+    const std::string& reader = asking.uid;
     platform::Value list = platform::Value::array();
     const auto lock = lockedState();
     long long index = 0;
@@ -227,20 +217,21 @@ MemberMailbox PrivateMessages::install(PortalRoutes& portal, MessageRecipientLoo
     return jsonAnswer(list);
   });
   portal.addHandler(kMsgContentByIdPath, [state, host, lockedState](const ReceivedRequest& request) {
+    const MailboxMember asking = mailboxMemberOf(*host, request);
+    if (asking.refusal) return *asking.refusal;
     const long long offset = platform::intValueOf(platform::Value(request.param("offset")));
     const long long limit = platform::intValueOf(platform::Value(request.param("limit")));
     platform::Value list = platform::Value::array();
     const auto lock = lockedState();
     auto conversation = std::find_if(state->conversations.begin(), state->conversations.end(),
                                      [&](const Conversation& c) { return c.msgid == request.param("msgid"); });
+    if (conversation != state->conversations.end() && conversation->reader != asking.uid) return notYourMessages();
     auto found = state->messages.find(request.param("msgid"));
-    if (conversation == state->conversations.end() || !readableBy(*conversation, request) ||
-        found == state->messages.end() || offset < 0 || limit <= 0)
+    if (conversation == state->conversations.end() || found == state->messages.end() || offset < 0 || limit <= 0)
       return jsonAnswer(list);
     // Its reader opening a conversation reads it.
     bool read = false;
-    if (offset == 0 && askedByReader(*conversation, request) &&
-        platform::intValueOf(conversation->record, "newmsgNum") != 0) {
+    if (offset == 0 && platform::intValueOf(conversation->record, "newmsgNum") != 0) {
       conversation->record["newmsgNum"] = "0";
       read = true;
     }
@@ -256,14 +247,17 @@ MemberMailbox PrivateMessages::install(PortalRoutes& portal, MessageRecipientLoo
   });
   // The messages that arrived since the last count join the conversation and
   // are counted once.
-  portal.addHandler(kMsgNumByIdPath, [state, lockedState](const ReceivedRequest& request) {
+  portal.addHandler(kMsgNumByIdPath, [state, host, lockedState](const ReceivedRequest& request) {
+    const MailboxMember asking = mailboxMemberOf(*host, request);
+    if (asking.refusal) return *asking.refusal;
     const auto lock = lockedState();
     long long count = 0;
-    auto arriving = state->arriving.find(request.param("msgId"));
-    auto conversation = state->messages.find(request.param("msgId"));
-    const auto reader = std::find_if(state->conversations.begin(), state->conversations.end(), [&](const Conversation& c) {
-      return c.msgid == request.param("msgId") && askedByReader(c, request);
-    });
+    const std::string msgid = request.param("msgId");
+    const auto reader = std::find_if(state->conversations.begin(), state->conversations.end(),
+                                     [&](const Conversation& c) { return c.msgid == msgid; });
+    if (reader != state->conversations.end() && reader->reader != asking.uid) return notYourMessages();
+    auto arriving = state->arriving.find(msgid);
+    auto conversation = state->messages.find(msgid);
     if (arriving != state->arriving.end() && conversation != state->messages.end() &&
         reader != state->conversations.end()) {
       count = static_cast<long long>(arriving->second.size());
@@ -273,12 +267,14 @@ MemberMailbox PrivateMessages::install(PortalRoutes& portal, MessageRecipientLoo
     return boxesChanged(jsonAnswer(platform::Value{{"status", 1}, {"msgNum", count}}), count > 0);
   });
   portal.addHandler(kSendMsgPath, [state, host, recipients, names, lockedState](const ReceivedRequest& request) {
+    const MailboxMember asking = mailboxMemberOf(*host, request);
+    if (asking.refusal) return *asking.refusal;
     const std::string name = request.param("uName");
     const auto uid = recipients ? recipients(name) : std::nullopt;
     if (!uid) return jsonAnswer(platform::Value{{"status", 0}, {"msg", kMemberUnknownText}});
     const std::string text = request.param("msgContent");
     if (auto refusal = refusalOf(text)) return jsonAnswer(platform::Value{{"status", 0}, {"msg", *refusal}});
-    const std::string sender = request.param("uid");
+    const std::string& sender = asking.uid;
     const std::string senderName = names ? names(sender) : std::string();
     if (senderName.empty()) return jsonAnswer(platform::Value{{"status", 0}, {"msg", kMemberSignedOutText}});
     if (sender == *uid) return jsonAnswer(platform::Value{{"status", 0}, {"msg", kToOneselfText}});
@@ -297,29 +293,39 @@ MemberMailbox PrivateMessages::install(PortalRoutes& portal, MessageRecipientLoo
                                                    {"headIcon", host->addressFor(request) + headIcon(sender)}}),
                         true);
   });
-  // A member takes messages out of their own box only.
+  // A member takes messages out of their own box only; another member's stay
+  // where they are, and the asker is told so.
   portal.addHandler(kDeleteMsgByIdPath, [state, host, lockedState](const ReceivedRequest& request) {
-    if (auto refusal = refusedUnlessMember(*host, request, 0)) return *refusal;
+    const MailboxMember asking = mailboxMemberOf(*host, request);
+    if (asking.refusal) return *asking.refusal;
     const auto lock = lockedState();
     const std::string mid = request.param("mid");
+    bool othersOnly = false;
     if (request.param("action") == "1") {
+      // A message sent is in both members' conversations, under one id: the
+      // asker's own copy goes.
       for (const auto& conversation : state->conversations) {
-        if (!readableBy(conversation, request)) continue;
         auto& messages = state->messages[conversation.msgid];
         auto it = std::find_if(messages.begin(), messages.end(),
                                [&](const platform::Value& m) { return platform::textOf(m, "ptid") == mid; });
         if (it == messages.end()) continue;
+        if (conversation.reader != asking.uid) {
+          othersOnly = true;
+          continue;
+        }
         messages.erase(it);
         return boxesChanged(jsonAnswer(platform::Value{{"status", 1}}), true);
       }
     }
     if (request.param("action") == "0") {
       for (auto it = state->conversations.begin(); it != state->conversations.end(); ++it) {
-        if (it->msgid != mid || !readableBy(*it, request)) continue;
+        if (it->msgid != mid) continue;
+        if (it->reader != asking.uid) return notYourMessages();
         state->conversations.erase(it);
         return boxesChanged(jsonAnswer(platform::Value{{"status", 1}}), true);
       }
     }
+    if (othersOnly) return notYourMessages();
     return jsonAnswer(platform::Value{{"status", 0}, {"msg", kDeleteFailedText}});
   });
   MemberMailbox box;

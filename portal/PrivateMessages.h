@@ -24,7 +24,10 @@
 // message to oneself and a sender the portal does not know. Opening a
 // conversation's newest page reads it: its unread count is cleared.
 // Deletions, arrivals and sent messages hold for the life of the members'
-// world; a deletion, like a message, is a member's (an unknown "uid" is refused).
+// world. Every one of these services speaks for one member, the one its "uid"
+// or its sign-in cookie names (portal/MailboxMember.h): only the member whose
+// inbox holds a conversation reads it, counts its arrivals or deletes from it;
+// another member asking is refused, and so is a request naming nobody.
 #include <functional>
 #include <optional>
 #include <string>

@@ -9,6 +9,7 @@
 #include "platform/foundation/Value.h"
 #include "portal/PortalRoutes.h"
 #include "portal/JsonAnswer.h"
+#include "portal/MailboxMember.h"
 
 namespace vorn::portal {
 namespace {
@@ -85,12 +86,14 @@ RepliesToMe::Box RepliesToMe::install(PortalRoutes& portal) {
   auto state = std::make_shared<RepliesState>();
   const PortalRoutes* host = &portal;
   portal.addHandler(kReplyListPath, [state, host](const ReceivedRequest& request) {
+    const MailboxMember asking = mailboxMemberOf(*host, request);
+    if (asking.refusal) return *asking.refusal;
     const long long offset = platform::intValueOf(platform::Value(request.param("offset")));
     const long long limit = platform::intValueOf(platform::Value(request.param("limit")));
     ReplyBox box;
     {
       std::lock_guard<std::mutex> lock(state->mutex);
-      box = state->box(request.param("uid"));
+      box = state->box(asking.uid);
     }
     const std::string address = host->addressFor(request);
     const long long received = static_cast<long long>(box.received.size());
@@ -100,11 +103,13 @@ RepliesToMe::Box RepliesToMe::install(PortalRoutes& portal) {
                                   : reply(static_cast<int>(n - received), address));
     return jsonAnswer(platform::Value{{"status", "1"}, {"replyList", list}});
   });
-  portal.addHandler(kDeleteNoticeMsgPath, [state](const ReceivedRequest& request) {
+  portal.addHandler(kDeleteNoticeMsgPath, [state, host](const ReceivedRequest& request) {
+    const MailboxMember asking = mailboxMemberOf(*host, request);
+    if (asking.refusal) return *asking.refusal;
     if (request.param("type") != "2") return jsonAnswer(platform::Value{{"status", 0}});
     std::lock_guard<std::mutex> lock(state->mutex);
     PortalAnswer emptied = jsonAnswer(platform::Value{{"status", 1}});
-    emptied.kept = state->boxes.erase(request.param("uid")) > 0;
+    emptied.kept = state->boxes.erase(asking.uid) > 0;
     return emptied;
   });
   Box box;

@@ -5,7 +5,9 @@
 // all unread; every other member with none. "/app/5/getReplyList.php" lists
 // the asking member's ("uid"), 20 a page by "offset";
 // "/app/5/deleteNoticeMsg.php" with "type" "2" empties that member's list for
-// the life of the members' world. A reply a member writes to another member's thread
+// the life of the members' world. Both speak for the member their "uid" or
+// sign-in cookie names, and refuse a request naming nobody or two members
+// (portal/MailboxMember.h). A reply a member writes to another member's thread
 // heads the thread starter's list, unread, from then on.
 #include <cstdint>
 #include <functional>

@@ -11,6 +11,7 @@
 #include "platform/foundation/Value.h"
 #include "portal/PortalRoutes.h"
 #include "portal/JsonAnswer.h"
+#include "portal/MailboxMember.h"
 
 namespace vorn::portal {
 namespace {
@@ -56,8 +57,10 @@ MemberMailbox SystemNotices::install(PortalRoutes& portal) {
   auto state = std::make_shared<NoticesState>();
   const PortalRoutes* host = &portal;
   portal.addHandler(kNoticeListPath, [state, host](const ReceivedRequest& request) {
+    const MailboxMember asking = mailboxMemberOf(*host, request);
+    if (asking.refusal) return *asking.refusal;
     const long long offset = platform::intValueOf(platform::Value(request.param("offset")));
-    const std::string uid = request.param("uid");
+    const std::string& uid = asking.uid;
     std::lock_guard<std::mutex> lock(state->mutex);
     const platform::Value& notices = noticesOf(*state, *host, uid);
     platform::Value page = platform::Value::array();

@@ -2,8 +2,10 @@
 // The system notices of the demo portal ("/app/5/getNoticeList.php"), kept per
 // member: the demo member (kDemoMailboxMember) has the 23 notices of the
 // hand-written pages messages/notices-<offset>.json, every other member none.
-// A member's list comes ten a page by "offset", newest first; reading its
-// first page reads them all.
+// A member's list ("uid", or the sign-in cookie) comes ten a page by
+// "offset", newest first; reading its first page reads them all. A request
+// naming no member, or a cookie and a uid of two members, is refused
+// (portal/MailboxMember.h).
 #include "portal/MemberMailbox.h"
 
 namespace vorn::portal {

@@ -2,36 +2,118 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <map>
+#include <mutex>
+#include <utility>
 
 namespace vorn::portal {
 namespace {
 
 constexpr char kWorldLockSuffix[] = ".lock";
 
-}  // namespace
+using WorldFileKey = std::pair<dev_t, ino_t>;
 
-WorldFileLock::Taken WorldFileLock::take(const std::string& worldFile) {
-  const std::string file = worldFile + kWorldLockSuffix;
-  // Close-on-exec: a program the portal's process starts must not hold the
-  // world after the portal has ended.
-  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return {};
+// The world files the portals of this process hold, each with the
+// descriptors that refused portals opened on it: closing one of those while
+// the holder's database is open would drop the holder's SQLite locks, so
+// they are closed when the holder lets the file go.
+struct HeldWorldFiles {
+  std::mutex mutex;
+  std::map<WorldFileKey, std::vector<int>> files;
+};
+
+HeldWorldFiles& heldWorldFiles() {
+  static HeldWorldFiles held;
+  return held;
+}
+
+bool flockAtOnce(int fd) {
   int locked;
   do {
     locked = ::flock(fd, LOCK_EX | LOCK_NB);
   } while (locked != 0 && errno == EINTR);
-  if (locked != 0) {
-    const bool held = errno == EWOULDBLOCK;
-    ::close(fd);
-    return {held ? Taking::InUse : Taking::Unavailable, nullptr};
-  }
-  return {Taking::Taken, std::unique_ptr<WorldFileLock>(new WorldFileLock(fd))};
+  return locked == 0;
 }
 
-// Closing the one descriptor lets the lock go.
-WorldFileLock::~WorldFileLock() { ::close(fd_); }
+// Close-on-exec, both: a program the portal's process starts must not hold
+// the world after the portal has ended. A symbolic link in the file's place
+// is not followed: the members' store refuses it too.
+int openForLocking(const std::string& file) {
+  return ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+}
+
+// The world file's own lock; `fd` holds it when Taken.
+WorldFileLock::Taking lockWorldFile(const std::string& worldFile, int& fd) {
+  fd = openForLocking(worldFile);
+  if (fd < 0) return WorldFileLock::Taking::Unavailable;
+  struct stat file {};
+  if (::fstat(fd, &file) != 0) {
+    ::close(fd);
+    fd = -1;
+    return WorldFileLock::Taking::Unavailable;
+  }
+  auto& held = heldWorldFiles();
+  std::lock_guard<std::mutex> guard(held.mutex);
+  const auto holder = held.files.find({file.st_dev, file.st_ino});
+  if (holder != held.files.end()) {
+    holder->second.push_back(fd);
+    fd = -1;
+    return WorldFileLock::Taking::InUse;
+  }
+  if (!flockAtOnce(fd)) {
+    const bool inUse = errno == EWOULDBLOCK;
+    ::close(fd);
+    fd = -1;
+    return inUse ? WorldFileLock::Taking::InUse : WorldFileLock::Taking::Unavailable;
+  }
+  held.files[{file.st_dev, file.st_ino}];
+  return WorldFileLock::Taking::Taken;
+}
+
+void releaseWorldFile(int fd) {
+  struct stat file {};
+  if (::fstat(fd, &file) == 0) {
+    auto& held = heldWorldFiles();
+    std::lock_guard<std::mutex> guard(held.mutex);
+    if (auto holder = held.files.find({file.st_dev, file.st_ino}); holder != held.files.end()) {
+      for (int refused : holder->second) ::close(refused);
+      held.files.erase(holder);
+    }
+  }
+  ::close(fd);
+}
+
+}  // namespace
+
+WorldFileLock::Taken WorldFileLock::take(const std::string& worldFile) {
+  const int nameFd = openForLocking(worldFile + kWorldLockSuffix);
+  if (nameFd < 0) return {};
+  if (!flockAtOnce(nameFd)) {
+    const bool held = errno == EWOULDBLOCK;
+    ::close(nameFd);
+    return {held ? Taking::InUse : Taking::Unavailable, nullptr};
+  }
+  std::unique_ptr<WorldFileLock> lock(new WorldFileLock(nameFd));
+  const Taking file = lock->holdFileNowAt(worldFile);
+  if (file != Taking::Taken) return {file, nullptr};
+  return {Taking::Taken, std::move(lock)};
+}
+
+WorldFileLock::Taking WorldFileLock::holdFileNowAt(const std::string& worldFile) {
+  int fd = -1;
+  const Taking taking = lockWorldFile(worldFile, fd);
+  if (taking == Taking::Taken) fileFds_.push_back(fd);
+  return taking;
+}
+
+// Closing the descriptors lets the locks go; the portal closed its database first.
+WorldFileLock::~WorldFileLock() {
+  for (int fd : fileFds_) releaseWorldFile(fd);
+  ::close(nameFd_);
+}
 
 }  // namespace vorn::portal

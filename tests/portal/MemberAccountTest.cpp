@@ -20,6 +20,7 @@
 #include "platform/foundation/Value.h"
 #include "portal/DailySignIn.h"
 #include "portal/DemoPortal.h"
+#include "portal/MailboxMember.h"
 #include "portal/MemberRegistration.h"
 #include "portal/PrivateMessages.h"
 #include "portal/RepliesToMe.h"
@@ -160,7 +161,8 @@ TEST_F(MemberAccountTest, ANewMembersMessageCentreIsEmptyUntilSomeoneWritesToThe
   // Another member's conversation is not theirs to read.
   const Value foreign = get(kMsgContentByIdPath,
                             {{"uid", uid}, {"msgid", platform::plainTextOf(demoInbox[1], "msgid")}, {"offset", "0"}, {"limit", "10"}});
-  EXPECT_EQ(platform::countOf(foreign), 0u);
+  EXPECT_EQ(platform::plainTextOf(foreign, "status"), "0");
+  EXPECT_EQ(platform::plainTextOf(foreign, "msg"), portal::kNotYourMessagesText);
 }
 
 // A reply to someone's thread is someone writing to them: it heads the

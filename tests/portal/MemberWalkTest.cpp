@@ -193,7 +193,7 @@ TEST_F(MemberWalkTest, WhatAMemberSendsShowsUnderTheirNameAtThePortalsNow) {
   EXPECT_EQ(platform::plainTextOf(top, "uName"), kFollowedName);
   EXPECT_EQ(platform::intValueOf(top, "date") / 60, kWalkNow / 60);
   const Value messages =
-      get(kMsgContentByIdPath, {{"msgid", platform::plainTextOf(top, "msgid")}, {"offset", "0"}, {"limit", "10"}});
+      get(kMsgContentByIdPath, {{"uid", uid}, {"msgid", platform::plainTextOf(top, "msgid")}, {"offset", "0"}, {"limit", "10"}});
   const Value& newest = platform::valueAt(messages, 0);
   EXPECT_EQ(platform::plainTextOf(newest, "msgContent"), "你好，请教一下保养");
   EXPECT_EQ(platform::plainTextOf(newest, "username"), kNewName);

@@ -83,8 +83,9 @@ class MembersWorldRestartTest : public WorldFileFixture {
         std::string(portal::kMsgListPath) + "?page=1&uid=" + uid,
         std::string(portal::kMsgListPath) + "?page=1&uid=60001",
         std::string(portal::kMsgListPath) + "?page=1&uid=10001",
-        std::string(portal::kMsgContentByIdPath) + "?msgid=5001&offset=0&limit=40",
-        std::string(portal::kMsgContentByIdPath) + "?msgid=5002&offset=0&limit=40",
+        // Past their newest message, which reading would mark read.
+        std::string(portal::kMsgContentByIdPath) + "?uid=10001&msgid=5001&offset=1&limit=40",
+        std::string(portal::kMsgContentByIdPath) + "?uid=10001&msgid=5002&offset=1&limit=40",
         std::string(portal::kReplyListPath) + "?offset=0&limit=20&uid=" + kStarterOf2001,
         std::string(portal::kReplyListPath) + "?offset=0&limit=20&uid=10001",
         std::string(portal::kNoticeListPath) + "?offset=10&uid=10001",

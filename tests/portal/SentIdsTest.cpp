@@ -263,7 +263,7 @@ TEST_F(SentIdsTest, AFloorACommentAndAMessageTakeIdsAboveEveryOneShown) {
     for (const auto& row : json(kMsgListPath, {{"uid", "10001"}, {"page", page}})) {
       const std::string msgid = platform::plainTextOf(row, "msgid");
       conversations.insert(msgid);
-      for (const auto& message : json(kMsgContentByIdPath, {{"msgid", msgid}, {"offset", "0"}, {"limit", "500"}}))
+      for (const auto& message : json(kMsgContentByIdPath, {{"uid", "10001"}, {"msgid", msgid}, {"offset", "0"}, {"limit", "500"}}))
         messages = std::max(messages, sentIdValue(platform::plainTextOf(message, "ptid")));
     }
   }

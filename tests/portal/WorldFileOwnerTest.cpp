@@ -2,10 +2,13 @@
 // would each keep a world of their own, hand out the same new ids and mix
 // their journals; so a second one is refused (a second vorn-portal says why
 // and ends), the first goes on answering and keeping writes, and once the
-// first has ended, however it ended, another portal takes the file.
+// first has ended, however it ended, another portal takes the file. The
+// file is one file whatever its name: a hard link to it, or a path through a
+// linked folder, reaches the same owner.
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -78,6 +81,81 @@ TEST_F(WorldFileOwnerTest, ASecondPortalProgramSaysTheFileIsInUseAndAKilledOneLe
   ASSERT_TRUE(page);
   EXPECT_NE(page->body.find("杀掉之前的回复"), std::string::npos);
   EXPECT_NE(page->body.find("第二个被拒之后的回复"), std::string::npos);
+}
+
+// Another name for the world file of `fixture`'s folder, made beside it.
+struct OtherPath {
+  const char* what;
+  std::string (*make)(const std::filesystem::path& folder, const std::string& file);
+};
+
+const OtherPath kOtherPaths[] = {
+    {"a hard link",
+     [](const std::filesystem::path& folder, const std::string& file) {
+       const auto link = folder / "linked-world.sqlite3";
+       std::filesystem::create_hard_link(file, link);
+       return link.string();
+     }},
+    {"a path through a linked folder",
+     [](const std::filesystem::path& folder, const std::string& file) {
+       const auto linkedFolder = folder / "linked-folder";
+       std::filesystem::create_directory_symlink(folder, linkedFolder);
+       return (linkedFolder / std::filesystem::path(file).filename()).string();
+     }},
+};
+
+TEST_F(WorldFileOwnerTest, AnotherPathToTheFileFindsItInUse) {
+  for (const auto& other : kOtherPaths) {
+    SCOPED_TRACE(other.what);
+    ASSERT_TRUE(startPortal());
+    const std::string path = other.make(folder_, file_);
+    ASSERT_EQ(replyToPortalThread(portal().baseUrl(), kOwnedThread, "10002", "第一个门户的回复"), "1");
+    const long long kept = keptRows();
+
+    portal::DemoPortal second;
+    second.setClock([] { return kWorldNow; });
+    second.keepWorldIn(path);
+    EXPECT_FALSE(second.start());
+    EXPECT_TRUE(second.worldInUse());
+    // The refused one let nothing of the first's go: it answers and keeps on.
+    EXPECT_EQ(replyToPortalThread(portal().baseUrl(), kOwnedThread, "10002", "拒绝之后的回复"), "1");
+    EXPECT_EQ(keptRows(), kept + 1);
+
+    portal_.reset();
+    std::filesystem::remove(path);
+  }
+}
+
+TEST_F(WorldFileOwnerTest, ASecondPortalProgramOnAHardLinkSaysItIsInUse) {
+  const std::string said = (folder_ / "linked.err").string();
+  PortalProgram first(file_);
+  ASSERT_EQ(first.address().rfind("http://", 0), 0u) << "vorn-portal did not start";
+  const std::string link = kOtherPaths[0].make(folder_, file_);
+  {
+    PortalProgram second(link, said);
+    ASSERT_EQ(second.address(), "") << "a second portal started on the file";
+    EXPECT_EQ(second.exitStatus(), shell::kPortalWorldInUseStatus);
+  }
+  EXPECT_NE(ownerTestText(said).find("vorn-portal: " + link + " is in use by another portal\n"), std::string::npos)
+      << ownerTestText(said);
+  EXPECT_EQ(replyToPortalThread(first.address(), kOwnedThread, "10002", "链接被拒之后的回复"), "1");
+}
+
+// A damaged file is set aside and a new one made in its place: the new file
+// is its portal's too, by any name.
+TEST_F(WorldFileOwnerTest, TheFileMadeInPlaceOfADamagedOneIsHeldToo) {
+  {
+    std::ofstream damaged(file_, std::ios::binary);
+    damaged << "not a database at all, but long enough to be taken for one";
+  }
+  ASSERT_TRUE(startPortal());
+  ASSERT_TRUE(std::filesystem::exists(file_ + ".damaged"));
+  const std::string link = kOtherPaths[0].make(folder_, file_);
+  portal::DemoPortal second;
+  second.setClock([] { return kWorldNow; });
+  second.keepWorldIn(link);
+  EXPECT_FALSE(second.start());
+  EXPECT_TRUE(second.worldInUse());
 }
 
 }  // namespace

@@ -1,0 +1,33 @@
+#pragma once
+// Whose message centre a request speaks for. A member's private messages,
+// system notices and replies received are theirs alone: a request that reads
+// them, marks them read or deletes them must name a member the portal knows,
+// by its "uid" or by the cookie a sign-in hands out ("iphonecookie=c0ffee<uid>"),
+// and where it carries both, the two must name the same member. A request
+// that names nobody is never read as "any member"; it is refused, as is one
+// whose cookie and uid disagree, and a refused request keeps nothing.
+#include <optional>
+#include <string>
+
+#include "portal/PortalRequest.h"
+
+namespace vorn::portal {
+
+class PortalRoutes;
+
+// How the message centre words its refusals.
+inline constexpr char kMailboxMismatchText[] = "登录信息与当前用户不一致，请重新登录";
+inline constexpr char kNotYourMessagesText[] = "只能查看或删除自己的消息";
+
+struct MailboxMember {
+  std::string uid;                      // the member asking; "" when refused
+  std::optional<PortalAnswer> refusal;  // {"status":0,"msg":…} when the request may speak for nobody
+};
+
+// The member `request` speaks for, or its refusal.
+MailboxMember mailboxMemberOf(const PortalRoutes& portal, const ReceivedRequest& request);
+
+// The refusal of a member asking for another member's messages.
+PortalAnswer notYourMessages();
+
+}  // namespace vorn::portal
