@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -23,6 +24,7 @@
 #include <mutex>
 #include <optional>
 #include <sstream>
+#include <string_view>
 #include <strings.h>
 #include <thread>
 
@@ -466,10 +468,25 @@ ReceivedRequest receivedRequestOf(const KeptRequest& kept) {
   return assembledRequest(kept.method, kept.path, kept.query, {kept.headers.begin(), kept.headers.end()}, kept.body);
 }
 
+// The first bytes of a value the request log writes cut: at most
+// kRequestLogValueLimit, ending on a whole UTF-8 character.
+std::string_view loggedStart(std::string_view value) {
+  std::size_t end = kRequestLogValueLimit;
+  while (end > 0 && (static_cast<unsigned char>(value[end]) & 0xC0) == 0x80) --end;
+  return value.substr(0, end);
+}
+
 // One line of the request log (DemoPortal::writeRequestLog).
 std::string requestLogLine(const ReceivedRequest& request) {
   platform::Value params = platform::Value::array();
-  for (const auto& [name, value] : request.params) params.push_back(platform::Value::array({name, value}));
+  for (const auto& [name, value] : request.params) {
+    if (value.size() <= kRequestLogValueLimit) {
+      params.push_back(platform::Value::array({name, value}));
+    } else {
+      params.push_back(platform::Value::array(
+          {name, std::string(loggedStart(value)), static_cast<std::uint64_t>(value.size())}));
+    }
+  }
   platform::Value line = platform::Value::object();
   line[kRequestLogMethodKey] = request.method;
   line[kRequestLogPathKey] = request.path;
@@ -553,6 +570,7 @@ struct DemoPortal::Impl {
   // them all since the last clearLog(), those let go included.
   std::deque<ReceivedRequest> log;
   std::size_t logBytes = 0;
+  std::size_t logByteLimit = kRequestLogByteLimit;
   std::size_t received = 0;
   std::map<std::string, RouteOverride> overrides;
   std::optional<RouteOverride> everyRoute;
@@ -653,7 +671,7 @@ void DemoPortal::Impl::answer(const httplib::Request& req, httplib::Response& re
     log.push_back(loggedCopy(request));
     logBytes += textBytes(log.back());
     ++received;
-    while (logBytes > kRequestLogByteLimit && !log.empty()) {
+    while (logBytes > logByteLimit && !log.empty()) {
       logBytes -= textBytes(log.front());
       log.pop_front();
     }
@@ -1192,6 +1210,15 @@ std::vector<ReceivedRequest> DemoPortal::requestsTo(const std::string& path) con
 std::size_t DemoPortal::requestCount() const {
   std::lock_guard<std::mutex> lock(impl_->mutex);
   return impl_->received;
+}
+
+void DemoPortal::setRequestLogByteLimit(std::size_t bytes) {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  impl_->logByteLimit = bytes;
+  while (impl_->logBytes > bytes && !impl_->log.empty()) {
+    impl_->logBytes -= textBytes(impl_->log.front());
+    impl_->log.pop_front();
+  }
 }
 
 std::size_t DemoPortal::requestLogBytes() const {
