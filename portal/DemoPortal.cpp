@@ -38,6 +38,7 @@
 #include "portal/DemoContent.h"
 #include "portal/ForumPosting.h"
 #include "portal/HeadPictureUpload.h"
+#include "portal/IdNumbering.h"
 #include "portal/JsonAnswer.h"
 #include "portal/MemberRegistration.h"
 #include "portal/MemoryMembersStore.h"
@@ -453,7 +454,7 @@ ReceivedRequest assembledRequest(std::string method, std::string path, std::stri
 
 // Takes the request's bytes rather than copying them: it is made under the
 // world lock, and a picture upload's body runs to megabytes.
-KeptRequest keptRequestOf(ReceivedRequest&& request, std::int64_t answeredAt) {
+KeptRequest keptRequestOf(ReceivedRequest&& request, std::int64_t answeredAt, std::string numbering) {
   KeptRequest kept;
   kept.method = std::move(request.method);
   kept.path = std::move(request.path);
@@ -461,7 +462,30 @@ KeptRequest keptRequestOf(ReceivedRequest&& request, std::int64_t answeredAt) {
   kept.headers.assign(std::make_move_iterator(request.headers.begin()), std::make_move_iterator(request.headers.end()));
   kept.body = std::move(request.body);
   kept.answeredAt = answeredAt;
+  kept.numbering = std::move(numbering);
   return kept;
+}
+
+// Why a replayed request's answer keeps nothing now; "" when it was kept.
+std::string whyNotKept(const std::optional<PortalAnswer>& answer) {
+  if (!answer) return "nothing answers it now";
+  if (answer->kept) return "";
+  const auto body = platform::parseJson(answer->body);
+  if (body && platform::isDictionary(*body)) {
+    const std::string message = platform::plainTextOf(*body, kFailureMessageKey);
+    if (!message.empty()) return message;
+  }
+  return "answered " + std::to_string(answer->status) + " without keeping it";
+}
+
+// "2026-12-13 12:00:00 UTC".
+std::string utcTimeText(std::int64_t seconds) {
+  const std::time_t time = static_cast<std::time_t>(seconds);
+  std::tm parts{};
+  if (!gmtime_r(&time, &parts)) return std::to_string(seconds);
+  char text[40];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S UTC", &parts);
+  return text;
 }
 
 ReceivedRequest receivedRequestOf(const KeptRequest& kept) {
@@ -560,6 +584,8 @@ struct DemoPortal::Impl {
   std::unique_ptr<DemoContent> content;
   std::string worldFile;  // "" while the world lives in memory only
   std::unique_ptr<MembersStore> store = std::make_unique<MemoryMembersStore>();
+  // The counters of the ids the world's services hand out.
+  IdNumbering numbering;
   bool worldOpened = false;  // what the store keeps is replayed once, at the first start
   // Held from the first start on: this portal's world is the file's only one.
   std::unique_ptr<WorldFileLock> worldLock;
@@ -612,9 +638,13 @@ struct DemoPortal::Impl {
   // At the first start: the store of `worldFile`, with the world it keeps
   // replayed. False when the file can be neither read nor made afresh.
   bool openWorld();
-  // Answers every kept request again, oldest first; false when one of them is
-  // no longer kept (its answer changes nothing). `world` held.
-  bool replay(const std::vector<KeptRequest>& kept);
+  // Answers every kept request again, oldest first, but those left out
+  // before. One the portal no longer keeps (its answer changes nothing now)
+  // is left out, said on stderr with why; after each, replayed or left out,
+  // the id counters stand where the store says they stood. The requests of
+  // which it learnt something the store does not know yet (a numbering, a
+  // leaving out), as learnt. `world` held.
+  std::vector<KeptRequest> replay(const std::vector<KeptRequest>& kept);
   // After a write could not be kept: the world in memory again as the store
   // keeps it. `world` held.
   void rebuildWorld();
@@ -715,7 +745,7 @@ bool DemoPortal::Impl::answerOwn(ReceivedRequest&& request, httplib::Response& r
     answer = answerFromWorld(request, handlerOf(request.path), answeredAt);
     if (!answer) return false;
     // Kept before the answer goes out: an answer the client got is never lost.
-    if (answer->kept && !store->keep(keptRequestOf(std::move(request), answeredAt))) {
+    if (answer->kept && !store->keep(keptRequestOf(std::move(request), answeredAt, numbering.written()))) {
       answer = jsonAnswer(platform::Value{{kFailureStatusKey, 0}, {kFailureMessageKey, kWorldBusyText}}, kWorldBusyStatus);
       rebuildWorld();
     }
@@ -950,6 +980,7 @@ void DemoPortal::Impl::installWorld() {
 
 void DemoPortal::Impl::makeContent() {
   content = std::make_unique<DemoContent>(fixturesDir, [portal = owner] { return portal->now(); });
+  content->countIds(numbering);
   content->readHandWrittenWith([impl = this](const ReceivedRequest& request) -> std::optional<std::string> {
     for (const auto& route : impl->routes) {
       if (route.isDefault() || !routeMatches(route, request)) continue;
@@ -960,18 +991,32 @@ void DemoPortal::Impl::makeContent() {
   });
 }
 
-bool DemoPortal::Impl::replay(const std::vector<KeptRequest>& kept) {
+std::vector<KeptRequest> DemoPortal::Impl::replay(const std::vector<KeptRequest>& kept) {
+  std::vector<KeptRequest> learnt;
   for (const auto& one : kept) {
-    const ReceivedRequest request = receivedRequestOf(one);
-    std::optional<PortalAnswer> answer;
-    try {
-      answer = answerFromWorld(request, handlerOf(request.path), one.answeredAt);
-    } catch (const std::exception&) {
-      return false;
+    std::string leftOut = one.leftOut;
+    if (leftOut.empty()) {
+      const ReceivedRequest request = receivedRequestOf(one);
+      try {
+        leftOut = whyNotKept(answerFromWorld(request, handlerOf(request.path), one.answeredAt));
+      } catch (const std::exception& failure) {
+        leftOut = std::string("its answer failed: ") + failure.what();
+      }
+      if (!leftOut.empty())
+        std::fprintf(stderr, "demo portal: %s: left out kept request %lld (%s %s, answered at %s): %s\n",
+                     worldFile.c_str(), static_cast<long long>(one.place), one.method.c_str(), one.path.c_str(),
+                     utcTimeText(one.answeredAt).c_str(), leftOut.c_str());
     }
-    if (!answer || !answer->kept) return false;
+    if (!one.numbering.empty()) numbering.restore(one.numbering);
+    if (leftOut == one.leftOut && !one.numbering.empty()) continue;
+    KeptRequest noted = one;
+    noted.leftOut = leftOut;
+    // What the counters stood at after a request replayed under the same
+    // rules it was kept under, from now on whatever the rules.
+    if (noted.numbering.empty() && leftOut.empty()) noted.numbering = numbering.written();
+    learnt.push_back(std::move(noted));
   }
-  return true;
+  return learnt;
 }
 
 bool DemoPortal::Impl::takeWorld() {
@@ -997,7 +1042,9 @@ bool DemoPortal::Impl::openWorld() {
   bool damaged = opened.state == SqliteMembersStore::Opening::Damaged;
   if (opened.state == SqliteMembersStore::Opening::Opened) {
     const auto kept = opened.store->kept();
-    damaged = !kept || !replay(*kept);
+    damaged = !kept;
+    // Not written down, it is learnt again at the next start.
+    if (kept) opened.store->noteReplay(replay(*kept));
   }
   if (damaged) {
     opened.store.reset();
@@ -1008,9 +1055,6 @@ bool DemoPortal::Impl::openWorld() {
     }
     std::fprintf(stderr, "demo portal: %s could not be read; kept aside as %s, starting afresh\n", worldFile.c_str(),
                  aside->c_str());
-    // What a replay that failed midway made goes too.
-    makeContent();
-    installWorld();
     opened = SqliteMembersStore::open(worldFile);
   }
   if (opened.state != SqliteMembersStore::Opening::Opened) {
@@ -1026,8 +1070,11 @@ void DemoPortal::Impl::rebuildWorld() {
   makeContent();
   installWorld();
   const auto kept = store->kept();
-  if (!kept || !replay(*kept))
+  if (!kept) {
     std::fprintf(stderr, "demo portal: the members' world could not be read back from %s\n", worldFile.c_str());
+    return;
+  }
+  store->noteReplay(replay(*kept));
 }
 
 ReceivedRequest DemoPortal::Impl::withPortalPlaceholders(const ReceivedRequest& request) const {
@@ -1309,6 +1356,8 @@ std::int64_t DemoPortal::now() const {
 void DemoPortal::keepWorldIn(std::string file) { impl_->worldFile = std::move(file); }
 
 bool DemoPortal::knowsMember(const std::string& uid) const { return impl_->content && impl_->content->knowsMember(uid); }
+
+void DemoPortal::countIds(const std::string& name, IdCounter counter) { impl_->numbering.add(name, std::move(counter)); }
 
 void DemoPortal::addHandler(const std::string& path, PortalHandler handler) {
   std::lock_guard<std::mutex> lock(impl_->mutex);

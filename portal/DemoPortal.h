@@ -143,8 +143,10 @@ class DemoPortal : public PortalRoutes {
   // Listens on 127.0.0.1 (port 0: a free one). Returns false when it cannot bind,
   // the route table cannot be read, or the world's file cannot be opened or
   // is another portal's (worldInUse). The first start replays what the
-  // world's file keeps, before listening; a file that is not the portal's
-  // world (or whose requests the portal no longer keeps) is set aside as
+  // world's file keeps, before listening: a kept request the portal no longer
+  // keeps (refused by rules made since) is left out, with a line on stderr
+  // saying which and why, and the rest opens with the ids it was given; a
+  // file that is not the portal's world, or cannot be read, is set aside as
   // FILE.damaged, said so on stderr, and the portal starts afresh on a new one.
   bool start(int port = 0);
   // The last start() failed because another portal owns the world's file.
@@ -211,6 +213,7 @@ class DemoPortal : public PortalRoutes {
   std::int64_t now() const override;
 
   bool knowsMember(const std::string& uid) const override;
+  void countIds(const std::string& name, IdCounter counter) override;
 
   // Answers one path (every method) with C++ code; replaces an earlier handler.
   void addHandler(const std::string& path, PortalHandler handler) override;

@@ -518,6 +518,17 @@ std::optional<KeptReply> ForumAnswers::keepReply(const ReceivedRequest& request)
   return KeptReply{starter, uid, floors.back().author, floors.back().text, tid, thread->title, floors.back().id, page, date};
 }
 
+IdCounter ForumAnswers::floorIds() {
+  return {[this]() -> std::optional<long long> {
+            std::lock_guard<std::mutex> lock(mutex);
+            return nextFloorId;
+          },
+          [this](long long next) {
+            std::lock_guard<std::mutex> lock(mutex);
+            nextFloorId = next;
+          }};
+}
+
 bool ForumAnswers::keepSignUp(const ReceivedRequest& request) {
   std::string tid = request.param("tid");
   if (tid.empty() || !catalogue.thread(tid)) return false;

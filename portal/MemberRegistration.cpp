@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -40,6 +41,14 @@ void MemberRegistration::install(PortalRoutes& portal, std::function<bool(const 
                                   std::function<void(const std::string&, const std::string&, const std::string&)> joined) {
   auto state = std::make_shared<RegistrationState>();
   PortalRoutes* host = &portal;
+  portal.countIds("member.uid", {[state]() -> std::optional<long long> {
+                                   std::lock_guard<std::mutex> lock(state->mutex);
+                                   return state->nextUid;
+                                 },
+                                 [state](long long next) {
+                                   std::lock_guard<std::mutex> lock(state->mutex);
+                                   state->nextUid = static_cast<long>(next);
+                                 }});
 
   auto knownNumber = [state](const std::string& number) {
     for (const char* known : kKnownMemberNumbers)

@@ -370,6 +370,17 @@ std::optional<PortalAnswer> NewsAnswers::commentPage(const ReceivedRequest& requ
   return htmlAnswer(page);
 }
 
+IdCounter NewsAnswers::commentIds() {
+  return {[this]() -> std::optional<long long> {
+            std::lock_guard<std::mutex> lock(mutex);
+            return nextCommentId;
+          },
+          [this](long long next) {
+            std::lock_guard<std::mutex> lock(mutex);
+            nextCommentId = next;
+          }};
+}
+
 bool NewsAnswers::keepComment(const ReceivedRequest& request) {
   std::string content = request.param("content");
   if (content.empty()) return false;
