@@ -40,6 +40,8 @@ class PortalProcess {
   PortalProcess& operator=(const PortalProcess&) = delete;
 
   const std::string& baseUrl() const { return baseUrl_; }
+  // The child's process id (what a bench weighs the portal's memory by).
+  pid_t pid() const { return pid_; }
   // A path this process reads the request log at while the portal runs.
   const std::string& requestLog() const { return requestLog_; }
 

@@ -5,6 +5,7 @@
 #include <ostream>
 #include <vector>
 
+#include "app/PortalRequestLog.h"
 #include "app/Session.h"
 #include "app/TurnedPicture.h"
 #include "net/Vorn5APIClient.h"
@@ -53,32 +54,6 @@ void answerLocation(double latitude, double longitude) {
   LocationManager::setDevicePosition(latitude, longitude);
 }
 
-// Whether the request's parameters include every expected name with its text.
-bool parametersInclude(const Value& actual, const Value& expected) {
-  for (auto it = expected.begin(); it != expected.end(); ++it) {
-    if (!platform::hasKey(actual, it.key())) return false;
-    std::string want = it.value().is_string() ? it.value().get<std::string>() : platform::textOf(it.value());
-    if (platform::textOf(actual, it.key()) != want) return false;
-  }
-  return true;
-}
-
-// The parameters of each request to `path` in the demo portal's request log,
-// in the order received; a line still being written is passed over.
-std::vector<Value> loggedParameters(const std::string& requestLog, const std::string& path) {
-  std::vector<Value> found;
-  std::ifstream in(requestLog);
-  for (std::string line; std::getline(in, line);) {
-    auto request = platform::parseJson(std::string_view(line));
-    if (!request || platform::textOf(*request, portal::kRequestLogPathKey) != path) continue;
-    Value params = Value::object();
-    for (const auto& param : platform::valueFor(*request, portal::kRequestLogParamsKey)) {
-      if (platform::isArray(param) && param.size() == 2) params[platform::textOf(param[0])] = param[1];
-    }
-    found.push_back(std::move(params));
-  }
-  return found;
-}
 }  // namespace
 
 ScriptRunner::ScriptRunner(Session& session, std::ostream& out, std::ostream& err, std::string screenshotDir)
@@ -275,12 +250,12 @@ int ScriptRunner::expectRequest(const Command& c) {
   for (const auto& line : session_.log().requests().lines()) {
     auto url = platform::parseUrl(platform::textOf(line, "url"));
     if (!url || url->path != path) continue;
-    if (parametersInclude(platform::parseQueryString(url->query.value_or("")), expected)) return kScriptDone;
+    if (PortalRequestLog::includes(platform::parseQueryString(url->query.value_or("")), expected)) return kScriptDone;
   }
   // Form bodies reach only the portal: the demo portal's request log tells them.
   if (const std::string requestLog = session_.portalRequestLog(); !requestLog.empty()) {
-    for (const auto& params : loggedParameters(requestLog, path))
-      if (parametersInclude(params, expected)) return kScriptDone;
+    for (const auto& params : PortalRequestLog::parametersSentTo(requestLog, path))
+      if (PortalRequestLog::includes(params, expected)) return kScriptDone;
   }
   std::string sent;
   for (const auto& line : session_.log().requests().lines()) sent += "\n  " + platform::textOf(line, "url");

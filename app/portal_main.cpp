@@ -9,8 +9,9 @@
 // --now starts the portal's clock at TIME (ISO 8601, as the client's --now),
 // from where it runs on at real speed: what members send is dated by it.
 // --request-log appends every request received to FILE, one line of JSON each,
-// before answering it (DemoPortal::writeRequestLog): the client that starts
-// the portal reads there what it received.
+// before answering it (DemoPortal::writeRequestLog), a long value cut to its
+// first bytes and its length: the client that starts the portal reads there
+// what it received, and keeps the file in memory for its whole session.
 #include <signal.h>
 
 #include <cstdio>
@@ -91,6 +92,10 @@ int main(int argc, char** argv) {
   vorn::portal::DemoPortal portal(fixtures);
   if (now) portal.setClock(vorn::portal::clockRunningFrom(static_cast<std::int64_t>(*now)));
   if (!data.empty()) portal.keepWorldIn(data);
+  // Nothing in this process asks the log in memory for requests: its readers
+  // read the request log's file. Kept, it would hold the newest
+  // kRequestLogByteLimit of a long session's requests for nobody.
+  portal.setRequestLogByteLimit(0);
   if (!requestLog.empty() && !portal.writeRequestLog(requestLog)) {
     std::fprintf(stderr, "vorn-portal: cannot write the request log %s\n", requestLog.c_str());
     return 1;

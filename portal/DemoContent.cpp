@@ -7,6 +7,7 @@
 #include "portal/CarAnswers.h"
 #include "portal/DemoCatalogue.h"
 #include "portal/ForumAnswers.h"
+#include "portal/IdNumbering.h"
 #include "portal/JsonAnswer.h"
 #include "portal/MemberCheck.h"
 #include "portal/MemberFavourites.h"
@@ -193,6 +194,11 @@ void DemoContent::keepMember(const std::string& uid, const std::string& name, co
 long long DemoContent::earnCoins(const std::string& uid, int coins) {
   std::lock_guard<std::mutex> lock(impl_->shared.mutex);
   return impl_->members.earnCoins(uid, coins);
+}
+
+void DemoContent::countIds(IdNumbering& numbering) {
+  numbering.add("forum.floor", impl_->forum.floorIds());
+  numbering.add("news.comment", impl_->news.commentIds());
 }
 
 void DemoContent::keepHeadPicture(const std::string& uid, const std::string& address) {

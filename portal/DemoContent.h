@@ -36,6 +36,7 @@
 namespace vorn::portal {
 
 class DemoCatalogue;
+class IdNumbering;
 struct PictureSubject;
 
 class DemoContent {
@@ -107,6 +108,9 @@ class DemoContent {
   // each up to a full page.
   using HandWrittenSource = portal::HandWrittenSource;
   void readHandWrittenWith(HandWrittenSource source);
+
+  // Shows the counters of the ids the content hands out (floors, comments).
+  void countIds(IdNumbering& numbering);
 
   // A demo member's head picture from now on (its address, "{{portal}}" allowed).
   void keepHeadPicture(const std::string& uid, const std::string& address);

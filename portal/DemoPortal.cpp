@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -23,6 +24,7 @@
 #include <mutex>
 #include <optional>
 #include <sstream>
+#include <string_view>
 #include <strings.h>
 #include <thread>
 
@@ -36,6 +38,7 @@
 #include "portal/DemoContent.h"
 #include "portal/ForumPosting.h"
 #include "portal/HeadPictureUpload.h"
+#include "portal/IdNumbering.h"
 #include "portal/JsonAnswer.h"
 #include "portal/MemberRegistration.h"
 #include "portal/MemoryMembersStore.h"
@@ -451,7 +454,7 @@ ReceivedRequest assembledRequest(std::string method, std::string path, std::stri
 
 // Takes the request's bytes rather than copying them: it is made under the
 // world lock, and a picture upload's body runs to megabytes.
-KeptRequest keptRequestOf(ReceivedRequest&& request, std::int64_t answeredAt) {
+KeptRequest keptRequestOf(ReceivedRequest&& request, std::int64_t answeredAt, std::string numbering) {
   KeptRequest kept;
   kept.method = std::move(request.method);
   kept.path = std::move(request.path);
@@ -459,17 +462,55 @@ KeptRequest keptRequestOf(ReceivedRequest&& request, std::int64_t answeredAt) {
   kept.headers.assign(std::make_move_iterator(request.headers.begin()), std::make_move_iterator(request.headers.end()));
   kept.body = std::move(request.body);
   kept.answeredAt = answeredAt;
+  kept.numbering = std::move(numbering);
   return kept;
+}
+
+// Why a replayed request's answer keeps nothing now; "" when it was kept.
+std::string whyNotKept(const std::optional<PortalAnswer>& answer) {
+  if (!answer) return "nothing answers it now";
+  if (answer->kept) return "";
+  const auto body = platform::parseJson(answer->body);
+  if (body && platform::isDictionary(*body)) {
+    const std::string message = platform::plainTextOf(*body, kFailureMessageKey);
+    if (!message.empty()) return message;
+  }
+  return "answered " + std::to_string(answer->status) + " without keeping it";
+}
+
+// "2026-12-13 12:00:00 UTC".
+std::string utcTimeText(std::int64_t seconds) {
+  const std::time_t time = static_cast<std::time_t>(seconds);
+  std::tm parts{};
+  if (!gmtime_r(&time, &parts)) return std::to_string(seconds);
+  char text[40];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S UTC", &parts);
+  return text;
 }
 
 ReceivedRequest receivedRequestOf(const KeptRequest& kept) {
   return assembledRequest(kept.method, kept.path, kept.query, {kept.headers.begin(), kept.headers.end()}, kept.body);
 }
 
+// The first bytes of a value the request log writes cut: at most
+// kRequestLogValueLimit, ending on a whole UTF-8 character.
+std::string_view loggedStart(std::string_view value) {
+  std::size_t end = kRequestLogValueLimit;
+  while (end > 0 && (static_cast<unsigned char>(value[end]) & 0xC0) == 0x80) --end;
+  return value.substr(0, end);
+}
+
 // One line of the request log (DemoPortal::writeRequestLog).
 std::string requestLogLine(const ReceivedRequest& request) {
   platform::Value params = platform::Value::array();
-  for (const auto& [name, value] : request.params) params.push_back(platform::Value::array({name, value}));
+  for (const auto& [name, value] : request.params) {
+    if (value.size() <= kRequestLogValueLimit) {
+      params.push_back(platform::Value::array({name, value}));
+    } else {
+      params.push_back(platform::Value::array(
+          {name, std::string(loggedStart(value)), static_cast<std::uint64_t>(value.size())}));
+    }
+  }
   platform::Value line = platform::Value::object();
   line[kRequestLogMethodKey] = request.method;
   line[kRequestLogPathKey] = request.path;
@@ -547,6 +588,8 @@ struct DemoPortal::Impl {
   // the lock goes (see WorldFileLock.h).
   std::unique_ptr<WorldFileLock> worldLock;
   std::unique_ptr<MembersStore> store = std::make_unique<MemoryMembersStore>();
+  // The counters of the ids the world's services hand out.
+  IdNumbering numbering;
   bool worldOpened = false;  // what the store keeps is replayed once, at the first start
   bool worldInUse = false;  // the last start found the file another portal's
 
@@ -555,6 +598,7 @@ struct DemoPortal::Impl {
   // them all since the last clearLog(), those let go included.
   std::deque<ReceivedRequest> log;
   std::size_t logBytes = 0;
+  std::size_t logByteLimit = kRequestLogByteLimit;
   std::size_t received = 0;
   std::map<std::string, RouteOverride> overrides;
   std::optional<RouteOverride> everyRoute;
@@ -596,9 +640,13 @@ struct DemoPortal::Impl {
   // At the first start: the store of `worldFile`, with the world it keeps
   // replayed. False when the file can be neither read nor made afresh.
   bool openWorld();
-  // Answers every kept request again, oldest first; false when one of them is
-  // no longer kept (its answer changes nothing). `world` held.
-  bool replay(const std::vector<KeptRequest>& kept);
+  // Answers every kept request again, oldest first, but those left out
+  // before. One the portal no longer keeps (its answer changes nothing now)
+  // is left out, said on stderr with why; after each, replayed or left out,
+  // the id counters stand where the store says they stood. The requests of
+  // which it learnt something the store does not know yet (a numbering, a
+  // leaving out), as learnt. `world` held.
+  std::vector<KeptRequest> replay(const std::vector<KeptRequest>& kept);
   // After a write could not be kept: the world in memory again as the store
   // keeps it. `world` held.
   void rebuildWorld();
@@ -655,7 +703,7 @@ void DemoPortal::Impl::answer(const httplib::Request& req, httplib::Response& re
     log.push_back(loggedCopy(request));
     logBytes += textBytes(log.back());
     ++received;
-    while (logBytes > kRequestLogByteLimit && !log.empty()) {
+    while (logBytes > logByteLimit && !log.empty()) {
       logBytes -= textBytes(log.front());
       log.pop_front();
     }
@@ -699,7 +747,7 @@ bool DemoPortal::Impl::answerOwn(ReceivedRequest&& request, httplib::Response& r
     answer = answerFromWorld(request, handlerOf(request.path), answeredAt);
     if (!answer) return false;
     // Kept before the answer goes out: an answer the client got is never lost.
-    if (answer->kept && !store->keep(keptRequestOf(std::move(request), answeredAt))) {
+    if (answer->kept && !store->keep(keptRequestOf(std::move(request), answeredAt, numbering.written()))) {
       answer = jsonAnswer(platform::Value{{kFailureStatusKey, 0}, {kFailureMessageKey, kWorldBusyText}}, kWorldBusyStatus);
       rebuildWorld();
     }
@@ -934,6 +982,7 @@ void DemoPortal::Impl::installWorld() {
 
 void DemoPortal::Impl::makeContent() {
   content = std::make_unique<DemoContent>(fixturesDir, [portal = owner] { return portal->now(); });
+  content->countIds(numbering);
   content->readHandWrittenWith([impl = this](const ReceivedRequest& request) -> std::optional<std::string> {
     for (const auto& route : impl->routes) {
       if (route.isDefault() || !routeMatches(route, request)) continue;
@@ -944,18 +993,32 @@ void DemoPortal::Impl::makeContent() {
   });
 }
 
-bool DemoPortal::Impl::replay(const std::vector<KeptRequest>& kept) {
+std::vector<KeptRequest> DemoPortal::Impl::replay(const std::vector<KeptRequest>& kept) {
+  std::vector<KeptRequest> learnt;
   for (const auto& one : kept) {
-    const ReceivedRequest request = receivedRequestOf(one);
-    std::optional<PortalAnswer> answer;
-    try {
-      answer = answerFromWorld(request, handlerOf(request.path), one.answeredAt);
-    } catch (const std::exception&) {
-      return false;
+    std::string leftOut = one.leftOut;
+    if (leftOut.empty()) {
+      const ReceivedRequest request = receivedRequestOf(one);
+      try {
+        leftOut = whyNotKept(answerFromWorld(request, handlerOf(request.path), one.answeredAt));
+      } catch (const std::exception& failure) {
+        leftOut = std::string("its answer failed: ") + failure.what();
+      }
+      if (!leftOut.empty())
+        std::fprintf(stderr, "demo portal: %s: left out kept request %lld (%s %s, answered at %s): %s\n",
+                     worldFile.c_str(), static_cast<long long>(one.place), one.method.c_str(), one.path.c_str(),
+                     utcTimeText(one.answeredAt).c_str(), leftOut.c_str());
     }
-    if (!answer || !answer->kept) return false;
+    if (!one.numbering.empty()) numbering.restore(one.numbering);
+    if (leftOut == one.leftOut && !one.numbering.empty()) continue;
+    KeptRequest noted = one;
+    noted.leftOut = leftOut;
+    // What the counters stood at after a request replayed under the same
+    // rules it was kept under, from now on whatever the rules.
+    if (noted.numbering.empty() && leftOut.empty()) noted.numbering = numbering.written();
+    learnt.push_back(std::move(noted));
   }
-  return true;
+  return learnt;
 }
 
 bool DemoPortal::Impl::takeWorld() {
@@ -981,7 +1044,9 @@ bool DemoPortal::Impl::openWorld() {
   bool damaged = opened.state == SqliteMembersStore::Opening::Damaged;
   if (opened.state == SqliteMembersStore::Opening::Opened) {
     const auto kept = opened.store->kept();
-    damaged = !kept || !replay(*kept);
+    damaged = !kept;
+    // Not written down, it is learnt again at the next start.
+    if (kept) opened.store->noteReplay(replay(*kept));
   }
   if (damaged) {
     opened.store.reset();
@@ -997,9 +1062,6 @@ bool DemoPortal::Impl::openWorld() {
       std::fprintf(stderr, "demo portal: cannot keep the members' world in %s\n", worldFile.c_str());
       return false;
     }
-    // What a replay that failed midway made goes too.
-    makeContent();
-    installWorld();
     opened = SqliteMembersStore::open(worldFile);
   }
   if (opened.state != SqliteMembersStore::Opening::Opened) {
@@ -1015,8 +1077,11 @@ void DemoPortal::Impl::rebuildWorld() {
   makeContent();
   installWorld();
   const auto kept = store->kept();
-  if (!kept || !replay(*kept))
+  if (!kept) {
     std::fprintf(stderr, "demo portal: the members' world could not be read back from %s\n", worldFile.c_str());
+    return;
+  }
+  store->noteReplay(replay(*kept));
 }
 
 ReceivedRequest DemoPortal::Impl::withPortalPlaceholders(const ReceivedRequest& request) const {
@@ -1201,6 +1266,15 @@ std::size_t DemoPortal::requestCount() const {
   return impl_->received;
 }
 
+void DemoPortal::setRequestLogByteLimit(std::size_t bytes) {
+  std::lock_guard<std::mutex> lock(impl_->mutex);
+  impl_->logByteLimit = bytes;
+  while (impl_->logBytes > bytes && !impl_->log.empty()) {
+    impl_->logBytes -= textBytes(impl_->log.front());
+    impl_->log.pop_front();
+  }
+}
+
 std::size_t DemoPortal::requestLogBytes() const {
   std::lock_guard<std::mutex> lock(impl_->mutex);
   return impl_->logBytes;
@@ -1289,6 +1363,8 @@ std::int64_t DemoPortal::now() const {
 void DemoPortal::keepWorldIn(std::string file) { impl_->worldFile = std::move(file); }
 
 bool DemoPortal::knowsMember(const std::string& uid) const { return impl_->content && impl_->content->knowsMember(uid); }
+
+void DemoPortal::countIds(const std::string& name, IdCounter counter) { impl_->numbering.add(name, std::move(counter)); }
 
 void DemoPortal::addHandler(const std::string& path, PortalHandler handler) {
   std::lock_guard<std::mutex> lock(impl_->mutex);

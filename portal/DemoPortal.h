@@ -87,6 +87,12 @@ inline constexpr std::size_t kDiscardedBodyLimit = std::size_t{64} << 20;
 // client's pictures); of a longer one it keeps the first kLoggedBodyLimit
 // bytes and its parts without their data.
 inline constexpr std::size_t kLoggedBodyLimit = std::size_t{1} << 20;
+// The request log's file writes a parameter's value whole up to this many
+// bytes; of a longer one it writes the first bytes (whole UTF-8 characters,
+// at most this many) and, as a third element of its entry, the whole value's
+// length in bytes. A reader needs the names and what a value begins with, and
+// the client keeps the file in memory for its whole session.
+inline constexpr std::size_t kRequestLogValueLimit = 4096;
 // The request log in memory holds the newest requests up to this many bytes
 // (requestLogBytes): the oldest go once it would hold more, so a long
 // session's log does not grow without end.
@@ -137,8 +143,10 @@ class DemoPortal : public PortalRoutes {
   // Listens on 127.0.0.1 (port 0: a free one). Returns false when it cannot bind,
   // the route table cannot be read, or the world's file cannot be opened or
   // is another portal's (worldInUse). The first start replays what the
-  // world's file keeps, before listening; a file that is not the portal's
-  // world (or whose requests the portal no longer keeps) is set aside as
+  // world's file keeps, before listening: a kept request the portal no longer
+  // keeps (refused by rules made since) is left out, with a line on stderr
+  // saying which and why, and the rest opens with the ids it was given; a
+  // file that is not the portal's world, or cannot be read, is set aside as
   // FILE.damaged, said so on stderr, and the portal starts afresh on a new one.
   bool start(int port = 0);
   // The last start() failed because another portal owns the world's file.
@@ -160,8 +168,13 @@ class DemoPortal : public PortalRoutes {
   std::size_t requestCount() const;
   // The bytes the log holds for its requests' texts: query, headers, params,
   // bodies and parts. What a test weighs the log's growth by; never more
-  // than kRequestLogByteLimit once a request is logged.
+  // than its limit once a request is logged.
   std::size_t requestLogBytes() const;
+  // The log in memory holds no more than `bytes` from now on
+  // (kRequestLogByteLimit unless set; 0: it holds no request, and
+  // requestCount() still counts them). For a portal nobody asks requests()
+  // of, such as vorn-portal, whose readers read the request log's file.
+  void setRequestLogByteLimit(std::size_t bytes);
   void clearLog();
   // Waits (real time) until requestCount() is at least `count`; false on
   // time-out. For tests that must know a request arrived before acting.
@@ -169,9 +182,11 @@ class DemoPortal : public PortalRoutes {
   // Also appends every request received from now on to `file`, one line of
   // JSON each in the order received: {"method", "path", "query", "params":
   // [[name, value], ...]}, the parameters decoded from the query and the form
-  // body as params holds them. A request's line is written out before it is
-  // answered, so another process that got the answer (the client that started
-  // vorn-portal) finds it there. False when the file cannot be opened.
+  // body as params holds them; a value longer than kRequestLogValueLimit is
+  // written cut, as [name, its first bytes, its whole length in bytes]. A
+  // request's line is written out before it is answered, so another process
+  // that got the answer (the client that started vorn-portal) finds it there.
+  // False when the file cannot be opened.
   bool writeRequestLog(const std::string& file);
 
   // Overrides one path (every method and parameter) until cleared.
@@ -198,6 +213,7 @@ class DemoPortal : public PortalRoutes {
   std::int64_t now() const override;
 
   bool knowsMember(const std::string& uid) const override;
+  void countIds(const std::string& name, IdCounter counter) override;
 
   // Answers one path (every method) with C++ code; replaces an earlier handler.
   void addHandler(const std::string& path, PortalHandler handler) override;

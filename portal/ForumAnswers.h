@@ -14,6 +14,7 @@
 
 #include "platform/foundation/Value.h"
 #include "portal/DemoCatalogue.h"
+#include "portal/IdNumbering.h"
 #include "portal/PortalRequest.h"
 #include "portal/RepliesToMe.h"
 #include "portal/SharedContent.h"
@@ -52,6 +53,8 @@ class ForumAnswers {
   // What members send (see DemoContent).
   void keepThread(const ReceivedRequest& request, const std::string& tid);
   std::optional<KeptReply> keepReply(const ReceivedRequest& request);
+  // The counter of the floor ids handed out.
+  IdCounter floorIds();
 
   // A thread as readers get it now: with the floors sent since and the badge
   // the moderators left it; nullopt when it is not there (deleted, or never was).

@@ -78,6 +78,16 @@ PortalAnswer keptAnswer(PortalAnswer answer) {
 void ForumPosting::install(PortalRoutes& portal, PostingKeeper keeper) {
   auto state = std::make_shared<PostingState>();
   PortalRoutes* host = &portal;
+  portal.countIds("forum.thread", {[state]() -> std::optional<long long> {
+                                     std::lock_guard<std::mutex> lock(state->mutex);
+                                     return state->nextThread;
+                                   },
+                                   [state](long long next) {
+                                     std::lock_guard<std::mutex> lock(state->mutex);
+                                     state->nextThread = next;
+                                   }});
+  portal.countIds("forum.upload", {[state]() -> std::optional<long long> { return state->uploads.load() + 1; },
+                                   [state](long long next) { state->uploads = static_cast<long>(next - 1); }});
 
   portal.addHandler(kUploadPath, [state, host](const ReceivedRequest& request) {
     if (auto refusal = refusedUnlessMember(*host, request, 0)) return *refusal;

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cctype>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "platform/foundation/Value.h"
@@ -51,6 +52,8 @@ void HeadPictureUpload::install(PortalRoutes& portal,
                                 std::function<void(const std::string& uid, const std::string& address)> keep) {
   auto uploads = std::make_shared<std::atomic<long>>(0);
   PortalRoutes* host = &portal;
+  portal.countIds("member.head", {[uploads]() -> std::optional<long long> { return uploads->load() + 1; },
+                                  [uploads](long long next) { *uploads = static_cast<long>(next - 1); }});
   auto answer = [uploads, host, keep](const ReceivedRequest& request) {
     // The picture is the head of the member the request names, by its "uid"
     // or else its cookie.

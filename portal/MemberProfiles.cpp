@@ -8,6 +8,7 @@
 #include "portal/DemoCatalogue.h"
 #include "portal/JsonAnswer.h"
 #include "portal/MemberCheck.h"
+#include "portal/MemberNameRule.h"
 #include "portal/PortalText.h"
 
 namespace vorn::portal {
@@ -17,7 +18,6 @@ using platform::Value;
 
 constexpr int kMemberListPageSize = 20;
 // What the member services answer a refusal and a follow with.
-constexpr char kNameTakenText[] = "该用户名已被使用";
 constexpr char kFollowSelfText[] = "不能关注自己";
 constexpr char kFollowDoneText[] = "操作成功";
 // A member's renames: "uPermission" "1" while the free one is left; after it
@@ -143,7 +143,8 @@ std::string MemberProfiles::regionOf(const std::string& cityId) {
 }
 
 // A member's change: gender, birthday, region and user name, each only when
-// sent; a name another member has is refused and nothing changes.
+// sent; a name registration would refuse (one another member has among them)
+// is refused with registration's words, and nothing changes.
 std::optional<PortalAnswer> MemberProfiles::updateProfile(const ReceivedRequest& request) {
   std::lock_guard<std::mutex> lock(mutex);
   const std::string uid = request.param("uid");
@@ -152,8 +153,14 @@ std::optional<PortalAnswer> MemberProfiles::updateProfile(const ReceivedRequest&
   // The name they go by already is no rename.
   if (request.hasParam("uName") && request.param("uName") != platform::plainTextOf(*profile, "username")) {
     const std::string name = request.param("uName");
-    const auto holder = nameHolder(name);
-    if (name.empty() || (holder && *holder != uid)) return jsonAnswer({{"status", "0"}, {"msg", kNameTakenText}});
+    // Registration's rule and its words: a renamed member goes by a name
+    // they could have registered.
+    const NameJudgement judgement = judgeMemberName(name, [this, &uid](const std::string& candidate) {
+      const auto holder = nameHolder(candidate);
+      return holder && *holder != uid;
+    });
+    if (judgement != NameJudgement::Accepted)
+      return jsonAnswer({{"status", "0"}, {"msg", nameRefusalText(judgement)}});
     // The free rename first; after it the coins a rename costs, or none.
     const bool free = platform::plainTextOf(*profile, "uPermission") == kFreeRename;
     const long long coins = std::max(0LL, platform::intValueOf(*profile, "credits"));

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "portal/PortalRoutes.h"
 #include "portal/JsonAnswer.h"
 #include "portal/MemberCheck.h"
+#include "portal/MemberNameRule.h"
 
 namespace vorn::portal {
 namespace {
@@ -33,60 +35,32 @@ bool isMobileNumber(const std::string& number) {
   return true;
 }
 
-// The code points of a UTF-8 text; false for broken bytes.
-bool decodeUtf8(const std::string& text, std::u32string& out) {
-  for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    int extra = lead < 0x80 ? 0 : (lead >> 5) == 0x6 ? 1 : (lead >> 4) == 0xE ? 2 : (lead >> 3) == 0x1E ? 3 : -1;
-    if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size()) return false;
-    char32_t point = extra == 0 ? lead : lead & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);
-      if ((next & 0xC0) != 0x80) return false;
-      point = (point << 6) | (next & 0x3F);
-    }
-    out.push_back(point);
-    i += static_cast<std::size_t>(extra) + 1;
-  }
-  return true;
-}
-
-bool isIdeograph(char32_t c) { return c >= 0x4E00 && c <= 0x9FFF; }
-bool isAsciiWordCharacter(char32_t c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
 }  // namespace
 
 void MemberRegistration::install(PortalRoutes& portal, std::function<bool(const std::string&)> nameTaken,
                                   std::function<void(const std::string&, const std::string&, const std::string&)> joined) {
   auto state = std::make_shared<RegistrationState>();
   PortalRoutes* host = &portal;
+  portal.countIds("member.uid", {[state]() -> std::optional<long long> {
+                                   std::lock_guard<std::mutex> lock(state->mutex);
+                                   return state->nextUid;
+                                 },
+                                 [state](long long next) {
+                                   std::lock_guard<std::mutex> lock(state->mutex);
+                                   state->nextUid = static_cast<long>(next);
+                                 }});
 
   auto knownNumber = [state](const std::string& number) {
     for (const char* known : kKnownMemberNumbers)
       if (number == known) return true;
     return state->numbers.count(number) > 0;
   };
-  // The portal's name rule: letters, digits, "_" and ideographs; an ideograph
-  // counts two, and a name counts 4 to 15.
+  // The portal's one name rule, also a rename's; a name is taken by a member
+  // the portal knows or one registered here.
   auto judgeName = [state, nameTaken](const std::string& name) {
-    if (name.empty()) return 2;
-    std::u32string points;
-    if (!decodeUtf8(name, points)) return 3;
-    int width = 0;
-    for (char32_t c : points) {
-      if (isIdeograph(c))
-        width += 2;
-      else if (isAsciiWordCharacter(c))
-        width += 1;
-      else
-        return 3;
-    }
-    if (width > 15) return 4;
-    if (width < 4) return 5;
-    if (state->names.count(name) > 0 || (nameTaken && nameTaken(name))) return 6;
-    return 1;
+    return static_cast<int>(judgeMemberName(name, [&](const std::string& candidate) {
+      return state->names.count(candidate) > 0 || (nameTaken && nameTaken(candidate));
+    }));
   };
 
   portal.addHandler(kRegisterFromAppPath, [state, host, knownNumber, judgeName, joined](const ReceivedRequest& request) {

@@ -10,6 +10,13 @@
 // has or gains is kept without a table of its own, and the replay is exact
 // because a handler keeps only what the request and the clock give it.
 //
+// Rules change: a write kept under earlier ones may be refused by today's. It
+// is left out of the world, and the store marks it so, never to be replayed
+// again (a later rule could otherwise give it a meaning it never had, in a
+// world that went on without it); the rest replays. Beside each write the
+// store keeps where the portal's id counters stood after it
+// (portal/IdNumbering.h), so a write left out moves no id handed out after it.
+//
 // The dispatch calls one store at a time (under the portal's world lock).
 #include <cstdint>
 #include <optional>
@@ -27,6 +34,13 @@ struct KeptRequest {
   std::vector<std::pair<std::string, std::string>> headers;
   std::string body;  // every byte as sent (a picture upload's too)
   std::int64_t answeredAt = 0;  // the portal's clock, whole seconds since 1970
+  // Where the id counters stood once it was answered (IdNumbering::written);
+  // "" when the store did not learn it (a write kept before it kept them).
+  std::string numbering;
+  // Why a replay left it out ("" while it replays); it stays out.
+  std::string leftOut;
+  // Its place in the store, set by kept(): what noteReplay() names it by.
+  std::int64_t place = 0;
 
   bool operator==(const KeptRequest&) const = default;
 };
@@ -37,8 +51,13 @@ class MembersStore {
   // Keeps one more request after those kept so far; true once it is safely
   // kept (committed), false when it could not be.
   virtual bool keep(const KeptRequest& request) = 0;
-  // Every request kept, oldest first; nullopt when they cannot be read back.
+  // Every request kept, oldest first (those left out too); nullopt when they
+  // cannot be read back.
   virtual std::optional<std::vector<KeptRequest>> kept() = 0;
+  // Writes down what a replay learnt of requests kept() gave: the numbering
+  // after each and whether it was left out. False when it could not (the
+  // next replay learns it again).
+  virtual bool noteReplay(const std::vector<KeptRequest>& learnt) = 0;
 };
 
 }  // namespace vorn::portal

@@ -8,4 +8,6 @@ bool MemoryMembersStore::keep(const KeptRequest&) { return true; }
 
 std::optional<std::vector<KeptRequest>> MemoryMembersStore::kept() { return std::vector<KeptRequest>(); }
 
+bool MemoryMembersStore::noteReplay(const std::vector<KeptRequest>&) { return true; }
+
 }  // namespace vorn::portal

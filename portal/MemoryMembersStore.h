@@ -10,6 +10,7 @@ class MemoryMembersStore : public MembersStore {
  public:
   bool keep(const KeptRequest& request) override;
   std::optional<std::vector<KeptRequest>> kept() override;
+  bool noteReplay(const std::vector<KeptRequest>& learnt) override;
 };
 
 }  // namespace vorn::portal

@@ -379,6 +379,17 @@ std::optional<std::string> NewsAnswers::commentRefusal(const ReceivedRequest& re
   return std::string(kCommentNoArticleText);
 }
 
+IdCounter NewsAnswers::commentIds() {
+  return {[this]() -> std::optional<long long> {
+            std::lock_guard<std::mutex> lock(mutex);
+            return nextCommentId;
+          },
+          [this](long long next) {
+            std::lock_guard<std::mutex> lock(mutex);
+            nextCommentId = next;
+          }};
+}
+
 bool NewsAnswers::keepComment(const ReceivedRequest& request) {
   std::string content = request.param("content");
   if (platform::trimWhitespaceAndNewlines(content).empty()) return false;

@@ -11,6 +11,7 @@
 
 #include "platform/foundation/Value.h"
 #include "portal/DemoCatalogue.h"
+#include "portal/IdNumbering.h"
 #include "portal/PortalRequest.h"
 #include "portal/SharedContent.h"
 
@@ -40,6 +41,8 @@ class NewsAnswers {
   // A comment the route table accepted ("newsid", "content"), under the
   // article it names; whether it was kept.
   bool keepComment(const ReceivedRequest& request);
+  // The counter of the comment ids handed out.
+  IdCounter commentIds();
   // A hand-written news page filled up to a full page with the channel's
   // generated articles that no earlier page shows.
   std::string filledNewsPage(const ReceivedRequest& request, std::string answerBody, const std::string& portal);

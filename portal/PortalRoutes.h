@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "portal/IdNumbering.h"
 #include "portal/PortalRequest.h"
 
 namespace vorn::portal {
@@ -26,6 +27,9 @@ class PortalRoutes {
   // Whether the portal knows a member of that uid: only members write
   // (portal/MemberCheck.h).
   virtual bool knowsMember(const std::string& uid) const = 0;
+  // Shows the counter of the ids a service hands out, under a name of its
+  // own, so that they stay as handed out across restarts (portal/IdNumbering.h).
+  virtual void countIds(const std::string& name, IdCounter counter) = 0;
 };
 
 }  // namespace vorn::portal

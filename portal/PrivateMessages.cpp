@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/Value.h"
@@ -189,6 +190,17 @@ void deliver(MessagesState& state, Conversation& conversation, platform::Value s
 MemberMailbox PrivateMessages::install(PortalRoutes& portal, MessageRecipientLookup recipients, MemberNameLookup names) {
   auto state = std::make_shared<MessagesState>();
   const PortalRoutes* host = &portal;
+  for (auto [name, counter] : {std::pair{"message.conversation", &MessagesState::nextConversation},
+                               std::pair{"message.message", &MessagesState::nextMessage}}) {
+    portal.countIds(name, {[state, counter]() -> std::optional<long long> {
+                             std::lock_guard<std::mutex> lock(state->mutex);
+                             return (*state).*counter;
+                           },
+                           [state, counter](long long next) {
+                             std::lock_guard<std::mutex> lock(state->mutex);
+                             (*state).*counter = next;
+                           }});
+  }
   // Every handler starts from the state with the demo inbox in it.
   auto lockedState = [state, names] {
     std::unique_lock<std::mutex> lock(state->mutex);

@@ -15,7 +15,11 @@ namespace {
 // "vorn" in the database header: a file of ours, not one that merely has a
 // table of the same name.
 constexpr std::int64_t kWorldApplicationId = 0x766F726E;
-constexpr std::int64_t kWorldLayout = 1;
+// Layout 2 keeps beside each request the numbering after it and whether a
+// replay left it out; a file of layout 1 gains both (as unknown, and
+// replayed) when it opens.
+constexpr std::int64_t kWorldLayout = 2;
+constexpr std::int64_t kFirstWorldLayout = 1;
 constexpr char kDamagedSuffix[] = ".damaged";
 // What SQLite keeps beside a database: it would take a stale one for the new
 // file's and roll it back into it.
@@ -29,12 +33,22 @@ constexpr char kWorldSchema[] =
     " path BLOB NOT NULL,"
     " query BLOB NOT NULL,"
     " headers BLOB NOT NULL,"
-    " body BLOB NOT NULL"
+    " body BLOB NOT NULL,"
+    " numbering BLOB NOT NULL DEFAULT x'',"
+    " left_out BLOB NOT NULL DEFAULT x''"
     ") STRICT;";
+constexpr char kFromFirstLayout[] =
+    "BEGIN IMMEDIATE;"
+    "ALTER TABLE kept_requests ADD COLUMN numbering BLOB NOT NULL DEFAULT x'';"
+    "ALTER TABLE kept_requests ADD COLUMN left_out BLOB NOT NULL DEFAULT x'';"
+    "PRAGMA user_version = 2;"
+    "COMMIT;";
 constexpr char kInsertKept[] =
-    "INSERT INTO kept_requests (answered_at, method, path, query, headers, body) VALUES (?, ?, ?, ?, ?, ?)";
+    "INSERT INTO kept_requests (answered_at, method, path, query, headers, body, numbering)"
+    " VALUES (?, ?, ?, ?, ?, ?, ?)";
 constexpr char kSelectKept[] =
-    "SELECT answered_at, method, path, query, headers, body FROM kept_requests ORDER BY id";
+    "SELECT id, answered_at, method, path, query, headers, body, numbering, left_out FROM kept_requests ORDER BY id";
+constexpr char kNoteReplay[] = "UPDATE kept_requests SET numbering = ?, left_out = ? WHERE id = ?";
 // A commit waits this long for a reader of another process before it fails.
 constexpr char kConnectionSettings[] = "PRAGMA synchronous = FULL; PRAGMA busy_timeout = 5000;";
 
@@ -127,12 +141,21 @@ SqliteMembersStore::Opened SqliteMembersStore::open(const std::string& file) {
   } else if (*application != kWorldApplicationId) {
     return {Opening::Damaged, nullptr};
   }
-  const auto layout = integerAnswer(*db, "PRAGMA user_version");
+  auto layout = integerAnswer(*db, "PRAGMA user_version");
   if (!layout) return unreadable();
+  if (*layout == kFirstWorldLayout) {
+    if (!db->execute(kFromFirstLayout)) {
+      const int code = db->errorCode();
+      db->execute("ROLLBACK");
+      // A table taken apart does not take the columns.
+      return {code == SQLITE_ERROR || isDamage(code) ? Opening::Damaged : Opening::Unavailable, nullptr};
+    }
+    layout = kWorldLayout;
+  }
   if (*layout != kWorldLayout) return {Opening::Damaged, nullptr};
   // Our own layout, unless the table was taken apart (a statement of ours
   // that does not compile), or the file cannot be read just now.
-  if (!db->prepare(kSelectKept) || !db->prepare(kInsertKept)) {
+  if (!db->prepare(kSelectKept) || !db->prepare(kInsertKept) || !db->prepare(kNoteReplay)) {
     const int code = db->errorCode();
     return {code == SQLITE_ERROR || isDamage(code) ? Opening::Damaged : Opening::Unavailable, nullptr};
   }
@@ -155,6 +178,7 @@ bool SqliteMembersStore::keep(const KeptRequest& request) {
   const bool written = insert && insert->bindInteger(1, request.answeredAt) && insert->bindBlob(2, request.method) &&
                        insert->bindBlob(3, request.path) && insert->bindBlob(4, request.query) &&
                        insert->bindBlob(5, encodeHeaders(request.headers)) && insert->bindBlob(6, request.body) &&
+                       insert->bindBlob(7, request.numbering) &&
                        insert->step() == platform::SqliteStatement::Step::Done;
   insert.reset();
   if (written && db_.execute("COMMIT")) return true;
@@ -170,20 +194,40 @@ std::optional<std::vector<KeptRequest>> SqliteMembersStore::kept() {
     const auto step = select->step();
     if (step == platform::SqliteStatement::Step::Done) return requests;
     if (step == platform::SqliteStatement::Step::Error) return std::nullopt;
-    if (!select->isInteger(0)) return std::nullopt;
-    for (int column = 1; column <= 5; ++column)
+    if (!select->isInteger(0) || !select->isInteger(1)) return std::nullopt;
+    for (int column = 2; column <= 8; ++column)
       if (!select->isBlob(column)) return std::nullopt;
     KeptRequest request;
-    request.answeredAt = select->integerColumn(0);
-    request.method = select->blobColumn(1);
-    request.path = select->blobColumn(2);
-    request.query = select->blobColumn(3);
-    auto headers = decodeHeaders(select->blobColumn(4));
+    request.place = select->integerColumn(0);
+    request.answeredAt = select->integerColumn(1);
+    request.method = select->blobColumn(2);
+    request.path = select->blobColumn(3);
+    request.query = select->blobColumn(4);
+    auto headers = decodeHeaders(select->blobColumn(5));
     if (!headers) return std::nullopt;
     request.headers = std::move(*headers);
-    request.body = select->blobColumn(5);
+    request.body = select->blobColumn(6);
+    request.numbering = select->blobColumn(7);
+    request.leftOut = select->blobColumn(8);
     requests.push_back(std::move(request));
   }
+}
+
+bool SqliteMembersStore::noteReplay(const std::vector<KeptRequest>& learnt) {
+  if (learnt.empty()) return true;
+  if (!db_.execute("BEGIN IMMEDIATE")) return false;
+  auto update = db_.prepare(kNoteReplay);
+  bool written = update.has_value();
+  for (const auto& request : learnt) {
+    if (!written) break;
+    update->reset();
+    written = update->bindBlob(1, request.numbering) && update->bindBlob(2, request.leftOut) &&
+              update->bindInteger(3, request.place) && update->step() == platform::SqliteStatement::Step::Done;
+  }
+  update.reset();
+  if (written && db_.execute("COMMIT")) return true;
+  db_.execute("ROLLBACK");
+  return false;
 }
 
 }  // namespace vorn::portal

@@ -6,6 +6,8 @@
 // Every value goes in as a bound parameter, the request's bytes as BLOBs (a
 // picture upload's body comes back byte for byte).
 //
+// A file of the first layout, which kept the requests alone, gains the
+// columns of the numbering and of the requests left out when it opens.
 // A file that is not such a database (garbage, another program's tables, a
 // later layout) opens as Damaged: the portal sets it aside and starts afresh.
 // A file it cannot open at all (a folder that is not there, a lock another
@@ -35,6 +37,7 @@ class SqliteMembersStore : public MembersStore {
 
   bool keep(const KeptRequest& request) override;
   std::optional<std::vector<KeptRequest>> kept() override;
+  bool noteReplay(const std::vector<KeptRequest>& learnt) override;
 
  private:
   explicit SqliteMembersStore(platform::SqliteDatabase db) : db_(std::move(db)) {}

@@ -164,7 +164,7 @@ TEST_F(RenameTest, ATakenNameIsRefusedWithThePortalsMessageAndNothingIsStored) {
   ASSERT_TRUE(rename);
   retype(*rename, "沃恩车友");
   platform::TestDriver::tap(rename->saveButton());
-  ASSERT_TRUE(runUntil([&] { return changes() == 1 && noticeShown("该用户名已被使用"); }));
+  ASSERT_TRUE(runUntil([&] { return changes() == 1 && noticeShown("这个用户名已经有人用了，换一个吧"); }));
   runFor(2);
   EXPECT_EQ(storedName(), "车友小王");
   EXPECT_EQ(topScreen(), rename);
@@ -178,7 +178,7 @@ TEST_F(RenameTest, ARefusedNameShowsItsReasonOnScreen) {
   struct Case {
     const char* name;
     const char* reason;
-  } cases[] = {{"车友 1", kUserNameIllegal}, {"沃恩车友", "该用户名已被使用"}};
+  } cases[] = {{"车友 1", kUserNameIllegal}, {"沃恩车友", "这个用户名已经有人用了，换一个吧"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     auto rename = openRename();

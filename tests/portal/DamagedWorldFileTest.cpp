@@ -1,5 +1,5 @@
 // A world file the portal cannot take (not a database, another program's
-// tables, a later layout, requests it no longer keeps) is set aside as
+// tables, a later layout, a request it cannot read) is set aside as
 // FILE.damaged with a line on stderr, and the portal starts afresh on a new
 // file, which keeps what members do from then on.
 #include <gtest/gtest.h>
@@ -59,19 +59,12 @@ TEST_F(DamagedWorldFileTest, AFileThePortalCannotTakeIsSetAsideAndTheWorldStarts
       {"a later layout",
        [this] {
          keepOneReply();
-         runSql(file_, "PRAGMA user_version = 2");
+         runSql(file_, "PRAGMA user_version = 3");
        }},
       {"a table taken apart",
        [this] {
          keepOneReply();
          runSql(file_, "DROP TABLE kept_requests; CREATE TABLE kept_requests (id INTEGER PRIMARY KEY)");
-       }},
-      // The request kept is a reply by nobody the portal knows: replayed, it
-      // is refused, so the file describes a world this portal does not make.
-      {"a request that no longer keeps",
-       [this] {
-         keepOneReply();
-         runSql(file_, "UPDATE kept_requests SET body = CAST('tid=2001&uid=99999&postmessage=x' AS BLOB)");
        }},
       {"a request that cannot be read",
        [this] {

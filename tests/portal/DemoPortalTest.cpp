@@ -7,12 +7,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <future>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "platform/foundation/Value.h"
 #include "portal/DemoPortal.h"
 #include "support/PortalClient.h"
 
@@ -270,6 +272,44 @@ TEST_F(DemoPortalTest, TheLogHoldsTheNewestRequestsWithinItsBound) {
   }
   EXPECT_EQ(portal_->requestLogBytes(), bytes);
   EXPECT_GT(bytes + 2 * filler.size() + 4096, kRequestLogByteLimit) << "only what the bound has no room for goes";
+}
+
+// The request log's file (what vorn-portal writes for the client) writes each
+// request's path and parameter names; a value of a few kilobytes whole, a
+// longer one as its first bytes, ending on a whole character, and its whole
+// length, so that a long session of large forms leaves a small file and no
+// reader takes a cut value for the whole.
+TEST_F(DemoPortalTest, TheRequestLogFileWritesALongValueCutWithItsLength) {
+  const fs::path file = dir_ / "requests.jsonl";
+  ASSERT_TRUE(portal_->writeRequestLog(file.string()));
+  // A character of three bytes lies across the limit: the cut comes before it.
+  const std::size_t before = kRequestLogValueLimit - 2;
+  std::string large = std::string(before, 'a') + "长";
+  large += std::string(1000000 - large.size(), 'b');
+  const std::string atTheLimit(kRequestLogValueLimit, 'y');
+  auto c = client();
+  ASSERT_TRUE(c.Post("/literal.php?tid=9", httplib::Params{{"text", large}, {"uid", "10001"}, {"full", atTheLimit}}));
+
+  std::ifstream in(file);
+  std::string line;
+  ASSERT_TRUE(std::getline(in, line));
+  EXPECT_LT(line.size(), kRequestLogValueLimit * 2 + 512) << "the line holds no megabyte";
+  const auto logged = platform::parseJson(line);
+  ASSERT_TRUE(logged) << line.substr(0, 200);
+  EXPECT_EQ(platform::textOf(*logged, kRequestLogPathKey), "/literal.php");
+  std::map<std::string, platform::Value> params;
+  for (const auto& param : platform::valueFor(*logged, kRequestLogParamsKey)) params[platform::textOf(param[0])] = param;
+  ASSERT_EQ(params.size(), 4u) << "every name";
+  EXPECT_EQ(params["tid"], platform::Value::array({"tid", "9"}));
+  EXPECT_EQ(params["uid"], platform::Value::array({"uid", "10001"}));
+  EXPECT_EQ(params["full"], platform::Value::array({"full", atTheLimit})) << "a value at the limit is whole";
+  const platform::Value& cut = params["text"];
+  ASSERT_EQ(cut.size(), 3u) << "a cut value says so";
+  const std::string start = platform::textOf(cut[1]);
+  EXPECT_EQ(platform::intValueOf(cut[2]), static_cast<long long>(large.size()));
+  EXPECT_EQ(start, large.substr(0, before)) << "cut between characters";
+  // The log in memory still keeps the request whole.
+  EXPECT_EQ(portal_->requestsTo("/literal.php").at(0).param("text"), large);
 }
 
 TEST_F(DemoPortalTest, MultipartBodiesAreLoggedByteForByteAndTakenApart) {

@@ -21,6 +21,7 @@
 #include "portal/DailySignIn.h"
 #include "portal/DemoPortal.h"
 #include "portal/MailboxMember.h"
+#include "portal/MemberNameRule.h"
 #include "portal/MemberRegistration.h"
 #include "portal/PrivateMessages.h"
 #include "portal/RepliesToMe.h"
@@ -229,8 +230,8 @@ TEST_F(MemberAccountTest, ANewMembersFirstSignInHoldsWhatTheyEarned) {
 TEST_F(MemberAccountTest, ANewMemberRenamesUnderTheRules) {
   const std::string uid = registerMember();
   EXPECT_EQ(platform::plainTextOf(ownRecord(uid), "uPermission"), "1") << "one free rename";
-  EXPECT_EQ(rename(uid, "江南小周"), (Value{{"status", "0"}, {"msg", "该用户名已被使用"}})) << "a catalogue member's";
-  EXPECT_EQ(rename(uid, "老司机"), (Value{{"status", "0"}, {"msg", "该用户名已被使用"}})) << "a hand-written member's";
+  EXPECT_EQ(rename(uid, "江南小周"), (Value{{"status", "0"}, {"msg", kNameTakenText}})) << "a catalogue member's";
+  EXPECT_EQ(rename(uid, "老司机"), (Value{{"status", "0"}, {"msg", kNameTakenText}})) << "a hand-written member's";
   EXPECT_EQ(rename(uid, "新名字车友"), (Value{{"status", "1"}, {"msg", "修改成功"}}));
   const Value renamed = ownRecord(uid);
   EXPECT_EQ(platform::plainTextOf(renamed, "username"), "新名字车友");
@@ -247,9 +248,64 @@ TEST_F(MemberAccountTest, ANewMemberRenamesUnderTheRules) {
   const Value sent = get(kSendMsgPath, {{"uid", "10002"}, {"uName", "新名字车友"}, {"msgContent", "你好"}});
   EXPECT_EQ(platform::intValueOf(sent, "status"), 1);
   EXPECT_EQ(conversations(uid).size(), 1u);
-  EXPECT_EQ(rename("10002", "新名字车友"), (Value{{"status", "0"}, {"msg", "该用户名已被使用"}}));
+  EXPECT_EQ(rename("10002", "新名字车友"), (Value{{"status", "0"}, {"msg", kNameTakenText}}));
   // A uid nobody has is asked to sign in.
   EXPECT_EQ(rename("999999", "无名氏车友"), (Value{{"status", "0"}, {"msg", "请先登录"}}));
+}
+
+// A rename is judged by registration's rule and answered in its words, the
+// free one and a paid one alike: a refused name leaves the profile as it was,
+// the free rename unspent and the coins untaken.
+TEST_F(MemberAccountTest, ARenameFollowsTheNameRulesOfRegistration) {
+  struct Renamer {
+    const char* what;
+    const char* uid;
+  } renamers[] = {{"the free rename", "10001"}, {"a paid rename", "10002"}};
+  struct Case {
+    const char* what;
+    std::string name;
+    const char* refusal;  // nullptr: accepted
+  };
+  const Case cases[] = {
+      {"300 letters", std::string(300, 'a'), kNameTooLongText},
+      {"300 ideographs", [] {
+         std::string name;
+         for (int i = 0; i < 300; ++i) name += "车";
+         return name;
+       }(), kNameTooLongText},
+      {"eight ideographs", "一二三四五六七八", kNameTooLongText},
+      {"empty", "", kNameEmptyText},
+      {"a space inside", "车友 小王", kNameIllegalCharacterText},
+      {"spaces only", "      ", kNameIllegalCharacterText},
+      {"a hyphen", "车友-小王", kNameIllegalCharacterText},
+      {"an exclamation mark", "vorn!fan", kNameIllegalCharacterText},
+      {"broken UTF-8", "vorn\xE8" "fan", kNameIllegalCharacterText},
+      {"three letters", "abc", kNameTooShortText},
+      {"one ideograph", "车", kNameTooShortText},
+      {"another member's", "江南小周", kNameTakenText},
+      {"a valid one", "改名车友_7", nullptr},
+  };
+  for (const auto& renamer : renamers) {
+    SCOPED_TRACE(renamer.what);
+    const Value before = ownRecord(renamer.uid);
+    ASSERT_FALSE(platform::plainTextOf(before, "username").empty());
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.what);
+      // Each member tries the valid name under a name of their own.
+      const std::string name = c.refusal ? c.name : c.name + std::string(renamer.uid).substr(3);
+      const Value answer = rename(renamer.uid, name);
+      const Value after = ownRecord(renamer.uid);
+      if (c.refusal) {
+        EXPECT_EQ(answer, (Value{{"status", "0"}, {"msg", c.refusal}}));
+        EXPECT_EQ(after, before) << "nothing changed";
+        continue;
+      }
+      EXPECT_EQ(answer, (Value{{"status", "1"}, {"msg", "修改成功"}}));
+      EXPECT_EQ(platform::plainTextOf(after, "username"), name);
+    }
+  }
+  // The paid rename took its coins once, for the valid name alone.
+  EXPECT_EQ(platform::intValueOf(ownRecord("10002"), "credits"), 45000 - 20000);
 }
 
 TEST_F(MemberAccountTest, EveryAuthorThePortalNamesOpensTheirOwnProfile) {

@@ -1,0 +1,196 @@
+// A world kept under earlier rules opens under today's: a kept request the
+// portal now refuses is left out, with one line on stderr saying which and
+// why, and never replayed again; the rest of the world opens, every id it
+// handed out where it was. Only a file that cannot be read is set aside whole
+// (DamagedWorldFileTest).
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "PortalMember.h"
+#include "WorldFileFixture.h"
+#include "platform/foundation/SqliteDatabase.h"
+#include "platform/foundation/Value.h"
+#include "portal/DemoCatalogue.h"
+#include "portal/DemoContent.h"
+#include "portal/MemberCheck.h"
+#include "portal/MemberNameRule.h"
+#include "portal/PrivateMessages.h"
+
+namespace vorn::test {
+namespace {
+
+constexpr char kEarlierBoard[] = "15";
+constexpr char kEarlierPostPath[] = "/bbs/iphone5/post_api.php";
+constexpr char kEarlierRenamePath[] = "/app/5/update_user_info.php";
+constexpr char kEarlierReplyPath[] = "/bbs/iphone5/reply_api.php";
+constexpr char kEarlierFormType[] = "application/x-www-form-urlencoded";
+
+// The world file of the portal before it kept the numbering: its first layout.
+constexpr char kEarlierLayoutSchema[] =
+    "CREATE TABLE kept_requests ("
+    " id INTEGER PRIMARY KEY,"
+    " answered_at INTEGER NOT NULL,"
+    " method BLOB NOT NULL,"
+    " path BLOB NOT NULL,"
+    " query BLOB NOT NULL,"
+    " headers BLOB NOT NULL,"
+    " body BLOB NOT NULL"
+    ") STRICT;"
+    "PRAGMA application_id = 1987015278;"  // "vorn"
+    "PRAGMA user_version = 1;";
+
+// A request as that portal kept it: a form POST, its one header written as
+// "<length>:<bytes>" name and value.
+struct EarlierRequest {
+  std::string path;
+  httplib::Params form;
+};
+
+std::string earlierCountedHeader(const std::string& name, const std::string& value) {
+  return std::to_string(name.size()) + ":" + name + std::to_string(value.size()) + ":" + value;
+}
+
+std::string earlierFormOf(const httplib::Params& form) { return httplib::detail::params_to_query_str(form); }
+
+class WorldOfEarlierRulesTest : public WorldFileFixture {
+ protected:
+  // The file a portal of the first layout left after answering `requests`.
+  void writeFirstLayoutWorld(const std::vector<EarlierRequest>& requests) {
+    auto db = platform::SqliteDatabase::open(file_, platform::SqliteDatabase::Access::ReadWriteCreate);
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(db->execute(kEarlierLayoutSchema));
+    std::int64_t at = kWorldNow - 3600;
+    for (const auto& request : requests) {
+      auto insert = db->prepare(
+          "INSERT INTO kept_requests (answered_at, method, path, query, headers, body) VALUES (?, ?, ?, ?, ?, ?)");
+      ASSERT_TRUE(insert);
+      ASSERT_TRUE(insert->bindInteger(1, at++) && insert->bindBlob(2, "POST") && insert->bindBlob(3, request.path) &&
+                  insert->bindBlob(4, "") && insert->bindBlob(5, earlierCountedHeader("Content-Type", kEarlierFormType)) &&
+                  insert->bindBlob(6, earlierFormOf(request.form)));
+      ASSERT_EQ(insert->step(), platform::SqliteStatement::Step::Done);
+    }
+  }
+  // The file's one integer answer to `sql`.
+  long long fileAnswer(const std::string& sql) const {
+    auto db = platform::SqliteDatabase::open(file_, platform::SqliteDatabase::Access::ReadOnly);
+    if (!db) return -1;
+    auto statement = db->prepare(sql);
+    if (!statement || statement->step() != platform::SqliteStatement::Step::Row) return -1;
+    return statement->integerColumn(0);
+  }
+  // Starts the portal on the file; what it said on stderr.
+  std::string startSaying() {
+    testing::internal::CaptureStderr();
+    const bool started = startPortal();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(started) << said;
+    return said;
+  }
+  std::string threadPage(long long tid) { return getAnswer("/bbs/bbs_iphone_5.php?tid=" + std::to_string(tid)).body; }
+  std::string postThread(const std::string& uid, const std::string& subject) {
+    return platform::plainTextOf(
+        post(kEarlierPostPath, {{"fid", kEarlierBoard}, {"subject", subject}, {"message", subject + "的正文"}, {"uid", uid}}),
+        "postid");
+  }
+  static long long firstThreadId() {
+    return portal::DemoContent(portal::DemoPortal::defaultFixturesDir()).catalogue().firstNewThreadId();
+  }
+};
+
+std::size_t earlierOccurrences(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+// A member renamed to 300 letters while the portal let a rename take any
+// name: that rename is left out, the threads, reply and message kept around
+// it open under the ids they were given, and a new thread counts on from them.
+TEST_F(WorldOfEarlierRulesTest, ARenameTheNameRuleNowRefusesIsLeftOutAndTheRestOpens) {
+  const long long first = firstThreadId();
+  const std::string longName(300, 'a');
+  writeFirstLayoutWorld({
+      {kEarlierPostPath, {{"fid", kEarlierBoard}, {"subject", "改名之前的帖子"}, {"message", "第一帖"}, {"uid", "10001"}}},
+      {kEarlierRenamePath, {{"uid", "10002"}, {"uName", longName}}},
+      {kEarlierReplyPath, {{"tid", std::to_string(first)}, {"uid", "10002"}, {"postmessage", "改名之后的回复"}}},
+      {kEarlierPostPath, {{"fid", kEarlierBoard}, {"subject", "改名之后的帖子"}, {"message", "第二帖"}, {"uid", "10002"}}},
+      {portal::kSendMsgPath, {{"uid", "10002"}, {"uName", "车友小王"}, {"msgContent", "改名之后的私信"}}},
+  });
+  if (HasFatalFailure()) return;
+
+  const std::string said = startSaying();
+  EXPECT_EQ(earlierOccurrences(said, "\n"), 1u) << said;
+  EXPECT_NE(said.find("demo portal: " + file_ + ": left out kept request 2 (POST /app/5/update_user_info.php"),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find(portal::kNameTooLongText), std::string::npos) << "why: " << said;
+  EXPECT_FALSE(std::filesystem::exists(file_ + ".damaged"));
+
+  // The member goes by the name they had; what was kept around the rename is there.
+  auto opened = [&] {
+    EXPECT_EQ(platform::plainTextOf(get("/app/5/get_user_info.php", {{"uid", "10002"}}), "username"), "沃恩车友");
+    const std::string firstPage = threadPage(first);
+    EXPECT_NE(firstPage.find("改名之前的帖子"), std::string::npos);
+    EXPECT_NE(firstPage.find("改名之后的回复"), std::string::npos);
+    EXPECT_NE(threadPage(first + 1).find("改名之后的帖子"), std::string::npos);
+    const platform::Value inbox = get(portal::kMsgListPath, {{"uid", "10001"}, {"page", "1"}});
+    EXPECT_NE(platform::toJson(inbox).find("改名之后的私信"), std::string::npos) << platform::toJson(inbox);
+  };
+  opened();
+  // The rename stays in the file, marked as left out, the file in today's layout.
+  EXPECT_EQ(keptRows(), 5);
+  EXPECT_EQ(fileAnswer("PRAGMA user_version"), 2);
+  EXPECT_EQ(fileAnswer("SELECT count(*) FROM kept_requests WHERE length(left_out) > 0"), 1);
+  EXPECT_EQ(fileAnswer("SELECT id FROM kept_requests WHERE length(left_out) > 0"), 2);
+
+  // Started again, it says nothing more and opens the same world; the next
+  // thread counts on from the ones kept.
+  EXPECT_EQ(startSaying(), "");
+  opened();
+  EXPECT_EQ(postThread("10001", "今天的帖子"), std::to_string(first + 2));
+}
+
+// Ids follow the order of the writes. A thread kept once and refused now is
+// left out, and the threads after it keep the ids they were given: the
+// numbering kept beside each write stands for the one left out.
+TEST_F(WorldOfEarlierRulesTest, ARequestLeftOutMovesNoIdHandedOutAfterIt) {
+  ASSERT_TRUE(startPortal());
+  const std::string a = postThread("10001", "甲帖");
+  const std::string b = postThread("10002", "乙帖");
+  const std::string c = postThread("10001", "丙帖");
+  ASSERT_FALSE(a.empty());
+  EXPECT_EQ(b, std::to_string(std::stoll(a) + 1));
+  EXPECT_EQ(c, std::to_string(std::stoll(a) + 2));
+  EXPECT_EQ(replyToPortalThread(portal().baseUrl(), c, "10002", "丙帖的回复"), "1");
+  portal_.reset();
+  // 乙帖 as if its member were one the portal no longer knows.
+  {
+    auto db = platform::SqliteDatabase::open(file_, platform::SqliteDatabase::Access::ReadWriteCreate);
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(db->execute("UPDATE kept_requests SET body = CAST(replace(CAST(body AS TEXT), 'uid=10002', "
+                            "'uid=99999') AS BLOB) WHERE id = 2"));
+  }
+
+  const std::string said = startSaying();
+  EXPECT_EQ(earlierOccurrences(said, "\n"), 1u) << said;
+  EXPECT_NE(said.find(": left out kept request 2 (POST /bbs/iphone5/post_api.php"), std::string::npos) << said;
+  EXPECT_NE(said.find(portal::kMemberSignedOutText), std::string::npos) << said;
+  EXPECT_NE(threadPage(std::stoll(a)).find("甲帖"), std::string::npos);
+  EXPECT_EQ(threadPage(std::stoll(b)).find("乙帖"), std::string::npos) << "left out";
+  const std::string third = threadPage(std::stoll(c));
+  EXPECT_NE(third.find("丙帖"), std::string::npos) << "under the id it was given";
+  EXPECT_NE(third.find("丙帖的回复"), std::string::npos);
+  EXPECT_EQ(postThread("10001", "丁帖"), std::to_string(std::stoll(a) + 3)) << "no id handed out twice";
+  ASSERT_TRUE(startPortal());
+  EXPECT_NE(threadPage(std::stoll(a) + 3).find("丁帖"), std::string::npos);
+  EXPECT_NE(threadPage(std::stoll(c)).find("丙帖"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vorn::test
