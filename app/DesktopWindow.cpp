@@ -14,11 +14,11 @@
 #include "platform/ui/TextView.h"
 
 #if VORN_HAVE_SDL2
+#include "app/DisplayConnection.h"
 #include "app/SdlLibrary.h"
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -80,40 +80,17 @@ constexpr double kLongestWait = 1.0;
 
 double now() { return platform::RunLoop::main().now(); }
 
-// SDL, once loaded (see startVideo).
+// SDL, once the display is connected (DisplayConnection).
 const SdlLibrary* gSdl = nullptr;
 
+// The window, and the display's connection, which ends with it.
 struct Sdl {
   SDL_Window* window = nullptr;
   ~Sdl() {
     if (window) gSdl->DestroyWindow(window);
-    gSdl->Quit();
+    DisplayConnection::shared().end();
   }
 };
-
-// SDL falls back to drivers that show nothing (no display); those count only
-// when asked for by name in SDL_VIDEODRIVER.
-bool startVideo(bool quiet) {
-  gSdl = SdlLibrary::load(quiet);
-  if (!gSdl) return false;
-  gSdl->SetHint(SDL_HINT_IME_SHOW_UI, "1");
-  // The picture is drawn by our renderer already and put into the window's
-  // own pixels (the display's shared memory): SDL is kept from standing a
-  // renderer between them, so no OpenGL driver is ever loaded for it.
-  gSdl->SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (gSdl->Init(SDL_INIT_VIDEO) != 0) {
-    if (!quiet) std::fprintf(stderr, "vorn: no display for a window (%s)\n", gSdl->GetError());
-    return false;
-  }
-  std::string driver = gSdl->GetCurrentVideoDriver() ? gSdl->GetCurrentVideoDriver() : "";
-  const char* asked = std::getenv("SDL_VIDEODRIVER");
-  if ((driver == "dummy" || driver == "offscreen") && !(asked && driver == asked)) {
-    if (!quiet) std::fprintf(stderr, "vorn: no display for a window\n");
-    gSdl->Quit();
-    return false;
-  }
-  return true;
-}
 
 // The picture of the phone screen in the window: drawn at `scale` pixels a
 // point, then put into the window's own pixels, scaled to fit it where the
@@ -263,15 +240,11 @@ void turnDevice(Sdl& sdl, ScreenInWindow& inWindow, bool counterClockwise) {
 
 }  // namespace
 
-bool desktopDisplayAvailable() {
-  if (gSdl && gSdl->WasInit(SDL_INIT_VIDEO)) return true;
-  if (!startVideo(true)) return false;
-  gSdl->Quit();
-  return true;
-}
+bool desktopDisplayAvailable() { return DisplayConnection::shared().connect(true) != nullptr; }
 
 int runDesktopWindow(const WindowOptions& options) {
-  if (!startVideo(false)) return 1;
+  gSdl = DisplayConnection::shared().connect(false);
+  if (!gSdl) return 1;
   Sdl sdl;
   auto& screen = platform::Screen::mainScreen();
   screen.setHeight(options.heightPoints == 480 ? 480 : 568);

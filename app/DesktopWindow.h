@@ -32,11 +32,14 @@ struct WindowOptions {
 void typeComposition(const std::string& composition, int cursor);
 void typeText(const std::string& text);
 
-// Whether a display is there for a window (SDL's video can start).
+// Whether a display is there for a window: connects to it (SDL's video
+// starts), and the connection stays for the window (DisplayConnection).
 bool desktopDisplayAvailable();
 
-// Opens the window and runs until it is closed: 0 then; 1 (with a message on
-// stderr) when no window can be opened (no display, no SDL2 in this build).
+// Opens the window, on the display's connection made to ask for it if there
+// is one, and runs until it is closed: 0 then; 1 (with a message on stderr)
+// when no window can be opened (no display, no SDL2 in this build). The
+// connection ends with the window.
 int runDesktopWindow(const WindowOptions& options);
 
 }  // namespace vorn

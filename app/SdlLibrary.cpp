@@ -1,6 +1,7 @@
 #if VORN_HAVE_SDL2
 #include "app/SdlLibrary.h"
 
+#include <atomic>
 #include <cstdio>
 #include <string>
 
@@ -14,6 +15,23 @@ struct Loaded {
   bool ok = false;
   std::string error;
 };
+
+// SDL's own Init, Quit and WasInit, behind the table's counting Init and Quit.
+decltype(&SDL_Init) sdlInitItself = nullptr;
+decltype(&SDL_Quit) sdlQuitItself = nullptr;
+decltype(&SDL_WasInit) sdlWasInitItself = nullptr;
+std::atomic<int> videoStartCount{0};
+std::atomic<int> videoEndCount{0};
+
+int SDLCALL initCountingVideoStarts(Uint32 flags) {
+  if ((flags & SDL_INIT_VIDEO) && !sdlWasInitItself(SDL_INIT_VIDEO)) ++videoStartCount;
+  return sdlInitItself(flags);
+}
+
+void SDLCALL quitCountingVideoEnds() {
+  if (sdlWasInitItself(SDL_INIT_VIDEO)) ++videoEndCount;
+  sdlQuitItself();
+}
 
 template <typename F>
 bool find(void* handle, F& slot, const char* name, std::string& error) {
@@ -62,6 +80,13 @@ Loaded loadSdl() {
   VORN_SDL(StartTextInput);
   VORN_SDL(StopTextInput);
 #undef VORN_SDL
+  if (ok) {
+    sdlInitItself = s.Init;
+    sdlQuitItself = s.Quit;
+    sdlWasInitItself = s.WasInit;
+    s.Init = &initCountingVideoStarts;
+    s.Quit = &quitCountingVideoEnds;
+  }
   // Kept loaded for the rest of the process (SDL's threads may outlive a window).
   loaded.ok = ok;
   return loaded;
@@ -77,6 +102,9 @@ const SdlLibrary* SdlLibrary::load(bool quiet) {
   }
   return &loaded.sdl;
 }
+
+int SdlLibrary::videoStarts() { return videoStartCount.load(); }
+int SdlLibrary::videoEnds() { return videoEndCount.load(); }
 
 }  // namespace vorn
 

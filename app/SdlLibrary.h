@@ -1,7 +1,8 @@
 #pragma once
 // SDL2, loaded when a window is asked for and not before: headless runs (tests,
 // scripts, the tour) never map it, nor the display and sound libraries it
-// brings. The functions the window uses are looked up once, by name.
+// brings. The functions the window uses are looked up once, by name; its Init
+// and Quit count the starts and ends of SDL's video as they pass.
 #include <SDL.h>
 
 namespace vorn {
@@ -37,6 +38,12 @@ struct SdlLibrary {
   // The library, loaded on the first call; null (with the reason on stderr
   // unless `quiet`) when it or one of its functions cannot be had.
   static const SdlLibrary* load(bool quiet = false);
+
+  // How often this process has started SDL's video (Init with SDL_INIT_VIDEO
+  // while it was not running: a new connection to the display, tried) and
+  // ended it (Quit while it ran), through the loaded library.
+  static int videoStarts();
+  static int videoEnds();
 };
 
 }  // namespace vorn
