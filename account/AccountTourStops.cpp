@@ -2,6 +2,7 @@
 
 #include "account/FavorateViewController.h"
 #include "account/ModifyUserNameController.h"
+#include "account/ProfileRecord.h"
 #include "account/SettingsViewController.h"
 #include "account/SelfInfoController.h"
 #include "account/UserLoginViewController.h"
@@ -61,8 +62,9 @@ constexpr char kLeaveProfileEditor[] = "tap @25,45\nwait 0.6\ntap @25,25\nwait 0
 // who has a free rename.
 void openRename() {
   signInDemoMember();
-  auto record = std::make_shared<platform::Value>(platform::Value{
-      {"username", "车友小王"}, {kProfilePermissionKey, kPermissionFree}, {"gender", "1"}, {"bday", "1990-05-20"}});
+  auto record = std::make_shared<ProfileRecord>();
+  record->load(std::make_shared<const platform::Value>(platform::Value{
+      {"username", "车友小王"}, {kProfilePermissionKey, kPermissionFree}, {"gender", "1"}, {"bday", "1990-05-20"}}));
   auto rename = std::make_shared<ModifyUserNameController>();
   rename->setUserinfoDic(record);
   tour::pushScreen(rename);

@@ -164,8 +164,13 @@ void EventViewController::getEventData() {
   sendEventList(Load::Reload);
 }
 
+const platform::Value& EventViewController::eventArray() const {
+  static const platform::Value none = platform::Value::array();
+  return eventArray_ ? *eventArray_ : none;
+}
+
 void EventViewController::removeCards() {
-  for (std::size_t i = 0; i < eventArray_.size(); ++i)
+  for (std::size_t i = 0; i < eventArray().size(); ++i)
     if (auto card = contentScrollView_->viewWithTag(kEventFirstCardTag + static_cast<int>(i))) card->removeFromSuperview();
 }
 
@@ -176,9 +181,10 @@ void EventViewController::eventListAnswered(Load load, const ApiAnswer& answer, 
   if (answer.is_null()) return;
   removeCards();
   const auto parsed = parsedAnswer(answer);
-  eventArray_ = parsed && parsed->is_array() ? *parsed : platform::Value::array();
-  for (std::size_t i = 0; i < eventArray_.size(); ++i) {
-    platform::Value record = platform::isDictionary(eventArray_[i]) ? eventArray_[i] : platform::dictionary();
+  eventArray_ = parsed && parsed->is_array() ? parsed : nullptr;
+  const platform::Value& events = eventArray();
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    platform::Value record = platform::isDictionary(events[i]) ? events[i] : platform::dictionary();
     record["index"] = std::to_string(i);
     auto card = EventView::initWithFrame(
         {15, kEventCardTop + kEventCardStep * static_cast<double>(i), kEventViewWidth, kEventViewHeight});
@@ -188,7 +194,7 @@ void EventViewController::eventListAnswered(Load load, const ApiAnswer& answer, 
   }
   // Every card can be scrolled to, however many there are.
   contentScrollView_->setContentSize(
-      {320, std::max(kEventListMinHeight, kEventCardTop + kEventCardStep * static_cast<double>(eventArray_.size()))});
+      {320, std::max(kEventListMinHeight, kEventCardTop + kEventCardStep * static_cast<double>(events.size()))});
   if (load == Load::First && stored) contentScrollView_->setContentOffset({0, kStoredListOffset}, false);
 }
 

@@ -82,7 +82,8 @@ class EventViewController : public ThemedScreen,
   static std::string deviceIPAdress(const std::optional<std::vector<platform::NetworkInterface>>& interfaces);
 
   const std::string& IP() const { return IP_; }
-  const platform::Value& eventArray() const { return eventArray_; }
+  // The events shown: the list's answer itself (an empty list before one).
+  const platform::Value& eventArray() const;
   const std::shared_ptr<platform::ScrollView>& contentScrollView() const { return contentScrollView_; }
   const std::shared_ptr<platform::Button>& btn_sign() const { return btn_sign_; }
   const std::shared_ptr<platform::Label>& lab_signBtnTip() const { return lab_signBtnTip_; }
@@ -112,7 +113,7 @@ class EventViewController : public ThemedScreen,
   bool signedToday_ = false;
   bool signing_ = false;
   std::string IP_;
-  platform::Value eventArray_ = platform::Value::array();
+  ParsedAnswer eventArray_;  // the list's answer, shared with it; none reads as no events
   unsigned listGeneration_ = 0;
   std::shared_ptr<platform::ProgressHud> HUD_;
   std::shared_ptr<platform::AlertDialog> signFailedDialog_;

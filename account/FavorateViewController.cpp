@@ -1,6 +1,7 @@
 #include "account/FavorateViewController.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/DeviceChecks.h"
 #include "core/FavoriteServices.h"
@@ -253,9 +254,9 @@ void FavorateViewController::listAnswered(Load load, int type, const ApiAnswer& 
 }
 
 void FavorateViewController::threadsAnswered(Load load, const ApiAnswer& answer) {
-  const auto records = FavoriteServices::threadRecords(answer);
+  auto records = FavoriteServices::threadRecords(answer);
   if (load == Load::First) {
-    postArray_ = records ? *records : platform::Value::array();
+    postArray_ = records ? std::move(*records) : platform::Value::array();
     if (records) {
       lastFlag_ = FavoriteServices::hasMorePages(postArray_.size(), postArray_.size(), true) ? "1" : "0";
       if (!postArray_.empty()) offset_ += kFavoritePageSize;
@@ -266,31 +267,33 @@ void FavorateViewController::threadsAnswered(Load load, const ApiAnswer& answer)
     return;
   }
   if (!records) return;
-  for (const auto& record : *records) postArray_.push_back(record);
-  lastFlag_ = FavoriteServices::hasMorePages(postArray_.size(), records->size(), false) ? "1" : "0";
+  const std::size_t pageCount = records->size();
+  for (auto& record : *records) postArray_.push_back(std::move(record));
+  lastFlag_ = FavoriteServices::hasMorePages(postArray_.size(), pageCount, false) ? "1" : "0";
   offset_ += kFavoritePageSize;
   lab_noDataTip_->setHidden(true);
   tableview_->reloadData();
 }
 
 void FavorateViewController::boardsAnswered(const ApiAnswer& answer) {
-  const auto records = FavoriteServices::boardRecords(answer);
+  auto records = FavoriteServices::boardRecords(answer);
   if (!records) return;
-  fourmArray_ = *records;
+  fourmArray_ = std::move(*records);
   showListState();
   tableview_->reloadData();
 }
 
 void FavorateViewController::newsAnswered(Load load, const ApiAnswer& answer) {
-  const platform::Value records = FavoriteServices::newsRecords(answer);
+  platform::Value records = FavoriteServices::newsRecords(answer);
   if (load == Load::First) {
-    newsArray_ = records;
+    newsArray_ = std::move(records);
     lastFlag_ = FavoriteServices::hasMorePages(newsArray_.size(), newsArray_.size(), true) ? "1" : "0";
     if (!newsArray_.empty()) offset_ += kFavoritePageSize;
     showListState();
   } else {
-    for (const auto& record : records) newsArray_.push_back(record);
-    lastFlag_ = FavoriteServices::hasMorePages(newsArray_.size(), records.size(), false) ? "1" : "0";
+    const std::size_t pageCount = records.size();
+    for (auto& record : records) newsArray_.push_back(std::move(record));
+    lastFlag_ = FavoriteServices::hasMorePages(newsArray_.size(), pageCount, false) ? "1" : "0";
     offset_ += kFavoritePageSize;
     lab_noDataTip_->setHidden(true);
   }

@@ -1,6 +1,7 @@
 #include "account/ICInfoView.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "core/AppDelegate.h"
 #include "core/DeviceChecks.h"
@@ -51,6 +52,12 @@ constexpr double kCentreNoticeSeconds = 1.5;
 constexpr double kInfoRefreshDelay = 0.5;
 // A stored first page stands just past the pull-to-refresh's line, so a fresh load follows.
 constexpr double kStoredPageOffset = -101;
+
+// The members of a profile answer the centre reads, shows, changes or hands its
+// delegate; the rest of the answer is never copied.
+constexpr std::initializer_list<const char*> kICInfoProfileKeys = {
+    "status", "msg", "img", "markLevel", "username", "levelTitle", "gender",
+    "location", "regDate", "followNum", "fansNum", kFollowStatusKey};
 
 // A text value as the profile shows it: "" for a missing or null one.
 std::string shownText(const platform::Value& record, const char* key) {
@@ -309,7 +316,7 @@ void ICInfoView::profileAnswered(const std::string& userId, bool refreshIcon, co
     return;
   }
   btn_sendMsg_->setEnabled(true);
-  profile_ = *parsed;
+  profile_ = membersOf(parsed, kICInfoProfileKeys);
   profile_[kRefreshIconKey] = refreshIcon ? "YES" : "NO";
   if (platform::plainTextOf(profile_, "status") == "0") return showNotice(platform::plainTextOf(profile_, "msg"));
   setUserInfo(profile_);

@@ -119,7 +119,8 @@ class ICInfoView : public platform::View,
 
   const std::string& shownUserId() const { return shownUserId_; }
   bool isOwnCentre() const { return ownCentre_; }
-  // ICInfoDic: the last profile answer with "refreshIcon"; null before one.
+  // ICInfoDic: the members of the last profile answer the centre reads, with
+  // "refreshIcon"; null before one.
   const platform::Value& profile() const { return profile_; }
   int posttype() const { return posttype_; }
   // The entries received so far (null after a reset).

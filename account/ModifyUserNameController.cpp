@@ -73,9 +73,9 @@ ModifyUserNameController::~ModifyUserNameController() {
   if (HUD) HUD->setDelegate({});
 }
 
-void ModifyUserNameController::setUserinfoDic(std::shared_ptr<platform::Value> record) {
+void ModifyUserNameController::setUserinfoDic(std::shared_ptr<ProfileRecord> record) {
   userinfoDic_ = std::move(record);
-  const std::string permission = userinfoDic_ ? platform::textOf(*userinfoDic_, kProfilePermissionKey) : "";
+  const std::string permission = userinfoDic_ ? userinfoDic_->textOf(kProfilePermissionKey) : "";
   if (permission == kPermissionNone) _tipLabel->setText(kRenameTipNoCoins);
   else if (permission == kPermissionFree) _tipLabel->setText(kRenameTipFree);
   else if (permission == kPermissionPaid) _tipLabel->setText(kRenameTipCosts);
@@ -100,7 +100,7 @@ void ModifyUserNameController::setUpScreen() {
   usingTheme();
   painted_ = true;
   const bool editable =
-      !userinfoDic_ || platform::textOf(*userinfoDic_, kProfilePermissionKey) != kPermissionNone;
+      !userinfoDic_ || userinfoDic_->textOf(kProfilePermissionKey) != kPermissionNone;
   _userNameField->setEnabled(editable);
   if (editable) _userNameField->becomeFirstResponder();
 }
@@ -273,19 +273,18 @@ void ModifyUserNameController::submitModify() {
   // One rename at a time: "保存" does nothing while its request is out.
   if (sending_ || !btn_save->isEnabled() || !validateData()) return;
   if (!HUD) showSpinner();
-  if (!userinfoDic_) userinfoDic_ = std::make_shared<platform::Value>(platform::dictionary());
-  platform::Value& record = *userinfoDic_;
-  if (!record.is_object()) record = platform::dictionary();
+  if (!userinfoDic_) userinfoDic_ = std::make_shared<ProfileRecord>();
+  ProfileRecord& record = *userinfoDic_;
   const std::string name = _modified_userName;
   const std::string uid = UserData::userDataInit().getUserID();
-  record[kProfileUserNameKey] = name;
-  record[kProfileUidKey] = uid;
+  record.set(kProfileUserNameKey, name);
+  record.set(kProfileUidKey, uid);
   // A record without gender, birthday or picture sends "" for it.
   const auto parameters = requestParameters({{kProfileUidKey, uid},
                                              {kRenameNameParameter, name},
-                                             {kProfileGenderKey, platform::plainTextOf(record, kProfileGenderKey)},
-                                             {kProfileBirthdayKey, platform::plainTextOf(record, kProfileBirthdayKey)},
-                                             {kRenameImageParameter, platform::plainTextOf(record, kProfileImageKey)}});
+                                             {kProfileGenderKey, record.plainTextOf(kProfileGenderKey)},
+                                             {kProfileBirthdayKey, record.plainTextOf(kProfileBirthdayKey)},
+                                             {kRenameImageParameter, record.plainTextOf(kProfileImageKey)}});
   sending_ = true;
   Vorn5APIClient::fetch(
       PortalHosts::url(PortalHost::Member, kUpdateUserInfoPath), parameters,

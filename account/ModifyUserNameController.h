@@ -12,6 +12,7 @@
 #include <string>
 
 #include "account/ModifyUserNameControllerDelegate.h"
+#include "account/ProfileRecord.h"
 #include "core/ThemedScreen.h"
 #include "net/ApiAnswer.h"
 #include "platform/foundation/Value.h"
@@ -63,8 +64,8 @@ class ModifyUserNameController : public ThemedScreen,
   PLATFORM_CLASS_NAME(ModifyUserNameController)
 
   // The editor's record itself; the tip line follows its "uPermission".
-  void setUserinfoDic(std::shared_ptr<platform::Value> record);
-  const std::shared_ptr<platform::Value>& userinfoDic() const { return userinfoDic_; }
+  void setUserinfoDic(std::shared_ptr<ProfileRecord> record);
+  const std::shared_ptr<ProfileRecord>& userinfoDic() const { return userinfoDic_; }
   void setDelegate(std::weak_ptr<ModifyUserNameControllerDelegate> delegate) { delegate_ = std::move(delegate); }
   std::shared_ptr<ModifyUserNameControllerDelegate> delegate() const { return delegate_.lock(); }
 
@@ -110,7 +111,7 @@ class ModifyUserNameController : public ThemedScreen,
   // The login record and "UserAccountNameKey" take the name; "UserInfoChanged".
   static void storeAcceptedName(const std::string& name);
 
-  std::shared_ptr<platform::Value> userinfoDic_;
+  std::shared_ptr<ProfileRecord> userinfoDic_;
   std::weak_ptr<ModifyUserNameControllerDelegate> delegate_;
   std::string _modified_userName;
   std::optional<std::string> acceptedName_;

@@ -58,19 +58,19 @@ constexpr char kMaleValue[] = "1";
 constexpr char kHeadUrlKey[] = "url";
 
 // A row's value from the record: none for the portal's null, "" for a missing key.
-std::optional<std::string> rowValue(const platform::Value& record, const char* key) {
-  const platform::Value& value = platform::valueFor(record, key);
-  if (platform::hasKey(record, key) && platform::isNull(value)) return std::nullopt;
+std::optional<std::string> rowValue(const ProfileRecord& record, const char* key) {
+  const platform::Value& value = record.valueFor(key);
+  if (record.has(key) && platform::isNull(value)) return std::nullopt;
   return platform::plainTextOf(value);
 }
 
 std::string genderText(const std::string& value) { return value == kMaleValue ? kSelfInfoMale : kSelfInfoFemale; }
 
 // The record as request parameters: every key with its text ("" for a null).
-platform::Value recordParameters(const platform::Value& record) {
+platform::Value recordParameters(const ProfileRecord& record) {
   platform::Value parameters = platform::dictionary();
-  if (!record.is_object()) return parameters;
-  for (const auto& [key, value] : record.items()) parameters[key] = platform::plainTextOf(value);
+  record.forEachMember(
+      [&parameters](const std::string& key, const platform::Value& value) { parameters[key] = platform::plainTextOf(value); });
   return parameters;
 }
 
@@ -267,15 +267,15 @@ void SelfInfoController::profileArrived(const ApiAnswer& answer, bool failed) {
     return;
   }
   const auto parsed = parsedAnswer(answer);
-  *_userInfo = parsed && parsed->is_object() ? *parsed : platform::dictionary();
-  if (platform::textOf(*_userInfo, kStatusKey) == kNoProfile) {
+  _userInfo->load(parsed);
+  if (_userInfo->textOf(kStatusKey) == kNoProfile) {
     _netErrorRefreshView->setHidden(false);
     return;
   }
   _tableView->setHidden(false);
   _netErrorRefreshView->setHidden(true);
   // A null "img" is no address: the stored record keeps "" then.
-  const std::string image = platform::plainTextOf(*_userInfo, kProfileImageKey);
+  const std::string image = _userInfo->plainTextOf(kProfileImageKey);
   showHeadPicture(image);
   showProfileRows();
   _tableView->reloadData();
@@ -284,9 +284,9 @@ void SelfInfoController::profileArrived(const ApiAnswer& answer, bool failed) {
 }
 
 void SelfInfoController::showProfileRows() {
-  const platform::Value& record = *_userInfo;
+  const ProfileRecord& record = *_userInfo;
   _dataSource[UserNameRow]->content = rowValue(record, kProfileUserNameKey);
-  _dataSource[GenderRow]->content = genderText(platform::textOf(record, kProfileGenderKey));
+  _dataSource[GenderRow]->content = genderText(record.textOf(kProfileGenderKey));
   _dataSource[RegionRow]->content = rowValue(record, kLocationKey);
   _dataSource[BirthdayRow]->content = rowValue(record, kProfileBirthdayKey);
 }
@@ -375,9 +375,8 @@ void SelfInfoController::scrollViewDidScroll(platform::ScrollView& scrollView) {
 
 // Without a free rename and with fewer coins than a rename costs, the gate refuses.
 void SelfInfoController::openRename() {
-  const platform::Value& record = *_userInfo;
-  if (platform::textOf(record, kProfilePermissionKey) == kPermissionNone &&
-      platform::intValueOf(record, kProfileCreditsKey) < kRenameCoins) {
+  const ProfileRecord& record = *_userInfo;
+  if (record.textOf(kProfilePermissionKey) == kPermissionNone && record.intValueOf(kProfileCreditsKey) < kRenameCoins) {
     showTextNotice(kRenameNeedsCoins, kGateNoticeSeconds);
     return;
   }
@@ -394,14 +393,14 @@ void SelfInfoController::modifyUserNameSuccess(ModifyUserNameController&, const 
   if (auto container = ParentViewController::containerOf(*this)) container->popChildViewController();
   _dataSource[UserNameRow]->content = modifiedUserName;
   reloadRow(UserNameRow);
-  platform::Value& record = *_userInfo;
-  const std::string permission = platform::textOf(record, kProfilePermissionKey);
+  ProfileRecord& record = *_userInfo;
+  const std::string permission = record.textOf(kProfilePermissionKey);
   if (permission == kPermissionFree) {
-    record[kProfilePermissionKey] = kPermissionPaid;
+    record.set(kProfilePermissionKey, kPermissionPaid);
   } else if (permission == kPermissionPaid) {
-    const long long rest = std::max(0LL, platform::intValueOf(record, kProfileCreditsKey) - kRenameCoins);
-    record[kProfileCreditsKey] = std::to_string(rest);
-    if (rest < kRenameCoins) record[kProfilePermissionKey] = kPermissionNone;
+    const long long rest = std::max(0LL, record.intValueOf(kProfileCreditsKey) - kRenameCoins);
+    record.set(kProfileCreditsKey, std::to_string(rest));
+    if (rest < kRenameCoins) record.set(kProfilePermissionKey, kPermissionNone);
   }
 }
 
@@ -415,7 +414,7 @@ void SelfInfoController::didDismissWithButtonIndex(platform::ActionSheet& action
   }
   if (actionSheet.tag() != kGenderSheetTag || buttonIndex < 0 || buttonIndex >= 2) return;
   const std::string value = std::to_string(buttonIndex + 1);
-  (*_userInfo)[kProfileGenderKey] = value;
+  _userInfo->set(kProfileGenderKey, value);
   _dataSource[GenderRow]->doloading = true;
   reloadRow(GenderRow);
   _modifyGender = value;
@@ -425,10 +424,10 @@ void SelfInfoController::didDismissWithButtonIndex(platform::ActionSheet& action
 void SelfInfoController::SelectedCityId(const std::string& cityId, const std::string& cityName,
                                         const std::optional<std::string>& provinceId,
                                         const std::optional<std::string>& provinceName) {
-  platform::Value& record = *_userInfo;
-  record[kCityIdKey] = cityId;
+  ProfileRecord& record = *_userInfo;
+  record.set(kCityIdKey, cityId);
   // The located city comes without a province: its own id stands for it.
-  record[kProvinceIdKey] = provinceName ? provinceId.value_or("") : cityId;
+  record.set(kProvinceIdKey, provinceName ? provinceId.value_or("") : cityId);
   _dataSource[RegionRow]->doloading = true;
   _modifyLocation = provinceName ? *provinceName + "|" + cityName : cityName;
   reloadRow(RegionRow);
@@ -438,7 +437,7 @@ void SelfInfoController::SelectedCityId(const std::string& cityId, const std::st
 void SelfInfoController::datePickerDone() {
   _inputResponder->resignFirstResponder();
   const std::string birthday = platform::formatDate(_datePicker->date(), kBirthdayPattern);
-  (*_userInfo)[kProfileBirthdayKey] = birthday;
+  _userInfo->set(kProfileBirthdayKey, birthday);
   _dataSource[BirthdayRow]->doloading = true;
   reloadRow(BirthdayRow);
   _modifyBirth = birthday;
@@ -480,7 +479,7 @@ void SelfInfoController::keyboardWillHide(const platform::Notification& notifica
 void SelfInfoController::modifyData() {
   if (!HUD_) showSpinnerNotice();
   _tableView->setUserInteractionEnabled(false);
-  (*_userInfo)[kProfileUidKey] = UserData::userDataInit().getUserID();
+  _userInfo->set(kProfileUidKey, UserData::userDataInit().getUserID());
   // A change is never answered from a stored answer: a failed one stays failed.
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Member, kUpdateUserInfoPath), recordParameters(*_userInfo),
                         {.loadCache = false, .saveCache = false, .needAlert = true},
@@ -616,12 +615,12 @@ void SelfInfoController::result(const std::optional<platform::Value>& answer) {
     if (!platform::isText(address) || platform::plainTextOf(address).empty()) return showStoredHeadPicture();
     // The record takes the new address too: the next change sends it, and a
     // later refused picture falls back to it, not to the one before.
-    (*_userInfo)[kProfileImageKey] = platform::plainTextOf(address);
+    _userInfo->set(kProfileImageKey, platform::plainTextOf(address));
     UserData::userDataInit().setHeadImageUrl(platform::plainTextOf(address));
     platform::NotificationCenter::defaultCenter().post(kRefreshICIcon);
     return;
   }
-  UserData::userDataInit().setHeadImageUrl(platform::plainTextOf(*_userInfo, kProfileImageKey));
+  UserData::userDataInit().setHeadImageUrl(_userInfo->plainTextOf(kProfileImageKey));
   showStoredHeadPicture();
 }
 

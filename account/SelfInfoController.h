@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "account/ModifyUserNameControllerDelegate.h"
+#include "account/ProfileRecord.h"
 #include "core/ThemedScreen.h"
 #include "dealers/CityChangViewControllerDelegate.h"
 #include "forum/compose/RefreshImageReceiver.h"
@@ -86,7 +87,7 @@ class SelfInfoController : public ThemedScreen,
   PLATFORM_CLASS_NAME(SelfInfoController)
 
   // The profile record, shared with the rename screen.
-  const std::shared_ptr<platform::Value>& userInfo() const { return _userInfo; }
+  const std::shared_ptr<ProfileRecord>& userInfo() const { return _userInfo; }
   const std::vector<std::shared_ptr<SelfInfoCellModel>>& dataSource() const { return _dataSource; }
 
   // Actions.
@@ -162,7 +163,7 @@ class SelfInfoController : public ThemedScreen,
   void showSpinnerNotice();
   void showTextNotice(const std::string& text, double seconds);
 
-  std::shared_ptr<platform::Value> _userInfo = std::make_shared<platform::Value>(platform::dictionary());
+  std::shared_ptr<ProfileRecord> _userInfo = std::make_shared<ProfileRecord>();
   std::vector<std::shared_ptr<SelfInfoCellModel>> _dataSource;
   std::optional<std::string> _modifyGender;
   std::optional<std::string> _modifyLocation;

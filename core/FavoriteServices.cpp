@@ -27,7 +27,7 @@ std::optional<platform::Value> innerList(const ApiAnswer& answer) {
   const platform::Value& msg = platform::valueFor(*parsed, "msg");
   if (!msg.is_string()) return platform::Value();
   auto inner = platform::parseJson(msg.get<std::string>());
-  return inner ? *inner : platform::Value();
+  return inner ? std::move(*inner) : platform::Value();
 }
 
 }  // namespace
@@ -122,14 +122,15 @@ void FavoriteServices::sendNewsChange(bool add, const platform::Value& newsId, V
 std::optional<platform::Value> FavoriteServices::threadRecords(const ApiAnswer& answer) {
   auto inner = innerList(answer);
   if (!inner) return std::nullopt;
-  const platform::Value& posts = platform::valueFor(*inner, "posts");
-  return platform::isArray(posts) ? posts : platform::array();
+  if (!inner->is_object()) return platform::array();
+  const auto posts = inner->find("posts");
+  return posts != inner->end() && posts->is_array() ? std::move(*posts) : platform::array();
 }
 
 std::optional<platform::Value> FavoriteServices::boardRecords(const ApiAnswer& answer) {
   auto inner = innerList(answer);
   if (!inner) return std::nullopt;
-  return platform::isArray(*inner) ? *inner : platform::array();
+  return platform::isArray(*inner) ? std::move(*inner) : platform::array();
 }
 
 platform::Value FavoriteServices::newsRecords(const ApiAnswer& answer) {

@@ -10,6 +10,15 @@
 #include "platform/foundation/RunLoop.h"
 
 namespace vorn {
+namespace {
+
+// The counts an answer holds, by their keys; its other members stay with the
+// answer.
+platform::Value unreadCountsOf(const ParsedAnswer& parsed) {
+  return membersOf(parsed, {kMsgNumKey, kNoticeNumKey, kReplyNumKey, kReadNumKey});
+}
+
+}  // namespace
 
 SysMsgNumHelper& SysMsgNumHelper::shareHelper() {
   static SysMsgNumHelper helper;
@@ -41,9 +50,12 @@ void SysMsgNumHelper::fetchCounts(bool keepAnswer) {
                   [](const ApiAnswer& answer, const std::optional<ApiError>&) {
                     if (answer.is_null()) return;
                     auto& center = platform::NotificationCenter::defaultCenter();
-                    if (const auto parsed = parsedAnswer(answer)) {
-                      // Read within the JSON reader's depth limit, so handing it on stays shallow.
-                      center.post(kSysMsgNumHelperGetMsgNumNotification, *parsed);
+                    // Only the counts go to the observers: whatever else the
+                    // portal sends beside them is never copied on the main loop.
+                    // An answer that is no dictionary holds no counts, as one
+                    // that does not parse.
+                    if (const auto parsed = parsedAnswer(answer); parsed && parsed->is_object()) {
+                      center.post(kSysMsgNumHelperGetMsgNumNotification, unreadCountsOf(parsed));
                     } else {
                       center.post(kSysMsgNumHelperGetMsgNumNotification);
                     }

@@ -1,9 +1,10 @@
 #pragma once
 // The signed-in member's unread counts: private messages ("msgNum"), system
 // notices ("noticeNum") and replies ("replyNum"). Each fetch posts
-// "SysMsgNumHelperGetMsgNumNotification" with the parsed answer as object (no
-// object when the answer does not parse); the badge, the home screen, the
-// community hub and the message pages follow it. Asks made at once (in one
+// "SysMsgNumHelperGetMsgNumNotification" with the answer's counts as object, a
+// dictionary of those of the keys below it holds (no object when the answer is
+// no dictionary); the badge, the home screen, the community hub and the
+// message pages follow it. Asks made at once (in one
 // turn of the main loop: a tab tap and the tab it opens, a login and the
 // screen it returns to) share one request and its one answer.
 namespace vorn {
@@ -13,6 +14,8 @@ inline constexpr char kGetMsgNumPath[] = "/app/5/getMsgNum.php";
 inline constexpr char kMsgNumKey[] = "msgNum";
 inline constexpr char kNoticeNumKey[] = "noticeNum";
 inline constexpr char kReplyNumKey[] = "replyNum";
+// A count of messages read, by which the home's badge lowers its total.
+inline constexpr char kReadNumKey[] = "num";
 
 class SysMsgNumHelper {
  public:

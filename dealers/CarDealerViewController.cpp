@@ -106,6 +106,11 @@ void CarDealerViewController::buildLoadingView() {
   loadingView_->startAnimating();
 }
 
+platform::Value CarDealerViewController::dealerRecordOf(const ParsedAnswer& answer) {
+  return membersOf(answer, {kDealerFullNameKey, kDealerTypeKey, kDealerAddressKey, kDealerTelephoneKey, kDealerValidKey,
+                            kDealerExtKey, kDealerLatitudeKey, kDealerLongitudeKey, kDealerNameKey, kDealerSeriesIdKey});
+}
+
 void CarDealerViewController::getDealerInfo(const platform::Value& record) {
   if (!hasRecord(record) || dealerInfoTableView_) return;
   mapBtn_->setEnabled(true);
@@ -393,11 +398,26 @@ void CarDealerViewController::firstPromotionsArrived(const ApiAnswer& answer) {
   loadingView_->stopAnimating();
   const auto parsed = parsedAnswer(answer);
   if (parsed && platform::isArray(*parsed) && !parsed->empty()) {
-    saleInfoArr_ = *parsed;
+    promotionPages_ = {parsed};
     dealerInfoTableView_->reloadData();
     return;
   }
   showNoPromotions();
+}
+
+std::size_t CarDealerViewController::promotionCount() const {
+  std::size_t count = 0;
+  for (const auto& page : promotionPages_) count += page->size();
+  return count;
+}
+
+const platform::Value& CarDealerViewController::promotionAt(std::size_t index) const {
+  for (const auto& page : promotionPages_) {
+    if (index < page->size()) return (*page)[index];
+    index -= page->size();
+  }
+  static const platform::Value none;
+  return none;
 }
 
 void CarDealerViewController::showNoPromotions() {
@@ -416,7 +436,7 @@ void CarDealerViewController::getMoreSaleInfo() {
   if (isLoading_) return;
   if (moreInfoLoadingView_) moreInfoLoadingView_->startAnimating();
   isLoading_ = true;
-  requestPromotions(platform::countOf(saleInfoArr_), true);
+  requestPromotions(promotionCount(), true);
 }
 
 // A failed follow-up changes nothing, so the reader can try again.
@@ -430,7 +450,7 @@ void CarDealerViewController::morePromotionsArrived(const ApiAnswer& answer) {
     dealerInfoTableView_->reloadData();
     return;
   }
-  for (const auto& promotion : *parsed) saleInfoArr_.push_back(promotion);
+  promotionPages_.push_back(parsed);
   dealerInfoTableView_->reloadData();
   if (parsed->size() % kDealerPromotionsPage != 0) {
     if (moreLbl_) moreLbl_->setText(kDealerNoMorePromotions);
@@ -442,9 +462,9 @@ void CarDealerViewController::morePromotionsArrived(const ApiAnswer& answer) {
 void CarDealerViewController::entrySaleContent(platform::Control& sender) {
   auto cell = cellHolding(sender);
   const auto path = cell ? dealerInfoTableView_->indexPathForCell(cell.get()) : std::nullopt;
-  if (!path || path->row < 0 || static_cast<std::size_t>(path->row) >= platform::countOf(saleInfoArr_)) return;
+  if (!path || path->row < 0 || static_cast<std::size_t>(path->row) >= promotionCount()) return;
   const std::string address =
-      platform::plainTextOf(platform::valueAt(saleInfoArr_, static_cast<std::size_t>(path->row)), kOnlineUrlKey);
+      platform::plainTextOf(promotionAt(static_cast<std::size_t>(path->row)), kOnlineUrlKey);
   const std::string scheme = schemeOfAddress(address);
   if (scheme != "http" && scheme != "https") return;
   auto page = std::make_shared<WebViewController>();
@@ -454,7 +474,7 @@ void CarDealerViewController::entrySaleContent(platform::Control& sender) {
 }
 
 void CarDealerViewController::scrollViewDidEndDragging(platform::ScrollView& scrollView, bool) {
-  if (!moreLbl_ || moreLbl_->text() != kDealerMorePromotions || platform::countOf(saleInfoArr_) == 0) return;
+  if (!moreLbl_ || moreLbl_->text() != kDealerMorePromotions || promotionCount() == 0) return;
   if (scrollView.contentSize().height - scrollView.contentOffset().y > view()->frame().height() - 40) return;
   getMoreSaleInfo();
 }
@@ -464,7 +484,7 @@ void CarDealerViewController::scrollViewDidEndDragging(platform::ScrollView& scr
 int CarDealerViewController::numberOfSectionsInTableView(platform::TableView&) { return 1; }
 
 int CarDealerViewController::numberOfRowsInSection(platform::TableView&, int) {
-  const std::size_t count = platform::countOf(saleInfoArr_);
+  const std::size_t count = promotionCount();
   return count == 0 ? 0 : static_cast<int>(count) + 1;
 }
 
@@ -490,7 +510,7 @@ std::shared_ptr<platform::View> CarDealerViewController::viewForHeaderInSection(
 std::shared_ptr<platform::TableViewCell> CarDealerViewController::cellForRowAtIndexPath(
     platform::TableView& tableView, const platform::IndexPath& indexPath) {
   const auto row = static_cast<std::size_t>(indexPath.row);
-  if (row < platform::countOf(saleInfoArr_)) return promotionCell(tableView, row);
+  if (row < promotionCount()) return promotionCell(tableView, row);
   return moreCell(tableView);
 }
 
@@ -532,7 +552,7 @@ std::shared_ptr<platform::TableViewCell> CarDealerViewController::promotionCell(
     line->setBackgroundColor(separatorColor());
     cell->contentView()->addSubview(line);
   }
-  const platform::Value& promotion = platform::valueAt(saleInfoArr_, index);
+  const platform::Value& promotion = promotionAt(index);
   auto title = std::dynamic_pointer_cast<platform::Label>(cell->contentView()->viewWithTag(kDealerPromotionTitleTag));
   auto date = std::dynamic_pointer_cast<platform::Label>(cell->contentView()->viewWithTag(kDealerPromotionDateTag));
   if (title && platform::isText(platform::valueFor(promotion, kPromotionTitleKey)))
@@ -576,7 +596,7 @@ std::shared_ptr<platform::TableViewCell> CarDealerViewController::moreCell(platf
 
 // Fewer than a whole page of ten means the list is complete; once complete it stays so.
 void CarDealerViewController::updateMoreRow(platform::Button& button) {
-  if (platform::countOf(saleInfoArr_) % kDealerPromotionsPage != 0) {
+  if (promotionCount() % kDealerPromotionsPage != 0) {
     moreLbl_->setText(kDealerNoMorePromotions);
     button.setEnabled(false);
   } else if (moreLbl_->text() == kDealerNoMorePromotions) {

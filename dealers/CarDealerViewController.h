@@ -82,6 +82,10 @@ class CarDealerViewController : public ThemedScreen,
   // What the opener sets before the push.
   void setCarId(int id) { carId_ = id; }
   void setPassedInfo(const platform::Value& info) { passedInfo_ = info; }
+  // The members of a dealer's answer the page reads, the record an opener
+  // passes (a dictionary; empty when the answer is none): the rest of a
+  // large answer is never copied.
+  static platform::Value dealerRecordOf(const ParsedAnswer& answer);
   void setDealerTitle(const std::string& title) { dealerTitle_ = title; }
   void setCarName(const std::string& name) { carName_ = name; }
   void setSeriesName(const std::string& name) { seriesName_ = name; }
@@ -132,7 +136,10 @@ class CarDealerViewController : public ThemedScreen,
   // What the page shows, for tests.
   bool mapViewShown() const { return mapViewShown_; }
   const std::optional<std::string>& finalPhoneNumStr() const { return finalPhoneNumStr_; }
-  const platform::Value& saleInfoArr() const { return saleInfoArr_; }
+  // The promotions shown, page by page as they came, and one of them (a null
+  // value past the last).
+  std::size_t promotionCount() const;
+  const platform::Value& promotionAt(std::size_t index) const;
   bool isLoading() const { return isLoading_; }
   const std::shared_ptr<platform::Button>& btn_back() const { return btn_back_; }
   const std::shared_ptr<platform::Label>& lab_title() const { return lab_title_; }
@@ -203,7 +210,8 @@ class CarDealerViewController : public ThemedScreen,
   platform::Value dealerInfo_;
   bool mapViewShown_ = false;
   std::optional<std::string> finalPhoneNumStr_;
-  platform::Value saleInfoArr_ = platform::Value::array();
+  // The promotion pages' answers, shared with them: each a list.
+  std::vector<ParsedAnswer> promotionPages_;
   bool isLoading_ = false;
   std::shared_ptr<platform::AlertDialog> dialAlert_;
 

@@ -76,7 +76,6 @@ constexpr char kEventIdsKey[] = "event_ids";
 constexpr char kCountKey[] = "count";
 constexpr char kUidKey[] = "uid";
 constexpr char kVerKey[] = "ver";
-constexpr char kNumKey[] = "num";
 
 std::string today() { return platform::formatDate(platform::dateNow(), "yyyy-MM-dd"); }
 
@@ -625,7 +624,7 @@ void RootViewController::setNumLabPos(const platform::Value& record) {
 void RootViewController::changeMsgNumNotfication(const platform::Notification& notification) {
   if (!img_HeaderIcon_) return;
   const platform::Value* record = recordOf(notification);
-  const long long num = record ? countOf(*record, kNumKey) : 0;
+  const long long num = record ? countOf(*record, kReadNumKey) : 0;
   if (noReadMsgNums_ - num < 1) {
     noReadMsgNums_ = 0;
     img_HeaderIcon_->layer().cornerRadius = 15;

@@ -226,7 +226,8 @@ void MessageViewController::getMsgNum() { SysMsgNumHelper::shareHelper().fetchCo
 
 void MessageViewController::getMsgNumNotification(const platform::Notification& notification) {
   const auto* record = std::any_cast<platform::Value>(&notification.object);
-  const platform::Value counts = record && record->is_object() ? *record : platform::Value::object();
+  static const platform::Value none = platform::Value::object();
+  const platform::Value& counts = record && record->is_object() ? *record : none;
   defaultDatasource_[0]["newmsgNum"] = std::to_string(platform::intValueOf(counts, kNoticeNumKey));
   defaultDatasource_[1]["newmsgNum"] = std::to_string(platform::intValueOf(counts, kReplyNumKey));
   reloadFixedRows();

@@ -325,7 +325,7 @@ void NewsContentViewController::handleDealerAnswer(const ApiAnswer& answer) {
   if (_loadView) _loadView->stopAnimating();
   const auto parsed = parsedAnswer(answer);
   if (!parsed || !platform::isDictionary(*parsed)) return;
-  platform::Value info = *parsed;
+  platform::Value info = CarDealerViewController::dealerRecordOf(parsed);
   if (!_seriesId.empty()) info[kDealerSeriesKey] = _seriesId;
   auto dealer = std::make_shared<CarDealerViewController>();
   dealer->setCarId(0);

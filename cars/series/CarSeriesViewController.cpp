@@ -389,13 +389,13 @@ void CarSeriesViewController::seriesAnswerArrived(const ApiAnswer& answer, int t
   }
   if (answer.is_null()) {
     isLoading_ = false;
-    carInfoDic_ = platform::Value();
+    carInfoDic_ = nullptr;
     tableview_->reloadData();
     showReload();
     return;
   }
   const auto parsed = parsedAnswer(answer);
-  carInfoDic_ = platform::Value();
+  carInfoDic_ = nullptr;
   // Bytes that are not JSON are a failed load like any other.
   if (!parsed || !platform::isDictionary(*parsed)) {
     isLoading_ = false;
@@ -403,9 +403,9 @@ void CarSeriesViewController::seriesAnswerArrived(const ApiAnswer& answer, int t
     showReload();
     return;
   }
-  carInfoDic_ = *parsed;
+  carInfoDic_ = parsed;
   carColorArray_ = platform::array();
-  const platform::Value& colors = platform::valueFor(carInfoDic_, kImageColorKey);
+  const platform::Value& colors = platform::valueFor(carInfoDic(), kImageColorKey);
   if (platform::isArray(colors)) {
     for (const auto& color : colors) {
       if (!platform::isDictionary(color)) continue;
@@ -440,7 +440,7 @@ void CarSeriesViewController::showReload() {
 }
 
 void CarSeriesViewController::applySaleMode() {
-  const bool notOnSale = platform::plainTextOf(carInfoDic_, kSeriesInfoPriceKey) == kNotOnSalePrice;
+  const bool notOnSale = platform::plainTextOf(carInfoDic(), kSeriesInfoPriceKey) == kNotOnSalePrice;
   if (notOnSale) placeNotOnSalePrompt();
   promptlbl_->setHidden(!notOnSale);
   btn_smsBtn_->setHidden(!notOnSale);
@@ -482,17 +482,17 @@ void CarSeriesViewController::removeColorDots() {
 }
 
 void CarSeriesViewController::setCarData() {
-  lab_brandName_->setText(platform::plainTextOf(carInfoDic_, kBnameKey));
+  lab_brandName_->setText(platform::plainTextOf(carInfoDic(), kBnameKey));
   Rect brand = img_brandNameBG_->frame();
   brand.size.width = textWidth(lab_brandName_->text(), 14, 200) + 28;
   img_brandNameBG_->setFrame(brand);
 
-  lab_carType_->setText(platform::plainTextOf(carInfoDic_, kLevelNameKey));
+  lab_carType_->setText(platform::plainTextOf(carInfoDic(), kLevelNameKey));
   Rect level = img_carTypeBG_->frame();
   level.size.width = textWidth(lab_carType_->text(), 14, 200) + 28;
   img_carTypeBG_->setFrame(level);
 
-  const std::string count = platform::plainTextOf(carInfoDic_, kImageNumKey);
+  const std::string count = platform::plainTextOf(carInfoDic(), kImageNumKey);
   const long long pictures = platform::intValueOf(platform::Value(count));
   const bool showCount = pictures > 4;
   lab_picNums_->setHidden(!showCount);
@@ -548,7 +548,7 @@ void CarSeriesViewController::setCarData() {
       headView_->insertSubviewBelow(img_colorBtnBG_, colorDots_.front());
     }
   } else {
-    address = platform::plainTextOf(carInfoDic_, kImageBigUrlKey);
+    address = platform::plainTextOf(carInfoDic(), kImageBigUrlKey);
   }
   loadHeaderPicture(address, false);
 }
@@ -868,13 +868,13 @@ void CarSeriesViewController::doSeriesNewsInfo() {
 }
 
 const platform::Value& CarSeriesViewController::subSeries() const {
-  return platform::valueFor(carInfoDic_, kSubSeriesKey);
+  return platform::valueFor(carInfoDic(), kSubSeriesKey);
 }
 
 double CarSeriesViewController::getTableViewHeight() const {
   double height = 338;
   const platform::Value& groups = subSeries();
-  if (platform::hasKey(carInfoDic_, kSubSeriesKey)) {
+  if (platform::hasKey(carInfoDic(), kSubSeriesKey)) {
     height += 21.0 * static_cast<double>(platform::countOf(groups));
     if (platform::isArray(groups)) {
       for (const auto& group : groups) height += 58.0 * static_cast<double>(platform::countOf(platform::valueFor(group, kCarsKey)));
@@ -1036,13 +1036,13 @@ void CarSeriesViewController::hudWasHidden(platform::ProgressHud& hud) {
 }
 
 void CarSeriesViewController::doEnterCarImage() {
-  const long long pictures = platform::intValueOf(platform::Value(platform::plainTextOf(carInfoDic_, kImageNumKey)));
+  const long long pictures = platform::intValueOf(platform::Value(platform::plainTextOf(carInfoDic(), kImageNumKey)));
   if (pictures <= 0) {
     showNotice(kNoPicturesText);
     return;
   }
   const int subSeriesId =
-      static_cast<int>(platform::intValueOf(platform::Value(platform::plainTextOf(carInfoDic_, kSubSeriesIdKey))));
+      static_cast<int>(platform::intValueOf(platform::Value(platform::plainTextOf(carInfoDic(), kSubSeriesIdKey))));
   const auto& open = CarSectionOpeners::shared().seriesGallery;
   auto gallery = open ? open(subSeriesId) : nullptr;
   auto home = AppDelegate::sharedAppDelegate()->homePageNavigationController();

@@ -213,7 +213,7 @@ class CarSeriesViewController : public ThemedScreen,
 
   // What tests and scripts look at.
   int displayInfoType() const { return displayInfoType_; }
-  const platform::Value& carInfoDic() const { return carInfoDic_; }
+  const platform::Value& carInfoDic() const { return parsedOrNull(carInfoDic_); }
   const platform::Value& carColorArray() const { return carColorArray_; }
   const std::shared_ptr<platform::View>& headView() const { return headView_; }
   const std::shared_ptr<platform::TableView>& tableview() const { return tableview_; }
@@ -296,7 +296,7 @@ class CarSeriesViewController : public ThemedScreen,
   std::string SeriesName;
   std::string ImgURL;
   std::string initialTitle_;
-  platform::Value carInfoDic_;
+  ParsedAnswer carInfoDic_;  // the series answer, shared with it
   platform::Value carColorArray_ = platform::array();
   int displayInfoType_ = kModelsTab;
   bool isLoading_ = false;

@@ -45,13 +45,13 @@ std::string CarSeriesViewController::seriesLink() const {
 }
 
 std::string CarSeriesViewController::weiboText() const {
-  return SeriesName + kWeiboPriceText + platform::plainTextOf(carInfoDic_, kSeriesInfoPriceKey) + kWeiboMoreText +
+  return SeriesName + kWeiboPriceText + platform::plainTextOf(carInfoDic(), kSeriesInfoPriceKey) + kWeiboMoreText +
          seriesLink() + kWeiboSignature + PortalHosts::url(PortalHost::MobileWeb, kDownloadPagePath) + " ";
 }
 
 void CarSeriesViewController::doShare() {
   // Until the series answer is in there is no price to name.
-  if (!platform::isDictionary(carInfoDic_)) return;
+  if (!platform::isDictionary(carInfoDic())) return;
   reportUsageEvent(kShareEvent);
   auto sheet = ShareActionView::initWithDelegate(
       std::static_pointer_cast<ShareActionViewDelegate>(std::static_pointer_cast<CarSeriesViewController>(shared_from_this())),
@@ -79,8 +79,8 @@ void CarSeriesViewController::didDismissWithButtonIndex(ShareActionView& sheet, 
 // bytes (none after a failure); without a web address there is no fetch and
 // `use` gets nothing at once. The share goes out also after the page has gone.
 void CarSeriesViewController::withSharePicture(const char* key, std::function<void(const platform::Value& bytes)> use) {
-  const std::string address = platform::plainTextOf(carInfoDic_, key);
-  if (!platform::hasKey(carInfoDic_, key) || !isWebAddress(address)) return use(platform::Value());
+  const std::string address = platform::plainTextOf(carInfoDic(), key);
+  if (!platform::hasKey(carInfoDic(), key) || !isWebAddress(address)) return use(platform::Value());
   auto& client = Vorn5APIClient::sharedClient();
   client.postPath(address, platform::Value(), false, false, client, false,
                   [use = std::move(use)](const platform::Value& answer, const std::optional<ApiError>&) { use(answer); });
@@ -96,7 +96,7 @@ void CarSeriesViewController::shareToWeibo() {
   platform::services::WeiboMessage message;
   message.text = weiboText();
   const bool withPicture =
-      platform::hasKey(carInfoDic_, kWeiboPictureKey) && isWebAddress(platform::plainTextOf(carInfoDic_, kWeiboPictureKey));
+      platform::hasKey(carInfoDic(), kWeiboPictureKey) && isWebAddress(platform::plainTextOf(carInfoDic(), kWeiboPictureKey));
   withSharePicture(kWeiboPictureKey, [message, withPicture](const platform::Value& answer) mutable {
     if (withPicture) message.picture = platform::bytesOf(answer);
     platform::services::WeiboConnect::shared().sendMessage(message);
@@ -106,7 +106,7 @@ void CarSeriesViewController::shareToWeibo() {
 void CarSeriesViewController::shareToWeChat(int scene) {
   const bool chat = scene == platform::services::kWeChatSceneSession;
   reportUsageEvent(chat ? kShareWeChatEvent : kShareMomentsEvent);
-  const std::string price = platform::plainTextOf(carInfoDic_, kSeriesInfoPriceKey);
+  const std::string price = platform::plainTextOf(carInfoDic(), kSeriesInfoPriceKey);
   const std::string title = chat ? SeriesName : platform::fillObjects(kWeChatMomentsFormat, {SeriesName, price});
   const std::string description = chat ? platform::fillObjects(kWeChatChatDescription, {price}) : title;
   const std::string link = seriesLink();

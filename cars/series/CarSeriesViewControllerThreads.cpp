@@ -207,7 +207,7 @@ void CarSeriesViewController::doEnterForumUp() {
 void CarSeriesViewController::doEnterForum() {
   doEnterForumUp();
   // The board is known only once the series answer has named it.
-  const platform::Value& club = platform::valueFor(carInfoDic_, kClubIdKey);
+  const platform::Value& club = platform::valueFor(carInfoDic(), kClubIdKey);
   if (club.is_null() || platform::plainTextOf(club).empty()) return;
   const auto& open = CarSectionOpeners::shared().boardThreadList;
   if (!open) return;

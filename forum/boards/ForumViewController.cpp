@@ -1,6 +1,7 @@
 #include "forum/boards/ForumViewController.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "account/ICInfoView.h"
 #include "account/UserLoginView.h"
@@ -572,7 +573,7 @@ bool ForumViewController::takeFavourites(const ApiAnswer& answer) {
   if (msg.is_string()) boards = platform::parseJson(msg.get<std::string>());
   else if (msg.is_array()) boards = msg;
   if (!boards || !boards->is_array()) return false;
-  forumFavoriteArr_ = *boards;
+  forumFavoriteArr_ = std::move(*boards);
   return true;
 }
 

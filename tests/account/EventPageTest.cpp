@@ -14,9 +14,11 @@
 #include "core/ModalContainers.h"
 #include "forum/thread/PostContentViewController.h"
 #include "home/HomeFixture.h"
+#include "net/Vorn5APIClient.h"
 #include "platform/services/Pasteboard.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/TextMetrics.h"
+#include "support/JsonBodyProbe.h"
 #include "ui/ShareActionView.h"
 #include "ui/WebViewController.h"
 
@@ -153,6 +155,22 @@ TEST_F(EventPageTest, AStoredListShowsAtOnceAndIsReplacedFromTheNetwork) {
   ASSERT_TRUE(runUntil([&] { return events->eventArray().size() == 3u; }));
   EXPECT_FALSE(card(3));
   EXPECT_EQ(card(0)->lab_MoveTitle()->text(), "甲");
+}
+
+TEST_F(EventPageTest, TheCardsShowTheListTheClientMadeNotACopy) {
+  open();
+  auto probe = std::make_shared<test::JsonBodyProbe>();
+  Vorn5APIClient::sharedClient().setDefaultOperationKind(test::probedJsonBodyKind(probe));
+  answer(kEventListPath, R"([{"event_title": "甲"}, {"event_title": "乙"}])");
+  events = std::make_shared<EventViewController>();
+  container->pushChildViewController(events);
+  auto listTree = [&]() -> const Value* {
+    for (const auto& reading : probe->readings())
+      if (reading.tree && reading.tree->is_array() && reading.tree->size() == 2) return reading.tree;
+    return nullptr;
+  };
+  ASSERT_TRUE(runUntil([&] { return listTree() && &events->eventArray() == listTree(); }));
+  EXPECT_EQ(card(1)->lab_MoveTitle()->text(), "乙");
 }
 
 TEST_F(EventPageTest, SignInAnswersTurnTheButtonAndTellTheCoins) {

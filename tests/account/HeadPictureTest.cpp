@@ -167,7 +167,7 @@ TEST_F(HeadPictureTest, TheDemoPortalServesTheKeptPictureAndNamesItInTheProfile)
   ASSERT_TRUE(runUntil([&] { return !served.empty(); }));
   EXPECT_EQ(served, jpeg);
   auto editor = openEditor();
-  EXPECT_EQ(platform::textOf(*editor->userInfo(), "img"), address);
+  EXPECT_EQ(editor->userInfo()->textOf("img"), address);
   // Refusals: no member, bytes that are no JPEG.
   EXPECT_EQ(platform::textOf(*upload(jpeg, ""), "msg"), "请先登录");
   EXPECT_EQ(platform::textOf(*upload("GIF89a....", kFreeRenameMember), "msg"), "图片格式不正确");
@@ -204,7 +204,7 @@ TEST_F(HeadPictureTest, AfterAnAcceptedPictureTheRecordCarriesItsAddressIntoTheN
   pickAndAccept(*editor, 32, 32);
   ASSERT_TRUE(runUntil([&] { return uploads() == 1 && editor->tableView()->isUserInteractionEnabled(); }));
   const std::string accepted = portal().baseUrl() + "/head/10001-1.jpg";
-  EXPECT_EQ(platform::textOf(*editor->userInfo(), "img"), accepted);
+  EXPECT_EQ(editor->userInfo()->textOf("img"), accepted);
   runFor(1);
   // A rename in the same visit sends the new address.
   platform::TestDriver::tap(platform::TestDriver::findByText(kSelfInfoUserNameTitle));

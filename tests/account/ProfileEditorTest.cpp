@@ -9,6 +9,7 @@
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
+#include "support/JsonBodyProbe.h"
 
 namespace vorn::test {
 namespace {
@@ -103,7 +104,7 @@ TEST_F(ProfileEditorTest, TheRenameGateRefusesOnlyWithoutAFreeRenameAndBelowTheC
 
 TEST_F(ProfileEditorTest, AGenderChangeCarriesTheWholeRecordAndShowsOnceTaken) {
   auto editor = openEditor();
-  const platform::Value loaded = *editor->userInfo();
+  const platform::Value loaded = editor->userInfo()->loaded();
   platform::TestDriver::tap(platform::TestDriver::findByText(kSelfInfoGenderTitle));
   runFor(0.4);
   platform::TestDriver::tap(platform::TestDriver::findByText(kSelfInfoFemale));
@@ -125,6 +126,37 @@ TEST_F(ProfileEditorTest, AGenderChangeCarriesTheWholeRecordAndShowsOnceTaken) {
   EXPECT_EQ(userDataRefreshes_, 1);
   EXPECT_TRUE(noticeShown(kSelfInfoChanged));
   EXPECT_FALSE(editor->dataSource()[kGenderRow]->doloading);
+}
+
+// The editor keeps the profile's answer as the client read it, shared, and
+// only the fields it writes beside it; a change shows, and the portal's
+// profile carries it when the editor opens again.
+TEST_F(ProfileEditorTest, TheEditorSharesTheAnswerKeepsOnlyWhatItWritesAndAChangeSurvivesAReload) {
+  auto probe = std::make_shared<JsonBodyProbe>();
+  Vorn5APIClient::sharedClient().setDefaultOperationKind(probedJsonBodyKind(probe));
+  auto editor = openEditor();
+  const platform::Value* profileTree = nullptr;
+  for (const auto& reading : probe->readings())
+    if (reading.tree && platform::hasKey(*reading.tree, kProfilePermissionKey)) profileTree = reading.tree;
+  ASSERT_TRUE(profileTree);
+  EXPECT_EQ(&editor->userInfo()->loaded(), profileTree) << "the tree the client made, not a copy";
+  EXPECT_EQ(rowText(*editor, kGenderRow), "男");
+
+  platform::TestDriver::tap(platform::TestDriver::findByText(kSelfInfoGenderTitle));
+  runFor(0.4);
+  platform::TestDriver::tap(platform::TestDriver::findByText(kSelfInfoFemale));
+  runFor(0.4);
+  awaitChange(*editor, 1);
+  EXPECT_EQ(rowText(*editor, kGenderRow), "女");
+  EXPECT_EQ(&editor->userInfo()->loaded(), profileTree);
+  EXPECT_EQ(editor->userInfo()->written(), (platform::Value{{"gender", "2"}, {"uid", kFreeRenameMember}}));
+  EXPECT_EQ(platform::textOf(*profileTree, "gender"), "1") << "the answer itself is left as it came";
+
+  container_->popChildViewControllerWithAnimated(false);
+  runFor(0.5);
+  auto again = openEditor();
+  EXPECT_EQ(rowText(*again, kGenderRow), "女");
+  EXPECT_EQ(again->userInfo()->written(), platform::dictionary());
 }
 
 TEST_F(ProfileEditorTest, ARefusedOrUnansweredChangeKeepsTheRowAndNeverSaysItWorked) {

@@ -86,8 +86,8 @@ TEST_F(RenameTest, TheTipAndTheFieldFollowThePermission) {
   storeSignedInMember(kFreeRenameMember, "车友小王");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.permission ? c.permission : "none");
-    auto record = std::make_shared<platform::Value>(platform::dictionary());
-    if (c.permission) (*record)[kProfilePermissionKey] = c.permission;
+    auto record = std::make_shared<ProfileRecord>();
+    if (c.permission) record->set(kProfilePermissionKey, c.permission);
     auto rename = std::make_shared<ModifyUserNameController>();
     rename->setUserinfoDic(record);
     container_->pushChildViewController(rename);
@@ -126,7 +126,7 @@ TEST_F(RenameTest, AnAcceptedNameIsStoredOneAndAHalfSecondsLaterAndTheEditorShow
   EXPECT_EQ(topScreen(), editor_);
   EXPECT_EQ(editor_->dataSource()[0]->content.value_or(""), "车友新名");
   // The free rename is spent: the next one costs coins.
-  EXPECT_EQ(platform::textOf(*editor_->userInfo(), kProfilePermissionKey), "2");
+  EXPECT_EQ(editor_->userInfo()->textOf(kProfilePermissionKey), "2");
   // The portal keeps the name.
   container_->popChildViewControllerWithAnimated(false);
   runFor(0.5);
@@ -152,8 +152,8 @@ TEST_F(RenameTest, TheEditorKeepsItsCoinBooksAfterARename) {
     editor_->modifyUserNameSuccess(*rename, "车友新名");
     runFor(0.6);
     EXPECT_EQ(topScreen(), editor_);
-    EXPECT_EQ(platform::textOf(*editor_->userInfo(), kProfilePermissionKey), c.permissionAfter);
-    EXPECT_EQ(platform::textOf(*editor_->userInfo(), kProfileCreditsKey), c.creditsAfter);
+    EXPECT_EQ(editor_->userInfo()->textOf(kProfilePermissionKey), c.permissionAfter);
+    EXPECT_EQ(editor_->userInfo()->textOf(kProfileCreditsKey), c.creditsAfter);
     container_->popChildViewControllerWithAnimated(false);
     runFor(0.6);
   }
@@ -169,7 +169,7 @@ TEST_F(RenameTest, ATakenNameIsRefusedWithThePortalsMessageAndNothingIsStored) {
   EXPECT_EQ(storedName(), "车友小王");
   EXPECT_EQ(topScreen(), rename);
   EXPECT_EQ(userDataRefreshes_, 0);
-  EXPECT_EQ(platform::textOf(*editor_->userInfo(), kProfileUserNameKey), "沃恩车友") << "written before sending";
+  EXPECT_EQ(editor_->userInfo()->textOf(kProfileUserNameKey), "沃恩车友") << "written before sending";
 }
 
 // The tap of "保存" also takes the keyboard down, and its window with it: the

@@ -57,6 +57,39 @@ TEST_F(PushNotificationsTest, CountsBecomeTheBadgeThroughTheExactRequest) {
   EXPECT_EQ(PushService::shared().badge(), 5);
 }
 
+// Observers get the counts the answer holds and nothing else it carries: a
+// megabyte beside them is never copied into the notification.
+TEST_F(PushNotificationsTest, ObserversGetTheCountsAloneWhateverElseTheAnswerCarries) {
+  std::string padded = R"({"status":"1","msgNum":3,"noticeNum":"2","replyNum":0,"num":"1","more":[)";
+  for (int i = 0; padded.size() < (1u << 20); ++i) padded += (i ? R"(,{"id":")" : R"({"id":")") + std::to_string(i) + R"("})";
+  padded += "]}";
+  struct Case {
+    const char* name;
+    std::string body;
+    std::optional<platform::Value> posted;
+    int badge;
+  } cases[] = {
+      {"a megabyte beside the counts", padded,
+       platform::Value{{"msgNum", 3}, {"noticeNum", "2"}, {"replyNum", 0}, {"num", "1"}}, 5},
+      {"some counts missing", R"({"status":"1","noticeNum":"2","extra":{"x":1}})", platform::Value{{"noticeNum", "2"}},
+       2},
+      {"no dictionary: no counts", R"([{"msgNum":3}])", std::nullopt, 7},
+  };
+  signIn("12345");
+  auto& counts = record(kSysMsgNumHelperGetMsgNumNotification);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    counts.clear();
+    app().setApplicationIconBadgeNumber(7);
+    portal().overrideRoute(kGetMsgNumPath, {.body = c.body});
+    SysMsgNumHelper::shareHelper().reGetmessageNum();
+    settle();
+    ASSERT_EQ(counts.size(), 1u);
+    EXPECT_EQ(counts[0], c.posted);
+    EXPECT_EQ(app().applicationIconBadgeNumber(), c.badge);
+  }
+}
+
 TEST_F(PushNotificationsTest, BadgeIsTheSumOfTheThreeCounts) {
   struct Case {
     const char* name;

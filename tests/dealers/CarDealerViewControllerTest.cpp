@@ -11,6 +11,7 @@
 #include "dealers/CarDealerMapView.h"
 #include "dealers/CarDealerViewController.h"
 #include "dealers/DealerDialing.h"
+#include "net/Vorn5APIClient.h"
 #include "platform/services/LocationManager.h"
 #include "platform/services/Pasteboard.h"
 #include "platform/ui/ActivityIndicatorView.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/MenuController.h"
 #include "platform/ui/TableViewCell.h"
+#include "support/JsonBodyProbe.h"
 #include "ui/WebViewController.h"
 
 namespace vorn::test {
@@ -476,6 +478,24 @@ TEST_F(DealerPageTest, PromotionsLoadTenAtATimeUntilAShortPage) {
   ASSERT_TRUE(more);
   EXPECT_FALSE(more->isEnabled());
   EXPECT_EQ(promotionOffsets(), (std::vector<std::string>{"0", "10", "20"}));
+}
+
+TEST_F(DealerPageTest, EachPromotionIsReadWhereTheClientMadeItsPage) {
+  auto probe = std::make_shared<test::JsonBodyProbe>();
+  Vorn5APIClient::sharedClient().setDefaultOperationKind(test::probedJsonBodyKind(probe));
+  auto page = openPage();
+  TestDriver::tap(moreButton(*page));
+  ASSERT_TRUE(runUntil([&] { return !page->isLoading(); }));
+  std::vector<const platform::Value*> pages;
+  for (const auto& reading : probe->readings())
+    if (reading.tree && reading.tree->is_array() && reading.tree->size() == 10) pages.push_back(reading.tree);
+  ASSERT_GE(pages.size(), 2u);
+  pages.erase(pages.begin(), pages.end() - 2);
+  ASSERT_EQ(page->promotionCount(), 20u);
+  EXPECT_EQ(&page->promotionAt(0), &(*pages[0])[0]);
+  EXPECT_EQ(&page->promotionAt(10), &(*pages[1])[0]);
+  EXPECT_EQ(&page->promotionAt(19), &(*pages[1])[9]);
+  EXPECT_TRUE(page->promotionAt(20).is_null());
 }
 
 TEST_F(DealerPageTest, ShortFirstPageEndsTheList) {

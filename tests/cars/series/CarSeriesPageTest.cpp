@@ -12,6 +12,7 @@
 #include "cars/series/CarSeriesViewController.h"
 #include "core/AppDelegate.h"
 #include "core/NavigationFixture.h"
+#include "net/Vorn5APIClient.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/services/UsageAnalytics.h"
 #include "platform/ui/Button.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/SystemNotice.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TestDriver.h"
+#include "support/JsonBodyProbe.h"
 
 namespace vorn {
 namespace {
@@ -194,6 +196,41 @@ TEST_F(CarSeriesPageTest, AnswersThatCannotFillThePageOfferAReload) {
     home->popChildViewController();
     runFor(0.5);
   }
+}
+
+// A series answer with a megabyte the page never reads: the page holds the
+// tree the client made, and when the network fails it shows the stored one.
+TEST_F(CarSeriesPageTest, ALargeSeriesAnswerIsHeldAsTheClientMadeItAndServedFromTheStoreOnAFailure) {
+  std::string padded = seriesAnswer(3, {2, 3});
+  std::string filler;
+  for (int i = 0; filler.size() < (1u << 20); ++i)
+    filler += (i ? R"(,{"id":")" : R"({"id":")") + std::to_string(i) + R"(","note":"口碑长测：油耗与保养记录"})";
+  padded.insert(padded.size() - 1, R"(,"more":[)" + filler + "]");
+  auto probe = std::make_shared<test::JsonBodyProbe>();
+  Vorn5APIClient::sharedClient().setDefaultOperationKind(test::probedJsonBodyKind(probe));
+  auto page = open(padded);
+  const platform::Value* tree = nullptr;
+  for (const auto& reading : probe->readings())
+    if (reading.bodyBytes == padded.size()) tree = reading.tree;
+  ASSERT_TRUE(tree);
+  EXPECT_EQ(&page->carInfoDic(), tree) << "the tree the client made, not a copy";
+  EXPECT_FALSE(page->tableview()->isHidden());
+  EXPECT_EQ(page->lab_brandName()->text(), "大众");
+  const double height = page->getTableViewHeight();
+  home->popChildViewController();
+  runFor(0.5);
+
+  RouteOverride dropped;
+  dropped.closeConnection = true;
+  portal().overrideRoute(kGetSeriesInfoPath, dropped);
+  auto stored = CarSeriesViewController::initWithSeriesId({"1742", "朗逸"});
+  stored->setSeriesID("1742");
+  stored->setSeriesName("朗逸");
+  pushAndSettle(home, stored);
+  ASSERT_TRUE(runUntil([&] { return !stored->tableview()->isHidden() || !stored->refresh_btn()->isHidden(); }));
+  EXPECT_FALSE(stored->tableview()->isHidden()) << "the stored answer fills the page";
+  EXPECT_EQ(stored->lab_brandName()->text(), "大众");
+  EXPECT_EQ(stored->getTableViewHeight(), height);
 }
 
 TEST_F(CarSeriesPageTest, AnAnswerArrivingAfterATabChangeIsDropped) {

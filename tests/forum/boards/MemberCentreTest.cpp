@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "account/ICInfoView.h"
@@ -316,6 +317,32 @@ TEST_F(MemberCentreTest, TheDraftBadgeCountsTheBoxOnTheOwnCentreOnly) {
     container->popChildViewControllerWithAnimated(false);
     settle();
   }
+}
+
+// Whatever else the profile answer carries stays with the answer: the centre
+// keeps the members it shows and hands on, the same with a megabyte beside them.
+TEST_F(MemberCentreTest, TheProfileKeepsTheMembersTheCentreReadsAndNothingElseTheAnswerCarries) {
+  openCentreOf("20002");
+  const Value plain = centre->profile();
+  const std::string name = centre->nameLbl()->text();
+  ASSERT_FALSE(name.empty());
+  container->popChildViewController();
+  settle();
+
+  std::string filler;
+  for (int i = 0; filler.size() < (1u << 20); ++i)
+    filler += (i ? R"(,{"id":")" : R"({"id":")") + std::to_string(i) + R"(","note":"车友会活动回顾"})";
+  portal().rewriteEveryAnswer([filler](const std::string&, std::string body) {
+    const auto answer = platform::parseJson(std::string_view(body));
+    if (!answer || !answer->is_object() || !answer->contains("username")) return body;
+    body.erase(body.find_last_of('}'));
+    return body + R"(,"more":[)" + filler + "]}";
+  });
+  openCentreOf("20002");
+  EXPECT_EQ(centre->profile(), plain);
+  EXPECT_FALSE(platform::hasKey(centre->profile(), "more"));
+  EXPECT_EQ(centre->nameLbl()->text(), name);
+  portal().clearOverrides();
 }
 
 TEST_F(MemberCentreTest, FollowingOrUnfollowingTurnsTheStatusAndThePicture) {
