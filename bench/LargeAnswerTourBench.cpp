@@ -71,13 +71,17 @@ constexpr char kPadded[] = "padded";
 constexpr char kNotJson[] = "not JSON";
 constexpr char kNoObject[] = "JSON without an object to pad";
 
-// Records no screen reads, some 1 MB of them, as the member's value.
+// Records no screen reads, some 1 MB of them, as the member's value. Each
+// record's texts are its own, as a portal's are: a binary property list keeps
+// a text that repeats once, so repeated ones would hide what a kept answer
+// weighs.
 std::string paddingMember() {
   std::string records = std::string("\"") + kPaddingMember + "\":[";
   for (int i = 0; records.size() < kPaddingBytes; ++i) {
+    const std::string n = std::to_string(i);
     if (i) records += ',';
-    records += R"({"id":")" + std::to_string(i) +
-               R"(","title":"新车上市：沃恩轿跑长测报告","summary":"提车一年，表显里程两万公里，冬季冷启动顺畅，暖风来得快。"})";
+    records += R"({"id":")" + n + R"(","title":"新车上市：沃恩轿跑长测报告第)" + n +
+               R"(期","summary":"提车一年，表显里程两万公里，冬季冷启动顺畅，暖风来得快。第)" + n + R"(位车主"})";
   }
   return records + "]";
 }
