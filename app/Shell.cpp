@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
   switch (parsed.options->mode) {
     case RunMode::Script: return runScriptFile(session, parsed.options->target);
     case RunMode::Tour:
-      return runTour(session, parsed.options->target, std::cout, std::cerr, {.night = parsed.options->night});
+      return runTour(session, parsed.options->target, std::cout, std::cerr,
+                     {.reportStopTasks = parsed.options->stopTasks, .night = parsed.options->night});
     case RunMode::Window: return runWindow(session, std::cerr);
   }
   return 0;

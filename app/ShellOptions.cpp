@@ -25,11 +25,14 @@ const char* usage() {
   return "usage: vorn [--home DIR] [--portal URL | --portal-ROLE URL ...]\n"
          "            [--device 480|568] [--os 8.4] [--model iPhone]\n"
          "            [--now 2026-12-10T21:30:00+08:00] [--out DIR] [--location LAT,LNG]\n"
-         "            (--script FILE | --tour DIR [--night] | --window [--open-url URL])\n"
+         "            (--script FILE | --tour DIR [--night] [--stop-tasks]\n"
+         "             | --window [--open-url URL])\n"
          "--out DIR: where the logs (requests, notices, analytics, opened addresses,\n"
          "  missing pictures) and screenshots go; default for --script and --tour: the\n"
          "  current folder. The window writes these logs only when --out is given.\n"
          "--night: the tour visits every screen in the night theme.\n"
+         "--stop-tasks: the tour prints each stop's longest main-loop task, and when\n"
+         "  the stop began and ended on the monotonic clock (to cut a profile at stops).\n"
          "--open-url URL (with --window): the application is launched from this\n"
          "  incoming address, as when a link opens it.\n"
          "--location: where the device is. The window answers as a phone with default\n"
@@ -98,6 +101,8 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
       if (!setMode(RunMode::Tour, true)) return parsed;
     } else if (arg == "--night") {
       o.night = true;
+    } else if (arg == "--stop-tasks") {
+      o.stopTasks = true;
     } else if (arg == "--window") {
       if (!setMode(RunMode::Window, false)) return parsed;
     } else if (arg == "--home" || arg == "--portal" || arg == "--device" || arg == "--os" ||
@@ -145,6 +150,10 @@ ParsedOptions parseOptions(int argc, const char* const* argv) {
       parsed.error = "unknown option: " + arg;
       return parsed;
     }
+  }
+  if (o.stopTasks && o.mode != RunMode::Tour) {
+    parsed.error = "--stop-tasks goes with --tour";
+    return parsed;
   }
   if (!o.openUrl.empty() && o.mode != RunMode::Window) {
     parsed.error = "--open-url goes with --window (a script opens addresses with open-url)";

@@ -21,6 +21,7 @@ struct ShellOptions {
   RunMode mode = RunMode::Window;
   std::string target;                          // the script file or the tour folder
   bool night = false;                          // the tour: every screen by night
+  bool stopTasks = false;                      // the tour: each stop's longest main-loop task
   std::string openUrl;                         // the window: the address the application is launched from
 };
 

@@ -1,5 +1,6 @@
 #include "app/Tour.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -73,25 +74,57 @@ constexpr char kNoticesGone[] = "wait 3\nsettle\n";
 // Screens a stop that stayed shut may leave in front of home.
 constexpr int kMostScreensInFront = 3;
 
-// Writes the wall-clock time from its making to its end, when given a stream.
-class StopTimer {
+// The monotonic clock's seconds, the clock a profiler of the process can
+// stamp its samples with.
+double monotonicSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// What the main loop ran during one stop, from its making to its end: the
+// loop's task statistics are the stop's own meanwhile, and are added to the
+// tour's (`tour`) when it ends. Writes how long the stop took on the wall
+// clock and its longest task, as the rules ask.
+class StopReport {
  public:
-  StopTimer(std::ostream* out, std::string picture)
-      : out_(out), picture_(std::move(picture)), start_(std::chrono::steady_clock::now()) {}
-  StopTimer(const StopTimer&) = delete;
-  StopTimer& operator=(const StopTimer&) = delete;
-  ~StopTimer() {
-    if (!out_) return;
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start_;
-    char line[200];
-    std::snprintf(line, sizeof line, "tour: %s took %.1f s\n", picture_.c_str(), took.count());
-    *out_ << line;
+  StopReport(const TourRules& rules, std::ostream& out, std::string picture,
+             platform::RunLoop::TaskStatistics& tour)
+      : rules_(rules), out_(out), picture_(std::move(picture)), tour_(tour), start_(monotonicSeconds()) {
+    foldInto(tour_);
+  }
+  StopReport(const StopReport&) = delete;
+  StopReport& operator=(const StopReport&) = delete;
+  ~StopReport() {
+    const double end = monotonicSeconds();
+    const auto stop = platform::RunLoop::main().taskStatistics();
+    foldInto(tour_);
+    char line[240];
+    if (rules_.reportStopTimes) {
+      std::snprintf(line, sizeof line, "tour: %s took %.1f s\n", picture_.c_str(), end - start_);
+      out_ << line;
+    }
+    if (rules_.reportStopTasks) {
+      std::snprintf(line, sizeof line, "tour: %s: longest main-loop task %.2f ms of %ld tasks, from %.6f s to %.6f s\n",
+                    picture_.c_str(), stop.longestSeconds * 1000, stop.tasks, start_, end);
+      out_ << line;
+    }
+  }
+
+  // Adds what the loop counted so far to `whole` and starts counting afresh.
+  static void foldInto(platform::RunLoop::TaskStatistics& whole) {
+    auto& loop = platform::RunLoop::main();
+    const auto counted = loop.taskStatistics();
+    whole.tasks += counted.tasks;
+    whole.totalSeconds += counted.totalSeconds;
+    whole.longestSeconds = std::max(whole.longestSeconds, counted.longestSeconds);
+    loop.resetTaskStatistics();
   }
 
  private:
-  std::ostream* out_;
+  const TourRules& rules_;
+  std::ostream& out_;
   std::string picture_;
-  std::chrono::steady_clock::time_point start_;
+  platform::RunLoop::TaskStatistics& tour_;
+  double start_;
 };
 
 }  // namespace
@@ -112,18 +145,22 @@ int runTour(Session& session, const std::string& folder, std::ostream& out, std:
   // The frame budget: the longest task the main loop ran on the way.
   auto& loop = platform::RunLoop::main();
   loop.setTaskTiming(true);
+  platform::RunLoop::TaskStatistics tasks;  // the tour's, its stops' added up
   auto run = [&](const std::string& where, const std::string& script) {
     int status = runner.run(parseScript(script));
     if (status != kScriptDone) err << "tour: stopped at " << where << "\n";
     return status;
   };
-  if (int status = run("the launch", launchScript(rules.night)); status != kScriptDone) return status;
   // Every label the tour's scripts could find is one a person can read.
   std::vector<std::string> unreadable;
   auto checkLabels = [&](const std::string& picture) {
     for (const auto& label : visibleLabelsNotDrawn()) unreadable.push_back(picture + ": " + label);
   };
-  checkLabels("03-home.png");
+  {
+    StopReport report(rules, out, "launch", tasks);
+    if (int status = run("the launch", launchScript(rules.night)); status != kScriptDone) return status;
+    checkLabels("03-home.png");
+  }
 
   // What a stop prepared goes; a night tour stays by night.
   auto tidy = [&rules](const TourStop& stop) {
@@ -158,7 +195,7 @@ int runTour(Session& session, const std::string& folder, std::ostream& out, std:
   for (const auto& stop : allTourStops()) {
     const std::string picture = numbered(++n, stop.picture);
     if (index++ < rules.firstStop || index - rules.firstStop > rules.stopCount) continue;
-    StopTimer timer(rules.reportStopTimes ? &out : nullptr, picture);
+    StopReport report(rules, out, picture, tasks);
     if (stop.open) stop.open();
     if (!stop.openScript.empty()) {
       if (int status = run(picture, stop.openScript); status != kScriptDone) return status;
@@ -201,7 +238,7 @@ int runTour(Session& session, const std::string& folder, std::ostream& out, std:
     return kExpectationFailed;
   }
   if (!unreadable.empty()) return kExpectationFailed;
-  auto tasks = loop.taskStatistics();
+  StopReport::foldInto(tasks);
   loop.setTaskTiming(false);
   char line[160];
   std::snprintf(line, sizeof line, "tour: longest main-loop task %.2f ms of %ld tasks (%.1f ms in all)\n",

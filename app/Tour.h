@@ -22,6 +22,13 @@ struct TourRules {
   std::size_t stopCount = static_cast<std::size_t>(-1);
   // Writes how long each stop took on the wall clock.
   bool reportStopTimes = false;
+  // Writes the longest main-loop task of each stop (the launch counted as one,
+  // "launch"), with when the stop began and ended on the monotonic clock, so
+  // that a profile of the tour can be cut at its stops:
+  //   tour: 05-news-article.png: longest main-loop task 1.23 ms of 456 tasks,
+  //   from 8123.456789 s to 8125.012345 s
+  // (one line each).
+  bool reportStopTasks = false;
   // Every screen in the night theme: set before the launch, and set again
   // after a stop that showed its screen by night and went back to the day.
   bool night = false;

@@ -602,7 +602,7 @@ struct DemoPortal::Impl {
   std::size_t received = 0;
   std::map<std::string, RouteOverride> overrides;
   std::optional<RouteOverride> everyRoute;
-  std::shared_ptr<const AnswerRewrite> rewrite;
+  std::shared_ptr<const PathAnswerRewrite> rewrite;
   std::map<std::string, std::shared_ptr<PortalHandler>> handlers;
   std::shared_ptr<const PortalClock> clock;  // null: the real time
   std::condition_variable stallWake;
@@ -694,7 +694,7 @@ void DemoPortal::Impl::answer(const httplib::Request& req, httplib::Response& re
   tRewrite.addedEmptyLength = false;
   std::optional<RouteOverride> override;
   bool handled = false;  // a handler answers the path
-  std::shared_ptr<const AnswerRewrite> rewrite;
+  std::shared_ptr<const PathAnswerRewrite> rewrite;
   std::uint64_t releasesAtArrival;
   {
     std::lock_guard<std::mutex> lock(mutex);
@@ -734,7 +734,7 @@ void DemoPortal::Impl::answer(const httplib::Request& req, httplib::Response& re
   }
   if (rewrite) {
     const std::string contentType = res.get_header_value("Content-Type");
-    res.set_content((*rewrite)(contentType, std::move(res.body)), contentType);
+    res.set_content((*rewrite)(req.path, contentType, std::move(res.body)), contentType);
   }
 }
 
@@ -1313,8 +1313,13 @@ void DemoPortal::overrideEveryRoute(RouteOverride answer) {
 }
 
 void DemoPortal::rewriteEveryAnswer(AnswerRewrite rewrite) {
+  rewriteEveryAnswer([rewrite = std::move(rewrite)](const std::string&, const std::string& contentType,
+                                                    std::string body) { return rewrite(contentType, std::move(body)); });
+}
+
+void DemoPortal::rewriteEveryAnswer(PathAnswerRewrite rewrite) {
   std::lock_guard<std::mutex> lock(impl_->mutex);
-  impl_->rewrite = std::make_shared<const AnswerRewrite>(std::move(rewrite));
+  impl_->rewrite = std::make_shared<const PathAnswerRewrite>(std::move(rewrite));
 }
 
 void DemoPortal::clearOverride(const std::string& path) {

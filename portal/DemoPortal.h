@@ -119,6 +119,10 @@ struct RouteOverride {
 
 // Gives the body to send instead of `body`, an answer of `contentType`.
 using AnswerRewrite = std::function<std::string(const std::string& contentType, std::string body)>;
+// The same, also told the path the answer is for ("/x.php"), so that a test
+// can tell what it rewrote.
+using PathAnswerRewrite =
+    std::function<std::string(const std::string& path, const std::string& contentType, std::string body)>;
 
 class DemoPortal : public PortalRoutes {
  public:
@@ -201,6 +205,7 @@ class DemoPortal : public PortalRoutes {
   // answers keep their shape but carry bent contents. Runs on the server's
   // threads, possibly concurrently.
   void rewriteEveryAnswer(AnswerRewrite rewrite);
+  void rewriteEveryAnswer(PathAnswerRewrite rewrite);
   void clearOverrides();
   // Lets every body held back by holdAfterBytes so far go out in full.
   void releaseHeldBodies();

@@ -98,6 +98,8 @@ TEST(ShellOptionsTest, CommandLineErrorsAreReported) {
       {{"vorn", "--window", "--open-url", "vorn5://open?action=newsdetail&newsId=1001"}, true},
       {{"vorn", "--script", "x.vs", "--open-url", "vorn5://open"}, false},
       {{"vorn", "--window", "--open-url"}, false},
+      {{"vorn", "--tour", "t", "--stop-tasks"}, true},
+      {{"vorn", "--script", "x.vs", "--stop-tasks"}, false},
   };
   for (const auto& c : cases) {
     auto parsed = vorn::shell::parseOptions(static_cast<int>(c.argv.size()), c.argv.data());

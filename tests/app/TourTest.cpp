@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -89,6 +90,54 @@ TEST_F(TourTest, HomeStopsOpenTheirScreensOnTheShortScreen) {
                                     {.firstStop = static_cast<std::size_t>(first - stops.begin()),
                                      .stopCount = static_cast<std::size_t>(end - first)});
   EXPECT_EQ(status, shell::kScriptDone) << err.str();
+}
+
+// Asked for, the tour writes each stop's longest main-loop task, the launch's
+// first, in visiting order, with the stop's span on the monotonic clock: the
+// spans follow one another, and the longest of them is the tour's.
+TEST_F(TourTest, StopTasksAreReportedPerStopAndAddUpToTheTours) {
+  const auto stops = allTourStops();
+  constexpr std::size_t kFirst = 0, kCount = 3;
+  ASSERT_GE(stops.size(), kFirst + kCount);
+  vorn::portal::DemoPortal portal;
+  ASSERT_TRUE(portal.start());
+  shell::Session session(tourOptions(portal.baseUrl()));
+  std::string error;
+  ASSERT_TRUE(session.prepare(&error)) << error;
+  std::ostringstream out, err;
+  ASSERT_EQ(shell::runTour(session, (dir() / "tour").string(), out, err,
+                           {.firstStop = kFirst, .stopCount = kCount, .reportStopTasks = true}),
+            shell::kScriptDone)
+      << err.str();
+
+  const auto pictures = shell::tourPictures();
+  std::vector<std::string> expected = {"launch"};
+  for (std::size_t i = 0; i < kCount; ++i) expected.push_back(pictures.at(3 + kFirst + i));
+  const std::regex stopLine(R"(^tour: (\S+): longest main-loop task ([0-9.]+) ms of ([0-9]+) tasks, from ([0-9.]+) s to ([0-9.]+) s$)");
+  const std::regex tourLine(R"(^tour: longest main-loop task ([0-9.]+) ms of ([0-9]+) tasks)");
+  std::vector<std::string> reported;
+  double longest = 0, previousEnd = 0, tourLongest = -1;
+  long tasks = 0, tourTasks = -1;
+  std::istringstream lines(out.str());
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch m;
+    if (std::regex_search(line, m, stopLine)) {
+      reported.push_back(m[1]);
+      longest = std::max(longest, std::stod(m[2]));
+      tasks += std::stol(m[3]);
+      const double from = std::stod(m[4]), to = std::stod(m[5]);
+      EXPECT_LE(previousEnd, from) << line;
+      EXPECT_LE(from, to) << line;
+      previousEnd = to;
+    } else if (std::regex_search(line, m, tourLine)) {
+      tourLongest = std::stod(m[1]);
+      tourTasks = std::stol(m[2]);
+    }
+  }
+  EXPECT_EQ(reported, expected) << out.str();
+  EXPECT_GT(longest, 0);
+  EXPECT_DOUBLE_EQ(longest, tourLongest) << out.str();
+  EXPECT_EQ(tasks, tourTasks) << out.str();
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <map>
 #include <future>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -375,6 +377,34 @@ TEST_F(DemoPortalTest, OverrideAnswersGivenStatusAndBytesUntilCleared) {
   EXPECT_EQ(back->body, R"({"list":"type1"})");
   // Overridden requests are logged like any other.
   EXPECT_EQ(portal_->requestsTo("/news/list.php").size(), 5u);
+}
+
+// A rewrite of every answer is told the path each answer is for; pictures
+// and overrides pass it by, and clearing the overrides ends it.
+TEST_F(DemoPortalTest, EveryAnswerRewriteIsToldItsPathUntilCleared) {
+  auto seen = std::make_shared<std::vector<std::string>>();
+  auto seenLock = std::make_shared<std::mutex>();
+  portal_->rewriteEveryAnswer([seen, seenLock](const std::string& path, const std::string&, std::string body) {
+    std::lock_guard<std::mutex> lock(*seenLock);
+    seen->push_back(path);
+    return path + " " + body;
+  });
+  RouteOverride fixed;
+  fixed.body = "fixed";
+  portal_->overrideRoute("/literal.php", fixed);
+  auto c = client();
+  auto rewritten = c.Get("/news/list.php?type=1");
+  ASSERT_TRUE(rewritten);
+  EXPECT_EQ(rewritten->body, R"(/news/list.php {"list":"type1"})");
+  auto overridden = c.Get("/literal.php");
+  ASSERT_TRUE(overridden);
+  EXPECT_EQ(overridden->body, "fixed");
+  portal_->clearOverrides();
+  auto plain = c.Get("/news/list.php?type=1");
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->body, R"({"list":"type1"})");
+  std::lock_guard<std::mutex> lock(*seenLock);
+  EXPECT_EQ(*seen, std::vector<std::string>{"/news/list.php"});
 }
 
 TEST_F(DemoPortalTest, OverrideCanAnswerAPathWithoutAFixture) {
