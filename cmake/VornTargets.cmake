@@ -28,6 +28,18 @@ function(_vorn_batch_sources out size)
   set(${out}_batches ${batches} PARENT_SCOPE)
 endfunction()
 
+# _vorn_check_sources_alone(NAME SOURCES...): NAME_alone compiles each of
+# library NAME's sources on its own with -fsyntax-only, with NAME's flags, and
+# leaves an empty object behind (cmake/syntax-only) so that the build tool
+# counts it done until the source or a header it reads changes.
+function(_vorn_check_sources_alone name)
+  add_library(${name}_alone OBJECT ${ARGN})
+  target_link_libraries(${name}_alone PRIVATE ${name})
+  set_target_properties(${name}_alone PROPERTIES
+    C_COMPILER_LAUNCHER ${PROJECT_SOURCE_DIR}/cmake/syntax-only
+    CXX_COMPILER_LAUNCHER ${PROJECT_SOURCE_DIR}/cmake/syntax-only)
+endfunction()
+
 # vorn_library(NAME FOLDER DEPS ...): a library of every source in FOLDER (not
 # its subfolders), shared when VORN_SHARED_LIBS is on, else static. A folder
 # without sources yet makes no target. With VORN_UNITY_LIBS on, its C++ files
@@ -68,6 +80,9 @@ function(vorn_library name folder)
     endif()
   endforeach()
   target_link_libraries(${name} PUBLIC ${deps})
+  if(VORN_UNITY_LIBS AND VORN_CHECK_SOURCES_ALONE AND batched)
+    _vorn_check_sources_alone(${name} ${batched})
+  endif()
   if(VORN_PCH)
     target_precompile_headers(${name} PRIVATE <nlohmann/json.hpp> <string> <vector> <memory> <functional>)
   endif()
