@@ -14,6 +14,7 @@
 #include "net/Vorn5APIClient.h"
 #include "net/Vorn5CacheClient.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/ValueCopy.h"
 #include "platform/foundation/Url.h"
 #include "platform/services/UsageAnalytics.h"
 #include "platform/ui/Image.h"
@@ -125,11 +126,9 @@ void VornAppDelegate::handleLaunchAdvertAnswer(const ApiAnswer& answer) {
     setADBtnDownSucFlag(false);
     return;
   }
-  // A property list cannot hold nulls: they are stored as absent.
-  platform::Value record = platform::dictionary();
-  for (auto it = parsed->begin(); it != parsed->end(); ++it)
-    if (!it.value().is_null()) record[it.key()] = it.value();
-  store.setObject(kAdInfo, record);
+  // The fields the taps and the cover panel read, nulls stored as absent (a
+  // property list cannot hold them); the rest of the answer is not kept.
+  store.setObject(kAdInfo, platform::withOnlyKeys(*parsed, kLaunchAdvertFields));
 
   auto& caches = Vorn5CacheClient::sharedClient();
   std::weak_ptr<VornAppDelegate> weak = weakApp();

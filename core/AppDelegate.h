@@ -104,11 +104,16 @@ class AppDelegate : public platform::ApplicationDelegate,
   // Fires the news advert, cache stamp, forum-list checksum and latest version
   // requests, in that order (the launch advert is the launch picture's).
   void sendStartupRequests();
+  // Keeps of the advert records in the preferences only the fields the app
+  // reads of them: a record an earlier version stored whole goes to the file
+  // trimmed at its next write, not carried in every write after.
+  void trimStoredAdvertRecords();
   void newsAdvert_pic();
   void requestCacheTimeStamp();
   void requestForumListMd5();
   void requestLatestVersion();
-  // Fetches the board list after a changed checksum; `checksumRecord` is kept once the list is stored.
+  // Fetches the board list after a changed checksum; `checksumRecord` (its
+  // "md5" alone) is kept once the list is stored.
   void requestForumList(const platform::Value& checksumRecord);
   // Unregisters the device registration stored under "deviceNo" at the forum host.
   void removeOldVersionPushToken();
@@ -239,6 +244,7 @@ class AppDelegate : public platform::ApplicationDelegate,
   void handleCacheStampAnswer(const ApiAnswer& answer);
   void handleForumListMd5Answer(const ApiAnswer& answer);
   void handleForumListAnswer(const ApiAnswer& answer, const platform::Value& checksumRecord);
+  void cacheStampChanged(const platform::Value& stampRecord);
   void handleVersionAnswer(const ApiAnswer& answer);
   void countLaunch();
 

@@ -2,10 +2,13 @@
 // keep fresh: the news advert record, the response and picture caches (on a
 // changed cache stamp), the forum board list (on a changed checksum) and the
 // rating and update decision.
+#include <span>
 #include <string>
+#include <utility>
 
 #include "core/AppDelegate.h"
 #include "core/ConversionData.h"
+#include "core/LaunchKeys.h"
 #include "core/StartupKeys.h"
 #include "core/VersionNumber.h"
 #include "net/PortalHosts.h"
@@ -23,12 +26,18 @@
 namespace vorn {
 namespace {
 
-constexpr const char* kAdvertTextFields[] = {"status", "imgUrl", "AdTitle", "AdImgUrl", "AdLinkUrl", "time"};
 constexpr const char* kAdvertIdentity[] = {"imgUrl", "AdImgUrl", "AdLinkUrl", "AdTitle"};
 constexpr char kAdvertStatus[] = "status";
 constexpr char kVersionKey[] = "ver";
 constexpr char kVersionAppKey[] = "app";
 
+// The stamp and checksum answers' records keep the one field the app reads of
+// them, as it came (a null in it is not written, and so counts as not stored).
+platform::Value stampRecordOf(const platform::Value& answer, const char* field) {
+  platform::Value record = platform::dictionary();
+  record[field] = platform::valueFor(answer, field);
+  return record;
+}
 
 }  // namespace
 
@@ -52,12 +61,23 @@ void AppDelegate::newsAdvert_pic() {
         });
 }
 
+void AppDelegate::trimStoredAdvertRecords() {
+  auto& defaults = platform::UserDefaults::standardUserDefaults();
+  const std::pair<const char*, std::span<const char* const>> records[] = {{kAdInfo, kLaunchAdvertFields},
+                                                                          {kNewsAdvertKey, kNewsAdvertFields}};
+  for (const auto& [key, fields] : records) {
+    const platform::Value stored = defaults.objectForKey(key);
+    if (platform::holdsOtherKeys(stored, fields)) defaults.setObject(key, platform::withOnlyKeys(stored, fields));
+  }
+}
+
 void AppDelegate::handleNewsAdvertAnswer(const ApiAnswer& answer) {
   const auto parsed = parsedAnswer(answer);
   if (!parsed || !platform::isDictionary(*parsed)) return;
-  platform::Value advert = platform::withoutNulls(*parsed);
-  // Stored records hold "" for a missing field, never "(null)".
-  for (const char* field : kAdvertTextFields) advert[field] = platform::plainTextOf(*parsed, field);
+  // The fields the article page reads, each as text; stored records hold ""
+  // for a missing field, never "(null)". Nothing else of the answer is kept.
+  platform::Value advert = platform::dictionary();
+  for (const char* field : kNewsAdvertFields) advert[field] = platform::plainTextOf(*parsed, field);
 
   auto& defaults = platform::UserDefaults::standardUserDefaults();
   const platform::Value stored = defaults.objectForKey(kNewsAdvertKey);
@@ -101,19 +121,30 @@ void AppDelegate::handleCacheStampAnswer(const ApiAnswer& answer) {
   if (!parsed || !platform::hasKey(*parsed, kStampTimeKey)) return;
   const std::string stamp =
       std::to_string(static_cast<int>(platform::intValueOf(platform::valueFor(*parsed, kStampTimeKey))));
-  if (!Vorn5APIClient::sharedClient().shouldUpdateTimeStampWithType(0, stamp)) {
-    // A series table the search set aside as damaged is rebuilt from the next
-    // brand list, the stamp changed or not.
-    const std::string table = platform::joinPath(platform::documentsDirectory(), kSeriesDatabaseFile);
-    if (!platform::fileExists(table) && platform::fileExists(table + platform::kDamagedFileSuffix))
-      carSection().setTimeStampFlag(true);
-    return;
-  }
+  std::weak_ptr<AppDelegate> weak = weak_from_this();
+  Vorn5APIClient::sharedClient().shouldUpdateTimeStampWithType(
+      0, stamp, [weak, record = stampRecordOf(*parsed, kStampTimeKey)](bool changed) {
+        auto self = weak.lock();
+        if (!self) return;
+        if (changed) {
+          self->cacheStampChanged(record);
+          return;
+        }
+        // A series table the search set aside as damaged is rebuilt from the
+        // next brand list, the stamp changed or not.
+        const std::string table = platform::joinPath(platform::documentsDirectory(), kSeriesDatabaseFile);
+        if (!platform::fileExists(table) && platform::fileExists(table + platform::kDamagedFileSuffix))
+          self->carSection().setTimeStampFlag(true);
+      });
+}
+
+void AppDelegate::cacheStampChanged(const platform::Value& stampRecord) {
   auto& caches = Vorn5CacheClient::sharedClient();
   caches.clearImgCache();
   caches.clearDataCache();
   carSection().setTimeStampFlag(true);
-  caches.saveCache(platform::withoutNulls(*parsed), kCacheStampRecord);
+  // Written after the clearing, so the stamp outlives what it cleared.
+  caches.storeRecord(stampRecord, kCacheStampRecord, CacheShelf::Answers);
 }
 
 namespace {
@@ -156,8 +187,11 @@ void AppDelegate::handleForumListMd5Answer(const ApiAnswer& answer) {
   const auto parsed = parsedAnswer(answer);
   if (!parsed || !platform::hasKey(*parsed, kForumListMd5Key)) return;
   const std::string checksum = platform::textOf(platform::valueFor(*parsed, kForumListMd5Key));
-  if (!Vorn5APIClient::sharedClient().shouldUpdateForumListTimeStampWithType(1, checksum)) return;
-  requestForumList(*parsed);
+  std::weak_ptr<AppDelegate> weak = weak_from_this();
+  Vorn5APIClient::sharedClient().shouldUpdateForumListTimeStampWithType(
+      1, checksum, [weak, record = stampRecordOf(*parsed, kForumListMd5Key)](bool changed) {
+        if (auto self = weak.lock(); self && changed) self->requestForumList(record);
+      });
 }
 
 void AppDelegate::requestForumList(const platform::Value& checksumRecord) {
@@ -180,7 +214,8 @@ void AppDelegate::handleForumListAnswer(const ApiAnswer& answer, const platform:
   platform::dispatchBackground([answer, checksumRecord, folder, weak, work] {
     const bool stored = storeForumList(answer, folder);
     platform::dispatchMain([stored, checksumRecord, weak, work] {
-      if (stored && !weak.expired()) Vorn5CacheClient::sharedClient().savePermCache(checksumRecord, kForumListRecord);
+      if (stored && !weak.expired())
+        Vorn5CacheClient::sharedClient().storeRecord(checksumRecord, kForumListRecord, CacheShelf::Kept);
     });
   });
 }

@@ -31,6 +31,11 @@ inline constexpr char kFeatureDone[] = "Done";
 inline constexpr char kAdInfo[] = "AdInfo";
 inline constexpr char kAdPicUrl[] = "AdPicUrl";
 inline constexpr char kAdBtnPicUrl[] = "AdBtnPicUrl";
+// What the app reads of the launch advert's answer: its stored record ("AdInfo")
+// keeps these fields and nothing else the portal sends, which every later write
+// of the preferences would carry.
+inline constexpr const char* kLaunchAdvertFields[] = {"status", "imgUrl", "imgUrl1", "type",
+                                                      "id",     "typeid", "title",   "linkUrl"};
 
 // Push payload fields.
 inline constexpr char kPushIdKey[] = "id";

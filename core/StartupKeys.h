@@ -19,6 +19,9 @@ inline constexpr char kLaunchTimesKey[] = "launchTimes";
 inline constexpr char kLaunchTimesDone[] = "done";
 inline constexpr char kNewsAdvertKey[] = "KNewsAdvertkey";
 inline constexpr char kNewsAdvertHasNewKey[] = "KNewsAdvertHasNewkey";
+// The news advert record's fields, each stored as text: all the article page
+// reads of the answer, and all the record keeps of it.
+inline constexpr const char* kNewsAdvertFields[] = {"status", "imgUrl", "AdTitle", "AdImgUrl", "AdLinkUrl", "time"};
 inline constexpr char kCFVersionKey[] = "CFVersion";
 inline constexpr char kDeviceNoKey[] = "deviceNo";
 

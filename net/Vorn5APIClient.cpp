@@ -226,26 +226,35 @@ std::optional<std::string> Vorn5APIClient::switchTimeStampTypeToParams(int type)
   return std::nullopt;
 }
 
-bool Vorn5APIClient::shouldUpdateTimeStampWithType(int type, const std::string& stamp) const {
+void Vorn5APIClient::shouldUpdateTimeStampWithType(int type, const std::string& stamp,
+                                                   std::function<void(bool)> decided) const {
   const auto name = switchTimeStampTypeToParams(type);
-  if (!name) return false;
-  const auto bytes = Vorn5CacheClient::sharedClient().loadCacheWithKey(*name);
-  if (!bytes) return true;
-  // A record that cannot be read, or holds no stamp, counts as changed: else a
-  // damaged record would keep every newer stamp from clearing the caches.
-  const auto record = platform::parsePlist(*bytes);
-  if (!record || !platform::isDictionary(*record) || !platform::hasKey(*record, kStampTimeKey)) return true;
-  return stampText(platform::valueFor(*record, kStampTimeKey)) != stamp;
+  if (!name) return onMainThread([decided = std::move(decided)] { decided(false); });
+  // Decided where the record was read: only the answer goes to the main loop,
+  // and a large record is let go on the worker.
+  Vorn5CacheClient::sharedClient().readRecord(
+      *name, CacheShelf::Answers,
+      [stamp, decided = std::move(decided)](std::optional<platform::Value> record) mutable {
+        // A record that cannot be read, or holds no stamp, counts as changed:
+        // else a damaged record would keep every newer stamp from clearing the caches.
+        const bool changed = !record || !platform::isDictionary(*record) || !platform::hasKey(*record, kStampTimeKey) ||
+                             stampText(platform::valueFor(*record, kStampTimeKey)) != stamp;
+        onMainThread([decided = std::move(decided), changed] { decided(changed); });
+      });
 }
 
-bool Vorn5APIClient::shouldUpdateForumListTimeStampWithType(int type, const std::string& checksum) const {
+void Vorn5APIClient::shouldUpdateForumListTimeStampWithType(int type, const std::string& checksum,
+                                                            std::function<void(bool)> decided) const {
   const auto name = switchTimeStampTypeToParams(type);
-  if (!name) return false;
-  const auto bytes = Vorn5CacheClient::sharedClient().loadPermCacheWithKey(*name);
-  if (!bytes) return true;
-  const auto record = platform::parsePlist(*bytes);
-  if (!record || !platform::isDictionary(*record) || !platform::hasKey(*record, kForumListMd5Key)) return false;
-  return platform::textOf(platform::valueFor(*record, kForumListMd5Key)) != checksum;
+  if (!name) return onMainThread([decided = std::move(decided)] { decided(false); });
+  Vorn5CacheClient::sharedClient().readRecord(
+      *name, CacheShelf::Kept,
+      [checksum, decided = std::move(decided)](std::optional<platform::Value> record) mutable {
+        const bool changed =
+            !record || (platform::isDictionary(*record) && platform::hasKey(*record, kForumListMd5Key) &&
+                        platform::textOf(platform::valueFor(*record, kForumListMd5Key)) != checksum);
+        onMainThread([decided = std::move(decided), changed] { decided(changed); });
+      });
 }
 
 ApiError Vorn5APIClient::cacheMarker() {

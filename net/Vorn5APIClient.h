@@ -96,11 +96,16 @@ class Vorn5APIClient : public ZorbHTTPClient {
 
   // 0: "PageAll", 1: "forumList", otherwise nullopt.
   static std::optional<std::string> switchTimeStampTypeToParams(int type);
-  // Whether the portal's cache stamp differs from the stored one (true when none
-  // is stored; false when the stored record is unreadable or has no "time").
-  bool shouldUpdateTimeStampWithType(int type, const std::string& stamp) const;
-  // The same for the forum list's checksum ("md5" in the kept folder).
-  bool shouldUpdateForumListTimeStampWithType(int type, const std::string& checksum) const;
+  // Whether the portal's cache stamp differs from the stored one: true when
+  // none is stored, or the stored record is unreadable or has no "time". The
+  // record is read on the store's road (a large one read and parsed on its
+  // worker), and `decided` runs on the main thread: at once when the record
+  // was read there, else on a later turn. A type without a record decides false.
+  void shouldUpdateTimeStampWithType(int type, const std::string& stamp, std::function<void(bool)> decided) const;
+  // The same for the forum list's checksum ("md5" in the kept folder):
+  // true when none is stored, false when it is unreadable or has no "md5".
+  void shouldUpdateForumListTimeStampWithType(int type, const std::string& checksum,
+                                              std::function<void(bool)> decided) const;
 
   static ApiError cacheMarker();
   static bool isCacheMarker(const std::optional<ApiError>& error);

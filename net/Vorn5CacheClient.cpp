@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <vector>
 
 #include "net/PortalHosts.h"
@@ -27,11 +28,18 @@ std::string cachesFolder(std::string_view name) {
 // or written in a moment.
 constexpr std::size_t kAnswerBytesHandledAtOnce = platform::net::HttpOperationQueue::kProcessedInlineBytes;
 
-// Answers only: advert pictures are kept whatever their size.
-bool fitsTheCache(const platform::Value& answer) {
-  if (platform::isData(answer)) return answer.get_binary().size() <= kMaxCachedAnswerBytes;
-  const auto stored = platform::serializePlist(answer, platform::PlistFormat::Binary);
-  return stored && stored->size() <= kMaxCachedAnswerBytes;
+// Advert pictures are kept whatever their size.
+constexpr std::size_t kAnySize = std::numeric_limits<std::size_t>::max();
+
+// The name under which the worker knows the work waiting on one file.
+std::string waitingName(const std::string& folder, const std::string& key) { return folder + '/' + key; }
+
+// What a stored record reads as: nullopt for no file, null for a file that is
+// not a property list.
+std::optional<platform::Value> storedRecordOf(const std::optional<platform::Bytes>& stored) {
+  if (!stored) return std::nullopt;
+  auto record = platform::parsePlist(*stored);
+  return record ? std::move(*record) : platform::Value();
 }
 
 // The bytes of the file stored under `key`; nullopt when there is none.
@@ -94,15 +102,28 @@ void Vorn5CacheClient::trimFolder(const std::string& folder, std::uint64_t maxBy
   }
 }
 
-bool Vorn5CacheClient::saveInto(const std::string& folder, const platform::Value& object,
-                                std::string_view key) {
+std::string Vorn5CacheClient::folderOf(CacheShelf shelf) const {
+  return shelf == CacheShelf::Answers ? cacheDir() : permCacheDir();
+}
+
+bool Vorn5CacheClient::saveInto(const std::string& folder, const platform::Value& object, std::string_view key,
+                                std::size_t maxBytes) {
   const auto name = platform::safeFileName(key);
-  if (!name || !platform::createDirectory(folder)) return false;
-  const std::string path = platform::joinPath(folder, *name);
+  if (!name) return false;
+  std::optional<platform::Bytes> serialised;
+  std::string_view bytes;
+  if (platform::isData(object)) {
+    const auto& data = object.get_binary();
+    bytes = std::string_view(reinterpret_cast<const char*>(data.data()), data.size());
+  } else {
+    // Measured by the very bytes that are written: serialised once.
+    serialised = platform::serializePlist(object, platform::PlistFormat::Binary);
+    if (!serialised) return false;
+    bytes = std::string_view(reinterpret_cast<const char*>(serialised->data()), serialised->size());
+  }
+  if (bytes.size() > maxBytes || !platform::createDirectory(folder)) return false;
   // Everything kept here can be fetched again: the write does not wait for the disk.
-  if (platform::isData(object))
-    return platform::writeFileAtomically(path, platform::bytesOf(object), platform::Durability::Cache);
-  return platform::writePlistFile(path, object, platform::PlistFormat::Binary, platform::Durability::Cache);
+  return platform::writeFileAtomically(platform::joinPath(folder, *name), bytes, platform::Durability::Cache);
 }
 
 std::optional<platform::Bytes> Vorn5CacheClient::loadFrom(const std::string& folder,
@@ -113,40 +134,41 @@ std::optional<platform::Bytes> Vorn5CacheClient::loadFrom(const std::string& fol
 }
 
 bool Vorn5CacheClient::saveCache(const platform::Value& object, std::string_view key) {
-  return fitsTheCache(object) && saveInto(cacheDir(), object, key);
+  return saveInto(cacheDir(), object, key, kMaxCachedAnswerBytes);
 }
 
 bool Vorn5CacheClient::savePermCache(const platform::Value& object, std::string_view key) {
-  return fitsTheCache(object) && saveInto(permCacheDir(), object, key);
+  return saveInto(permCacheDir(), object, key, kMaxCachedAnswerBytes);
 }
 
 bool Vorn5CacheClient::saveAdCache(const platform::Bytes& picture, std::string_view pictureUrl) {
   return saveInto(adCacheDir(), platform::dataValue(picture),
-                  convertUrlStrToSaveStr(PortalHosts::stableAddress(pictureUrl)));
+                  convertUrlStrToSaveStr(PortalHosts::stableAddress(pictureUrl)), kAnySize);
 }
 
 void Vorn5CacheClient::storeAnswer(std::shared_ptr<const platform::Value> answer, std::string key) {
   if (!answer || answer->is_null()) return;
+  const std::string folder = cacheDir();
   const bool small = answer->is_binary() && answer->get_binary().size() <= kAnswerBytesHandledAtOnce;
-  if (small && !hasWorkWaiting(key)) {
+  if (small && !hasWorkWaiting(folder, key)) {
     saveCache(*answer, key);
     return;
   }
   // Measured, written and let go on the worker.
-  inOrder(key, [this, answer = std::move(answer), key, folder = cacheDir(), clearing = clearings_.load()] {
+  inOrder(folder, key, [this, answer = std::move(answer), key, folder, clearing = clearings_.load()] {
     std::lock_guard disk(diskMutex_);
-    if (clearing == clearings_ && fitsTheCache(*answer)) saveInto(folder, *answer, key);
+    if (clearing == clearings_) saveInto(folder, *answer, key, kMaxCachedAnswerBytes);
   });
 }
 
 void Vorn5CacheClient::readAnswer(std::string key, std::function<void(std::optional<platform::Bytes>)> found) {
   const std::string folder = cacheDir();
-  if (!hasWorkWaiting(key)) {
+  if (!hasWorkWaiting(folder, key)) {
     const auto bytes = storedBytes(folder, key);
     if (!bytes) return found(std::nullopt);
     if (*bytes <= kAnswerBytesHandledAtOnce) return found(loadFrom(folder, key));
   }
-  inOrder(key, [this, key, folder, found = std::move(found)] {
+  inOrder(folder, key, [this, key, folder, found = std::move(found)] {
     std::optional<platform::Bytes> stored;
     {
       std::lock_guard disk(diskMutex_);
@@ -156,14 +178,45 @@ void Vorn5CacheClient::readAnswer(std::string key, std::function<void(std::optio
   });
 }
 
-void Vorn5CacheClient::inOrder(const std::string& key, std::function<void()> job) {
+void Vorn5CacheClient::storeRecord(platform::Value record, std::string key, CacheShelf shelf) {
+  if (record.is_null()) return;
+  const std::string folder = folderOf(shelf);
+  const bool cleared = shelf == CacheShelf::Answers;
+  // However large the portal made it, the main loop neither serialises nor
+  // writes it, and lets nothing of it go.
+  inOrder(folder, key, [this, record = std::move(record), key, folder, cleared, clearing = clearings_.load()] {
+    std::lock_guard disk(diskMutex_);
+    if (!cleared || clearing == clearings_) saveInto(folder, record, key, kMaxCachedAnswerBytes);
+  });
+}
+
+void Vorn5CacheClient::readRecord(std::string key, CacheShelf shelf,
+                                  std::function<void(std::optional<platform::Value>)> found) {
+  const std::string folder = folderOf(shelf);
+  if (!hasWorkWaiting(folder, key)) {
+    const auto bytes = storedBytes(folder, key);
+    if (!bytes) return found(std::nullopt);
+    if (*bytes <= kAnswerBytesHandledAtOnce) return found(storedRecordOf(loadFrom(folder, key)));
+  }
+  inOrder(folder, key, [this, key, folder, found = std::move(found)] {
+    std::optional<platform::Bytes> stored;
+    {
+      std::lock_guard disk(diskMutex_);
+      stored = loadFrom(folder, key);
+    }
+    found(storedRecordOf(stored));
+  });
+}
+
+void Vorn5CacheClient::inOrder(const std::string& folder, const std::string& key, std::function<void()> job) {
+  const std::string name = waitingName(folder, key);
   {
     std::lock_guard lock(queueMutex_);
-    ++waiting_[key];
-    jobs_.push_back([this, key, job = std::move(job)] {
+    ++waiting_[name];
+    jobs_.push_back([this, name, job = std::move(job)] {
       job();
       std::lock_guard lock(queueMutex_);
-      if (auto it = waiting_.find(key); it != waiting_.end() && --it->second == 0) waiting_.erase(it);
+      if (auto it = waiting_.find(name); it != waiting_.end() && --it->second == 0) waiting_.erase(it);
     });
     if (draining_) return;
     draining_ = true;
@@ -187,9 +240,9 @@ void Vorn5CacheClient::runQueuedJobs() {
   }
 }
 
-bool Vorn5CacheClient::hasWorkWaiting(const std::string& key) const {
+bool Vorn5CacheClient::hasWorkWaiting(const std::string& folder, const std::string& key) const {
   std::lock_guard lock(queueMutex_);
-  return waiting_.count(key) > 0;
+  return waiting_.count(waitingName(folder, key)) > 0;
 }
 
 std::optional<platform::Bytes> Vorn5CacheClient::loadCacheWithKey(std::string_view key) const {

@@ -35,6 +35,12 @@ inline constexpr std::size_t kMaxCachedAnswerBytes = 2 * 1024 * 1024;
 // answers written longest ago go first.
 inline constexpr std::uint64_t kMaxDataCacheFolderBytes = 32u * 1024 * 1024;
 
+// Where a record of the store is kept.
+enum class CacheShelf {
+  Answers,  // Caches/DataCacheDir, cleared with the stored answers
+  Kept,     // Caches/PermCacheDir, kept across their clearing
+};
+
 class Vorn5CacheClient {
  public:
   static Vorn5CacheClient& sharedClient();
@@ -73,6 +79,18 @@ class Vorn5CacheClient {
   // this thread, or on the worker for a large answer or a key with work waiting.
   void readAnswer(std::string key, std::function<void(std::optional<platform::Bytes> stored)> found);
 
+  // The records the app keeps beside the answers (the cache stamp, the forum
+  // list's checksum) take the same road. A record is written as a property
+  // list on the worker, whatever its size, after the work asked before on its
+  // key; a record on the answers' shelf asked for before clearDataCache is
+  // dropped. A read happens at once on the calling thread when no work waits on
+  // the key and the file is no larger than what the answers' road reads at
+  // once; else the file is read and parsed on the worker, where `found` then
+  // runs. `found` gets nullopt when nothing is stored, a null value when what
+  // is stored is not a property list.
+  void storeRecord(platform::Value record, std::string key, CacheShelf shelf);
+  void readRecord(std::string key, CacheShelf shelf, std::function<void(std::optional<platform::Value> record)> found);
+
   // The stored bytes; nullopt when nothing is stored under the key.
   std::optional<platform::Bytes> loadCacheWithKey(std::string_view key) const;
   std::optional<platform::Bytes> loadPermCacheWithKey(std::string_view key) const;
@@ -98,17 +116,22 @@ class Vorn5CacheClient {
 
  private:
   Vorn5CacheClient() = default;
-  static bool saveInto(const std::string& folder, const platform::Value& object, std::string_view key);
+  std::string folderOf(CacheShelf shelf) const;
+  // Writes `object` under the key in `folder`, a data value as its bytes,
+  // anything else serialised once as a binary property list; nothing is
+  // written when that form is larger than `maxBytes`.
+  static bool saveInto(const std::string& folder, const platform::Value& object, std::string_view key,
+                       std::size_t maxBytes);
   static std::optional<platform::Bytes> loadFrom(const std::string& folder, std::string_view key);
-  // Queues a job on the answers' worker for `key`, which counts as waiting
-  // there until the job has run.
-  void inOrder(const std::string& key, std::function<void()> job);
+  // Queues a job on the answers' worker for the key in `folder`, which counts
+  // as waiting there until the job has run.
+  void inOrder(const std::string& folder, const std::string& key, std::function<void()> job);
   void runQueuedJobs();
-  bool hasWorkWaiting(const std::string& key) const;
+  bool hasWorkWaiting(const std::string& folder, const std::string& key) const;
 
   std::function<std::uint64_t()> imageDownloadCacheDiskSize_;
 
-  // The answers' worker. `queueMutex_` guards the jobs, the keys they wait on
+  // The answers' worker. `queueMutex_` guards the jobs, the files they wait on
   // and whether a worker takes them; `diskMutex_` is held by a job while it
   // reads or writes, and by clearDataCache, whose clearing bumps `clearings_`
   // so that writes asked for before it are dropped.

@@ -1,5 +1,7 @@
 #include "platform/foundation/ValueCopy.h"
 
+#include <algorithm>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -71,6 +73,25 @@ bool sameContent(const Value& a, const Value& b) {
     }
   }
   return true;
+}
+
+Value withOnlyKeys(const Value& dictionary, std::span<const char* const> keys) {
+  Value kept = Value::object();
+  if (!dictionary.is_object()) return kept;
+  for (const char* key : keys) {
+    const auto found = dictionary.find(key);
+    if (found != dictionary.end() && !found->is_null()) kept[key] = withoutNulls(*found);
+  }
+  return kept;
+}
+
+bool holdsOtherKeys(const Value& dictionary, std::span<const char* const> keys) {
+  if (!dictionary.is_object()) return false;
+  for (auto it = dictionary.begin(); it != dictionary.end(); ++it) {
+    const std::string_view key = it.key();
+    if (std::none_of(keys.begin(), keys.end(), [key](const char* named) { return key == named; })) return true;
+  }
+  return false;
 }
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 #pragma once
 // Walks over whole values that came from outside (answers, stored files), done
 // without recursion: however deep a value nests, the stack stays flat.
+#include <span>
+
 #include "platform/foundation/Value.h"
 
 namespace platform {
@@ -13,5 +15,10 @@ Value withoutNulls(const Value& value);
 // order, dictionaries with the same keys in any order (as a property list
 // treats them).
 bool sameContent(const Value& a, const Value& b);
+// The named members of a dictionary (nulls left out, at any depth), without
+// the rest: an empty dictionary for anything else.
+Value withOnlyKeys(const Value& dictionary, std::span<const char* const> keys);
+// Whether the dictionary holds a member not named in `keys`.
+bool holdsOtherKeys(const Value& dictionary, std::span<const char* const> keys);
 
 }  // namespace platform

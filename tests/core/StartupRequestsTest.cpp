@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "application/VornAppDelegate.h"
@@ -35,6 +36,13 @@ class StartupRequestsTest : public PortalTest {
   }
   void answer(const std::string& path, const std::string& body, int status = 200) {
     portal().overrideRoute(path, RouteOverride{status, body});
+  }
+  // Whether the board list's checksum check decides the stored one differs.
+  bool checksumChanged(const std::string& checksum) {
+    std::optional<bool> decided;
+    api().shouldUpdateForumListTimeStampWithType(1, checksum, [&](bool changed) { decided = changed; });
+    EXPECT_TRUE(runUntil([&] { return decided.has_value(); }));
+    return decided.value_or(false);
   }
   static std::string pathOf(const char* addressPath) {
     const std::string text = addressPath;
@@ -113,7 +121,7 @@ TEST_F(StartupRequestsTest, ChangedChecksumFetchesTheBoardListWithInitialsAndPin
   EXPECT_EQ(platform::textOf(boards[2], "fCap"), "");
   EXPECT_EQ(platform::textOf(boards[2], "fPinYin"), "");
   // The checksum is kept, so the next launch with the same one fetches nothing.
-  EXPECT_FALSE(api().shouldUpdateForumListTimeStampWithType(1, "b34837008e41242a1a3d554d11f006bc"));
+  EXPECT_FALSE(checksumChanged("b34837008e41242a1a3d554d11f006bc"));
   launch();
   EXPECT_TRUE(portal().requestsTo(kForumListPath).empty());
 }
@@ -138,7 +146,7 @@ TEST_F(StartupRequestsTest, ALargeBoardListIsStoredWholeAndInOrder) {
     EXPECT_EQ(platform::textOf(boards[i], "fCap"), "adlt" + std::to_string(i));
     EXPECT_EQ(platform::textOf(boards[i], "fPinYin"), "AODILUNTAN" + std::to_string(i));
   }
-  EXPECT_FALSE(api().shouldUpdateForumListTimeStampWithType(1, "b34837008e41242a1a3d554d11f006bc"));
+  EXPECT_FALSE(checksumChanged("b34837008e41242a1a3d554d11f006bc"));
 }
 
 TEST_F(StartupRequestsTest, BoardListWithoutListOrThatCannotBeStored) {
@@ -156,7 +164,7 @@ TEST_F(StartupRequestsTest, BoardListWithoutListOrThatCannotBeStored) {
   const auto kept = platform::readPlistFile(forumListFile());
   ASSERT_TRUE(kept);
   EXPECT_EQ(platform::countOf(platform::valueFor(*kept, "forumlist")), 0u);
-  EXPECT_TRUE(api().shouldUpdateForumListTimeStampWithType(1, "changed"));
+  EXPECT_TRUE(checksumChanged("changed"));
 }
 
 TEST_F(StartupRequestsTest, VersionAnswerDecidesBetweenUpdateAndCountingTheLaunch) {

@@ -7,6 +7,7 @@
 #include "net/PortalTest.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Plist.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/net/HttpOperationQueue.h"
 #include "support/JsonBodyProbe.h"
 
@@ -59,6 +60,24 @@ class Vorn5APIClientTest : public PortalTest {
     EXPECT_FALSE(outcome.called) << "the callback ran inside the call";
     EXPECT_TRUE(runUntil([&] { return outcome.called; }));
     return outcome;
+  }
+
+  // What a stamp check (type 0) or checksum check (type 1) decides; it must
+  // decide on the main thread.
+  bool changed(int type, const std::string& text) {
+    std::optional<bool> decided;
+    bool onMain = false;
+    const auto decide = [&](bool value) {
+      decided = value;
+      onMain = platform::RunLoop::main().isMainThread();
+    };
+    if (type == 0)
+      api().shouldUpdateTimeStampWithType(0, text, decide);
+    else
+      api().shouldUpdateForumListTimeStampWithType(1, text, decide);
+    EXPECT_TRUE(runUntil([&] { return decided.has_value(); }));
+    EXPECT_TRUE(onMain);
+    return decided.value_or(false);
   }
 
   void store(const std::string& path, const platform::Value& parameters, const std::string& bytes) {
@@ -240,24 +259,33 @@ TEST_F(Vorn5APIClientTest, StampAndChecksumChecks) {
   EXPECT_EQ(Vorn5APIClient::switchTimeStampTypeToParams(1), "forumList");
   EXPECT_FALSE(Vorn5APIClient::switchTimeStampTypeToParams(2));
 
-  EXPECT_TRUE(api().shouldUpdateTimeStampWithType(0, "100"));  // nothing stored
+  EXPECT_TRUE(changed(0, "100"));  // nothing stored
   caches().saveCache(params({{"time", 100}}), "PageAll");
-  EXPECT_FALSE(api().shouldUpdateTimeStampWithType(0, "100"));
-  EXPECT_TRUE(api().shouldUpdateTimeStampWithType(0, "101"));
+  EXPECT_FALSE(changed(0, "100"));
+  EXPECT_TRUE(changed(0, "101"));
   caches().saveCache(params({{"time", "100abc"}}), "PageAll");
-  EXPECT_FALSE(api().shouldUpdateTimeStampWithType(0, "100"));
+  EXPECT_FALSE(changed(0, "100"));
   // A damaged record, or one without its stamp, counts as changed.
   caches().saveCache(params({{"other", 1}}), "PageAll");
-  EXPECT_TRUE(api().shouldUpdateTimeStampWithType(0, "100"));
+  EXPECT_TRUE(changed(0, "100"));
   caches().saveCache(platform::dataValue(std::string("not a property list")), "PageAll");
-  EXPECT_TRUE(api().shouldUpdateTimeStampWithType(0, "100"));
+  EXPECT_TRUE(changed(0, "100"));
+  // A record an earlier version kept whole, far larger than what is read at
+  // once, decides by its stamp alone.
+  const std::string filler(4 * platform::net::HttpOperationQueue::kProcessedInlineBytes, 'f');
+  caches().saveCache(params({{"time", 100}, {"more", filler}}), "PageAll");
+  EXPECT_FALSE(changed(0, "100"));
+  EXPECT_TRUE(changed(0, "102"));
 
-  EXPECT_TRUE(api().shouldUpdateForumListTimeStampWithType(1, "abc"));
+  EXPECT_TRUE(changed(1, "abc"));
   caches().savePermCache(params({{"md5", "abc"}}), "forumList");
-  EXPECT_FALSE(api().shouldUpdateForumListTimeStampWithType(1, "abc"));
-  EXPECT_TRUE(api().shouldUpdateForumListTimeStampWithType(1, "abd"));
+  EXPECT_FALSE(changed(1, "abc"));
+  EXPECT_TRUE(changed(1, "abd"));
+  caches().savePermCache(params({{"md5", "abc"}, {"more", filler}}), "forumList");
+  EXPECT_FALSE(changed(1, "abc"));
+  EXPECT_TRUE(changed(1, "abd"));
   caches().savePermCache(params({{"status", "1"}}), "forumList");
-  EXPECT_FALSE(api().shouldUpdateForumListTimeStampWithType(1, "abd"));
+  EXPECT_FALSE(changed(1, "abd"));
 }
 
 TEST_F(Vorn5APIClientTest, ALargeAnswerIsParsedOffTheMainThreadHandedOverWithItsBytesThenStoredAndServedAgain) {

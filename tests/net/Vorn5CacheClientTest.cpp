@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -63,6 +64,23 @@ class Vorn5CacheClientTest : public ::testing::Test {
     return read;
   }
   static platform::Bytes bytesOf(const std::string& text) { return platform::Bytes(text.begin(), text.end()); }
+  // What one readRecord call found, and on which thread.
+  struct RecordRead {
+    std::mutex mutex;
+    bool done = false;
+    std::optional<platform::Value> record;
+    std::thread::id thread;
+  };
+  static std::shared_ptr<RecordRead> readRecord(const std::string& key, CacheShelf shelf) {
+    auto read = std::make_shared<RecordRead>();
+    cache().readRecord(key, shelf, [read](std::optional<platform::Value> record) {
+      std::lock_guard lock(read->mutex);
+      read->done = true;
+      read->record = std::move(record);
+      read->thread = std::this_thread::get_id();
+    });
+    return read;
+  }
 
   platform::testing::TempHome home_;
 };
@@ -244,6 +262,54 @@ TEST_F(Vorn5CacheClientTest, AnAnswerStillWaitingToBeWrittenWhenTheAnswersAreCle
   ASSERT_TRUE(platform::waitForBackgroundWork(10));
   EXPECT_FALSE(cache().loadCacheWithKey("dataold"));
   EXPECT_EQ(cache().loadCacheWithKey("datanew"), bytesOf(largeStoredAnswer('n')));
+}
+
+TEST_F(Vorn5CacheClientTest, RecordsAreWrittenOnTheWorkerAndALargeOneIsReadAndParsedThere) {
+  // The worker held by a large answer's read: whatever is asked meanwhile has
+  // not been done on the calling thread when the call returns.
+  cache().storeAnswer(storedAnswerOf(largeStoredAnswer('h')), "dataheld");
+  ASSERT_TRUE(platform::waitForBackgroundWork(10));
+  std::promise<void> release;
+  cache().readAnswer("dataheld", [held = release.get_future().share()](std::optional<platform::Bytes>) { held.wait(); });
+  const platform::Value large{{"time", 100}, {"more", largeStoredAnswer('m')}};
+  const platform::Value small{{"md5", "abc"}};
+  cache().storeRecord(large, "PageAll", CacheShelf::Answers);
+  cache().storeRecord(small, "forumList", CacheShelf::Kept);
+  const bool writtenAtOnce = cache().loadCacheWithKey("PageAll") || cache().loadPermCacheWithKey("forumList");
+  release.set_value();
+  EXPECT_FALSE(writtenAtOnce);
+  ASSERT_TRUE(platform::waitForBackgroundWork(10));
+  EXPECT_TRUE(platform::isRegularFile(home_ / "Library/Caches/DataCacheDir/PageAll"));
+  EXPECT_TRUE(platform::isRegularFile(home_ / "Library/Caches/PermCacheDir/forumList"));
+
+  const auto smallRead = readRecord("forumList", CacheShelf::Kept);
+  EXPECT_TRUE(smallRead->done) << "read at once";
+  EXPECT_EQ(smallRead->record, small);
+  EXPECT_EQ(smallRead->thread, std::this_thread::get_id());
+  const auto largeRead = readRecord("PageAll", CacheShelf::Answers);
+  ASSERT_TRUE(platform::waitForBackgroundWork(10));
+  {
+    std::lock_guard lock(largeRead->mutex);
+    EXPECT_EQ(largeRead->record, large);
+    EXPECT_NE(largeRead->thread, std::this_thread::get_id());
+  }
+  // Each shelf is its own: nothing under the name on the other.
+  EXPECT_FALSE(readRecord("PageAll", CacheShelf::Kept)->record);
+  ASSERT_TRUE(cache().saveCache(platform::dataValue(std::string("not a property list")), "damaged"));
+  const auto damaged = readRecord("damaged", CacheShelf::Answers);
+  ASSERT_TRUE(damaged->record);
+  EXPECT_TRUE(damaged->record->is_null());
+}
+
+TEST_F(Vorn5CacheClientTest, ARecordAskedForBeforeTheAnswersAreClearedIsDroppedAndAKeptOneStays) {
+  cache().storeRecord(platform::Value{{"time", 1}}, "PageAll", CacheShelf::Answers);
+  cache().storeRecord(platform::Value{{"md5", "abc"}}, "forumList", CacheShelf::Kept);
+  cache().clearDataCache();
+  cache().storeRecord(platform::Value{{"time", 2}}, "PageAllAfter", CacheShelf::Answers);
+  ASSERT_TRUE(platform::waitForBackgroundWork(10));
+  EXPECT_FALSE(cache().loadCacheWithKey("PageAll"));
+  EXPECT_TRUE(cache().loadPermCacheWithKey("forumList"));
+  EXPECT_TRUE(cache().loadCacheWithKey("PageAllAfter"));
 }
 
 }  // namespace
