@@ -33,7 +33,7 @@ constexpr char kPhoneResult[] = "3";
 constexpr char kCodeResult[] = "4";
 constexpr char kOverallResult[] = "5";
 // The new member's login fields, in the order the record takes them.
-constexpr const char* kLoginFields[] = {kLoginCookieId, kLoginUname, kLoginUid, kLoginIcon, kLoginBbsAuth};
+constexpr const char* kRegisteredLoginFields[] = {kLoginCookieId, kLoginUname, kLoginUid, kLoginIcon, kLoginBbsAuth};
 
 // Where the register button sits under the code button, and under a shown code hint.
 constexpr double kSubmitUnderCodeButton = 20;
@@ -264,7 +264,7 @@ void RegisteredUsersViewController::registrationSucceeded(const platform::Value&
   // The same record a password login stores. A null field is kept as "" so
   // that the record stays storable; an absent one stays out.
   platform::Value record = platform::dictionary();
-  for (const char* field : kLoginFields) {
+  for (const char* field : kRegisteredLoginFields) {
     if (!platform::hasKey(answer, field)) continue;
     const platform::Value& value = platform::valueFor(answer, field);
     record[field] = value.is_null() ? platform::Value("") : platform::withoutNulls(value);

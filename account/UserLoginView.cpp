@@ -508,8 +508,7 @@ void UserLoginView::weiboAuthorised() {
 }
 
 void UserLoginView::acceptLogin(LoginKind kind, const platform::Value& record) {
-  // A property list holds no nulls: a null field is stored as absent.
-  userInfo_ = platform::withoutNulls(record);
+  userInfo_ = UserData::loginRecordOf(record);
   defaults().setObject(kUserLoginInfo, userInfo_);
   if (kind == LoginKind::Password) {
     const std::string name = platform::plainTextOf(record, kLoginUname);

@@ -61,7 +61,7 @@ bool VornAppDelegate::didFinishLaunchingWithOptions(platform::Application& app, 
   // Before anything reads them: what can still be read of preferences found
   // damaged at this start (and set aside) joins the fresh ones.
   if (const auto damaged = defaults.damagedFileSetAside()) carryOverDamagedPreferences(*damaged);
-  trimStoredAdvertRecords();
+  trimStoredAnswerRecords();
   installComponentThemes();
   installEmoticonPattern();
   if (isSystemSevenOrEight()) setCurrentStatusBarStyle(1);

@@ -104,10 +104,11 @@ class AppDelegate : public platform::ApplicationDelegate,
   // Fires the news advert, cache stamp, forum-list checksum and latest version
   // requests, in that order (the launch advert is the launch picture's).
   void sendStartupRequests();
-  // Keeps of the advert records in the preferences only the fields the app
-  // reads of them: a record an earlier version stored whole goes to the file
-  // trimmed at its next write, not carried in every write after.
-  void trimStoredAdvertRecords();
+  // Keeps of the answer records in the preferences (the adverts, the login)
+  // only the fields the app reads of them: a record an earlier version stored
+  // whole goes to the file trimmed at its next write, not carried in every
+  // write after.
+  void trimStoredAnswerRecords();
   void newsAdvert_pic();
   void requestCacheTimeStamp();
   void requestForumListMd5();

@@ -10,6 +10,7 @@
 #include "core/ConversionData.h"
 #include "core/LaunchKeys.h"
 #include "core/StartupKeys.h"
+#include "core/UserData.h"
 #include "core/VersionNumber.h"
 #include "net/PortalHosts.h"
 #include "net/Vorn5APIClient.h"
@@ -61,10 +62,11 @@ void AppDelegate::newsAdvert_pic() {
         });
 }
 
-void AppDelegate::trimStoredAdvertRecords() {
+void AppDelegate::trimStoredAnswerRecords() {
   auto& defaults = platform::UserDefaults::standardUserDefaults();
   const std::pair<const char*, std::span<const char* const>> records[] = {{kAdInfo, kLaunchAdvertFields},
-                                                                          {kNewsAdvertKey, kNewsAdvertFields}};
+                                                                          {kNewsAdvertKey, kNewsAdvertFields},
+                                                                          {kUserLoginInfo, kLoginRecordFields}};
   for (const auto& [key, fields] : records) {
     const platform::Value stored = defaults.objectForKey(key);
     if (platform::holdsOtherKeys(stored, fields)) defaults.setObject(key, platform::withOnlyKeys(stored, fields));

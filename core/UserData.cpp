@@ -5,6 +5,7 @@
 #include "net/PortalHosts.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Value.h"
+#include "platform/foundation/ValueCopy.h"
 #include "platform/net/HttpCookieStore.h"
 #include "platform/net/HttpUrl.h"
 #include "platform/services/PushService.h"
@@ -25,6 +26,10 @@ UserData& UserData::userDataInit() {
   std::lock_guard guard(lock);
   if (!shared) shared = new UserData();
   return *shared;
+}
+
+platform::Value UserData::loginRecordOf(const platform::Value& answer) {
+  return platform::withoutNulls(platform::withOnlyKeys(answer, kLoginRecordFields));
 }
 
 bool UserData::checkLogin() {

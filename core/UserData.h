@@ -1,9 +1,12 @@
 #pragma once
-// Who is signed in. The record is the login answer that the login, registration
-// and web-login flows store whole under "UserLoginInfo"; every other part of the
-// client reads it only through here, afresh on every call.
+// Who is signed in. The record is what the login, registration and web-login
+// flows keep of their answer under "UserLoginInfo" (the fields below, nothing
+// else the portal sent); every other part of the client reads it only through
+// here, afresh on every call.
 #include <optional>
 #include <string>
+
+#include "platform/foundation/Value.h"
 
 namespace vorn {
 
@@ -20,11 +23,18 @@ inline constexpr char kLoginIcon[] = "icon";
 inline constexpr char kLoginCookieId[] = "CookieId";
 inline constexpr char kLoginBbsAuth[] = "bbs_auth";
 inline constexpr char kLoginMsg[] = "msg";
+// Every field the client reads of the record; the rest of an answer is not kept.
+inline constexpr const char* kLoginRecordFields[] = {kLoginStatus, kLoginMsg,    kLoginCookieId,
+                                                     kLoginUname,  kLoginUid,    kLoginIcon,
+                                                     kLoginBbsAuth};
 inline constexpr char kUserCookieFormat[] = "iphonecookie=";
 
 class UserData {
  public:
   static UserData& userDataInit();
+  // The record a sign-in answer leaves: its read fields, a null one left out
+  // (a property list holds no nulls).
+  static platform::Value loginRecordOf(const platform::Value& answer);
 
   // Whether a record is stored whose "status" reads "1" (text or number).
   bool checkLogin();

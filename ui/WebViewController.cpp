@@ -317,7 +317,7 @@ void WebViewController::completeWebLogin(platform::WebView& webView) {
   if (answer && platform::isDictionary(*answer) && platform::hasKey(*answer, kLoginStatus)) {
     if (platform::plainTextOf(*answer, kLoginStatus) == "1") {
       auto& defaults = platform::UserDefaults::standardUserDefaults();
-      defaults.setObject(kUserLoginInfo, *answer);
+      defaults.setObject(kUserLoginInfo, UserData::loginRecordOf(*answer));
       defaults.synchronizeInBackground();
       if (auto delegate = delegate_.lock()) delegate->loginViewSucBack();
       if (auto window = AppDelegate::sharedAppDelegate()->window())

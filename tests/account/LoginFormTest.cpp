@@ -53,7 +53,7 @@ TEST_F(LoginFormTest, AcceptedMobileLoginStoresTheAnswerAndTellsTheOpenerInOrder
   EXPECT_FALSE(form()->userNameTextField()->isEnabled());
   ASSERT_TRUE(waitForAnswer());
 
-  // The answer is stored whole: every field the portal sent, as sent.
+  // The fields the client reads of the answer are stored, as sent.
   auto& defaults = platform::UserDefaults::standardUserDefaults();
   const platform::Value record = defaults.objectForKey(kUserLoginInfo);
   EXPECT_EQ(platform::textOf(record, "uid"), "10001");
@@ -309,6 +309,26 @@ TEST_F(LoginFormTest, RefusedWeiboLoginShowsTheMessageAndStoresNothing) {
   EXPECT_EQ(form()->HUD()->superview().get(), form().get());
   EXPECT_FALSE(UserData::userDataInit().checkLogin());
   EXPECT_TRUE(app_->modalContainers().loginNavController());
+}
+
+// A login answer carrying members the client does not read (here a long list)
+// leaves a record of the fields it reads, not the whole answer in every later
+// write of the preferences.
+TEST_F(LoginFormTest, ALoginAnswerCarryingWhatTheClientDoesNotReadLeavesOnlyTheFieldsItReads) {
+  portal().rewriteEveryAnswer([](const std::string&, std::string body) {
+    if (body.rfind("{", 0) != 0 || body.find("\"CookieId\"") == std::string::npos) return body;
+    std::string unread = "{\"padding\":[";
+    for (int i = 0; i < 20000; ++i) unread += (i ? ",\"" : "\"") + std::to_string(i) + " unread\"";
+    return unread + "]," + body.substr(1);
+  });
+  openGate();
+  login(kMemberMobile, kMemberPassword);
+  ASSERT_TRUE(waitForAnswer());
+  const platform::Value record = platform::UserDefaults::standardUserDefaults().objectForKey(kUserLoginInfo);
+  EXPECT_FALSE(platform::hasKey(record, "padding"));
+  EXPECT_EQ(platform::countOf(record), 7u);
+  EXPECT_EQ(platform::textOf(record, "CookieId"), "c0ffee10001");
+  EXPECT_TRUE(UserData::userDataInit().checkLogin());
 }
 
 // The password goes out in the request only: no answer is cached and no file
