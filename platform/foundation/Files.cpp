@@ -157,19 +157,33 @@ std::optional<Buffer> readWhole(const std::string& path) {
     ::close(fd);
     return std::nullopt;
   }
-  Buffer out;
-  out.reserve(static_cast<std::size_t>(st.st_size));
-  char chunk[65536];
+  // The bytes go straight into a buffer of the file's size: a chunk on the
+  // stack would fault in up to 16 fresh stack pages on each new thread that
+  // reads a file, and every byte would be copied once more.
+  Buffer out(static_cast<std::size_t>(st.st_size), '\0');
+  std::size_t got = 0;
   for (;;) {
-    ssize_t n = ::read(fd, chunk, sizeof chunk);
+    ssize_t n;
+    if (got < out.size()) {
+      n = ::read(fd, out.data() + got, out.size() - got);
+      if (n > 0) got += static_cast<std::size_t>(n);
+    } else {
+      // Filled: a file that grew since fstat goes on in small steps.
+      char more[512];
+      n = ::read(fd, more, sizeof more);
+      if (n > 0) {
+        out.insert(out.end(), more, more + n);
+        got = out.size();
+      }
+    }
     if (n < 0) {
       if (errno == EINTR) continue;
       ::close(fd);
       return std::nullopt;
     }
     if (n == 0) break;
-    out.insert(out.end(), chunk, chunk + n);
   }
+  out.resize(got);  // a file that shrank since fstat
   ::close(fd);
   return out;
 }

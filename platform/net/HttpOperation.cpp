@@ -1,8 +1,14 @@
 #include "platform/net/HttpOperation.h"
 
+#include "platform/foundation/Memory.h"
 #include "platform/net/OperationQueueCore.h"
 
 namespace platform::net {
+
+namespace {
+// From this size on, the answer's copy of the body readies its pages first.
+constexpr std::size_t kLargeBodyBytes = 64 * 1024;
+}  // namespace
 
 HttpOperation::HttpOperation(HttpRequest request) : request_(std::move(request)) {}
 
@@ -36,6 +42,11 @@ std::shared_ptr<const Value> HttpOperation::jsonOf(const HttpResponse&, const st
 
 bool HttpOperation::processResponse(const HttpResponse& response, Value& answer, HttpError& error) const {
   if (!acceptsStatus(response, error)) return false;
+  // The body stays in the response (callers read it there after success, and
+  // the JSON kinds parse it there), so the answer holds a copy of its own: a
+  // large one's pages are made present in one call rather than faulted in one
+  // by one on the worker.
+  if (response.body.size() >= kLargeBodyBytes) prepareHeapFor(response.body.size());
   answer = dataValue(std::string_view(response.body));
   return true;
 }

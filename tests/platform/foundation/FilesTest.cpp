@@ -53,6 +53,21 @@ TEST(FilesTest, AtomicWriteReplacesTheWholeFileAndLeavesNoTemporary) {
   EXPECT_EQ(text(readFile(path)), "");  // an empty file is present, not absent
 }
 
+TEST(FilesTest, ReadingGivesEveryByteWhateverTheSizeTheSystemReported) {
+  TempHome home;
+  // Larger than one read of a pipe or a page cache run, with no repeating stretch.
+  std::string big(3 * 1024 * 1024 + 17, '\0');
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>((i * 2654435761u) >> 13);
+  const std::string path = home / "Documents/big";
+  ASSERT_TRUE(writeFileAtomically(path, big));
+  EXPECT_TRUE(text(readFile(path)) == big);
+  EXPECT_TRUE(readFileText(path).value_or("") == big);
+  // The system's own files report a size of 0 and still hold text.
+  const std::string status = readFileText("/proc/self/status").value_or("");
+  EXPECT_NE(status.find("Name:"), std::string::npos);
+  EXPECT_GT(status.size(), 512u);  // more than one small step past the reported size
+}
+
 TEST(FilesTest, FailedWriteLeavesTheEarlierFileInPlace) {
   TempHome home;
   const std::string folder = home / "Documents";
