@@ -118,10 +118,23 @@ void EventView::build() {
 
 // ---- Filling ------------------------------------------------------------------------
 
+platform::Value EventView::cardMembers(const platform::Value& event) {
+  // What the card shows, opens and shares, and its place in the list; an
+  // event's other members stay with the list's answer.
+  static constexpr const char* kCardKeys[] = {"event_title",  "event_endtime", "event_place",  "event_bigimg",
+                                              "event_smallimg", "event_status", "event_interest", "event_link",
+                                              "event_cateid", "event_bbsid",   "index"};
+  platform::Value kept = platform::dictionary();
+  if (!platform::isDictionary(event)) return kept;
+  for (const char* key : kCardKeys)
+    if (const auto found = event.find(key); found != event.end()) kept[key] = *found;
+  return kept;
+}
+
 void EventView::updateEventData(const platform::Value& record) {
-  DataInfo_ = record;
+  DataInfo_ = cardMembers(record);
   loadview_->startAnimating();
-  eventShareInfo_ = record;
+  eventShareInfo_ = DataInfo_;
   if (platform::hasKey(record, "event_link")) Web_URL_ = platform::plainTextOf(record, "event_link");
   loadPicture();
   lab_MoveTitle_->setText(platform::plainTextOf(record, "event_title"));

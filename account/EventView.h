@@ -48,7 +48,10 @@ class EventView : public platform::View, public ShareActionViewDelegate, public 
   static std::shared_ptr<EventView> initWithFrame(const platform::Rect& frame);
   std::string className() const override { return "EventView"; }
 
+  // Fills the card from an event record; the card keeps only the members it reads.
   void updateEventData(const platform::Value& record);
+  // The members of an event a card keeps (missing ones stay missing).
+  static platform::Value cardMembers(const platform::Value& event);
   void doMoveEventClick();
   void doShare();
   void recordClickEventOrder(const std::string& order);

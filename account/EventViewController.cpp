@@ -184,7 +184,7 @@ void EventViewController::eventListAnswered(Load load, const ApiAnswer& answer, 
   eventArray_ = parsed && parsed->is_array() ? parsed : nullptr;
   const platform::Value& events = eventArray();
   for (std::size_t i = 0; i < events.size(); ++i) {
-    platform::Value record = platform::isDictionary(events[i]) ? events[i] : platform::dictionary();
+    platform::Value record = EventView::cardMembers(events[i]);
     record["index"] = std::to_string(i);
     auto card = EventView::initWithFrame(
         {15, kEventCardTop + kEventCardStep * static_cast<double>(i), kEventViewWidth, kEventViewHeight});

@@ -55,7 +55,11 @@ void MoreAppView::buildTile() {
 }
 
 void MoreAppView::updateDataInfor(const platform::Value& info) {
-  dataInfo_ = platform::isDictionary(info) ? info : platform::dictionary();
+  // The tile keeps the members it shows and opens; the rest stay with the list's answer.
+  dataInfo_ = platform::dictionary();
+  if (platform::isDictionary(info))
+    for (const char* key : {kMoreAppName, kMoreAppPicUrl, kMoreAppId, kMoreAppUrl})
+      if (const auto found = info.find(key); found != info.end()) dataInfo_[key] = *found;
   lblTitle_->setText("");
   lblTitle_->setText(platform::plainTextOf(dataInfo_, kMoreAppName));
   loadingview_->startAnimating();

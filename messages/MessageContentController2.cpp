@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "core/AppDelegate.h"
@@ -172,10 +173,19 @@ void MessageContentController2::getMsgContentById() {
 // Records only, and none without text; an answer of one record with a single
 // key is the portal's "nothing here" and comes back as null.
 platform::Value MessageContentController2::keptRecords(const platform::Value& list) {
+  // A row keeps the members its bubble reads; the rest of a record stays with the page's answer.
+  static constexpr const char* kRowKeys[] = {"date", "headIcon", "msgContent", "ptid", "type", "username"};
   platform::Value kept = platform::Value::array();
-  for (const auto& record : list)
-    if (record.is_object() && platform::textOf(record, "msgContent") != "") kept.push_back(record);
-  if (kept.size() == 1 && kept[0].size() == 1) return nullptr;
+  std::size_t firstMembers = 0;
+  for (const auto& record : list) {
+    if (!record.is_object() || platform::textOf(record, "msgContent") == "") continue;
+    if (kept.empty()) firstMembers = record.size();
+    platform::Value row = platform::dictionary();
+    for (const char* key : kRowKeys)
+      if (const auto found = record.find(key); found != record.end()) row[key] = *found;
+    kept.push_back(std::move(row));
+  }
+  if (kept.size() == 1 && firstMembers == 1) return nullptr;
   return kept;
 }
 
@@ -192,16 +202,16 @@ void MessageContentController2::pageAnswered(const ApiAnswer& answer) {
   if (auto d = delegate_.lock()) d->messageContentController2WillDisapper(*this);
   const auto parsed = parsedAnswer(answer);
   if (parsed && parsed->is_array()) {
-    const platform::Value kept = keptRecords(*parsed);
+    platform::Value kept = keptRecords(*parsed);
     if (kept.is_null()) return;
     platform::Value reversed = platform::Value::array();
-    for (auto it = kept.rbegin(); it != kept.rend(); ++it) reversed.push_back(*it);
+    for (auto it = kept.rbegin(); it != kept.rend(); ++it) reversed.push_back(std::move(*it));
     if (isLoadMore_) {
-      for (const auto& row : datasource_) reversed.push_back(row);
-      datasource_ = reversed;
+      for (auto& row : datasource_) reversed.push_back(std::move(row));
+      datasource_ = std::move(reversed);
       offset_ = offset_ - kConversationPageSize + static_cast<int>(kept.size());
     } else {
-      datasource_ = reversed;
+      datasource_ = std::move(reversed);
     }
   }
   tableView_->reloadData();
@@ -265,12 +275,12 @@ void MessageContentController2::getMsgNumById() {
 void MessageContentController2::newestAnswered(const ApiAnswer& answer) {
   const auto parsed = parsedAnswer(answer);
   if (!parsed || !parsed->is_array()) return;
-  const platform::Value kept = keptRecords(*parsed);
+  platform::Value kept = keptRecords(*parsed);
   if (kept.is_null()) return;
   std::vector<platform::IndexPath> added;
   for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
     added.push_back({0, static_cast<int>(datasource_.size())});
-    datasource_.push_back(*it);
+    datasource_.push_back(std::move(*it));
   }
   tableView_->insertRowsAtIndexPaths(added, platform::TableViewRowAnimation::None);
   tableView_->setContentOffset({0, tableView_->contentSize().height - tableView_->frame().height() + 10}, true);
@@ -436,9 +446,10 @@ std::shared_ptr<platform::TableViewCell> MessageContentController2::cellForRowAt
   if (!cell) cell = MessageContentCell::initWithStyle(platform::TableViewCellStyle::Default, kBubbleCellIdentifier);
   cell->setDelegate(std::static_pointer_cast<MessageContentCellDelegate>(
       std::static_pointer_cast<MessageContentController2>(shared_from_this())));
-  const platform::Value record = indexPath.row >= 0 && static_cast<std::size_t>(indexPath.row) < datasource_.size()
-                                     ? datasource_[static_cast<std::size_t>(indexPath.row)]
-                                     : platform::Value::object();
+  static const platform::Value noRow = platform::Value::object();
+  const platform::Value& record = indexPath.row >= 0 && static_cast<std::size_t>(indexPath.row) < datasource_.size()
+                                      ? datasource_[static_cast<std::size_t>(indexPath.row)]
+                                      : noRow;
   cell->bindModel(MessageContentCellModel::messageContentCellModelFromNSDictionary(record));
   return cell;
 }

@@ -73,10 +73,11 @@ std::string timeText(const Value& record) {
 }
 
 // The records of a page answer; anything else counts as none.
-std::optional<Value> recordsOf(const ApiAnswer& answer) {
+// A page's records: the answer's own list, shared with it (none when the answer is no list).
+ParsedAnswer recordsOf(const ApiAnswer& answer) {
   auto parsed = parsedAnswer(answer);
-  if (!parsed || !parsed->is_array()) return std::nullopt;
-  return *parsed;
+  if (!parsed || !parsed->is_array()) return nullptr;
+  return parsed;
 }
 
 // The portal's answer past the oldest message: one record holding "msg".
@@ -322,7 +323,7 @@ void MessageContentViewController::firstPageAnswered(const ApiAnswer& answer) {
   }
 }
 
-void MessageContentViewController::getContentCompleted(const std::optional<Value>& records) {
+void MessageContentViewController::getContentCompleted(const ParsedAnswer& records) {
   deleteIndiView_->stopAnimating();
   enableControls();
   if (!records || records->empty()) {
@@ -416,7 +417,9 @@ void MessageContentViewController::olderPageAnswered(const ApiAnswer& answer) {
     isLoading_ = false;
     return;
   }
-  const Value records = recordsOf(answer).value_or(Value::array());
+  static const Value noRecords = Value::array();
+  const ParsedAnswer page = recordsOf(answer);
+  const Value& records = page ? *page : noRecords;
   if (isTopReached(records)) {
     indiView_->stopAnimating();
     showReachTop();
@@ -991,7 +994,7 @@ void MessageContentViewController::loadOneOlder() {
 }
 
 void MessageContentViewController::getLoadOneCompleted(const ApiAnswer& answer) {
-  const auto records = answer.is_null() ? std::nullopt : recordsOf(answer);
+  const ParsedAnswer records = answer.is_null() ? ParsedAnswer{} : recordsOf(answer);
   if (records && isTopReached(*records)) {
     indiView_->stopAnimating();
     showReachTop();

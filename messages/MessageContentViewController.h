@@ -154,7 +154,7 @@ class MessageContentViewController : public ThemedScreen,
   // Pages.
   void requestPage(int offset, int limit, void (MessageContentViewController::*answered)(const ApiAnswer&));
   void firstPageAnswered(const ApiAnswer& answer);
-  void getContentCompleted(const std::optional<platform::Value>& records);
+  void getContentCompleted(const ParsedAnswer& records);
   void requestOlderPage();
   void olderPageAnswered(const ApiAnswer& answer);
   void showReachTop();

@@ -161,7 +161,7 @@ TEST_F(EventPageTest, TheCardsShowTheListTheClientMadeNotACopy) {
   open();
   auto probe = std::make_shared<test::JsonBodyProbe>();
   Vorn5APIClient::sharedClient().setDefaultOperationKind(test::probedJsonBodyKind(probe));
-  answer(kEventListPath, R"([{"event_title": "甲"}, {"event_title": "乙"}])");
+  answer(kEventListPath, R"([{"event_title": "甲", "padding": ["unread"]}, {"event_title": "乙"}])");
   events = std::make_shared<EventViewController>();
   container->pushChildViewController(events);
   auto listTree = [&]() -> const Value* {
@@ -171,6 +171,10 @@ TEST_F(EventPageTest, TheCardsShowTheListTheClientMadeNotACopy) {
   };
   ASSERT_TRUE(runUntil([&] { return listTree() && &events->eventArray() == listTree(); }));
   EXPECT_EQ(card(1)->lab_MoveTitle()->text(), "乙");
+  // A card keeps the members it reads, not the whole record.
+  EXPECT_EQ(platform::textOf(card(0)->DataInfo(), "event_title"), "甲");
+  EXPECT_EQ(platform::textOf(card(0)->DataInfo(), "index"), "0");
+  EXPECT_FALSE(platform::hasKey(card(0)->DataInfo(), "padding"));
 }
 
 TEST_F(EventPageTest, SignInAnswersTurnTheButtonAndTellTheCoins) {

@@ -418,6 +418,14 @@ TEST_F(SettingsScreenTest, RatingOpensTheStoreTheSystemOffers) {
   }
 }
 
+TEST_F(SettingsScreenTest, ATileKeepsTheMembersItShowsAndOpensNotTheWholeRecord) {
+  auto tile = MoreAppView::initWithFrame({16, 15, 60, 75});
+  tile->updateDataInfor(platform::Value{{kMoreAppName, "沃恩二手车"}, {kMoreAppId, 42}, {kMoreAppUrl, "http://127.0.0.1/a"},
+                                        {"padding", platform::Value::array({"unread"})}});
+  EXPECT_EQ(tile->lblTitle()->text(), "沃恩二手车");
+  EXPECT_EQ(tile->dataInfo(), (platform::Value{{kMoreAppName, "沃恩二手车"}, {kMoreAppId, 42}, {kMoreAppUrl, "http://127.0.0.1/a"}}));
+}
+
 TEST_F(SettingsScreenTest, NineRecommendedAppsMakeThreeLinesOfTiles) {
   auto settings = openSettings();
   const auto tiles = settings->moreAppTiles();

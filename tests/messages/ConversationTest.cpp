@@ -80,6 +80,23 @@ TEST_F(ConversationTest, OlderPagesComeByOffsetAndAShortPageCountsWhatItKept) {
   EXPECT_EQ(first.param("uid"), "10001");
 }
 
+TEST_F(ConversationTest, ARowKeepsTheMembersItsBubbleReadsNotTheWholeRecord) {
+  portal().addHandler(portal::kMsgContentByIdPath, [](const portal::ReceivedRequest&) {
+    Value list = Value::array();
+    for (int i = 0; i < 2; ++i)
+      list.push_back(Value{{"ptid", std::to_string(70 + i)}, {"type", "1"}, {"msgContent", "消息" + std::to_string(i)},
+                           {"date", "1796860800"}, {"padding", Value::array({"unread", "unread"})}});
+    portal::PortalAnswer answer;
+    answer.body = platform::toJson(list);
+    return answer;
+  });
+  auto page = openConversation();
+  ASSERT_EQ(page->datasource().size(), 2u);
+  EXPECT_EQ(page->datasource()[1],
+            (Value{{"date", "1796860800"}, {"msgContent", "消息0"}, {"ptid", "70"}, {"type", "1"}}));
+  EXPECT_EQ(textAt(page, 0), "消息1");
+}
+
 TEST_F(ConversationTest, AFailedOlderPageRestoresTheOffset) {
   auto page = openConversation();
   portal().overrideRoute(portal::kMsgContentByIdPath,
