@@ -520,16 +520,7 @@ std::optional<KeptReply> ForumAnswers::keepReply(const ReceivedRequest& request)
   return KeptReply{starter, uid, floors.back().author, floors.back().text, tid, thread->title, floors.back().id, page, date};
 }
 
-IdCounter ForumAnswers::floorIds() {
-  return {[this]() -> std::optional<long long> {
-            std::lock_guard<std::mutex> lock(mutex);
-            return nextFloorId;
-          },
-          [this](long long next) {
-            std::lock_guard<std::mutex> lock(mutex);
-            nextFloorId = next;
-          }};
-}
+IdCounter ForumAnswers::floorIds() { return lockedIdCounter(mutex, nextFloorId); }
 
 std::vector<std::string> ForumAnswers::keptThreadsOf(const std::string& uid, bool replies) {
   std::vector<std::pair<std::int64_t, std::string>> dated;  // (the member's latest date there, thread id)

@@ -11,6 +11,7 @@
 // again (restore()) after each write, replayed or left out.
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,18 @@ struct IdCounter {
   std::function<std::optional<long long>()> next;
   std::function<void(long long)> setNext;
 };
+
+// The counter of a service that keeps its next id in `next`, under `lock`.
+inline IdCounter lockedIdCounter(std::mutex& lock, long long& next) {
+  return {[&lock, &next]() -> std::optional<long long> {
+            std::lock_guard<std::mutex> guard(lock);
+            return next;
+          },
+          [&lock, &next](long long value) {
+            std::lock_guard<std::mutex> guard(lock);
+            next = value;
+          }};
+}
 
 class IdNumbering {
  public:

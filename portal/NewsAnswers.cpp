@@ -379,16 +379,7 @@ std::optional<std::string> NewsAnswers::commentRefusal(const ReceivedRequest& re
   return std::string(kCommentNoArticleText);
 }
 
-IdCounter NewsAnswers::commentIds() {
-  return {[this]() -> std::optional<long long> {
-            std::lock_guard<std::mutex> lock(mutex);
-            return nextCommentId;
-          },
-          [this](long long next) {
-            std::lock_guard<std::mutex> lock(mutex);
-            nextCommentId = next;
-          }};
-}
+IdCounter NewsAnswers::commentIds() { return lockedIdCounter(mutex, nextCommentId); }
 
 bool NewsAnswers::keepComment(const ReceivedRequest& request) {
   std::string content = request.param("content");
