@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "DummyDisplayTest.h"
 #include "app/DesktopWindow.h"
 #include "app/WindowGeometry.h"
 #include "platform/foundation/RunLoop.h"
@@ -35,24 +36,12 @@ struct TurnStep {
   int resizeWidth = 0, resizeHeight = 0;  // the person resizes the window first
 };
 
-class DesktopWindowTurnTest : public ::testing::Test {
+class DesktopWindowTurnTest : public DummyDisplayTest {
  protected:
-  void SetUp() override {
-    if (const char* d = std::getenv("SDL_VIDEODRIVER")) savedDriver_ = d, hadDriver_ = true;
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    wasVirtual_ = platform::RunLoop::main().isVirtual();
-  }
   void TearDown() override {
-    if (hadDriver_) setenv("SDL_VIDEODRIVER", savedDriver_.c_str(), 1);
-    else unsetenv("SDL_VIDEODRIVER");
     platform::Device::currentDevice().setOrientation(platform::DeviceOrientation::Portrait);
-    auto& loop = platform::RunLoop::main();
-    if (wasVirtual_ && !loop.isVirtual()) loop.useVirtualClock(loop.now());
+    DummyDisplayTest::TearDown();
   }
-
-  std::string savedDriver_;
-  bool hadDriver_ = false;
-  bool wasVirtual_ = false;
 };
 
 // SDL's functions the window itself has no use for.

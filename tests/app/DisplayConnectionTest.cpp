@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "DummyDisplayTest.h"
 #include "app/DesktopWindow.h"
 #include "platform/foundation/RunLoop.h"
 
@@ -23,24 +24,7 @@ namespace {
 
 #if VORN_HAVE_SDL2
 
-class DisplayConnectionTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (const char* d = std::getenv("SDL_VIDEODRIVER")) savedDriver_ = d, hadDriver_ = true;
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    wasVirtual_ = platform::RunLoop::main().isVirtual();
-  }
-  void TearDown() override {
-    if (hadDriver_) setenv("SDL_VIDEODRIVER", savedDriver_.c_str(), 1);
-    else unsetenv("SDL_VIDEODRIVER");
-    auto& loop = platform::RunLoop::main();
-    if (wasVirtual_ && !loop.isVirtual()) loop.useVirtualClock(loop.now());
-  }
-
-  std::string savedDriver_;
-  bool hadDriver_ = false;
-  bool wasVirtual_ = false;
-};
+using DisplayConnectionTest = DummyDisplayTest;
 
 // The starts and ends of SDL's video since a test began.
 struct VideoCounts {
