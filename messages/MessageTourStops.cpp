@@ -28,6 +28,9 @@ constexpr char kTourMember[] = "20002";
 // The demo login member, signed in for the inbox, and the hub's message tab
 // opened from the home screen's forum band.
 constexpr char kInboxMember[] = "10001";
+// The sign-in cookie the portal hands that member: the conversation page asks
+// for its messages by that cookie alone.
+constexpr char kInboxMemberCookieId[] = "c0ffee10001";
 constexpr char kOpenInbox[] = "tap #103\nwait 0.6\nsettle\ntap \"消息中心\"\nwait 1\nsettle\n";
 
 }  // namespace
@@ -95,10 +98,17 @@ class OlderInboxScreen : public ThemedScreen {
   TitleBar titleBar_;
 };
 
+// The demo member signed in, as the portal's sign-in leaves it: a conversation
+// is read only by a member who is party to it.
+void signInInboxMember() {
+  platform::UserDefaults::standardUserDefaults().setObject(
+      kUserLoginInfo, platform::Value{{"status", "1"}, {"uid", kInboxMember}, {"uname", "沃恩车友"},
+                                      {"CookieId", kInboxMemberCookieId}});
+}
+
 // The older conversation screen with the demo member signed in.
 void openOlderConversation() {
-  platform::UserDefaults::standardUserDefaults().setObject(
-      kUserLoginInfo, platform::Value{{"status", "1"}, {"uid", kInboxMember}, {"uname", "沃恩车友"}, {"CookieId", "c1"}});
+  signInInboxMember();
   tour::pushScreen(MessageContentViewController::initWithUname("江南小周", "5001", "60001"));
 }
 void signOutMember() { UserData::userDataInit().Logout(); }
@@ -123,23 +133,18 @@ constexpr char kPressABubble[] = "wait 0.6\nsettle\nlongpress @200,420\nwait 0.5
 }  // namespace
 
 void addMessageTourStops(TourStops& stops) {
-  stops.push_back({"hub-inbox", "ForumViewController", kOpenInbox,
-                   [] {
-                     platform::UserDefaults::standardUserDefaults().setObject(
-                         kUserLoginInfo, platform::Value{{"status", "1"}, {"uid", kInboxMember},
-                                                         {"uname", "沃恩车友"}, {"CookieId", "c1"}});
-                   },
-                   "tap @25,45\n", [] { UserData::userDataInit().Logout(); }});
+  stops.push_back({"hub-inbox", "ForumViewController", kOpenInbox, signInInboxMember, "tap @25,45\n", signOutMember});
   // The demo portal's longest conversation, as its inbox row opens it.
   stops.push_back({"messages", "MessageContentController2", "",
                    [] {
+                     signInInboxMember();
                      auto conversation = std::make_shared<MessageContentController2>();
                      conversation->setMsgId("5001");
                      conversation->setUsername("江南小周");
                      conversation->setUid("60001");
                      tour::pushScreen(conversation);
                    },
-                   tour::kOwnBackButton, {}});
+                   tour::kOwnBackButton, signOutMember});
   // The older conversation screen, as the older inbox row opens it: the demo
   // portal's longest conversation (three pages), by day; pulled down to its
   // top; a message the portal refuses, with its marker and reason; by night
