@@ -15,6 +15,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Text.h"
+#include "platform/foundation/ValueCopy.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/UsageAnalytics.h"
 #include "platform/ui/ActivityIndicatorView.h"
@@ -41,6 +42,9 @@ constexpr char kStoredHeadPlaceholder[] = "Forum_Message_Head_Small02.png";
 constexpr char kLevelMarkPicture[] = "VIP_BG.png";
 constexpr char kMalePicture[] = "male.png";
 constexpr char kFemalePicture[] = "female.png";
+// What a post's row shows and what tapping it opens: the rest of a record
+// stays in the answer.
+constexpr const char* kPostRowFields[] = {"closed", "postId", "postLink", "fname", "createDate", "reply", "postTitle"};
 constexpr double kHeaderHeight = 210;
 constexpr double kInfoRowHeight = 80;
 // A drag that leaves the list's end this far above the view's bottom asks for the next page.
@@ -542,7 +546,8 @@ void ICInfoView::firstPageAnswered(ListLoad load, const ApiAnswer& answer, bool 
     return;
   }
   if (!parsed->is_array()) return;
-  postArray_ = *parsed;
+  postArray_ = platform::Value::array();
+  platform::appendWithOnlyKeys(postArray_, *parsed, kPostRowFields);
   const std::size_t count = postArray_.size();
   newsLast_ = count >= static_cast<std::size_t>(kICInfoPageSize) && count % kICInfoPageSize == 0 ? "1" : "0";
   tableview_->reloadData();
@@ -557,8 +562,7 @@ void ICInfoView::nextPageAnswered(const ApiAnswer& answer) {
   const auto parsed = parsedAnswer(answer);
   // A refusal is no page: nothing is added.
   if (!parsed || !parsed->is_array()) return;
-  if (!postArray_.is_array()) postArray_ = platform::Value::array();
-  for (const auto& entry : *parsed) postArray_.push_back(entry);
+  platform::appendWithOnlyKeys(postArray_, *parsed, kPostRowFields);
   const std::size_t total = postArray_.size();
   newsLast_ = total < static_cast<std::size_t>(kICInfoPageSize) || total % kICInfoPageSize != 0 || parsed->empty()
                   ? "0"

@@ -13,6 +13,7 @@
 #include "net/PortalHosts.h"
 #include "net/Vorn5APIClient.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/ValueCopy.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "ui/TrelixPullToRefreshView.h"
 
@@ -25,6 +26,9 @@ constexpr double kBottomInset = 5;
 constexpr double kMoreShift = 35;
 // The deletion spinner stands this far above the centre of the inbox.
 constexpr double kSpinnerLift = 70;
+// What a conversation's row shows and what tapping or deleting it sends: the
+// rest of a record stays in the answer.
+constexpr const char* kConversationRowFields[] = {"msgid", "uName", "uId", "newmsgNum", "headIcon", "date", "msgContent"};
 
 }  // namespace
 
@@ -176,11 +180,8 @@ void MessageViewController::answered(Load load, unsigned generation, const ApiAn
   const auto parsed = parsedAnswer(answer);
   if (parsed && parsed->is_array()) {
     if (loadMoreView_) loadMoreView_->setHasMore(parsed->size() >= static_cast<std::size_t>(kMessagePageSize));
-    if (more) {
-      for (const auto& record : *parsed) datasource_.push_back(record);
-    } else {
-      datasource_ = *parsed;
-    }
+    if (!more) datasource_ = platform::Value::array();
+    platform::appendWithOnlyKeys(datasource_, *parsed, kConversationRowFields);
   } else if (more) {
     --pageNums_;
     if (loadMoreView_) loadMoreView_->setHasMore(false);

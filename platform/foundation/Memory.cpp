@@ -4,7 +4,6 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -69,10 +68,9 @@ void prepareHeapFor(std::size_t bytes) {
   // Within the bound the heap keeps, so that giving the block back returns it
   // to the heap rather than to the system.
   if (bytes == 0 || bytes > std::size_t(kKeptFreeMemory) / 2) return;
-  // Free memory below the heap's top was written before and is present: when
-  // there is enough of it, there is nothing to ready.
-  const struct mallinfo2 heap = ::mallinfo2();
-  if (heap.fordblks - std::min(heap.fordblks, heap.keepcost) >= bytes) return;
+  // (The pages of a block the heap kept are present already, and the call
+  // returns at once for them. The heap's statistics would say whether it has
+  // as much free, but reading them holds every thread's heap in turn.)
   void* volatile block = std::malloc(bytes);
   if (!block) return;
   populatePages(block, bytes);
@@ -86,10 +84,13 @@ void keepFreedMemoryForReuse() {
   static std::once_flag once;
   std::call_once(once, [] {
 #if defined(__GLIBC__)
-    // One heap for all threads: a picture decoded on a worker reuses what the
-    // main thread freed (an arena of its own would give its pages back and
-    // fault them in again), and no thread leaves an arena of pages resident.
-    mallopt(M_ARENA_MAX, 1);
+    // Each thread keeps the allocator's heap of its own (an arena): a worker
+    // parsing or letting go of a large answer makes and frees its values by
+    // the hundred thousand, and with one heap for all threads the main
+    // thread's allocations waited on each of them and merged the small blocks
+    // they freed (some 20 ms in one main-loop task with 1 MB answers). A
+    // block goes back to the heap it came from, whichever thread frees it, so
+    // a worker's next picture or answer reuses the memory of its last.
     mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
     mallopt(M_TRIM_THRESHOLD, kKeptFreeMemory);
     backHeapWithLargePages();

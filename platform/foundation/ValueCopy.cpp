@@ -85,6 +85,12 @@ Value withOnlyKeys(const Value& dictionary, std::span<const char* const> keys) {
   return kept;
 }
 
+void appendWithOnlyKeys(Value& rows, const Value& list, std::span<const char* const> keys) {
+  if (!rows.is_array()) rows = Value::array();
+  if (!list.is_array()) return;
+  for (const auto& element : list) rows.push_back(withOnlyKeys(element, keys));
+}
+
 bool holdsOtherKeys(const Value& dictionary, std::span<const char* const> keys) {
   if (!dictionary.is_object()) return false;
   for (auto it = dictionary.begin(); it != dictionary.end(); ++it) {

@@ -18,6 +18,9 @@ bool sameContent(const Value& a, const Value& b);
 // The named members of a dictionary (nulls left out, at any depth), without
 // the rest: an empty dictionary for anything else.
 Value withOnlyKeys(const Value& dictionary, std::span<const char* const> keys);
+// Appends to the array `rows` each element of the array `list` with only the
+// named members (withOnlyKeys): what a screen keeps of a page of records.
+void appendWithOnlyKeys(Value& rows, const Value& list, std::span<const char* const> keys);
 // Whether the dictionary holds a member not named in `keys`.
 bool holdsOtherKeys(const Value& dictionary, std::span<const char* const> keys);
 

@@ -42,6 +42,7 @@ const CurlLibrary* load() {
   VORN_CURL(easy_cleanup);
   VORN_CURL(easy_setopt);
   VORN_CURL(easy_getinfo);
+  VORN_CURL(easy_pause);
   VORN_CURL(easy_strerror);
   VORN_CURL(multi_init);
   VORN_CURL(multi_cleanup);

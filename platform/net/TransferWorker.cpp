@@ -13,6 +13,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/foundation/Memory.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
 #include "platform/net/CurlLibrary.h"
@@ -26,6 +27,10 @@ namespace {
 constexpr long kMaxRedirects = 10;
 constexpr std::size_t kIdleHandles = 8;
 constexpr long kReadBufferBytes = 256 * 1024;
+// An answer of this size or more is read by the worker's thread, never the main
+// loop's: reading a megabyte from the socket and copying it out of curl's
+// buffer is a few milliseconds the loop would spend in one go.
+constexpr std::size_t kLoopReadLimit = 64 * 1024;
 constexpr std::size_t kKnownOrigins = 64;
 
 using Clock = std::chrono::steady_clock;
@@ -146,10 +151,16 @@ struct TransferWorker::Engine : RunLoop::IoSource {
   void serve(const pollfd* fds, std::size_t count);
   void runTimerIfDue();
   void collectFinished();
+  // Reports transfer `id` ended with `code` (its refusal or unreadable
+  // answer first) and lets it go.
+  void finish(std::uint64_t id, CURLcode code);
   bool wantsWrite(std::uint64_t id) const;
   bool isLoopbackAddress(const std::string& url);
   void writeWhatCanBeWritten(std::uint64_t id);
   void wakeWorkerIfStale();
+  bool readsLargeAnswer() const;
+  void leaveLargeAnswersToWorker();
+  void resumeReadsLeftToWorker();
 
   void deliver();  // not under `mutex`
 
@@ -201,6 +212,13 @@ struct TransferWorker::Engine::Transfer {
   // The answer whose header block is being read: its status and declared length.
   int blockStatus = 0;
   long long declaredLength = -1;
+  // The answer is large (kLoopReadLimit): its body is read on the worker's
+  // thread. `pausedForWorker` while the loop's thread left it to the worker
+  // with a piece of it unread in curl's hands.
+  bool large = false;
+  bool pausedForWorker = false;
+  // The room the kept answer declared, until it is made for the body.
+  std::size_t bodyRoom = 0;
   // Why the transfer was ended for its size, "" while within its bound.
   std::string refusal;
   // Why the answer was found unreadable from its header, "" while it is not.
@@ -209,6 +227,15 @@ struct TransferWorker::Engine::Transfer {
   ~Transfer() {
     if (easy) curlLibrary().easy_cleanup(easy);
     if (headerList) curlLibrary().slist_free_all(headerList);
+  }
+
+  // Room for the body the answer declared, a large one's pages made present
+  // in one call rather than faulted in one by one as curl writes.
+  void makeBodyRoom() {
+    if (bodyRoom == 0) return;
+    if (bodyRoom >= kLoopReadLimit) prepareHeapFor(bodyRoom);
+    response.body.reserve(bodyRoom);
+    bodyRoom = 0;
   }
 
   // Bytes after decoding: a compressed answer is counted as it inflates.
@@ -220,6 +247,12 @@ struct TransferWorker::Engine::Transfer {
       t->refusal = "the answer grew past the " + std::to_string(bound) + " bytes it may take";
       return 0;  // ends the transfer
     }
+    if (t->response.body.size() + n >= kLoopReadLimit) t->large = true;
+    if (t->large && RunLoop::main().isMainThread()) {
+      t->pausedForWorker = true;
+      return CURL_WRITEFUNC_PAUSE;  // curl keeps this piece and hands it over again once resumed
+    }
+    t->makeBodyRoom();
     t->response.body.append(data, n);
     return n;
   }
@@ -235,7 +268,9 @@ struct TransferWorker::Engine::Transfer {
       return 0;  // ends the transfer before its body is read
     }
     if (!(followedRedirect(blockStatus) && response.headers.has("Location"))) {
-      response.body.reserve(static_cast<std::size_t>(declaredLength));
+      large = static_cast<unsigned long long>(declaredLength) >= kLoopReadLimit;
+      bodyRoom = static_cast<std::size_t>(declaredLength);
+      if (!large) makeBodyRoom();  // else on the thread that reads the body
     }
     return n;
   }
@@ -486,36 +521,39 @@ void TransferWorker::Engine::collectFinished() {
     if (msg->msg != CURLMSG_DONE) continue;
     auto h = byHandle.find(msg->easy_handle);
     if (h == byHandle.end()) continue;
-    std::uint64_t id = h->second;
-    Transfer& t = *transfers[id];
-    TransferResult r;
-    r.id = id;
-    if (!t.refusal.empty()) {
-      r.error = TransferError::TooLarge;
-      r.errorMessage = t.refusal;
-    } else if (!t.unreadable.empty()) {
-      r.error = TransferError::ConnectionLost;
-      r.errorMessage = t.unreadable;
-    } else {
-      r.error = transferErrorFor(msg->data.result);
-      // An http(s) address is always supported: what was not is the answer
-      // (a server that speaks no HTTP).
-      if (r.error == TransferError::UnsupportedProtocol && isHttpAddress(t.request->url)) {
-        r.error = TransferError::ConnectionLost;
-      }
-      if (r.error != TransferError::None) r.errorMessage = messageFor(msg->data.result, t.errorText);
-    }
-    long status = 0;
-    curlLibrary().easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
-    char* effective = nullptr;
-    curlLibrary().easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &effective);
-    r.response = std::move(t.response);
-    r.response.status = static_cast<int>(status);
-    r.response.url = effective ? effective : t.request->url;
-    r.request = std::move(t.request);  // let go where the outcome is handled, not here under the lock
-    drop(id);  // `msg` is not read past this point
-    pending.emplace_back(std::move(r));
+    finish(h->second, msg->data.result);  // `msg` is not read past this point
   }
+}
+
+void TransferWorker::Engine::finish(std::uint64_t id, CURLcode code) {
+  Transfer& t = *transfers[id];
+  TransferResult r;
+  r.id = id;
+  if (!t.refusal.empty()) {
+    r.error = TransferError::TooLarge;
+    r.errorMessage = t.refusal;
+  } else if (!t.unreadable.empty()) {
+    r.error = TransferError::ConnectionLost;
+    r.errorMessage = t.unreadable;
+  } else {
+    r.error = transferErrorFor(code);
+    // An http(s) address is always supported: what was not is the answer
+    // (a server that speaks no HTTP).
+    if (r.error == TransferError::UnsupportedProtocol && isHttpAddress(t.request->url)) {
+      r.error = TransferError::ConnectionLost;
+    }
+    if (r.error != TransferError::None) r.errorMessage = messageFor(code, t.errorText);
+  }
+  long status = 0;
+  curlLibrary().easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+  char* effective = nullptr;
+  curlLibrary().easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &effective);
+  r.response = std::move(t.response);
+  r.response.status = static_cast<int>(status);
+  r.response.url = effective ? effective : t.request->url;
+  r.request = std::move(t.request);  // let go where the outcome is handled, not here under the lock
+  drop(id);
+  pending.emplace_back(std::move(r));
 }
 
 // Whether the address names this machine. Parsing an address costs about as
@@ -577,6 +615,35 @@ void TransferWorker::Engine::wakeWorkerIfStale() {
   [[maybe_unused]] auto written = ::write(wakeFd, &one, sizeof one);
 }
 
+bool TransferWorker::Engine::readsLargeAnswer() const {
+  for (const auto& [id, transfer] : transfers) {
+    if (transfer->large) return true;
+  }
+  return false;
+}
+
+// While a large answer is in flight the worker serves every socket (curl's
+// handle serves one thread at a time), and the loop sleeps until it is in.
+void TransferWorker::Engine::leaveLargeAnswersToWorker() {
+  if (!readsLargeAnswer()) return;
+  loopServes = false;
+  wakeWorkerIfStale();
+}
+
+// On the worker's thread: the transfers the loop's thread paused read on. The
+// piece curl held is handed over as they resume; one that ends the transfer
+// there (past its bound) is reported at once, as curl leaves it to its owner.
+void TransferWorker::Engine::resumeReadsLeftToWorker() {
+  std::vector<std::pair<std::uint64_t, CURLcode>> ended;
+  for (auto& [id, transfer] : transfers) {
+    if (!transfer->pausedForWorker) continue;
+    transfer->pausedForWorker = false;
+    const CURLcode code = curlLibrary().easy_pause(transfer->easy, CURLPAUSE_CONT);
+    if (code != CURLE_OK) ended.emplace_back(id, code);
+  }
+  for (const auto& [id, code] : ended) finish(id, code);
+}
+
 void TransferWorker::Engine::deliver() {
   std::lock_guard order(deliverMutex);
   std::vector<Event> out;
@@ -617,8 +684,8 @@ void TransferWorker::Engine::start(std::uint64_t id, std::shared_ptr<const HttpR
       // loopStoppedServing), unless something is still to be written: then the
       // worker takes it now, so the request reaches the server whatever the
       // caller does next.
-      if (loopWillServe) loopServes = true;
-      else if (wantsWrite(id)) loopServes = false;
+      if (loopWillServe && !readsLargeAnswer()) loopServes = true;
+      else if (wantsWrite(id) || readsLargeAnswer()) loopServes = false;
     } else {
       interruptLoop = loopPolling && interest != loopInterest;
     }
@@ -638,6 +705,10 @@ void TransferWorker::Engine::cancel(std::uint64_t id) {
 void TransferWorker::Engine::prepareWait(std::vector<pollfd>& fds, int& timeoutMs) {
   std::lock_guard lock(mutex);
   if (stopping || transfers.empty()) return;
+  if (readsLargeAnswer()) {
+    leaveLargeAnswersToWorker();
+    return;
+  }
   loopServes = true;
   loopPolling = true;
   loopInterest = interest;
@@ -658,6 +729,7 @@ void TransferWorker::Engine::finishWait(const pollfd* fds, std::size_t count) {
     // timers and finished transfers are seen to; the next wait looks again.
     if (interest != loopInterest) count = 0;
     serve(fds, count);
+    leaveLargeAnswersToWorker();
   }
   deliver();
 }
@@ -674,6 +746,13 @@ void TransferWorker::Engine::run() {
   std::vector<pollfd> fds;
   while (!stopping) {
     const bool servesSockets = !loopServes && !transfers.empty();
+    if (servesSockets) resumeReadsLeftToWorker();
+    if (!pending.empty()) {  // a transfer ended as it resumed
+      lock.unlock();
+      deliver();
+      lock.lock();
+      continue;
+    }
     fds.clear();
     fds.push_back({wakeFd, POLLIN, 0});
     int timeoutMs = -1;

@@ -10,8 +10,11 @@
 // (RunLoop::IoSource), so a loopback answer reaches it without a hand-off
 // between threads; whenever the loop does not serve them (its thread is busy
 // elsewhere, or sleeps outside the loop, as the desktop window does), the
-// worker's own thread does. A transfer is set up and its request written at
-// once on the thread that starts it. Other threads talk to it through start()
+// worker's own thread does. A large answer (64 KB or more, declared or grown
+// to it) is the worker's alone: the loop pauses it at its first large piece and
+// leaves every socket to the worker until it is in, so that no megabyte is read
+// and copied in one of the loop's turns. A transfer is set up and its request
+// written at once on the thread that starts it. Other threads talk to it through start()
 // and cancel().
 #include <cstdint>
 #include <functional>

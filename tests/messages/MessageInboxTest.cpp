@@ -118,6 +118,38 @@ TEST_F(MessageInboxTest, TheFirstPageThenPageTwoTwoSecondsAfterTheDrag) {
   EXPECT_EQ(inbox->existingLoadMoreView()->titleLabel()->text(), kNoMoreTitle);
 }
 
+// The inbox keeps of each conversation what its row shows and what tapping or
+// deleting it sends, on every page: whatever else the portal sends with a
+// record stays in the answer.
+TEST_F(MessageInboxTest, EachRowKeepsWhatItShowsAndSendsNotTheWholeRecord) {
+  portal().addHandler(portal::kMsgListPath, [](const portal::ReceivedRequest& request) {
+    Value list = Value::array();
+    const int first = request.param("page") == "1" ? 0 : 10;
+    for (int i = first; i < first + 10; ++i)
+      list.push_back(Value{{"padding", Value::array({"unread", "unread"})}, {"msgid", std::to_string(900 + i)},
+                           {"uName", "车友" + std::to_string(i)}, {"uId", std::to_string(20000 + i)},
+                           {"newmsgNum", "2"}, {"headIcon", ""}, {"date", "1796860800"}, {"msgContent", "你好"},
+                           {"lastReply", "x"}});
+    portal::PortalAnswer answer;
+    answer.body = platform::toJson(list);
+    return answer;
+  });
+  inbox->refreshTriggered();
+  runFor(0.6);
+  ASSERT_TRUE(runUntil(
+      [&] { return inbox->datasource().size() == 10 && platform::textOf(inbox->datasource()[0], "msgid") == "900"; }));
+  dragPastEnd();
+  runFor(2.1);
+  ASSERT_TRUE(runUntil([&] { return inbox->datasource().size() == 20; }));
+  for (std::size_t i : {std::size_t(0), std::size_t(19)}) {
+    const std::string n = std::to_string(i);
+    EXPECT_EQ(inbox->datasource()[i],
+              (Value{{"msgid", std::to_string(900 + i)}, {"uName", "车友" + n}, {"uId", std::to_string(20000 + i)},
+                     {"newmsgNum", "2"}, {"headIcon", ""}, {"date", "1796860800"}, {"msgContent", "你好"}}));
+  }
+  EXPECT_EQ(rowAt(2)->usernameLabel()->text(), "车友0");
+}
+
 TEST_F(MessageInboxTest, UnderTenConversationsNoFooterAndNoNextPage) {
   portal().addHandler(portal::kMsgListPath, [](const portal::ReceivedRequest&) {
     portal::PortalAnswer answer;

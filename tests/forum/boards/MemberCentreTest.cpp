@@ -6,6 +6,9 @@
 // no member and the background sheet.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -343,6 +346,37 @@ TEST_F(MemberCentreTest, TheProfileKeepsTheMembersTheCentreReadsAndNothingElseTh
   EXPECT_FALSE(platform::hasKey(centre->profile(), "more"));
   EXPECT_EQ(centre->nameLbl()->text(), name);
   portal().clearOverrides();
+}
+
+// The thread list keeps of each entry what its row shows and what tapping it
+// opens, on the first page and on the next: the rest stays in the answer.
+TEST_F(MemberCentreTest, EachThreadRowKeepsWhatItShowsAndOpensNotTheWholeEntry) {
+  portal().rewriteEveryAnswer([](const std::string&, std::string body) {
+    auto answer = platform::parseJson(std::string_view(body));
+    if (!answer || !answer->is_array() || answer->empty() || !(*answer)[0].contains("postTitle")) return body;
+    for (auto& entry : *answer) entry["padding"] = Value::array({"车友会活动回顾", "车友会活动回顾"});
+    return platform::toJson(*answer);
+  });
+  openCentreOf("20002");
+  ASSERT_EQ(entries(), 20u);
+  selectRow(20);
+  waitForLists(2);
+  ASSERT_EQ(entries(), 25u);
+  const char* kept[] = {"closed", "postId", "postLink", "fname", "createDate", "reply", "postTitle"};
+  for (std::size_t i : {std::size_t(0), std::size_t(24)}) {
+    SCOPED_TRACE(i);
+    EXPECT_FALSE(platform::hasKey(centre->postArray()[i], "padding"));
+    for (const auto& [key, value] : centre->postArray()[i].items())
+      EXPECT_NE(std::find(std::begin(kept), std::end(kept), key), std::end(kept)) << key;
+    EXPECT_TRUE(platform::hasKey(centre->postArray()[i], "postId"));
+    EXPECT_TRUE(platform::hasKey(centre->postArray()[i], "postTitle"));
+  }
+  portal().clearOverrides();
+  selectRow(2);
+  auto thread = std::dynamic_pointer_cast<PostContentViewController>(top());
+  ASSERT_TRUE(thread);
+  EXPECT_EQ(thread->post_Id(), "3102");
+  EXPECT_TRUE(platform::contains(thread->post_link(), "tid=3102"));
 }
 
 TEST_F(MemberCentreTest, FollowingOrUnfollowingTurnsTheStatusAndThePicture) {
