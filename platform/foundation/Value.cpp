@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ostream>
 
 namespace platform {
 
@@ -263,3 +264,9 @@ std::string toJson(const Value& v, int indent) {
 }
 
 }  // namespace platform
+
+namespace nlohmann {
+
+void PrintTo(const ordered_json& value, std::ostream* os) { *os << platform::toJson(value); }
+
+}  // namespace nlohmann
