@@ -56,6 +56,8 @@ function(_vorn_check_sources_alone name)
   set_source_files_properties(${ARGN} PROPERTIES OBJECT_DEPENDS ${pch}.gch)
   set(launcher ${PROJECT_SOURCE_DIR}/cmake/syntax-only
       --pch ${pch} --stop-at ${PROJECT_SOURCE_DIR}/cmake/json-stop)
+  # For the check's own test (tests/AloneCheck.cmake).
+  set_property(GLOBAL PROPERTY VORN_ALONE_LAUNCHER "${launcher}")
   set_target_properties(${name}_alone PROPERTIES
     C_COMPILER_LAUNCHER "${launcher}"
     CXX_COMPILER_LAUNCHER "${launcher}")

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ostream>
 
 namespace platform {
 
@@ -264,9 +263,3 @@ std::string toJson(const Value& v, int indent) {
 }
 
 }  // namespace platform
-
-namespace nlohmann {
-
-void PrintTo(const ordered_json& value, std::ostream* os) { *os << platform::toJson(value); }
-
-}  // namespace nlohmann

@@ -3,7 +3,6 @@
 // JSON answers, property lists, user defaults and notification user info.
 // Dictionaries keep their insertion order (the order a caller built them in).
 #include <cstdint>
-#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -71,12 +70,3 @@ std::optional<Value> parseJson(const Bytes& bytes, std::string* error = nullptr)
 std::string toJson(const Value& v, int indent = -1);
 
 }  // namespace platform
-
-namespace nlohmann {
-
-// How GoogleTest prints a value in a failure's message (found by the value's
-// namespace): its JSON text. The library's own stream output is left out of
-// the build (JSON_NO_IO).
-void PrintTo(const ordered_json& value, std::ostream* os);
-
-}  // namespace nlohmann
