@@ -35,32 +35,18 @@ endfunction()
 # _vorn_check_sources_alone(NAME SOURCES...): NAME_alone compiles each of
 # library NAME's sources on its own with -fsyntax-only, with NAME's flags, and
 # leaves an empty object behind (cmake/syntax-only) so that the build tool
-# counts it done until the source or a header it reads changes. The JSON
-# library, more than half of a typical file's check, is read precompiled
-# (vorn_alone_pch) after the part of the file before its first include is
-# checked alone: cmake/syntax-only tells why that is the same check.
+# counts it done until the source or a header it reads changes. (The JSON
+# library precompiled, read before the part of a file that comes after its
+# first include, made the check no cheaper on the checking machine: loading
+# the precompiled header costs about what parsing it does.)
 function(_vorn_check_sources_alone name)
-  if(NOT TARGET vorn_alone_pch)
-    # The check's own flags (no position-independent code, no ccache: a
-    # precompiled header is made once a build).
-    add_library(vorn_alone_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/alone-pch.cpp)
-    target_link_libraries(vorn_alone_pch PRIVATE nlohmann_json::nlohmann_json)
-    target_precompile_headers(vorn_alone_pch PRIVATE <nlohmann/json.hpp>)
-    set_target_properties(vorn_alone_pch PROPERTIES CXX_COMPILER_LAUNCHER "")
-  endif()
-  set(pch ${CMAKE_BINARY_DIR}/CMakeFiles/vorn_alone_pch.dir/cmake_pch.hxx)
   add_library(${name}_alone OBJECT ${ARGN})
   target_link_libraries(${name}_alone PRIVATE ${name})
-  add_dependencies(${name}_alone vorn_alone_pch)
-  # A new precompiled header checks every file again.
-  set_source_files_properties(${ARGN} PROPERTIES OBJECT_DEPENDS ${pch}.gch)
-  set(launcher ${PROJECT_SOURCE_DIR}/cmake/syntax-only
-      --pch ${pch} --stop-at ${PROJECT_SOURCE_DIR}/cmake/json-stop)
-  # For the check's own test (tests/AloneCheck.cmake).
-  set_property(GLOBAL PROPERTY VORN_ALONE_LAUNCHER "${launcher}")
   set_target_properties(${name}_alone PROPERTIES
-    C_COMPILER_LAUNCHER "${launcher}"
-    CXX_COMPILER_LAUNCHER "${launcher}")
+    C_COMPILER_LAUNCHER ${PROJECT_SOURCE_DIR}/cmake/syntax-only
+    CXX_COMPILER_LAUNCHER ${PROJECT_SOURCE_DIR}/cmake/syntax-only)
+  # For the check's own test (tests/AloneCheck.cmake).
+  set_property(GLOBAL PROPERTY VORN_ALONE_LAUNCHER ${PROJECT_SOURCE_DIR}/cmake/syntax-only)
 endfunction()
 
 # vorn_library(NAME FOLDER DEPS ...): a library of every source in FOLDER (not

@@ -1,6 +1,6 @@
 // expect: fail. Uses std::map, which it does not include, before it first
 // includes the JSON library (which brings <map>): compiled alone it fails,
-// even though a check reading the library first would pass it.
+// however many of its batch's files include <map> before it.
 #include <string>
 
 inline std::map<std::string, int> beforeCounts;
