@@ -1,13 +1,16 @@
 # _vorn_batch_sources(OUT SIZE SOURCES...): the files of one program or library
-# in batches of SIZE, each batch a file in the build folder that includes its
-# sources by their path from the source folder (found through the include path
-# every target has). CMake's own batches name their sources by absolute path,
-# so each new checkout would miss the compiler cache; these do not. A batch
-# file is rewritten only when its list changes.
+# in batches of at most SIZE, as few as that allows and of even sizes (33
+# files make two batches of 17 and 16, not one of 32 and a last of one), each
+# batch a file in the build folder that includes its sources by their path
+# from the source folder (found through the include path every target has).
+# CMake's own batches name their sources by absolute path, so each new checkout
+# would miss the compiler cache; these do not. A batch file is rewritten only
+# when its list changes.
 function(_vorn_batch_sources out size)
   set(sources ${ARGN})
   list(SORT sources)
   list(LENGTH sources count)
+  math(EXPR batch_count "(${count} + ${size} - 1) / ${size}")
   set(batches)
   set(index 0)
   set(batch 0)
@@ -16,8 +19,9 @@ function(_vorn_batch_sources out size)
     file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
     string(APPEND content "#include \"${relative}\"\n")
     math(EXPR index "${index} + 1")
-    math(EXPR full "${index} % ${size}")
-    if(full EQUAL 0 OR index EQUAL count)
+    # Batch b (from 0) ends after file (b + 1) * count / batch_count.
+    math(EXPR last "(${batch} + 1) * ${count} / ${batch_count}")
+    if(index EQUAL last)
       set(file ${CMAKE_CURRENT_BINARY_DIR}/batches/${out}_${batch}.cpp)
       file(CONFIGURE OUTPUT ${file} CONTENT "${content}" @ONLY)
       list(APPEND batches ${file})
@@ -31,13 +35,18 @@ endfunction()
 # _vorn_check_sources_alone(NAME SOURCES...): NAME_alone compiles each of
 # library NAME's sources on its own with -fsyntax-only, with NAME's flags, and
 # leaves an empty object behind (cmake/syntax-only) so that the build tool
-# counts it done until the source or a header it reads changes.
+# counts it done until the source or a header it reads changes. (The JSON
+# library precompiled, read before the part of a file that comes after its
+# first include, made the check no cheaper on the checking machine: loading
+# the precompiled header costs about what parsing it does.)
 function(_vorn_check_sources_alone name)
   add_library(${name}_alone OBJECT ${ARGN})
   target_link_libraries(${name}_alone PRIVATE ${name})
   set_target_properties(${name}_alone PROPERTIES
     C_COMPILER_LAUNCHER ${PROJECT_SOURCE_DIR}/cmake/syntax-only
     CXX_COMPILER_LAUNCHER ${PROJECT_SOURCE_DIR}/cmake/syntax-only)
+  # For the check's own test (tests/AloneCheck.cmake).
+  set_property(GLOBAL PROPERTY VORN_ALONE_LAUNCHER ${PROJECT_SOURCE_DIR}/cmake/syntax-only)
 endfunction()
 
 # vorn_library(NAME FOLDER DEPS ...): a library of every source in FOLDER (not
@@ -88,18 +97,24 @@ function(vorn_library name folder)
   endif()
 endfunction()
 
-# vorn_test_plan(NAME [SHARDS n] [ALONE filter ...]): how the tests of program
-# NAME run when VORN_TEST_SHARDS is on (the CI preset). Each test that an ALONE
-# gtest filter matches runs in a process of its own, as it does without shards
-# (long tests that would hold a shard up, tests that need a fresh process);
-# the others run in SHARDS processes by gtest's own sharding, each test in
-# exactly one of them. Without a plan a program runs as one process.
+# vorn_test_plan(NAME [SHARDS n] [COST s] [ALONE_COST s] [ALONE filter ...]): how the
+# tests of program NAME run when VORN_TEST_SHARDS is on (the CI preset). Each
+# test that an ALONE gtest filter matches runs in a process of its own, as it
+# does without shards (long tests that would hold a shard up, tests that need a
+# fresh process); the others run in SHARDS processes by gtest's own sharding,
+# each test in exactly one of them. Without a plan a program runs as one
+# process. COST is about how long the shards take together, in seconds of one
+# core, and ALONE_COST how long one test set apart takes: a clean build has no
+# times of earlier runs, and CTest starts the entries of the highest cost
+# first, so that a long one does not start last and hold the run up alone.
 function(vorn_test_plan name)
-  cmake_parse_arguments(ARG "" "SHARDS" "ALONE" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS;COST;ALONE_COST" "ALONE" ${ARGN})
   if(NOT ARG_SHARDS)
     set(ARG_SHARDS 1)
   endif()
   set(_vorn_shards_${name} ${ARG_SHARDS} PARENT_SCOPE)
+  set(_vorn_cost_${name} "${ARG_COST}" PARENT_SCOPE)
+  set(_vorn_alone_cost_${name} "${ARG_ALONE_COST}" PARENT_SCOPE)
   set(_vorn_alone_${name} "${ARG_ALONE}" PARENT_SCOPE)
 endfunction()
 
@@ -113,8 +128,12 @@ function(_vorn_register_shards name)
   set(filter "*")
   if(_vorn_alone_${name})
     string(REPLACE ";" ":" alone "${_vorn_alone_${name}}")
+    set(alone_cost)
+    if(_vorn_alone_cost_${name})
+      set(alone_cost COST ${_vorn_alone_cost_${name}})
+    endif()
     gtest_discover_tests(${name} TEST_FILTER ${alone} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         PROPERTIES TIMEOUT 300)
+                         PROPERTIES TIMEOUT 300 ${alone_cost})
     set(filter "-${alone}")
   endif()
   # A shard's output names every test it runs, and a failure's [  FAILED  ]
@@ -131,6 +150,10 @@ function(_vorn_register_shards name)
     set_tests_properties(${test_name} PROPERTIES
       TIMEOUT ${VORN_SHARD_TIMEOUT}
       ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${zero_based}")
+    if(_vorn_cost_${name})
+      math(EXPR cost "${_vorn_cost_${name}} / ${shards}")
+      set_tests_properties(${test_name} PROPERTIES COST ${cost})
+    endif()
   endforeach()
 endfunction()
 
