@@ -332,7 +332,7 @@ void RunLoop::runUntilIdle() {
 void RunLoop::waitForExternal(std::unique_lock<std::mutex>& lock) {
   // Waits while recently started I/O is in flight and nothing was posted.
   while (posted_.empty() && !external_.empty()) {
-    auto newest = std::chrono::steady_clock::time_point::min();
+    auto newest = externalProgress_;
     for (auto& [id, started] : external_) newest = std::max(newest, started);
     auto deadline = newest + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                  std::chrono::duration<double>(grace_));
@@ -499,6 +499,11 @@ void RunLoop::adoptCurrentThread() {
 void RunLoop::setExternalGrace(double seconds) {
   std::lock_guard lock(mutex_);
   grace_ = seconds;
+}
+
+void RunLoop::noteExternalProgress() {
+  std::lock_guard lock(mutex_);
+  externalProgress_ = std::chrono::steady_clock::now();
 }
 
 RunLoop::ExternalWork::ExternalWork(RunLoop& loop) : loop_(loop) {

@@ -110,6 +110,11 @@ class RunLoop {
   // How long (real seconds) a virtual loop waits for in-flight I/O started
   // recently before it moves time on. Default 2 s.
   void setExternalGrace(double seconds);
+  // In-flight I/O made progress on another thread (a piece of a large answer
+  // arrived): the virtual loop's wait for it starts afresh, so an answer that
+  // takes longer than the grace to arrive whole still comes before its
+  // time-out. Any thread.
+  void noteExternalProgress();
 
   // I/O that the loop's thread serves itself while it waits for work (the
   // HTTP layer's sockets), so that an answer is read by the thread that waits
@@ -177,6 +182,7 @@ class RunLoop {
   std::map<std::uint64_t, std::chrono::steady_clock::time_point> external_;
   std::uint64_t nextExternal_ = 1;
   double grace_ = 2.0;
+  std::chrono::steady_clock::time_point externalProgress_ = std::chrono::steady_clock::time_point::min();
   std::uint64_t epoch_ = 0;  // bumped when the loop is reset; stale timers are dropped
   std::shared_ptr<const std::function<void()>> wakeHandler_;
   std::vector<std::shared_ptr<IoSource>> ioSources_;

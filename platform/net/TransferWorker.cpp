@@ -254,6 +254,7 @@ struct TransferWorker::Engine::Transfer {
     }
     t->makeBodyRoom();
     t->response.body.append(data, n);
+    if (t->large) RunLoop::main().noteExternalProgress();  // read on the worker, while the loop waits
     return n;
   }
 
@@ -729,7 +730,12 @@ void TransferWorker::Engine::finishWait(const pollfd* fds, std::size_t count) {
     // timers and finished transfers are seen to; the next wait looks again.
     if (interest != loopInterest) count = 0;
     serve(fds, count);
-    leaveLargeAnswersToWorker();
+    if (readsLargeAnswer()) {
+      // What the loop read before it let go (a compressed piece inflates in
+      // full) may have taken a while: the wait for the rest starts now.
+      RunLoop::main().noteExternalProgress();
+      leaveLargeAnswersToWorker();
+    }
   }
   deliver();
 }
