@@ -159,7 +159,7 @@ struct TransferWorker::Engine : RunLoop::IoSource {
   void writeWhatCanBeWritten(std::uint64_t id);
   void wakeWorkerIfStale();
   bool readsLargeAnswer() const;
-  void leaveLargeAnswersToWorker();
+  bool leaveLargeAnswersToWorker();
   void resumeReadsLeftToWorker();
 
   void deliver();  // not under `mutex`
@@ -625,10 +625,12 @@ bool TransferWorker::Engine::readsLargeAnswer() const {
 
 // While a large answer is in flight the worker serves every socket (curl's
 // handle serves one thread at a time), and the loop sleeps until it is in.
-void TransferWorker::Engine::leaveLargeAnswersToWorker() {
-  if (!readsLargeAnswer()) return;
+// Whether one is.
+bool TransferWorker::Engine::leaveLargeAnswersToWorker() {
+  if (!readsLargeAnswer()) return false;
   loopServes = false;
   wakeWorkerIfStale();
+  return true;
 }
 
 // On the worker's thread: the transfers the loop's thread paused read on. The
@@ -685,8 +687,9 @@ void TransferWorker::Engine::start(std::uint64_t id, std::shared_ptr<const HttpR
       // loopStoppedServing), unless something is still to be written: then the
       // worker takes it now, so the request reaches the server whatever the
       // caller does next.
-      if (loopWillServe && !readsLargeAnswer()) loopServes = true;
-      else if (wantsWrite(id) || readsLargeAnswer()) loopServes = false;
+      const bool large = readsLargeAnswer();
+      if (loopWillServe && !large) loopServes = true;
+      else if (wantsWrite(id) || large) loopServes = false;
     } else {
       interruptLoop = loopPolling && interest != loopInterest;
     }
@@ -706,10 +709,7 @@ void TransferWorker::Engine::cancel(std::uint64_t id) {
 void TransferWorker::Engine::prepareWait(std::vector<pollfd>& fds, int& timeoutMs) {
   std::lock_guard lock(mutex);
   if (stopping || transfers.empty()) return;
-  if (readsLargeAnswer()) {
-    leaveLargeAnswersToWorker();
-    return;
-  }
+  if (leaveLargeAnswersToWorker()) return;
   loopServes = true;
   loopPolling = true;
   loopInterest = interest;
@@ -730,12 +730,10 @@ void TransferWorker::Engine::finishWait(const pollfd* fds, std::size_t count) {
     // timers and finished transfers are seen to; the next wait looks again.
     if (interest != loopInterest) count = 0;
     serve(fds, count);
-    if (readsLargeAnswer()) {
-      // What the loop read before it let go (a compressed piece inflates in
-      // full) may have taken a while: the wait for the rest starts now.
-      RunLoop::main().noteExternalProgress();
-      leaveLargeAnswersToWorker();
-    }
+    // What the loop read before it let go of a large answer (a compressed
+    // piece inflates in full) may have taken a while: the wait for the rest
+    // starts now.
+    if (leaveLargeAnswersToWorker()) RunLoop::main().noteExternalProgress();
   }
   deliver();
 }
