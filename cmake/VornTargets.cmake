@@ -32,16 +32,23 @@ function(_vorn_batch_sources out size)
   set(${out}_batches ${batches} PARENT_SCOPE)
 endfunction()
 
+# Every C++ source of a library begins with the libraries' prefix header: the
+# values, and the JSON library with them, which nearly every source reads. A
+# source compiled alone (the release build, the check below) and a batch both
+# see it first, so a batch hides nothing the prefix brings, and the check can
+# read it precompiled.
+set(VORN_PREFIX_HEADER ${PROJECT_SOURCE_DIR}/platform/foundation/Value.h)
+set(VORN_PREFIX_OPTION "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${VORN_PREFIX_HEADER}>")
+
 # _vorn_check_sources_alone(NAME SOURCES...): NAME_alone compiles each of
 # library NAME's sources on its own with -fsyntax-only, with NAME's flags, and
 # leaves an empty object behind (cmake/syntax-only) so that the build tool
-# counts it done until the source or a header it reads changes. (The JSON
-# library precompiled, read before the part of a file that comes after its
-# first include, made the check no cheaper on the checking machine: loading
-# the precompiled header costs about what parsing it does.)
+# counts it done until the source or a header it reads changes. With clang
+# installed, the launcher reads the prefix header precompiled.
 function(_vorn_check_sources_alone name)
   add_library(${name}_alone OBJECT ${ARGN})
   target_link_libraries(${name}_alone PRIVATE ${name})
+  target_compile_options(${name}_alone PRIVATE ${VORN_PREFIX_OPTION})
   set_target_properties(${name}_alone PROPERTIES
     C_COMPILER_LAUNCHER ${PROJECT_SOURCE_DIR}/cmake/syntax-only
     CXX_COMPILER_LAUNCHER ${PROJECT_SOURCE_DIR}/cmake/syntax-only)
@@ -82,6 +89,7 @@ function(vorn_library name folder)
     add_library(${name} ${VORN_LIBRARY_TYPE} ${sources})
   endif()
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${VORN_PREFIX_OPTION})
   set(deps)
   foreach(dep IN LISTS ARG_DEPS)
     if(TARGET ${dep} OR dep MATCHES "::")

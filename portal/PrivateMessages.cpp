@@ -192,13 +192,13 @@ MemberMailbox PrivateMessages::install(PortalRoutes& portal, MessageRecipientLoo
   const PortalRoutes* host = &portal;
   for (auto [name, counter] : {std::pair{"message.conversation", &MessagesState::nextConversation},
                                std::pair{"message.message", &MessagesState::nextMessage}}) {
-    portal.countIds(name, {[state, counter]() -> std::optional<long long> {
+    portal.countIds(name, {[state, member = counter]() -> std::optional<long long> {
                              std::lock_guard<std::mutex> lock(state->mutex);
-                             return (*state).*counter;
+                             return (*state).*member;
                            },
-                           [state, counter](long long next) {
+                           [state, member = counter](long long next) {
                              std::lock_guard<std::mutex> lock(state->mutex);
-                             (*state).*counter = next;
+                             (*state).*member = next;
                            }});
   }
   // Every handler starts from the state with the demo inbox in it.

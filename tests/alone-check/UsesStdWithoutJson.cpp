@@ -1,4 +1,4 @@
-// expect: fail. Never includes the JSON library, and uses std::map without <map>.
+// expect: fail. Never includes the JSON library, and uses std::deque without <deque>.
 #include <vector>
 
-inline std::map<int, std::vector<int>> withoutJsonCounts;
+inline std::deque<std::vector<int>> withoutJsonQueue;
