@@ -5,7 +5,8 @@
 # from the source folder (found through the include path every target has).
 # CMake's own batches name their sources by absolute path, so each new checkout
 # would miss the compiler cache; these do not. A batch file is rewritten only
-# when its list changes.
+# when its list changes. OUT_followers lists the sources that are not first in
+# their batch (the first one compiles as it would alone).
 function(_vorn_batch_sources out size)
   set(sources ${ARGN})
   list(SORT sources)
@@ -15,8 +16,12 @@ function(_vorn_batch_sources out size)
   set(index 0)
   set(batch 0)
   set(content "")
+  set(followers)
   foreach(source IN LISTS sources)
     file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${source})
+    if(content)
+      list(APPEND followers ${source})
+    endif()
     string(APPEND content "#include \"${relative}\"\n")
     math(EXPR index "${index} + 1")
     # Batch b (from 0) ends after file (b + 1) * count / batch_count.
@@ -30,6 +35,7 @@ function(_vorn_batch_sources out size)
     endif()
   endforeach()
   set(${out}_batches ${batches} PARENT_SCOPE)
+  set(${out}_followers ${followers} PARENT_SCOPE)
 endfunction()
 
 # Every C++ source of a library begins with the libraries' prefix header: the
@@ -97,8 +103,10 @@ function(vorn_library name folder)
     endif()
   endforeach()
   target_link_libraries(${name} PUBLIC ${deps})
-  if(VORN_UNITY_LIBS AND VORN_CHECK_SOURCES_ALONE AND batched)
-    _vorn_check_sources_alone(${name} ${batched})
+  # A batch's first source compiles there as it would alone (nothing but the
+  # prefix comes before it): the check takes the others.
+  if(VORN_UNITY_LIBS AND VORN_CHECK_SOURCES_ALONE AND ${name}_followers)
+    _vorn_check_sources_alone(${name} ${${name}_followers})
   endif()
   if(VORN_PCH)
     target_precompile_headers(${name} PRIVATE <nlohmann/json.hpp> <string> <vector> <memory> <functional>)
