@@ -3,7 +3,9 @@
 // DemoPortal::writeRequestLog): what `expect-request` finds of the forms that
 // reach the portal alone. The log writes a long value cut, as its first bytes
 // and its whole length; such a value is never taken for the whole: it matches
-// only a text of that length that begins with those bytes.
+// only a text of that length that begins with those bytes. A parameter the
+// log had no room for (a request's line is bounded as a whole) is not there,
+// and so matches nothing.
 #include <string>
 #include <vector>
 

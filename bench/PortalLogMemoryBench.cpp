@@ -5,7 +5,9 @@
 // another, as a client sending long texts would; what they add is the
 // portal's resident memory and the request log's bytes, and the portal ends
 // the stream less than 16 MB larger than it began it (the forms are sent from
-// one buffer, so the sender adds nothing that grows).
+// one buffer, so the sender adds nothing that grows). The forms come in three
+// shapes: one long value, one long parameter name, and 230 values of 4,000
+// bytes each (every one short enough to be written whole on its own).
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <sys/stat.h>
@@ -40,8 +42,16 @@ double logMegabytes(const std::string& log) {
   return static_cast<double>(about.st_blocks) * 512 / kMegabyte;
 }
 
-void PortalLogMemory(benchmark::State& state) {
-  const std::string form = "uid=10001&text=" + std::string(kFormBytes, 'x');
+// A form of some 0.9 MB in each shape.
+std::string oneLongValueForm() { return "uid=10001&text=" + std::string(kFormBytes, 'x'); }
+std::string oneLongNameForm() { return "uid=10001&" + std::string(kFormBytes, 'n') + "=1"; }
+std::string manyValuesForm() {
+  std::string form = "uid=10001";
+  for (int n = 0; n < 230; ++n) form += "&v" + std::to_string(n) + "=" + std::string(4000, 'x');
+  return form;
+}
+
+void PortalLogMemory(benchmark::State& state, const std::string& form, const std::string& shape) {
   double grown = 0;
   for (auto _ : state) {
     const auto portal = vorn::shell::PortalProcess::start(VORN_PORTAL_BINARY);
@@ -65,10 +75,18 @@ void PortalLogMemory(benchmark::State& state) {
     state.counters["resident_mb"] = resident;
     state.counters["log_mb"] = log;
   }
-  vorn::bench::reportAgainstGoal(state, "demo portal: 100 forms of 0.9 MB", grown, "MB",
+  vorn::bench::reportAgainstGoal(state, "demo portal: 100 forms of 0.9 MB, " + shape, grown, "MB",
                                  "more memory (resident and request log)", kGoalMegabytes, "grown_mb");
 }
-BENCHMARK(PortalLogMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PortalLogMemory, OneLongValue, oneLongValueForm(), "one long value")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PortalLogMemory, OneLongName, oneLongNameForm(), "one long name")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(PortalLogMemory, ManyValues, manyValuesForm(), "230 values of 4000 bytes")
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -500,22 +500,40 @@ std::string_view loggedStart(std::string_view value) {
   return value.substr(0, end);
 }
 
-// One line of the request log (DemoPortal::writeRequestLog).
+// One line of the request log (DemoPortal::writeRequestLog): no more than
+// kRequestLogLineLimit of parameters, names included, whatever their number
+// and size.
 std::string requestLogLine(const ReceivedRequest& request) {
-  platform::Value params = platform::Value::array();
-  for (const auto& [name, value] : request.params) {
-    if (value.size() <= kRequestLogValueLimit) {
-      params.push_back(platform::Value::array({name, value}));
-    } else {
-      params.push_back(platform::Value::array(
-          {name, std::string(loggedStart(value)), static_cast<std::uint64_t>(value.size())}));
-    }
-  }
   platform::Value line = platform::Value::object();
   line[kRequestLogMethodKey] = request.method;
   line[kRequestLogPathKey] = request.path;
   line[kRequestLogQueryKey] = request.query;
-  line[kRequestLogParamsKey] = std::move(params);
+  line[kRequestLogParamsKey] = platform::Value::array();
+  // What the line holds so far, its parameters as they are written (JSON
+  // escapes counted), with room kept for the count of those left out and the
+  // line's end.
+  constexpr std::size_t kLeftOutRoom = sizeof kRequestLogLeftOutKey + 24;
+  std::size_t bytes = platform::toJson(line).size() + kLeftOutRoom;
+  std::uint64_t leftOut = 0;
+  platform::Value& params = line[kRequestLogParamsKey];
+  for (const auto& [name, value] : request.params) {
+    if (name.size() > kRequestLogValueLimit) {
+      ++leftOut;
+      continue;
+    }
+    platform::Value entry =
+        value.size() <= kRequestLogValueLimit
+            ? platform::Value::array({name, value})
+            : platform::Value::array({name, std::string(loggedStart(value)), static_cast<std::uint64_t>(value.size())});
+    const std::size_t entryBytes = platform::toJson(entry).size() + 1;  // and its comma
+    if (bytes + entryBytes > kRequestLogLineLimit) {
+      ++leftOut;
+      continue;
+    }
+    bytes += entryBytes;
+    params.push_back(std::move(entry));
+  }
+  if (leftOut > 0) line[kRequestLogLeftOutKey] = leftOut;
   return platform::toJson(line) + "\n";
 }
 

@@ -73,6 +73,8 @@ inline constexpr char kRequestLogMethodKey[] = "method";
 inline constexpr char kRequestLogPathKey[] = "path";
 inline constexpr char kRequestLogQueryKey[] = "query";
 inline constexpr char kRequestLogParamsKey[] = "params";
+// How many of the request's parameters its line does not hold (absent: none).
+inline constexpr char kRequestLogLeftOutKey[] = "left_out";
 // The longest body of a request other than a picture upload (the client's
 // forms are a few kilobytes of text at most).
 inline constexpr std::size_t kFormBodyLimit = std::size_t{1} << 20;
@@ -93,6 +95,14 @@ inline constexpr std::size_t kLoggedBodyLimit = std::size_t{1} << 20;
 // length in bytes. A reader needs the names and what a value begins with, and
 // the client keeps the file in memory for its whole session.
 inline constexpr std::size_t kRequestLogValueLimit = 4096;
+// What the request log's file writes of one request as a whole, names
+// included, in bytes of its line: its method, path and query (which the
+// server bounds) and then its parameters, each in turn when its entry still
+// fits in what is left. A name longer than kRequestLogValueLimit (which a
+// reader could only match whole) and an entry the rest has no room for are
+// not written, and the line counts them under kRequestLogLeftOutKey, so a
+// long session of forms of any shape leaves a small file.
+inline constexpr std::size_t kRequestLogLineLimit = std::size_t{32} << 10;
 // The request log in memory holds the newest requests up to this many bytes
 // (requestLogBytes): the oldest go once it would hold more, so a long
 // session's log does not grow without end.
@@ -188,6 +198,8 @@ class DemoPortal : public PortalRoutes {
   // [[name, value], ...]}, the parameters decoded from the query and the form
   // body as params holds them; a value longer than kRequestLogValueLimit is
   // written cut, as [name, its first bytes, its whole length in bytes]. A
+  // line holds no more than kRequestLogLineLimit of parameters: those it has
+  // no room for are counted under "left_out" instead. A
   // request's line is written out before it is answered, so another process
   // that got the answer (the client that started vorn-portal) finds it there.
   // False when the file cannot be opened.

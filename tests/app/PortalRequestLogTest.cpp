@@ -63,5 +63,37 @@ TEST(PortalRequestLogTest, ExpectedParametersMatchWhatThePortalLoggedAndACutValu
   std::filesystem::remove_all(folder);
 }
 
+// A form too large for the log to write whole: what it has room for still
+// matches as sent, and what it left out matches nothing (it is never claimed).
+TEST(PortalRequestLogTest, AFormTooLargeToWriteWholeMatchesWhatTheLogHeldAndNothingItLeftOut) {
+  char pattern[] = "/tmp/vorn-request-log-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::filesystem::path folder = pattern;
+  const std::string file = (folder / "requests.jsonl").string();
+  const std::string value(4000, 'x');
+  httplib::Params form{{"uid", "10002"}};
+  for (int n = 0; n < 230; ++n) form.emplace("v" + std::to_string(n), value);
+  {
+    portal::DemoPortal portal;
+    ASSERT_TRUE(portal.start());
+    ASSERT_TRUE(portal.writeRequestLog(file));
+    auto client = test::portalClient(portal.baseUrl());
+    ASSERT_TRUE(client.Post(kLoggedFormPath, form));
+  }
+  const auto sent = PortalRequestLog::parametersSentTo(file, kLoggedFormPath);
+  ASSERT_EQ(sent.size(), 1u);
+  std::size_t held = 0;
+  for (const auto& [name, text] : form) {
+    if (!platform::hasKey(sent[0], name)) continue;
+    ++held;
+    EXPECT_TRUE(PortalRequestLog::includes(sent[0], Value{{name, text}})) << name;
+    EXPECT_FALSE(PortalRequestLog::includes(sent[0], Value{{name, text + "y"}})) << name;
+  }
+  EXPECT_GT(held, 1u);
+  EXPECT_LT(held, form.size()) << "the log had no room for all of it";
+  EXPECT_TRUE(PortalRequestLog::includes(sent[0], Value{{"uid", "10002"}}));
+  std::filesystem::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace vorn::shell

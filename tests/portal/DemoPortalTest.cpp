@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <future>
 #include <memory>
@@ -312,6 +313,70 @@ TEST_F(DemoPortalTest, TheRequestLogFileWritesALongValueCutWithItsLength) {
   EXPECT_EQ(start, large.substr(0, before)) << "cut between characters";
   // The log in memory still keeps the request whole.
   EXPECT_EQ(portal_->requestsTo("/literal.php").at(0).param("text"), large);
+}
+
+// What the request log's file writes of one request is bounded as a whole,
+// names included: forms of 0.9 MB of any shape (one long name, many values
+// each short enough alone, a great many empty ones, values that grow sixfold
+// when escaped) each leave a line within kRequestLogLineLimit. What it holds
+// is written as sent, and it counts every parameter it has no room for; a
+// name too long to write goes without taking the room of those beside it.
+TEST_F(DemoPortalTest, TheRequestLogFileBoundsWhatOneRequestWritesAsAWhole) {
+  const fs::path file = dir_ / "bounded.jsonl";
+  ASSERT_TRUE(portal_->writeRequestLog(file.string()));
+  std::string manyValues = "uid=10001";
+  for (int n = 0; n < 230; ++n) manyValues += "&v" + std::to_string(n) + "=" + std::string(4000, 'x');
+  std::string manyEmpty = "uid=10001";
+  for (int n = 0; n < 150000; ++n) manyEmpty += "&e=";
+  std::string escaped = "uid=10001";
+  for (int n = 0; n < 60; ++n) {
+    escaped += "&c" + std::to_string(n) + "=";
+    for (int i = 0; i < 4000; ++i) escaped += "%01";
+  }
+  const struct {
+    const char* what;
+    std::string form;
+    std::size_t params;  // how many it sends
+  } cases[] = {
+      {"one long name", "uid=10001&" + std::string(900 * 1024, 'n') + "=1&tid=7", 3},
+      {"230 values of 4,000 bytes", manyValues, 231},
+      {"150,000 empty values", manyEmpty, 150001},
+      {"values that escaping makes six times longer", escaped, 61},
+  };
+  auto c = client();
+  for (const auto& shape : cases) {
+    ASSERT_LT(shape.form.size(), kFormBodyLimit) << shape.what;
+    ASSERT_TRUE(c.Post("/literal.php", shape.form, "application/x-www-form-urlencoded")) << shape.what;
+  }
+  const auto received = portal_->requestsTo("/literal.php");
+  ASSERT_EQ(received.size(), std::size(cases));
+  std::ifstream in(file);
+  std::string firstLine;
+  std::size_t index = 0;
+  for (const auto& shape : cases) {
+    SCOPED_TRACE(shape.what);
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    if (index == 0) firstLine = line;
+    EXPECT_LE(line.size() + 1, kRequestLogLineLimit);
+    const auto logged = platform::parseJson(line);
+    ASSERT_TRUE(logged);
+    const platform::Value& params = platform::valueFor(*logged, kRequestLogParamsKey);
+    ASSERT_GE(params.size(), 1u);
+    const std::size_t leftOut = static_cast<std::size_t>(platform::intValueOf(*logged, kRequestLogLeftOutKey));
+    EXPECT_GT(leftOut, 0u);
+    EXPECT_EQ(params.size() + leftOut, shape.params) << "every parameter is written or counted";
+    for (const auto& param : params) {
+      ASSERT_EQ(param.size(), 2u) << "no value of these is longer than a value is written whole";
+      EXPECT_EQ(platform::textOf(param[1]), received.at(index).param(platform::textOf(param[0])));
+    }
+    ++index;
+  }
+  const auto first = platform::parseJson(firstLine);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(platform::valueFor(*first, kRequestLogParamsKey),
+            platform::Value::array({platform::Value::array({"tid", "7"}), platform::Value::array({"uid", "10001"})}))
+      << "the parameters beside the long name are written";
 }
 
 TEST_F(DemoPortalTest, MultipartBodiesAreLoggedByteForByteAndTakenApart) {
