@@ -1,12 +1,14 @@
 #include "portal/DemoContent.h"
 
 #include <map>
+#include <utility>
 
 #include "platform/foundation/Value.h"
 #include "portal/ActivitySignUps.h"
 #include "portal/CarAnswers.h"
 #include "portal/DemoCatalogue.h"
 #include "portal/ForumAnswers.h"
+#include "portal/ForumPosting.h"
 #include "portal/IdNumbering.h"
 #include "portal/JsonAnswer.h"
 #include "portal/MemberCheck.h"
@@ -197,8 +199,12 @@ long long DemoContent::earnCoins(const std::string& uid, int coins) {
 }
 
 void DemoContent::countIds(IdNumbering& numbering) {
-  numbering.add("forum.floor", impl_->forum.floorIds());
-  numbering.add("news.comment", impl_->news.commentIds());
+  IdCounter floors = impl_->forum.floorIds();
+  floors.drawnBy = &ForumPosting::floorsDrawn;
+  numbering.add("forum.floor", std::move(floors));
+  IdCounter comments = impl_->news.commentIds();
+  comments.drawnBy = drawnByWritesTo({kAddCommentPath});
+  numbering.add("news.comment", std::move(comments));
 }
 
 void DemoContent::keepHeadPicture(const std::string& uid, const std::string& address) {

@@ -661,7 +661,8 @@ struct DemoPortal::Impl {
   // Answers every kept request again, oldest first, but those left out
   // before. One the portal no longer keeps (its answer changes nothing now)
   // is left out, said on stderr with why; after each, replayed or left out,
-  // the id counters stand where the store says they stood. The requests of
+  // the id counters stand where the store says they stood (where it says
+  // nothing, one left out draws what its path draws). The requests of
   // which it learnt something the store does not know yet (a numbering, a
   // leaving out), as learnt. `world` held.
   std::vector<KeptRequest> replay(const std::vector<KeptRequest>& kept);
@@ -1027,13 +1028,17 @@ std::vector<KeptRequest> DemoPortal::Impl::replay(const std::vector<KeptRequest>
                      worldFile.c_str(), static_cast<long long>(one.place), one.method.c_str(), one.path.c_str(),
                      utcTimeText(one.answeredAt).c_str(), leftOut.c_str());
     }
+    // The counters stand where they stood after it. A request kept before
+    // the store kept them drew, when it was kept, what its path draws: left
+    // out, whatever refuses it now, it draws that still, so that the ids
+    // given after it, and the requests naming them, stay where they were.
     if (!one.numbering.empty()) numbering.restore(one.numbering);
+    else if (!leftOut.empty()) numbering.drawAsKept(receivedRequestOf(one));
     if (leftOut == one.leftOut && !one.numbering.empty()) continue;
     KeptRequest noted = one;
     noted.leftOut = leftOut;
-    // What the counters stood at after a request replayed under the same
-    // rules it was kept under, from now on whatever the rules.
-    if (noted.numbering.empty() && leftOut.empty()) noted.numbering = numbering.written();
+    // Where the counters stood after it, from now on whatever the rules.
+    if (noted.numbering.empty()) noted.numbering = numbering.written();
     learnt.push_back(std::move(noted));
   }
   return learnt;

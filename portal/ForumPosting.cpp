@@ -78,6 +78,7 @@ PortalAnswer keptAnswer(PortalAnswer answer) {
 void ForumPosting::install(PortalRoutes& portal, PostingKeeper keeper) {
   auto state = std::make_shared<PostingState>();
   PortalRoutes* host = &portal;
+  auto firstThread = [keeper] { return keeper.firstThreadId ? keeper.firstThreadId() : kFirstPostedThreadId; };
   portal.countIds("forum.thread", {[state]() -> std::optional<long long> {
                                      std::lock_guard<std::mutex> lock(state->mutex);
                                      return state->nextThread;
@@ -85,9 +86,11 @@ void ForumPosting::install(PortalRoutes& portal, PostingKeeper keeper) {
                                    [state](long long next) {
                                      std::lock_guard<std::mutex> lock(state->mutex);
                                      state->nextThread = next;
-                                   }});
+                                   },
+                                   drawnByWritesTo({kPostPath}), firstThread});
   portal.countIds("forum.upload", {[state]() -> std::optional<long long> { return state->uploads.load() + 1; },
-                                   [state](long long next) { state->uploads = static_cast<long>(next - 1); }});
+                                   [state](long long next) { state->uploads = static_cast<long>(next - 1); },
+                                   drawnByWritesTo({kUploadPath})});
 
   portal.addHandler(kUploadPath, [state, host](const ReceivedRequest& request) {
     if (auto refusal = refusedUnlessMember(*host, request, 0)) return *refusal;
@@ -103,13 +106,13 @@ void ForumPosting::install(PortalRoutes& portal, PostingKeeper keeper) {
     return keptAnswer(jsonAnswer({{"url", host->addressFor(request) + path}}));
   });
 
-  portal.addHandler(kPostPath, [state, keeper, host](const ReceivedRequest& request) {
+  portal.addHandler(kPostPath, [state, keeper, host, firstThread](const ReceivedRequest& request) {
     if (const std::string refusal = threadRefusal(*host, request, keeper); !refusal.empty())
       return jsonAnswer({{"status", 0}, {"msg", refusal}});
     std::string tid;
     {
       std::lock_guard<std::mutex> lock(state->mutex);
-      if (!state->nextThread) state->nextThread = keeper.firstThreadId ? keeper.firstThreadId() : kFirstPostedThreadId;
+      if (!state->nextThread) state->nextThread = firstThread();
       tid = std::to_string((*state->nextThread)++);
     }
     if (keeper.keepThread) keeper.keepThread(request, tid);
@@ -124,6 +127,10 @@ void ForumPosting::install(PortalRoutes& portal, PostingKeeper keeper) {
       return keptAnswer(jsonAnswer({{"status", 1}, {"msg", "回复成功"}}));
     return jsonAnswer({{"status", 0}, {"msg", "该帖子不存在或已被删除"}});
   });
+}
+
+long long ForumPosting::floorsDrawn(const ReceivedRequest& request) {
+  return request.path == kPostPath || request.path == kReplyPath ? 1 : 0;
 }
 
 }  // namespace vorn::portal

@@ -34,6 +34,9 @@ class ForumPosting {
 
   // Registers the handlers of the flow on the portal.
   static void install(PortalRoutes& portal, PostingKeeper keeper = {});
+  // The floor ids of the keeper's a kept write of `request` drew (a thread's
+  // first floor, a reply's).
+  static long long floorsDrawn(const ReceivedRequest& request);
 };
 
 }  // namespace vorn::portal

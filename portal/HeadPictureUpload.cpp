@@ -53,7 +53,12 @@ void HeadPictureUpload::install(PortalRoutes& portal,
   auto uploads = std::make_shared<std::atomic<long>>(0);
   PortalRoutes* host = &portal;
   portal.countIds("member.head", {[uploads]() -> std::optional<long long> { return uploads->load() + 1; },
-                                  [uploads](long long next) { *uploads = static_cast<long>(next - 1); }});
+                                  [uploads](long long next) { *uploads = static_cast<long>(next - 1); },
+                                  [](const ReceivedRequest& request) {
+                                    for (const char* path : kHeadUploadPaths)
+                                      if (request.path == path) return 1LL;
+                                    return 0LL;
+                                  }});
   auto answer = [uploads, host, keep](const ReceivedRequest& request) {
     // The picture is the head of the member the request names, by its "uid"
     // or else its cookie.

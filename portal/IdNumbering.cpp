@@ -37,4 +37,15 @@ void IdNumbering::restore(std::string_view written) const {
   }
 }
 
+void IdNumbering::drawAsKept(const ReceivedRequest& request) const {
+  for (const auto& [name, counter] : counters_) {
+    if (!counter.drawnBy || !counter.next || !counter.setNext) continue;
+    const long long drawn = counter.drawnBy(request);
+    if (drawn <= 0) continue;
+    std::optional<long long> next = counter.next();
+    if (!next && counter.first) next = counter.first();
+    if (next) counter.setNext(*next + drawn);
+  }
+}
+
 }  // namespace vorn::portal

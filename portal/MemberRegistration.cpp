@@ -48,6 +48,10 @@ void MemberRegistration::install(PortalRoutes& portal, std::function<bool(const 
                                  [state](long long next) {
                                    std::lock_guard<std::mutex> lock(state->mutex);
                                    state->nextUid = static_cast<long>(next);
+                                 },
+                                 // A code sent is kept too, and draws none.
+                                 [](const ReceivedRequest& request) {
+                                   return request.path == kRegisterFromAppPath && request.param("type") == "reg" ? 1LL : 0LL;
                                  }});
 
   auto knownNumber = [state](const std::string& number) {

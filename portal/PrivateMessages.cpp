@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -190,8 +191,32 @@ void deliver(MessagesState& state, Conversation& conversation, platform::Value s
 MemberMailbox PrivateMessages::install(PortalRoutes& portal, MessageRecipientLookup recipients, MemberNameLookup names) {
   auto state = std::make_shared<MessagesState>();
   const PortalRoutes* host = &portal;
-  for (auto [name, counter] : {std::pair{"message.conversation", &MessagesState::nextConversation},
-                               std::pair{"message.message", &MessagesState::nextMessage}}) {
+  // Every handler starts from the state with the demo inbox in it.
+  auto lockedState = [state, names] {
+    std::unique_lock<std::mutex> lock(state->mutex);
+    addDemoInbox(*state, names);
+    return lock;
+  };
+  // A message sent draws one message id, and a conversation id for each of
+  // its two members who had none with the other yet.
+  IdsDrawn messagesDrawn = drawnByWritesTo({kSendMsgPath});
+  IdsDrawn conversationsDrawn = [state, recipients, lockedState](const ReceivedRequest& request) {
+    if (request.path != kSendMsgPath) return 0LL;
+    const std::string sender = requestingMember(request);
+    const auto uid = recipients ? recipients(request.param("uName")) : std::nullopt;
+    if (sender.empty() || !uid) return 0LL;
+    const auto lock = lockedState();
+    auto missing = [&](const std::string& reader, const std::string& partner) {
+      return std::none_of(state->conversations.begin(), state->conversations.end(),
+                          [&](const Conversation& c) { return c.reader == reader && c.partner == partner; })
+                 ? 1LL
+                 : 0LL;
+    };
+    return missing(sender, *uid) + missing(*uid, sender);
+  };
+  for (auto [name, counter, drawn] :
+       {std::tuple{"message.conversation", &MessagesState::nextConversation, conversationsDrawn},
+        std::tuple{"message.message", &MessagesState::nextMessage, messagesDrawn}}) {
     portal.countIds(name, {[state, member = counter]() -> std::optional<long long> {
                              std::lock_guard<std::mutex> lock(state->mutex);
                              return (*state).*member;
@@ -199,14 +224,9 @@ MemberMailbox PrivateMessages::install(PortalRoutes& portal, MessageRecipientLoo
                            [state, member = counter](long long next) {
                              std::lock_guard<std::mutex> lock(state->mutex);
                              (*state).*member = next;
-                           }});
+                           },
+                           drawn});
   }
-  // Every handler starts from the state with the demo inbox in it.
-  auto lockedState = [state, names] {
-    std::unique_lock<std::mutex> lock(state->mutex);
-    addDemoInbox(*state, names);
-    return lock;
-  };
   portal.addHandler(kMsgListPath, [state, host, lockedState](const ReceivedRequest& request) {
     const MailboxMember asking = mailboxMemberOf(*host, request);
     if (asking.refusal) return *asking.refusal;

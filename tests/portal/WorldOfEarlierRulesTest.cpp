@@ -14,11 +14,13 @@
 
 #include "PortalMember.h"
 #include "WorldFileFixture.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/SqliteDatabase.h"
 #include "platform/foundation/Value.h"
 #include "portal/DemoCatalogue.h"
 #include "portal/DemoContent.h"
 #include "portal/MemberCheck.h"
+#include "portal/MemberFavourites.h"
 #include "portal/MemberNameRule.h"
 #include "portal/PrivateMessages.h"
 
@@ -190,6 +192,59 @@ TEST_F(WorldOfEarlierRulesTest, ARequestLeftOutMovesNoIdHandedOutAfterIt) {
   ASSERT_TRUE(startPortal());
   EXPECT_NE(threadPage(std::stoll(a) + 3).find("丁帖"), std::string::npos);
   EXPECT_NE(threadPage(std::stoll(c)).find("丙帖"), std::string::npos);
+}
+
+// A world file the portal of the last release wrote (it kept no id
+// counters; tests/portal/worlds/README.md says how it was made): a thread
+// and a reply whose texts are only spaces, which that portal kept and today's
+// refuses, among a thread, replies, a favourite and a rating of a floor. The
+// two are left out and still count as having drawn their ids (a thread and
+// its first floor, a floor), so every later id stays where it was and what
+// names them opens: nothing after them is lost, now or at a later start.
+TEST_F(WorldOfEarlierRulesTest, AWorldOfTheLastReleaseOpensWithEveryIdWhereItWas) {
+  std::filesystem::copy_file(platform::sourceDirectory() + "/tests/portal/worlds/blank-thread-and-reply.sqlite3", file_);
+  const long long first = firstThreadId();
+  const long long firstFloor = portal::DemoContent(portal::DemoPortal::defaultFixturesDir()).catalogue().firstNewFloorId();
+  ASSERT_EQ(first, 70312104) << "the file names the ids that portal gave";
+  ASSERT_EQ(firstFloor, 70312104000);
+
+  const std::string said = startSaying();
+  EXPECT_EQ(earlierOccurrences(said, "\n"), 2u) << said;
+  EXPECT_NE(said.find(": left out kept request 1 (POST /bbs/iphone5/post_api.php"), std::string::npos) << said;
+  EXPECT_NE(said.find(": left out kept request 4 (POST /bbs/iphone5/reply_api.php"), std::string::npos) << said;
+  auto opened = [&] {
+    EXPECT_EQ(threadPage(first).find("只有空格的帖子"), std::string::npos) << "left out";
+    const std::string page = threadPage(first + 1);
+    EXPECT_NE(page.find("空白帖之后的帖子"), std::string::npos);
+    // The floors keep their ids: the thread's own, the reply, then (after
+    // the blank reply's) the reply the rating names, with its rating.
+    EXPECT_NE(page.find("anchor" + std::to_string(firstFloor + 1) + "\""), std::string::npos) << page;
+    const auto second = page.find("anchor" + std::to_string(firstFloor + 2) + "\"");
+    const auto fourth = page.find("anchor" + std::to_string(firstFloor + 4) + "\"");
+    ASSERT_NE(second, std::string::npos) << page;
+    ASSERT_NE(fourth, std::string::npos) << page;
+    EXPECT_EQ(page.find("anchor" + std::to_string(firstFloor + 3) + "\""), std::string::npos) << "left out";
+    EXPECT_NE(page.find("第一条回复", second), std::string::npos);
+    EXPECT_LT(page.find("第一条回复", second), fourth);
+    EXPECT_NE(page.find("空白回复之后的回复", fourth), std::string::npos);
+    EXPECT_NE(page.find("说得好", fourth), std::string::npos) << "the rating of its floor";
+    EXPECT_NE(threadPage(first + 2).find("最后的帖子"), std::string::npos);
+    const std::string favourites = getAnswer(std::string(portal::kFavouritesApiPath) +
+                                             "?action=view_threads&ftid_name=tid&limit=20&offset=0&uid=10001")
+                                       .body;
+    EXPECT_NE(favourites.find(std::to_string(first + 1)), std::string::npos) << favourites;
+  };
+  opened();
+  EXPECT_EQ(fileAnswer("SELECT count(*) FROM kept_requests WHERE length(left_out) > 0"), 2);
+
+  // Started again, it says nothing more, opens the same world, and counts on
+  // from the ids kept.
+  EXPECT_EQ(startSaying(), "");
+  opened();
+  EXPECT_EQ(postThread("10002", "今天的帖子"), std::to_string(first + 3));
+  EXPECT_EQ(replyToPortalThread(portal().baseUrl(), std::to_string(first + 3), "10001", "今天的回复"), "1");
+  EXPECT_NE(threadPage(first + 3).find("anchor" + std::to_string(firstFloor + 7) + "\""), std::string::npos)
+      << "the thread's floor and its reply after the five floors drawn before";
 }
 
 }  // namespace
