@@ -247,5 +247,71 @@ TEST_F(WorldOfEarlierRulesTest, AWorldOfTheLastReleaseOpensWithEveryIdWhereItWas
       << "the thread's floor and its reply after the five floors drawn before";
 }
 
+// Whatever refuses it now, a request of a world kept before the numbering
+// that the replay leaves out draws what a kept one of its kind drew: a world
+// holding it opens with the same ids as one holding its twin that is kept
+// still, so threads, floors, messages and conversations made after it, and
+// new ones, have the same ids in both.
+TEST_F(WorldOfEarlierRulesTest, ALeftOutRequestOfAnyKindDrawsTheIdsItsKeptTwinDraws) {
+  const std::string first = std::to_string(firstThreadId());
+  const struct {
+    const char* what;
+    EarlierRequest refused;  // kept then, left out now
+    EarlierRequest twin;     // kept then and now
+  } cases[] = {
+      {"a thread of spaces",
+       {kEarlierPostPath, {{"fid", kEarlierBoard}, {"subject", "空"}, {"message", " \n "}, {"uid", "10002"}}},
+       {kEarlierPostPath, {{"fid", kEarlierBoard}, {"subject", "空"}, {"message", "不空"}, {"uid", "10002"}}}},
+      {"a reply of spaces",
+       {kEarlierReplyPath, {{"tid", first}, {"uid", "10002"}, {"postmessage", "　"}}},
+       {kEarlierReplyPath, {{"tid", first}, {"uid", "10002"}, {"postmessage", "回复"}}}},
+      {"a message with an address, opening a conversation",
+       {portal::kSendMsgPath, {{"uid", "10002"}, {"uName", "车友小王"}, {"msgContent", "看看 www.example.com"}}},
+       {portal::kSendMsgPath, {{"uid", "10002"}, {"uName", "车友小王"}, {"msgContent", "看看"}}}},
+      {"a thread by a member the portal knows not",
+       {kEarlierPostPath, {{"fid", kEarlierBoard}, {"subject", "谁"}, {"message", "谁的帖"}, {"uid", "99999"}}},
+       {kEarlierPostPath, {{"fid", kEarlierBoard}, {"subject", "谁"}, {"message", "谁的帖"}, {"uid", "10003"}}}},
+  };
+  // The world around the request, then what is asked of it once it opens.
+  auto worldWith = [&](const EarlierRequest& request) {
+    return std::vector<EarlierRequest>{
+        {kEarlierPostPath, {{"fid", kEarlierBoard}, {"subject", "之前"}, {"message", "之前的帖"}, {"uid", "10001"}}},
+        request,
+        {kEarlierPostPath, {{"fid", kEarlierBoard}, {"subject", "之后"}, {"message", "之后的帖"}, {"uid", "10003"}}},
+        {kEarlierReplyPath, {{"tid", first}, {"uid", "10003"}, {"postmessage", "之后的回复"}}},
+        {portal::kSendMsgPath, {{"uid", "10003"}, {"uName", "车友小王"}, {"msgContent", "之后的私信"}}},
+    };
+  };
+  auto idsOpened = [&] {
+    std::string ids = postThread("10001", "新帖");
+    // Between two members who had no conversation in either world.
+    const std::string sent = platform::toJson(
+        post(portal::kSendMsgPath, {{"uid", "10002"}, {"uName", "vornfan"}, {"msgContent", "新的私信"}}));
+    EXPECT_NE(sent.find("\"status\":1"), std::string::npos) << sent;
+    EXPECT_EQ(replyToPortalThread(portal().baseUrl(), ids, "10001", "新的回复"), "1");
+    const std::string page = threadPage(std::stoll(ids));
+    for (auto at = page.find("id=\"anchor"); at != std::string::npos; at = page.find("id=\"anchor", at + 1))
+      ids += " floor " + page.substr(at + 10, page.find('"', at + 10) - at - 10);
+    ids += " sent " + sent + " box " + platform::toJson(get(portal::kMsgListPath, {{"uid", "10003"}, {"page", "1"}}));
+    return ids;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string opened[2];
+    for (int twin = 0; twin < 2; ++twin) {
+      portal_.reset();
+      std::filesystem::remove(file_);
+      writeFirstLayoutWorld(worldWith(twin ? c.twin : c.refused));
+      if (HasFatalFailure()) return;
+      const std::string said = startSaying();
+      EXPECT_EQ(earlierOccurrences(said, "left out"), twin ? 0u : 1u) << said;
+      EXPECT_NE(threadPage(std::stoll(first)).find("之后的回复"), std::string::npos);
+      opened[twin] = idsOpened();
+    }
+    EXPECT_NE(opened[0].find(" floor "), std::string::npos) << opened[0];
+    EXPECT_EQ(opened[0], opened[1]);
+  }
+}
+
 }  // namespace
 }  // namespace vorn::test
