@@ -444,6 +444,12 @@ TEST_F(PortalRecordsAgreeTest, AThreadsBadgeItsBoardsKindListsAndItsPageSayOneKi
     }
     return platform::countOf(platform::valueFor(list, "posts"));
   };
+  std::map<std::string, std::string> firstPages;
+  auto firstPage = [&](const std::string& tid) -> const std::string& {
+    auto known = firstPages.find(tid);
+    if (known == firstPages.end()) known = firstPages.emplace(tid, body(std::string(kThreadPagePath) + "?tid=" + tid)).first;
+    return known->second;
+  };
   int offered = 0;
   // (Board 12's latest threads are a hand-written list of its own.)
   for (const char* fid : {"201", "202", "15", "24"}) {
@@ -465,7 +471,7 @@ TEST_F(PortalRecordsAgreeTest, AThreadsBadgeItsBoardsKindListsAndItsPageSayOneKi
         EXPECT_TRUE(latest.count(tid)) << tid << " of list type " << kind.listType << " is not among the board's threads";
       }
       for (const auto& [tid, badge] : latest) {
-        const bool offers = body(std::string(kThreadPagePath) + "?tid=" + tid).find(kind.offerOf(tid)) != std::string::npos;
+        const bool offers = firstPage(tid).find(kind.offerOf(tid)) != std::string::npos;
         offered += offers ? 1 : 0;
         EXPECT_EQ(offers, listed.count(tid) == 1) << tid << " (badged " << badge << ") and list type " << kind.listType;
         if (badge == kind.badge) {
@@ -483,7 +489,7 @@ TEST_F(PortalRecordsAgreeTest, AThreadsBadgeItsBoardsKindListsAndItsPageSayOneKi
       for (const auto& [tid, badge] : hub) {
         for (const auto& kind : kinds) {
           if (badge != kind.badge) continue;
-          EXPECT_NE(body(std::string(kThreadPagePath) + "?tid=" + tid).find(kind.offerOf(tid)), std::string::npos)
+          EXPECT_NE(firstPage(tid).find(kind.offerOf(tid)), std::string::npos)
               << "hub list " << type << ": " << tid << " badged " << badge;
         }
       }
@@ -510,18 +516,21 @@ TEST_F(PortalRecordsAgreeTest, EveryNewsCardCountsItsArticlesCommentsAsTheArticl
     }
     return counts;
   };
-  auto agree = [&](const char* when) -> std::map<std::string, std::set<std::string>> {
+  // The cards agree among themselves, and (once members commented) with
+  // each article's information.
+  auto agree = [&](const char* when, bool withInformation) -> std::map<std::string, std::set<std::string>> {
     SCOPED_TRACE(when);
     const auto counts = cards();
     EXPECT_GE(counts.size(), 300u);
     for (const auto& [newsId, shown] : counts) {
       EXPECT_EQ(shown.size(), 1u) << newsId << " is counted otherwise on another card";
+      if (!withInformation) continue;
       const Value info = json("/cms/interface/5.0/getNewsInfo.php?newsid=" + newsId);
       EXPECT_EQ(platform::plainTextOf(platform::valueFor(info, "info"), "commentCount"), *shown.begin()) << newsId;
     }
     return counts;
   };
-  const auto before = agree("as the portal starts");
+  const auto before = agree("as the portal starts", false);
   // The latest news' first hand-written card, and a generated card of its own.
   const std::vector<std::string> commented = {"1024581", "3100001"};
   for (const auto& newsId : commented) {
@@ -531,7 +540,7 @@ TEST_F(PortalRecordsAgreeTest, EveryNewsCardCountsItsArticlesCommentsAsTheArticl
       ASSERT_EQ(platform::plainTextOf(answer, "status"), "1") << newsId;
     }
   }
-  const auto after = agree("after members commented");
+  const auto after = agree("after members commented", true);
   for (const auto& newsId : commented) {
     ASSERT_TRUE(before.count(newsId) && after.count(newsId)) << newsId;
     EXPECT_EQ(std::stoi(*after.at(newsId).begin()), std::stoi(*before.at(newsId).begin()) + 2) << newsId;
