@@ -13,6 +13,7 @@
 #include "platform/foundation/Regex.h"
 #include "platform/foundation/Value.h"
 #include "portal/PortalText.h"
+#include "portal/ThreadPageHtml.h"
 
 namespace vorn::portal {
 namespace {
@@ -601,6 +602,10 @@ void DemoCatalogue::takeInRouteTable(const std::string& fixturesDir) {
     for (const auto& [page, file] : files) {
       const auto html = platform::readFileText(fixturesDir + "/" + file);
       if (!html) continue;
+      if (page == 1) {
+        thread.hasFirstPage = true;
+        thread.kind = kindOfFirstPage(tid, *html);
+      }
       for (const auto& floor : author->allMatches(*html)) {
         for (const auto& name : floor.groups)
           if (name && !name->empty()) thread.floorAuthors.push_back(*name);
@@ -834,9 +839,15 @@ void DemoCatalogue::makeThreads() {
                                    listed.lastReply);
     if (listed.postType >= 0) thread.postType = listed.postType;
     if (listed.hasImage >= 0) thread.hasImage = listed.hasImage == 1;
+    // What the thread is: what its hand-written first page offers, else what
+    // its badge says.
+    auto written = writtenThreads_.find(id);
+    thread.kind = written != writtenThreads_.end() && written->second.hasFirstPage ? written->second.kind
+                                                                                   : kindOfBadge(thread.postType);
+    thread.postType = badgeOfKind(thread.kind, thread.postType);
     // Its floors are by whom its hand-written pages show, and a member whose
     // hand-written list says they replied to it wrote one of its last floors.
-    if (auto written = writtenThreads_.find(id); written != writtenThreads_.end()) {
+    if (written != writtenThreads_.end()) {
       const auto& authors = written->second.floorAuthors;
       for (std::size_t i = 0; i < thread.floors.size() && i < authors.size(); ++i) {
         const DemoMember* writer = memberNamed(authors[i]);
@@ -914,10 +925,9 @@ void DemoCatalogue::makeThreads() {
       thread.kind = kind;
       // The badge says what the thread is: a vote, a sign-up, now and then a
       // digest, else none.
-      thread.postType = kind == ThreadKind::Vote     ? kVoteBadge
-                        : kind == ThreadKind::SignUp ? kSignUpBadge
-                        : thread.postType == kDigestBadge && thread.hasImage ? kDigestBadge
-                                                                             : kNoBadge;
+      thread.postType =
+          badgeOfKind(kind, kind == ThreadKind::Plain && thread.postType == kDigestBadge && thread.hasImage ? kDigestBadge
+                                                                                                          : kNoBadge);
       if (series && !series->id.empty()) thread.seriesId = series->id;
       add(std::move(thread));
     }
@@ -1348,6 +1358,15 @@ std::int64_t shanghaiTimeOf(const std::string& text) {
   tm.tm_year -= 1900;
   tm.tm_mon -= 1;
   return static_cast<std::int64_t>(timegm(&tm)) - 8 * 3600;
+}
+
+ThreadKind kindOfBadge(int postType) {
+  return postType == kSignUpBadge ? ThreadKind::SignUp : postType == kVoteBadge ? ThreadKind::Vote : ThreadKind::Plain;
+}
+
+int badgeOfKind(ThreadKind kind, int postType) {
+  if (postType == kDigestBadge) return kDigestBadge;
+  return kind == ThreadKind::SignUp ? kSignUpBadge : kind == ThreadKind::Vote ? kVoteBadge : kNoBadge;
 }
 
 }  // namespace vorn::portal

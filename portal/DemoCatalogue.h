@@ -41,6 +41,10 @@ struct DemoComment {
   std::string author;
   std::string text;
   std::int64_t date = 0;
+  // A reply: the name of the member whose comment it answers, and that
+  // comment's text ("" for a comment of its own).
+  std::string answered = {};
+  std::string quoted = {};
 };
 
 struct DemoArticle {
@@ -68,6 +72,8 @@ struct DemoFloor {
   std::int64_t date = 0;
   bool picture = false;
   std::vector<std::string> photos;  // the addresses of the photos a member sent with it
+  // What the member wrote under each of those photos, in the same order ("" for nothing).
+  std::vector<std::string> photoTexts = {};
 };
 
 enum class ThreadKind { Plain, Vote, SignUp, Delivery };
@@ -76,6 +82,18 @@ inline constexpr int kDigestBadge = 0;
 inline constexpr int kSignUpBadge = 1;
 inline constexpr int kVoteBadge = 2;
 inline constexpr int kNoBadge = 3;
+
+// What a thread is and the badge its lists show go together, decided once
+// for each thread (DemoThread::kind and postType) and read by every list that
+// badges or filters by kind: a thread a list badges 活动 or 投票 is an
+// activity or a vote (its page offers the sign-up or the poll, and the
+// board's 活动帖 or 投票帖 list holds it), and an activity or a vote shows its
+// badge unless it is a digest.
+// The kind a list's badge says a thread is.
+ThreadKind kindOfBadge(int postType);
+// The badge of a thread of `kind` whose lists would otherwise show `postType`:
+// a digest's stays, an activity and a vote show theirs, any other none.
+int badgeOfKind(ThreadKind kind, int postType);
 
 struct DemoThread {
   std::string id;
@@ -305,6 +323,8 @@ class DemoCatalogue {
     std::string author;
     std::int64_t date = 0;
     std::vector<std::string> floorAuthors;  // the starter's post first
+    bool hasFirstPage = false;
+    ThreadKind kind = ThreadKind::Plain;  // what its first page offers
   };
   std::map<std::string, WrittenThread> writtenThreads_;  // by thread id
   std::size_t generatedMembers_ = 0;  // the first of members_, which the generated records draw from

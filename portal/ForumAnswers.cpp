@@ -286,7 +286,8 @@ const ForumAnswers::HandWrittenThread* ForumAnswers::handWrittenThread(const std
     record.boardId = board->id;
     record.boardName = board->name;
   }
-  record.postType = kNoBadge;
+  record.kind = kindOfFirstPage(tid, *firstPage);
+  record.postType = badgeOfKind(record.kind, kNoBadge);
   record.floors.assign(static_cast<std::size_t>(floors), DemoFloor{"", "", "", "", record.date, false, {}});
   return &(handWrittenThreads[tid] = std::move(thread));
 }

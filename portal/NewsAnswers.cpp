@@ -20,6 +20,8 @@ constexpr int kCommentsPerPage = 20;
 // The hand-written comment page and the time their articles' comments count from.
 constexpr char kCommentFixture[] = "comments/comment-list.html";
 constexpr std::int64_t kHandWrittenArticleDate = 1796781600;
+// The "action" of a comment that answers another.
+constexpr char kReplyCommentAction[] = "recomm";
 
 int occurrencesOf(const std::string& text, const std::string& what) {
   int n = 0;
@@ -103,14 +105,25 @@ const std::vector<int>& NewsAnswers::handWrittenPages(const ReceivedRequest& req
 
 std::string NewsAnswers::filledNewsPage(const ReceivedRequest& request, std::string answerBody,
                                               const std::string& portal) {
-  const int offset = offsetOf(request);
-  if (offset % kNewsPageSize != 0) return answerBody;
   auto list = platform::parseJson(answerBody);
   if (!list || !platform::isDictionary(*list) || !platform::isArray(platform::valueFor(*list, "news"))) return answerBody;
+  // Each card counts its article's comments as the article does.
+  bool recounted = false;
+  for (auto& row : (*list)["news"]) {
+    if (!platform::hasKey(row, "comment")) continue;
+    const auto live = commentCountOf(platform::plainTextOf(row, "newsId"));
+    if (!live || platform::intValueOf(row, "comment") == *live) continue;
+    Value& count = row["comment"];
+    count = count.is_string() ? Value(std::to_string(*live)) : Value(*live);
+    recounted = true;
+  }
+  std::string recountedBody = recounted ? platform::toJson(*list) : std::move(answerBody);
+  const int offset = offsetOf(request);
+  if (offset % kNewsPageSize != 0) return recountedBody;
   const int rows = static_cast<int>(platform::countOf((*list)["news"]));
-  if (rows >= kNewsPageSize || platform::plainTextOf(*list, "newsLast") == "1") return answerBody;
+  if (rows >= kNewsPageSize || platform::plainTextOf(*list, "newsLast") == "1") return recountedBody;
   const auto articles = channelArticles(request);
-  if (articles.empty()) return answerBody;
+  if (articles.empty()) return recountedBody;
   // The generated articles the short pages before this one took.
   int taken = 0;
   {
@@ -170,6 +183,16 @@ const NewsAnswers::HandWrittenArticle* NewsAnswers::handWritten(const std::strin
   return nullptr;
 }
 
+std::optional<int> NewsAnswers::commentCountOf(const std::string& newsId) {
+  if (newsId.empty()) return std::nullopt;
+  if (auto article = catalogue.article(newsId)) return commentCount(*article);
+  std::lock_guard<std::mutex> lock(mutex);
+  const HandWrittenArticle* written = handWritten(newsId);
+  if (!written || written->id != newsId) return std::nullopt;
+  auto sent = sentComments.find(written->id);
+  return written->comments + (sent == sentComments.end() ? 0 : static_cast<int>(sent->second.size()));
+}
+
 int NewsAnswers::commentCount(const DemoArticle& article) {
   std::lock_guard<std::mutex> lock(mutex);
   auto sent = sentComments.find(article.id);
@@ -197,15 +220,14 @@ std::optional<PortalAnswer> NewsAnswers::newsInfo(const ReceivedRequest& request
   auto article = catalogue.article(request.param("newsid"));
   if (!article) {
     // A hand-written article's information, counting the comments sent since.
+    const auto live = commentCountOf(request.param("newsid"));
     std::lock_guard<std::mutex> lock(mutex);
     const HandWrittenArticle* written = handWritten(request.param("newsid"));
-    if (!written || written->id != request.param("newsid")) return std::nullopt;
+    if (!live || !written || written->id != request.param("newsid")) return std::nullopt;
     Value info = written->info;
-    auto sent = sentComments.find(written->id);
-    if (sent != sentComments.end() && platform::hasKey(platform::valueFor(info, "info"), "commentCount")) {
-      const int live = written->comments + static_cast<int>(sent->second.size());
+    if (*live != written->comments && platform::hasKey(platform::valueFor(info, "info"), "commentCount")) {
       Value& count = info["info"]["commentCount"];
-      count = count.is_string() ? Value(std::to_string(live)) : Value(live);
+      count = count.is_string() ? Value(std::to_string(*live)) : Value(*live);
     }
     if (platform::isDictionary(platform::valueFor(info, "info"))) {
       const int kept = favourites.hasArticle(request.param("uid"), written->id) ? 1 : 0;
@@ -290,8 +312,17 @@ std::optional<PortalAnswer> NewsAnswers::articlePage(const ReceivedRequest& requ
 }
 
 std::string NewsAnswers::commentEntry(const DemoComment& comment) {
-  return "<div class=\"c\"><span class=\"n\">" + escapeHtml(comment.author) + "</span>：" + escapeHtml(comment.text) +
-         " <span class=\"t\">" + dateText(comment.date) + "</span>\n<p><a href=\"" + kPortalPlaceholder +
+  // A reply names whom it answers and quotes what it answers, as a thread's
+  // floors quote theirs.
+  const std::string answered =
+      comment.answered.empty() ? std::string() : " 回复 <span class=\"n\">" + escapeHtml(comment.answered) + "</span>";
+  const std::string quoted = comment.answered.empty()
+                                 ? std::string()
+                                 : "<blockquote>" + escapeHtml(comment.answered) + "：" + escapeHtml(comment.quoted) +
+                                       "</blockquote>\n";
+  return "<div class=\"c\"><span class=\"n\">" + escapeHtml(comment.author) + "</span>" + answered + "：" +
+         escapeHtml(comment.text) + " <span class=\"t\">" + dateText(comment.date) + "</span>\n" + quoted +
+         "<p><a href=\"" + kPortalPlaceholder +
          "/cms/interface/5.0/show_comment_reply.php?type=reply&amp;cmid=" + comment.id + "&amp;quote_id=" + comment.id +
          "&amp;parent_uid=" + comment.uid + "&amp;anthor=" + queryValue(comment.author) +
          "&amp;orgi_comment=" + queryValue(comment.text) + "\">回复" + escapeHtml(comment.author) + "</a></p></div>\n";
@@ -359,7 +390,9 @@ std::optional<PortalAnswer> NewsAnswers::commentPage(const ReceivedRequest& requ
                                  "<title>评论</title>\n<style>body{font-size:15px;margin:0;padding:10px;") +
                      (dark ? "color:#9a9ca3;background-color:#1d1e22" : "color:#454545") +
                      "}.c{border-bottom:1px solid " + (dark ? "#3a3c42" : "#ddd") + ";padding:8px 0}.n,a{color:" +
-                     (dark ? "#3d84aa" : "#35a0d9") + "}.t{color:#999;font-size:12px}</style></head>\n<body>\n";
+                     (dark ? "#3d84aa" : "#35a0d9") + "}.t{color:#999;font-size:12px}blockquote{margin:6px 0;padding:6px 8px;" +
+                     (dark ? "background-color:#2d2f34;border:1px dashed #44464c" : "background-color:#f5f5f5;border:1px dashed #ccc") +
+                     ";color:#888;font-size:13px}</style></head>\n<body>\n";
   if (total == 0) page += "<p>暂无评论，快来抢沙发吧。</p>\n";
   page += entries;
   const std::string here = std::string(kPortalPlaceholder) + "/cms/interface/5.0/show_comment_reply.php?newsid=" +
@@ -398,7 +431,14 @@ bool NewsAnswers::keepComment(const ReceivedRequest& request) {
   // reader who is not signed in comments as a guest.
   const std::string uid = requestingMember(request);
   const std::string author = members.keptProfile(uid) ? members.memberName(uid) : "沃恩网友";
-  sentComments[id].push_back({std::to_string(nextCommentId++), uid, author, content, shared.stamp()});
+  DemoComment comment{std::to_string(nextCommentId++), uid, author, content, shared.stamp()};
+  // A reply ("recomm") answers the comment whose reply link the reader
+  // followed: the link gave its author and text.
+  if (request.param("action") == kReplyCommentAction && !request.param("parent_uname").empty()) {
+    comment.answered = request.param("parent_uname");
+    comment.quoted = request.param("orgi_comment");
+  }
+  sentComments[id].push_back(std::move(comment));
   return true;
 }
 

@@ -66,6 +66,11 @@ class NewsAnswers {
   // generated ones), at most `count`; and how many there are.
   std::vector<DemoComment> commentsOf(const DemoArticle& article, int first, int count);
   int commentCount(const DemoArticle& article);
+  // How many comments the article of that id (the catalogue's or a
+  // hand-written one) has now, those sent since start counted; nullopt for an
+  // article the portal does not have. Every card, page and information that
+  // counts an article's comments reads it here (the mutex not held).
+  std::optional<int> commentCountOf(const std::string& newsId);
   std::string commentEntry(const DemoComment& comment);
   platform::Value newsRow(const DemoArticle& article);
   // A channel's generated articles (the market channel's of one city); empty

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/foundation/Text.h"
 #include "portal/PortalRequest.h"
 #include "portal/PortalText.h"
 #include "portal/SharedContent.h"
@@ -16,31 +17,62 @@ constexpr char kPhotoClose[] = "[/img]";
 constexpr char kFloorOpening[] = "<div class=\"floor\"";
 constexpr char kFloorClosing[] = "</div>";
 constexpr char kRepliesStated[] = "回复 ";
+// The links a first page offers a thread's sign-up and its poll by.
+constexpr char kOwnSignUpLinkMark[] = "activity.php?action=signup&";
+constexpr char kOwnPollLinkMark[] = "poll_api.php?";
 
 }  // namespace
 
 DemoFloor sentFloor(std::string id, std::string uid, std::string author, const std::string& message,
                     std::int64_t date) {
   DemoFloor floor{std::move(id), std::move(uid), std::move(author), "", date, false, {}};
+  // The client sends the text, then each photo as "[img]address[/img]" with
+  // what the member wrote under it right after: that text stays the photo's.
+  auto written = [&floor]() -> std::string& {
+    return floor.photoTexts.empty() ? floor.text : floor.photoTexts.back();
+  };
   std::size_t at = 0;
   while (at < message.size()) {
     const auto open = message.find(kPhotoOpen, at);
     const auto close = open == std::string::npos ? std::string::npos
                                                  : message.find(kPhotoClose, open + sizeof kPhotoOpen - 1);
     if (close == std::string::npos) {
-      floor.text += message.substr(at);
+      written() += message.substr(at);
       break;
     }
-    floor.text += message.substr(at, open - at);
+    written() += message.substr(at, open - at);
     const std::string address = message.substr(open + sizeof kPhotoOpen - 1, close - open - (sizeof kPhotoOpen - 1));
     // The portal's own address is kept as "{{portal}}": the photo still opens
     // once the portal listens elsewhere.
     if (address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0 ||
-        address.rfind(kPortalPlaceholder, 0) == 0)
+        address.rfind(kPortalPlaceholder, 0) == 0) {
       floor.photos.push_back(address);
+      floor.photoTexts.emplace_back();
+    }
     at = close + sizeof kPhotoClose - 1;
   }
   return floor;
+}
+
+ThreadKind kindOfFirstPage(const std::string& tid, const std::string& html) {
+  // A link names its thread by "tid=<id>" after the mark, up to the next
+  // parameter or the link's end.
+  auto offers = [&](const std::string& mark) {
+    for (auto at = html.find(mark); at != std::string::npos; at = html.find(mark, at + 1)) {
+      const auto end = html.find('"', at);
+      const std::string link = html.substr(at, end == std::string::npos ? std::string::npos : end - at);
+      for (auto named = link.find("tid=" + tid); named != std::string::npos; named = link.find("tid=" + tid, named + 1)) {
+        const auto after = named + 4 + tid.size();
+        const bool whole = after == link.size() || link[after] == '&';
+        const bool parameter = named > 0 && (link[named - 1] == '?' || link[named - 1] == '&' || link[named - 1] == ';');
+        if (whole && parameter) return true;
+      }
+    }
+    return false;
+  };
+  if (!tid.empty() && offers(kOwnSignUpLinkMark)) return ThreadKind::SignUp;
+  if (!tid.empty() && offers(kOwnPollLinkMark)) return ThreadKind::Vote;
+  return ThreadKind::Plain;
 }
 
 std::string threadPageHead(const std::string& title, bool dark) {
@@ -59,9 +91,13 @@ std::string floorHtml(const std::string& tid, std::size_t index, const DemoFloor
     html += "<p><a href=\"" + picture + (index == 0 ? "?type=authorPic" : "?type=otherPic") + "\"><img src=\"" +
             picture + "\" width=\"300\" height=\"225\" alt=\"\"></a></p>\n";
   }
-  for (const auto& photo : floor.photos) {
+  for (std::size_t i = 0; i < floor.photos.size(); ++i) {
+    const std::string& photo = floor.photos[i];
     html += "<p><a href=\"" + escapeHtml(photo) + (index == 0 ? "?type=authorPic" : "?type=otherPic") +
             "\"><img src=\"" + escapeHtml(photo) + "\" width=\"300\" alt=\"\"></a></p>\n";
+    // What the member wrote under the photo, under it.
+    if (i < floor.photoTexts.size() && !platform::trimWhitespaceAndNewlines(floor.photoTexts[i]).empty())
+      html += "<p class=\"photo-text\">" + escapeHtml(floor.photoTexts[i]) + "</p>\n";
   }
   html += "<p class=\"tools\"><a href=\"/bbs/iphone5/reply_api.php?quote_id=" + floor.id + "&amp;tid=" + tid +
           "&amp;uname=" + queryValue(floor.author) + "\">回复" + (index == 0 ? std::string("本楼") : where) + "</a>";

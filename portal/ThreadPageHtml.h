@@ -17,9 +17,15 @@ namespace vorn::portal {
 inline constexpr char kNextPageText[] = "下一页";
 
 // A floor a member sent: the photos the message names ("[img]address[/img]",
-// each followed by its caption) show as pictures, the rest as its text.
+// each followed by its caption) show as pictures, each with its caption
+// under it, in the order sent; what comes before the first is its text.
 DemoFloor sentFloor(std::string id, std::string uid, std::string author, const std::string& message,
                     std::int64_t date);
+
+// What the thread `tid` whose first page is `html` is: an activity when the
+// page offers its own sign-up, a vote when it offers its own poll, else plain
+// (a link to another thread's sign-up makes no activity of it).
+ThreadKind kindOfFirstPage(const std::string& tid, const std::string& html);
 
 // A thread page's opening, up to its body, in the day or the night look.
 std::string threadPageHead(const std::string& title, bool dark);

@@ -3,7 +3,10 @@
 // one send at a time, the login gate before a signed-out send, reply links and
 // the leave guard.
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "news/HomeContainer.h"
 #include "account/UserLoginViewController.h"
@@ -18,6 +21,8 @@
 #include "platform/services/UsageAnalytics.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/HtmlCanvas.h"
+#include "platform/ui/HtmlDocument.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/WebView.h"
@@ -317,6 +322,84 @@ TEST_F(CommentPageTest, ReplyLinkAnswersThatCommentUntilAccepted) {
   settle();
   send("新评论");
   EXPECT_EQ(portal().requestsTo(kAddCommentNewPath).back().param("action"), "comm");
+}
+
+// What the comment page draws: its runs of text and its filled boxes.
+class DrawnCommentsRecord : public platform::HtmlCanvas {
+ public:
+  void fillRect(const platform::Rect& rect, const platform::Color& color, double) override { boxes.emplace_back(rect, color); }
+  void strokeLine(platform::Point, platform::Point, double, const platform::Color&, platform::HtmlBorderStyle) override {}
+  void drawText(const std::string& text, const platform::HtmlFont&, const platform::Color&, platform::Point origin) override {
+    texts.emplace_back(text, origin);
+  }
+  void drawImage(const platform::Image&, const platform::Rect&) override {}
+  void drawListMarker(platform::HtmlListMarker, const platform::Rect&, const platform::Color&) override {}
+  void pushClip(const platform::Rect&) override {}
+  void popClip() override {}
+
+  // Where the first line of text holding `part` starts (a line draws its
+  // words, or its characters, as runs of their own).
+  std::optional<platform::Point> at(const std::string& part, double below = -1) const {
+    for (const auto& [origin, line] : lines())
+      if (origin.y > below && line.find(part) != std::string::npos) return origin;
+    return std::nullopt;
+  }
+  std::vector<std::pair<platform::Point, std::string>> lines() const {
+    std::vector<std::pair<platform::Point, std::string>> drawnLines;
+    for (const auto& [text, origin] : texts) {
+      if (drawnLines.empty() || drawnLines.back().first.y != origin.y) drawnLines.emplace_back(origin, "");
+      drawnLines.back().second += text;
+    }
+    return drawnLines;
+  }
+  // Whether a box filled with `color` holds that point.
+  bool boxed(platform::Point point, const platform::Color& color) const {
+    for (const auto& [box, filled] : boxes)
+      if (filled == color && point.x >= box.origin.x && point.x < box.origin.x + box.size.width &&
+          point.y >= box.origin.y && point.y < box.origin.y + box.size.height)
+        return true;
+    return false;
+  }
+
+  std::vector<std::pair<std::string, platform::Point>> texts;
+  std::vector<std::pair<platform::Rect, platform::Color>> boxes;
+};
+
+// A reply sent from a comment's reply link shows on the page it reloads as a
+// reply: whom it answers beside its author, and the comment it answers quoted
+// in a box under it, by day and by night.
+TEST_F(CommentPageTest, AnAcceptedReplyShowsAsAReplyToThatComment) {
+  signIn();
+  for (const bool night : {false, true}) {
+    SCOPED_TRACE(night ? "by night" : "by day");
+    platform::UserDefaults::standardUserDefaults().setObject(kThemeMode,
+                                                             platform::Value(night ? kThemeModeBlack : kThemeModeNormal));
+    open();
+    ASSERT_TRUE(page_->webView()->followLink("回复Li"));
+    runFor(0.5);
+    const std::size_t loads = portal().requestsTo(kCommentListPath).size();
+    const std::string reply = night ? "夜里也同意" : "同意你的看法";
+    send(reply);
+    ASSERT_TRUE(runUntil([&] { return portal().requestsTo(kCommentListPath).size() > loads; }));
+    ASSERT_TRUE(runUntil([&] { return !page_->webView()->isLoading() && page_->webView()->document(); }));
+    runFor(0.5);
+    const auto& document = page_->webView()->document();
+    DrawnCommentsRecord drawn;
+    document->draw(drawn, {{0, 0}, document->contentSize()});
+    const auto said = drawn.at(reply);
+    ASSERT_TRUE(said) << "the reply is on the page";
+    const auto answered = drawn.at("沃恩车友回复Li：" + reply);
+    ASSERT_TRUE(answered) << "it says whom it answers, beside its author";
+    const auto quoted = drawn.at("Li：ok", said->y);
+    ASSERT_TRUE(quoted) << "the comment it answers is quoted under it";
+    // The quote's box, as a thread page's quotes have.
+    const platform::Color box = night ? platform::Color::rgb255(45, 47, 52) : platform::Color::rgb255(245, 245, 245);
+    EXPECT_TRUE(drawn.boxed({quoted->x + 1, quoted->y + 1}, box)) << "in a box of its own";
+    EXPECT_FALSE(drawn.boxed({said->x + 1, said->y + 1}, box)) << "the reply itself is not boxed";
+    home_->popChildViewController();
+    runFor(0.6);
+    settle();
+  }
 }
 
 TEST_F(CommentPageTest, LeavingWithTextAsksFirst) {

@@ -59,6 +59,12 @@ constexpr char kEveryBoard[] = "15";
 constexpr char kEveryActivity[] = "4100005";
 constexpr char kEveryHandWrittenActivity[] = "2002";
 constexpr char kEveryArticle[] = "3100001";
+// An article the latest news' hand-written first page names, with the count
+// that card gives, and that count once a member commented.
+constexpr char kEveryListedArticle[] = "1024581";
+constexpr char kEveryListedArticleCounted[] = "237";
+constexpr char kEveryNewsListPath[] = "/cms/interface/5.0/getNewsList.php";
+constexpr char kEveryNewsInfoPath[] = "/cms/interface/5.0/getNewsInfo.php";
 // 2001: its starter, its board (moderated by the demo member 10001), a floor
 // the rater 10002 did not write; a picture with comments of its own.
 constexpr char kEveryStarterOf2001[] = "3005";
@@ -305,15 +311,22 @@ TEST_F(EveryWriteShowsTest, EverySuccessShowsWhereTheClientReadsItAlsoAfterARest
          return !photoAddress.empty();
        },
        [&] { return getAnswer(photoAddress.substr(photoAddress.find("/upload/"))).body == photo; }},
-      {"a new thread",
+      {"a new thread, each photo with what was written under it",
        [&] {
-         const Value answer = postThread(member_, "每条都在的帖子", "帖子正文[img]" + base + "/upload/1.jpg[/img]");
+         // As the composer sends it: the text, then each photo followed by its description.
+         const std::string photoTag = "[img]" + base + "/upload/1.jpg[/img]";
+         const Value answer = postThread(member_, "每条都在的帖子", "帖子正文" + photoTag + "橙色车" + photoTag + "白色车");
          thread = platform::plainTextOf(answer, "postid");
          return succeeded(answer) && !thread.empty();
        },
        [&] {
+         const std::string shown = page(thread);
+         // The text alone, then each photo with its own description under it.
+         const auto text = shown.find("<p>帖子正文</p>"), first = shown.find("/upload/1.jpg"),
+                    orange = shown.find("<p class=\"photo-text\">橙色车</p>"), second = shown.find("/upload/1.jpg", orange),
+                    white = shown.find("<p class=\"photo-text\">白色车</p>");
          return holds(getAnswer(std::string(kEveryBoardPath) + "?forumId=" + kEveryBoard + "&type=1&offset=0").body, thread) &&
-                holds(page(thread), "帖子正文") && holds(page(thread), "/upload/1.jpg");
+                text < first && first < orange && orange < second && second < white && white != std::string::npos;
        }},
       {"a reply", [&] { return succeeded(reply(member_, "2001", "每条都在的回复")); },
        [&] { return holds(page("2001", "3"), "每条都在的回复"); }},
@@ -325,6 +338,28 @@ TEST_F(EveryWriteShowsTest, EverySuccessShowsWhereTheClientReadsItAlsoAfterARest
        }},
       {"an article comment", [&] { return succeeded(comment(member_, kEveryArticle, "每条都在的评论")); },
        [&] { return holds(getAnswer(std::string(kEveryCommentPagePath) + "?newsid=" + kEveryArticle).body, "每条都在的评论"); }},
+      {"an article comment counted on the card of every news list",
+       [&] { return succeeded(comment(member_, kEveryListedArticle, "卡片也要数上")); },
+       [&] {
+         const Value list = get(kEveryNewsListPath, {{"type", "0"}, {"offset", "0"}});
+         std::string card;
+         for (const auto& row : platform::valueFor(list, "news"))
+           if (platform::plainTextOf(row, "newsId") == kEveryListedArticle) card = platform::plainTextOf(row, "comment");
+         const Value info = get(kEveryNewsInfoPath, {{"newsid", kEveryListedArticle}});
+         return card == kEveryListedArticleCounted &&
+                platform::plainTextOf(platform::valueFor(info, "info"), "commentCount") == kEveryListedArticleCounted;
+       }},
+      {"a reply to an article comment",
+       [&] {
+         // As the comment page sends it after its reply link to Li's comment.
+         return succeeded(post(portal::kAddCommentPath, {{"newsid", kEveryArticle}, {"uid", member_}, {"content", "同意你的看法"},
+                                                         {"action", "recomm"}, {"cmid", "7"}, {"parent_id", "9"},
+                                                         {"parent_uid", "3"}, {"parent_uname", "Li"}, {"orgi_comment", "ok"}}));
+       },
+       [&] {
+         const std::string shown = getAnswer(std::string(kEveryCommentPagePath) + "?newsid=" + kEveryArticle).body;
+         return holds(shown, "</span> 回复 <span class=\"n\">Li</span>：同意你的看法") && holds(shown, "<blockquote>Li：ok</blockquote>");
+       }},
       {"a guest's article comment", [&] { return succeeded(comment("(null)", kEveryArticle, "游客的评论")); },
        [&] { return holds(getAnswer(std::string(kEveryCommentPagePath) + "?newsid=" + kEveryArticle).body, "游客的评论"); }},
       {"a picture comment", [&] { return succeeded(pictureComment(member_, "每条都在的图评")); },

@@ -8,6 +8,8 @@
 // about its car, and a dealer list says the city asked for has no dealers
 // only when it lists none there.
 
+#include <httplib.h>
+
 #include <ctime>
 #include <filesystem>
 #include <initializer_list>
@@ -23,6 +25,7 @@
 #include "portal/DemoCatalogue.h"
 #include "portal/DemoContent.h"
 #include "portal/MemberFavourites.h"
+#include "portal/NewsAnswers.h"
 #include "PortalJson.h"
 #include "support/VornTest.h"
 
@@ -414,6 +417,133 @@ TEST_F(PortalRecordsAgreeTest, ADealerListSaysTheCityHasNoneOnlyWhenItListsNoneT
         }
       }
     }
+  }
+}
+
+// A thread's kind is one thing wherever it shows: a row badged 活动 or 投票 is
+// a thread whose first page offers its own sign-up or poll, and its board's
+// 活动帖 or 投票帖 list holds it; those lists hold only such threads, which
+// no list badges otherwise (but 精华).
+TEST_F(PortalRecordsAgreeTest, AThreadsBadgeItsBoardsKindListsAndItsPageSayOneKind) {
+  struct Kind {
+    const char* badge;
+    const char* listType;
+    std::string offerOf(const std::string& tid) const {
+      return listType == std::string("5") ? "activity.php?action=signup&amp;tid=" + tid + "&amp;"
+                                          : "poll_api.php?tid=" + tid + "&amp;";
+    }
+  };
+  const Kind kinds[] = {{"1", "5"}, {"2", "6"}};
+  const std::string lists = "/bbs/iphone5/bbsGetPostsByForumId.php?limit=20";
+  auto rowsOf = [&](const std::string& target, std::map<std::string, std::string>& badges) {
+    const Value list = json(target);
+    for (const auto& row : platform::valueFor(list, "posts")) {
+      std::string tid = platform::plainTextOf(row, "tId");
+      if (tid.empty()) tid = platform::plainTextOf(row, "postId");
+      badges[tid] = platform::plainTextOf(row, "postType");
+    }
+    return platform::countOf(platform::valueFor(list, "posts"));
+  };
+  std::map<std::string, std::string> firstPages;
+  auto firstPage = [&](const std::string& tid) -> const std::string& {
+    auto known = firstPages.find(tid);
+    if (known == firstPages.end()) known = firstPages.emplace(tid, body(std::string(kThreadPagePath) + "?tid=" + tid)).first;
+    return known->second;
+  };
+  int offered = 0;
+  // (Board 12's latest threads are a hand-written list of its own.)
+  for (const char* fid : {"201", "202", "15", "24"}) {
+    SCOPED_TRACE(std::string("board ") + fid);
+    std::map<std::string, std::string> latest;  // every thread of the board, with its badge
+    for (int offset = 0; rowsOf(lists + "&forumId=" + fid + "&type=1&offset=" + std::to_string(offset), latest) == 20;
+         offset += 20) {
+    }
+    ASSERT_GE(latest.size(), 40u);
+    for (const auto& kind : kinds) {
+      std::map<std::string, std::string> listed;
+      for (int offset = 0; rowsOf(lists + "&forumId=" + fid + "&type=" + kind.listType + "&offset=" + std::to_string(offset),
+                                  listed) == 20;
+           offset += 20) {
+      }
+      EXPECT_FALSE(listed.empty()) << "list type " << kind.listType;
+      for (const auto& [tid, badge] : listed) {
+        EXPECT_TRUE(badge == kind.badge || badge == "0") << tid << " badged " << badge << " in list type " << kind.listType;
+        EXPECT_TRUE(latest.count(tid)) << tid << " of list type " << kind.listType << " is not among the board's threads";
+      }
+      for (const auto& [tid, badge] : latest) {
+        const bool offers = firstPage(tid).find(kind.offerOf(tid)) != std::string::npos;
+        offered += offers ? 1 : 0;
+        EXPECT_EQ(offers, listed.count(tid) == 1) << tid << " (badged " << badge << ") and list type " << kind.listType;
+        if (badge == kind.badge) {
+          EXPECT_TRUE(offers) << tid << " is badged " << badge << " but its page does not offer it";
+        }
+      }
+    }
+  }
+  EXPECT_GT(offered, 20) << "the boards hold activities and votes";
+  // The hub's lists badge alike.
+  for (const char* type : {"0", "7"}) {
+    for (const char* offset : {"0", "20"}) {
+      std::map<std::string, std::string> hub;
+      rowsOf(lists + "&type=" + type + "&offset=" + offset, hub);
+      for (const auto& [tid, badge] : hub) {
+        for (const auto& kind : kinds) {
+          if (badge != kind.badge) continue;
+          EXPECT_NE(firstPage(tid).find(kind.offerOf(tid)), std::string::npos)
+              << "hub list " << type << ": " << tid << " badged " << badge;
+        }
+      }
+    }
+  }
+}
+
+// An article counts its comments alike on every card of every news list that
+// shows it and in its own information, before and after members comment on
+// it (a hand-written card, a generated one).
+TEST_F(PortalRecordsAgreeTest, EveryNewsCardCountsItsArticlesCommentsAsTheArticleDoes) {
+  const std::string newsList = "/cms/interface/5.0/getNewsList.php";
+  const std::vector<std::string> channels = {"type=0", "type=1", "type=3", "type=4", "type=2&cityId=475", "type=2&cityId=542"};
+  // Every card of every channel: article -> the counts its cards give.
+  auto cards = [&] {
+    std::map<std::string, std::set<std::string>> counts;
+    for (const auto& channel : channels) {
+      for (int offset = 0; offset < 200; offset += 10) {
+        const Value page = json(newsList + "?" + channel + "&offset=" + std::to_string(offset));
+        for (const auto& row : platform::valueFor(page, "news"))
+          if (platform::hasKey(row, "newsId")) counts[platform::plainTextOf(row, "newsId")].insert(platform::plainTextOf(row, "comment"));
+        if (platform::plainTextOf(page, "newsLast") == "1" || platform::countOf(platform::valueFor(page, "news")) == 0) break;
+      }
+    }
+    return counts;
+  };
+  // The cards agree among themselves, and (once members commented) with
+  // each article's information.
+  auto agree = [&](const char* when, bool withInformation) -> std::map<std::string, std::set<std::string>> {
+    SCOPED_TRACE(when);
+    const auto counts = cards();
+    EXPECT_GE(counts.size(), 300u);
+    for (const auto& [newsId, shown] : counts) {
+      EXPECT_EQ(shown.size(), 1u) << newsId << " is counted otherwise on another card";
+      if (!withInformation) continue;
+      const Value info = json("/cms/interface/5.0/getNewsInfo.php?newsid=" + newsId);
+      EXPECT_EQ(platform::plainTextOf(platform::valueFor(info, "info"), "commentCount"), *shown.begin()) << newsId;
+    }
+    return counts;
+  };
+  const auto before = agree("as the portal starts", false);
+  // The latest news' first hand-written card, and a generated card of its own.
+  const std::vector<std::string> commented = {"1024581", "3100001"};
+  for (const auto& newsId : commented) {
+    for (const char* content : {"第一条评论", "第二条评论"}) {
+      const Value answer = json(std::string(portal::kAddCommentPath) + "?newsid=" + newsId + "&uid=10001&content=" +
+                                httplib::detail::encode_query_param(content));
+      ASSERT_EQ(platform::plainTextOf(answer, "status"), "1") << newsId;
+    }
+  }
+  const auto after = agree("after members commented", true);
+  for (const auto& newsId : commented) {
+    ASSERT_TRUE(before.count(newsId) && after.count(newsId)) << newsId;
+    EXPECT_EQ(std::stoi(*after.at(newsId).begin()), std::stoi(*before.at(newsId).begin()) + 2) << newsId;
   }
 }
 
