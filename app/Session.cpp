@@ -46,6 +46,7 @@ std::string makeTemporaryHome() {
 Session::Session(ShellOptions options) : options_(std::move(options)) {}
 
 std::string Session::portalRequestLog() const { return portal_ ? portal_->requestLog() : std::string(); }
+std::string Session::portalListeningUrl() const { return portal_ ? portal_->baseUrl() : std::string(); }
 
 namespace {
 // A launch bench starts a fresh process per sample and names a file here: when
