@@ -87,7 +87,8 @@ const SdlLibrary* gSdl = nullptr;
 struct Sdl {
   SDL_Window* window = nullptr;
   ~Sdl() {
-    if (window) gSdl->DestroyWindow(window);
+    // A lost connection is asked nothing more (DisplayConnection).
+    if (window && DisplayConnection::shared().lost().empty()) gSdl->DestroyWindow(window);
     DisplayConnection::shared().end();
   }
 };
@@ -253,6 +254,11 @@ int runDesktopWindow(const WindowOptions& options) {
   sdl.window = gSdl->CreateWindow(options.title.c_str(), opening.frame.x, opening.frame.y, opening.frame.width,
                                   opening.frame.height, SDL_WINDOW_RESIZABLE);
   if (sdl.window) setSmallestWindow(sdl, screen.bounds().size);
+  DisplayConnection::shared().watch(sdl.window);
+  if (const std::string lost = DisplayConnection::shared().lost(); !lost.empty()) {
+    std::fprintf(stderr, "vorn: %s\n", lost.c_str());
+    return 1;
+  }
   if (!sdl.window || !gSdl->GetWindowSurface(sdl.window)) {
     std::fprintf(stderr, "vorn: cannot open a window (%s)\n", gSdl->GetError());
     return 1;
@@ -292,6 +298,7 @@ int runDesktopWindow(const WindowOptions& options) {
     return screenPointOfShown(toShownPoints(x, y), screen.bounds().size, inWindow.orientation());
   };
   bool running = true;
+  int status = 0;
   while (running) {
     *wakePending = false;
     double wait = kLongestWait;
@@ -308,6 +315,9 @@ int runDesktopWindow(const WindowOptions& options) {
       switch (e.type) {
         case SDL_QUIT:
           running = false;
+          break;
+        case SDL_SYSWMEVENT:
+          DisplayConnection::shared().look(e);
           break;
         case SDL_WINDOWEVENT:
           if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -372,6 +382,12 @@ int runDesktopWindow(const WindowOptions& options) {
       }
       got = gSdl->PollEvent(&e) != 0;
     }
+    // The display's connection ended, or another program destroyed the window.
+    if (const std::string lost = DisplayConnection::shared().lost(); !lost.empty()) {
+      std::fprintf(stderr, "vorn: %s\n", lost.c_str());
+      status = 1;
+      break;
+    }
     wheel.rest(now());
     loop.runUntilIdle();
     platform::render::RenderOptions render;
@@ -384,13 +400,17 @@ int runDesktopWindow(const WindowOptions& options) {
     }
   }
   loop.setWakeHandler({});
-  gSdl->StopTextInput();
-  return 0;
+  if (status == 0) gSdl->StopTextInput();
+  return status;
 }
+
+std::string displayLost() { return DisplayConnection::shared().lost(); }
 
 #else
 
 bool desktopDisplayAvailable() { return false; }
+
+std::string displayLost() { return {}; }
 
 int runDesktopWindow(const WindowOptions&) {
   std::fprintf(stderr, "vorn: this build has no window support (SDL2 was not found)\n");

@@ -36,10 +36,14 @@ void typeText(const std::string& text);
 // starts), and the connection stays for the window (DisplayConnection).
 bool desktopDisplayAvailable();
 
+// Why the display cannot serve a window ("" while it can): it did not answer
+// the connection, the connection ended, or another program destroyed the window.
+std::string displayLost();
+
 // Opens the window, on the display's connection made to ask for it if there
 // is one, and runs until it is closed: 0 then; 1 (with a message on stderr)
-// when no window can be opened (no display, no SDL2 in this build). The
-// connection ends with the window.
+// when no window can be opened (no display, no SDL2 in this build) or the
+// display lost it (displayLost()). The connection ends with the window.
 int runDesktopWindow(const WindowOptions& options);
 
 }  // namespace vorn

@@ -79,6 +79,8 @@ Loaded loadSdl() {
   VORN_SDL(GetMouseState);
   VORN_SDL(StartTextInput);
   VORN_SDL(StopTextInput);
+  VORN_SDL(GetWindowWMInfo);
+  VORN_SDL(EventState);
 #undef VORN_SDL
   if (ok) {
     sdlInitItself = s.Init;

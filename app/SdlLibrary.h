@@ -5,6 +5,10 @@
 // and Quit count the starts and ends of SDL's video as they pass.
 #include <SDL.h>
 
+// Defined in SDL_syswm.h, which brings the display system's own headers: only
+// the file that reads it includes that.
+struct SDL_SysWMinfo;
+
 namespace vorn {
 
 struct SdlLibrary {
@@ -34,6 +38,8 @@ struct SdlLibrary {
   decltype(&SDL_GetMouseState) GetMouseState;
   decltype(&SDL_StartTextInput) StartTextInput;
   decltype(&SDL_StopTextInput) StopTextInput;
+  SDL_bool(SDLCALL* GetWindowWMInfo)(SDL_Window*, SDL_SysWMinfo*);
+  decltype(&SDL_EventState) EventState;
 
   // The library, loaded on the first call; null (with the reason on stderr
   // unless `quiet`) when it or one of its functions cannot be had.

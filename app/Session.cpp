@@ -46,6 +46,7 @@ std::string makeTemporaryHome() {
 Session::Session(ShellOptions options) : options_(std::move(options)) {}
 
 std::string Session::portalRequestLog() const { return portal_ ? portal_->requestLog() : std::string(); }
+std::string Session::portalListeningUrl() const { return portal_ ? portal_->baseUrl() : std::string(); }
 
 namespace {
 // A launch bench starts a fresh process per sample and names a file here: when
@@ -148,7 +149,11 @@ bool Session::prepare(std::string* error) {
       *error = "the demo portal cannot start: " + why;
       return false;
     }
-    PortalHosts::setAllBaseUrls(portal_->baseUrl());
+    // Reached by its stable name: what this run stores reaches the portal of the next.
+    if (!PortalHosts::reachBundledPortalAt(portal_->baseUrl())) {
+      *error = "the demo portal told an address that is not its own: " + portal_->baseUrl();
+      return false;
+    }
   } else {
     if (!options_.portal.empty()) PortalHosts::setAllBaseUrls(options_.portal);
     for (const auto& [name, url] : options_.roles)

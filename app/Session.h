@@ -36,6 +36,10 @@ class Session {
   // The file the demo portal writes each request it receives into, one line
   // of JSON each (DemoPortal::writeRequestLog); "" when addresses were given.
   std::string portalRequestLog() const;
+  // Where the demo portal the session started listens ("http://127.0.0.1:PORT";
+  // "" when addresses were given): for a client outside the HTTP layer, which
+  // does not know the name the client reaches it by (PortalHosts::reachBundledPortalAt).
+  std::string portalListeningUrl() const;
   const std::string& home() const { return home_; }
 
  private:

@@ -250,6 +250,8 @@ int runTour(Session& session, const std::string& folder, std::ostream& out, std:
 
 int runWindow(Session& session, std::ostream& err) {
   if (!desktopDisplayAvailable()) {
+    // A display that did not answer has been told about already.
+    if (!displayLost().empty()) return 1;
     err << "vorn: no display for a window; use --tour DIR or --script FILE\n";
     return kScriptUnreadable;
   }

@@ -4,6 +4,7 @@
 
 #include <mutex>
 
+#include "platform/net/HostMapping.h"
 #include "platform/net/HttpUrl.h"
 
 namespace vorn {
@@ -52,6 +53,15 @@ void PortalHosts::setBaseUrl(PortalHost role, std::string_view base) {
 void PortalHosts::setAllBaseUrls(std::string_view base) {
   std::lock_guard lock(table().mutex);
   table().bases.fill(trimmed(base));
+}
+
+bool PortalHosts::reachBundledPortalAt(std::string_view listening) {
+  const auto target = platform::net::HttpUrl::parse(std::string(listening));
+  const auto stable = platform::net::HttpUrl::parse(kBundledPortalBase);
+  if (!target || !stable || target->scheme != "http") return false;
+  platform::net::connectHostTo(stable->host, stable->port, target->host, target->port);
+  setAllBaseUrls(kBundledPortalBase);
+  return true;
 }
 
 std::string_view PortalHosts::roleName(PortalHost role) {

@@ -23,6 +23,10 @@ enum class PortalHost {
 
 inline constexpr std::size_t kPortalHostCount = 9;
 
+// The stable base address of the client's bundled demo portal (a name under
+// the reserved .invalid domain, which no resolver answers).
+inline constexpr char kBundledPortalBase[] = "http://vorn-portal.invalid";
+
 class PortalHosts {
  public:
   // The base address of a role, without a trailing "/".
@@ -36,6 +40,16 @@ class PortalHosts {
   static void setBaseUrl(PortalHost role, std::string_view base);
   // Points every role at one address (the demo portal, or --portal URL).
   static void setAllBaseUrls(std::string_view base);
+
+  // The client's bundled demo portal listens on a new loopback port at each
+  // start; it is reached by one name whatever that port: every role points at
+  // kBundledPortalBase, whose requests connect to `listening`
+  // ("http://127.0.0.1:PORT"). The portal names itself as it is reached, so
+  // the addresses the client stores (head pictures, icons, stored lists) name
+  // that base and reach the portal of the next start. The name resolves
+  // nowhere: where no such portal runs, a stored address reaches nothing else.
+  // False (and nothing changed) when `listening` is no http address.
+  static bool reachBundledPortalAt(std::string_view listening);
 
   // Role names as the command line spells them: "cardata", "mobileweb", "forum",
   // "member", "comment", "newcar", "dealer", "weiboapi", "recommend".

@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "platform/foundation/RunLoop.h"
-#include "platform/net/HttpUrl.h"
+#include "platform/net/HostMapping.h"
 
 namespace platform::net {
 namespace {
@@ -67,7 +67,7 @@ void Reachability::startMonitoring() {
   std::weak_ptr<State> weak = state_;
   // This machine stays reachable whatever the interfaces do: its status is
   // told once, with no thread to follow them.
-  if (isLoopbackHost(state_->host)) {
+  if (reachesThisMachine(state_->host)) {
     dispatchMain([weak] {
       if (auto state = weak.lock()) state->apply(kReachabilityViaWiFi, true);
     });
@@ -109,7 +109,7 @@ void Reachability::setStatus(int status) {
 }
 
 int Reachability::systemStatus(const std::string& host) {
-  if (isLoopbackHost(host)) return kReachabilityViaWiFi;
+  if (reachesThisMachine(host)) return kReachabilityViaWiFi;
   ifaddrs* list = nullptr;
   if (getifaddrs(&list) != 0) return kReachabilityUnknown;
   bool any = false;

@@ -3,7 +3,8 @@
 //
 // On Linux the status comes from the network interfaces, checked every few
 // seconds on a thread of its own:
-//   - a loopback host (127.x, ::1, localhost, the demo portal) is always
+//   - a loopback host (127.x, ::1, localhost), or one mapped to a loopback
+//     address (HostMapping.h: the demo portal by its stable name), is always
 //     reachable and reported as Wi-Fi, since no network is needed for it;
 //   - any other host is reachable when a non-loopback interface is up and
 //     running with an address: over the mobile network when every such

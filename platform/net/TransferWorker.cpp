@@ -17,6 +17,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
 #include "platform/net/CurlLibrary.h"
+#include "platform/net/HostMapping.h"
 #include "platform/net/HttpUrl.h"
 #include "platform/net/RequestLog.h"
 
@@ -203,6 +204,7 @@ struct TransferWorker::Engine::Transfer {
   std::uint64_t id = 0;
   CURL* easy = nullptr;
   curl_slist* headerList = nullptr;
+  curl_slist* connectTo = nullptr;
   std::shared_ptr<const HttpRequest> request;  // owns the body curl reads from
   HttpResponse response;
   char errorText[CURL_ERROR_SIZE] = {};
@@ -227,6 +229,7 @@ struct TransferWorker::Engine::Transfer {
   ~Transfer() {
     if (easy) curlLibrary().easy_cleanup(easy);
     if (headerList) curlLibrary().slist_free_all(headerList);
+    if (connectTo) curlLibrary().slist_free_all(connectTo);
   }
 
   // Room for the body the answer declared, a large one's pages made present
@@ -430,8 +433,15 @@ bool TransferWorker::Engine::begin(std::uint64_t id, std::shared_ptr<const HttpR
   curl.easy_setopt(e, CURLOPT_XFERINFODATA, t->reportsProgress ? t.get() : nullptr);
   curl.easy_setopt(e, CURLOPT_NOPROGRESS, t->reportsProgress ? 0L : 1L);
   curl.easy_setopt(e, CURLOPT_TIMEOUT_MS, realTimeout > 0 ? static_cast<long>(realTimeout * 1000) : 0L);
-  // The demo portal and any loopback address are reached directly, whatever proxy the environment names.
-  curl.easy_setopt(e, CURLOPT_NOPROXY, isLoopbackAddress(req.url) ? "*" : static_cast<const char*>(nullptr));
+  // The demo portal and any loopback address are reached directly, whatever
+  // proxy the environment names; so is a host mapped to another address.
+  const auto mappings = hostMappings();
+  if (mappings)
+    for (const auto& mapping : mappings->lines) t->connectTo = curl.slist_append(t->connectTo, mapping.c_str());
+  curl.easy_setopt(e, CURLOPT_CONNECT_TO, t->connectTo);
+  curl.easy_setopt(e, CURLOPT_NOPROXY, isLoopbackAddress(req.url) ? "*"
+                                       : mappings                   ? mappings->hosts.c_str()
+                                                                    : static_cast<const char*>(nullptr));
   // A request that changes something on the server goes out on a new
   // connection: were a kept one closed by the server meanwhile, curl would send
   // it again, and the server might act on it twice.
@@ -493,6 +503,7 @@ void TransferWorker::Engine::drop(std::uint64_t id) {
     curlLibrary().easy_setopt(easy, CURLOPT_ERRORBUFFER, static_cast<char*>(nullptr));
     curlLibrary().easy_setopt(easy, CURLOPT_VERBOSE, 0L);
     curlLibrary().easy_setopt(easy, CURLOPT_HTTPHEADER, static_cast<curl_slist*>(nullptr));
+    curlLibrary().easy_setopt(easy, CURLOPT_CONNECT_TO, static_cast<curl_slist*>(nullptr));
     idle.push_back(easy);
     it->second->easy = nullptr;
   }

@@ -6,10 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "VornRunFixture.h"
 #include "app/PortalProcess.h"
+#include "net/PortalHosts.h"
 #include "portal/DemoPortal.h"
 #include "portal/MemberFavourites.h"
 
@@ -102,6 +105,40 @@ TEST_F(PortalWorldAcrossRunsTest, AThreadSentInOneRunHeadsItsBoardInTheNext) {
       // Its first floor is the member's: their page opens from it.
       "tap-link \"楼主资料\"\nwait 0.6\nsettle\nwait 0.2\nexpect-text \"沃恩车友\"\n");
   EXPECT_EQ(second.status, 0) << second.err << second.out;
+}
+
+// The portal takes a new loopback port at every start; what the client keeps
+// names it by its stable name, never by a port: the member's head picture in
+// the login record, the boards' icons, the stored lists. The next run on the
+// home asks the portal of that run for them, and for nothing at another address.
+TEST_F(PortalWorldAcrossRunsTest, APictureStoredInOneRunLoadsFromThePortalOfTheNext) {
+  const std::string head = "/pic/100x100/member-10002.jpg";
+  auto first = runScript(toTheMemberTab() +
+                         "tap #101\ntype \"沃恩车友\"\ntap #102\ntype \"vorn1234\"\ntap \"登  录\"\nwait 0.5\nsettle\n"
+                         "expect-request " + head + "\n"
+                         "defaults UserLoginInfo\n");
+  ASSERT_EQ(first.status, 0) << first.err << first.out;
+  EXPECT_NE(first.out.find(std::string(kBundledPortalBase) + head), std::string::npos) << first.out;
+  // No file of the home but the portal's own world names a loopback port.
+  const auto world = worldFile().parent_path();
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir() / "home")) {
+    if (!entry.is_regular_file() || entry.path().string().rfind(world.string(), 0) == 0) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes.find("127.0.0.1"), std::string::npos) << entry.path();
+  }
+
+  // The pictures' cache is let go between runs (it is a cache): signed in
+  // from the record, the next run loads the head picture by the address it keeps.
+  std::filesystem::remove_all(dir() / "home" / "Library" / "Caches" / "TempCache");
+  auto second = runScript(toTheMemberTab() + "expect-text \"沃恩车友\"\nexpect-request " + head + "\n");
+  EXPECT_EQ(second.status, 0) << second.err << second.out;
+  const auto requests = jsonLines("requests.jsonl");
+  EXPECT_FALSE(requests.empty());
+  for (const auto& request : requests) {
+    const std::string url = platform::textOf(request, "url");
+    EXPECT_EQ(url.rfind(std::string(kBundledPortalBase) + "/", 0), 0u) << url;
+  }
 }
 
 // Another client runs with the home (here: its portal, holding the home's

@@ -12,6 +12,7 @@
 #include "core/PhoneData.h"
 #include "core/StartupPrompts.h"
 #include "dealers/CityChoicePanel.h"
+#include "net/PortalHosts.h"
 #include "platform/foundation/Text.h"
 
 namespace vorn::test {
@@ -70,7 +71,7 @@ TEST_F(ScriptFlowTest, EveningVisitTakesTheNightThemeOpensPagesByAddressAndSwipe
   bool advertAsked = false;
   for (const auto& r : requests) {
     const std::string url = platform::textOf(r, "url");
-    EXPECT_TRUE(platform::hasPrefix(url, "http://127.0.0.1:")) << url;
+    EXPECT_TRUE(platform::hasPrefix(url, std::string(kBundledPortalBase) + "/")) << url;
     EXPECT_FALSE(platform::textOf(r, "method").empty());
     EXPECT_GE(r.value("t", -1.0), last) << url;
     last = r.value("t", -1.0);

@@ -24,7 +24,6 @@
 #include "app/Session.h"
 #include "app/Shell.h"
 #include "app/ShellOptions.h"
-#include "net/PortalHosts.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/RealClockStart.h"
@@ -410,7 +409,7 @@ TEST_F(ShellTest, ExpectRequestFindsTheParametersOfAFormBody) {
   ASSERT_TRUE(session.prepare(&error)) << error;
   // The client sends no such form of its own: the test sends them to the
   // portal the session started.
-  auto portal = vorn::test::portalClient(vorn::PortalHosts::baseUrl(vorn::PortalHost::Forum));
+  auto portal = vorn::test::portalClient(session.portalListeningUrl());
   for (const char* body : {"fid=12&title=%E6%8F%90%E8%BD%A6", "fid=13"})
     ASSERT_TRUE(portal.Post("/bbs/form.php?uid=42", body, "application/x-www-form-urlencoded"));
   struct Case { const char* line; int status; const char* told; } cases[] = {

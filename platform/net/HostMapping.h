@@ -1,0 +1,29 @@
+#pragma once
+// Hosts reached at another address than their name says: a request for
+// HOST:PORT connects to TO-HOST:TO-PORT instead (curl's CURLOPT_CONNECT_TO),
+// with its address and Host header unchanged. A server whose port changes
+// from run to run is so reached by one stable name, which is also what the
+// addresses it hands out, and the client stores, name.
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::net {
+
+// Thread-safe. Requests for `host`:`port` begun from now on connect to
+// `toHost`:`toPort`; an empty `toHost` ends the host's mapping.
+void connectHostTo(const std::string& host, int port, const std::string& toHost, int toPort);
+
+// The mappings at one moment, as a transfer holds them.
+struct HostMappings {
+  std::vector<std::string> lines;  // curl's "HOST:PORT:TO-HOST:TO-PORT"
+  std::string hosts;               // the mapped hosts, as a list of names that take no proxy
+};
+// The mappings now; null when there are none.
+std::shared_ptr<const HostMappings> hostMappings();
+
+// Whether a request for `host` reaches this machine: a loopback host, or one
+// mapped (on any port) to a loopback host.
+bool reachesThisMachine(const std::string& host);
+
+}  // namespace platform::net
