@@ -62,6 +62,19 @@ std::string stampText(const platform::Value& value) {
   return std::to_string(static_cast<int>(platform::intValueOf(value)));
 }
 
+std::string checksumText(const platform::Value& value) { return platform::textOf(value); }
+
+// Whether a kept record (the cache stamp, the forum list's checksum) differs
+// from the portal's `current` text. A record that cannot be read, is no
+// dictionary or holds no entry under `key` counts as changed: a damaged record
+// is never trusted as it is, or it would keep every newer answer out; the
+// fresh answer then writes it again.
+bool recordDiffers(const std::optional<platform::Value>& record, const char* key, const std::string& current,
+                   std::string (*text)(const platform::Value&)) {
+  return !record || !platform::isDictionary(*record) || !platform::hasKey(*record, key) ||
+         text(platform::valueFor(*record, key)) != current;
+}
+
 // Runs `task` now on the main thread, or there on a later turn from any other.
 void onMainThread(platform::Task task) {
   if (platform::RunLoop::main().isMainThread()) {
@@ -235,10 +248,7 @@ void Vorn5APIClient::shouldUpdateTimeStampWithType(int type, const std::string& 
   Vorn5CacheClient::sharedClient().readRecord(
       *name, CacheShelf::Answers,
       [stamp, decided = std::move(decided)](std::optional<platform::Value> record) mutable {
-        // A record that cannot be read, or holds no stamp, counts as changed:
-        // else a damaged record would keep every newer stamp from clearing the caches.
-        const bool changed = !record || !platform::isDictionary(*record) || !platform::hasKey(*record, kStampTimeKey) ||
-                             stampText(platform::valueFor(*record, kStampTimeKey)) != stamp;
+        const bool changed = recordDiffers(record, kStampTimeKey, stamp, stampText);
         onMainThread([decided = std::move(decided), changed] { decided(changed); });
       });
 }
@@ -250,9 +260,7 @@ void Vorn5APIClient::shouldUpdateForumListTimeStampWithType(int type, const std:
   Vorn5CacheClient::sharedClient().readRecord(
       *name, CacheShelf::Kept,
       [checksum, decided = std::move(decided)](std::optional<platform::Value> record) mutable {
-        const bool changed =
-            !record || (platform::isDictionary(*record) && platform::hasKey(*record, kForumListMd5Key) &&
-                        platform::textOf(platform::valueFor(*record, kForumListMd5Key)) != checksum);
+        const bool changed = recordDiffers(record, kForumListMd5Key, checksum, checksumText);
         onMainThread([decided = std::move(decided), changed] { decided(changed); });
       });
 }

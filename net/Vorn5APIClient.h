@@ -102,8 +102,8 @@ class Vorn5APIClient : public ZorbHTTPClient {
   // worker), and `decided` runs on the main thread: at once when the record
   // was read there, else on a later turn. A type without a record decides false.
   void shouldUpdateTimeStampWithType(int type, const std::string& stamp, std::function<void(bool)> decided) const;
-  // The same for the forum list's checksum ("md5" in the kept folder):
-  // true when none is stored, false when it is unreadable or has no "md5".
+  // The same for the forum list's checksum ("md5" in the kept folder): true
+  // when none is stored, or the stored record is unreadable or has no "md5".
   void shouldUpdateForumListTimeStampWithType(int type, const std::string& checksum,
                                               std::function<void(bool)> decided) const;
 

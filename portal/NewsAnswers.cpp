@@ -274,7 +274,9 @@ std::optional<PortalAnswer> NewsAnswers::articlePage(const ReceivedRequest& requ
   std::string page = "<!DOCTYPE html>\n<html lang=\"zh-CN\">\n<head>\n<meta charset=\"utf-8\">\n"
                      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n<title>" +
                      escapeHtml(article->title) + "</title>\n<link rel=\"stylesheet\" href=\"/cms/css/article-" +
-                     (night(request) ? "black" : "white") + ".css\">\n</head>\n<body>\n<div class=\"head\">\n<h1>" +
+                     (night(request) ? "black" : "white") +
+                     ".css\">\n<script>function toanchor(n) { location.hash = \"#\" + n; }</script>\n"
+                     "</head>\n<body>\n<div class=\"head\">\n<h1>" +
                      escapeHtml(article->title) + "</h1>\n<p class=\"meta\">" + dateText(article->date) +
                      "　来源：沃恩汽车　编辑：" + article->editor + "</p>\n</div>\n<p class=\"lead\">" +
                      escapeHtml(article->lead) + "</p>\n";

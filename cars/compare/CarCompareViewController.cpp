@@ -526,7 +526,22 @@ void CarCompareViewController::reloadAllData() {
   Rect strip = titleView_->frame();
   titleView_->setFrame({strip.minX(), strip.minY(), kTitleStripWidth, strip.height()});
   reloadHeader();
+  keepOffsetsWithinContent();
   handleMoveButtonHidenOrDisply();
+}
+
+// The columns and both tables rest within what they hold: fewer models or
+// rows, or the turned screen's wider columns, bring an offset past the end
+// back to the end, where the first model and the remaining rows show.
+void CarCompareViewController::keepOffsetsWithinContent() {
+  for (platform::ScrollView* scroll : {static_cast<platform::ScrollView*>(contentView_.get()),
+                                       static_cast<platform::ScrollView*>(tableview_.get()),
+                                       static_cast<platform::ScrollView*>(leftTableView_.get())}) {
+    const platform::Point offset = scroll->contentOffset();
+    const platform::Point low = scroll->minimumContentOffset(), high = scroll->maximumContentOffset();
+    const platform::Point kept{std::clamp(offset.x, low.x, high.x), std::clamp(offset.y, low.y, high.y)};
+    if (kept != offset) scroll->setContentOffset(kept);
+  }
 }
 
 // The label lies behind the names table's rows, where the rows would begin.
@@ -1004,6 +1019,7 @@ void CarCompareViewController::layoutForOrientation(platform::InterfaceOrientati
     titleView_->setFrame({0, 0, kTitleStripWidth, kCompareHeaderShrunk});
     layOutHeaderAcross(true);
     leftTableView_->setFrame({0, 0, across, height});
+    keepOffsetsWithinContent();
     btn_back_l_->setHidden(false);
     img_background_->setHidden(true);
     btn_left_move_->setHidden(true);

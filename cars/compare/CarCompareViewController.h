@@ -224,6 +224,7 @@ class CarCompareViewController : public ThemedScreen,
   const platform::Value& tableSource() const;
   double portraitHeight() const;
   void setNoDifferenceLabel(bool shown);
+  void keepOffsetsWithinContent();
 
   // Slots.
   void openPopover(const std::shared_ptr<CarCompareCarView>& tile, const platform::Rect& tileFrame, unsigned style);

@@ -28,7 +28,6 @@ namespace platform::render {
 namespace {
 
 constexpr double kGenericTextSize = 17;
-constexpr double kNoticeTextSize = 15;
 constexpr double kPageTextSize = 14;
 constexpr double kPageMargin = 8;
 constexpr double kMapGridSpacing = 40;
@@ -131,29 +130,13 @@ void paintKeyboard(PaintContext& context, const View&, const Rect& bounds) {
   for (const auto& key : keyboardKeyCaps(bounds, layout)) paintKeyCap(context, key, layout, inks);
 }
 
-// Lines of alerts, sheets and callouts: centred. A notice box's second label
-// is drawn as the box measured it: in its own font, wrapped to its width.
+// The lines of notices, status-bar messages and callouts: centred, in the
+// font, colour and line breaking their owner gave them.
 void paintNoticeText(PaintContext& context, const View& view, const Rect& bounds) {
-  if (auto hud = std::dynamic_pointer_cast<const ProgressHud>(view.superview());
-      hud && hud->detailsLabel().get() == &view) {
-    const ProgressHudLook& look = hud->displayedLook();
-    drawTextBlock(context, view.automationText(), look.detailsLabelFont, look.detailsLabelColor, bounds,
-                  TextAlignment::Center, 0, LineBreakMode::WordWrap);
-    return;
-  }
-  // A notice box's title that did not fit one line was given the lines it
-  // needs: drawn in the box's title font, wrapped as it was measured.
-  if (auto hud = std::dynamic_pointer_cast<const ProgressHud>(view.superview());
-      hud && hud->label().get() == &view &&
-      TextMetrics::sizeOfText(view.automationText(), hud->displayedLook().labelFont).width > bounds.width()) {
-    const ProgressHudLook& look = hud->displayedLook();
-    const int lines = std::max(1, static_cast<int>(std::lround(bounds.height() / look.labelFont.lineHeight())));
-    drawTextBlock(context, view.automationText(), look.labelFont, look.labelColor, bounds, TextAlignment::Center, lines,
-                  LineBreakMode::WordWrap);
-    return;
-  }
-  drawTextBlock(context, view.automationText(), Font::systemFont(kNoticeTextSize), inkFor(view), bounds,
-                TextAlignment::Center, 0);
+  auto* notice = dynamic_cast<const NoticeTextView*>(&view);
+  if (!notice) return;
+  drawTextBlock(context, notice->text(), notice->font(), notice->textColor().value_or(inkFor(view)), bounds,
+                TextAlignment::Center, 0, notice->lineBreakMode());
 }
 
 bool isBlockTag(const std::string& name) {

@@ -487,6 +487,27 @@ std::optional<std::string> HtmlDocument::linkAt(Point point) const {
   return found;
 }
 
+std::optional<Rect> HtmlDocument::anchorFrame(const std::string& name) const {
+  if (name.empty() || !engine_->document || !engine_->document->root()) return std::nullopt;
+  std::optional<Rect> found;
+  std::function<bool(const litehtml::element::ptr&)> walk = [&](const litehtml::element::ptr& el) {
+    const char* id = el->get_attr("id");
+    const char* tag = el->get_tagName();
+    const char* anchorName = tag && std::string(tag) == "a" ? el->get_attr("name") : nullptr;
+    if ((id && name == id) || (anchorName && name == anchorName)) {
+      const litehtml::position p = el->get_placement();
+      found = Rect(p.x, p.y, p.width, p.height);
+      return true;
+    }
+    const std::size_t n = el->get_children_count();
+    for (std::size_t k = 0; k < n; ++k)
+      if (walk(el->get_child(int(k)))) return true;
+    return false;
+  };
+  walk(engine_->document->root());
+  return found;
+}
+
 std::vector<HtmlDocument::TextField> HtmlDocument::textFields() const {
   std::vector<TextField> out;
   if (!engine_->document || !engine_->document->root()) return out;

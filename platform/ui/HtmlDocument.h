@@ -85,6 +85,10 @@ class HtmlDocument {
   std::vector<Link> links() const;
   // The resolved address of the link drawn at `point`, if any.
   std::optional<std::string> linkAt(Point point) const;
+  // Where the anchor `name` is after the last layout: the first element, in
+  // document order, whose id is `name`, or <a> whose name is; nullopt when
+  // the page has none.
+  std::optional<Rect> anchorFrame(const std::string& name) const;
 
   // Fields a reader types into: <textarea> and the <input> kinds that take
   // text ("text", "search", "number", "tel", "email", "url", "password", or

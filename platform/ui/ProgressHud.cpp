@@ -46,9 +46,12 @@ void ProgressHud::buildInsides() {
   box_ = View::create();
   box_->setUserInteractionEnabled(false);
   addSubview(box_);
+  // Both labels are drawn as they are measured: wrapped when wider than the box.
   label_ = std::make_shared<NoticeTextView>();
+  label_->setLineBreakMode(LineBreakMode::WordWrap);
   addSubview(label_);
   details_ = std::make_shared<NoticeTextView>();
+  details_->setLineBreakMode(LineBreakMode::WordWrap);
   addSubview(details_);
   updateIndicator();
 }
@@ -171,9 +174,13 @@ void ProgressHud::layoutSubviews() {
     y += indicatorSize.height + (labelSize.height > 0 || detailsSize.height > 0 ? kPadding : 0);
   }
   label_->setHidden(labelText_.empty());
+  label_->setFont(look.labelFont);
+  label_->setTextColor(look.labelColor);
   label_->setFrame(Rect(std::round(centerX - labelSize.width / 2), y, labelSize.width, labelSize.height));
   y += labelSize.height + (labelSize.height > 0 && detailsSize.height > 0 ? kPadding : 0);
   details_->setHidden(detailsText_.empty());
+  details_->setFont(look.detailsLabelFont);
+  details_->setTextColor(look.detailsLabelColor);
   details_->setFrame(Rect(std::round(centerX - detailsSize.width / 2), y, detailsSize.width, detailsSize.height));
 }
 

@@ -45,6 +45,8 @@ void StatusBarNotice::show(const std::string& message, double seconds, bool anim
   ++generation_;
   message_ = message;
   label_->setBackgroundColor(look_.backgroundColor);
+  label_->setFont(look_.font);
+  label_->setTextColor(look_.textColor);
   label_->setText(message);
   Rect shown = window->bounds();
   if (!showing_ && animated) {

@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <functional>
+#include <map>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 #include "platform/foundation/RunLoop.h"
@@ -41,6 +45,110 @@ bool laidOutAt(const HtmlDocument& document, Size size) {
 void letGo(std::shared_ptr<HtmlDocument> document) {
   if (!document || document.use_count() > 1) return;
   dispatchBackground([document = std::move(document)]() mutable { document.reset(); });
+}
+
+// The few page scripts the web view runs: an assignment to the page's
+// location.hash ("#name" scrolls to that anchor), written out or as the body of
+// a function the page's own scripts define and the call names. Values are
+// quoted strings, numbers and the function's parameters, joined by "+".
+using ScriptNames = std::map<std::string, std::string, std::less<>>;
+
+// The parts of `text` between `separator`s outside quotes, each trimmed.
+std::vector<std::string> scriptParts(std::string_view text, char separator) {
+  std::vector<std::string> parts;
+  std::string part;
+  char quote = 0;
+  for (char c : text) {
+    if (quote) {
+      if (c == quote) quote = 0;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == separator) {
+      parts.push_back(trimWhitespaceAndNewlines(part));
+      part.clear();
+      continue;
+    }
+    part += c;
+  }
+  parts.push_back(trimWhitespaceAndNewlines(part));
+  return parts;
+}
+
+bool isScriptName(std::string_view text) {
+  if (text.empty() || std::isdigit(static_cast<unsigned char>(text[0]))) return false;
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$'; });
+}
+
+// A quoted string, a number or a bound name; nullopt for anything else.
+std::optional<std::string> scriptTerm(std::string_view term, const ScriptNames& names) {
+  if (term.size() >= 2 && (term.front() == '"' || term.front() == '\'') && term.back() == term.front())
+    return std::string(term.substr(1, term.size() - 2));
+  if (!term.empty() && std::all_of(term.begin(), term.end(), [](char c) {
+        return std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-';
+      }))
+    return std::string(term);
+  if (auto it = names.find(term); it != names.end()) return it->second;
+  return std::nullopt;
+}
+
+std::optional<std::string> scriptText(std::string_view expression, const ScriptNames& names) {
+  std::string text;
+  for (const auto& term : scriptParts(expression, '+')) {
+    auto value = scriptTerm(term, names);
+    if (!value) return std::nullopt;
+    text += *value;
+  }
+  return text;
+}
+
+// The fragment a statement "location.hash = …" (also window.location.hash
+// and document.location.hash) sets.
+std::optional<std::string> assignedHash(std::string_view statement, const ScriptNames& names) {
+  const auto equals = statement.find('=');
+  if (equals == std::string_view::npos || statement.substr(equals + 1).starts_with("=")) return std::nullopt;
+  std::string target = trimWhitespaceAndNewlines(statement.substr(0, equals));
+  for (const char* owner : {"window.", "document."})
+    if (target.starts_with(owner)) target.erase(0, std::string_view(owner).size());
+  if (target != "location.hash") return std::nullopt;
+  return scriptText(trimWhitespaceAndNewlines(statement.substr(equals + 1)), names);
+}
+
+// The statements of "function NAME(params) { body }" in the page, with its
+// parameters bound to the call's values; nullopt when the page defines none.
+std::optional<std::vector<std::string>> calledFunction(const std::string& html, const std::string& call,
+                                                       ScriptNames& names) {
+  const auto open = call.find('(');
+  if (open == std::string::npos || call.back() != ')') return std::nullopt;
+  const std::string name = trimWhitespaceAndNewlines(std::string_view(call).substr(0, open));
+  if (!isScriptName(name)) return std::nullopt;
+  std::vector<std::string> values;
+  const std::string argumentText = trimWhitespaceAndNewlines(std::string_view(call).substr(open + 1, call.size() - open - 2));
+  if (!argumentText.empty()) {
+    for (const auto& argument : scriptParts(argumentText, ',')) {
+      auto value = scriptText(argument, {});
+      if (!value) return std::nullopt;
+      values.push_back(*value);
+    }
+  }
+  const std::string head = "function " + name;
+  for (auto at = html.find(head); at != std::string::npos; at = html.find(head, at + 1)) {
+    auto rest = std::string_view(html).substr(at + head.size());
+    const auto paramsOpen = rest.find_first_not_of(" \t\r\n");
+    if (paramsOpen == std::string_view::npos || rest[paramsOpen] != '(') continue;
+    const auto paramsClose = rest.find(')', paramsOpen);
+    const auto bodyOpen = rest.find('{', paramsClose == std::string_view::npos ? rest.size() : paramsClose);
+    const auto bodyClose = rest.find('}', bodyOpen == std::string_view::npos ? rest.size() : bodyOpen);
+    if (bodyClose == std::string_view::npos) return std::nullopt;
+    const auto params = trimWhitespaceAndNewlines(rest.substr(paramsOpen + 1, paramsClose - paramsOpen - 1));
+    std::size_t i = 0;
+    if (!params.empty()) {
+      for (const auto& param : scriptParts(params, ','))
+        names[param] = i < values.size() ? values[i++] : std::string("undefined");
+    }
+    return scriptParts(rest.substr(bodyOpen + 1, bodyClose - bodyOpen - 1), ';');
+  }
+  return std::nullopt;
 }
 
 std::shared_ptr<WebView> frontMostIn(const std::shared_ptr<View>& view) {
@@ -463,7 +571,24 @@ std::string WebView::stringByEvaluatingJavaScriptFromString(const std::string& s
   expression = trimWhitespaceAndNewlines(expression);
   if (expression == kScriptBodyInner) return page_.bodyInner;
   if (expression == kScriptTitle) return page_.title;
+  ScriptNames names;
+  std::vector<std::string> statements{expression};
+  if (auto body = calledFunction(html_, expression, names)) statements = std::move(*body);
+  for (const auto& statement : statements) {
+    if (auto fragment = assignedHash(statement, names)) scrollToAnchor(*fragment);
+  }
   return {};
+}
+
+void WebView::scrollToAnchor(std::string fragment) {
+  if (!fragment.empty() && fragment.front() == '#') fragment.erase(0, 1);
+  if (!document_ || fragment.empty()) return;
+  layoutDocument();
+  const auto anchor = document_->anchorFrame(fragment);
+  if (!anchor) return;
+  const double top = std::clamp(anchor->y(), scrollView_->minimumContentOffset().y,
+                                scrollView_->maximumContentOffset().y);
+  scrollView_->setContentOffset({scrollView_->contentOffset().x, top});
 }
 
 bool WebView::followLink(const std::string& text) {

@@ -47,9 +47,14 @@
 // is kept as the field's text, which the page does not draw. A tap elsewhere
 // on the page, or another page, lets the keyboard go.
 //
-// Scripts are not run: evaluating one records it and answers
-// "document.body.innerHTML" and "document.title" from the loaded page, "" for
-// anything else or before a page has loaded.
+// Scripts are not run but for a few forms: evaluating one records it and
+// answers "document.body.innerHTML" and "document.title" from the loaded page,
+// "" for anything else or before a page has loaded. An assignment to
+// location.hash, written out or in the body of a function the page's scripts
+// define and the script calls (as "toanchor(3)" runs the page's
+// "function toanchor(n) { location.hash = "#" + n; }"), scrolls the page to
+// that anchor: the top of the element with that id, or of the <a> with that
+// name, brought to the top of the web view as far as the page reaches.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -134,6 +139,8 @@ class WebView : public View {
 
   std::string stringByEvaluatingJavaScriptFromString(const std::string& script);
   const std::vector<std::string>& evaluatedScripts() const { return scripts_; }
+  // Scrolls the loaded page to the anchor `fragment` names ("#name" or "name").
+  void scrollToAnchor(std::string fragment);
 
   // The loaded page: its HTML as received, the address its relative links
   // resolve against, what the scan found in it, and the laid-out document

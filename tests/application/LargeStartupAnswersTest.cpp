@@ -217,5 +217,31 @@ TEST_F(LargeStartupAnswersTest, RecordsAnEarlierVersionKeptWholeAreTrimmedAtTheN
   EXPECT_TRUE(portal().requestsTo(kForumListPath).empty()) << "the same checksum, read from the whole record";
 }
 
+// A damaged checksum record heals as the stamp's does, small or far larger
+// than what is read at once: the board list is fetched again and the record
+// written afresh from the portal's answer.
+TEST_F(LargeStartupAnswersTest, ADamagedChecksumRecordFetchesTheBoardListAndIsWrittenAgain) {
+  const std::string unread = unreadRecords();
+  const struct {
+    const char* what;
+    platform::Value record;
+  } cases[] = {
+      {"large, cut short", platform::dataValue("bplist00" + unread)},
+      {"large, without its checksum", platform::Value{{"status", "1"}, {"more", unread}}},
+      {"small, not a property list", platform::dataValue(std::string("garbage"))},
+  };
+  returningUser();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(caches().savePermCache(c.record, kForumListRecord));
+    launch();
+    EXPECT_EQ(portal().requestsTo(kForumListPath).size(), 1u);
+    EXPECT_EQ(storedRecord(CacheShelf::Kept, kForumListRecord), (platform::Value{{"md5", kPortalChecksum}}));
+  }
+  // Healed, the record keeps the next launch from fetching the list again.
+  launch();
+  EXPECT_TRUE(portal().requestsTo(kForumListPath).empty());
+}
+
 }  // namespace
 }  // namespace vorn

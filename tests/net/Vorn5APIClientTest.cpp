@@ -284,8 +284,14 @@ TEST_F(Vorn5APIClientTest, StampAndChecksumChecks) {
   caches().savePermCache(params({{"md5", "abc"}, {"more", filler}}), "forumList");
   EXPECT_FALSE(changed(1, "abc"));
   EXPECT_TRUE(changed(1, "abd"));
+  // A damaged checksum record, small or large, or one without its checksum,
+  // counts as changed too.
   caches().savePermCache(params({{"status", "1"}}), "forumList");
-  EXPECT_FALSE(changed(1, "abd"));
+  EXPECT_TRUE(changed(1, "abd"));
+  caches().savePermCache(platform::dataValue(std::string("not a property list")), "forumList");
+  EXPECT_TRUE(changed(1, "abc"));
+  caches().savePermCache(platform::dataValue("bplist00" + filler), "forumList");
+  EXPECT_TRUE(changed(1, "abc"));
 }
 
 TEST_F(Vorn5APIClientTest, ALargeAnswerIsParsedOffTheMainThreadHandedOverWithItsBytesThenStoredAndServedAgain) {

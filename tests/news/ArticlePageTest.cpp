@@ -4,6 +4,7 @@
 // bar's input following the keyboard, and full-screen reading.
 #include <httplib.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,8 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/HtmlDocument.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 #include "support/SignedInMember.h"
@@ -316,6 +319,12 @@ TEST_F(ArticlePageTest, ContentsListHighlightsTheCurrentSectionAndScrollsToTheCh
   ASSERT_FALSE(scripts.empty());
   EXPECT_EQ(scripts.back(), "toanchor(3)");
   EXPECT_EQ(page_->absViewCurrentSelectedIndex(), 2u);
+  // The page's script ran: the third section's heading is at the top.
+  const auto anchor = page_->webView()->document()->anchorFrame("3");
+  ASSERT_TRUE(anchor);
+  const auto& scroll = *page_->webView()->scrollView();
+  EXPECT_GT(scroll.contentOffset().y, 0);
+  EXPECT_DOUBLE_EQ(scroll.contentOffset().y, std::min(anchor->y(), scroll.maximumContentOffset().y));
 
   // Opening again highlights the last choice; the dimmed backdrop closes without a choice.
   TestDriver::tap(page_->bottomView()->absButton());

@@ -437,6 +437,78 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LandscapeCase{568, {"30001"}, 568}, LandscapeCase{568, {"30001", "30002", "30003", "30004"}, 568},
                       LandscapeCase{480, {"30001", "30002"}, 439}, LandscapeCase{480, {"30001", "30002", "30003"}, 560}));
 
+// Moved to the last models upright, the page turned still starts within its
+// columns, and a finger brings the first model back beside the names.
+TEST_P(CompareLandscapeTest, TurnedAfterMovingAlongTheFirstModelCanBeReached) {
+  const auto& c = GetParam();
+  if (c.models.size() < 2) GTEST_SKIP() << "one model: nothing to move along";
+  open(c.screen);
+  list(c.models);
+  auto page = openPage();
+  const auto& columns = page->contentView();
+  tap(page->btn_right_move());
+  runFor(0.5);
+  ASSERT_EQ(columns->contentOffset().x, 121);
+
+  platform::TestDriver::rotateDevice(platform::DeviceOrientation::LandscapeLeft);
+  EXPECT_GE(columns->contentOffset().x, 0);
+  EXPECT_LE(columns->contentOffset().x, std::max(0.0, columns->contentSize().width - columns->bounds().width()));
+  // The names column follows the columns' offset.
+  EXPECT_EQ(page->leftTableView()->frame().minX(), columns->contentOffset().x);
+  // A finger along the turned screen, from the second model's tile.
+  const Rect second = tile(*page, 1)->convertRectToView(tile(*page, 1)->bounds(), page->view().get());
+  const platform::Point from = platform::Window::pointFromInterface(second.center());
+  const platform::Point to = platform::Window::pointFromInterface(platform::Point{second.midX() + 200, second.midY()});
+  platform::TestDriver::dragPath({from, to}, 0.3);
+  runFor(1.0);
+  EXPECT_EQ(columns->contentOffset().x, 0);
+  const Rect first = tile(*page, 0)->convertRectToView(tile(*page, 0)->bounds(), page->view().get());
+  EXPECT_EQ(first.minX(), 76);
+
+  platform::TestDriver::rotateDevice(platform::DeviceOrientation::Portrait);
+  EXPECT_GE(columns->contentOffset().x, 0);
+  EXPECT_LE(columns->contentOffset().x, columns->contentSize().width - 320);
+}
+
+// Cleared while the reader is far along and far down the differences, the
+// columns and the rows left come to rest at their new ends: the rows fill
+// the table at once and the first model is a move away.
+TEST_F(CompareSlotsTest, ClearingASlotFarAlongAndDownShowsWhatIsLeftAtOnce) {
+  open();
+  list({"30001", "30002", "30003"});
+  auto page = openPage();
+  tap(page->btn_hiden_same());
+  runFor(0.5);
+  for (int i = 0; i < 2; ++i) {
+    tap(page->btn_right_move());
+    runFor(0.5);
+  }
+  const auto& columns = page->contentView();
+  const auto& values = page->tableview();
+  ASSERT_EQ(columns->contentOffset().x, 242);
+  for (int i = 0; i < 6; ++i) {
+    platform::TestDriver::drag(values, 0, -300, 0.1);
+    runFor(3.0);
+  }
+  const double farDown = values->contentOffset().y;
+  ASSERT_EQ(farDown, values->maximumContentOffset().y);
+
+  tap(tile(*page, 2));
+  choose(kPopClearTitle);
+  ASSERT_EQ(page->dataSource_all().size(), 2u);
+  EXPECT_EQ(columns->contentOffset().x, columns->contentSize().width - 320);
+  for (const auto& table : {values, page->leftTableView()}) {
+    ASSERT_LT(table->maximumContentOffset().y, farDown) << "fewer rows differ";
+    EXPECT_EQ(table->contentOffset().y, table->maximumContentOffset().y);
+    double lowest = 0;
+    for (const auto& cell : table->visibleCells()) lowest = std::max(lowest, cell->frame().maxY());
+    EXPECT_GE(lowest, table->contentOffset().y + table->bounds().height() - 1) << "rows down to the table's foot";
+  }
+  tap(page->btn_left_move());
+  runFor(0.5);
+  EXPECT_EQ(columns->contentOffset().x, 0);
+}
+
 TEST_F(CompareSlotsTest, LeavingFromLandscapeTurnsUprightBeforeThePageGoes) {
   open();
   list({"30001", "30005"});

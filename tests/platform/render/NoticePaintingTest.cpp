@@ -3,6 +3,7 @@
 
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/StatusBarNotice.h"
+#include "platform/ui/TextMetrics.h"
 #include "RenderTestFixture.h"
 
 namespace platform::render::testing {
@@ -56,6 +57,23 @@ TEST_F(NoticePaintingTest, StatusBarNoticeCoversTheClock) {
     EXPECT_FALSE(StatusBarNotice::shared().isShowing());
   }
   EXPECT_GT(statusBarPixelsDiffering(renderScreen(), renderScreen(noStatusBar())), 0);  // back once it has gone
+}
+
+// The status bar's message is drawn in the notice's own look: its font and
+// text colour, centred on the bar.
+TEST_F(NoticePaintingTest, StatusBarMessageIsDrawnInTheNoticesLook) {
+  whiteWindow();
+  const char* message = "帖子发布成功";
+  StatusBarNotice::shared().showWithStatus(message, 2.0);
+  runFor(StatusBarNotice::kSlideDuration + 0.1);
+  const Bitmap picture = renderScreen();
+  const Rect bar = statusBarRect();
+  EXPECT_GT(countNear(picture, bar, 0xFFFFFF, 8), 20);
+  const auto ink = inkBox(picture, bar, 0x000000);
+  ASSERT_TRUE(ink.has_value());
+  const StatusBarNoticeLook& look = StatusBarNotice::shared().look();
+  EXPECT_NEAR(ink->width(), TextMetrics::sizeOfText(message, look.font).width, 2);
+  EXPECT_NEAR(ink->midX(), bar.midX(), 2);
 }
 
 }  // namespace

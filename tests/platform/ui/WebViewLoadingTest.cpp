@@ -436,6 +436,48 @@ TEST_F(WebViewLoadingTest, HtmlStringLoadsWithoutNetworkAndLinksResolveAgainstIt
   EXPECT_EQ(recorder->askedUrls.back(), url("/dir/next.html"));
 }
 
+// The page's anchor scripts scroll it: a call of the page's own function that
+// sets location.hash, or the assignment itself, brings the anchor's section to
+// the top (the last as far as the page reaches); anything else leaves it.
+TEST_F(WebViewLoadingTest, AnAnchorScriptScrollsThePageToTheAnchor) {
+  std::string html =
+      "<html><head><script>function toanchor(n) { location.hash = \"#\" + n; }</script></head><body>";
+  for (int i = 1; i <= 5; ++i) {
+    html += "<h2 id=\"s" + std::to_string(i) + "\"><a name=\"" + std::to_string(i) + "\"></a>第" + std::to_string(i) +
+            "节</h2>";
+    for (int p = 0; p < 6; ++p) html += "<p>出发前一周，先给爱车做一次全面体检，机油、冷却液与刹车油都要检查。</p>";
+  }
+  html += "</body></html>";
+  web->loadHTMLString(html, url("/anchors.html"));
+  ASSERT_TRUE(settle());
+  const auto& scroll = *web->scrollView();
+  ASSERT_GT(scroll.maximumContentOffset().y, 600) << "a page several screens long";
+  auto sectionTop = [&](int i) {
+    auto frame = web->document()->anchorFrame("s" + std::to_string(i));
+    return frame ? frame->y() : -1.0;
+  };
+  struct Case {
+    const char* script;
+    double expected;  // -1: the page stays where it is
+  } cases[] = {
+      {"toanchor(3)", sectionTop(3)},
+      {"toanchor(2);", sectionTop(2)},
+      {"window.location.hash = '#4'", sectionTop(4)},
+      {"toanchor(5)", scroll.maximumContentOffset().y},
+      {"toanchor(9)", -1},
+      {"location.hash = '#s1'", sectionTop(1)},
+      {"scrollTo(0, 0)", -1},
+  };
+  ASSERT_GT(sectionTop(3), sectionTop(2));
+  ASSERT_GT(sectionTop(5), scroll.maximumContentOffset().y);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    const double before = scroll.contentOffset().y;
+    EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString(c.script), "");
+    EXPECT_DOUBLE_EQ(scroll.contentOffset().y, c.expected < 0 ? before : c.expected);
+  }
+}
+
 TEST_F(WebViewLoadingTest, FrontMostVisibleWebViewIsTheLinkTarget) {
   auto window = platform::Window::create({0, 0, 320, 568});
   window->makeKeyAndVisible();
