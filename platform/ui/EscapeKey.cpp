@@ -10,44 +10,62 @@
 namespace platform {
 namespace {
 
-// The controls named so far, held weakly: a button goes with its screen.
-std::vector<std::weak_ptr<Control>>& escapeControls() {
-  static std::vector<std::weak_ptr<Control>> controls;
-  return controls;
+// A way out named so far, held weakly: a button goes with its screen. A view
+// that is no control comes with what leaves it.
+struct NamedWayOut {
+  std::weak_ptr<View> view;
+  std::function<void()> leave;  // empty for a control, which is tapped
+};
+
+std::vector<NamedWayOut>& escapeWayOuts() {
+  static std::vector<NamedWayOut> wayOuts;
+  return wayOuts;
 }
 
-bool isEscapeControl(const View* view) {
-  for (const auto& weak : escapeControls())
-    if (auto control = weak.lock(); control && control.get() == view) return true;
-  return false;
+const NamedWayOut* wayOutOf(const View* view) {
+  for (const auto& named : escapeWayOuts())
+    if (auto held = named.view.lock(); held && held.get() == view) return &named;
+  return nullptr;
 }
 
-// Whether a finger at the control's touch point lands on it (or on a view of
-// its own, such as its title or picture).
-bool reachable(const Control& control) {
-  for (auto hit = TestDriver::viewAt(TestDriver::touchPointOf(control)); hit; hit = hit->superview())
-    if (hit.get() == &control) return true;
+void name(const std::shared_ptr<View>& view, std::function<void()> leave) {
+  auto& wayOuts = escapeWayOuts();
+  std::erase_if(wayOuts, [](const NamedWayOut& named) { return named.view.expired(); });
+  if (wayOutOf(view.get())) return;
+  wayOuts.push_back({view, std::move(leave)});
+}
+
+// Whether a finger at the view's touch point lands on it (or on a view of its
+// own, such as a button's title or picture, or a popover over its shade).
+bool reachable(const View& view) {
+  for (auto hit = TestDriver::viewAt(TestDriver::touchPointOf(view)); hit; hit = hit->superview())
+    if (hit.get() == &view) return true;
   return false;
 }
 
 }  // namespace
 
 void EscapeKey::pressesControl(const std::shared_ptr<Control>& control) {
-  if (!control) return;
-  auto& controls = escapeControls();
-  std::erase_if(controls, [](const std::weak_ptr<Control>& weak) { return weak.expired(); });
-  if (!isEscapeControl(control.get())) controls.push_back(control);
+  if (control) name(control, nullptr);
 }
 
-std::shared_ptr<Control> EscapeKey::frontControl() {
-  if (escapeControls().empty()) return nullptr;
+void EscapeKey::leavesBy(const std::shared_ptr<View>& view, std::function<void()> leave) {
+  if (view && leave) name(view, std::move(leave));
+}
+
+EscapeKey::WayOut EscapeKey::frontWayOut() {
+  if (escapeWayOuts().empty()) return {};
   const ViewVisibility seen = ViewVisibility::ofScreen();
   for (const auto& view : seen.frontToBack()) {
-    if (!isEscapeControl(view.get())) continue;
+    const NamedWayOut* named = wayOutOf(view.get());
+    if (!named || !view->isUserInteractionEnabled() || !reachable(*view)) continue;
+    if (named->leave) return {nullptr, named->leave};
     auto control = std::static_pointer_cast<Control>(view);
-    if (control->isEnabled() && control->isUserInteractionEnabled() && reachable(*control)) return control;
+    if (control->isEnabled()) return {control, nullptr};
   }
-  return nullptr;
+  return {};
 }
+
+std::shared_ptr<Control> EscapeKey::frontControl() { return frontWayOut().control; }
 
 }  // namespace platform
