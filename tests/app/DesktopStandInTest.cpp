@@ -10,6 +10,7 @@
 
 #include "InProcessWindowSession.h"
 #include "application/AllTourStops.h"
+#include "core/AppDelegate.h"
 #include "core/ShareKeys.h"
 #include "core/StartupKeys.h"
 #include "core/StartupPrompts.h"
@@ -195,7 +196,8 @@ TEST_F(DesktopStandInTest, ADealersNumberShowsToDialElsewhere) {
 class DesktopRatingStandInTest : public DesktopStandInTest {
  protected:
   std::string beforeLaunch() const override {
-    return std::string("defaults-set ") + kLaunchTimesKey + " \"4\"\n";
+    return std::string("defaults-set ") + kCurrentVersionKey + " \"" + AppDelegate::getCurrentVersion() + "\"\n" +
+           "defaults-set " + kLaunchTimesKey + " \"4\"\n";
   }
 };
 

@@ -73,8 +73,9 @@ class InProcessWindowSession : public ::testing::Test {
 
   // A click of the mouse on the centre of the visible part of `view`, as the
   // window hands it to the client: its finger down, what that began, its finger up.
-  void click(const platform::View& view) {
-    const platform::Point at = platform::TestDriver::touchPointOf(view);
+  void click(const platform::View& view) { clickAt(platform::TestDriver::touchPointOf(view)); }
+  // The same at a point of the screen.
+  void clickAt(platform::Point at) {
     DesktopFinger finger;
     finger.press(at, 1);
     platform::RunLoop::main().runUntilIdle();
