@@ -69,7 +69,7 @@ bool DesktopFinger::tapEscapeControl() {
     wayOut.leave();
     return true;
   }
-  const Point at = platform::TestDriver::touchPointOf(*wayOut.control);
+  const Point at = wayOut.tapAt;
   press(at, 1);
   // What the touch began runs before it ends, as between a click's press and release.
   platform::RunLoop::main().runUntilIdle();

@@ -1,6 +1,7 @@
 #include "platform/ui/EscapeKey.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "platform/ui/Control.h"
@@ -35,12 +36,27 @@ void name(const std::shared_ptr<View>& view, std::function<void()> leave) {
   wayOuts.push_back({view, std::move(leave)});
 }
 
-// Whether a finger at the view's touch point lands on it (or on a view of its
-// own, such as a button's title or picture, or a popover over its shade).
-bool reachable(const View& view) {
-  for (auto hit = TestDriver::viewAt(TestDriver::touchPointOf(view)); hit; hit = hit->superview())
+// Whether a finger at `point` lands on the view (or on a view of its own, such
+// as a button's title or picture, or a popover over its shade).
+bool lands(const View& view, Point point) {
+  for (auto hit = TestDriver::viewAt(point); hit; hit = hit->superview())
     if (hit.get() == &view) return true;
   return false;
+}
+
+// Where a finger lands on the view: its touch point, else a point of its
+// visible part that still lies inside its superview (a panel's close button
+// set on the panel's corner, half outside it); none when nowhere.
+std::optional<Point> reachablePoint(const View& view, const ViewVisibility& seen) {
+  const Point centre = TestDriver::touchPointOf(view);
+  if (lands(view, centre)) return centre;
+  const Rect part = seen.visiblePart(view);
+  for (double fx : {0.25, 0.5, 0.75, 0.1, 0.9})
+    for (double fy : {0.25, 0.5, 0.75, 0.1, 0.9}) {
+      const Point p{part.x() + part.width() * fx, part.y() + part.height() * fy};
+      if (lands(view, p)) return p;
+    }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -58,10 +74,12 @@ EscapeKey::WayOut EscapeKey::frontWayOut() {
   const ViewVisibility seen = ViewVisibility::ofScreen();
   for (const auto& view : seen.frontToBack()) {
     const NamedWayOut* named = wayOutOf(view.get());
-    if (!named || !view->isUserInteractionEnabled() || !reachable(*view)) continue;
-    if (named->leave) return {nullptr, named->leave};
+    if (!named || !view->isUserInteractionEnabled()) continue;
+    const auto at = reachablePoint(*view, seen);
+    if (!at) continue;
+    if (named->leave) return {nullptr, *at, named->leave};
     auto control = std::static_pointer_cast<Control>(view);
-    if (control->isEnabled()) return {control, nullptr};
+    if (control->isEnabled()) return {control, *at, nullptr};
   }
   return {};
 }

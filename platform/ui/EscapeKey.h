@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/ui/Geometry.h"
+
 namespace platform {
 
 class Control;
@@ -24,10 +26,12 @@ class EscapeKey {
   // reaches it or a view of its own.
   static void leavesBy(const std::shared_ptr<View>& view, std::function<void()> leave);
 
-  // The front-most way out a finger reaches now: a control to tap, or what
-  // leaves a view that is no control; both empty when there is none.
+  // The front-most way out a finger reaches now: a control to tap at a point
+  // of the screen where a finger lands on it, or what leaves a view that is no
+  // control; both empty when there is none.
   struct WayOut {
     std::shared_ptr<Control> control;
+    Point tapAt;
     std::function<void()> leave;
     explicit operator bool() const { return control || leave; }
   };

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "InProcessWindowSession.h"
+#include "account/AccountTourStops.h"
 #include "application/AllTourStops.h"
 #include "cars/compare/CarComparePopView.h"
 #include "cars/compare/CarComparePopper.h"
@@ -71,10 +72,16 @@ class PanelEscapeTest : public InProcessWindowSession, public ::testing::WithPar
       if (auto found = std::dynamic_pointer_cast<RootViewController>(screen)) return found;
     return nullptr;
   }
-  // A link of the thread page, as a click on it hands it to the page.
+  // A link of the thread page, as a click on it hands it to the page, for the
+  // signed-in moderator of the demo portal's boards.
   static bool followThreadLink(const std::string& path) {
     auto thread = frontAs<PostContentViewController>();
     if (!thread) return false;
+    platform::Value record = platform::dictionary();
+    record["status"] = "1";
+    record["uid"] = "10001";
+    record["CookieId"] = "c0ffee10001";
+    platform::UserDefaults::standardUserDefaults().setObject(kUserLoginInfo, record);
     thread->shouldStartLoadWithRequest(*thread->webView(),
                                        platform::UrlRequest::requestWithURL(PortalHosts::url(PortalHost::Forum, path)),
                                        platform::WebViewNavigationType::LinkClicked);
@@ -153,10 +160,9 @@ bool clickButton(PanelEscapeTest& t, const std::shared_ptr<platform::Button>& bu
 
 // Settings' rows, opened on an older system whose 给我们评分 shows the store's own page.
 bool openSettingsRow(PanelEscapeTest& t, const char* row) {
-  if (!PanelEscapeTest::frontAs<platform::ViewController>() ||
-      PanelEscapeTest::front()->className() != "SettingsViewController") {
-    if (t.run("tap @25,25\nwait 2\nsettle\n") != shell::kScriptDone) return false;
-  }
+  if (PanelEscapeTest::front()->className() != "SettingsViewController" &&
+      t.run(std::string(kOpenSettingsScrolled) + "settle\n") != shell::kScriptDone)
+    return false;
   platform::Device::currentDevice().setSystemVersion("6.1");
   return t.click(std::string("\"") + row + "\"");
 }
@@ -229,12 +235,13 @@ const PanelCase kPanels[] = {
        return thread && PanelEscapeTest::shown(thread->delView());
      },
      [](PanelEscapeTest& t) {
+       // Its close button sits on the panel's corner, half outside it: a finger
+       // lands on it where it lies inside.
        auto panel = PanelEscapeTest::frontAs<PostContentViewController>()->delView();
-       for (const auto& child : panel->subviews())  // its close button, the one with a picture and no title
-         if (auto button = std::dynamic_pointer_cast<platform::Button>(child);
-             button && button->titleForState(platform::ControlState::Normal).empty() && button->imageView() &&
-             button->imageView()->image()) {
-           t.click(*button);
+       for (const auto& child : panel->subviews())
+         if (auto button = std::dynamic_pointer_cast<platform::Button>(child); button && button->frame().y() < 0) {
+           const platform::Rect f = button->frame();
+           t.clickAt(panel->convertPointToView({f.x() + f.width() / 4, f.maxY() - f.height() / 4}, nullptr));
            return;
          }
        ADD_FAILURE() << "no close button";
