@@ -154,13 +154,17 @@ TEST_F(DesktopStandInTest, ShareSheetsWeiboAndWeChatTilesOpenTheirServicesPages)
     const auto weiboAnswers = weibo.calls().count("handBack");
     const auto wechatAnswers = wechat.calls().count("handleOpenURL");
     // The notice of the last answer goes; the events page's first card's share button.
-    if (!TestDriver::find(std::string("\"") + c.tile + "\""))
+    if (!TestDriver::find(std::string("\"") + c.tile + "\"")) {
       ASSERT_EQ(run("wait 2\nsettle\ntap @273,423\nwait 0.6\nsettle\n"), shell::kScriptDone) << errors();
+    }
     ASSERT_TRUE(click(std::string("\"") + c.tile + "\""));
     page = frontPage(c.application);
     ASSERT_TRUE(page);
-    if (c.send) click(*page->buttonTitled(shell::kShareSend));
-    else EXPECT_TRUE(escape());
+    if (c.send) {
+      click(*page->buttonTitled(shell::kShareSend));
+    } else {
+      EXPECT_TRUE(escape());
+    }
     EXPECT_TRUE(noPage());
     EXPECT_FALSE(weibo.isMessagePending());
     if (std::string(c.application) == shell::kWeiboPageName) {

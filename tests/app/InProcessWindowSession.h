@@ -57,9 +57,10 @@ class InProcessWindowSession : public ::testing::Test {
     // Home again for the next session of the process, the way a person goes
     // back, once the last notice has gone.
     if (runner_ && !atHome()) run("wait 2\nsettle\n");
-    for (int press = 0; press < 6 && runner_ && !atHome(); ++press)
+    for (int press = 0; press < 6 && runner_ && !atHome(); ++press) {
       if (!DesktopFinger().tapEscapeControl()) break;
-      else settle();
+      settle();
+    }
     EXPECT_TRUE(!runner_ || atHome()) << "left on " << (shell::frontScreen() ? shell::frontScreen()->className() : "");
     runner_.reset();
     session_.reset();
