@@ -60,12 +60,16 @@ ContainedScreen* frontScreenLeavingByEscape() {
 
 bool DesktopFinger::tapEscapeControl() {
   if (touch_) return false;
-  auto control = platform::EscapeKey::frontControl();
-  if (!control) {
+  auto wayOut = platform::EscapeKey::frontWayOut();
+  if (!wayOut) {
     auto* screen = frontScreenLeavingByEscape();
     return screen && screen->leaveByEscape();
   }
-  const Point at = platform::TestDriver::touchPointOf(*control);
+  if (!wayOut.control) {
+    wayOut.leave();
+    return true;
+  }
+  const Point at = wayOut.tapAt;
   press(at, 1);
   // What the touch began runs before it ends, as between a click's press and release.
   platform::RunLoop::main().runUntilIdle();

@@ -22,7 +22,9 @@ class DesktopFinger {
   void lift(platform::Point screenPoint);
   // The Escape key: a tap on the button that leaves what is in front, the
   // front-most one a finger reaches (platform::EscapeKey): a screen's back or
-  // close button, a dialog's or a sheet's cancel button. Where none shows, the
+  // close button, a dialog's or a sheet's cancel button, a panel's close
+  // button; a way out that is no button (a popover's shade) leaves as a tap on
+  // it would. Where none shows, the
   // screen in front leaves its own way when it has one and nothing of another
   // window lies over it (ContainedScreen::leaveByEscape: a full-screen picture
   // with its bars hidden). False, touching nothing, when neither (home) or the

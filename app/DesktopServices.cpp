@@ -5,10 +5,19 @@
 #include <cstdlib>
 
 #include "platform/foundation/Files.h"
+#include "platform/foundation/Text.h"
+#include "platform/foundation/Url.h"
 #include "platform/services/Camera.h"
+#include "platform/services/ImagePickerAnswers.h"
 #include "platform/services/LocationManager.h"
 #include "platform/services/PhotoLibrary.h"
 #include "platform/services/SpeechRecognizer.h"
+#include "platform/services/WeChatShare.h"
+#include "platform/services/WeiboConnect.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/OutsideAppPage.h"
+#include "platform/ui/OutsideOpener.h"
 #include "portal/pictures/PictureGenerator.h"
 
 namespace vorn::shell {
@@ -42,6 +51,70 @@ void fillPhotoLibrary() {
   }
 }
 
+using platform::OutsideAppPage;
+
+constexpr char kWeiboGrantText[] = "沃恩汽车 请求使用你的微博帐号（登录、分享）。授权后可在设置中解除绑定。";
+constexpr char kWeiboPostText[] = "发微博";
+constexpr char kWeChatSessionText[] = "发送给朋友";
+constexpr char kWeChatTimelineText[] = "分享到朋友圈";
+constexpr char kOpenedAddressText[] = "沃恩汽车 打开了这个地址：";
+
+std::shared_ptr<const platform::Image> pictureOf(const platform::Bytes& bytes) {
+  if (bytes.empty()) return nullptr;
+  return platform::Image::imageWithData(std::string(bytes.begin(), bytes.end()));
+}
+
+// Weibo's pages: the authorisation grants the demo account or is cancelled; a
+// post is sent or cancelled.
+void askWeibo(const platform::services::WeiboRequest& request) {
+  using platform::services::WeiboConnect;
+  if (request.kind == platform::services::WeiboResponse::Kind::Authorize) {
+    OutsideAppPage::show(
+        kWeiboPageName, kWeiboGrantText, nullptr,
+        {{kWeiboGrant, [] { WeiboConnect::shared().answerAuthorization(kDemoWeiboToken, kDemoWeiboUser); }}},
+        {kPageCancel, [] { WeiboConnect::shared().cancelAuthorization(); }});
+    return;
+  }
+  const auto& message = request.message;
+  OutsideAppPage::show(
+      kWeiboPageName, std::string(kWeiboPostText) + "\n\n" + message.text,
+      message.picture ? pictureOf(*message.picture) : nullptr,
+      {{kShareSend, [] { WeiboConnect::shared().answerMessage(platform::services::kWeiboStatusSuccess); }}},
+      {kPageCancel, [] { WeiboConnect::shared().answerMessage(platform::services::kWeiboStatusUserCancel); }});
+}
+
+// WeChat's page: the share is sent or cancelled, and WeChat hands back to the
+// application with that answer, as it opens it on a phone.
+void askWeChat(const platform::services::WeChatSendRequest& request) {
+  using platform::services::WeChatShare;
+  auto handBack = [](int code) {
+    const std::string url = WeChatShare::shared().handBackUrl(code);
+    if (!url.empty())
+      platform::Application::sharedApplication().receiveURL(url, platform::services::kWeChatSourceApplication);
+  };
+  const auto& message = request.message;
+  std::string text = request.scene == platform::services::kWeChatSceneTimeline ? kWeChatTimelineText
+                                                                                : kWeChatSessionText;
+  text += "\n\n" + (request.textOnly ? request.text : message.title);
+  if (!request.textOnly && !message.description.empty()) text += "\n" + message.description;
+  if (!request.textOnly && !message.webPageUrl.empty()) text += "\n" + message.webPageUrl;
+  const platform::Bytes& picture = message.picture.empty() ? message.thumbnail : message.picture;
+  OutsideAppPage::show(kWeChatPageName, text, request.textOnly ? nullptr : pictureOf(picture),
+                       {{kShareSend, [handBack] { handBack(platform::services::kWeChatSuccess); }}},
+                       {kPageCancel, [handBack] { handBack(platform::services::kWeChatErrorUserCancel); }});
+}
+
+// An address opened outside: the store's page for the store's addresses, the
+// browser's for the others; the person comes back from it.
+void showOpenedAddress(const std::string& address) {
+  const auto url = platform::parseUrl(address);
+  const std::string scheme = url ? platform::lowercase(url->scheme) : std::string();
+  const std::string host = url ? platform::lowercase(url->host) : std::string();
+  const bool store = scheme.rfind("itms", 0) == 0 || host == "itunes.apple.com" || host == "apps.apple.com";
+  OutsideAppPage::show(store ? kStorePageName : kBrowserPageName, std::string(kOpenedAddressText) + "\n" + address,
+                       nullptr, {}, {kPageBack, {}});
+}
+
 }  // namespace
 
 std::optional<Place> parsePlace(const std::string& text) {
@@ -61,6 +134,14 @@ void useDesktopServices(const Place& place) {
   fillPhotoLibrary();
   Camera::shared().setAvailable(false);
   SpeechRecognizer::setStartRefused(true);
+  ImagePickerAnswers::shared().setAnsweredByPerson(true);
+  WeiboConnect::shared().setAsker(askWeibo);
+  WeChatShare::shared().setAsker(askWeChat);
+  auto& application = platform::Application::sharedApplication();
+  // A computer places no telephone calls: the screens say so and show the number.
+  application.setCanOpenScheme("tel", false);
+  application.setCanOpenScheme("telprompt", false);
+  platform::setOutsideOpener(showOpenedAddress);
 }
 
 }  // namespace vorn::shell

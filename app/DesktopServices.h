@@ -3,7 +3,12 @@
 // desktop window where nobody is there to answer for them: location allowed,
 // with a fix at a given place (the demo portal's city unless the command line
 // names another); the photo library holding a few demo pictures; the camera
-// and speech recognition reporting that they are unavailable.
+// and speech recognition reporting that they are unavailable; no telephone.
+// What a person answers on a phone they answer here on a stand-in page of the
+// service (platform::OutsideAppPage): the picker shows the library's pictures,
+// Weibo asks whether to grant the demo portal's Weibo account or to send a
+// post, WeChat whether to send a share, and an address opened outside shows
+// on a page of the store or the browser to come back from.
 #include <optional>
 #include <string>
 
@@ -18,6 +23,19 @@ struct Place {
 inline constexpr Place kDemoPortalCity{31.2304, 121.4737};
 // The demo pictures put into an empty photo library.
 inline constexpr int kDemoPictureCount = 6;
+// The Weibo account a grant on the window's Weibo page gives: the one the demo
+// portal's Weibo sign-in accepts.
+inline constexpr char kDemoWeiboToken[] = "WEIBO-TOKEN-DEMO";
+inline constexpr char kDemoWeiboUser[] = "5566778899";
+// The pages' texts.
+inline constexpr char kWeiboPageName[] = "新浪微博";
+inline constexpr char kWeChatPageName[] = "微信";
+inline constexpr char kStorePageName[] = "App Store";
+inline constexpr char kBrowserPageName[] = "Safari";
+inline constexpr char kPageCancel[] = "取消";
+inline constexpr char kPageBack[] = "返回";
+inline constexpr char kWeiboGrant[] = "授权";
+inline constexpr char kShareSend[] = "发送";
 
 // "LAT,LNG" as a place; nullopt when it is not two numbers in range.
 std::optional<Place> parsePlace(const std::string& text);

@@ -52,7 +52,9 @@ std::optional<std::string> dialString(const std::string& number, const std::stri
 DialResult dialDealerTelephone(std::string& number, const std::string& ext,
                                std::shared_ptr<platform::AlertDialog>& alert) {
   if (!isDiallable(number)) return DialResult::NotDiallable;
-  if (platform::Device::currentDevice().model() != kDialingDevice) {
+  // A device that is no telephone, or cannot place calls (a computer), shows the number instead.
+  if (platform::Device::currentDevice().model() != kDialingDevice ||
+      !platform::Application::sharedApplication().canOpenURL(platform::fillObjects(kTelAddressFormat, {number}))) {
     alert = platform::AlertDialog::initWithTitle("", platform::fillObjects(kCannotDialFormat, {number}), {},
                                                  kCannotDialButton);
     alert->show();

@@ -29,13 +29,14 @@ std::optional<std::string> dialString(const std::string& number, const std::stri
 
 enum class DialResult {
   NotDiallable,  // no number, or one with other characters: the caller's "no number" path
-  CannotCall,    // the device is no telephone: the alert with the number is up
+  CannotCall,    // the device is no telephone or places no calls: the alert with the number is up
   NoCall,        // the rule makes no call
   Dialled,       // "tel://" and the dial string went to the system
 };
 
-// Dials `number` by the rule `ext`. A device that is no telephone gets an
-// alert with the number instead, held in `alert` while it is up. Under rule
+// Dials `number` by the rule `ext`. A device that is no telephone, or one whose
+// system opens no "tel" address (a computer), gets an alert with the number
+// instead, held in `alert` while it is up. Under rule
 // "1" the number keeps its pause afterwards, so a later call dials it as it is.
 DialResult dialDealerTelephone(std::string& number, const std::string& ext,
                                std::shared_ptr<platform::AlertDialog>& alert);

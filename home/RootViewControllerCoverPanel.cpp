@@ -30,6 +30,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EscapeKey.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/PanGestureRecognizer.h"
@@ -115,6 +116,7 @@ void RootViewController::buildCoverPanel() {
   btn_hiddenADView_ = makeCustomButton({255, isTallScreen() ? 138.0 : 94.0, 50, 50}, {.picture = kCloseButtonPicture},
                                        self, &RootViewController::doHiddenADView);
   adView_->addSubview(btn_hiddenADView_);
+  platform::EscapeKey::pressesControl(btn_hiddenADView_);
 
   btn_share_ = makeCustomButton({268, isTallScreen() ? 408.0 : 320.0, 40, 40}, {.picture = kShareButtonPicture},
                                 self, &RootViewController::doShare);

@@ -1,7 +1,7 @@
 #pragma once
 // A clear sheet over the whole host under the slot popover: a touch that
 // begins and ends on the sheet itself, outside the popover, closes the popover
-// and reports nothing.
+// and reports nothing. It is the popover's way out for the Escape key too.
 #include <memory>
 #include <string>
 
@@ -16,6 +16,10 @@ class CarComparePopperOverlay : public platform::View {
   std::string className() const override { return "CarComparePopperOverlay"; }
 
   void touchesEnded(const platform::TouchSet& touches, const platform::Event& event) override;
+
+ private:
+  // Closes the popovers it holds, as a tap outside them does.
+  void closePopovers();
 };
 
 }  // namespace vorn

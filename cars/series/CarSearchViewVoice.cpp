@@ -9,6 +9,7 @@
 #include "core/Theme.h"
 #include "platform/services/UsageAnalytics.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EscapeKey.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "ui/ViewMakers.h"
@@ -81,6 +82,7 @@ void CarSearchView::buildAudioView() {
                       platform::ControlState::Normal);
   closeBtn_->addTarget(self, &CarSearchView::exitAudioSearch, platform::ControlEvent::TouchUpInside);
   audioView_->addSubview(closeBtn_);
+  platform::EscapeKey::pressesControl(closeBtn_);
 }
 
 void CarSearchView::needStopRecordAndUpload() { stopRecord(); }

@@ -787,6 +787,7 @@ void ForumListViewController::buildVoiceLayer() {
                   platform::ControlState::Normal);
   close->addTarget(self, &ForumListViewController::exitAudioSearch, platform::ControlEvent::TouchUpInside);
   voiceLayer_->addSubview(close);
+  platform::EscapeKey::pressesControl(close);
 }
 
 void ForumListViewController::entryAudioSearch() {

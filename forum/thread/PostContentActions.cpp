@@ -23,6 +23,7 @@
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EscapeKey.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/SwipeGestureRecognizer.h"
 #include "platform/ui/TapGestureRecognizer.h"
@@ -272,6 +273,7 @@ void PostContentViewController::buildDelView() {
                   platform::ControlState::Normal);
   close->addTarget(self, &PostContentViewController::canledDelView, platform::ControlEvent::TouchUpInside);
   delView_->addSubview(close);
+  platform::EscapeKey::pressesControl(close);
 
   const auto& reasons = deleteReasons();
   for (std::size_t j = 0; j < reasons.size(); ++j) {

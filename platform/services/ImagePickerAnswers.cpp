@@ -73,8 +73,19 @@ std::size_t ImagePickerAnswers::waitingAnswers() const {
   return waiting_.size();
 }
 
+void ImagePickerAnswers::setAnsweredByPerson(bool byPerson) {
+  std::lock_guard lock(mutex_);
+  byPerson_ = byPerson;
+}
+
+bool ImagePickerAnswers::isAnsweredByPerson() const {
+  std::lock_guard lock(mutex_);
+  return byPerson_;
+}
+
 void ImagePickerAnswers::reset() {
   std::lock_guard lock(mutex_);
+  byPerson_ = false;
   open_.reset();
   receiver_ = nullptr;
   answered_ = false;

@@ -5,7 +5,8 @@
 // Tests and the driver give the answers: one given while a picker of that source is
 // up reaches it at once; otherwise it waits for the next picker of that source
 // ("as soon as it is up"). Each answer is delivered once, and a picker gets at
-// most one answer per time it is up.
+// most one answer per time it is up. Where a person answers (the desktop
+// window), the picker shows what they choose from and answers here itself.
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -41,6 +42,9 @@ class ImagePickerAnswers {
   // The answering side; true when it went to a picker that is up, false when it waits.
   bool answer(ImagePickerSource source, ImagePickerAnswer answer);
   std::size_t waitingAnswers() const;
+  // Whether a person answers on the picker's own screen.
+  void setAnsweredByPerson(bool byPerson);
+  bool isAnsweredByPerson() const;
   void reset();
 
  private:
@@ -51,6 +55,7 @@ class ImagePickerAnswers {
   std::optional<ImagePickerSource> open_;
   Receiver receiver_;
   bool answered_ = false;
+  bool byPerson_ = false;
   std::uint64_t opening_ = 0;
   std::deque<std::pair<ImagePickerSource, ImagePickerAnswer>> waiting_;
 };

@@ -1,5 +1,6 @@
 #include "platform/services/WeChatShare.h"
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/Url.h"
 
@@ -52,12 +53,15 @@ std::string WeChatShare::refusalOf(const WeChatSendRequest& request) const {
 
 bool WeChatShare::sendRequest(const WeChatSendRequest& request) {
   WeChatSentRecord record{request, false, ""};
+  Asker asker;
   {
     std::lock_guard lock(mutex_);
     record.refusal = refusalOf(request);
     record.accepted = record.refusal.empty();
     sent_.push_back(record);
+    if (record.accepted) asker = asker_;
   }
+  if (asker) dispatchMain([asker, request] { asker(request); });
   const auto& m = request.message;
   Value args{{"scene", request.scene},
              {"textOnly", request.textOnly},
@@ -109,12 +113,18 @@ void WeChatShare::setRefusingRequests(bool refusing) {
   refusing_ = refusing;
 }
 
+void WeChatShare::setAsker(Asker asker) {
+  std::lock_guard lock(mutex_);
+  asker_ = std::move(asker);
+}
+
 void WeChatShare::reset() {
   {
     std::lock_guard lock(mutex_);
     appId_.clear();
     installed_ = true;
     refusing_ = false;
+    asker_ = nullptr;
     sent_.clear();
   }
   calls_.clear();

@@ -6,6 +6,8 @@
 // a known scene, a thumbnail of at most 32 KB, a title of at most 512 bytes and a
 // description of at most 1 KB. WeChat hands back through an incoming address whose
 // scheme is the application id; handleOpenURL() reads it and tells the caller.
+// Where a person answers for WeChat (the desktop window), they are told of each
+// request WeChat took, on the main loop.
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -62,6 +64,8 @@ struct WeChatResponse {
 
 class WeChatShare {
  public:
+  using Asker = std::function<void(const WeChatSendRequest& request)>;
+
   static WeChatShare& shared();
 
   bool registerApp(const std::string& appId);
@@ -80,6 +84,8 @@ class WeChatShare {
   void setInstalled(bool installed);
   // WeChat refuses every request while set, whatever the message.
   void setRefusingRequests(bool refusing);
+  // A person is told of each request taken from now on (none: nobody is).
+  void setAsker(Asker asker);
   // The hand-back address WeChat opens after a request ("" before registration).
   std::string handBackUrl(int errorCode = kWeChatSuccess) const;
   void reset();
@@ -92,6 +98,7 @@ class WeChatShare {
   std::string appId_;
   bool installed_ = true;
   bool refusing_ = false;
+  Asker asker_;
   std::vector<WeChatSentRecord> sent_;
   ServiceCalls calls_;
 };

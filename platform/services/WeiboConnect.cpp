@@ -43,10 +43,15 @@ bool WeiboConnect::debugMode() const {
 bool WeiboConnect::sendAuthorizeRequest(const std::string& redirectUri, const std::string& scope,
                                         const Value& userInfo) {
   calls_.record("sendAuthorizeRequest", Value{{"redirectUri", redirectUri}, {"scope", scope}, {"userInfo", userInfo}});
-  std::lock_guard lock(mutex_);
-  if (appKey_.empty()) return false;
-  pendingAuthorization_ = userInfo;
-  ++authorizeRequests_;
+  Asker asker;
+  {
+    std::lock_guard lock(mutex_);
+    if (appKey_.empty()) return false;
+    pendingAuthorization_ = userInfo;
+    ++authorizeRequests_;
+    asker = asker_;
+  }
+  if (asker) dispatchMain([asker] { asker(WeiboRequest{}); });
   return true;
 }
 
@@ -60,11 +65,18 @@ bool WeiboConnect::sendMessage(const WeiboMessage& message, const Value& userInf
   if (message.picture) args["pictureBytes"] = message.picture->size();
   calls_.record("sendMessage", args);
   int code;
+  Asker asker;
   {
     std::lock_guard lock(mutex_);
     if (appKey_.empty()) return false;
     sent_.push_back(message);
     code = shareAnswerCode_;
+    asker = asker_;
+    if (asker) pendingMessage_ = userInfo;
+  }
+  if (asker) {
+    dispatchMain([asker, request = WeiboRequest{WeiboResponse::Kind::SendMessage, message}] { asker(request); });
+    return true;
   }
   WeiboResponse response;
   response.kind = WeiboResponse::Kind::SendMessage;
@@ -167,6 +179,29 @@ void WeiboConnect::setShareAnswerCode(int statusCode) {
   shareAnswerCode_ = statusCode;
 }
 
+void WeiboConnect::setAsker(Asker asker) {
+  std::lock_guard lock(mutex_);
+  asker_ = std::move(asker);
+}
+
+std::string WeiboConnect::answerMessage(int statusCode) {
+  WeiboResponse response;
+  {
+    std::lock_guard lock(mutex_);
+    if (!pendingMessage_) return "";
+    response.requestUserInfo = *pendingMessage_;
+    pendingMessage_.reset();
+  }
+  response.kind = WeiboResponse::Kind::SendMessage;
+  response.statusCode = statusCode;
+  return answer(std::move(response));
+}
+
+bool WeiboConnect::isMessagePending() const {
+  std::lock_guard lock(mutex_);
+  return pendingMessage_.has_value();
+}
+
 void WeiboConnect::setRevokeError(std::optional<std::string> error) {
   std::lock_guard lock(mutex_);
   revokeError_ = std::move(error);
@@ -190,6 +225,8 @@ void WeiboConnect::reset() {
     pendingAuthorization_.reset();
     sent_.clear();
     shareAnswerCode_ = kWeiboStatusSuccess;
+    asker_ = nullptr;
+    pendingMessage_.reset();
     revokeError_.reset();
     handBack_ = nullptr;
     responses_.clear();

@@ -8,7 +8,9 @@
 //
 // Who answers: an authorisation stays pending until a test or the driver answers
 // it (answerAuthorization, cancelAuthorization, failAuthorization); a status post
-// is answered by itself with the share answer code (success unless set). Each
+// is answered by itself with the share answer code (success unless set). Where a
+// person answers (the desktop window), they are told of each request on the main
+// loop, and a status post too waits for its answer (answerMessage). Each
 // answer's address goes, on the main loop, to the hand-back the application
 // installed (its incoming-address entry), with Weibo as the source application.
 #include <cstdint>
@@ -48,9 +50,16 @@ struct WeiboResponse {
   Value requestUserInfo;  // the user info the request carried
 };
 
+// A request a person answers: an authorisation, or a status post with its message.
+struct WeiboRequest {
+  WeiboResponse::Kind kind = WeiboResponse::Kind::Authorize;
+  WeiboMessage message;
+};
+
 class WeiboConnect {
  public:
   using HandBack = std::function<void(const std::string& url, const std::string& sourceApplication)>;
+  using Asker = std::function<void(const WeiboRequest& request)>;
 
   static WeiboConnect& shared();
 
@@ -82,6 +91,11 @@ class WeiboConnect {
   std::string cancelAuthorization();
   std::string failAuthorization(int statusCode = kWeiboStatusAuthDeny);
   void setShareAnswerCode(int statusCode);
+  // A person answers from now on (none: back to the answers above).
+  void setAsker(Asker asker);
+  // The answer to the status post waiting for a person; "" when none waits.
+  std::string answerMessage(int statusCode);
+  bool isMessagePending() const;
   void setRevokeError(std::optional<std::string> error);
   void setHandBack(HandBack handBack);
   // The address of the latest answer ("" when none).
@@ -99,6 +113,8 @@ class WeiboConnect {
   std::uint64_t authorizeRequests_ = 0;
   std::vector<WeiboMessage> sent_;
   int shareAnswerCode_ = kWeiboStatusSuccess;
+  Asker asker_;
+  std::optional<Value> pendingMessage_;  // the waiting post's user info
   std::optional<std::string> revokeError_;
   HandBack handBack_;
   std::map<int, WeiboResponse> responses_;

@@ -7,6 +7,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/OutsideOpener.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -167,6 +168,7 @@ bool Application::openURL(const std::string& url) {
   OpenedURL entry{RunLoop::main().now(), url};
   opened_.push_back(entry);
   if (openListener_) openListener_(entry);
+  if (const auto& opener = outsideOpener()) dispatchMain([opener, url] { opener(url); });
   return true;
 }
 
@@ -246,10 +248,21 @@ void Application::reset() {
     if (auto root = w->rootViewController()) root->windowRoot_ = false;
   }
   *this = Application();
+  setOutsideOpener(nullptr);
   Screen::mainScreen().reset();
   Device::currentDevice().reset();
   Keyboard::shared().reset();
   View::setAnimationsEnabled(true);
 }
+
+namespace {
+OutsideOpener& theOutsideOpener() {
+  static OutsideOpener opener;
+  return opener;
+}
+}  // namespace
+
+void setOutsideOpener(OutsideOpener opener) { theOutsideOpener() = std::move(opener); }
+const OutsideOpener& outsideOpener() { return theOutsideOpener(); }
 
 }  // namespace platform

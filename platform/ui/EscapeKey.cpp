@@ -1,6 +1,7 @@
 #include "platform/ui/EscapeKey.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "platform/ui/Control.h"
@@ -10,44 +11,79 @@
 namespace platform {
 namespace {
 
-// The controls named so far, held weakly: a button goes with its screen.
-std::vector<std::weak_ptr<Control>>& escapeControls() {
-  static std::vector<std::weak_ptr<Control>> controls;
-  return controls;
+// A way out named so far, held weakly: a button goes with its screen. A view
+// that is no control comes with what leaves it.
+struct NamedWayOut {
+  std::weak_ptr<View> view;
+  std::function<void()> leave;  // empty for a control, which is tapped
+};
+
+std::vector<NamedWayOut>& escapeWayOuts() {
+  static std::vector<NamedWayOut> wayOuts;
+  return wayOuts;
 }
 
-bool isEscapeControl(const View* view) {
-  for (const auto& weak : escapeControls())
-    if (auto control = weak.lock(); control && control.get() == view) return true;
+const NamedWayOut* wayOutOf(const View* view) {
+  for (const auto& named : escapeWayOuts())
+    if (auto held = named.view.lock(); held && held.get() == view) return &named;
+  return nullptr;
+}
+
+void name(const std::shared_ptr<View>& view, std::function<void()> leave) {
+  auto& wayOuts = escapeWayOuts();
+  std::erase_if(wayOuts, [](const NamedWayOut& named) { return named.view.expired(); });
+  if (wayOutOf(view.get())) return;
+  wayOuts.push_back({view, std::move(leave)});
+}
+
+// Whether a finger at `point` lands on the view (or on a view of its own, such
+// as a button's title or picture, or a popover over its shade).
+bool lands(const View& view, Point point) {
+  for (auto hit = TestDriver::viewAt(point); hit; hit = hit->superview())
+    if (hit.get() == &view) return true;
   return false;
 }
 
-// Whether a finger at the control's touch point lands on it (or on a view of
-// its own, such as its title or picture).
-bool reachable(const Control& control) {
-  for (auto hit = TestDriver::viewAt(TestDriver::touchPointOf(control)); hit; hit = hit->superview())
-    if (hit.get() == &control) return true;
-  return false;
+// Where a finger lands on the view: its touch point, else a point of its
+// visible part that still lies inside its superview (a panel's close button
+// set on the panel's corner, half outside it); none when nowhere.
+std::optional<Point> reachablePoint(const View& view, const ViewVisibility& seen) {
+  const Point centre = TestDriver::touchPointOf(view);
+  if (lands(view, centre)) return centre;
+  const Rect part = seen.visiblePart(view);
+  for (double fx : {0.25, 0.5, 0.75, 0.1, 0.9})
+    for (double fy : {0.25, 0.5, 0.75, 0.1, 0.9}) {
+      const Point p{part.x() + part.width() * fx, part.y() + part.height() * fy};
+      if (lands(view, p)) return p;
+    }
+  return std::nullopt;
 }
 
 }  // namespace
 
 void EscapeKey::pressesControl(const std::shared_ptr<Control>& control) {
-  if (!control) return;
-  auto& controls = escapeControls();
-  std::erase_if(controls, [](const std::weak_ptr<Control>& weak) { return weak.expired(); });
-  if (!isEscapeControl(control.get())) controls.push_back(control);
+  if (control) name(control, nullptr);
 }
 
-std::shared_ptr<Control> EscapeKey::frontControl() {
-  if (escapeControls().empty()) return nullptr;
+void EscapeKey::leavesBy(const std::shared_ptr<View>& view, std::function<void()> leave) {
+  if (view && leave) name(view, std::move(leave));
+}
+
+EscapeKey::WayOut EscapeKey::frontWayOut() {
+  if (escapeWayOuts().empty()) return {};
   const ViewVisibility seen = ViewVisibility::ofScreen();
   for (const auto& view : seen.frontToBack()) {
-    if (!isEscapeControl(view.get())) continue;
+    const NamedWayOut* named = wayOutOf(view.get());
+    if (!named || !view->isUserInteractionEnabled()) continue;
+    const auto at = reachablePoint(*view, seen);
+    if (!at) continue;
+    if (named->leave) return {nullptr, *at, named->leave};
     auto control = std::static_pointer_cast<Control>(view);
-    if (control->isEnabled() && control->isUserInteractionEnabled() && reachable(*control)) return control;
+    if (control->isEnabled()) return {control, *at, nullptr};
   }
-  return nullptr;
+  return {};
 }
+
+std::shared_ptr<Control> EscapeKey::frontControl() { return frontWayOut().control; }
 
 }  // namespace platform

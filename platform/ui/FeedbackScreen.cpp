@@ -1,3 +1,4 @@
+#include "platform/ui/EscapeKey.h"
 #include "platform/ui/FeedbackScreen.h"
 
 #include "platform/foundation/Text.h"
@@ -55,6 +56,7 @@ void FeedbackScreen::loadView() {
     if (auto self = weak.lock()) self->close();
   }, ControlEvent::TouchUpInside);
   page->addSubview(close_);
+  EscapeKey::pressesControl(close_);
   send_ = std::make_shared<Button>(Rect(bounds.width() - 70, 20, 70, 44), ButtonType::System);
   send_->setTitle(kSendTitle, ControlState::Normal);
   send_->addAction([weak](Control&) {

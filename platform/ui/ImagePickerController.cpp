@@ -4,6 +4,15 @@
 #include <iterator>
 
 #include "platform/services/Camera.h"
+#include "platform/services/PhotoLibrary.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EscapeKey.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
 
 namespace platform {
@@ -11,6 +20,17 @@ namespace platform {
 namespace {
 
 constexpr std::size_t kMaxPictureBytes = 64u << 20;
+
+// The person's screen: a bar with the source's name and the cancel button, a
+// grid of the library's pictures under it.
+constexpr double kPickerBarHeight = 64;
+constexpr int kPickerColumns = 4;
+constexpr double kPickerGap = 2;
+constexpr char kPickerCancelTitle[] = "取消";
+constexpr char kPickerLibraryTitle[] = "照片";
+constexpr char kPickerCameraTitle[] = "相机";
+constexpr char kPickerNoCameraText[] = "此设备没有相机";
+constexpr char kPickerEmptyLibraryText[] = "没有照片";
 
 unsigned be16(const Bytes& b, std::size_t at) { return (unsigned{b[at]} << 8) | b[at + 1]; }
 unsigned be32(const Bytes& b, std::size_t at) { return (be16(b, at) << 16) | be16(b, at + 2); }
@@ -79,7 +99,73 @@ std::optional<PickedImage> ImagePickerController::readPicture(const std::string&
   return PickedImage{std::move(bytes), *size, path};
 }
 
-void ImagePickerController::viewDidLoad() { view()->setBackgroundColor(Color::black()); }
+void ImagePickerController::viewDidLoad() {
+  view()->setBackgroundColor(Color::black());
+  if (services::ImagePickerAnswers::shared().isAnsweredByPerson()) buildPersonsScreen();
+}
+
+void ImagePickerController::buildPersonsScreen() {
+  const Rect bounds = view()->bounds().size.width > 0 ? view()->bounds() : Screen::mainScreen().bounds();
+  const double width = bounds.width();
+  view()->setBackgroundColor(Color::white());
+  const bool camera = sourceType_ == ImagePickerSourceType::Camera;
+  auto bar = View::create({0, 0, width, kPickerBarHeight});
+  bar->setBackgroundColor(Color::white(0.97));
+  bar->setAutoresizingMask(Autoresizing::FlexibleWidth);
+  view()->addSubview(bar);
+  auto title = Label::create({70, 20, width - 140, 44});
+  title->setText(camera ? kPickerCameraTitle : kPickerLibraryTitle);
+  title->setTextAlignment(TextAlignment::Center);
+  title->setFont(Font::boldSystemFont(17));
+  bar->addSubview(title);
+
+  std::weak_ptr<ImagePickerController> weak = std::static_pointer_cast<ImagePickerController>(shared_from_this());
+  cancel_ = std::make_shared<Button>(Rect(width - 70, 20, 70, 44), ButtonType::System);
+  cancel_->setTitle(kPickerCancelTitle, ControlState::Normal);
+  cancel_->addAction([weak](Control&) {
+    services::ImagePickerAnswer answer;
+    answer.cancelled = true;
+    if (auto self = weak.lock()) self->answerAsPerson(std::move(answer));
+  }, ControlEvent::TouchUpInside);
+  bar->addSubview(cancel_);
+  EscapeKey::pressesControl(cancel_);
+
+  const auto photos = camera ? std::vector<services::PhotoAsset>{}
+                             : services::PhotoLibrary::shared().savedPhotosNewestFirst();
+  const Rect below{0, kPickerBarHeight, width, bounds.height() - kPickerBarHeight};
+  if (camera || photos.empty()) {
+    auto note = Label::create({20, below.y() + 40, width - 40, 30});
+    note->setText(camera ? kPickerNoCameraText : kPickerEmptyLibraryText);
+    note->setTextAlignment(TextAlignment::Center);
+    note->setTextColor(Color::darkGray());
+    view()->addSubview(note);
+    return;
+  }
+  auto grid = ScrollView::create(below);
+  grid->setBackgroundColor(Color::white());
+  view()->addSubview(grid);
+  const double side = (width - (kPickerColumns + 1) * kPickerGap) / kPickerColumns;
+  for (std::size_t i = 0; i < photos.size(); ++i) {
+    const double x = kPickerGap + static_cast<double>(i % kPickerColumns) * (side + kPickerGap);
+    const double y = kPickerGap + static_cast<double>(i / kPickerColumns) * (side + kPickerGap);
+    auto button = std::make_shared<Button>(Rect(x, y, side, side), ButtonType::Custom);
+    button->setClipsToBounds(true);
+    auto picture = ImageView::create(button->bounds());
+    picture->setContentMode(ContentMode::ScaleAspectFill);
+    picture->setImage(Image::imageWithContentsOfFile(photos[i].filePath));
+    picture->setUserInteractionEnabled(false);
+    button->addSubview(picture);
+    button->addAction([weak, picked = services::PickedPicture{photos[i].filePath, photos[i].url}](Control&) {
+      services::ImagePickerAnswer answer;
+      answer.pictures.push_back(picked);
+      if (auto self = weak.lock()) self->answerAsPerson(std::move(answer));
+    }, ControlEvent::TouchUpInside);
+    grid->addSubview(button);
+    pictureButtons_.push_back(button);
+  }
+  const auto rows = (photos.size() + kPickerColumns - 1) / kPickerColumns;
+  grid->setContentSize({width, kPickerGap + static_cast<double>(rows) * (side + kPickerGap)});
+}
 
 void ImagePickerController::viewDidAppear(bool animated) {
   ViewController::viewDidAppear(animated);
@@ -89,6 +175,14 @@ void ImagePickerController::viewDidAppear(bool animated) {
   services::ImagePickerAnswers::shared().pickerOpened(sourceType_, [weak](const services::ImagePickerAnswer& answer) {
     if (auto self = weak.lock()) self->answered(answer);
   });
+}
+
+void ImagePickerController::answerAsPerson(services::ImagePickerAnswer answer) {
+  // Only while it listens, and once: a second tap before the answer arrives
+  // must not wait for the next picker.
+  if (!listening_ || personAnswered_) return;
+  personAnswered_ = true;
+  services::ImagePickerAnswers::shared().answer(sourceType_, std::move(answer));
 }
 
 void ImagePickerController::viewWillDisappear(bool animated) {

@@ -1,7 +1,10 @@
 #pragma once
 // The system's picture picker, presented modally: the photo library, the saved
 // photos or the camera. While it is on screen it waits for its answer from the
-// image picker answers of the services (tests and the driver give them): a
+// image picker answers of the services (tests and the driver give them). Where
+// a person answers (the desktop window), it shows the library's pictures, newest
+// first, to tap one, and a cancel button (the camera: that there is none), and
+// gives their choice as that answer. An answer: a
 // picture tells the delegate didFinishPickingMediaWithInfo, a cancel
 // imagePickerControllerDidCancel. Without a delegate the picker dismisses
 // itself. A picture whose file cannot be read as a JPEG, PNG or GIF is never
@@ -21,6 +24,7 @@
 
 namespace platform {
 
+class Button;
 class ImagePickerController;
 
 inline constexpr char kMediaTypeImage[] = "public.image";
@@ -79,6 +83,11 @@ class ImagePickerController : public ViewController {
   // Reads a picture file for handing over; nullopt when it is no readable picture.
   static std::optional<PickedImage> readPicture(const std::string& path);
 
+  // The person's screen (the desktop window): its cancel button, and the
+  // button of each picture, newest first; empty elsewhere.
+  std::shared_ptr<Button> cancelButton() const { return cancel_; }
+  const std::vector<std::shared_ptr<Button>>& pictureButtons() const { return pictureButtons_; }
+
   void viewDidLoad() override;
   void viewDidAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
@@ -87,6 +96,8 @@ class ImagePickerController : public ViewController {
   void answered(const services::ImagePickerAnswer& answer);
   void cancelled();
   void stopListening();
+  void buildPersonsScreen();
+  void answerAsPerson(services::ImagePickerAnswer answer);
 
   ImagePickerSourceType sourceType_ = ImagePickerSourceType::PhotoLibrary;
   bool allowsEditing_ = false;
@@ -95,6 +106,9 @@ class ImagePickerController : public ViewController {
   std::vector<std::shared_ptr<ViewController>> stack_;
   bool listening_ = false;
   bool answeredOnce_ = false;
+  bool personAnswered_ = false;
+  std::shared_ptr<Button> cancel_;
+  std::vector<std::shared_ptr<Button>> pictureButtons_;
 };
 
 }  // namespace platform

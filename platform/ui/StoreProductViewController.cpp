@@ -1,3 +1,4 @@
+#include "platform/ui/EscapeKey.h"
 #include "platform/ui/StoreProductViewController.h"
 
 #include <algorithm>
@@ -55,6 +56,7 @@ void StoreProductViewController::loadView() {
     if (auto self = weak.lock()) self->finish();
   }, ControlEvent::TouchUpInside);
   bar->addSubview(done_);
+  EscapeKey::pressesControl(done_);
   caption_ = Label::create({20, 100, screen.width() - 40, 40});
   caption_->setTextAlignment(TextAlignment::Center);
   caption_->setText(productId_);

@@ -53,6 +53,42 @@ TEST_F(WeiboConnectTest, AnAuthorisationWaitsForItsAnswer) {
   EXPECT_EQ(responses_.size(), 1u);
 }
 
+// Where a person answers, each request is put to them on the main loop, and a
+// post too waits for their answer (sent or cancelled), given once.
+TEST_F(WeiboConnectTest, APersonIsAskedAndAPostWaitsForTheirAnswer) {
+  auto& weibo = WeiboConnect::shared();
+  std::vector<WeiboRequest> asked;
+  weibo.setAsker([&](const WeiboRequest& request) { asked.push_back(request); });
+  weibo.sendAuthorizeRequest("http://bbs.example.invalid/", "all");
+  WeiboMessage message;
+  message.text = "一条微博";
+  ASSERT_TRUE(weibo.sendMessage(message));
+  EXPECT_TRUE(asked.empty());  // told on the main loop
+  RunLoop::main().runUntilIdle();
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0].kind, WeiboResponse::Kind::Authorize);
+  EXPECT_EQ(asked[1].kind, WeiboResponse::Kind::SendMessage);
+  EXPECT_EQ(asked[1].message.text, "一条微博");
+  EXPECT_TRUE(responses_.empty());
+  EXPECT_TRUE(weibo.isMessagePending());
+
+  EXPECT_NE(weibo.answerMessage(kWeiboStatusUserCancel), "");
+  EXPECT_EQ(weibo.answerMessage(kWeiboStatusSuccess), "");  // answered already
+  RunLoop::main().runUntilIdle();
+  ASSERT_EQ(responses_.size(), 1u);
+  EXPECT_EQ(responses_[0].kind, WeiboResponse::Kind::SendMessage);
+  EXPECT_EQ(responses_[0].statusCode, kWeiboStatusUserCancel);
+  EXPECT_TRUE(weibo.isAuthorizationPending());
+
+  // Without a person the post is answered by itself again.
+  weibo.setAsker(nullptr);
+  ASSERT_TRUE(weibo.sendMessage(message));
+  RunLoop::main().runUntilIdle();
+  ASSERT_EQ(responses_.size(), 2u);
+  EXPECT_EQ(responses_[1].statusCode, kWeiboStatusSuccess);
+  EXPECT_EQ(asked.size(), 2u);
+}
+
 TEST_F(WeiboConnectTest, ACancelledAuthorisationCarriesNoGrant) {
   auto& weibo = WeiboConnect::shared();
   EXPECT_EQ(weibo.cancelAuthorization(), "");  // nothing asked yet
