@@ -18,8 +18,10 @@
 // Printed: what was padded, each stop's longest main-loop task with the
 // portal's answers and with padded ones (medians of the tours, a plain and a
 // padded one side by side), the stops the padding adds 3 ms or more to, the
-// tour's longest task and the preferences file after a padded tour with its
-// largest keys, each figure beside its goal.
+// tour's longest task, each tour's peak memory (the plain one's within its
+// goal: a large answer's values, parsed and let go on workers, must not leave
+// the process holding memory it no longer uses) and the preferences file after
+// a padded tour with its largest keys, each figure beside its goal.
 //
 //   build/release/bench/LargeAnswerTourBench [TOURS]   (default 3 of each kind)
 //   build/release/bench/LargeAnswerTourBench --serve   (the padded portal alone,
@@ -61,6 +63,7 @@ constexpr std::size_t kPaddingBytes = 1 << 20;
 constexpr int kDefaultTours = 3;
 constexpr double kAddedLongestTaskGoalMs = 3;
 constexpr double kPreferencesGoalKilobytes = 256;
+constexpr double kPlainPeakMemoryGoalMegabytes = 64;
 constexpr char kTourClock[] = "2026-12-10T14:00:00+08:00";
 constexpr char kPaddingMember[] = "padding";
 // How many of the preferences' keys are named, largest first.
@@ -134,6 +137,7 @@ struct Tour {
   double longestMs = -1;                                   // negative: the tour failed
   std::vector<std::pair<std::string, double>> stops;       // each stop's longest task, in visiting order
   std::uintmax_t preferencesBytes = 0;
+  double peakMegabytes = 0;                                // the process's largest resident size
 };
 
 std::filesystem::path preferencesFile(const std::filesystem::path& folder) {
@@ -178,11 +182,13 @@ Tour finishTour(pid_t pid, const std::filesystem::path& folder) {
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return tour;
   const std::regex stopLine(R"(^tour: (\S+): longest main-loop task ([0-9.]+) ms)");
   const std::regex tourLine(R"(^tour: longest main-loop task ([0-9.]+) ms)");
+  const std::regex peakLine(R"(^tour: peak memory ([0-9.]+) MB)");
   std::ifstream in(folder / "stdout.txt");
   for (std::string line; std::getline(in, line);) {
     std::smatch match;
     if (std::regex_search(line, match, stopLine)) tour.stops.emplace_back(match[1], std::stod(match[2]));
     else if (std::regex_search(line, match, tourLine)) tour.longestMs = std::stod(match[1]);
+    else if (std::regex_search(line, match, peakLine)) tour.peakMegabytes = std::stod(match[1]);
   }
   std::error_code absent;
   tour.preferencesBytes = std::filesystem::file_size(preferencesFile(folder), absent);
@@ -299,9 +305,10 @@ int main(int argc, char** argv) {
       return 1;
     }
     std::printf("tour %d: longest main-loop task %.2f ms with the portal's answers, %.2f ms with padded ones; "
-                "preferences %.1f KB after the padded one\n",
+                "preferences %.1f KB after the padded one; peak memory %.0f MB plain, %.0f MB padded\n",
                 i + 1, small.back().longestMs, big.back().longestMs,
-                static_cast<double>(big.back().preferencesBytes) / 1024);
+                static_cast<double>(big.back().preferencesBytes) / 1024, small.back().peakMegabytes,
+                big.back().peakMegabytes);
     std::fflush(stdout);
   }
   printPadding(padLog);
@@ -328,11 +335,15 @@ int main(int argc, char** argv) {
                 added);
   }
 
-  std::vector<double> plainLongest, paddedLongest, preferences;
-  for (const auto& t : small) plainLongest.push_back(t.longestMs);
+  std::vector<double> plainLongest, paddedLongest, preferences, plainPeaks, paddedPeaks;
+  for (const auto& t : small) {
+    plainLongest.push_back(t.longestMs);
+    plainPeaks.push_back(t.peakMegabytes);
+  }
   for (const auto& t : big) {
     paddedLongest.push_back(t.longestMs);
     preferences.push_back(static_cast<double>(t.preferencesBytes) / 1024);
+    paddedPeaks.push_back(t.peakMegabytes);
   }
   std::printf("\ntour with the portal's own answers: longest main-loop task %.2f ms (median of %d)\n",
               medianOf(plainLongest), tours);
@@ -343,6 +354,10 @@ int main(int argc, char** argv) {
                                 kAddedLongestTaskGoalMs);
   vorn::bench::printAgainstGoal("the preferences file after the padded tour", medianOf(preferences), "KB",
                                 "(median)", kPreferencesGoalKilobytes);
+  vorn::bench::printAgainstGoal("tour with the portal's own answers: peak memory", medianOf(plainPeaks), "MB",
+                                "(median)", kPlainPeakMemoryGoalMegabytes);
+  vorn::bench::printAgainstGoal("tour with every JSON answer padded: peak memory", medianOf(paddedPeaks), "MB",
+                                "(median)", 0);
   printLargestKeys(preferencesFile(folder / "padded-1"));
 
   // The padding is read by nothing: the padded tour shows what the plain one does.

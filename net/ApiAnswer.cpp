@@ -1,8 +1,11 @@
 #include "net/ApiAnswer.h"
 
+#include <cstddef>
 #include <string_view>
+#include <utility>
 
 #include "platform/foundation/Plist.h"
+#include "platform/foundation/ValueCopy.h"
 #include "platform/net/JsonBodyOperation.h"
 
 namespace vorn {
@@ -11,6 +14,15 @@ namespace {
 std::string_view bytesView(const platform::Value& data) {
   const auto& bytes = data.get_binary();
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+// `value` as an answer, read from `sourceBytes` bytes: a large one's tree is
+// let go off the main loop, whoever holds it last.
+ApiAnswer answerOf(platform::Value value, std::size_t sourceBytes) {
+  if (value.is_null()) return {};
+  auto shared = platform::shareValue(std::move(value), sourceBytes);
+  if (!platform::isData(*shared)) return {shared, shared};
+  return {shared, platform::net::JsonBodyOperation::parseBody(bytesView(*shared))};
 }
 
 }  // namespace
@@ -33,17 +45,13 @@ const platform::Value& dictionaryOrEmpty(const ParsedAnswer& parsed) {
   return parsed && parsed->is_object() ? *parsed : empty;
 }
 
-ApiAnswer ApiAnswer::fromValue(platform::Value value) {
-  if (value.is_null()) return {};
-  auto shared = std::make_shared<const platform::Value>(std::move(value));
-  if (!platform::isData(*shared)) return {shared, shared};
-  return {shared, platform::net::JsonBodyOperation::parseBody(bytesView(*shared))};
-}
+ApiAnswer ApiAnswer::fromValue(platform::Value value) { return answerOf(std::move(value), 0); }
 
 ApiAnswer ApiAnswer::fromStoredBytes(platform::Bytes bytes, bool storedAsPropertyList) {
+  const std::size_t stored = bytes.size();
   if (storedAsPropertyList)
-    if (auto parsed = platform::parsePlist(bytes)) return fromValue(std::move(*parsed));
-  return fromValue(platform::Value::binary(std::move(bytes)));
+    if (auto parsed = platform::parsePlist(bytes)) return answerOf(std::move(*parsed), stored);
+  return answerOf(platform::Value::binary(std::move(bytes)), stored);
 }
 
 const platform::Value& ApiAnswer::value() const {

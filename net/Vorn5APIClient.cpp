@@ -198,11 +198,9 @@ void Vorn5APIClient::answerFromStore(std::shared_ptr<Call> call, bool marked,
 }
 
 void Vorn5APIClient::handOver(std::shared_ptr<Call> call, ApiAnswer answer, std::optional<ApiError> error) {
-  // Read on a worker: a large answer, whose values are let go on one too.
-  const bool large = !platform::RunLoop::main().isMainThread();
-  onMainThread([call = std::move(call), answer = std::move(answer), error = std::move(error), large]() mutable {
+  // (A large answer's tree is let go off the main loop whoever holds it last.)
+  onMainThread([call = std::move(call), answer = std::move(answer), error = std::move(error)] {
     if (call->block) call->block(answer, call->type, error);
-    if (large) platform::dispatchBackground([answer = std::move(answer)] {});
   });
 }
 

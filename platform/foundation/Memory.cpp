@@ -70,7 +70,7 @@ void prepareHeapFor(std::size_t bytes) {
   if (bytes == 0 || bytes > std::size_t(kKeptFreeMemory) / 2) return;
   // (The pages of a block the heap kept are present already, and the call
   // returns at once for them. The heap's statistics would say whether it has
-  // as much free, but reading them holds every thread's heap in turn.)
+  // as much free, but reading them holds the heap while they are counted.)
   void* volatile block = std::malloc(bytes);
   if (!block) return;
   populatePages(block, bytes);
@@ -84,13 +84,14 @@ void keepFreedMemoryForReuse() {
   static std::once_flag once;
   std::call_once(once, [] {
 #if defined(__GLIBC__)
-    // Each thread keeps the allocator's heap of its own (an arena): a worker
-    // parsing or letting go of a large answer makes and frees its values by
-    // the hundred thousand, and with one heap for all threads the main
-    // thread's allocations waited on each of them and merged the small blocks
-    // they freed (some 20 ms in one main-loop task with 1 MB answers). A
-    // block goes back to the heap it came from, whichever thread frees it, so
-    // a worker's next picture or answer reuses the memory of its last.
+    // One heap for all threads: a picture decoded or an answer parsed on a
+    // worker reuses what another thread freed, and no thread keeps an arena
+    // of its own resident (one each cost a tour some 12 MB at its peak, and a
+    // tour of megabyte answers twice what it holds). The main loop does not
+    // wait on a worker making or freeing a large answer's values by the
+    // hundred thousand: those are the workers' alone, freed on one whoever
+    // holds the answer last (FreedOffMainLoop.h).
+    mallopt(M_ARENA_MAX, 1);
     mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
     mallopt(M_TRIM_THRESHOLD, kKeptFreeMemory);
     backHeapWithLargePages();

@@ -16,13 +16,13 @@ namespace platform {
 inline constexpr std::size_t kLargePageBytes = std::size_t(2) << 20;
 
 // Called once when the application object is made, before the worker threads;
-// later calls do nothing. Freed memory up to a bound stays with the process
-// (each thread's heap keeps its own), no allocation below that bound gets a
-// mapping of its own, and the main heap's next stretch (16 MB, all a launch
-// needs) is grown at once and may be backed by large pages.
+// later calls do nothing. All threads allocate from one heap, freed memory up
+// to a bound stays with the process, no allocation below that bound gets a
+// mapping of its own, and the heap's next stretch (16 MB, all a launch needs)
+// is grown at once and may be backed by large pages.
 void keepFreedMemoryForReuse();
 
-// Readies about `bytes` of the calling thread's heap for a burst of
+// Readies about `bytes` of the heap for a burst of
 // allocations about to be made (the values parsed from a large answer): a block
 // of that size is taken, its pages made present in one call to the system
 // (at once for pages that are present already), and given back to the heap,

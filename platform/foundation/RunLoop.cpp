@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "platform/foundation/RealClockStart.h"
+#include "platform/foundation/TaskClock.h"
 
 namespace platform {
 
@@ -28,6 +29,11 @@ double threadCpuSeconds() {
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
+
+// The clock tasks are timed by, when a test set one (loop thread only).
+double (*taskClock)() = nullptr;
+
+double taskSeconds() { return taskClock ? taskClock() : threadCpuSeconds(); }
 
 void countTimedTask(RunLoop::TaskStatistics& statistics, double seconds) {
   ++statistics.tasks;
@@ -136,9 +142,9 @@ void RunLoop::block(std::unique_lock<std::mutex>& lock, std::chrono::steady_cloc
   // What a source does with its events (answers read and handed to their
   // callers) is main-loop work like a task, and is timed as one.
   for (std::size_t i = 0; i < sources.size(); ++i) {
-    const double start = timing_ ? threadCpuSeconds() : 0;
+    const double start = timing_ ? taskSeconds() : 0;
     sources[i]->finishWait(fds.data() + starts[i], starts[i + 1] - starts[i]);
-    if (timing_) countTimedTask(statistics_, threadCpuSeconds() - start);
+    if (timing_) countTimedTask(statistics_, taskSeconds() - start);
   }
   sources.clear();  // a source's last owner may be this copy
   lock.lock();
@@ -230,14 +236,16 @@ void RunLoop::setTaskTiming(bool on) {
   if (on) statistics_ = {};
 }
 
+void setTaskClock(double (*clock)()) { taskClock = clock; }
+
 void RunLoop::runTask(const Task& task) {
   if (!timing_) {
     task();
     return;
   }
-  const double start = threadCpuSeconds();
+  const double start = taskSeconds();
   task();
-  countTimedTask(statistics_, threadCpuSeconds() - start);
+  countTimedTask(statistics_, taskSeconds() - start);
 }
 
 TimerId RunLoop::schedule(double delay, Task task, double interval) {
@@ -305,7 +313,12 @@ bool RunLoop::fireNextTimer(double upTo) {
       timers_.erase(it);
     }
   }
-  runTask(*task);
+  // A one-shot timer's task is held here alone: it ends within the task's
+  // time, and so does what its closure held last (a screen, an answer).
+  runTask([&task] {
+    (*task)();
+    task.reset();
+  });
   return true;
 }
 
@@ -316,7 +329,13 @@ bool RunLoop::runOneTurn(double upTo) {
     batch.swap(posted_);
   }
   bool ran = !batch.empty();
-  for (auto& task : batch) runTask(task);
+  for (auto& task : batch) {
+    // The task's function object ends within its time, before the next runs.
+    runTask([&task] {
+      task();
+      task = nullptr;
+    });
+  }
   // Timers due now; one at a time so that tasks they post run before later timers.
   if (fireNextTimer(upTo)) ran = true;
   return ran;

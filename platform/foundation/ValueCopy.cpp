@@ -1,9 +1,12 @@
 #include "platform/foundation/ValueCopy.h"
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "platform/foundation/FreedOffMainLoop.h"
 
 namespace platform {
 
@@ -98,6 +101,11 @@ bool holdsOtherKeys(const Value& dictionary, std::span<const char* const> keys) 
     if (std::none_of(keys.begin(), keys.end(), [key](const char* named) { return key == named; })) return true;
   }
   return false;
+}
+
+std::shared_ptr<const Value> shareValue(Value value, std::size_t sourceBytes) {
+  if (sourceBytes >= kLargeValueSourceBytes) return shareFreedOffMainLoop(std::move(value));
+  return std::make_shared<const Value>(std::move(value));
 }
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 #pragma once
 // Walks over whole values that came from outside (answers, stored files), done
 // without recursion: however deep a value nests, the stack stays flat.
+#include <cstddef>
+#include <memory>
 #include <span>
 
 #include "platform/foundation/Value.h"
@@ -23,5 +25,13 @@ Value withOnlyKeys(const Value& dictionary, std::span<const char* const> keys);
 void appendWithOnlyKeys(Value& rows, const Value& list, std::span<const char* const> keys);
 // Whether the dictionary holds a member not named in `keys`.
 bool holdsOtherKeys(const Value& dictionary, std::span<const char* const> keys);
+
+// From this many bytes read (an answer's body, a stored file), a value's tree
+// is large: freeing it costs the main loop milliseconds.
+inline constexpr std::size_t kLargeValueSourceBytes = 64 * 1024;
+// `value`, read from `sourceBytes` bytes, shared among its holders. A large
+// one is let go on a background worker when its last holder lets go on the
+// main loop's thread (shareFreedOffMainLoop), whoever holds it.
+std::shared_ptr<const Value> shareValue(Value value, std::size_t sourceBytes);
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #include "platform/net/JsonBodyOperation.h"
 
+#include "platform/foundation/ValueCopy.h"
+
 namespace platform::net {
 namespace {
 
@@ -29,7 +31,7 @@ std::shared_ptr<const Value> JsonBodyOperation::parseBody(std::string_view body)
   if (!mayBeginJson(body)) return nullptr;
   auto parsed = parseJson(body);
   if (!parsed) return nullptr;
-  return std::make_shared<const Value>(std::move(*parsed));
+  return shareValue(std::move(*parsed), body.size());
 }
 
 std::shared_ptr<const Value> JsonBodyOperation::jsonOf(const HttpResponse& response,

@@ -1,5 +1,6 @@
 #include "platform/net/OperationQueueCore.h"
 
+#include "platform/foundation/ValueCopy.h"
 #include "platform/net/HttpOperationQueue.h"
 #include "platform/net/HttpUrl.h"
 #include "platform/net/RequestLog.h"
@@ -68,7 +69,7 @@ void processAnswer(OperationQueueCore::Outcome& outcome) {
   Value answer;
   outcome.succeeded = op.processResponse(response, answer, outcome.error);
   if (!outcome.succeeded) return;
-  outcome.answer = std::make_shared<const Value>(std::move(answer));
+  outcome.answer = shareValue(std::move(answer), response.body.size());
   outcome.json = op.jsonOf(response, outcome.answer);
 }
 

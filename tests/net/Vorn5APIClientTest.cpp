@@ -6,6 +6,7 @@
 #include "net/PortalHosts.h"
 #include "net/PortalTest.h"
 #include "platform/foundation/Files.h"
+#include "platform/foundation/FreedOffMainLoop.h"
 #include "platform/foundation/Plist.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/HttpOperationQueue.h"
@@ -325,6 +326,10 @@ TEST_F(Vorn5APIClientTest, ALargeAnswerIsParsedOffTheMainThreadHandedOverWithIts
   ASSERT_TRUE(parsedAnswer(stored.answer));
   EXPECT_EQ(*parsedAnswer(stored.answer), *parsed);
   EXPECT_EQ(portal().requestsTo(kListPath).size(), 1u);
+  // Read fresh or from the store, the tree is let go off the main loop
+  // whichever screen holds it last.
+  EXPECT_TRUE(platform::isFreedOffMainLoop(parsed));
+  EXPECT_TRUE(platform::isFreedOffMainLoop(parsedAnswer(stored.answer)));
 }
 
 TEST_F(Vorn5APIClientTest, AServiceBodyThatIsNotJsonArrivesAsItsBytesWithNoJsonWhateverItsSize) {

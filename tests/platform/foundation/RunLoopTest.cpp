@@ -7,8 +7,10 @@
 #include <thread>
 #include <vector>
 
+#include "platform/foundation/FreedOffMainLoop.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/TaskClock.h"
 
 using namespace platform;
 
@@ -173,4 +175,114 @@ TEST(BackgroundTasksTest, RunSideBySideAndReuseTheirWorkers) {
     mostOnOneThread = std::max(mostOnOneThread, ran.get_future().get());
   }
   EXPECT_GT(mostOnOneThread, 1) << "every task started a thread of its own";
+}
+
+namespace {
+// A clock the loop times its tasks by, moved only by what the tasks do.
+double taskClockSeconds = 0;
+double readTaskClock() { return taskClockSeconds; }
+
+// Costs the loop's clock `seconds` when it ends.
+struct SlowToEnd {
+  double seconds;
+  ~SlowToEnd() { taskClockSeconds += seconds; }
+};
+
+class TaskMeterTest : public RunLoopTest {
+ protected:
+  void SetUp() override {
+    RunLoopTest::SetUp();
+    taskClockSeconds = 0;
+    setTaskClock(readTaskClock);
+    loop.setTaskTiming(true);
+  }
+  void TearDown() override {
+    loop.setTaskTiming(false);
+    setTaskClock(nullptr);
+  }
+};
+}  // namespace
+
+// What a task's closure held last ends when the task has run, and that is the
+// loop's time too: a task that runs 1 ms and whose closure lets go of a
+// screen that takes 5 ms to end costs 6 ms, posted or delayed.
+TEST_F(TaskMeterTest, ATasksTimeIncludesTheEndOfWhatItsClosureHeld) {
+  struct Case {
+    const char* name;
+    void (*start)(Task);
+  };
+  const Case cases[] = {
+      {"posted", [](Task task) { RunLoop::main().post(std::move(task)); }},
+      {"delayed", [](Task task) { RunLoop::main().schedule(0.5, std::move(task)); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    loop.resetTaskStatistics();
+    auto held = std::make_shared<SlowToEnd>(SlowToEnd{0.005});
+    c.start([held] { taskClockSeconds += 0.001; });
+    held.reset();  // the closure holds it alone
+    loop.runFor(1);
+    const auto statistics = loop.taskStatistics();
+    EXPECT_EQ(statistics.tasks, 1);
+    EXPECT_NEAR(statistics.longestSeconds, 0.006, 1e-9);
+  }
+}
+
+// A repeating timer keeps its closure between firings: each firing costs what
+// it runs, and the closure's end is counted once, by whatever lets it go.
+TEST_F(TaskMeterTest, ARepeatingTimerIsTimedByEachFiringAlone) {
+  auto held = std::make_shared<SlowToEnd>(SlowToEnd{0.005});
+  const TimerId timer = loop.schedule(1, [held] { taskClockSeconds += 0.001; }, 1);
+  held.reset();
+  loop.runFor(3.5);
+  EXPECT_EQ(loop.taskStatistics().tasks, 3);
+  EXPECT_NEAR(loop.taskStatistics().longestSeconds, 0.001, 1e-9);
+  loop.post([timer] { RunLoop::main().cancel(timer); });
+  loop.runUntilIdle();
+  EXPECT_NEAR(loop.taskStatistics().longestSeconds, 0.005, 1e-9);
+}
+
+namespace {
+// Tells the thread it ended on.
+struct EndsOnSomeThread {
+  std::shared_ptr<std::promise<std::thread::id>> ended = std::make_shared<std::promise<std::thread::id>>();
+  EndsOnSomeThread() = default;
+  EndsOnSomeThread(EndsOnSomeThread&&) = default;
+  EndsOnSomeThread& operator=(EndsOnSomeThread&&) = delete;
+  ~EndsOnSomeThread() {
+    if (ended) ended->set_value(std::this_thread::get_id());
+  }
+};
+
+std::thread::id threadItEndedOn(std::future<std::thread::id>& ended) {
+  if (ended.wait_for(std::chrono::seconds(20)) != std::future_status::ready) return {};
+  return ended.get();
+}
+}  // namespace
+
+// A value shared to be freed off the main loop: when the main loop's thread
+// lets go of its last holder (a screen closing), it ends on a worker; when a
+// worker does, it ends there, in place, with no further hand-over.
+TEST_F(RunLoopTest, ASharedValueLetGoLastOnTheMainLoopEndsOnAWorker) {
+  auto onMain = shareFreedOffMainLoop(EndsOnSomeThread());
+  EXPECT_TRUE(isFreedOffMainLoop(onMain));
+  auto endedFromMain = onMain->ended->get_future();
+  auto otherHolder = onMain;  // two holders: the value ends with the last of them
+  onMain.reset();
+  EXPECT_EQ(endedFromMain.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+  otherHolder.reset();
+  const std::thread::id freer = threadItEndedOn(endedFromMain);
+  EXPECT_NE(freer, std::thread::id());
+  EXPECT_NE(freer, std::this_thread::get_id());
+
+  auto onWorker = shareFreedOffMainLoop(EndsOnSomeThread());
+  auto endedFromWorker = onWorker->ended->get_future();
+  std::promise<std::thread::id> worker;
+  dispatchBackground([held = std::move(onWorker), &worker]() mutable {
+    worker.set_value(std::this_thread::get_id());
+    held.reset();
+  });
+  EXPECT_EQ(threadItEndedOn(endedFromWorker), worker.get_future().get());
+
+  EXPECT_FALSE(isFreedOffMainLoop(std::make_shared<const EndsOnSomeThread>()));
 }

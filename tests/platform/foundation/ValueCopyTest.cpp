@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
+
+#include "platform/foundation/FreedOffMainLoop.h"
 #include "platform/foundation/ValueCopy.h"
 
 using namespace platform;
@@ -55,5 +58,19 @@ TEST(ValueCopyTest, SameContentIgnoresTheOrderOfKeysOnly) {
     SCOPED_TRACE(c.other);
     EXPECT_EQ(sameContent(base, Value::parse(c.other)), c.same);
     EXPECT_EQ(sameContent(Value::parse(c.other), base), c.same);
+  }
+}
+
+// A value read from a large answer or file is shared so that its tree is let
+// go off the main loop; a small one is shared plainly.
+TEST(ValueCopyTest, OnlyAValueReadFromManyBytesIsSharedToBeFreedOffTheMainLoop) {
+  const struct {
+    std::size_t sourceBytes;
+    bool freedOffMainLoop;
+  } cases[] = {{0, false}, {platform::kLargeValueSourceBytes - 1, false}, {platform::kLargeValueSourceBytes, true}};
+  for (const auto& c : cases) {
+    const auto shared = platform::shareValue(platform::Value{{"list", {1, 2, 3}}}, c.sourceBytes);
+    EXPECT_EQ(platform::isFreedOffMainLoop(shared), c.freedOffMainLoop) << c.sourceBytes;
+    EXPECT_EQ(shared->at("list").size(), 3u);
   }
 }

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/FreedOffMainLoop.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/HttpClientLayer.h"
 #include "platform/net/HttpOperationQueue.h"
@@ -171,7 +172,7 @@ TEST_F(HttpAnswerProcessing, ALargeJsonAnswerIsParsedOffTheMainThreadAndArrivesO
   answerAt(kProcessingLargePath, largeProcessingList());
   auto probe = std::make_shared<ProcessingProbe>();
   ProcessedOutcome out;
-  sendProbed(kProcessingLargePath, probe, out);
+  auto op = sendProbed(kProcessingLargePath, probe, out);
   const double sent = now();
   // Virtual time runs past the time-out: the parsed answer still comes first.
   runFor(40);
@@ -185,6 +186,8 @@ TEST_F(HttpAnswerProcessing, ALargeJsonAnswerIsParsedOffTheMainThreadAndArrivesO
   ASSERT_TRUE(isArray(valueFor(out.answer, "list")));
   EXPECT_GT(countOf(valueFor(out.answer, "list")), 1000u);
   EXPECT_EQ(textOf(valueAt(valueFor(out.answer, "list"), 1), "id"), "1");
+  // Whoever keeps the tree, its last holder lets it go off the main loop.
+  EXPECT_TRUE(isFreedOffMainLoop(op->sharedAnswer()));
 }
 
 TEST_F(HttpAnswerProcessing, ALargeAnswerFailsAsASmallOneDoes) {
@@ -356,6 +359,7 @@ TEST_F(HttpAnswerProcessing, AnAnswerOfAnyAddressCarriesItsBytesAndTheJsonTheyHo
     EXPECT_EQ(static_cast<bool>(json), c.json) << c.label;
     if (c.json) {
       EXPECT_EQ(*json, *parseJson(std::string_view(c.body))) << c.label;
+      EXPECT_EQ(isFreedOffMainLoop(json), c.large) << c.label;
     }
   }
 }
