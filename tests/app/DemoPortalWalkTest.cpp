@@ -179,5 +179,22 @@ TEST_F(DemoPortalWalkTest, TheFirstClubsThreadADeliveryThreadADeletedThreadAndTh
   ASSERT_EQ(run.status, 0) << run.err;
 }
 
+TEST_F(DemoPortalWalkTest, AThreadTheMemberDeletesLeavesTheirOwnList) {
+  // account/posts-own-0.json: the member's newest thread and the one after it.
+  const std::string first = "我的第1帖：周末自驾去山里看秋天的红叶";
+  const std::string second = "我的第2帖：周末自驾去山里看秋天的红叶";
+  const std::string script =
+      returningVisitor() + "defaults-set UserLoginInfo {\"status\": \"1\", \"uid\": \"" + kWalkClubModerator +
+      "\", \"CookieId\": \"" + portal::kMemberCookiePrefix + kWalkClubModerator + "\"}\n" + kLaunchToHome +
+      "tap #103\nwait 0.6\nsettle\ntap \"我\"\nwait 1\nsettle\n"
+      "tap " + inQuotes(first) + "\nwait 1\nsettle\nwait 0.3\nexpect-screen PostContentViewController\n"
+      "tap-link \"删除帖子\"\nwait 0.5\ntap \"违规内容\"\nwait 0.5\nsettle\n"
+      "expect-text \"删除成功\"\nwait 3\nsettle\n"
+      "expect-no-text " + inQuotes(first) + "\n"
+      "expect-text " + inQuotes(second) + "\n";
+  auto run = runScript(script);
+  ASSERT_EQ(run.status, 0) << run.err;
+}
+
 }  // namespace
 }  // namespace vorn::test
