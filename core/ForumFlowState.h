@@ -1,6 +1,8 @@
 #pragma once
 // What the forum screens leave for one another: which list or thread should
 // refresh when it shows again, and where a member action was started from.
+#include <cstdint>
+
 namespace vorn {
 
 class ForumFlowState {
@@ -15,6 +17,10 @@ class ForumFlowState {
   void setShouRefreshPost(bool v) { shouRefreshPost_ = v; }
   bool shouRefreshPostList() const { return shouRefreshPostList_; }
   void setShouRefreshPostList(bool v) { shouRefreshPostList_ = v; }
+  // How many threads the member deleted this run: a list of their threads
+  // shown before a deletion asks again when it shows.
+  std::uint64_t deletedThreads() const { return deletedThreads_; }
+  void countDeletedThread() { ++deletedThreads_; }
 
  private:
   bool isEnterCilked_ = false;
@@ -22,6 +28,7 @@ class ForumFlowState {
   bool isRefreshCurrentViewController_ = false;
   bool shouRefreshPost_ = false;
   bool shouRefreshPostList_ = false;
+  std::uint64_t deletedThreads_ = 0;
 };
 
 }  // namespace vorn

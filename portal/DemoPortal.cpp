@@ -23,6 +23,7 @@
 #include <list>
 #include <mutex>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string_view>
 #include <strings.h>
@@ -44,6 +45,7 @@
 #include "portal/MemoryMembersStore.h"
 #include "portal/MultipartBody.h"
 #include "portal/PictureComments.h"
+#include "portal/PortalText.h"
 #include "portal/PrivateMessages.h"
 #include "portal/RepliesToMe.h"
 #include "portal/SqliteMembersStore.h"
@@ -62,6 +64,8 @@ constexpr char kRouteTopicFolder[] = "routes";
 constexpr char kJsonContentType[] = "application/json; charset=utf-8";
 constexpr char kLoopbackHost[] = "127.0.0.1";
 constexpr char kContentLengthHeader[] = "Content-Length";
+// Where an article's page is read ("id").
+constexpr char kArticleWebPagePath[] = "/cms/interface/5.0/iPhone_news.php";
 // The failure a refused body is answered with, in the shape the client reads
 // the portal's failures: {"status": 0, "msg": ...}.
 constexpr char kFailureStatusKey[] = "status";
@@ -250,6 +254,23 @@ std::string replaceToken(std::string bytes, const std::string& token, const std:
 
 std::string expandPlaceholders(std::string bytes, const std::string& portalAddress) {
   return replaceToken(std::move(bytes), kPortalPlaceholder, portalAddress);
+}
+
+// A record's web address, the one its summary gives to share or copy
+// ("/bbs/thread-<id>.html", "/news/<id>.html", "/cms/article/<id>.html"), is
+// read as the address of the record's page: a shared link opens what it names.
+void readAsRecordPage(ReceivedRequest& request) {
+  static const std::regex threadAddress(R"(/bbs/thread-(\d+)\.html)");
+  static const std::regex articleAddress(R"((?:/news|/cms/article)/(\d+)\.html)");
+  std::smatch id;
+  if (std::regex_match(request.path, id, threadAddress)) {
+    request.params.emplace("tid", id[1].str());
+    request.path = kThreadPagePath;
+  } else if (std::regex_match(request.path, id, articleAddress)) {
+    request.params.emplace("type", "ios");
+    request.params.emplace("id", id[1].str());
+    request.path = kArticleWebPagePath;
+  }
 }
 
 bool routeMatches(const Route& route, const ReceivedRequest& request) {
@@ -746,6 +767,7 @@ void DemoPortal::Impl::answer(const httplib::Request& req, httplib::Response& re
     answerPicture(request, res);
     return;
   }
+  readAsRecordPage(request);
   if (!answerOwn(std::move(request), res)) {
     res.status = 404;
     res.set_content("not found", "text/plain; charset=utf-8");

@@ -45,6 +45,9 @@
 //   6. the route table's defaults: entries without "match", or whose every
 //      value is "*" (what a path answers for ids nothing else knows);
 //   7. 404.
+// Steps 2 to 6 read a record's web address, the one its summary gives to
+// share or copy ("/bbs/thread-<id>.html", "/news/<id>.html",
+// "/cms/article/<id>.html"), as the address of the record's page.
 //
 // Bodies are bounded before any of that. A request that announces neither a
 // length nor chunks has no body. One whose Content-Length is not one plain

@@ -465,7 +465,7 @@ std::optional<PortalAnswer> ForumAnswers::deliveryThreads(const ReceivedRequest&
     auto live = liveThread(thread.id);
     Value row = platform::dictionary();
     row["postId"] = thread.id;
-    row["postLink"] = std::string(kPortalPlaceholder) + "/bbs/thread-" + thread.id + ".html";
+    row["postLink"] = threadPageAddress(kPortalPlaceholder, thread.id);
     row["title"] = thread.title;
     row["author"] = thread.author;
     row["createData"] = thread.date;

@@ -461,6 +461,14 @@ void ForumViewController::viewWillAppear(bool animated) {
       clickICInfoFlag_ = false;
     }
     userICInfoView_->changSendPostNums();
+    // A thread of theirs deleted since their list was shown leaves it: the
+    // list is asked again, not read from what was stored.
+    auto app = AppDelegate::sharedAppDelegate();
+    const std::uint64_t deleted = app ? app->forumFlow().deletedThreads() : 0;
+    if (deleted != deletedThreadsSeen_) {
+      deletedThreadsSeen_ = deleted;
+      if (userICInfoView_->posttype() == kICInfoThreadsTab) userICInfoView_->getMyPost();
+    }
   }
   if (img_newPostQueueFlag_) showDraftDot();
 }

@@ -9,6 +9,7 @@
 // next page) may overlap: each carries a number, and only the latest load's
 // answer changes the threads (likewise for the favourite boards); answers
 // arriving on another tab are dropped, their spinners stopped.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -284,6 +285,8 @@ class ForumViewController : public ThemedScreen,
   bool isNewsList_ = false;
   int entryForumType_ = 0;
   int clickInfoType_ = 1;
+  // The member's deleted threads counted when their list was last asked for.
+  std::uint64_t deletedThreadsSeen_ = 0;
   int forumStatus_ = 0;
   std::string userId_;
   bool clickICInfoFlag_ = false;

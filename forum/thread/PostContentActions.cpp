@@ -338,7 +338,10 @@ void PostContentViewController::delBtn_cilked(platform::Control& sender) {
         if (!result) return self.showNotice(kDeleteFailedText);
         self.showNotice(platform::plainTextOf(*result, "msg"));
         if (platform::intValueOf(*result, "status") != 1) return;
-        if (auto app = AppDelegate::sharedAppDelegate()) app->forumFlow().setShouRefreshPostList(true);
+        if (auto app = AppDelegate::sharedAppDelegate()) {
+          app->forumFlow().setShouRefreshPostList(true);
+          app->forumFlow().countDeletedThread();
+        }
         platform::dispatchAfter(kLeaveAfterSeconds, platform::weakCallback(&self, [](PostContentViewController& page) {
           page.doBack();
         }));

@@ -11,6 +11,7 @@
 #include "portal/DemoCatalogue.h"
 #include "portal/DemoContent.h"
 #include "portal/DemoPortal.h"
+#include "portal/MemberCheck.h"
 #include "portal/MemberFavourites.h"
 
 namespace vorn::test {
@@ -127,6 +128,72 @@ TEST_F(DemoPortalWalkTest, ABrandASeriesAndEachOfItsTabs) {
   bool ours = false;
   for (const auto& thread : delivery) ours = ours || opened.find("tid=" + thread.id) != std::string::npos;
   EXPECT_TRUE(ours) << opened;
+}
+
+// The first club of the directory, the newest of its threads, and one of its
+// moderators (forum/moderators.json), who keeps it among their boards.
+constexpr char kWalkClubName[] = "奥迪A4L论坛";
+constexpr char kWalkClubThread[] = "A4L提回家一个月，说说真实的用车感受";
+constexpr char kWalkClubModerator[] = "10001";
+constexpr char kWalkReloadText[] = "点击重新加载";
+// The first of 朗逸's delivery threads (cars/delivery-threads-page1.json).
+constexpr char kWalkDeliveryThread[] = "30000";
+
+TEST_F(DemoPortalWalkTest, TheFirstClubsThreadADeliveryThreadADeletedThreadAndTheSiteOpenPages) {
+  const std::string script =
+      returningVisitor() + "defaults-set UserLoginInfo {\"status\": \"1\", \"uid\": \"" + kWalkClubModerator +
+      "\", \"CookieId\": \"" + portal::kMemberCookiePrefix + kWalkClubModerator + "\"}\n" + kLaunchToHome +
+      // The club's thread opens on its page, not on the reload placeholder.
+      "tap #103\nwait 0.6\nsettle\n"
+      "tap " + inQuotes(kWalkClubName) + "\nwait 0.6\nsettle\nexpect-screen PostListViewController\n"
+      "tap " + inQuotes(kWalkClubThread) + "\nwait 0.6\nsettle\nwait 0.3\n"
+      "expect-screen PostContentViewController\n"
+      "expect-request /bbs/bbs_iphone_5.php {\"tid\": \"121000\", \"p\": \"1\"}\n"
+      "expect-no-text " + inQuotes(kWalkReloadText) + "\n"
+      // Its moderator deletes it: it has gone from the club's list.
+      "tap-link \"删除帖子\"\nwait 0.5\n"
+      "tap \"违规内容\"\nwait 0.5\nsettle\n"
+      "expect-text \"删除成功\"\nwait 3\nsettle\n"
+      "expect-screen PostListViewController\n"
+      "expect-no-text " + inQuotes(kWalkClubThread) + "\n"
+      "swipe-back\nwait 0.6\nswipe-back\nwait 0.6\nsettle\n"
+      // A series' delivery thread opens on its page too.
+      "open-url \"vorn5://open?action=carseries&seriesId=1742&seriesName=%E6%9C%97%E9%80%B8\"\nwait 0.6\nsettle\n"
+      "tap \"提车作业\"\nsettle\n"
+      "tap .ForumPostListCell\nwait 1\nsettle\nwait 0.3\n"
+      "expect-screen PostContentViewController\n"
+      "expect-request /bbs/bbs_iphone_5.php {\"tid\": \"" + std::string(kWalkDeliveryThread) + "\", \"p\": \"1\"}\n"
+      "expect-no-text " + inQuotes(kWalkReloadText) + "\n"
+      "swipe-back\nwait 0.6\nswipe-back\nwait 0.6\nsettle\n"
+      // 关于 → 访问沃恩汽车网: the site's own page.
+      "tap @25,45\nwait 0.6\nsettle\n"
+      "drag @160,400 0 -300\nwait 1\nsettle\n"
+      "tap \"关于\"\nwait 0.6\nsettle\n"
+      "tap \"访问沃恩汽车网\"\nwait 1\nsettle\n"
+      "expect-screen WebViewController\n"
+      "expect-request /\n"
+      // The page, not "not found": its links are there to follow.
+      "tap-link \"沃恩冬季购车节\"\nwait 1\nsettle\n"
+      "expect-request /event/winter-fair.html\n";
+  auto run = runScript(script);
+  ASSERT_EQ(run.status, 0) << run.err;
+}
+
+TEST_F(DemoPortalWalkTest, AThreadTheMemberDeletesLeavesTheirOwnList) {
+  // account/posts-own-0.json: the member's newest thread and the one after it.
+  const std::string first = "我的第1帖：周末自驾去山里看秋天的红叶";
+  const std::string second = "我的第2帖：周末自驾去山里看秋天的红叶";
+  const std::string script =
+      returningVisitor() + "defaults-set UserLoginInfo {\"status\": \"1\", \"uid\": \"" + kWalkClubModerator +
+      "\", \"CookieId\": \"" + portal::kMemberCookiePrefix + kWalkClubModerator + "\"}\n" + kLaunchToHome +
+      "tap #103\nwait 0.6\nsettle\ntap \"我\"\nwait 1\nsettle\n"
+      "tap " + inQuotes(first) + "\nwait 1\nsettle\nwait 0.3\nexpect-screen PostContentViewController\n"
+      "tap-link \"删除帖子\"\nwait 0.5\ntap \"违规内容\"\nwait 0.5\nsettle\n"
+      "expect-text \"删除成功\"\nwait 3\nsettle\n"
+      "expect-no-text " + inQuotes(first) + "\n"
+      "expect-text " + inQuotes(second) + "\n";
+  auto run = runScript(script);
+  ASSERT_EQ(run.status, 0) << run.err;
 }
 
 }  // namespace

@@ -392,7 +392,11 @@ TEST_F(DemoContentTest, TheHandWrittenTableAnswersFirstAndItsDefaultsAnswerWhatN
     const Value& holder = platform::hasKey(answer, "info") ? platform::valueFor(answer, "info") : answer;
     EXPECT_EQ(platform::plainTextOf(holder, tc.key), tc.expected) << tc.target;
   }
-  EXPECT_NE(text("/bbs/bbs_iphone_5.php?tid=987654321").find("欢迎来到沃恩车友论坛"), std::string::npos);
+  // A thread nobody wrote is no page of another's: the portal says it is gone.
+  auto gone = get("/bbs/bbs_iphone_5.php?tid=987654321");
+  ASSERT_TRUE(gone);
+  EXPECT_EQ(gone->status, 404);
+  EXPECT_NE(gone->body.find("该帖子不存在或已被删除"), std::string::npos);
 }
 
 }  // namespace

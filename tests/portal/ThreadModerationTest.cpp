@@ -93,8 +93,13 @@ class ThreadModerationTest : public ::testing::Test {
   }
   Value profile(const std::string& uid) { return json(kModeratedProfilePath, {{"uid", uid}}); }
   long long coins(const std::string& uid) { return platform::intValueOf(profile(uid), "credits"); }
+  // A thread's page, its status first: one that is not there answers 404.
   std::string page(const std::string& tid, int p = 1) {
-    return body(kModeratedPagePath, {{"tid", tid}, {"p", std::to_string(p)}});
+    auto client = test::portalClient(portal_.baseUrl());
+    const httplib::Params params{{"tid", tid}, {"p", std::to_string(p)}};
+    auto res = client.Get(kModeratedPagePath, params, httplib::Headers{});
+    EXPECT_TRUE(res && (res->status == 200 || res->status == 404)) << kModeratedPagePath;
+    return res ? std::to_string(res->status) + " " + res->body : std::string();
   }
   std::string info(const std::string& tid) { return body(kModeratedInfoPath, {{"tid", tid}, {"uid", kBoardModerator}}); }
 
@@ -186,6 +191,7 @@ class ThreadModerationTest : public ::testing::Test {
 TEST_F(ThreadModerationTest, ADeletionByWhoMayTakesTheThreadOutOfEveryList) {
   const Value answered{{"status", 1}, {"msg", "删除成功"}};
   const std::string nowhere = page(kNobodysThread);
+  ASSERT_EQ(nowhere.rfind("404 ", 0), 0u) << "a thread nobody wrote is not there";
   const std::string noSummary = info(kNobodysThread);
   ASSERT_NE(nowhere, page("2001"));
 

@@ -327,7 +327,7 @@ TEST_F(PostListViewControllerTest, ARowOpensItsThreadAtPageOne) {
   auto thread = std::dynamic_pointer_cast<PostContentViewController>(home->childViewControllers().back());
   ASSERT_TRUE(thread);
   EXPECT_EQ(thread->post_Id(), "121001");
-  EXPECT_EQ(thread->post_link(), portal().baseUrl() + "/bbs/thread-121001.html");
+  EXPECT_EQ(thread->post_link(), portal().baseUrl() + "/bbs/bbs_iphone_5.php?tid=121001");
   EXPECT_EQ(thread->current_page(), 1);
 }
 

@@ -235,6 +235,7 @@ TEST_F(PostContentActionsTest, AnEventThreadSharesTheEventsLargePictureOrGoesWit
 }
 
 TEST_F(PostContentActionsTest, CopyingWithoutAWebAddressCopiesNothingAndSaysNothing) {
+  servePlainThreadPages();
   auto thread = openThread("2999");  // its page information has no web link
   services::Pasteboard::general().reset();
   TestDriver::tap(thread->shareButton());

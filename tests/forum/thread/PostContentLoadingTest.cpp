@@ -82,6 +82,7 @@ TEST_F(ThreadPageTest, OpeningAsksThePageInformationThenShowsThePortalsPage) {
 }
 
 TEST_F(ThreadPageTest, MissingTitleAndLinkReadEmptyAndAMissingCountKeepsTheCallersOne) {
+  servePlainThreadPages();
   auto thread = openThread("4040");  // the portal answers {"favorites": 0} for it
   EXPECT_EQ(thread->postTitle(), "");
   EXPECT_EQ(thread->postWebURL(), "");

@@ -23,7 +23,7 @@ using platform::TestDriver;
 
 constexpr char kPagePath[] = "/bbs/bbs_iphone_5.php";
 // Thread 2001 has three pages; any id the portal does not know has one.
-constexpr char kOnePageThread[] = "2009";
+constexpr char kOnePageThread[] = "121000";  // the first club's newest thread, without replies
 
 class PostContentPagingTest : public ThreadPageTest {
  protected:
@@ -365,6 +365,40 @@ TEST_F(PostContentPagingTest, AFailedPullReturnsToTheSavedPageWithRestingIndicat
   EXPECT_FALSE(thread->topRefreshView()->isHidden());
   EXPECT_EQ(thread->topRefreshView()->lblType(), kThreadPullPrevious);
   EXPECT_FALSE(thread->webView()->isHidden());
+}
+
+TEST_F(PostContentPagingTest, APageThatFailedIsAskedAgainWhenTheReaderAsksNotAtEveryDrag) {
+  // The page information answers (three pages), the page itself does not.
+  portal::RouteOverride missing;
+  missing.status = 404;
+  missing.body = "<html><body>gone</body></html>";
+  missing.contentType = "text/html; charset=utf-8";
+  portal().overrideRoute(kPagePath, missing);
+  auto thread = std::make_shared<PostContentViewController>();
+  thread->setPost_Id(kThreadId);
+  thread->setPost_link(threadLink(kThreadId));
+  thread->setCurrent_page(1);
+  container_->pushChildViewController(thread);
+  ASSERT_TRUE(runUntil([&] { return !thread->refreshPlaceholder()->isHidden(); }));
+  auto scroll = thread->webView()->scrollView();
+  // Drags and wheel notches, down past the end and up past the top, as over
+  // the empty view of a failed page.
+  for (int notch = 0; notch < 12; ++notch) {
+    thread->scrollViewWillBeginDragging(*scroll);
+    scroll->setContentOffset({0, notch % 2 == 0 ? scroll->contentSize().height + 80 : -80});
+    thread->scrollViewDidEndDragging(*scroll, false);
+    runFor(0.3);
+  }
+  EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1"}));
+  EXPECT_EQ(portal().requestsTo(kPostsPageNumPath).size(), 1u);
+  EXPECT_EQ(thread->current_page(), 1);
+  EXPECT_FALSE(thread->refreshPlaceholder()->isHidden());
+  // The reader's own ask (点击重新加载) asks again, and the page shows.
+  portal().clearOverride(kPagePath);
+  thread->RefreshCurrentView();
+  ASSERT_TRUE(waitForPage(thread));
+  EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "1"}));
+  EXPECT_EQ(portal().requestsTo(kPostsPageNumPath).size(), 2u);
 }
 
 TEST_F(PostContentPagingTest, ReleasingOnTheLastPageLoadsItAgainForNewReplies) {

@@ -22,6 +22,7 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "portal/DemoPortal.h"
 
 namespace vorn::test {
 
@@ -73,6 +74,15 @@ class ThreadPageTest : public PortalTest {
 
   std::string threadLink(const std::string& id) {
     return PortalHosts::urlWithId(PortalHost::MobileWeb, kThreadPagePathFormat, id);
+  }
+
+  // Answers every thread page with a plain page of its own: for a thread the
+  // portal holds no pages of, whose page would say it is gone.
+  void servePlainThreadPages() {
+    portal::RouteOverride page;
+    page.body = "<html><head><title>帖子</title></head><body><p>一楼</p></body></html>";
+    page.contentType = "text/html; charset=utf-8";
+    portal().overrideRoute("/bbs/bbs_iphone_5.php", page);
   }
 
   // Pushes a thread page and waits until its first page is shown.
