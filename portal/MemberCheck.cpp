@@ -54,6 +54,10 @@ SpeakingMember speakingMember(const PortalRoutes& portal, const ReceivedRequest&
 
 std::string requestingMember(const ReceivedRequest& request) { return namedMembers(request).uid; }
 
+std::string signedInMember(const ReceivedRequest& request) {
+  return cookieMember(request).empty() ? std::string() : requestingMember(request);
+}
+
 std::optional<PortalAnswer> refusedUnlessMember(const PortalRoutes& portal, const ReceivedRequest& request,
                                                 const platform::Value& status, const char* text) {
   const SpeakingMember member = speakingMember(portal, request);

@@ -40,8 +40,7 @@ inline constexpr char kSignedOutMemberUid[] = "(null)";
 bool isPortalMember(const PortalRoutes& portal, const std::string& uid);
 
 // The member a request's login cookie names ("iphonecookie=c0ffee<uid>", what
-// a login hands out); "" when it names none, or names no uid. The moderators' services trust
-// only this: what they are sent names no member.
+// a login hands out); "" when it names none, or names no uid.
 std::string cookieMember(const ReceivedRequest& request);
 
 // Whom a request speaks for, and why not when it may speak for nobody.
@@ -62,6 +61,11 @@ SpeakingMember speakingMember(const PortalRoutes& portal, const ReceivedRequest&
 // The member a request names by the rule above, whether or not the portal
 // knows them; "" when it names none, or its cookie and uid disagree.
 std::string requestingMember(const ReceivedRequest& request);
+
+// The member a request speaks for by the rule above when its cookie names
+// them: the moderators' services trust only a sign-in, never a uid alone; ""
+// when its cookie names nobody or its uid names another member.
+std::string signedInMember(const ReceivedRequest& request);
 
 // The refusal of a write whose member the portal does not accept
 // (speakingMember): {"status": status, "msg": its words, `text` for a member
