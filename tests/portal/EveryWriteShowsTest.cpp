@@ -587,14 +587,23 @@ TEST_F(EveryWriteShowsTest, EveryWriteRouteRefusesWhatNoWriteMayDo) {
                               "<p><a href=\"/bbs/iphone5/activity.php?action=signup&tid=" + plain + "'\">报名</a> "
                               "<a href=\"/bbs/iphone5/poll_api.php?tid=" + plain + "&option=1'\">投票</a></p>")));
   // A poll and an activity of their own, deleted by their board's moderator:
-  // a generated poll of board 15 (60001's) and the hand-written activity
-  // (board 201, 10002's).
+  // the hand-written poll 2001 (board 12, 10001's) and the hand-written
+  // activity (board 201, 10002's). A generated poll of board 15 and a floor of
+  // it, a thread of board 12, all still there.
+  const std::string deletedPoll = "2001", deletedActivity = kEveryHandWrittenActivity;
   const Value polls = get(kEveryBoardPath, {{"forumId", kEveryBoard}, {"type", "6"}, {"offset", "0"}});
-  const std::string deletedPoll = platform::plainTextOf(platform::valueAt(platform::valueFor(polls, "posts"), 0), "postId");
-  const std::string deletedActivity = kEveryHandWrittenActivity;
-  ASSERT_FALSE(deletedPoll.empty());
-  ASSERT_TRUE(holds(page(deletedPoll), "poll_api.php"));
-  ASSERT_TRUE(succeeded(postAs("60001", portal::kDeleteThreadPath, {{"tid", deletedPoll}, {"reason", "违规内容"}})));
+  const std::string livePoll = platform::plainTextOf(platform::valueAt(platform::valueFor(polls, "posts"), 0), "postId");
+  ASSERT_TRUE(holds(page(livePoll), "poll_api.php"));
+  const std::string livePage = page(livePoll);
+  const auto pidAt = livePage.find("pid=");
+  ASSERT_NE(pidAt, std::string::npos);
+  const std::string liveFloor = livePage.substr(pidAt + 4, livePage.find_first_not_of("0123456789", pidAt + 4) - pidAt - 4);
+  const Value board12 = get(kEveryBoardPath, {{"forumId", kEveryBoardOf2001}, {"type", "1"}, {"offset", "0"}});
+  std::string liveOf12;
+  for (const auto& row : platform::valueFor(board12, "posts"))
+    if (platform::plainTextOf(row, "postId") != "2001" && liveOf12.empty()) liveOf12 = platform::plainTextOf(row, "postId");
+  ASSERT_FALSE(liveOf12.empty());
+  ASSERT_TRUE(succeeded(postAs(kEveryDemoMember, portal::kDeleteThreadPath, {{"tid", deletedPoll}, {"reason", "违规内容"}})));
   ASSERT_TRUE(succeeded(postAs(kEveryRater, portal::kDeleteThreadPath, {{"tid", deletedActivity}, {"reason", "违规内容"}})));
   // The price inquiry the form sends, then each field it always sends made
   // into what it never sends; an inquiry is refused by an empty array.
@@ -668,17 +677,17 @@ TEST_F(EveryWriteShowsTest, EveryWriteRouteRefusesWhatNoWriteMayDo) {
        {[&] { return refused(signUp(other_, plain, "1")); }, [&] { return refused(signUp(other_, kEveryActivity, "")); }}},
       {"/bbs/iphone5/del_thread_api.php",
        [&] { return refused(formWith(member_, portal::kDeleteThreadPath, {{"uid", other_}, {"tid", plain}, {"reason", "违规内容"}})); },
-       [&] { return refused(postAs("60001", portal::kDeleteThreadPath, {{"tid", deletedPoll}, {"reason", "违规内容"}})); },
+       [&] { return refused(postAs(kEveryDemoMember, portal::kDeleteThreadPath, {{"tid", deletedPoll}, {"reason", "违规内容"}})); },
        nullptr, {}},
       {"/bbs/iphone5/digest_api.php",
        [&] {
-         return refused(formWith(kEveryDemoMember, portal::kDigestPath, {{"uid", other_}, {"tid", "2001"}, {"action", "digest"}, {"level", "102"}}));
+         return refused(formWith(kEveryDemoMember, portal::kDigestPath, {{"uid", other_}, {"tid", liveOf12}, {"action", "digest"}, {"level", "102"}}));
        },
-       [&] { return refused(postAs("60001", portal::kDigestPath, {{"tid", deletedPoll}, {"action", "digest"}, {"level", "102"}})); },
-       nullptr, {[&] { return refused(postAs(kEveryDemoMember, portal::kDigestPath, {{"tid", "2001"}, {"action", "banana"}})); }}},
+       [&] { return refused(postAs(kEveryDemoMember, portal::kDigestPath, {{"tid", deletedPoll}, {"action", "digest"}, {"level", "102"}})); },
+       nullptr, {[&] { return refused(postAs(kEveryDemoMember, portal::kDigestPath, {{"tid", liveOf12}, {"action", "banana"}})); }}},
       {"/bbs/iphone5/rate_api.php",
        [&] {
-         return refused(formWith(kEveryRater, portal::kRatePath, {{"uid", member_}, {"score1", "+1"}, {"reason", "我很赞同"}, {"tid", "2001"}, {"pid", kEveryRatedFloor}, {"action", "rate"}}));
+         return refused(formWith(kEveryRater, portal::kRatePath, {{"uid", member_}, {"score1", "+1"}, {"reason", "我很赞同"}, {"tid", livePoll}, {"pid", liveFloor}, {"action", "rate"}}));
        },
        [&] {
          return refused(postAs(kEveryRater, portal::kRatePath, {{"score1", "+1"}, {"reason", "我很赞同"}, {"tid", deletedPoll}, {"pid", kEveryRatedFloor}, {"action", "rate"}}));
@@ -692,10 +701,10 @@ TEST_F(EveryWriteShowsTest, EveryWriteRouteRefusesWhatNoWriteMayDo) {
        [&] { return refused(favourite(member_, "add", "tid", deletedPoll)); }, nullptr,
        {[&] { return refused(favourite(member_, "banana", "tid", "2003")); }}},
       {"/bbs/iphone5/poll_api.php",
-       [&] { return refused(jsonWith(member_, portal::kThreadPollPath, {{"tid", "2001"}, {"option", "1"}, {"uid", other_}})); },
+       [&] { return refused(jsonWith(member_, portal::kThreadPollPath, {{"tid", livePoll}, {"option", "1"}, {"uid", other_}})); },
        [&] { return refused(jsonWith(other_, portal::kThreadPollPath, {{"tid", deletedPoll}, {"option", "1"}})); }, nullptr,
        {[&] { return refused(jsonWith(other_, portal::kThreadPollPath, {{"tid", plain}, {"option", "1"}})); },
-        [&] { return refused(jsonWith(other_, portal::kThreadPollPath, {{"tid", "2001"}, {"option", "9"}})); }}},
+        [&] { return refused(jsonWith(other_, portal::kThreadPollPath, {{"tid", livePoll}, {"option", "9"}})); }}},
       {"/bbs/iphone5/post_api.php",
        [&] {
          return refused(formWith(member_, kEveryPostPath, {{"fid", kEveryBoard}, {"uid", other_}, {"subject", "冒名的帖子"}, {"message", "正文"}}));
@@ -759,8 +768,12 @@ TEST_F(EveryWriteShowsTest, EveryWriteRouteRefusesWhatNoWriteMayDo) {
   const long long kept = keptRows();
   for (const auto& row : rows) {
     SCOPED_TRACE(row.path);
-    if (row.anotherMembersUid) EXPECT_TRUE(row.anotherMembersUid()) << "another member's uid under one's own cookie";
-    if (row.targetNotThere) EXPECT_TRUE(row.targetNotThere()) << "a target that is not there";
+    if (row.anotherMembersUid) {
+      EXPECT_TRUE(row.anotherMembersUid()) << "another member's uid under one's own cookie";
+    }
+    if (row.targetNotThere) {
+      EXPECT_TRUE(row.targetNotThere()) << "a target that is not there";
+    }
     if (row.blank) {
       for (const auto& blank : blanks) EXPECT_TRUE(row.blank(blank)) << "blank: " << platform::toJson(Value(blank));
     }
