@@ -1,6 +1,9 @@
 #include "portal/DemoContent.h"
 
 #include <map>
+#include <mutex>
+#include <optional>
+#include <string>
 
 #include "platform/foundation/Value.h"
 #include "portal/ActivitySignUps.h"
