@@ -59,8 +59,9 @@ ActivitySignUps::ActivitySignUps(FirstPage firstPage, Membership knowsMember, Me
 
 std::optional<PortalAnswer> ActivitySignUps::answer(const ReceivedRequest& request) {
   if (request.path != kSignUpPath) return std::nullopt;
-  const std::string uid = requestingMember(request);
-  if (uid.empty() || !knowsMember_(uid)) return signUpAnswer(0, kSignUpSignInText);
+  const SpeakingMember member = speakingMember(request, knowsMember_);
+  if (member.refusal) return signUpAnswer(0, member.refusal == kMemberMismatchText ? member.refusal : kSignUpSignInText);
+  const std::string& uid = member.uid;
   const std::string tid = request.param("tid");
   const auto page = wholeNumber(tid) > 0 ? firstPage_(tid) : std::nullopt;
   if (!page) return signUpAnswer(0, kSignUpNoThreadText);

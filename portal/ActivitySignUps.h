@@ -35,7 +35,8 @@ inline constexpr int kSignUpMostPeople = 10;
 
 class ActivitySignUps {
  public:
-  // The first page of a thread as readers get it; nullopt for a thread that
+  // The first page of a thread as its own record writes it, without what
+  // members sent (ForumAnswers::threadOwnPage); nullopt for a thread that
   // is not there. Called without the sign-ups' lock held.
   using FirstPage = std::function<std::optional<std::string>(const std::string& tid)>;
   // Whether the portal has a member of that uid. Called without the lock held.

@@ -48,7 +48,7 @@ void DailySignIn::install(PortalRoutes& portal, CoinKeeper earn) {
   portal.addHandler(kSignStatusPath, [signIns, host](const ReceivedRequest& request) {
     {
       std::lock_guard<std::mutex> lock(signIns->mutex);
-      if (signIns->done.count({request.param("uid"), today(*host)}))
+      if (signIns->done.count({requestingMember(request), today(*host)}))
         return jsonAnswer({{"flag", "2"}, {"msg", "今日已签到"}});
     }
     PortalAnswer answer;

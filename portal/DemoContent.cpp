@@ -1,6 +1,9 @@
 #include "portal/DemoContent.h"
 
 #include <map>
+#include <mutex>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "platform/foundation/Value.h"
@@ -16,6 +19,7 @@
 #include "portal/MemberProfiles.h"
 #include "portal/NewsAnswers.h"
 #include "portal/PictureSubjects.h"
+#include "portal/PriceInquiries.h"
 #include "portal/SharedContent.h"
 #include "portal/ThreadPolls.h"
 
@@ -23,8 +27,7 @@ namespace vorn::portal {
 namespace {
 
 constexpr char kNewsListPath[] = "/cms/interface/5.0/getNewsList.php";
-// The member id a client that is not signed in sends.
-constexpr char kNoMemberUid[] = "(null)";
+constexpr char kDealerInfoPath[] = "/interface/vorn/GetDealerInfo.php";
 
 }  // namespace
 
@@ -37,9 +40,9 @@ struct DemoContent::Impl {
                    {[this](const std::string& tid) { return forum.liveThread(tid); },
                     [this](const std::string& newsId) { return news.favouriteArticle(newsId); },
                     [this](const std::string& uid) { return knowsMember(uid); }}),
-        polls([this](const std::string& tid) { return forum.threadFirstPage(tid); },
+        polls([this](const std::string& tid) { return forum.threadOwnPage(tid); },
               [this](const std::string& uid) { return knowsMember(uid); }),
-        signUps([this](const std::string& tid) { return forum.liveThread(tid) ? forum.threadFirstPage(tid) : std::nullopt; },
+        signUps([this](const std::string& tid) { return forum.threadOwnPage(tid); },
                 [this](const std::string& uid) { return knowsMember(uid); },
                 [this](const std::string& uid) {
                   std::lock_guard<std::mutex> lock(shared.mutex);
@@ -81,7 +84,7 @@ struct DemoContent::Impl {
         {"/app/5/setFollow.php", of(&members, &MemberProfiles::setFollow)},
         {"/interface/vorn/GetSeriesInfoByPSeriesNew.php", of(&cars, &CarAnswers::seriesInfo)},
         {"/interface/vorn/GetDealersBySeriesId.php", of(&cars, &CarAnswers::seriesDealers)},
-        {"/interface/vorn/GetDealerInfo.php", of(&cars, &CarAnswers::dealerInfo)},
+        {kDealerInfoPath, of(&cars, &CarAnswers::dealerInfo)},
         {"/interface/vorn/GetCarInfoByIdNew.php", of(&cars, &CarAnswers::modelInfo)},
         {"/interface/vorn/GetDealersByCarId.php", of(&cars, &CarAnswers::modelDealers)},
         {"/interface/vorn/GetImgMoreByModel.php", of(&cars, &CarAnswers::modelPictures)},
@@ -143,17 +146,43 @@ bool DemoContent::accepted(const ReceivedRequest& request, const std::string& an
 }
 
 std::optional<PortalAnswer> DemoContent::refusedWrite(const ReceivedRequest& request) const {
+  if (auto refusal = refusedPriceInquiry(request, {[this](const std::string& uid) { return knowsMember(uid); },
+                                                   [this](const std::string& id) { return knowsDealer(id); }}))
+    return refusal;
   if (request.path != kAddCommentPath && request.path != kSignUpPath) return std::nullopt;
-  const std::string uid = requestingMember(request);
   // A reader who is not signed in may comment, as a guest; never an empty
   // comment, nor one on an article that is not there.
-  const bool guest = request.path == kAddCommentPath && (uid.empty() || uid == kNoMemberUid);
-  if (!guest && !knowsMember(uid)) return jsonAnswer({{"status", 0}, {"msg", kMemberSignedOutText}});
+  const SpeakingMember member = speakingMember(request, [this](const std::string& uid) { return knowsMember(uid); });
+  const bool guest = request.path == kAddCommentPath && member.refusal == kMemberSignedOutText &&
+                     requestingMember(request).empty();
+  if (!guest && member.refusal) return jsonAnswer({{"status", 0}, {"msg", member.refusal}});
   if (request.path == kAddCommentPath) {
     if (auto refusal = impl_->news.commentRefusal(request)) return jsonAnswer({{"status", 0}, {"msg", *refusal}});
   }
   return std::nullopt;
 }
+
+bool DemoContent::knowsDealer(const std::string& dealerId) const {
+  if (impl_->shared.catalogue.dealer(dealerId)) return true;
+  // The route table's own dealers (501) answer their information there.
+  ReceivedRequest asked;
+  asked.method = "GET";
+  asked.path = kDealerInfoPath;
+  asked.params.emplace("dealerId", dealerId);
+  std::optional<std::string> info;
+  {
+    std::lock_guard<std::mutex> lock(impl_->shared.mutex);
+    if (impl_->shared.handWrittenSource) info = impl_->shared.handWrittenSource(asked);
+  }
+  const auto record = platform::parseJson(info.value_or(""));
+  return record && platform::plainTextOf(*record, "status") == "1" && platform::plainTextOf(*record, "id") == dealerId;
+}
+
+bool DemoContent::articlePicture(const std::string& newsId, const std::string& picId) {
+  return impl_->news.articlePicture(newsId, picId);
+}
+
+bool DemoContent::boardClosed(const std::string& fid) { return impl_->forum.boardClosed(fid); }
 
 void DemoContent::keepThread(const ReceivedRequest& request, const std::string& tid) {
   impl_->forum.keepThread(request, tid);

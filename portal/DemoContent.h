@@ -61,11 +61,18 @@ class DemoContent {
   // it kept something.
   bool accepted(const ReceivedRequest& request, const std::string& answerBody);
   // The refusal of a write the route table would accept: a comment or a
-  // sign-up by a member the portal does not know (a comment may come from a
-  // guest), a comment with no text but spaces, or on an article that is not
-  // there; nullopt for any other request.
+  // sign-up that speaks for no member (a comment may come from a guest), a
+  // blank comment, or one on an article that is not there, a price inquiry
+  // the client would never send (portal/PriceInquiries.h); nullopt for any
+  // other request.
   std::optional<PortalAnswer> refusedWrite(const ReceivedRequest& request) const;
 
+  // Whether the portal has the dealer `dealerId` (the catalogue's or the route table's).
+  bool knowsDealer(const std::string& dealerId) const;
+  // Whether the article `newsId` is there and shows the picture `picId`.
+  bool articlePicture(const std::string& newsId, const std::string& picId);
+  // Whether the route table closes the board `fid` to members' threads.
+  bool boardClosed(const std::string& fid);
   // A new thread posted ("fid", "subject", "message", "uid") under `tid`: it
   // heads its board and opens.
   void keepThread(const ReceivedRequest& request, const std::string& tid);

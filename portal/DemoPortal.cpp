@@ -946,6 +946,7 @@ void DemoPortal::Impl::installWorld() {
   keeper.hasBoard = [impl](const std::string& fid) {
     return impl->content && impl->content->catalogue().board(fid) != nullptr;
   };
+  keeper.boardClosed = [impl](const std::string& fid) { return impl->content && impl->content->boardClosed(fid); };
   keeper.keepThread = [impl](const ReceivedRequest& request, const std::string& tid) {
     if (impl->content) impl->content->keepThread(impl->withPortalPlaceholders(request), tid);
   };
@@ -982,9 +983,14 @@ void DemoPortal::Impl::installWorld() {
     if (impl->content) impl->content->keepHeadPicture(uid, address);
   });
   // A picture's comments are signed by their member's name as the portal shows it.
-  PictureComments::install(portal, [impl](const std::string& uid) {
-    return impl->content && impl->content->knowsMember(uid) ? impl->content->memberName(uid) : std::string();
-  });
+  PictureComments::install(
+      portal,
+      [impl](const std::string& uid) {
+        return impl->content && impl->content->knowsMember(uid) ? impl->content->memberName(uid) : std::string();
+      },
+      [impl](const std::string& newsId, const std::string& picId) {
+        return impl->content && impl->content->articlePicture(newsId, picId);
+      });
   // Deletions, the digest mark and ratings: kept beside the content they change.
   ModerationFacts moderated;
   moderated.thread = [impl](const std::string& tid) {

@@ -89,20 +89,46 @@ std::string ForumAnswers::withPostedThreads(const ReceivedRequest& request, std:
   return platform::toJson(*list);
 }
 
-std::optional<std::string> ForumAnswers::threadFirstPage(const std::string& tid) {
+std::optional<std::string> ForumAnswers::threadOwnPage(const std::string& tid) {
+  const auto thread = liveThread(tid);
+  if (!thread) return std::nullopt;
   ReceivedRequest asked;
   asked.method = "GET";
   asked.path = kThreadPagePath;
   asked.params.emplace("tid", tid);
-  // The route table's own pages answer first, as they do readers.
   {
     std::lock_guard<std::mutex> lock(mutex);
-    if (handWrittenSource) {
+    if (handWrittenSource && handWrittenThread(tid)) {
       if (auto page = handWrittenSource(asked)) return page;
     }
   }
-  if (auto page = threadPage(asked)) return page->body;
-  return std::nullopt;
+  return kindLinks(*thread);
+}
+
+bool ForumAnswers::boardClosed(const std::string& fid) {
+  ReceivedRequest asked;
+  asked.method = "GET";
+  asked.path = kBoardListPath;
+  asked.params.emplace("forumId", fid);
+  std::optional<std::string> list;
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (handWrittenSource) list = handWrittenSource(asked);
+  }
+  const auto answer = platform::parseJson(list.value_or(""));
+  return answer && platform::intValueOf(*answer, "noperm") == 1;
+}
+
+std::string ForumAnswers::kindLinks(const DemoThread& thread) {
+  const std::string& tid = thread.id;
+  if (thread.kind == ThreadKind::Vote)
+    return "<div class=\"floor\"><p>投票：<a href=\"/bbs/iphone5/poll_api.php?tid=" + tid +
+           "&amp;option=1\">选项一</a> <a href=\"/bbs/iphone5/poll_api.php?tid=" + tid +
+           "&amp;option=2\">选项二</a></p></div>\n";
+  if (thread.kind == ThreadKind::SignUp)
+    return "<div class=\"floor\"><p>活动报名：<a href=\"/bbs/iphone5/activity.php?action=signup&amp;tid=" + tid +
+           "&amp;fid=" + thread.boardId + "&amp;needPhone=1\">活动报名</a></p></div>\n";
+  return "";
 }
 
 std::string ForumAnswers::withFavouriteMark(const ReceivedRequest& request, std::string answerBody) {
@@ -111,7 +137,7 @@ std::string ForumAnswers::withFavouriteMark(const ReceivedRequest& request, std:
   if (id.empty()) return answerBody;
   auto answer = platform::parseJson(answerBody);
   if (!answer || !platform::isDictionary(*answer) || !platform::hasKey(*answer, "favorites")) return answerBody;
-  const std::string uid = request.param("uid");
+  const std::string uid = requestingMember(request);
   const int mark = (thread ? favourites.hasThread(uid, id) : favourites.hasBoard(uid, id)) ? 1 : 0;
   if (platform::intValueOf(*answer, "favorites") == mark) return answerBody;
   (*answer)["favorites"] = mark;
@@ -183,7 +209,7 @@ std::optional<PortalAnswer> ForumAnswers::boardList(const ReceivedRequest& reque
   }
   Value list = platform::dictionary();
   list["threadNum"] = std::to_string(ids.size());
-  list["favorites"] = favourites.hasBoard(request.param("uid"), board->id) ? 1 : 0;
+  list["favorites"] = favourites.hasBoard(requestingMember(request), board->id) ? 1 : 0;
   list["posts"] = rows;
   return jsonAnswer(list);
 }
@@ -204,7 +230,7 @@ std::optional<PortalAnswer> ForumAnswers::threadInfo(const ReceivedRequest& requ
   info["page"] = std::max(1, (floors + kFloorsPerPage - 1) / kFloorsPerPage);
   {
     std::lock_guard<std::mutex> lock(mutex);
-    info["favorites"] = favourites.hasThread(request.param("uid"), thread->id) ? 1 : 0;
+    info["favorites"] = favourites.hasThread(requestingMember(request), thread->id) ? 1 : 0;
   }
   info["pics"] = pics;
   info["viewTitle"] = thread->title;
@@ -234,15 +260,7 @@ std::optional<PortalAnswer> ForumAnswers::threadPage(const ReceivedRequest& requ
        it != floors.end() && it < floors.begin() + p * kFloorsPerPage; ++it) {
     page += floorHtml(tid, it->first, *it->second);
   }
-  if (p == 1 && thread->kind == ThreadKind::Vote) {
-    page += "<div class=\"floor\"><p>投票：<a href=\"/bbs/iphone5/poll_api.php?tid=" + tid +
-            "&amp;option=1\">选项一</a> <a href=\"/bbs/iphone5/poll_api.php?tid=" + tid +
-            "&amp;option=2\">选项二</a></p></div>\n";
-  }
-  if (p == 1 && thread->kind == ThreadKind::SignUp) {
-    page += "<div class=\"floor\"><p>活动报名：<a href=\"/bbs/iphone5/activity.php?action=signup&amp;tid=" + tid +
-            "&amp;fid=" + thread->boardId + "&amp;needPhone=1\">活动报名</a></p></div>\n";
-  }
+  if (p == 1) page += kindLinks(*thread);
   if (p == 1) page += moderatorLinks(tid);
   page += pageLinks(tid, p, pages);
   page += "</body>\n</html>\n";
@@ -489,7 +507,7 @@ void ForumAnswers::keepThread(const ReceivedRequest& request, const std::string&
     thread.boardName = board->name;
   }
   thread.title = request.param("subject").empty() ? "无标题" : request.param("subject");
-  thread.uid = request.param("uid");
+  thread.uid = requestingMember(request);
   thread.author = members.memberName(thread.uid);
   thread.date = shared.stamp();
   // A member's thread is an ordinary one until the board's keepers say otherwise.
@@ -507,7 +525,7 @@ std::optional<KeptReply> ForumAnswers::keepReply(const ReceivedRequest& request)
   if (!thread || request.param("postmessage").empty()) return std::nullopt;
   std::lock_guard<std::mutex> lock(mutex);
   auto& floors = sentFloors[tid];
-  const std::string uid = request.param("uid");
+  const std::string uid = requestingMember(request);
   const std::int64_t date = std::max(shared.stamp(), thread->floors.back().date + 1);
   floors.push_back(sentFloor(std::to_string(nextFloorId++), uid, members.memberName(uid), request.param("postmessage"), date));
   // The floor stands on the thread's last page: after the hand-written pages'

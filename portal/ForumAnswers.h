@@ -59,8 +59,14 @@ class ForumAnswers {
   // A thread as readers get it now: with the floors sent since and the badge
   // the moderators left it; nullopt when it is not there (deleted, or never was).
   std::optional<DemoThread> liveThread(const std::string& id);
-  // A thread's first page as readers get it.
-  std::optional<std::string> threadFirstPage(const std::string& tid);
+  // What a thread's own record offers on its first page, its kind (a poll's
+  // links, an activity's sign-up link): the hand-written page, or those a
+  // generated thread's kind gives it; never what members sent (a reply or a
+  // member's thread, which are plain). nullopt when the thread is not there
+  // (deleted, or never was). Polls and sign-ups take threads by this alone.
+  std::optional<std::string> threadOwnPage(const std::string& tid);
+  // Whether the route table closes the board `fid` to members ("noperm").
+  bool boardClosed(const std::string& fid);
   // What a moderator's service needs to know of a thread and of one of its floors.
   std::optional<ModeratedThread> moderatedThread(const std::string& tid);
   std::optional<RatedFloor> ratedFloor(const std::string& tid, const std::string& pid);
@@ -101,6 +107,8 @@ class ForumAnswers {
   platform::Value memberThreadRow(const DemoThread& thread);
   // A hand-written member's first page, with what they posted since start on top.
   std::string amendedMemberThreads(const ReceivedRequest& request, std::string answerBody);
+  // The poll's or the sign-up's links a generated thread's kind gives its first page.
+  static std::string kindLinks(const DemoThread& thread);
 
   SharedContent& shared;
   const DemoCatalogue& catalogue;

@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/foundation/Text.h"
 #include "platform/foundation/Value.h"
 #include "portal/PortalRoutes.h"
 #include "portal/JsonAnswer.h"
 #include "portal/MemberCheck.h"
+#include "portal/PortalText.h"
 
 namespace vorn::portal {
 namespace {
@@ -24,6 +24,8 @@ constexpr char kBoundary[] = "---------------------------14737809831466499882746
 // Why a new thread is refused, as the client shows it.
 constexpr char kNoBoardMessage[] = "请选择版块";
 constexpr char kNoTextMessage[] = "内容不能为空";
+constexpr char kNoSubjectMessage[] = "标题不能为空";
+constexpr char kClosedBoardMessage[] = "本论坛只有特定用户组可以发帖";
 
 struct PostingState {
   std::atomic<long> uploads{0};
@@ -50,21 +52,25 @@ bool isWellFramedUpload(const ReceivedRequest& request) {
   return jpeg && request.body == expected;
 }
 
-// Why what a member writes cannot be kept, "" when it can: it has a member
-// the portal knows and holds text (in the parameter `textName`), more than
-// spaces (full-width ones too) and line breaks.
+// Why what a member writes cannot be kept, "" when it can: it speaks for a
+// member the portal knows and holds text (in the parameter `textName`) that
+// is not blank.
 std::string writerRefusal(const PortalRoutes& portal, const ReceivedRequest& request, const char* textName) {
-  if (!isPortalMember(portal, request.param("uid"))) return kMemberSignedOutText;
-  if (platform::trimWhitespaceAndNewlines(request.param(textName)).empty()) return kNoTextMessage;
+  if (const char* refusal = speakingMember(portal, request).refusal) return refusal;
+  if (isBlankText(request.param(textName))) return kNoTextMessage;
   return "";
 }
 
-// Why a new thread cannot be kept, "" when it can: a thread lives on a board,
-// has its member and holds text (the client sends its pictures in the text).
+// Why a new thread cannot be kept, "" when it can: a thread lives on a board
+// open to members, has its member, a subject and text (the client sends its
+// pictures in the text).
 std::string threadRefusal(const PortalRoutes& portal, const ReceivedRequest& request, const PostingKeeper& keeper) {
   const std::string fid = request.param("fid");
   if (fid.empty() || (keeper.hasBoard && !keeper.hasBoard(fid))) return kNoBoardMessage;
-  return writerRefusal(portal, request, "message");
+  if (keeper.boardClosed && keeper.boardClosed(fid)) return kClosedBoardMessage;
+  if (const std::string refusal = writerRefusal(portal, request, "message"); !refusal.empty()) return refusal;
+  if (isBlankText(request.param("subject"))) return kNoSubjectMessage;
+  return "";
 }
 
 // A write's answer that says it changed the world.

@@ -2,10 +2,12 @@
 // The forum's posting flow on the demo portal: photo uploads (kept and served
 // back), new threads (each answered with a fresh thread id, and kept by the
 // keeper so that it opens and heads its board; one that names no board the
-// keeper knows, no member or no text is refused with the reason, and leaves
-// nothing behind; the ids follow from the order of the threads alone) and replies, also to a floor: every thread the keeper knows
-// (the hand-written ones and the generated) accepts them, and the keeper keeps
-// the reply as the thread's last floor.
+// keeper knows or a closed one, no member (portal/MemberCheck.h), a blank
+// subject or a blank text (portal/PortalText.h) is refused with the reason,
+// and leaves nothing behind; the ids follow from the order of the threads
+// alone) and replies, also to a floor: every thread the keeper knows (the
+// hand-written ones and the generated) accepts them, and the keeper keeps the
+// reply as the thread's last floor.
 #include <functional>
 #include <string>
 
@@ -17,6 +19,8 @@ struct ReceivedRequest;
 struct PostingKeeper {
   // Whether a thread can be kept on the board `fid`; unset: on any board.
   std::function<bool(const std::string& fid)> hasBoard;
+  // Whether the board `fid` is closed to members' threads; unset: none is.
+  std::function<bool(const std::string& fid)> boardClosed;
   // Keeps a new thread under its id.
   std::function<void(const ReceivedRequest&, const std::string& tid)> keepThread;
   // The id the first thread posted takes (asked when it is posted); the next

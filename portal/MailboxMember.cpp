@@ -8,21 +8,14 @@
 namespace vorn::portal {
 namespace {
 
-// What the client writes for the uid while nobody is signed in.
-constexpr char kSignedOutUid[] = "(null)";
-
 PortalAnswer mailboxRefusal(const char* text) { return jsonAnswer(platform::Value{{"status", 0}, {"msg", text}}); }
 
 }  // namespace
 
 MailboxMember mailboxMemberOf(const PortalRoutes& portal, const ReceivedRequest& request) {
-  std::string uid = request.param("uid");
-  if (uid == kSignedOutUid) uid.clear();
-  const std::string signedIn = cookieMember(request);
-  if (!uid.empty() && !signedIn.empty() && uid != signedIn) return {{}, mailboxRefusal(kMailboxMismatchText)};
-  const std::string member = uid.empty() ? signedIn : uid;
-  if (!isPortalMember(portal, member)) return {{}, mailboxRefusal(kMemberSignedOutText)};
-  return {member, std::nullopt};
+  const SpeakingMember member = speakingMember(portal, request);
+  if (member.refusal) return {{}, mailboxRefusal(member.refusal)};
+  return {member.uid, std::nullopt};
 }
 
 PortalAnswer notYourMessages() { return mailboxRefusal(kNotYourMessagesText); }

@@ -1,14 +1,15 @@
 #pragma once
 // Whose message centre a request speaks for. A member's private messages,
 // system notices and replies received are theirs alone: a request that reads
-// them, marks them read or deletes them must name a member the portal knows,
-// by its "uid" or by the cookie a sign-in hands out ("iphonecookie=c0ffee<uid>"),
-// and where it carries both, the two must name the same member. A request
-// that names nobody is never read as "any member"; it is refused, as is one
-// whose cookie and uid disagree, and a refused request keeps nothing.
+// them, marks them read or deletes them speaks for the member the portal's
+// one rule names (portal/MemberCheck.h): its "uid" or its cookie, never two
+// members. A request that names nobody is never read as "any member"; it is
+// refused, as is one whose cookie and uid disagree, and a refused request
+// keeps nothing.
 #include <optional>
 #include <string>
 
+#include "portal/MemberCheck.h"
 #include "portal/PortalRequest.h"
 
 namespace vorn::portal {
@@ -16,7 +17,7 @@ namespace vorn::portal {
 class PortalRoutes;
 
 // How the message centre words its refusals.
-inline constexpr char kMailboxMismatchText[] = "登录信息与当前用户不一致，请重新登录";
+inline constexpr const char* kMailboxMismatchText = kMemberMismatchText;
 inline constexpr char kNotYourMessagesText[] = "只能查看或删除自己的消息";
 
 struct MailboxMember {

@@ -4,6 +4,25 @@
 #include "portal/PortalText.h"
 
 namespace vorn::portal {
+namespace {
+
+// The uid a request names and the member its cookie names; `agree` false
+// when they name two members.
+struct NamedMembers {
+  std::string uid;
+  bool agree = true;
+};
+
+NamedMembers namedMembers(const ReceivedRequest& request) {
+  std::string uid = request.param("uid");
+  if (uid == kSignedOutMemberUid) uid.clear();
+  const std::string signedIn = cookieMember(request);
+  if (!uid.empty() && !signedIn.empty() && uid != signedIn) return {{}, false};
+  return {uid.empty() ? signedIn : uid, true};
+}
+
+}  // namespace
+
 bool isPortalMember(const PortalRoutes& portal, const std::string& uid) { return portal.knowsMember(uid); }
 
 std::string cookieMember(const ReceivedRequest& request) {
@@ -22,14 +41,29 @@ std::string cookieMember(const ReceivedRequest& request) {
   return {};
 }
 
-std::string requestingMember(const ReceivedRequest& request) {
-  return request.hasParam("uid") ? request.param("uid") : cookieMember(request);
+SpeakingMember speakingMember(const ReceivedRequest& request, const MemberKnown& known) {
+  const NamedMembers named = namedMembers(request);
+  if (!named.agree) return {{}, kMemberMismatchText};
+  if (named.uid.empty() || !known || !known(named.uid)) return {{}, kMemberSignedOutText};
+  return {named.uid, nullptr};
+}
+
+SpeakingMember speakingMember(const PortalRoutes& portal, const ReceivedRequest& request) {
+  return speakingMember(request, [&portal](const std::string& uid) { return isPortalMember(portal, uid); });
+}
+
+std::string requestingMember(const ReceivedRequest& request) { return namedMembers(request).uid; }
+
+std::string signedInMember(const ReceivedRequest& request) {
+  return cookieMember(request).empty() ? std::string() : requestingMember(request);
 }
 
 std::optional<PortalAnswer> refusedUnlessMember(const PortalRoutes& portal, const ReceivedRequest& request,
                                                 const platform::Value& status, const char* text) {
-  if (isPortalMember(portal, requestingMember(request))) return std::nullopt;
-  return jsonAnswer(platform::Value{{"status", status}, {"msg", text}});
+  const SpeakingMember member = speakingMember(portal, request);
+  if (!member.refusal) return std::nullopt;
+  const char* words = member.refusal == kMemberMismatchText ? member.refusal : text;
+  return jsonAnswer(platform::Value{{"status", status}, {"msg", words}});
 }
 
 }  // namespace vorn::portal

@@ -4,6 +4,7 @@
 
 #include "platform/foundation/Value.h"
 #include "portal/JsonAnswer.h"
+#include "portal/MemberCheck.h"
 #include "portal/PortalText.h"
 
 namespace vorn::portal {
@@ -103,6 +104,13 @@ bool MemberFavourites::hasArticle(const std::string& uid, const std::string& new
 }
 
 std::optional<PortalAnswer> MemberFavourites::answer(const ReceivedRequest& request) {
+  if (request.path != kFavouritesApiPath && request.path != kFavouriteNewsListPath && request.path != kFavouriteNewsPath)
+    return std::nullopt;
+  // A member's favourites are theirs alone: read and changed only by a
+  // request that speaks for them. One that speaks for nobody reads none, and
+  // changes none (below).
+  if (const char* refusal = speakingMember(request, records_.knowsMember).refusal; refusal == kMemberMismatchText)
+    return favouriteStatus("0", refusal);
   if (request.path == kFavouritesApiPath) return threadsAndBoards(request);
   if (request.path == kFavouriteNewsListPath) return newsList(request);
   if (request.path == kFavouriteNewsPath) return newsChange(request);
@@ -113,7 +121,7 @@ PortalAnswer MemberFavourites::threadList(const ReceivedRequest& request) {
   std::vector<std::string> ids;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    ids = keptFor(request.param("uid")).threads;
+    ids = keptFor(requestingMember(request)).threads;
   }
   // A thread no longer there (a deleted one) leaves the list before it is
   // paged, so that every page but the last stays full.
@@ -145,7 +153,7 @@ PortalAnswer MemberFavourites::threadsAndBoards(const ReceivedRequest& request) 
   const std::string action = request.param("action");
   const bool boards = request.param("ftid_name") == "fid";
   const std::string id = request.param("ftid_value");
-  const std::string uid = request.param("uid");
+  const std::string uid = requestingMember(request);
 
   if (action == "view_threads") return threadList(request);
   if (action == "view_forums") {
@@ -189,7 +197,7 @@ PortalAnswer MemberFavourites::newsList(const ReceivedRequest& request) {
   std::vector<std::string> ids;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    ids = favouritePageOf(keptFor(request.param("uid")).news, request);
+    ids = favouritePageOf(keptFor(requestingMember(request)).news, request);
   }
   Value rows = platform::array();
   for (const auto& newsId : ids) {
@@ -210,7 +218,7 @@ PortalAnswer MemberFavourites::newsList(const ReceivedRequest& request) {
 
 PortalAnswer MemberFavourites::newsChange(const ReceivedRequest& request) {
   const std::string newsId = request.param("newsid");
-  const std::string uid = request.param("uid");
+  const std::string uid = requestingMember(request);
   const std::string type = request.param("type");
   if (type != "add" && type != "del") return favouriteStatus("0", "参数错误");
   if (!records_.knowsMember(uid)) return favouriteStatus("0", kFavouriteSignInText);

@@ -10,9 +10,10 @@
 // articles, the catalogue's, and the threads members posted since start. A
 // list shows each record as readers find it now (a thread's reply count
 // counts the replies sent since), and leaves out one that is no longer there.
-// A favourite of a record the portal does not know, or sent for a uid no
-// member has, is refused and keeps nothing; an answer that changed a list
-// says so (PortalAnswer::kept).
+// A favourite of a record the portal does not know is refused and keeps
+// nothing; the lists and their changes are a member's own, asked and made
+// only by a request that speaks for them (portal/MemberCheck.h), and refused
+// otherwise. An answer that changed a list says so (PortalAnswer::kept).
 // Thread-safe.
 #include <functional>
 #include <map>

@@ -4,6 +4,7 @@
 #include <set>
 #include <tuple>
 
+#include "platform/foundation/Date.h"
 #include "platform/foundation/Files.h"
 #include "portal/DemoCatalogue.h"
 #include "portal/JsonAnswer.h"
@@ -20,6 +21,10 @@ constexpr int kMemberListPageSize = 20;
 // What the member services answer a refusal and a follow with.
 constexpr char kFollowSelfText[] = "不能关注自己";
 constexpr char kFollowDoneText[] = "操作成功";
+constexpr char kBadRequestText[] = "参数错误";
+constexpr char kNothingToChangeText[] = "没有可修改的资料";
+// How the client writes a birthday.
+constexpr char kBirthdayPattern[] = "yyyy-MM-dd";
 // A member's renames: "uPermission" "1" while the free one is left; after it
 // each costs kRenameCoins, and the profile says "2" to a member who holds
 // them, "0" to one who does not.
@@ -145,13 +150,32 @@ std::string MemberProfiles::regionOf(const std::string& cityId) {
 // A member's change: gender, birthday, region and user name, each only when
 // sent; a name registration would refuse (one another member has among them)
 // is refused with registration's words, and nothing changes.
+// A member's change: gender, birthday, region and user name, each only when
+// sent with a value the portal takes (a gender "1" or "2", a birthday that is
+// a day of the calendar, a region of the client's catalogue); a name
+// registration would refuse (one another member has among them) is refused
+// with registration's words, and nothing changes. A change that holds no
+// value the portal takes is refused too: nothing was changed.
 std::optional<PortalAnswer> MemberProfiles::updateProfile(const ReceivedRequest& request) {
   std::lock_guard<std::mutex> lock(mutex);
-  const std::string uid = request.param("uid");
+  const SpeakingMember member = speakingMember(request, [this](const std::string& uid) { return keptProfile(uid) != nullptr; });
+  if (member.refusal) return jsonAnswer({{"status", "0"}, {"msg", member.refusal}});
+  const std::string& uid = member.uid;
   Value* profile = keptProfile(uid);
-  if (!profile) return jsonAnswer({{"status", "0"}, {"msg", kMemberSignedOutText}});
-  // The name they go by already is no rename.
-  if (request.hasParam("uName") && request.param("uName") != platform::plainTextOf(*profile, "username")) {
+  const std::string gender = request.param("gender");
+  const bool genderTaken = gender == "1" || gender == "2";
+  const std::string bday = request.param("bday");
+  const auto birthday = platform::parseDate(bday, kBirthdayPattern);
+  const bool bdayTaken = birthday && platform::formatDate(*birthday, kBirthdayPattern) == bday;
+  const std::string region = request.hasParam("city_cid") ? regionOf(request.param("city_cid")) : std::string();
+  const bool taken = genderTaken || bdayTaken || !region.empty();
+  // The name they go by already is no rename, but a name the change may hold.
+  const bool rename =
+      request.hasParam("uName") && request.param("uName") != platform::plainTextOf(*profile, "username");
+  if (!request.hasParam("uName") && !taken)
+    return jsonAnswer({{"status", "0"}, {"msg", request.hasParam("gender") || request.hasParam("bday") ||
+                                                        request.hasParam("city_cid") ? kNothingToChangeText : kBadRequestText}});
+  if (rename) {
     const std::string name = request.param("uName");
     // Registration's rule and its words: a renamed member goes by a name
     // they could have registered.
@@ -170,13 +194,9 @@ std::optional<PortalAnswer> MemberProfiles::updateProfile(const ReceivedRequest&
     if (free) (*profile)["uPermission"] = kPaidRename;
     else (*profile)["credits"] = std::to_string(coins - kRenameCoins);
   }
-  const std::string gender = request.param("gender");
-  if (gender == "1" || gender == "2") (*profile)["gender"] = gender;
-  if (request.hasParam("bday") && !request.param("bday").empty()) (*profile)["bday"] = request.param("bday");
-  if (request.hasParam("city_cid")) {
-    const std::string region = regionOf(request.param("city_cid"));
-    if (!region.empty()) (*profile)["location"] = region;
-  }
+  if (genderTaken) (*profile)["gender"] = gender;
+  if (bdayTaken) (*profile)["bday"] = bday;
+  if (!region.empty()) (*profile)["location"] = region;
   PortalAnswer changed = jsonAnswer({{"status", "1"}, {"msg", "修改成功"}});
   changed.kept = true;
   return changed;
@@ -329,20 +349,24 @@ std::optional<PortalAnswer> MemberProfiles::memberList(const ReceivedRequest& re
   return jsonAnswer(answer);
 }
 
-// A follow ("action" "1") or its taking back ("0") by the member "uid" of the
-// member "followUid": kept at once, so that every count and list shows it.
+// A follow ("action" "1") or its taking back ("0") by the member the request
+// speaks for of the member "followUid": kept at once, so that every count and
+// list shows it. Any other action is refused.
 std::optional<PortalAnswer> MemberProfiles::setFollow(const ReceivedRequest& request) {
   const std::string target = request.param("followUid");
-  const std::string follower = request.param("uid");
+  const std::string action = request.param("action");
   std::lock_guard<std::mutex> lock(mutex);
-  if (!keptProfile(follower)) return jsonAnswer({{"status", "0"}, {"msg", kMemberSignedOutText}});
+  const SpeakingMember member = speakingMember(request, [this](const std::string& uid) { return keptProfile(uid) != nullptr; });
+  if (member.refusal) return jsonAnswer({{"status", "0"}, {"msg", member.refusal}});
+  const std::string& follower = member.uid;
+  if (action != "0" && action != "1") return jsonAnswer({{"status", "0"}, {"msg", kBadRequestText}});
   if (!keptProfile(target)) return jsonAnswer({{"status", "0"}, {"msg", kMemberUnknownText}});
   if (follower == target) return jsonAnswer({{"status", "0"}, {"msg", kFollowSelfText}});
   auto& graph = followPairs();
   graph.erase(std::remove_if(graph.begin(), graph.end(),
                              [&](const Follow& f) { return f.follower == follower && f.followed == target; }),
               graph.end());
-  if (request.param("action") != "0") graph.insert(graph.begin(), {follower, target, Follow::Origin::Kept});
+  if (action == "1") graph.insert(graph.begin(), {follower, target, Follow::Origin::Kept});
   PortalAnswer done = jsonAnswer({{"status", "1"}, {"msg", kFollowDoneText}});
   done.kept = true;
   return done;

@@ -55,6 +55,19 @@ std::optional<DemoArticle> NewsAnswers::favouriteArticle(const std::string& news
   return article;
 }
 
+bool NewsAnswers::articlePicture(const std::string& newsId, const std::string& picId) {
+  if (newsId.empty() || picId.empty()) return false;
+  ReceivedRequest asked;
+  asked.method = "GET";
+  asked.params.emplace("newsid", newsId);
+  const auto answer = newsInfo(asked);
+  const auto info = platform::parseJson(answer ? answer->body : "");
+  if (!info) return false;
+  for (const auto& pic : platform::valueFor(platform::valueFor(*info, "info"), "pics"))
+    if (platform::plainTextOf(pic, "picId") == picId) return true;
+  return false;
+}
+
 Value NewsAnswers::newsRow(const DemoArticle& article) {
   Value row = platform::dictionary();
   row["newsId"] = article.id;
@@ -230,7 +243,7 @@ std::optional<PortalAnswer> NewsAnswers::newsInfo(const ReceivedRequest& request
       count = count.is_string() ? Value(std::to_string(*live)) : Value(*live);
     }
     if (platform::isDictionary(platform::valueFor(info, "info"))) {
-      const int kept = favourites.hasArticle(request.param("uid"), written->id) ? 1 : 0;
+      const int kept = favourites.hasArticle(requestingMember(request), written->id) ? 1 : 0;
       Value& favstat = info["info"]["favstat"];
       favstat = favstat.is_string() ? Value(std::to_string(kept)) : Value(kept);
     }
@@ -242,7 +255,7 @@ std::optional<PortalAnswer> NewsAnswers::newsInfo(const ReceivedRequest& request
   for (const auto& section : article->sections) contents.push_back(section);
   info["pageCountContent"] = contents;
   info["cmsid"] = article->id;
-  info["favstat"] = favourites.hasArticle(request.param("uid"), article->id) ? 1 : 0;
+  info["favstat"] = favourites.hasArticle(requestingMember(request), article->id) ? 1 : 0;
   info["isfav"] = "1";
   info["commentCount"] = std::to_string(commentCount(*article));
   info["commentLink"] =
@@ -406,7 +419,7 @@ std::optional<PortalAnswer> NewsAnswers::commentPage(const ReceivedRequest& requ
 }
 
 std::optional<std::string> NewsAnswers::commentRefusal(const ReceivedRequest& request) {
-  if (platform::trimWhitespaceAndNewlines(request.param("content")).empty()) return std::string(kCommentEmptyText);
+  if (isBlankText(request.param("content"))) return std::string(kCommentEmptyText);
   const std::string newsid = request.param("newsid");
   if (catalogue.article(newsid)) return std::nullopt;
   std::lock_guard<std::mutex> lock(mutex);
@@ -418,7 +431,7 @@ IdCounter NewsAnswers::commentIds() { return lockedIdCounter(mutex, nextCommentI
 
 bool NewsAnswers::keepComment(const ReceivedRequest& request) {
   std::string content = request.param("content");
-  if (platform::trimWhitespaceAndNewlines(content).empty()) return false;
+  if (isBlankText(content)) return false;
   // Comments come with the article's "cmsid", which is a generated article's
   // own id.
   std::string id;

@@ -49,6 +49,9 @@ class NewsAnswers {
   // An article as its favourite row names it (the catalogue's or a
   // hand-written one).
   std::optional<DemoArticle> favouriteArticle(const std::string& newsId);
+  // Whether the article `newsId` is there and its picture set (its
+  // information's "pics") holds the picture `picId`.
+  bool articlePicture(const std::string& newsId, const std::string& picId);
   // Forgets what was read of the hand-written pages (mutex held): they are
   // read from elsewhere now.
   void forgetHandWrittenPages();

@@ -10,6 +10,7 @@
 #include "platform/foundation/Text.h"
 #include "platform/foundation/Value.h"
 #include "portal/JsonAnswer.h"
+#include "portal/MemberCheck.h"
 #include "portal/PortalRoutes.h"
 #include "portal/PortalText.h"
 
@@ -60,19 +61,23 @@ std::string pictureCommentPage(std::string page, const std::vector<PictureCommen
 
 }  // namespace
 
-void PictureComments::install(PortalRoutes& portal, MemberNameLookup names) {
+void PictureComments::install(PortalRoutes& portal, MemberNameLookup names, PictureLookup pictures) {
   auto state = std::make_shared<PictureCommentsState>();
-  portal.addHandler(kPictureCommentAddPath, [state, names](const ReceivedRequest& request) {
+  const PortalRoutes* speakers = &portal;
+  portal.addHandler(kPictureCommentAddPath, [state, names, pictures, speakers](const ReceivedRequest& request) {
     if (request.param("action") != kPictureCommentAction)
       return pictureCommentAnswer("0", kPictureCommentBadRequestText);
     const std::string text = request.param("content");
-    // Spaces alone (full-width ones too) say nothing either.
-    if (platform::trimWhitespaceAndNewlines(text).empty()) return pictureCommentAnswer("0", kPictureCommentEmptyText);
+    if (isBlankText(text)) return pictureCommentAnswer("0", kPictureCommentEmptyText);
     const std::string picture = request.param("imageId");
     if (picture.empty() || request.param("newsid").empty())
       return pictureCommentAnswer("0", kPictureCommentBadRequestText);
-    const std::string author = names ? names(request.param("uid")) : std::string();
-    if (author.empty()) return pictureCommentAnswer("0", kPictureCommentSignInText);
+    const SpeakingMember member = speakingMember(*speakers, request);
+    const std::string author = member.refusal || !names ? std::string() : names(member.uid);
+    if (author.empty())
+      return pictureCommentAnswer("0", member.refusal == kMemberMismatchText ? kMemberMismatchText : kPictureCommentSignInText);
+    if (pictures && !pictures(request.param("newsid"), picture))
+      return pictureCommentAnswer("0", kPictureCommentNoPictureText);
     std::lock_guard<std::mutex> lock(state->mutex);
     state->byPicture[picture].push_back({author, text});
     return pictureCommentAnswer("1", kPictureCommentAcceptedText);

@@ -6,10 +6,13 @@
 // "/cms/interface/5.0/show_pic_comment.php" ("picid") lists those sent since
 // start first, newest first, above the picture's older comments (the page of
 // photo/pic-comment.html, the same for every picture), by day and by night,
-// and ends with how many there are ("共 3 条评论"). An empty comment (or one
-// of spaces alone, full-width ones too), one naming no picture or article,
-// and one from a uid no member has are refused and keep nothing; an
-// accepted one says it changed the world (PortalAnswer::kept).
+// and ends with how many there are ("共 3 条评论"). A blank comment
+// (portal/PortalText.h), one naming no picture of an article that is there,
+// and one that speaks for no member (portal/MemberCheck.h) are refused and
+// keep nothing; an accepted one says it changed the world (PortalAnswer::kept).
+#include <functional>
+#include <string>
+
 #include "portal/PrivateMessages.h"
 
 namespace vorn::portal {
@@ -24,12 +27,16 @@ inline constexpr char kPictureCommentAcceptedText[] = "评论成功";
 inline constexpr char kPictureCommentEmptyText[] = "评论内容不能为空";
 inline constexpr char kPictureCommentBadRequestText[] = "参数错误";
 inline constexpr char kPictureCommentSignInText[] = "请先登录";
+inline constexpr char kPictureCommentNoPictureText[] = "图片不存在";
 
 class PictureComments {
  public:
   PictureComments() = delete;
-  // `names` names the member of a uid ("" for none): who signs a comment.
-  static void install(PortalRoutes& portal, MemberNameLookup names);
+  // Whether the article `newsId` is there and shows the picture `picId`.
+  using PictureLookup = std::function<bool(const std::string& newsId, const std::string& picId)>;
+  // `names` names the member of a uid ("" for none): who signs a comment;
+  // `pictures` says which pictures may be commented on (unset: any).
+  static void install(PortalRoutes& portal, MemberNameLookup names, PictureLookup pictures = {});
 };
 
 }  // namespace vorn::portal

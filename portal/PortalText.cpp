@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include <unicode/uchar.h>
+
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Text.h"
 
@@ -16,6 +18,17 @@ long long wholeNumber(const std::string& text, std::size_t longestDigits) {
     value = value * 10 + (c - '0');
   }
   return value;
+}
+
+bool isBlankText(const std::string& text) {
+  for (const char32_t c : platform::toCodePoints(text)) {
+    const auto cp = static_cast<UChar32>(c);
+    if (u_isUWhiteSpace(cp) || u_charType(cp) == U_FORMAT_CHAR ||
+        u_hasBinaryProperty(cp, UCHAR_DEFAULT_IGNORABLE_CODE_POINT))
+      continue;
+    return false;
+  }
+  return true;
 }
 
 std::string escapeHtml(const std::string& text) {

@@ -17,6 +17,12 @@ namespace vorn::portal {
 // parameter or an id nobody could have handed out matches nothing.
 long long wholeNumber(const std::string& text, std::size_t longestDigits = 12);
 
+// Whether `text` says nothing a reader could see: it is empty, or made only
+// of white space (spaces of every width, tabs, line breaks, NBSP) and
+// characters that show nothing (the zero-width and format characters: U+200B,
+// U+200D, U+FEFF, U+2060...). Every text a write takes is refused when blank.
+bool isBlankText(const std::string& text);
+
 // `text` with "&", "<", ">" and '"' as HTML entities: safe in a page's text and
 // in a quoted attribute.
 std::string escapeHtml(const std::string& text);

@@ -16,6 +16,7 @@
 #include "portal/JsonAnswer.h"
 #include "portal/MailboxMember.h"
 #include "portal/MemberCheck.h"
+#include "portal/PortalText.h"
 
 namespace vorn::portal {
 namespace {
@@ -144,7 +145,7 @@ std::optional<std::string> refusalOf(const std::string& text) {
       text.find("www.") != std::string::npos)
     return "站内信不能包含网址";
   if (text.find("失败") != std::string::npos) return "发送失败，请稍后再试";
-  if (text.empty()) return "消息内容不能为空";
+  if (isBlankText(text)) return "消息内容不能为空";
   return std::nullopt;
 }
 

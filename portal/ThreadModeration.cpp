@@ -132,7 +132,7 @@ bool ThreadModeration::mayRate(const std::string& uid) const { return rules_.rat
 
 PortalAnswer ThreadModeration::deletion(const ReceivedRequest& request, const ModerationFacts& facts,
                                         const FixtureReader& fixture) {
-  const std::string reader = cookieMember(request);
+  const std::string reader = signedInMember(request);
   if (!facts.knowsMember(reader)) return moderationRefusal(kSignInText);
   const auto thread = facts.thread(request.param("tid"));
   if (!thread) return moderationRefusal(kThreadGoneText);
@@ -156,7 +156,7 @@ PortalAnswer ThreadModeration::digest(const ReceivedRequest& request, const Mode
     return answer;
   }
   if (action != "digest") return moderationRefusal(kBadRequestText);
-  const std::string reader = cookieMember(request);
+  const std::string reader = signedInMember(request);
   if (!facts.knowsMember(reader)) return moderationRefusal(kSignInText);
   const auto thread = facts.thread(request.param("tid"));
   if (!thread) return moderationRefusal(kThreadGoneText);
@@ -212,7 +212,7 @@ PortalAnswer ThreadModeration::rating(const ReceivedRequest& request, const Mode
                                       const FixtureReader& fixture, std::int64_t now) {
   const std::string action = request.param("action");
   if (action != "viewrate" && action != "rate") return moderationRefusal(kBadRequestText, true);
-  const std::string reader = cookieMember(request);
+  const std::string reader = signedInMember(request);
   const std::string pid = request.param("pid");
   std::optional<ModeratedThread> thread;
   std::optional<RatedFloor> floor;

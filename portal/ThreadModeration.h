@@ -8,7 +8,9 @@
 //
 // These services name no member in their parameters: the reader is the
 // member the request's cookie names ("iphonecookie=c0ffee<uid>", what a login
-// hands out). A reader the portal does not know is asked to sign in.
+// hands out; portal/MemberCheck.h signedInMember, so a uid naming another
+// member speaks for nobody). A reader the portal does not know is asked to
+// sign in.
 // - A thread's starter, or a moderator of its board, deletes it: from then on
 //   no list holds it, and its page and summary answer as those of a thread
 //   that is not there. Anyone else is refused.

@@ -57,8 +57,9 @@ ThreadPolls::ThreadPolls(FirstPage firstPage, Membership knowsMember)
 
 std::optional<PortalAnswer> ThreadPolls::answer(const ReceivedRequest& request) {
   if (request.path != kThreadPollPath) return std::nullopt;
-  const std::string uid = requestingMember(request);
-  if (uid.empty() || !knowsMember_(uid)) return voteAnswer(0, kVoteSignInText);
+  const SpeakingMember member = speakingMember(request, knowsMember_);
+  if (member.refusal) return voteAnswer(0, member.refusal == kMemberMismatchText ? member.refusal : kVoteSignInText);
+  const std::string& uid = member.uid;
   const std::string tid = request.param("tid");
   const std::string option = request.param("option");
   const auto page = wholeNumber(tid) >= 0 ? firstPage_(tid) : std::nullopt;

@@ -31,7 +31,8 @@ inline constexpr char kNoSuchOptionText[] = "该投票选项不存在";
 
 class ThreadPolls {
  public:
-  // The first page of a thread as readers get it; nullopt for a thread that
+  // The first page of a thread as its own record writes it, without what
+  // members sent (ForumAnswers::threadOwnPage); nullopt for a thread that
   // is not there. Called without the polls' lock held.
   using FirstPage = std::function<std::optional<std::string>(const std::string& tid)>;
   // Whether the portal has a member of that uid. Called without the polls' lock held.

@@ -168,8 +168,10 @@ TEST_F(HeadPictureTest, TheDemoPortalServesTheKeptPictureAndNamesItInTheProfile)
   EXPECT_EQ(served, jpeg);
   auto editor = openEditor();
   EXPECT_EQ(editor->userInfo()->textOf("img"), address);
-  // Refusals: no member, bytes that are no JPEG.
-  EXPECT_EQ(platform::textOf(*upload(jpeg, ""), "msg"), "请先登录");
+  // Refusals: a uid that is not the signed-in member's (the client sends the
+  // sign-in's cookie with every upload; one without a uid speaks for that
+  // cookie's member), bytes that are no JPEG.
+  EXPECT_EQ(platform::textOf(*upload(jpeg, "99999"), "msg"), "登录信息与当前用户不一致，请重新登录");
   EXPECT_EQ(platform::textOf(*upload("GIF89a....", kFreeRenameMember), "msg"), "图片格式不正确");
 }
 

@@ -31,7 +31,7 @@ class AskPriceSuccessTest : public PriceInquiryTest {
     auto page = std::make_shared<AskPriceSuccessViewController>();
     page->setCarSeriesId(seriesId);
     page->setSerirsCarName(name);
-    page->setUserId(42);
+    page->setUserId(std::stoi(kInquiringMember));
     page->setEntryType(1);
     container_->pushChildViewController(page);
     runFor(0.5);
@@ -184,7 +184,7 @@ TEST_F(CardInquiryTest, TheOneTapInquirySendsTheLastDetailsForItsSeries) {
   EXPECT_EQ(request.param("cityId"), "475");
   EXPECT_EQ(request.param("serid"), "1126");
   EXPECT_EQ(request.param("carId"), "0");
-  EXPECT_EQ(request.param("uid"), "42");
+  EXPECT_EQ(request.param("uid"), kInquiringMember);
   EXPECT_FALSE(request.hasParam("dealerId"));
   ASSERT_TRUE(runUntil([&] { return !brand->loadview()->isAnimating(); }));
   EXPECT_EQ(brand->inquiryLabel()->text(), kOneTapInquiryDone);

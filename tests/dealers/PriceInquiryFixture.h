@@ -33,6 +33,9 @@ namespace vorn::test {
 
 // A number the demo portal refuses inquiries from (["2"]).
 inline constexpr char kRefusedNumber[] = "13900000002";
+// The member signed in for an inquiry: one the demo portal has ("沃恩车友"),
+// since it refuses an inquiry for a member it does not know.
+inline constexpr char kInquiringMember[] = "10002";
 
 struct FormOpening {
   std::string seriesId = "3001";
@@ -78,7 +81,7 @@ class PriceInquiryTest : public PortalTest {
     PortalTest::TearDown();
   }
 
-  static void signIn(const std::string& uid = "42") {
+  static void signIn(const std::string& uid = kInquiringMember) {
     platform::Value record = platform::dictionary();
     record["status"] = "1";
     record["uid"] = uid;

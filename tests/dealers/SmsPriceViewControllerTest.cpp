@@ -32,10 +32,10 @@ TEST_F(SmsPriceFormTest, ThePortalReceivesTheParametersOfEachOpening) {
   const Case cases[] = {
       {"whole series", {}, true,
        {{"deviceType", "1"}, {"appName", "2"}, {"name", "王伟"}, {"phoneNum", "13912345678"}, {"cityId", "475"},
-        {"serid", "3001"}, {"carId", "0"}, {"uid", "42"}},
+        {"serid", "3001"}, {"carId", "0"}, {"uid", kInquiringMember}},
        {"dealerId"}, 8},
       {"model", {.carId = "80012"}, true,
-       {{"carId", "80012"}, {"uid", "42"}, {"cityId", "475"}}, {"serid", "dealerId"}, 7},
+       {{"carId", "80012"}, {"uid", kInquiringMember}, {"cityId", "475"}}, {"serid", "dealerId"}, 7},
       {"dealer page", {.carId = "80012", .dealerId = "501"}, true,
        {{"carId", "80012"}, {"dealerId", "501"}}, {"serid"}, 8},
       {"signed out", {}, false, {{"uid", "0"}, {"serid", "3001"}}, {"dealerId"}, 8},
@@ -255,7 +255,7 @@ TEST_F(SmsPriceFormTest, BackRightAfterAnAnswerKeepsTheOpener) {
 }
 
 TEST_F(SmsPriceFormTest, TheSuccessPageTakesTheInquiry) {
-  signIn("42");
+  signIn(kInquiringMember);
   auto form = openForm({.seriesId = "1119", .carId = "0", .name = "宝马3系"});
   fill(*form, "王伟", "13912345678");
   submit(*form);
@@ -266,7 +266,7 @@ TEST_F(SmsPriceFormTest, TheSuccessPageTakesTheInquiry) {
   }));
   EXPECT_EQ(page->CarSeriesId(), 1119);
   EXPECT_EQ(page->CarId(), 0);
-  EXPECT_EQ(page->UserId(), 42);
+  EXPECT_EQ(page->UserId(), 10002);
   EXPECT_EQ(page->SerirsCarName(), "宝马3系");
   EXPECT_EQ(page->entryType(), 1);
   // The form stays under it.

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -26,6 +27,7 @@
 #include "portal/MemberRegistration.h"
 #include "portal/NewsAnswers.h"
 #include "portal/PictureComments.h"
+#include "portal/PriceInquiries.h"
 #include "portal/PrivateMessages.h"
 #include "portal/RepliesToMe.h"
 #include "portal/SystemNotices.h"
@@ -231,6 +233,15 @@ class EveryWriteShowsTest : public WorldFileFixture {
         std::string(portal::kFavouritesApiPath) + "?action=view_threads&ftid_name=tid&limit=20&offset=0&uid=" + member_,
         std::string(portal::kFavouritesApiPath) + "?action=view_forums&ftid_name=fid&uid=" + member_,
         std::string(portal::kFavouriteNewsListPath) + "?offset=0&limit=20&uid=" + member_,
+        // What a member's own cookie sent with this member's uid must not change.
+        std::string(kEveryProfilePath) + "?uid=" + other_ + "&myuid=" + other_,
+        std::string(portal::kSignStatusPath) + "?uid=" + other_,
+        std::string(kEveryFollowListPath) + "?uid=" + other_ + "&offset=1&myuid=" + other_,
+        std::string(kEveryMemberThreadsPath) + "?uid=" + other_ + "&type=post&offset=0&limit=20&ismyPosts=myself",
+        std::string(kEveryMemberThreadsPath) + "?uid=" + other_ + "&type=reply&offset=0&limit=20&ismyPosts=myself",
+        std::string(portal::kFavouritesApiPath) + "?action=view_threads&ftid_name=tid&limit=20&offset=0&uid=" + other_,
+        std::string(portal::kFavouritesApiPath) + "?action=view_forums&ftid_name=fid&uid=" + other_,
+        std::string(portal::kFavouriteNewsListPath) + "?offset=0&limit=20&uid=" + other_,
     };
     std::map<std::string, WorldAnswer> answers;
     for (const auto& target : targets) answers[target] = getAnswer(target);
@@ -581,6 +592,235 @@ TEST_F(EveryWriteShowsTest, EveryRefusalKeepsNothingAndChangesNoRead) {
   ASSERT_TRUE(startPortal(kWorldNow + 3600));
   const auto restarted = everyRead();
   for (const auto& [target, answer] : before) EXPECT_EQ(restarted.at(target), answer) << target;
+}
+
+
+// What every write route answers to what no write may do, one row a route and
+// one column a rule of the whole portal:
+//   - another member's uid sent with one's own cookie: whom a request speaks
+//     for is one member, never two;
+//   - a target that is not there (deleted, or never was);
+//   - each blank text (white space of every width, the invisible characters);
+//   - a form holding nothing valid (no field, an action nobody offers, a
+//     thread whose kind some member's words pretend).
+// A cell left null is a rule the route has no part in. Every route that keeps
+// something has its row, so a route added later meets the rules too.
+struct EveryRuleRow {
+  const char* path;
+  std::function<bool()> anotherMembersUid;
+  std::function<bool()> targetNotThere;
+  std::function<bool(const std::string& blank)> blank;
+  std::vector<std::function<bool()>> nothingValid;
+};
+
+TEST_F(EveryWriteShowsTest, EveryWriteRouteRefusesWhatNoWriteMayDo) {
+  // A thread of the member's, plain by its own record; another member's
+  // reply on it holds the links a sign-up and a poll would offer.
+  const std::string plain = platform::plainTextOf(postThread(member_, "普通的帖子", "正文"), "postid");
+  ASSERT_FALSE(plain.empty());
+  ASSERT_TRUE(succeeded(reply(other_, plain,
+                              "<p><a href=\"/bbs/iphone5/activity.php?action=signup&tid=" + plain + "'\">报名</a> "
+                              "<a href=\"/bbs/iphone5/poll_api.php?tid=" + plain + "&option=1'\">投票</a></p>")));
+  // A poll and an activity of their own, deleted by their board's moderator:
+  // the hand-written poll 2001 (board 12, 10001's) and the hand-written
+  // activity (board 201, 10002's). A generated poll of board 15 and a floor of
+  // it, a thread of board 12, all still there.
+  const std::string deletedPoll = "2001", deletedActivity = kEveryHandWrittenActivity;
+  const Value polls = get(kEveryBoardPath, {{"forumId", kEveryBoard}, {"type", "6"}, {"offset", "0"}});
+  const std::string livePoll = platform::plainTextOf(platform::valueAt(platform::valueFor(polls, "posts"), 0), "postId");
+  ASSERT_TRUE(holds(page(livePoll), "poll_api.php"));
+  const std::string livePage = page(livePoll);
+  const auto pidAt = livePage.find("pid=");
+  ASSERT_NE(pidAt, std::string::npos);
+  const std::string liveFloor = livePage.substr(pidAt + 4, livePage.find_first_not_of("0123456789", pidAt + 4) - pidAt - 4);
+  const Value board12 = get(kEveryBoardPath, {{"forumId", kEveryBoardOf2001}, {"type", "1"}, {"offset", "0"}});
+  std::string liveOf12;
+  for (const auto& row : platform::valueFor(board12, "posts"))
+    if (platform::plainTextOf(row, "postId") != "2001" && liveOf12.empty()) liveOf12 = platform::plainTextOf(row, "postId");
+  ASSERT_FALSE(liveOf12.empty());
+  ASSERT_TRUE(succeeded(postAs(kEveryDemoMember, portal::kDeleteThreadPath, {{"tid", deletedPoll}, {"reason", "违规内容"}})));
+  ASSERT_TRUE(succeeded(postAs(kEveryRater, portal::kDeleteThreadPath, {{"tid", deletedActivity}, {"reason", "违规内容"}})));
+  // The price inquiry the form sends, then each field it always sends made
+  // into what it never sends; an inquiry is refused by an empty array.
+  const httplib::Params inquiry = {{"deviceType", "1"}, {"appName", "2"}, {"name", "王伟"}, {"phoneNum", "13912345678"},
+                                   {"cityId", "475"}, {"serid", "3001"}, {"carId", "0"}, {"uid", "0"}};
+  auto inquire = [&](const std::string& cookie, const httplib::Params& changes, const std::vector<std::string>& without) {
+    httplib::Params sent;
+    for (const auto& [key, value] : inquiry)
+      if (!changes.count(key) && std::find(without.begin(), without.end(), key) == without.end()) sent.emplace(key, value);
+    for (const auto& [key, value] : changes) sent.emplace(key, value);
+    return getWith(cookie, portal::kPriceInquiryPath, sent).body;
+  };
+  ASSERT_EQ(inquire("", {}, {}), "[\"1\"]");
+  ASSERT_EQ(inquire(member_, {{"uid", member_}, {"dealerId", "501"}, {"carId", "80012"}}, {"serid"}), "[\"1\"]");
+  auto inquiryRefused = [&](const std::string& cookie, const httplib::Params& changes,
+                            const std::vector<std::string>& without = {}) {
+    return inquire(cookie, changes, without) == "[]";
+  };
+  auto refused = [](const Value& answer) { return !succeeded(answer); };
+  const std::string photo = everyByteJpeg('r');
+
+  const EveryRuleRow rows[] = {
+      {"/app/5/cleanMsgStatus.php",
+       [&] { return refused(jsonWith(member_, portal::kCleanMsgStatusPath, {{"uid", kEveryStarterOf2001}, {"type", "2"}})); },
+       nullptr, nullptr, {}},
+      {"/app/5/deleteMsgById.php",
+       [&] { return refused(deleteMessage(member_, "1", "5002002")) && refused(formWith(member_, portal::kDeleteMsgByIdPath, {{"uid", kEveryDemoMember}, {"action", "1"}, {"mid", "5002002"}})); },
+       [&] { return refused(deleteMessage(kEveryDemoMember, "1", "5999999")); }, nullptr, {}},
+      {"/app/5/deleteNoticeMsg.php",
+       [&] { return refused(jsonWith(member_, portal::kDeleteNoticeMsgPath, {{"uid", kEveryDemoMember}, {"type", "2"}})); },
+       nullptr, nullptr, {}},
+      {"/app/5/getMsgContentById.php",
+       [&] {
+         return refused(jsonWith(member_, portal::kMsgContentByIdPath, {{"uid", kEveryDemoMember}, {"msgid", "5003"}, {"offset", "0"}, {"limit", "40"}}));
+       },
+       nullptr, nullptr, {}},
+      {"/app/5/getMsgNumById.php",
+       [&] { return refused(jsonWith(member_, portal::kMsgNumByIdPath, {{"uid", kEveryDemoMember}, {"msgId", "5001"}})); },
+       nullptr, nullptr, {}},
+      {"/app/5/getNoticeList.php",
+       [&] { return refused(jsonWith(member_, portal::kNoticeListPath, {{"uid", kEveryDemoMember}, {"offset", "0"}})); },
+       nullptr, nullptr, {}},
+      {"/app/5/headupload.php",
+       [&] { return refused(uploadWith(member_, std::string(kEveryHeadPaths[1]) + "?uid=" + other_, photo)); }, nullptr,
+       nullptr, {[&] { return refused(uploadWith(member_, kEveryHeadPaths[1], "GIF89a")); }}},
+      {"/app/kc/headupload.php",
+       [&] { return refused(uploadWith(member_, std::string(kEveryHeadPaths[0]) + "?uid=" + other_, photo)); }, nullptr,
+       nullptr, {}},
+      {"/app/5/sendMsg.php",
+       [&] { return refused(formWith(member_, portal::kSendMsgPath, {{"uid", other_}, {"uName", "江南小周"}, {"msgContent", "冒名的私信"}})); },
+       [&] { return refused(sendMessage(member_, "没有这个人", "你好")); },
+       [&](const std::string& blank) { return refused(sendMessage(member_, "江南小周", blank)); },
+       {[&] { return refused(formWith(member_, portal::kSendMsgPath, {})); }}},
+      {"/app/5/setFollow.php",
+       [&] { return refused(jsonWith(member_, kEveryFollowPath, {{"uid", other_}, {"followUid", "60001"}, {"action", "1"}})); },
+       [&] { return refused(follow(member_, kEveryStranger, "1")); }, nullptr,
+       {[&] { return refused(follow(member_, "60003", "banana")); }, [&] { return refused(follow(member_, "60003", "")); }}},
+      {"/app/5/sign_gain.php", [&] { return refused(jsonWith(member_, portal::kSignInPath, {{"uid", other_}})); }, nullptr,
+       nullptr, {}},
+      {"/app/5/update_user_info.php",
+       [&] { return refused(formWith(member_, kEveryRenamePath, {{"uid", other_}, {"uName", "冒名改名"}})); }, nullptr,
+       [&](const std::string& blank) { return refused(post(kEveryRenamePath, {{"uid", member_}, {"uName", blank}})); },
+       {[&] { return refused(post(kEveryRenamePath, {{"uid", member_}})); },
+        [&] { return refused(post(kEveryRenamePath, {{"uid", member_}, {"bday", "banana"}})); },
+        [&] { return refused(post(kEveryRenamePath, {{"uid", member_}, {"bday", "2026-02-30"}, {"gender", "7"}, {"city_cid", "0"}})); }}},
+      {"/bbs/iphone5/activity_api.php",
+       [&] {
+         return refused(jsonWith(member_, portal::kSignUpPath, {{"peopleNumber", "1"}, {"tid", kEveryActivity}, {"fid", "201"}, {"uid", other_}}));
+       },
+       [&] { return refused(signUp(other_, deletedActivity, "1")); }, nullptr,
+       {[&] { return refused(signUp(other_, plain, "1")); }, [&] { return refused(signUp(other_, kEveryActivity, "")); }}},
+      {"/bbs/iphone5/del_thread_api.php",
+       [&] { return refused(formWith(member_, portal::kDeleteThreadPath, {{"uid", other_}, {"tid", plain}, {"reason", "违规内容"}})); },
+       [&] { return refused(postAs(kEveryDemoMember, portal::kDeleteThreadPath, {{"tid", deletedPoll}, {"reason", "违规内容"}})); },
+       nullptr, {}},
+      {"/bbs/iphone5/digest_api.php",
+       [&] {
+         return refused(formWith(kEveryDemoMember, portal::kDigestPath, {{"uid", other_}, {"tid", liveOf12}, {"action", "digest"}, {"level", "102"}}));
+       },
+       [&] { return refused(postAs(kEveryDemoMember, portal::kDigestPath, {{"tid", deletedPoll}, {"action", "digest"}, {"level", "102"}})); },
+       nullptr, {[&] { return refused(postAs(kEveryDemoMember, portal::kDigestPath, {{"tid", liveOf12}, {"action", "banana"}})); }}},
+      {"/bbs/iphone5/rate_api.php",
+       [&] {
+         return refused(formWith(kEveryRater, portal::kRatePath, {{"uid", member_}, {"score1", "+1"}, {"reason", "我很赞同"}, {"tid", livePoll}, {"pid", liveFloor}, {"action", "rate"}}));
+       },
+       [&] {
+         return refused(postAs(kEveryRater, portal::kRatePath, {{"score1", "+1"}, {"reason", "我很赞同"}, {"tid", deletedPoll}, {"pid", kEveryRatedFloor}, {"action", "rate"}}));
+       },
+       nullptr, {}},
+      {"/bbs/iphone5/favorites_api.php",
+       [&] {
+         return refused(jsonWith(member_, portal::kFavouritesApiPath, {{"uid", other_}, {"action", "add"}, {"ftid_name", "tid"}, {"ftid_value", "2003"}})) &&
+                refused(jsonWith(member_, portal::kFavouritesApiPath, {{"uid", other_}, {"action", "view_threads"}, {"ftid_name", "tid"}}));
+       },
+       [&] { return refused(favourite(member_, "add", "tid", deletedPoll)); }, nullptr,
+       {[&] { return refused(favourite(member_, "banana", "tid", "2003")); }}},
+      {"/bbs/iphone5/poll_api.php",
+       [&] { return refused(jsonWith(member_, portal::kThreadPollPath, {{"tid", livePoll}, {"option", "1"}, {"uid", other_}})); },
+       [&] { return refused(jsonWith(other_, portal::kThreadPollPath, {{"tid", deletedPoll}, {"option", "1"}})); }, nullptr,
+       {[&] { return refused(jsonWith(other_, portal::kThreadPollPath, {{"tid", plain}, {"option", "1"}})); },
+        [&] { return refused(jsonWith(other_, portal::kThreadPollPath, {{"tid", livePoll}, {"option", "9"}})); }}},
+      {"/bbs/iphone5/post_api.php",
+       [&] {
+         return refused(formWith(member_, kEveryPostPath, {{"fid", kEveryBoard}, {"uid", other_}, {"subject", "冒名的帖子"}, {"message", "正文"}}));
+       },
+       nullptr,
+       [&](const std::string& blank) {
+         return refused(postThread(member_, blank, "正文")) && refused(postThread(member_, "标题", blank));
+       },
+       {[&] { return refused(post(kEveryPostPath, {{"fid", "204"}, {"uid", member_}, {"subject", "关着的版"}, {"message", "正文"}})); },
+        [&] { return refused(post(kEveryPostPath, {{"uid", member_}})); }}},
+      {"/bbs/iphone5/registerFromApp.php", nullptr, nullptr,
+       [&](const std::string& blank) {
+         const Value answer = get(portal::kRegisterFromAppPath, {{"type", "reg"}, {"uname", blank}, {"pwd", "secret12"},
+                                                                 {"telephone", "13966669998"}, {"pincode", portal::kDemoSmsCode}});
+         return platform::plainTextOf(answer, "5") != "1";
+       },
+       {[&] { return platform::plainTextOf(get(portal::kRegisterFromAppPath, {}), "5") != "1"; }}},
+      {"/bbs/iphone5/reply_api.php",
+       [&] { return refused(formWith(member_, kEveryReplyPath, {{"tid", "2003"}, {"uid", other_}, {"postmessage", "冒名的回复"}})); },
+       [&] { return refused(reply(member_, deletedPoll, "有人吗")); },
+       [&](const std::string& blank) { return refused(reply(member_, "2003", blank)); }, {}},
+      {"/bbs/iphone5/uploadify_api.php",
+       [&] { return refused(uploadWith(member_, std::string(kEveryUploadPath) + "?uid=" + other_, photo)); }, nullptr, nullptr,
+       {[&] { return refused(uploadWith(member_, std::string(kEveryUploadPath) + "?uid=" + member_, "GIF89a")); }}},
+      {"/cms/interface/5.0/add_comment_new.php",
+       [&] {
+         return refused(formWith(member_, portal::kAddCommentPath, {{"newsid", kEveryArticle}, {"uid", other_}, {"content", "冒名的评论"}}));
+       },
+       [&] { return refused(comment(member_, "8888888", "评论")); },
+       [&](const std::string& blank) { return refused(comment(member_, kEveryArticle, blank)); }, {}},
+      {"/cms/interface/5.0/favorite_news.php",
+       [&] { return refused(jsonWith(member_, portal::kFavouriteNewsPath, {{"uid", other_}, {"type", "add"}, {"newsid", kEveryArticle}})); },
+       [&] { return refused(get(portal::kFavouriteNewsPath, {{"uid", member_}, {"type", "add"}, {"newsid", "1009"}})); }, nullptr,
+       {[&] { return refused(get(portal::kFavouriteNewsPath, {{"uid", member_}, {"type", "banana"}, {"newsid", kEveryArticle}})); }}},
+      {"/interface/6.0/add_comment.php",
+       [&] {
+         return refused(jsonWith(member_, portal::kPictureCommentAddPath, {{"newsid", "1002"}, {"action", "imgcomm"}, {"imageId", kEveryPicture}, {"content", "冒名的图评"}, {"uid", other_}}));
+       },
+       [&] {
+         auto on = [&](const char* newsid, const char* picture) {
+           return get(portal::kPictureCommentAddPath, {{"newsid", newsid}, {"action", "imgcomm"}, {"imageId", picture}, {"content", "图评"}, {"uid", member_}});
+         };
+         return refused(on("1002", "9999")) && refused(on("8888888", kEveryPicture));
+       },
+       [&](const std::string& blank) { return refused(pictureComment(member_, blank)); }, {}},
+      // Kept nowhere, and still refused when the client would never send it.
+      {portal::kPriceInquiryPath, [&] { return inquiryRefused(member_, {{"uid", other_}}); }, [&] { return inquiryRefused("", {{"dealerId", "99999999"}}); },
+       [&](const std::string& blank) { return inquiryRefused("", {{"name", blank}}); },
+       {[&] { return inquiryRefused("", {}, {"deviceType", "appName", "name", "phoneNum", "cityId", "serid", "carId", "uid"}); },
+        [&] { return inquiryRefused("", {{"uid", kEveryStranger}}); }, [&] { return inquiryRefused("", {{"phoneNum", "1391234567"}}); },
+        [&] { return inquiryRefused("", {}, {"serid"}); }}},
+  };
+  const std::vector<std::string> blanks = {"",       " ",           "\u3000\u3000", "\t\r\n",   "\u00A0",
+                                           "\u200B", "\u200C\u200D", "\uFEFF",      "\u2060 ", " \u200B\u3000\u2029"};
+
+  std::set<std::string> covered;
+  for (const auto& row : rows) covered.insert(row.path);
+  for (const auto& path : kEveryWritePaths) EXPECT_TRUE(covered.count(path)) << path << " has no row";
+
+  const auto before = everyRead();
+  const long long kept = keptRows();
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.path);
+    if (row.anotherMembersUid) {
+      EXPECT_TRUE(row.anotherMembersUid()) << "another member's uid under one's own cookie";
+    }
+    if (row.targetNotThere) {
+      EXPECT_TRUE(row.targetNotThere()) << "a target that is not there";
+    }
+    if (row.blank) {
+      for (const auto& blank : blanks) EXPECT_TRUE(row.blank(blank)) << "blank: " << platform::toJson(Value(blank));
+    }
+    for (std::size_t i = 0; i < row.nothingValid.size(); ++i) EXPECT_TRUE(row.nothingValid[i]()) << "nothing valid, form " << i;
+    EXPECT_EQ(keptRows(), kept) << "nothing kept";
+  }
+  // Nobody's reads changed: neither the member's nor the one whose uid was sent.
+  const auto after = everyRead();
+  for (const auto& [target, answer] : before) EXPECT_EQ(after.at(target), answer) << target;
+  // No sign-up or vote was shown on the plain thread.
+  EXPECT_FALSE(holds(page(plain), "已报名"));
+  EXPECT_FALSE(holds(page(plain), "票）"));
 }
 
 }  // namespace

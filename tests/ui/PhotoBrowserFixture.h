@@ -89,8 +89,8 @@ class PhotoBrowserTest : public VornTest {
     browser_->setEntryPhoneBrowserType(kind);
     if (kind == kNewsPictureSet) {
       browser_->setNewsPicArray(newsRecords_);
-      browser_->setNewsID("31337");
-      browser_->setWebLink(portal().baseUrl() + "/news/31337.html");
+      browser_->setNewsID(newsId_);
+      browser_->setWebLink(portal().baseUrl() + "/news/" + newsId_ + ".html");
     }
     browser_->setCurrentPhotoIndex(index);
     container_->pushChildViewController(browser_);
@@ -120,6 +120,8 @@ class PhotoBrowserTest : public VornTest {
   std::shared_ptr<PhotoSource> source_;
   std::shared_ptr<PyxoPhotoBrowser> browser_;
   platform::Value newsRecords_ = platform::Value::array();
+  // The article of a news picture set.
+  std::string newsId_ = "31337";
 };
 
 }  // namespace vorn::test

@@ -27,7 +27,10 @@ class PictureCommentTest : public PhotoBrowserTest {
  protected:
   void SetUp() override {
     PhotoBrowserTest::SetUp();
-    std::vector<std::pair<std::string, std::string>> pictures = {{pictureUrl(320, 240, "c-a"), "9001"},
+    // Article 1002 of the demo portal and its picture 5101: the portal takes
+    // comments only on a picture of an article it has.
+    newsId_ = "1002";
+    std::vector<std::pair<std::string, std::string>> pictures = {{pictureUrl(320, 240, "c-a"), "5101"},
                                                                  {pictureUrl(320, 240, "c-b"), "9002"}};
     for (std::size_t i : {std::size_t(1), std::size_t(0), std::size_t(1), std::size_t(0)}) {
       source_->photos.push_back(PyxoPhoto::photoWithURL(pictures[i].first));
@@ -65,10 +68,10 @@ TEST_F(PictureCommentTest, CommentGoesToTheCommentHostWithThePictureOnScreen) {
   ASSERT_TRUE(waitForComments(1));
   auto sent = portal().requestsTo(kAddComment).front();
   EXPECT_EQ(sent.method, "GET");
-  EXPECT_EQ(sent.param("newsid"), "31337");
+  EXPECT_EQ(sent.param("newsid"), "1002");
   EXPECT_EQ(sent.param("action"), "imgcomm");
-  EXPECT_EQ(sent.param("surl"), portal().baseUrl() + "/news/31337.html");
-  EXPECT_EQ(sent.param("imageId"), "9001");
+  EXPECT_EQ(sent.param("surl"), portal().baseUrl() + "/news/1002.html");
+  EXPECT_EQ(sent.param("imageId"), "5101");
   EXPECT_EQ(sent.param("imageUrl"), pictureUrl(320, 240, "c-a"));
   EXPECT_EQ(sent.param("content"), "好车\n真的 好车");
   EXPECT_EQ(sent.param("type"), "2");

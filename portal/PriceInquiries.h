@@ -1,0 +1,31 @@
+#pragma once
+// The dealers' price inquiry ("setSmsApi" on the dealer host) on the demo
+// portal. The route table answers what it accepts (["1"], or ["2"] for the
+// number it refuses); what the client's inquiry form and its one-tap card
+// would never send is refused here first, with the answer the client reads as
+// a refusal (an empty array), and keeps nothing: an inquiry needs a name that
+// is not blank, an eleven-digit mobile number, a city, a model ("carId") or,
+// for a whole series ("carId" "0"), the series ("serid"), the member it
+// speaks for ("uid" "0" for a reader who is not signed in; else a member by
+// the portal's one rule, portal/MemberCheck.h) and, when it names one, a
+// dealer the portal has.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "portal/PortalRequest.h"
+
+namespace vorn::portal {
+
+inline constexpr char kPriceInquiryPath[] = "/index.php/interface/smsinterface/setSmsApi";
+
+struct PriceInquiryFacts {
+  std::function<bool(const std::string& uid)> knowsMember;
+  std::function<bool(const std::string& dealerId)> knowsDealer;
+};
+
+// The refusal of an inquiry the client would never send; nullopt for one it
+// would (and for any other path).
+std::optional<PortalAnswer> refusedPriceInquiry(const ReceivedRequest& request, const PriceInquiryFacts& facts);
+
+}  // namespace vorn::portal
