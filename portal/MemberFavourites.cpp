@@ -165,7 +165,7 @@ PortalAnswer MemberFavourites::threadsAndBoards(const ReceivedRequest& request) 
     answer["msg"] = platform::toJson(rows);
     return jsonAnswer(answer);
   }
-  if (action != "add" && action != "delete") return favouriteStatus("0", "参数错误");
+  if (action != "add" && action != "delete") return favouriteStatus("0", kBadRequestText);
   if (!records_.knowsMember(uid)) return favouriteStatus("0", kFavouriteSignInText);
 
   if (action == "add" && boards) {
@@ -220,7 +220,7 @@ PortalAnswer MemberFavourites::newsChange(const ReceivedRequest& request) {
   const std::string newsId = request.param("newsid");
   const std::string uid = requestingMember(request);
   const std::string type = request.param("type");
-  if (type != "add" && type != "del") return favouriteStatus("0", "参数错误");
+  if (type != "add" && type != "del") return favouriteStatus("0", kBadRequestText);
   if (!records_.knowsMember(uid)) return favouriteStatus("0", kFavouriteSignInText);
   if (type == "add") {
     if (!records_.article(newsId)) return favouriteStatus("0", kFavouriteNoArticleText);

@@ -21,7 +21,6 @@ constexpr int kMemberListPageSize = 20;
 // What the member services answer a refusal and a follow with.
 constexpr char kFollowSelfText[] = "不能关注自己";
 constexpr char kFollowDoneText[] = "操作成功";
-constexpr char kBadRequestText[] = "参数错误";
 constexpr char kNothingToChangeText[] = "没有可修改的资料";
 // How the client writes a birthday.
 constexpr char kBirthdayPattern[] = "yyyy-MM-dd";

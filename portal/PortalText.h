@@ -39,6 +39,8 @@ std::string dateText(std::int64_t seconds);
 std::string priceText(double value);
 
 // Where a thread's pages are read ("tid", and "p" from 1).
+// What a route answers to a form it cannot read or an action it does not know.
+inline constexpr char kBadRequestText[] = "参数错误";
 inline constexpr char kThreadPagePath[] = "/bbs/bbs_iphone_5.php";
 // The address of a thread's first page on the portal at `portal` (an address
 // or the placeholder the answers are written with).

@@ -30,7 +30,6 @@ constexpr char kOwnFloorText[] = "不能给自己评分";
 constexpr char kRatedBeforeText[] = "您已经评过分了";
 constexpr char kScoreNotOfferedText[] = "评分数值不正确";
 constexpr char kNoCoinsLeftText[] = "今日可用沃恩币已用完";
-constexpr char kBadRequestText[] = "参数错误";
 constexpr char kBusyText[] = "服务器繁忙，请稍后再试";
 // "moderatorRice" for a rater who gives from no moderators' allowance here.
 constexpr char kNoModeratorCoins[] = "-1";

@@ -17,7 +17,7 @@
 namespace platform {
 namespace {
 
-constexpr double kBarHeight = 64;
+constexpr double kOutsidePageBarHeight = 64;
 constexpr double kMargin = 20;
 constexpr double kChoiceHeight = 44;
 constexpr double kPictureHeight = 150;
@@ -65,7 +65,7 @@ void OutsideAppPage::build(const std::string& message, std::shared_ptr<const Ima
                            std::vector<Choice> choices, Choice cancel) {
   const double width = bounds().width();
   setBackgroundColor(Color::white(0.97));
-  auto bar = View::create({0, 0, width, kBarHeight});
+  auto bar = View::create({0, 0, width, kOutsidePageBarHeight});
   bar->setBackgroundColor(Color::white(0.9));
   addSubview(bar);
   auto title = Label::create({70, 20, width - 140, 44});
@@ -87,7 +87,7 @@ void OutsideAppPage::build(const std::string& message, std::shared_ptr<const Ima
   bar->addSubview(cancel_);
   EscapeKey::pressesControl(cancel_);
 
-  double y = kBarHeight + kMargin;
+  double y = kOutsidePageBarHeight + kMargin;
   auto text = Label::create({kMargin, y, width - 2 * kMargin, 0});
   text->setNumberOfLines(0);
   text->setLineBreakMode(LineBreakMode::WordWrap);
