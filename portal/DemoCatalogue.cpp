@@ -13,7 +13,6 @@
 #include "platform/foundation/Regex.h"
 #include "platform/foundation/Value.h"
 #include "portal/PortalText.h"
-#include "portal/ThreadPageHtml.h"
 
 namespace vorn::portal {
 namespace {
@@ -312,7 +311,32 @@ void fillMemberRecord(DemoMember& member, const DemoCity& home, Random& random) 
   member.gender = random.between(1, 2);
 }
 
+// The links a first page offers a thread's sign-up and its poll by.
+constexpr char kOwnSignUpLinkMark[] = "activity.php?action=signup&";
+constexpr char kOwnPollLinkMark[] = "poll_api.php?";
+
 }  // namespace
+
+ThreadKind kindOfFirstPage(const std::string& tid, const std::string& html) {
+  // A link names its thread by "tid=<id>" after the mark, up to the next
+  // parameter or the link's end.
+  auto offers = [&](const std::string& mark) {
+    for (auto at = html.find(mark); at != std::string::npos; at = html.find(mark, at + 1)) {
+      const auto end = html.find('"', at);
+      const std::string link = html.substr(at, end == std::string::npos ? std::string::npos : end - at);
+      for (auto named = link.find("tid=" + tid); named != std::string::npos; named = link.find("tid=" + tid, named + 1)) {
+        const auto after = named + 4 + tid.size();
+        const bool whole = after == link.size() || link[after] == '&';
+        const bool parameter = named > 0 && (link[named - 1] == '?' || link[named - 1] == '&' || link[named - 1] == ';');
+        if (whole && parameter) return true;
+      }
+    }
+    return false;
+  };
+  if (!tid.empty() && offers(kOwnSignUpLinkMark)) return ThreadKind::SignUp;
+  if (!tid.empty() && offers(kOwnPollLinkMark)) return ThreadKind::Vote;
+  return ThreadKind::Plain;
+}
 
 DemoCatalogue::DemoCatalogue(const std::string& fixturesDir) : cities_(cityTable()) {
   takeInBrands(fixturesDir);

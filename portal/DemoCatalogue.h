@@ -77,6 +77,11 @@ struct DemoFloor {
 };
 
 enum class ThreadKind { Plain, Vote, SignUp, Delivery };
+
+// What the thread `tid` whose first page is `html` is: an activity when the
+// page offers its own sign-up, a vote when it offers its own poll, else plain
+// (a link to another thread's sign-up makes no activity of it).
+ThreadKind kindOfFirstPage(const std::string& tid, const std::string& html);
 // The badges of the thread lists ("postType").
 inline constexpr int kDigestBadge = 0;
 inline constexpr int kSignUpBadge = 1;

@@ -17,9 +17,6 @@ constexpr char kPhotoClose[] = "[/img]";
 constexpr char kFloorOpening[] = "<div class=\"floor\"";
 constexpr char kFloorClosing[] = "</div>";
 constexpr char kRepliesStated[] = "回复 ";
-// The links a first page offers a thread's sign-up and its poll by.
-constexpr char kOwnSignUpLinkMark[] = "activity.php?action=signup&";
-constexpr char kOwnPollLinkMark[] = "poll_api.php?";
 
 }  // namespace
 
@@ -52,27 +49,6 @@ DemoFloor sentFloor(std::string id, std::string uid, std::string author, const s
     at = close + sizeof kPhotoClose - 1;
   }
   return floor;
-}
-
-ThreadKind kindOfFirstPage(const std::string& tid, const std::string& html) {
-  // A link names its thread by "tid=<id>" after the mark, up to the next
-  // parameter or the link's end.
-  auto offers = [&](const std::string& mark) {
-    for (auto at = html.find(mark); at != std::string::npos; at = html.find(mark, at + 1)) {
-      const auto end = html.find('"', at);
-      const std::string link = html.substr(at, end == std::string::npos ? std::string::npos : end - at);
-      for (auto named = link.find("tid=" + tid); named != std::string::npos; named = link.find("tid=" + tid, named + 1)) {
-        const auto after = named + 4 + tid.size();
-        const bool whole = after == link.size() || link[after] == '&';
-        const bool parameter = named > 0 && (link[named - 1] == '?' || link[named - 1] == '&' || link[named - 1] == ';');
-        if (whole && parameter) return true;
-      }
-    }
-    return false;
-  };
-  if (!tid.empty() && offers(kOwnSignUpLinkMark)) return ThreadKind::SignUp;
-  if (!tid.empty() && offers(kOwnPollLinkMark)) return ThreadKind::Vote;
-  return ThreadKind::Plain;
 }
 
 std::string threadPageHead(const std::string& title, bool dark) {

@@ -22,11 +22,6 @@ inline constexpr char kNextPageText[] = "下一页";
 DemoFloor sentFloor(std::string id, std::string uid, std::string author, const std::string& message,
                     std::int64_t date);
 
-// What the thread `tid` whose first page is `html` is: an activity when the
-// page offers its own sign-up, a vote when it offers its own poll, else plain
-// (a link to another thread's sign-up makes no activity of it).
-ThreadKind kindOfFirstPage(const std::string& tid, const std::string& html);
-
 // A thread page's opening, up to its body, in the day or the night look.
 std::string threadPageHead(const std::string& title, bool dark);
 // One floor of a thread page, with its links (回复, 评分, the author's page);

@@ -29,11 +29,7 @@ namespace vorn::test {
 class InProcessWindowSession : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-    for (char& c : name)
-      if (c == '/') c = '-';
-    folder_ = std::filesystem::temp_directory_path() / ("vorn-window-" + std::to_string(::getpid()) + "-" + name);
+    folder_ = folderOfThisTest("vorn-window");
     std::filesystem::remove_all(folder_);
     shell::ShellOptions options;
     options.home = (folder_ / "home").string();

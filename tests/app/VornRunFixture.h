@@ -40,14 +40,20 @@ struct VornRun {
   std::string err;  // and on stderr
 };
 
+// A temporary folder of the running test's own ("<prefix>-<pid>-<suite>-<test>"),
+// so that tests of one process, or of two processes at once, never share one.
+inline std::filesystem::path folderOfThisTest(const std::string& prefix) {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+  for (char& c : name)
+    if (c == '/') c = '-';
+  return std::filesystem::temp_directory_path() / (prefix + "-" + std::to_string(::getpid()) + "-" + name);
+}
+
 class VornRunFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-    for (char& c : name)
-      if (c == '/') c = '-';
-    dir_ = std::filesystem::temp_directory_path() / ("vorn-run-" + std::to_string(::getpid()) + "-" + name);
+    dir_ = folderOfThisTest("vorn-run");
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
   }
