@@ -146,14 +146,18 @@ std::string WeiboConnect::answerAuthorization(const std::string& accessToken, co
 std::string WeiboConnect::cancelAuthorization() { return failAuthorization(kWeiboStatusUserCancel); }
 
 std::string WeiboConnect::failAuthorization(int statusCode) {
+  return answerPending(pendingAuthorization_, WeiboResponse::Kind::Authorize, statusCode);
+}
+
+std::string WeiboConnect::answerPending(std::optional<Value>& pending, WeiboResponse::Kind kind, int statusCode) {
   WeiboResponse response;
   {
     std::lock_guard lock(mutex_);
-    if (!pendingAuthorization_) return "";
-    response.requestUserInfo = *pendingAuthorization_;
-    pendingAuthorization_.reset();
+    if (!pending) return "";
+    response.requestUserInfo = *pending;
+    pending.reset();
   }
-  response.kind = WeiboResponse::Kind::Authorize;
+  response.kind = kind;
   response.statusCode = statusCode;
   return answer(std::move(response));
 }
@@ -185,16 +189,7 @@ void WeiboConnect::setAsker(Asker asker) {
 }
 
 std::string WeiboConnect::answerMessage(int statusCode) {
-  WeiboResponse response;
-  {
-    std::lock_guard lock(mutex_);
-    if (!pendingMessage_) return "";
-    response.requestUserInfo = *pendingMessage_;
-    pendingMessage_.reset();
-  }
-  response.kind = WeiboResponse::Kind::SendMessage;
-  response.statusCode = statusCode;
-  return answer(std::move(response));
+  return answerPending(pendingMessage_, WeiboResponse::Kind::SendMessage, statusCode);
 }
 
 bool WeiboConnect::isMessagePending() const {

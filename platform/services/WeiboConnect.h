@@ -105,6 +105,8 @@ class WeiboConnect {
  private:
   WeiboConnect() = default;
   std::string answer(WeiboResponse response);  // stores it, hands its address back
+  // Answers the request waiting in `pending` (the sign-in or the post), if one waits.
+  std::string answerPending(std::optional<Value>& pending, WeiboResponse::Kind kind, int statusCode);
 
   mutable std::mutex mutex_;
   std::string appKey_;
