@@ -151,6 +151,10 @@ void AppDelegate::cacheStampChanged(const platform::Value& stampRecord) {
 
 namespace {
 
+std::string storedForumListFile() {
+  return platform::joinPath(platform::joinPath(platform::documentsDirectory(), kForumListDir), kForumListFile);
+}
+
 // The forum list with each board's initials and pinyin added, written as the
 // stored list into `folder`; false when nothing was written.
 bool storeForumList(const ApiAnswer& answer, const std::string& folder) {
@@ -189,11 +193,24 @@ void AppDelegate::handleForumListMd5Answer(const ApiAnswer& answer) {
   const auto parsed = parsedAnswer(answer);
   if (!parsed || !platform::hasKey(*parsed, kForumListMd5Key)) return;
   const std::string checksum = platform::textOf(platform::valueFor(*parsed, kForumListMd5Key));
+  // The kept checksum vouches for the stored list only while that list reads:
+  // one that is gone or damaged (its write cut short, another program's bytes)
+  // is fetched again whatever the checksum says. A worker reads it.
   std::weak_ptr<AppDelegate> weak = weak_from_this();
-  Vorn5APIClient::sharedClient().shouldUpdateForumListTimeStampWithType(
-      1, checksum, [weak, record = stampRecordOf(*parsed, kForumListMd5Key)](bool changed) {
-        if (auto self = weak.lock(); self && changed) self->requestForumList(record);
+  auto work = std::make_shared<platform::RunLoop::ExternalWork>(platform::RunLoop::main());
+  platform::dispatchBackground([file = storedForumListFile(), checksum, record = stampRecordOf(*parsed, kForumListMd5Key),
+                                weak, work] {
+    const auto stored = platform::readPlistFile(file);
+    const bool reads = stored && platform::isArray(platform::valueFor(*stored, kForumListArrayKey));
+    platform::dispatchMain([reads, checksum, record, weak, work] {
+      auto self = weak.lock();
+      if (!self) return;
+      if (!reads) return self->requestForumList(record);
+      Vorn5APIClient::sharedClient().shouldUpdateForumListTimeStampWithType(1, checksum, [weak, record](bool changed) {
+        if (auto again = weak.lock(); again && changed) again->requestForumList(record);
       });
+    });
+  });
 }
 
 void AppDelegate::requestForumList(const platform::Value& checksumRecord) {

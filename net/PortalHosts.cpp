@@ -60,6 +60,11 @@ bool PortalHosts::reachBundledPortalAt(std::string_view listening) {
   const auto stable = platform::net::HttpUrl::parse(kBundledPortalBase);
   if (!target || !stable || target->scheme != "http") return false;
   platform::net::connectHostTo(stable->host, stable->port, target->host, target->port);
+  // Homes written before the stable name keep addresses of the loopback port
+  // of their day. Nothing but the bundled portal answers this client on this
+  // machine, so those reach today's portal, never whatever listens there now.
+  for (const char* loopback : kStoredLoopbackHosts)
+    platform::net::connectHostTo(loopback, platform::net::kEveryPort, target->host, target->port);
   setAllBaseUrls(kBundledPortalBase);
   return true;
 }

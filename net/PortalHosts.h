@@ -26,6 +26,9 @@ inline constexpr std::size_t kPortalHostCount = 9;
 // The stable base address of the client's bundled demo portal (a name under
 // the reserved .invalid domain, which no resolver answers).
 inline constexpr char kBundledPortalBase[] = "http://vorn-portal.invalid";
+// The hosts the bundled portal was reached at, on a new port each start,
+// before it had that name.
+inline constexpr const char* kStoredLoopbackHosts[] = {"127.0.0.1", "localhost"};
 
 class PortalHosts {
  public:
@@ -48,6 +51,8 @@ class PortalHosts {
   // the addresses the client stores (head pictures, icons, stored lists) name
   // that base and reach the portal of the next start. The name resolves
   // nowhere: where no such portal runs, a stored address reaches nothing else.
+  // Addresses of loopback hosts on any port (what homes stored before the
+  // stable name) reach that portal too.
   // False (and nothing changed) when `listening` is no http address.
   static bool reachBundledPortalAt(std::string_view listening);
 

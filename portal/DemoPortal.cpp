@@ -45,6 +45,7 @@
 #include "portal/MemoryMembersStore.h"
 #include "portal/MultipartBody.h"
 #include "portal/PictureComments.h"
+#include "portal/PortalEdition.h"
 #include "portal/PortalText.h"
 #include "portal/PrivateMessages.h"
 #include "portal/RepliesToMe.h"
@@ -613,6 +614,8 @@ std::string ReceivedRequest::header(const std::string& name) const {
 struct DemoPortal::Impl {
   DemoPortal* owner = nullptr;
   std::string fixturesDir;
+  // Made with the fixtures folder: the stamp and checksum follow its files.
+  std::unique_ptr<PortalEdition> edition;
   std::vector<Route> routes;
 
   // The members' world: the generated content and the handlers' own state,
@@ -701,6 +704,9 @@ struct DemoPortal::Impl {
   void answerInParts(httplib::Response& res, const RouteOverride& o, std::uint64_t releasesAtArrival);
   // `defaults`: the table's defaults rather than its entries that name values.
   std::optional<PortalAnswer> answerFromTable(const ReceivedRequest& request, bool defaults) const;
+  std::string withEdition(std::string body, const ReceivedRequest& request, const std::string& portal) const;
+  // What the route table and the generated content answer, tables' own entries first.
+  std::optional<PortalAnswer> answerOfRecords(const ReceivedRequest& request) const;
   std::optional<PortalAnswer> answerFromContent(const ReceivedRequest& request) const;
   void answerPicture(const ReceivedRequest& request, httplib::Response& res);
   std::string baseUrl() const { return std::string("http://") + kLoopbackHost + ":" + std::to_string(port); }
@@ -819,6 +825,10 @@ std::optional<PortalAnswer> DemoPortal::Impl::answerFromWorld(const ReceivedRequ
   if (content) {
     if (auto refusal = content->refusedWrite(request)) return refusal;
   }
+  return answerOfRecords(request);
+}
+
+std::optional<PortalAnswer> DemoPortal::Impl::answerOfRecords(const ReceivedRequest& request) const {
   if (auto answer = answerFromTable(request, false)) return answer;
   if (auto answer = answerFromContent(request)) return answer;
   return answerFromTable(request, true);
@@ -926,6 +936,7 @@ std::optional<PortalAnswer> DemoPortal::Impl::answerFromTable(const ReceivedRequ
       answer.body = expandPlaceholders(std::move(answer.body), portal);
       answer.body = replaceToken(std::move(answer.body), kThemePlaceholder,
                                  request.param("themeType") == "black" ? "black" : "white");
+      answer.body = withEdition(std::move(answer.body), request, portal);
       // What members sent is put in with placeholders of its own.
       if (content) answer.body = expandPlaceholders(content->amended(request, std::move(answer.body), portal), portal);
     }
@@ -935,6 +946,22 @@ std::optional<PortalAnswer> DemoPortal::Impl::answerFromTable(const ReceivedRequ
     return answer;
   }
   return std::nullopt;
+}
+
+std::string DemoPortal::Impl::withEdition(std::string body, const ReceivedRequest& request,
+                                          const std::string& portal) const {
+  if (body.find(kCacheStampPlaceholder) != std::string::npos)
+    body = replaceToken(std::move(body), kCacheStampPlaceholder, edition->stampFor(portal));
+  if (body.find(kForumListMd5Placeholder) != std::string::npos) {
+    // The checksum of the very list this client would be given.
+    ReceivedRequest list;
+    list.method = "GET";
+    list.path = kForumListAnswerPath;
+    list.headers = request.headers;
+    const auto answer = answerOfRecords(list);
+    body = replaceToken(std::move(body), kForumListMd5Placeholder, PortalEdition::md5Hex(answer ? answer->body : ""));
+  }
+  return body;
 }
 
 void DemoPortal::Impl::installWorld() {
@@ -1148,6 +1175,7 @@ ReceivedRequest DemoPortal::Impl::withPortalPlaceholders(const ReceivedRequest& 
 DemoPortal::DemoPortal(std::string fixturesDir) : impl_(std::make_unique<Impl>()) {
   impl_->owner = this;
   impl_->fixturesDir = fixturesDir.empty() ? defaultFixturesDir() : std::move(fixturesDir);
+  impl_->edition = std::make_unique<PortalEdition>(impl_->fixturesDir);
   impl_->installWorld();
 }
 

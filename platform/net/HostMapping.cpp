@@ -38,11 +38,16 @@ void connectHostTo(const std::string& host, int port, const std::string& toHost,
     return;
   }
   auto mappings = std::make_shared<HostMappings>();
-  for (const auto& [source, target] : table.targets) {
-    mappings->lines.push_back(source.first + ":" + std::to_string(source.second) + ":" + target.first + ":" +
-                              std::to_string(target.second));
-    if (!mappings->hosts.empty()) mappings->hosts += ',';
-    mappings->hosts += source.first;
+  // curl takes the first line that matches: a host's own ports before its
+  // every-port line (an empty port in curl's line).
+  for (const bool everyPort : {false, true}) {
+    for (const auto& [source, target] : table.targets) {
+      if ((source.second == kEveryPort) != everyPort) continue;
+      const std::string port = everyPort ? std::string() : std::to_string(source.second);
+      mappings->lines.push_back(source.first + ":" + port + ":" + target.first + ":" + std::to_string(target.second));
+      if (!mappings->hosts.empty()) mappings->hosts += ',';
+      mappings->hosts += source.first;
+    }
   }
   table.current = std::move(mappings);
 }

@@ -10,8 +10,12 @@
 
 namespace platform::net {
 
+// The port of a mapping that takes a host's requests on every port.
+inline constexpr int kEveryPort = 0;
+
 // Thread-safe. Requests for `host`:`port` begun from now on connect to
-// `toHost`:`toPort`; an empty `toHost` ends the host's mapping.
+// `toHost`:`toPort`; an empty `toHost` ends the host's mapping. A mapping of
+// kEveryPort takes the host's requests on the ports no mapping of its own names.
 void connectHostTo(const std::string& host, int port, const std::string& toHost, int toPort);
 
 // The mappings at one moment, as a transfer holds them.

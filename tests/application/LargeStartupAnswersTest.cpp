@@ -21,7 +21,9 @@
 #include "core/StartupKeys.h"
 #include "forum/compose/SendPostQueue.h"
 #include "net/PortalTest.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/Plist.h"
+#include "support/PortalClient.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/ServicesReset.h"
@@ -33,9 +35,6 @@ namespace {
 
 constexpr std::size_t kPaddingBytes = 1 << 20;
 constexpr std::uintmax_t kSmallPreferencesBytes = 256 * 1024;
-// The fixtures' stamp and checksum.
-constexpr char kPortalStamp[] = "1796832000";
-constexpr char kPortalChecksum[] = "b34837008e41242a1a3d554d11f006bc";
 constexpr char kKeptAnswerKey[] = "datahttp:hostlist";
 
 // Every member the four answers whose records are kept carry in the demo portal.
@@ -67,6 +66,13 @@ std::string unreadRecords() {
 
 class LargeStartupAnswersTest : public test::PortalTest {
  protected:
+  // The stamp and the board list's checksum this portal answers this client.
+  std::string portalStamp() {
+    return test::portalAnswerText(portal().baseUrl(), "/auto/index.php?r=service/IphoneApi/APPCacheTime", "time");
+  }
+  std::string portalChecksum() {
+    return test::portalAnswerText(portal().baseUrl(), "/interface/vorn/GetForumListMd5.php", "md5");
+  }
   void SetUp() override {
     PortalTest::SetUp();
     platform::Application::sharedApplication().reset();
@@ -165,8 +171,8 @@ TEST_F(LargeStartupAnswersTest, PaddedAnswersLeaveThePreferencesSmallAndWhatIsRe
   const platform::Value newsAdvert = defaults().objectForKey(kNewsAdvertKey);
   EXPECT_EQ(platform::countOf(newsAdvert), std::size(kNewsAdvertFields));
   EXPECT_EQ(platform::textOf(newsAdvert, "AdTitle"), "沃恩冬季购车节 到店试驾赢好礼");
-  EXPECT_EQ(storedRecord(CacheShelf::Answers, kCacheStampRecord), (platform::Value{{"time", kPortalStamp}}));
-  EXPECT_EQ(storedRecord(CacheShelf::Kept, kForumListRecord), (platform::Value{{"md5", kPortalChecksum}}));
+  EXPECT_EQ(storedRecord(CacheShelf::Answers, kCacheStampRecord), (platform::Value{{"time", portalStamp()}}));
+  EXPECT_EQ(storedRecord(CacheShelf::Kept, kForumListRecord), (platform::Value{{"md5", portalChecksum()}}));
 
   // A draft saved writes the whole preferences on the spot.
   SendPostQueue::shareQueue().saveDraft(platform::Value{{"kTypeKey", "1"}, {"postContent", "提车作业"}, {"kFailReasonKey", ""}});
@@ -193,15 +199,21 @@ TEST_F(LargeStartupAnswersTest, RecordsAnEarlierVersionKeptWholeAreTrimmedAtTheN
                              {"AdTitle", "沃恩冬季购车节 到店试驾赢好礼"},
                              {"AdImgUrl", portal().baseUrl() + "/pic/540x720/news-advert.jpg"},
                              {"AdLinkUrl", portal().baseUrl() + "/event/winter-fair.html"},
-                             {"time", kPortalStamp},
+                             {"time", portalStamp()},
                              {"more", unread}};
   returningUser();
   defaults().setObject(kAdInfo, launchAdvert);
   defaults().setObject(kNewsAdvertKey, newsAdvert);
   ASSERT_TRUE(defaults().synchronize());
   ASSERT_GT(preferencesBytes(), kPaddingBytes);
-  ASSERT_TRUE(caches().saveCache(platform::Value{{"time", kPortalStamp}, {"more", unread}}, kCacheStampRecord));
-  ASSERT_TRUE(caches().savePermCache(platform::Value{{"md5", kPortalChecksum}, {"more", unread}}, kForumListRecord));
+  ASSERT_TRUE(caches().saveCache(platform::Value{{"time", portalStamp()}, {"more", unread}}, kCacheStampRecord));
+  ASSERT_TRUE(caches().savePermCache(platform::Value{{"md5", portalChecksum()}, {"more", unread}}, kForumListRecord));
+  // ... and the board list that checksum describes.
+  const std::string boards = platform::joinPath(platform::documentsDirectory(), kForumListDir);
+  ASSERT_TRUE(platform::createDirectory(boards));
+  ASSERT_TRUE(platform::writePlistFile(platform::joinPath(boards, kForumListFile),
+                                       platform::Value{{kForumListArrayKey, platform::array()}},
+                                       platform::PlistFormat::Binary));
   caches().saveCache(platform::dataValue(std::string("kept")), kKeptAnswerKey);
   // No launch advert answer this time: its record is not written afresh.
   portal().overrideRoute(kLaunchAdvertPath, portal::RouteOverride{503, ""});
@@ -236,7 +248,7 @@ TEST_F(LargeStartupAnswersTest, ADamagedChecksumRecordFetchesTheBoardListAndIsWr
     ASSERT_TRUE(caches().savePermCache(c.record, kForumListRecord));
     launch();
     EXPECT_EQ(portal().requestsTo(kForumListPath).size(), 1u);
-    EXPECT_EQ(storedRecord(CacheShelf::Kept, kForumListRecord), (platform::Value{{"md5", kPortalChecksum}}));
+    EXPECT_EQ(storedRecord(CacheShelf::Kept, kForumListRecord), (platform::Value{{"md5", portalChecksum()}}));
   }
   // Healed, the record keeps the next launch from fetching the list again.
   launch();

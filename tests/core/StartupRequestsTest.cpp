@@ -5,6 +5,7 @@
 
 #include "application/VornAppDelegate.h"
 #include "core/StartupKeys.h"
+#include "support/PortalClient.h"
 #include "net/PortalTest.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Plist.h"
@@ -44,6 +45,12 @@ class StartupRequestsTest : public PortalTest {
     EXPECT_TRUE(runUntil([&] { return decided.has_value(); }));
     return decided.value_or(false);
   }
+  // The stamp and the board list's checksum this portal answers this client.
+  std::string portalStamp() {
+    return test::portalAnswerText(portal().baseUrl(), pathOf(kCacheStampPath) + "?r=service/IphoneApi/APPCacheTime",
+                                  "time");
+  }
+  std::string portalChecksum() { return test::portalAnswerText(portal().baseUrl(), kForumListMd5Path, "md5"); }
   static std::string pathOf(const char* addressPath) {
     const std::string text = addressPath;
     return text.substr(0, text.find('?'));
@@ -80,7 +87,7 @@ TEST_F(StartupRequestsTest, ChangedStampClearsTheCachesAndTheSameStampNextLaunch
   ASSERT_TRUE(stamp);
   const auto stampRecord = platform::parsePlist(*stamp);
   ASSERT_TRUE(stampRecord);
-  EXPECT_EQ(platform::textOf(*stampRecord, "time"), "1796832000");
+  EXPECT_EQ(platform::textOf(*stampRecord, "time"), portalStamp());
 
   caches().saveCache(platform::dataValue(std::string("kept")), "datahttp:hostlist");
   launch();  // same stamp
@@ -121,9 +128,40 @@ TEST_F(StartupRequestsTest, ChangedChecksumFetchesTheBoardListWithInitialsAndPin
   EXPECT_EQ(platform::textOf(boards[2], "fCap"), "");
   EXPECT_EQ(platform::textOf(boards[2], "fPinYin"), "");
   // The checksum is kept, so the next launch with the same one fetches nothing.
-  EXPECT_FALSE(checksumChanged("b34837008e41242a1a3d554d11f006bc"));
+  EXPECT_FALSE(checksumChanged(portalChecksum()));
   launch();
   EXPECT_TRUE(portal().requestsTo(kForumListPath).empty());
+}
+
+// The kept checksum vouches for the stored board list only while that list
+// reads: cut short, of another kind or gone, it is fetched again at the next
+// launch, though the checksum is the portal's.
+TEST_F(StartupRequestsTest, AStoredBoardListThatDoesNotReadIsFetchedAgainWhateverItsChecksum) {
+  launch();
+  ASSERT_EQ(portal().requestsTo(kForumListPath).size(), 1u);
+  const struct {
+    const char* what;
+    std::optional<std::string> bytes;  // nullopt: the file is gone
+  } damages[] = {
+      {"cut short", std::string("bplist00\xd1\x01")},
+      {"not a list of boards", std::string("<?xml version=\"1.0\"?><plist><array/></plist>")},
+      {"gone", std::nullopt},
+  };
+  for (const auto& damage : damages) {
+    SCOPED_TRACE(damage.what);
+    if (damage.bytes) {
+      ASSERT_TRUE(platform::writeFileAtomically(forumListFile(), *damage.bytes));
+    } else {
+      ASSERT_TRUE(platform::removeItem(forumListFile()));
+    }
+    portal().clearLog();
+    launch();
+    EXPECT_EQ(portal().requestsTo(kForumListPath).size(), 1u);
+    const auto stored = platform::readPlistFile(forumListFile());
+    ASSERT_TRUE(stored);
+    EXPECT_GT(platform::countOf(platform::valueFor(*stored, "forumlist")), 0u);
+    EXPECT_FALSE(checksumChanged(portalChecksum()));
+  }
 }
 
 // A list of a thousand boards is read, spelled and written away from the main
@@ -146,7 +184,7 @@ TEST_F(StartupRequestsTest, ALargeBoardListIsStoredWholeAndInOrder) {
     EXPECT_EQ(platform::textOf(boards[i], "fCap"), "adlt" + std::to_string(i));
     EXPECT_EQ(platform::textOf(boards[i], "fPinYin"), "AODILUNTAN" + std::to_string(i));
   }
-  EXPECT_FALSE(checksumChanged("b34837008e41242a1a3d554d11f006bc"));
+  EXPECT_FALSE(checksumChanged(portalChecksum()));
 }
 
 TEST_F(StartupRequestsTest, BoardListWithoutListOrThatCannotBeStored) {

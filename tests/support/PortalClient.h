@@ -7,6 +7,7 @@
 // time-out sets its own after this.
 #include <httplib.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace vorn::test {
@@ -23,5 +24,16 @@ inline httplib::Client portalClient(const std::string& baseUrl) {
 
 // The portal listening on 127.0.0.1 at `port`.
 inline httplib::Client portalClient(int port) { return portalClient("http://127.0.0.1:" + std::to_string(port)); }
+
+// The text of `field` in the JSON object the portal at `baseUrl` answers a GET
+// of `path` with, as a client reaching it there is answered ("" when none).
+inline std::string portalAnswerText(const std::string& baseUrl, const std::string& path, const std::string& field) {
+  auto client = portalClient(baseUrl);
+  const auto answer = client.Get(path);
+  if (!answer) return {};
+  const auto json = nlohmann::json::parse(answer->body, nullptr, false);
+  if (!json.is_object() || !json.contains(field) || !json[field].is_string()) return {};
+  return json[field].get<std::string>();
+}
 
 }  // namespace vorn::test
