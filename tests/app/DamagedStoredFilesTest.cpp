@@ -15,6 +15,7 @@
 #include "net/Vorn5APIClient.h"
 #include "net/Vorn5CacheClient.h"
 #include "platform/foundation/Files.h"
+#include "platform/foundation/Plist.h"
 #include "platform/foundation/UserDefaults.h"
 
 namespace vorn::test {
@@ -31,6 +32,10 @@ struct DamagedFile {
   const char* name;
   std::string path;  // under the home folder
   std::string bytes;
+  // A store the client derives from the portal's answers, which it fetches
+  // again once it finds it damaged; what only the member wrote is never
+  // overwritten unasked.
+  bool fetchedAgain = false;
 };
 
 std::string preferences() { return std::string(platform::kPreferencesFolder) + "/" + platform::kUserDefaultsFileName; }
@@ -45,9 +50,9 @@ std::vector<DamagedFile> damagedFiles() {
        "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>" + std::string(kDraftListKey) +
            "</key><array><integer>1</integer><string>x</string><dict><key>" + kDraftTitleKey +
            "</key><array/></dict></array><key>" + kSendingDraftKey + "</key><string>?</string></dict></plist>"},
-      {"CacheStampWithANulInAKey", caches + "/" + kDataCacheDir + "/" + kCacheStampRecord, nulKeyList()},
-      {"ForumChecksumCutOff", caches + "/" + kPermCacheDir + "/" + kForumListRecord, kCutOffXml},
-      {"ForumListWithANulInAKey", documents + "/" + kForumListDir + "/" + kForumListFile, nulKeyList()},
+      {"CacheStampWithANulInAKey", caches + "/" + kDataCacheDir + "/" + kCacheStampRecord, nulKeyList(), true},
+      {"ForumChecksumCutOff", caches + "/" + kPermCacheDir + "/" + kForumListRecord, kCutOffXml, true},
+      {"ForumListWithANulInAKey", documents + "/" + kForumListDir + "/" + kForumListFile, nulKeyList(), true},
       {"ReadHistoryCutOff", documents + "/" + kReadHistoryDir + "/" + kNewsIDHistoryFile, kCutOffXml},
   };
 }
@@ -69,6 +74,9 @@ TEST_P(DamagedStoredFilesTest, TheClientStillStartsAndReachesHome) {
   const auto run = runScript(returningVisitor() + kLaunchToHome);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_FALSE(std::filesystem::exists(leftover));
+  if (GetParam().fetchedAgain) {
+    EXPECT_TRUE(platform::readPlistFile(file.string())) << "fetched again and stored whole";
+  }
   if (GetParam().path == preferences() && std::string(GetParam().name) != "DraftsOfTheWrongType") {
     EXPECT_EQ(readText((home / (preferences() + platform::kDamagedFileSuffix)).string()), GetParam().bytes)
         << "the damaged preferences are kept";
