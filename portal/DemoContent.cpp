@@ -217,9 +217,15 @@ std::string DemoContent::memberName(const std::string& uid) const {
 
 bool DemoContent::knowsMember(const std::string& uid) const { return impl_->knowsMember(uid); }
 
-void DemoContent::keepMember(const std::string& uid, const std::string& name, const std::string& password) {
+bool DemoContent::memberWentBy(const std::string& uid, const std::string& name) const {
   std::lock_guard<std::mutex> lock(impl_->shared.mutex);
-  impl_->members.keepMember(uid, name, password);
+  return impl_->members.wentBy(uid, name);
+}
+
+void DemoContent::keepMember(const std::string& uid, const std::string& name, const std::string& password,
+                             const std::string& telephone) {
+  std::lock_guard<std::mutex> lock(impl_->shared.mutex);
+  impl_->members.keepMember(uid, name, password, telephone);
 }
 
 long long DemoContent::earnCoins(const std::string& uid, int coins) {
