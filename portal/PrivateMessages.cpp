@@ -106,7 +106,8 @@ std::vector<platform::Value> arrivingMessages() {
 // The first conversation holds 25 messages, the others three or twice their
 // unread count; they alternate between the other member ("type" "1", the
 // newest among them) and the reader ("type" "2"), so that a conversation
-// holds at least as many of the other's messages as it counts unread.
+// holds at least as many of the other's messages as it counts unread. Each
+// conversation's newest message is another of the five texts.
 std::vector<platform::Value> demoMessages(int conversation) {
   const int count = conversation == 0 ? kFirstConversationMessages
                                       : std::max(kOtherConversationMessages, 2 * kUnread[conversation]);
@@ -116,7 +117,7 @@ std::vector<platform::Value> demoMessages(int conversation) {
     const bool theirs = n % 2 == 0;
     list.push_back(message(std::to_string((kFirstDemoConversation + conversation) * kMessagesPerConversation + count - n),
                            theirs ? kTheirs : kMine, theirs ? member : kDemoMailboxMember,
-                           std::string(kLastMessages[n % 5]) + "（" + std::to_string(count - n) + "）",
+                           std::string(kLastMessages[(n + conversation) % 5]) + "（" + std::to_string(count - n) + "）",
                            kNewestDate - 600LL * n - 3600LL * conversation));
   }
   return list;
