@@ -48,7 +48,11 @@ struct DemoContent::Impl {
                   std::lock_guard<std::mutex> lock(shared.mutex);
                   return members.memberName(uid);
                 }),
-        moderation(fixturesDir),
+        moderation(fixturesDir,
+                   [this](const std::string& uid) {
+                     std::lock_guard<std::mutex> lock(shared.mutex);
+                     return members.keptProfile(uid) ? members.memberName(uid) : std::string();
+                   }),
         members(shared),
         news(shared, members, favourites),
         forum(shared, members, favourites, polls, signUps, moderation),

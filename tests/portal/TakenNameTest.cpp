@@ -2,8 +2,8 @@
 // renames and a newcomer takes the name they left, everything of the former
 // holder stays theirs (their hand-written thread, the floors they wrote, the
 // replies and ratings those bring, their conversations), also after the
-// portal starts again on its world file, and every member signs in by the
-// name they go by now.
+// portal starts again on its world file; what the portal shows names each
+// member as they go by now, and every member signs in by that name.
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -72,6 +72,7 @@ TEST_F(TakenNameTest, ANewcomerUnderAFormerNameTakesNothingOfTheHandWrittenThrea
                                {{"score1", "+2"}, {"reason", "我很赞同"}, {"tid", kTakenThread}, {"pid", kTakenStartersFloor},
                                 {"action", "rate"}, {"rate_limit_time", ""}, {"fircnt", ""}})));
   ASSERT_EQ(replyToPortalThread(portal().baseUrl(), kTakenThread, replier, "给楼主的回复"), "1");
+  ASSERT_TRUE(succeeded(rename(kTakenRater, "评分的车友")));
   for (const bool restarted : {false, true}) {
     SCOPED_TRACE(restarted ? "after a restart" : "at once");
     if (restarted) {
@@ -79,6 +80,8 @@ TEST_F(TakenNameTest, ANewcomerUnderAFormerNameTakesNothingOfTheHandWrittenThrea
     }
     EXPECT_EQ(platform::plainTextOf(profile(kTakenStarter), "credits"), "2") << "the rating is the starter's";
     EXPECT_EQ(platform::plainTextOf(profile(heir), "credits"), "0");
+    EXPECT_NE(getAnswer(std::string("/bbs/bbs_iphone_5.php?tid=") + kTakenThread).body.find("评分的车友 评分 +2"), std::string::npos)
+        << "the rating names its rater as they go by now";
     const Value starters = replies(kTakenStarter);
     ASSERT_EQ(platform::countOf(starters), 1u) << "the reply reaches the starter";
     EXPECT_EQ(platform::plainTextOf(platform::valueAt(starters, 0), "uName"), "路过的车友");
