@@ -125,7 +125,7 @@ struct DemoBoard {
 struct DemoMember {
   std::string uid;
   std::string name;
-  std::string password;  // "" for a hand-written member, who signs in by the route table
+  std::string password;  // "" for a hand-written member, who signs in as account/sign-ins.json says
   bool handWritten = false;  // their profile is account/profile-<uid>.json
   std::string cityId;
   std::string district;

@@ -48,7 +48,11 @@ struct DemoContent::Impl {
                   std::lock_guard<std::mutex> lock(shared.mutex);
                   return members.memberName(uid);
                 }),
-        moderation(fixturesDir),
+        moderation(fixturesDir,
+                   [this](const std::string& uid) {
+                     std::lock_guard<std::mutex> lock(shared.mutex);
+                     return members.keptProfile(uid) ? members.memberName(uid) : std::string();
+                   }),
         members(shared),
         news(shared, members, favourites),
         forum(shared, members, favourites, polls, signUps, moderation),
@@ -217,9 +221,15 @@ std::string DemoContent::memberName(const std::string& uid) const {
 
 bool DemoContent::knowsMember(const std::string& uid) const { return impl_->knowsMember(uid); }
 
-void DemoContent::keepMember(const std::string& uid, const std::string& name, const std::string& password) {
+bool DemoContent::memberWentBy(const std::string& uid, const std::string& name) const {
   std::lock_guard<std::mutex> lock(impl_->shared.mutex);
-  impl_->members.keepMember(uid, name, password);
+  return impl_->members.wentBy(uid, name);
+}
+
+void DemoContent::keepMember(const std::string& uid, const std::string& name, const std::string& password,
+                             const std::string& telephone) {
+  std::lock_guard<std::mutex> lock(impl_->shared.mutex);
+  impl_->members.keepMember(uid, name, password, telephone);
 }
 
 long long DemoContent::earnCoins(const std::string& uid, int coins) {

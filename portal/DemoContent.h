@@ -82,14 +82,17 @@ class DemoContent {
 
   // A member who registered just now under `uid`: their name shows on what
   // they send, their profile is their own (registered today, no follows, no
-  // fans) and they sign in with `password`.
-  void keepMember(const std::string& uid, const std::string& name, const std::string& password);
+  // fans) and they sign in with `password`, by their name or `telephone`.
+  void keepMember(const std::string& uid, const std::string& name, const std::string& password,
+                  const std::string& telephone);
   // The uid of the member who goes by that name now (of the catalogue, of the
   // hand-written profiles or registered since start); nullopt when there is
   // none.
   std::optional<std::string> memberNamed(const std::string& name) const;
   // A member's name as the portal shows it.
   std::string memberName(const std::string& uid) const;
+  // Whether the member `uid` goes by `name` now or went by it before a rename.
+  bool memberWentBy(const std::string& uid, const std::string& name) const;
   // Whether the portal has a member of that uid: every member it names has a
   // profile of their own.
   bool knowsMember(const std::string& uid) const;

@@ -967,8 +967,12 @@ std::string DemoPortal::Impl::withEdition(std::string body, const ReceivedReques
 void DemoPortal::Impl::installWorld() {
   DemoPortal& portal = *owner;
   Impl* impl = this;
+  // The message centre names its members as they go by now.
+  const MemberNameLookup memberName = [impl](const std::string& uid) {
+    return impl->content && impl->content->knowsMember(uid) ? impl->content->memberName(uid) : std::string();
+  };
   // A reply to a member's thread reaches its starter's replies.
-  const RepliesToMe::Box replies = RepliesToMe::install(portal);
+  const RepliesToMe::Box replies = RepliesToMe::install(portal, memberName);
   PostingKeeper keeper;
   keeper.hasBoard = [impl](const std::string& fid) {
     return impl->content && impl->content->catalogue().board(fid) != nullptr;
@@ -987,14 +991,15 @@ void DemoPortal::Impl::installWorld() {
   };
   ForumPosting::install(portal, keeper);
   // A member's message centre: each box kept per member, counted by what it holds.
-  const MemberMailbox messages = PrivateMessages::install(
-      portal,
-      [impl](const std::string& name) -> std::optional<std::string> {
-        return impl->content ? impl->content->memberNamed(name) : std::nullopt;
-      },
-      [impl](const std::string& uid) {
-        return impl->content && impl->content->knowsMember(uid) ? impl->content->memberName(uid) : std::string();
-      });
+  MessageMembers messageMembers;
+  messageMembers.holder = [impl](const std::string& name) -> std::optional<std::string> {
+    return impl->content ? impl->content->memberNamed(name) : std::nullopt;
+  };
+  messageMembers.name = memberName;
+  messageMembers.wentBy = [impl](const std::string& uid, const std::string& name) {
+    return impl->content && impl->content->memberWentBy(uid, name);
+  };
+  const MemberMailbox messages = PrivateMessages::install(portal, messageMembers);
   const MemberMailbox notices = SystemNotices::install(portal);
   UnreadCounts::install(portal, messages, notices, replies.mailbox);
   DailySignIn::install(portal, [impl](const std::string& uid, int coins) {
@@ -1003,8 +1008,8 @@ void DemoPortal::Impl::installWorld() {
   MemberRegistration::install(
       portal,
       [impl](const std::string& name) { return impl->content && impl->content->memberNamed(name).has_value(); },
-      [impl](const std::string& uid, const std::string& name, const std::string& password) {
-        if (impl->content) impl->content->keepMember(uid, name, password);
+      [impl](const std::string& uid, const std::string& name, const std::string& password, const std::string& telephone) {
+        if (impl->content) impl->content->keepMember(uid, name, password, telephone);
       });
   HeadPictureUpload::install(portal, [impl](const std::string& uid, const std::string& address) {
     if (impl->content) impl->content->keepHeadPicture(uid, address);

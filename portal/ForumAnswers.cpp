@@ -298,7 +298,7 @@ const ForumAnswers::HandWrittenThread* ForumAnswers::handWrittenThread(const std
       record.title = firstPage->substr(open + 7, close - open - 7);
   }
   record.author = platform::plainTextOf(info, "author");
-  if (const auto starter = members.nameHolder(record.author)) record.uid = *starter;
+  record.uid = writerOf(record.author);
   record.date = shanghaiTimeOf(platform::plainTextOf(info, "createDate"));
   if (const DemoBoard* board = catalogue.board(platform::plainTextOf(info, "forumID"))) {
     record.boardId = board->id;
@@ -308,6 +308,15 @@ const ForumAnswers::HandWrittenThread* ForumAnswers::handWrittenThread(const std
   record.postType = badgeOfKind(record.kind, kNoBadge);
   record.floors.assign(static_cast<std::size_t>(floors), DemoFloor{"", "", "", "", record.date, false, {}});
   return &(handWrittenThreads[tid] = std::move(thread));
+}
+
+// The hand-written pages name their writers as they went by when the pages
+// were written; the catalogue made each of those names a member of its own,
+// once and for good, so a rename since, or a member who took the name, moves
+// none of what they wrote.
+std::string ForumAnswers::writerOf(const std::string& writtenName) const {
+  const DemoMember* writer = catalogue.memberNamed(writtenName);
+  return writer ? writer->uid : std::string();
 }
 
 int ForumAnswers::pagesWith(const HandWrittenThread& thread, int sent) {
@@ -427,14 +436,12 @@ std::optional<ModeratedThread> ForumAnswers::moderatedThread(const std::string& 
   if (!thread) return std::nullopt;
   std::lock_guard<std::mutex> lock(mutex);
   // A thread with pages of its own is as its own summary says: its board and
-  // its starter, known by name.
+  // its starter.
   if (const HandWrittenThread* written = handWrittenThread(tid)) {
     const DemoThread& record = written->record;
-    return ModeratedThread{tid, record.boardId.empty() ? thread->boardId : record.boardId,
-                           members.nameHolder(record.author).value_or("")};
+    return ModeratedThread{tid, record.boardId.empty() ? thread->boardId : record.boardId, record.uid};
   }
-  const std::string starter = thread->uid.empty() ? members.nameHolder(thread->author).value_or("") : thread->uid;
-  return ModeratedThread{thread->id, thread->boardId, starter};
+  return ModeratedThread{thread->id, thread->boardId, thread->uid};
 }
 
 std::optional<RatedFloor> ForumAnswers::ratedFloor(const std::string& tid, const std::string& pid) {
@@ -442,7 +449,7 @@ std::optional<RatedFloor> ForumAnswers::ratedFloor(const std::string& tid, const
   if (!thread || pid.empty()) return std::nullopt;
   std::lock_guard<std::mutex> lock(mutex);
   auto rated = [&](const std::string& author, const std::string& uid) {
-    return RatedFloor{author, uid.empty() ? members.nameHolder(author).value_or("") : uid};
+    return RatedFloor{author, uid.empty() ? writerOf(author) : uid};
   };
   const HandWrittenThread* written = handWrittenThread(tid);
   if (!written) {
@@ -534,9 +541,7 @@ std::optional<KeptReply> ForumAnswers::keepReply(const ReceivedRequest& request)
   const int floorCount = static_cast<int>(thread->floors.size()) + 1;
   const int page = written ? pagesWith(*written, static_cast<int>(floors.size()))
                            : std::max(1, (floorCount + kFloorsPerPage - 1) / kFloorsPerPage);
-  // A thread a hand-written list names may know its starter by name only.
-  const std::string starter = thread->uid.empty() ? members.nameHolder(thread->author).value_or("") : thread->uid;
-  return KeptReply{starter, uid, floors.back().author, floors.back().text, tid, thread->title, floors.back().id, page, date};
+  return KeptReply{thread->uid, uid, floors.back().author, floors.back().text, tid, thread->title, floors.back().id, page, date};
 }
 
 IdCounter ForumAnswers::floorIds() { return lockedIdCounter(mutex, nextFloorId); }

@@ -86,6 +86,9 @@ class ForumAnswers {
   };
   // Null for a thread without pages of its own (mutex held).
   const HandWrittenThread* handWrittenThread(const std::string& tid);
+  // The uid of the member a hand-written page or summary names `writtenName`
+  // ("" for none).
+  std::string writerOf(const std::string& writtenName) const;
   // The pages a hand-written thread has with `sent` floors after its own.
   static int pagesWith(const HandWrittenThread& thread, int sent);
   // A hand-written thread's summary and pages with the floors sent since start.

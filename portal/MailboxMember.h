@@ -6,6 +6,7 @@
 // members. A request that names nobody is never read as "any member"; it is
 // refused, as is one whose cookie and uid disagree, and a refused request
 // keeps nothing.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -24,6 +25,10 @@ struct MailboxMember {
   std::string uid;                      // the member asking; "" when refused
   std::optional<PortalAnswer> refusal;  // {"status":0,"msg":…} when the request may speak for nobody
 };
+
+// A member's name by uid as the portal shows it now ("" when it knows none):
+// what a message centre's lists name their members by, read when served.
+using MemberNameLookup = std::function<std::string(const std::string& uid)>;
 
 // The member `request` speaks for, or its refusal.
 MailboxMember mailboxMemberOf(const PortalRoutes& portal, const ReceivedRequest& request);

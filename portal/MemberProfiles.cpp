@@ -10,6 +10,7 @@
 #include "portal/JsonAnswer.h"
 #include "portal/MemberCheck.h"
 #include "portal/MemberNameRule.h"
+#include "portal/MemberRegistration.h"
 #include "portal/PortalText.h"
 
 namespace vorn::portal {
@@ -38,23 +39,24 @@ constexpr char kRenameNeedsCoinsText[] = "您的沃恩币不足20000，无法修
 MemberProfiles::MemberProfiles(SharedContent& shared)
     : shared(shared), fixturesDir(shared.fixturesDir), catalogue(shared.catalogue), mutex(shared.mutex) {}
 
+// A sign-in by the name the member goes by now, or by their number where the
+// client says it sent one ("login_type" "mobile"; a number nobody has is
+// read as a name). The answer names them by the name they go by now, which
+// the client keeps and fills the form with next time.
 std::optional<PortalAnswer> MemberProfiles::login(const ReceivedRequest& request) {
-  const std::string name = request.param("uname");
+  const std::string account = request.param("uname");
   const std::string password = request.param("password");
-  // By the name the member goes by now, a new one once they renamed.
-  std::string uid;
+  std::string uid, name;
   {
     std::lock_guard<std::mutex> lock(mutex);
-    const auto holder = nameHolder(name);
-    if (!holder) return std::nullopt;
-    const DemoMember* member = catalogue.member(*holder);
-    const auto joined = newMembers.find(*holder);
-    // A hand-written member signs in by the route table alone.
-    if ((member && !member->password.empty() && password == member->password) ||
-        (joined != newMembers.end() && password == joined->second.password))
-      uid = *holder;
+    std::optional<std::string> holder;
+    if (request.param("login_type") == "mobile") holder = numberHolder(account);
+    if (!holder) holder = nameHolder(account);
+    const auto signIn = holder ? signInOf(*holder) : std::nullopt;
+    if (!signIn || signIn->password.empty() || password != signIn->password) return std::nullopt;
+    uid = *holder;
+    name = memberName(uid);
   }
-  if (uid.empty()) return std::nullopt;
   Value answer = platform::dictionary();
   answer["status"] = "1";
   answer["uid"] = uid;
@@ -64,6 +66,36 @@ std::optional<PortalAnswer> MemberProfiles::login(const ReceivedRequest& request
   answer["bbs_auth"] = "auth-" + uid;
   answer["msg"] = "登录成功";
   return jsonAnswer(answer);
+}
+
+const std::map<std::string, MemberProfiles::SignIn>& MemberProfiles::handWrittenSignInsRead() {
+  if (!handWrittenSignIns) {
+    handWrittenSignIns.emplace();
+    const Value signIns = readJsonFile(fixturesDir + "/" + kMemberSignInsFixture).value_or(Value());
+    if (platform::isDictionary(signIns)) {
+      for (const auto& [member, signIn] : signIns.items())
+        (*handWrittenSignIns)[member] = {platform::plainTextOf(signIn, "password"), platform::plainTextOf(signIn, "telephone")};
+    }
+  }
+  return *handWrittenSignIns;
+}
+
+std::optional<MemberProfiles::SignIn> MemberProfiles::signInOf(const std::string& uid) {
+  if (auto joined = newMembers.find(uid); joined != newMembers.end())
+    return SignIn{joined->second.password, joined->second.telephone};
+  const auto& written = handWrittenSignInsRead();
+  if (auto signIn = written.find(uid); signIn != written.end()) return signIn->second;
+  if (const DemoMember* member = catalogue.member(uid); member && !member->handWritten) return SignIn{member->password, ""};
+  return std::nullopt;
+}
+
+std::optional<std::string> MemberProfiles::numberHolder(const std::string& telephone) {
+  if (telephone.empty()) return std::nullopt;
+  for (const auto& [uid, joined] : newMembers)
+    if (joined.telephone == telephone) return uid;
+  for (const auto& [uid, signIn] : handWrittenSignInsRead())
+    if (signIn.telephone == telephone) return uid;
+  return std::nullopt;
 }
 
 const std::map<std::string, std::string>& MemberProfiles::handWrittenMembers() {
@@ -147,9 +179,6 @@ std::string MemberProfiles::regionOf(const std::string& cityId) {
 }
 
 // A member's change: gender, birthday, region and user name, each only when
-// sent; a name registration would refuse (one another member has among them)
-// is refused with registration's words, and nothing changes.
-// A member's change: gender, birthday, region and user name, each only when
 // sent with a value the portal takes (a gender "1" or "2", a birthday that is
 // a day of the calendar, a region of the client's catalogue); a name
 // registration would refuse (one another member has among them) is refused
@@ -188,6 +217,7 @@ std::optional<PortalAnswer> MemberProfiles::updateProfile(const ReceivedRequest&
     const bool free = platform::plainTextOf(*profile, "uPermission") == kFreeRename;
     const long long coins = std::max(0LL, platform::intValueOf(*profile, "credits"));
     if (!free && coins < kRenameCoins) return jsonAnswer({{"status", "0"}, {"msg", kRenameNeedsCoinsText}});
+    formerNames[uid].push_back(platform::plainTextOf(*profile, "username"));
     (*profile)["username"] = name;
     (*profile)["uname"] = name;
     if (free) (*profile)["uPermission"] = kPaidRename;
@@ -379,10 +409,18 @@ std::string MemberProfiles::memberName(const std::string& uid) {
   return "沃恩车友";
 }
 
+bool MemberProfiles::wentBy(const std::string& uid, const std::string& name) {
+  if (name.empty()) return false;
+  if (keptProfile(uid) && memberName(uid) == name) return true;
+  const auto former = formerNames.find(uid);
+  return former != formerNames.end() && std::find(former->second.begin(), former->second.end(), name) != former->second.end();
+}
+
 bool MemberProfiles::joinedSinceStart(const std::string& uid) const { return newMembers.count(uid) > 0; }
 
-void MemberProfiles::keepMember(const std::string& uid, const std::string& name, const std::string& password) {
-  newMembers[uid] = {uid, name, password, shared.stamp()};
+void MemberProfiles::keepMember(const std::string& uid, const std::string& name, const std::string& password,
+                                const std::string& telephone) {
+  newMembers[uid] = {uid, name, password, telephone, shared.stamp()};
 }
 
 }  // namespace vorn::portal

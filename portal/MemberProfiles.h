@@ -4,6 +4,11 @@
 // by now, their profiles with what they changed and the coins they hold, who
 // follows whom, and their sign-in by name and password. A member's name is
 // asked here wherever the portal shows what they sent.
+//
+// A member is their uid; a name is only what they go by now. Whoever signs
+// in by a name signs in as the member who goes by it now (or by the phone
+// number they registered, through the mobile login), and a member who takes
+// a name another member left takes nothing else of theirs.
 #include <map>
 #include <optional>
 #include <string>
@@ -37,12 +42,15 @@ class MemberProfiles {
   platform::Value* keptProfile(const std::string& uid);
   // The uid of the member who goes by `name` now.
   std::optional<std::string> nameHolder(const std::string& name);
+  // Whether the member `uid` goes by `name` now or went by it before a rename.
+  bool wentBy(const std::string& uid, const std::string& name);
   // A member's name as the portal shows it.
   std::string memberName(const std::string& uid);
   // Whether `uid` registered since start.
   bool joinedSinceStart(const std::string& uid) const;
   // A member who registered just now (see DemoContent::keepMember).
-  void keepMember(const std::string& uid, const std::string& name, const std::string& password);
+  void keepMember(const std::string& uid, const std::string& name, const std::string& password,
+                  const std::string& telephone);
   // Adds coins (see DemoContent::earnCoins); none for a uid no member has.
   long long earnCoins(const std::string& uid, int coins);
   void keepHeadPicture(const std::string& uid, const std::string& address);
@@ -56,12 +64,24 @@ class MemberProfiles {
   };
   // A member registered since start.
   struct NewMember {
-    std::string uid, name, password;
+    std::string uid, name, password, telephone;
     std::int64_t joined = 0;
+  };
+  // How a member signs in: their password, and the number a mobile login
+  // names them by ("" for none).
+  struct SignIn {
+    std::string password, telephone;
   };
 
   // Each with the mutex held.
   const std::map<std::string, std::string>& handWrittenMembers();
+  // The hand-written members' sign-ins, read on first use.
+  const std::map<std::string, SignIn>& handWrittenSignInsRead();
+  // How `uid` signs in; nullopt for a member who signs in by no password
+  // (the hand-written ones the sign-in fixture does not list).
+  std::optional<SignIn> signInOf(const std::string& uid);
+  // The member a mobile login's number names.
+  std::optional<std::string> numberHolder(const std::string& telephone);
   std::string regionOf(const std::string& cityId);
   // Who follows whom.
   std::vector<Follow>& followPairs();
@@ -88,6 +108,10 @@ class MemberProfiles {
   std::mutex& mutex;
 
   std::map<std::string, NewMember> newMembers;  // by uid
+  // The hand-written members' sign-ins (kMemberSignInsFixture) by uid; read on first use.
+  std::optional<std::map<std::string, SignIn>> handWrittenSignIns;
+  // The names each member went by before their renames, oldest first, by uid.
+  std::map<std::string, std::vector<std::string>> formerNames;
   // Who follows whom, (follower uid, followed uid), each pair once: those
   // followed since start first (newest first), then the hand-written fans and
   // follow lists' in their order, then the catalogue's; made on first use.

@@ -16,15 +16,13 @@
 namespace vorn::portal {
 namespace {
 
-// The mobile number of the hand-written login fixtures' member.
-const char* const kKnownMemberNumbers[] = {"13812345678"};
 constexpr long kFirstNewMemberUid = 70001;
 
 struct RegistrationState {
   std::mutex mutex;
   std::map<std::string, int> codesSent;  // by number
   std::set<std::string> names;           // members registered here
-  std::set<std::string> numbers;
+  std::set<std::string> numbers;         // theirs and the hand-written members'
   long nextUid = kFirstNewMemberUid;
 };
 
@@ -35,11 +33,24 @@ bool isMobileNumber(const std::string& number) {
   return true;
 }
 
+// The numbers the hand-written members sign in by.
+std::set<std::string> handWrittenNumbers(const PortalRoutes& portal) {
+  std::set<std::string> numbers;
+  const auto signIns = platform::parseJson(portal.fixture(kMemberSignInsFixture));
+  if (!signIns || !platform::isDictionary(*signIns)) return numbers;
+  for (const auto& [uid, signIn] : signIns->items()) {
+    const std::string number = platform::plainTextOf(signIn, "telephone");
+    if (!number.empty()) numbers.insert(number);
+  }
+  return numbers;
+}
+
 }  // namespace
 
 void MemberRegistration::install(PortalRoutes& portal, std::function<bool(const std::string&)> nameTaken,
-                                  std::function<void(const std::string&, const std::string&, const std::string&)> joined) {
+                                  MemberJoined joined) {
   auto state = std::make_shared<RegistrationState>();
+  state->numbers = handWrittenNumbers(portal);
   PortalRoutes* host = &portal;
   portal.countIds("member.uid", {[state]() -> std::optional<long long> {
                                    std::lock_guard<std::mutex> lock(state->mutex);
@@ -54,16 +65,12 @@ void MemberRegistration::install(PortalRoutes& portal, std::function<bool(const 
                                    return request.path == kRegisterFromAppPath && request.param("type") == "reg" ? 1LL : 0LL;
                                  }});
 
-  auto knownNumber = [state](const std::string& number) {
-    for (const char* known : kKnownMemberNumbers)
-      if (number == known) return true;
-    return state->numbers.count(number) > 0;
-  };
-  // The portal's one name rule, also a rename's; a name is taken by a member
-  // the portal knows or one registered here.
+  auto knownNumber = [state](const std::string& number) { return state->numbers.count(number) > 0; };
+  // The portal's one name rule, also a rename's; a name is taken while a
+  // member goes by it, and free again once they renamed.
   auto judgeName = [state, nameTaken](const std::string& name) {
     return static_cast<int>(judgeMemberName(name, [&](const std::string& candidate) {
-      return state->names.count(candidate) > 0 || (nameTaken && nameTaken(candidate));
+      return nameTaken ? nameTaken(candidate) : state->names.count(candidate) > 0;
     }));
   };
 
@@ -106,7 +113,7 @@ void MemberRegistration::install(PortalRoutes& portal, std::function<bool(const 
     answer["uid"] = uid;
     answer["icon"] = host->addressFor(request) + "/pic/100x100/member-" + uid + ".jpg";
     answer["bbs_auth"] = "auth-" + uid;
-    if (joined) joined(uid, name, password);
+    if (joined) joined(uid, name, password, number);
     PortalAnswer registered = jsonAnswer(answer);
     registered.kept = true;
     return registered;

@@ -3,7 +3,8 @@
 // "verify" sends a number its SMS code, which is always "246810" here, at most
 // five times; "reg" judges a new member's name, password, number and code field
 // by field, as the portal does, and keeps an accepted member, whose name and
-// number are then taken.
+// number are then taken. A name stays taken while a member goes by it; a
+// number, for good.
 #include <functional>
 #include <string>
 
@@ -14,16 +15,25 @@ class PortalRoutes;
 inline constexpr char kRegisterFromAppPath[] = "/bbs/iphone5/registerFromApp.php";
 inline constexpr char kDemoSmsCode[] = "246810";
 inline constexpr int kDemoSmsCodesPerNumber = 5;
+// How the hand-written members sign in: {"<uid>": {"password", "telephone"
+// (the number a mobile login names them by; absent for none)}}. Their
+// numbers are taken for registration.
+inline constexpr char kMemberSignInsFixture[] = "account/sign-ins.json";
+
+// A member registration keeps: uid, name, password, number.
+using MemberJoined = std::function<void(const std::string& uid, const std::string& name, const std::string& password,
+                                        const std::string& telephone)>;
 
 class MemberRegistration {
  public:
   MemberRegistration() = delete;
 
   // Registers the handler. `nameTaken` tells whether a member the portal
-  // knows already goes by a name; `joined` keeps an accepted member (uid,
-  // name, password). Both may be called on any of the server's threads.
+  // knows goes by a name now (without it, the names registered here stay
+  // taken); `joined` keeps an accepted member. Both may be called on any of
+  // the server's threads.
   static void install(PortalRoutes& portal, std::function<bool(const std::string&)> nameTaken,
-                      std::function<void(const std::string&, const std::string&, const std::string&)> joined = {});
+                      MemberJoined joined = {});
 };
 
 }  // namespace vorn::portal

@@ -21,10 +21,6 @@
 namespace vorn::portal {
 namespace {
 
-// The catalogue's members 60001 to 60014, by name.
-const char* const kPartners[kDemoConversationCount] = {
-    "江南小周", "驾驶者阿杰", "老陈爱自驾", "成都胖哥", "深圳车迷", "杭州小雨", "京城老刘",
-    "羊城阿明", "周末去兜风", "十万公里",   "川藏线上", "奶爸开车", "新手小白", "改装达人"};
 const char* const kLastMessages[] = {"周末一起去川西吗？", "保养的清单发你了，看看", "好的，到时候联系",
                                      "那家店的价格还不错", "谢谢分享！"};
 // Unread counts of the demo member's conversations, in list order.
@@ -55,10 +51,16 @@ constexpr char kDeleteFailedText[] = "删除失败";
 // The answer past a conversation's oldest message.
 constexpr char kTopReachedText[] = "没有更多消息了";
 
+// A conversation in one member's inbox. Its members are uids: the names its
+// list row and its messages show are those the members go by when they are
+// read.
 struct Conversation {
   std::string msgid;
   std::string reader;   // whose inbox holds it
   std::string partner;  // the other member's uid
+  // Its row without the names and the newest message, which are read when
+  // served: "msgid", "uId", "headIcon", "newmsgNum"; and "msgContent" and
+  // "date" of the newest message it held, for when it holds none now.
   platform::Value record;
 };
 
@@ -78,10 +80,15 @@ struct MessagesState {
 
 std::string headIcon(const std::string& uid) { return "/pic/88x88/member-" + uid + ".jpg"; }
 
-platform::Value message(const std::string& ptid, const char* type, const std::string& name, const std::string& uid,
-                        const std::string& text, long long date) {
-  return platform::Value{{"ptid", ptid},    {"type", type},         {"username", name},
-                         {"headIcon", headIcon(uid)}, {"msgContent", text}, {"date", std::to_string(date)}};
+// A message as kept: its writer is the conversation's reader ("type" "2") or
+// its partner ("1"), named when it is served.
+platform::Value message(const std::string& ptid, const char* type, const std::string& uid, const std::string& text,
+                        long long date) {
+  return platform::Value{{"ptid", ptid},
+                         {"type", type},
+                         {"headIcon", headIcon(uid)},
+                         {"msgContent", text},
+                         {"date", std::to_string(date)}};
 }
 
 // Two messages of the first conversation's member that arrive while the
@@ -91,7 +98,7 @@ std::vector<platform::Value> arrivingMessages() {
   std::vector<platform::Value> list;
   const char* const texts[kArrivingMessages] = {"到了给我打电话", "我已经出发了，二十分钟到"};
   for (int n = 0; n < kArrivingMessages; ++n)
-    list.push_back(message(std::to_string(first + kArrivingMessages - n), kTheirs, kPartners[0], "60001", texts[n],
+    list.push_back(message(std::to_string(first + kArrivingMessages - n), kTheirs, "60001", texts[n],
                            kNewestDate + 600LL * (kArrivingMessages - n)));
   return list;
 }
@@ -99,8 +106,9 @@ std::vector<platform::Value> arrivingMessages() {
 // The first conversation holds 25 messages, the others three or twice their
 // unread count; they alternate between the other member ("type" "1", the
 // newest among them) and the reader ("type" "2"), so that a conversation
-// holds at least as many of the other's messages as it counts unread.
-std::vector<platform::Value> demoMessages(int conversation, const std::string& readerName) {
+// holds at least as many of the other's messages as it counts unread. Each
+// conversation's newest message is another of the five texts.
+std::vector<platform::Value> demoMessages(int conversation) {
   const int count = conversation == 0 ? kFirstConversationMessages
                                       : std::max(kOtherConversationMessages, 2 * kUnread[conversation]);
   const std::string member = std::to_string(60001 + conversation);
@@ -108,34 +116,80 @@ std::vector<platform::Value> demoMessages(int conversation, const std::string& r
   for (int n = 0; n < count; ++n) {
     const bool theirs = n % 2 == 0;
     list.push_back(message(std::to_string((kFirstDemoConversation + conversation) * kMessagesPerConversation + count - n),
-                           theirs ? kTheirs : kMine, theirs ? kPartners[conversation] : readerName,
-                           theirs ? member : kDemoMailboxMember,
-                           std::string(kLastMessages[n % 5]) + "（" + std::to_string(count - n) + "）",
+                           theirs ? kTheirs : kMine, theirs ? member : kDemoMailboxMember,
+                           std::string(kLastMessages[(n + conversation) % 5]) + "（" + std::to_string(count - n) + "）",
                            kNewestDate - 600LL * n - 3600LL * conversation));
   }
   return list;
 }
 
-// Adds the demo member's conversations once, named when the portal's members
-// are there to name them (the mutex held).
-void addDemoInbox(MessagesState& state, const MemberNameLookup& names) {
+// Adds the demo member's conversations with the catalogue's members 60001 to
+// 60014 once (the mutex held).
+void addDemoInbox(MessagesState& state) {
   if (state.demoInboxAdded) return;
   state.demoInboxAdded = true;
-  const std::string readerName = names ? names(kDemoMailboxMember) : std::string();
   for (int i = 0; i < kDemoConversationCount; ++i) {
     const std::string msgid = std::to_string(kFirstDemoConversation + i);
     const std::string partner = std::to_string(60001 + i);
+    std::vector<platform::Value> messages = demoMessages(i);
     state.conversations.push_back({msgid, kDemoMailboxMember, partner,
                                    platform::Value{{"msgid", msgid},
                                                    {"uId", partner},
-                                                   {"uName", kPartners[i]},
                                                    {"headIcon", headIcon(partner)},
-                                                   {"msgContent", kLastMessages[i % 5]},
-                                                   {"date", std::to_string(kNewestDate - 3600LL * i)},
+                                                   {"msgContent", platform::textOf(messages.front(), "msgContent")},
+                                                   {"date", platform::textOf(messages.front(), "date")},
                                                    {"newmsgNum", std::to_string(kUnread[i])}}});
-    state.messages[msgid] = demoMessages(i, readerName);
+    state.messages[msgid] = std::move(messages);
   }
   state.arriving[std::to_string(kFirstDemoConversation)] = arrivingMessages();
+}
+
+// A member's name as the portal shows it now.
+std::string nameOf(const MessageMembers& members, const std::string& uid) {
+  return members.name ? members.name(uid) : std::string();
+}
+
+// The member a message `sender` sends to `name` reaches (the mutex held). A
+// conversation page answers by the name its partner went by when it opened,
+// so that name keeps reaching the partner of one of the sender's
+// conversations after a rename, and never the member who took it since:
+// first the partner who goes by it now, then one who went by it, and only
+// then whoever goes by it now.
+std::optional<std::string> recipientOf(const MessagesState& state, const MessageMembers& members,
+                                       const std::string& sender, const std::string& name) {
+  if (name.empty()) return std::nullopt;
+  const auto holder = members.holder ? members.holder(name) : std::nullopt;
+  std::optional<std::string> former;
+  for (const auto& conversation : state.conversations) {
+    if (conversation.reader != sender) continue;
+    if (holder && conversation.partner == *holder) return holder;
+    if (!former && members.wentBy && members.wentBy(conversation.partner, name)) former = conversation.partner;
+  }
+  return former ? former : holder;
+}
+
+// A conversation's row as its reader's inbox shows it: the partner's name of
+// now, and the newest message it holds.
+platform::Value listRow(const MessagesState& state, const MessageMembers& members, const Conversation& conversation,
+                        const std::string& address) {
+  platform::Value row = conversation.record;
+  row["uName"] = nameOf(members, conversation.partner);
+  row["headIcon"] = address + platform::textOf(row, "headIcon");
+  const auto held = state.messages.find(conversation.msgid);
+  if (held != state.messages.end() && !held->second.empty()) {
+    row["msgContent"] = platform::textOf(held->second.front(), "msgContent");
+    row["date"] = platform::textOf(held->second.front(), "date");
+  }
+  return row;
+}
+
+// A message as its conversation's reader reads it, its writer named as they go by now.
+platform::Value shownMessage(const MessageMembers& members, const Conversation& conversation, platform::Value kept,
+                             const std::string& address) {
+  const bool mine = platform::textOf(kept, "type") == kMine;
+  kept["username"] = nameOf(members, mine ? conversation.reader : conversation.partner);
+  kept["headIcon"] = address + platform::textOf(kept, "headIcon");
+  return kept;
 }
 
 std::optional<std::string> refusalOf(const std::string& text) {
@@ -157,8 +211,7 @@ PortalAnswer boxesChanged(PortalAnswer answer, bool changed) {
 
 // The reader's conversation with `partner`, brought to the top of the list
 // (a new one when there was none); the mutex held.
-Conversation& conversationOnTop(MessagesState& state, const std::string& reader, const std::string& partner,
-                                const std::string& partnerName) {
+Conversation& conversationOnTop(MessagesState& state, const std::string& reader, const std::string& partner) {
   auto found = std::find_if(state.conversations.begin(), state.conversations.end(), [&](const Conversation& c) {
     return c.reader == reader && c.partner == partner;
   });
@@ -168,7 +221,6 @@ Conversation& conversationOnTop(MessagesState& state, const std::string& reader,
                                {msgid, reader, partner,
                                 platform::Value{{"msgid", msgid},
                                                 {"uId", partner},
-                                                {"uName", partnerName},
                                                 {"headIcon", headIcon(partner)},
                                                 {"newmsgNum", "0"}}});
   } else {
@@ -189,24 +241,25 @@ void deliver(MessagesState& state, Conversation& conversation, platform::Value s
 
 }  // namespace
 
-MemberMailbox PrivateMessages::install(PortalRoutes& portal, MessageRecipientLookup recipients, MemberNameLookup names) {
+MemberMailbox PrivateMessages::install(PortalRoutes& portal, MessageMembers members) {
   auto state = std::make_shared<MessagesState>();
   const PortalRoutes* host = &portal;
   // Every handler starts from the state with the demo inbox in it.
-  auto lockedState = [state, names] {
+  auto lockedState = [state] {
     std::unique_lock<std::mutex> lock(state->mutex);
-    addDemoInbox(*state, names);
+    addDemoInbox(*state);
     return lock;
   };
   // A message sent draws one message id, and a conversation id for each of
   // its two members who had none with the other yet.
   IdsDrawn messagesDrawn = drawnByWritesTo({kSendMsgPath});
-  IdsDrawn conversationsDrawn = [state, recipients, lockedState](const ReceivedRequest& request) {
+  IdsDrawn conversationsDrawn = [state, members, lockedState](const ReceivedRequest& request) {
     if (request.path != kSendMsgPath) return 0LL;
     const std::string sender = requestingMember(request);
-    const auto uid = recipients ? recipients(request.param("uName")) : std::nullopt;
-    if (sender.empty() || !uid) return 0LL;
+    if (sender.empty()) return 0LL;
     const auto lock = lockedState();
+    const auto uid = recipientOf(*state, members, sender, request.param("uName"));
+    if (!uid) return 0LL;
     auto missing = [&](const std::string& reader, const std::string& partner) {
       return std::none_of(state->conversations.begin(), state->conversations.end(),
                           [&](const Conversation& c) { return c.reader == reader && c.partner == partner; })
@@ -228,7 +281,7 @@ MemberMailbox PrivateMessages::install(PortalRoutes& portal, MessageRecipientLoo
                            },
                            drawn});
   }
-  portal.addHandler(kMsgListPath, [state, host, lockedState](const ReceivedRequest& request) {
+  portal.addHandler(kMsgListPath, [state, host, members, lockedState](const ReceivedRequest& request) {
     const MailboxMember asking = mailboxMemberOf(*host, request);
     if (asking.refusal) return *asking.refusal;
     const long long page = platform::intValueOf(platform::Value(request.param("page")));
@@ -239,17 +292,14 @@ MemberMailbox PrivateMessages::install(PortalRoutes& portal, MessageRecipientLoo
     const long long first = (page - 1) * kDemoConversationPage;
     for (const auto& conversation : state->conversations) {
       if (conversation.reader != reader) continue;
-      if (page >= 1 && index >= first && index < first + kDemoConversationPage) {
-        // Head pictures on the address the client reached the portal by.
-        platform::Value record = conversation.record;
-        record["headIcon"] = host->addressFor(request) + platform::textOf(record, "headIcon");
-        list.push_back(record);
-      }
+      // Head pictures on the address the client reached the portal by.
+      if (page >= 1 && index >= first && index < first + kDemoConversationPage)
+        list.push_back(listRow(*state, members, conversation, host->addressFor(request)));
       ++index;
     }
     return jsonAnswer(list);
   });
-  portal.addHandler(kMsgContentByIdPath, [state, host, lockedState](const ReceivedRequest& request) {
+  portal.addHandler(kMsgContentByIdPath, [state, host, members, lockedState](const ReceivedRequest& request) {
     const MailboxMember asking = mailboxMemberOf(*host, request);
     if (asking.refusal) return *asking.refusal;
     const long long offset = platform::intValueOf(platform::Value(request.param("offset")));
@@ -271,11 +321,8 @@ MemberMailbox PrivateMessages::install(PortalRoutes& portal, MessageRecipientLoo
     const auto& messages = found->second;
     if (offset >= static_cast<long long>(messages.size()))
       return boxesChanged(jsonAnswer(platform::Value::array({platform::Value{{"msg", kTopReachedText}}})), read);
-    for (long long i = offset; i < offset + limit && i < static_cast<long long>(messages.size()); ++i) {
-      platform::Value record = messages[static_cast<std::size_t>(i)];
-      record["headIcon"] = host->addressFor(request) + platform::textOf(record, "headIcon");
-      list.push_back(record);
-    }
+    for (long long i = offset; i < offset + limit && i < static_cast<long long>(messages.size()); ++i)
+      list.push_back(shownMessage(members, *conversation, messages[static_cast<std::size_t>(i)], host->addressFor(request)));
     return boxesChanged(jsonAnswer(list), read);
   });
   // The messages that arrived since the last count join the conversation and
@@ -299,27 +346,23 @@ MemberMailbox PrivateMessages::install(PortalRoutes& portal, MessageRecipientLoo
     }
     return boxesChanged(jsonAnswer(platform::Value{{"status", 1}, {"msgNum", count}}), count > 0);
   });
-  portal.addHandler(kSendMsgPath, [state, host, recipients, names, lockedState](const ReceivedRequest& request) {
+  portal.addHandler(kSendMsgPath, [state, host, members, lockedState](const ReceivedRequest& request) {
     const MailboxMember asking = mailboxMemberOf(*host, request);
     if (asking.refusal) return *asking.refusal;
-    const std::string name = request.param("uName");
-    const auto uid = recipients ? recipients(name) : std::nullopt;
+    const std::string& sender = asking.uid;
+    const long long now = host->now();
+    const auto lock = lockedState();
+    const auto uid = recipientOf(*state, members, sender, request.param("uName"));
     if (!uid) return jsonAnswer(platform::Value{{"status", 0}, {"msg", kMemberUnknownText}});
     const std::string text = request.param("msgContent");
     if (auto refusal = refusalOf(text)) return jsonAnswer(platform::Value{{"status", 0}, {"msg", *refusal}});
-    const std::string& sender = asking.uid;
-    const std::string senderName = names ? names(sender) : std::string();
-    if (senderName.empty()) return jsonAnswer(platform::Value{{"status", 0}, {"msg", kMemberSignedOutText}});
+    if (nameOf(members, sender).empty()) return jsonAnswer(platform::Value{{"status", 0}, {"msg", kMemberSignedOutText}});
     if (sender == *uid) return jsonAnswer(platform::Value{{"status", 0}, {"msg", kToOneselfText}});
-    const long long now = host->now();
-    const auto lock = lockedState();
     // Dated by the portal's clock, never before the message sent last.
     state->lastSent = std::max(now, state->lastSent + 1);
     const std::string ptid = std::to_string(state->nextMessage++);
-    deliver(*state, conversationOnTop(*state, sender, *uid, name),
-            message(ptid, kMine, senderName, sender, text, state->lastSent), false);
-    deliver(*state, conversationOnTop(*state, *uid, sender, senderName),
-            message(ptid, kTheirs, senderName, sender, text, state->lastSent), true);
+    deliver(*state, conversationOnTop(*state, sender, *uid), message(ptid, kMine, sender, text, state->lastSent), false);
+    deliver(*state, conversationOnTop(*state, *uid, sender), message(ptid, kTheirs, sender, text, state->lastSent), true);
     return boxesChanged(jsonAnswer(platform::Value{{"status", 1},
                                                    {"msg", kSentText},
                                                    {"msgid", ptid},

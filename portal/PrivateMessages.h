@@ -15,6 +15,9 @@
 // "/app/5/getMsgNumById.php" ("msgId") counts the messages that arrived since
 // it last asked: two reach the demo member's first conversation at its first
 // count.
+// A conversation's members are uids: its row names the other member, and its
+// messages their writers, by the names they go by when read, and a row shows
+// the newest message the conversation holds.
 // A message sent through "/app/5/sendMsg.php" ("uid" the sender, "uName" the
 // member it goes to) joins both members' conversations, newest: the sender's
 // as their own ("type" "2"), the recipient's as the other's ("type" "1"),
@@ -32,16 +35,22 @@
 #include <optional>
 #include <string>
 
+#include "portal/MailboxMember.h"
 #include "portal/MemberMailbox.h"
 
 namespace vorn::portal {
 
 class PortalRoutes;
 
-// A member a private message can reach: the uid of the name it was sent to.
-using MessageRecipientLookup = std::function<std::optional<std::string>(const std::string& name)>;
-// A member's name by uid ("" when the portal knows none): who a message is from.
-using MemberNameLookup = std::function<std::string(const std::string& uid)>;
+// What the messages ask of the portal's members.
+struct MessageMembers {
+  // The member who goes by a name now.
+  std::function<std::optional<std::string>(const std::string& name)> holder;
+  // A member's name as the portal shows it now ("" when it knows none).
+  MemberNameLookup name;
+  // Whether a member goes by a name now or went by it before a rename.
+  std::function<bool(const std::string& uid, const std::string& name)> wentBy;
+};
 
 inline constexpr char kMsgListPath[] = "/app/5/getMsgList.php";
 inline constexpr char kDeleteMsgByIdPath[] = "/app/5/deleteMsgById.php";
@@ -54,11 +63,13 @@ inline constexpr int kDemoConversationPage = 10;
 class PrivateMessages {
  public:
   PrivateMessages() = delete;
-  // `recipients` finds a member by name, `names` names a member by uid (""
-  // for none); a message is dated by the portal's clock. The box it answers
-  // counts a member's unread messages, the sum of their conversations'
-  // unread counts.
-  static MemberMailbox install(PortalRoutes& portal, MessageRecipientLookup recipients, MemberNameLookup names);
+  // `members` finds and names the members; a message is dated by the
+  // portal's clock. The box it answers counts a member's unread messages,
+  // the sum of their conversations' unread counts. A message "uName" names
+  // reaches the partner of one of the sender's conversations who goes by
+  // that name or went by it before a rename (a conversation page answers by
+  // the name it opened with), else the member who goes by it now.
+  static MemberMailbox install(PortalRoutes& portal, MessageMembers members);
 };
 
 }  // namespace vorn::portal

@@ -14,7 +14,8 @@
 namespace vorn::portal {
 namespace {
 
-const char* const kRepliers[] = {"江南小周", "驾驶者阿杰", "老陈爱自驾", "成都胖哥", "深圳车迷"};
+// The demo replies come from the catalogue's members 60001 to 60005 in turn.
+constexpr int kDemoRepliers = 5;
 const char* const kReplies[] = {"说得太对了，我也是这么想的", "楼主的照片拍得真好",
                                 "同款车，油耗差不多", "周末一起去？", "谢谢分享经验"};
 constexpr long long kNewestReplyTime = 1796860800;
@@ -22,16 +23,16 @@ constexpr long long kNewestReplyTime = 1796860800;
 // page (501 to 510), where opening the reply shows it.
 constexpr int kFirstQuotedFloor = 501;
 
-platform::Value reply(int n, const std::string& address) {
+platform::Value reply(int n, const std::string& address, const MemberNameLookup& names) {
   const std::string type = std::to_string(n % 3 + 1);
   std::string text = kReplies[n % 5];
   if (n % 4 == 1) text += "<img src=\"" + address + "/pic/400x300/reply-" + std::to_string(n) + ".jpg\" >";
   if (n % 4 == 2) text += "<img src=\"images/smilies/1.gif\">";
-  const std::string member = std::to_string(60001 + n % 5);
+  const std::string member = std::to_string(60001 + n % kDemoRepliers);
   platform::Value record{{"type", type},
                          {"id", type == "1" ? "1001" : "2001"},
                          {"uIcon", address + "/pic/88x88/member-" + member + ".jpg"},
-                         {"uName", kRepliers[n % 5]},
+                         {"uName", names ? names(member) : std::string()},
                          {"uId", member},
                          {"page", n % 2 == 0 ? "1" : "0"},
                          {"replyContent", text},
@@ -46,12 +47,13 @@ platform::Value reply(int n, const std::string& address) {
   return record;
 }
 
-// A reply received since start, as the list shows it: a reply to the thread.
-platform::Value receivedRecord(const KeptReply& kept, const std::string& address) {
+// A reply received since start, as the list shows it: a reply to the thread,
+// its writer named as they go by now.
+platform::Value receivedRecord(const KeptReply& kept, const std::string& address, const MemberNameLookup& names) {
   return platform::Value{{"type", "2"},
                          {"id", kept.threadId},
                          {"uIcon", address + "/pic/88x88/member-" + kept.fromUid + ".jpg"},
-                         {"uName", kept.fromName},
+                         {"uName", names ? names(kept.fromUid) : kept.fromName},
                          {"uId", kept.fromUid},
                          {"page", std::to_string(kept.page)},
                          {"replyContent", kept.text},
@@ -82,10 +84,10 @@ struct RepliesState {
 
 }  // namespace
 
-RepliesToMe::Box RepliesToMe::install(PortalRoutes& portal) {
+RepliesToMe::Box RepliesToMe::install(PortalRoutes& portal, MemberNameLookup names) {
   auto state = std::make_shared<RepliesState>();
   const PortalRoutes* host = &portal;
-  portal.addHandler(kReplyListPath, [state, host](const ReceivedRequest& request) {
+  portal.addHandler(kReplyListPath, [state, host, names](const ReceivedRequest& request) {
     const MailboxMember asking = mailboxMemberOf(*host, request);
     if (asking.refusal) return *asking.refusal;
     const long long offset = platform::intValueOf(platform::Value(request.param("offset")));
@@ -99,8 +101,8 @@ RepliesToMe::Box RepliesToMe::install(PortalRoutes& portal) {
     const long long received = static_cast<long long>(box.received.size());
     platform::Value list = platform::Value::array();
     for (long long n = offset; n >= 0 && n < offset + limit && n < box.count(); ++n)
-      list.push_back(n < received ? receivedRecord(box.received[static_cast<std::size_t>(n)], address)
-                                  : reply(static_cast<int>(n - received), address));
+      list.push_back(n < received ? receivedRecord(box.received[static_cast<std::size_t>(n)], address, names)
+                                  : reply(static_cast<int>(n - received), address, names));
     return jsonAnswer(platform::Value{{"status", "1"}, {"replyList", list}});
   });
   portal.addHandler(kDeleteNoticeMsgPath, [state, host](const ReceivedRequest& request) {

@@ -8,11 +8,14 @@
 // the life of the members' world. Both speak for the member their "uid" or
 // sign-in cookie names, and refuse a request naming nobody or two members
 // (portal/MailboxMember.h). A reply a member writes to another member's thread
-// heads the thread starter's list, unread, from then on.
+// heads the thread starter's list, unread, from then on: the starter is the
+// thread's own record of their uid, whatever names change. A reply names its
+// writer as they go by when the list is read.
 #include <cstdint>
 #include <functional>
 #include <string>
 
+#include "portal/MailboxMember.h"
 #include "portal/MemberMailbox.h"
 
 namespace vorn::portal {
@@ -27,7 +30,7 @@ inline constexpr int kDemoReplyCount = 25;
 struct KeptReply {
   std::string toUid;  // the thread's starter, "" when the portal does not know them
   std::string fromUid;
-  std::string fromName;
+  std::string fromName;  // as they went by when they wrote it
   std::string text;
   std::string threadId;
   std::string threadTitle;
@@ -45,7 +48,8 @@ class RepliesToMe {
     // Puts a reply in its receiver's list (none for a reply to oneself).
     std::function<void(const KeptReply&)> receive;
   };
-  static Box install(PortalRoutes& portal);
+  // `names` names the members as they go by now.
+  static Box install(PortalRoutes& portal, MemberNameLookup names);
 };
 
 }  // namespace vorn::portal

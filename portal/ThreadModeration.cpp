@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/foundation/Value.h"
 #include "portal/DemoCatalogue.h"
@@ -56,7 +57,8 @@ long ratingDay(std::int64_t seconds) { return static_cast<long>((seconds + 8 * 3
 
 }  // namespace
 
-ThreadModeration::ThreadModeration(const std::string& fixturesDir) {
+ThreadModeration::ThreadModeration(const std::string& fixturesDir, std::function<std::string(const std::string& uid)> names)
+    : names_(std::move(names)) {
   const Value record = readJsonFile(fixturesDir + "/" + kModeratorsFixture).value_or(Value());
   const Value& boards = platform::valueFor(record, "moderators");
   if (platform::isDictionary(boards)) {
@@ -105,9 +107,16 @@ bool ThreadModeration::markChanged(const std::string& tid) const {
 }
 
 std::map<std::string, std::vector<FloorRating>> ThreadModeration::ratingsOf(const std::string& tid) const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  const auto found = ratings_.find(tid);
-  return found == ratings_.end() ? std::map<std::string, std::vector<FloorRating>>{} : found->second;
+  std::map<std::string, std::vector<FloorRating>> ratings;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (const auto found = ratings_.find(tid); found != ratings_.end()) ratings = found->second;
+  }
+  // A rating points at its rater by uid; the name is the one they go by now.
+  for (auto& [pid, floor] : ratings)
+    for (auto& rating : floor)
+      if (const std::string name = names_ ? names_(rating.uid) : std::string(); !name.empty()) rating.name = name;
+  return ratings;
 }
 
 bool ThreadModeration::isEmpty() const {

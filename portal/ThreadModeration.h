@@ -62,7 +62,7 @@ struct RatedFloor {
 // One rating given to a floor, as the floor shows it.
 struct FloorRating {
   std::string uid;
-  std::string name;
+  std::string name;  // as the rater goes by now (ratingsOf), or went by when rating
   std::string score;  // as offered: "+2", "-1"
   std::string reason;
   std::int64_t date = 0;
@@ -81,7 +81,9 @@ struct ModerationFacts {
 
 class ThreadModeration {
  public:
-  explicit ThreadModeration(const std::string& fixturesDir);
+  // `names` names a rater as they go by now; it is asked without the
+  // records' lock held.
+  explicit ThreadModeration(const std::string& fixturesDir, std::function<std::string(const std::string& uid)> names = {});
 
   // Registers the three services on the portal. `records` gives the records
   // of what the portal serves (null before it starts); `facts` what its
@@ -94,7 +96,8 @@ class ThreadModeration {
   int badge(const std::string& tid, int listed) const;
   // Whether a moderator marked the thread or took its mark away.
   bool markChanged(const std::string& tid) const;
-  // The ratings of a thread's floors, by floor id, oldest first.
+  // The ratings of a thread's floors, by floor id, oldest first, each rater
+  // named as they go by now.
   std::map<std::string, std::vector<FloorRating>> ratingsOf(const std::string& tid) const;
   // Whether anything was deleted, marked or rated yet; whether anything was deleted.
   bool isEmpty() const;
@@ -129,6 +132,7 @@ class ThreadModeration {
                             std::optional<RatedFloor>& floor) const;
 
   Rules rules_;
+  std::function<std::string(const std::string& uid)> names_;
   mutable std::mutex mutex_;
   std::set<std::string> deleted_;
   std::map<std::string, bool> marks_;  // thread id -> marked 精华 (false: the mark taken away)

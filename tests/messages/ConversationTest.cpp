@@ -11,7 +11,9 @@
 #include "messages/MessageScreenFixture.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
+#include "portal/MemberRegistration.h"
 #include "portal/PrivateMessages.h"
+#include "support/PortalClient.h"
 
 namespace vorn {
 namespace {
@@ -213,6 +215,41 @@ TEST_F(ConversationTest, ASentMessageIsThereWhenTheConversationOpensAgain) {
   EXPECT_EQ(textAt(again, static_cast<int>(again->datasource().size()) - 1), "到楼下了");
   for (const auto& row : again->datasource())
     EXPECT_NE(platform::plainTextOf(row, "msgContent"), "这次发送失败了吧") << "a refused message is not kept";
+}
+
+// The page answers by the name its partner went by when it opened; the
+// partner renames, and then a newcomer takes that name: every reply still
+// reaches the partner, and nothing the newcomer.
+TEST_F(ConversationTest, AReplyReachesThePartnerAfterTheyRenameAndTheirNameIsTaken) {
+  auto client = test::portalClient(portal().baseUrl());
+  auto portalList = [&](const std::string& uid) {
+    auto res = client.Get(portal::kMsgListPath, httplib::Params{{"uid", uid}, {"page", "1"}}, {});
+    return res ? res->body : std::string();
+  };
+  auto reply = [&](const std::shared_ptr<MessageContentController2>& page, const std::string& text) {
+    page->bottomView()->setCommentStr(text);
+    page->sendButtonClicked(*page->bottomView(), *page->refreshButton());
+    EXPECT_TRUE(runUntil([&] { return page->refreshButton()->isEnabled(); }));
+    EXPECT_FALSE(platform::boolValueOf(page->datasource().back(), kMessageSendFaildKey)) << text;
+  };
+  auto page = openConversation();
+  auto renamed = client.Post("/app/5/update_user_info.php", httplib::Params{{"uid", "60001"}, {"uName", "小周换了名"}});
+  ASSERT_TRUE(renamed && renamed->body.find("修改成功") != std::string::npos);
+  reply(page, "改名了也找得到你");
+  client.Get(portal::kRegisterFromAppPath, httplib::Params{{"type", "verify"}, {"telephone", "13966662001"}}, {});
+  auto joined = client.Get(portal::kRegisterFromAppPath,
+                           httplib::Params{{"type", "reg"}, {"uname", "江南小周"}, {"pwd", "secret12"},
+                                           {"telephone", "13966662001"}, {"pincode", portal::kDemoSmsCode}},
+                           {});
+  ASSERT_TRUE(joined);
+  const std::string heir = platform::plainTextOf(platform::parseJson(joined->body).value_or(Value()), "uid");
+  ASSERT_FALSE(heir.empty()) << joined->body;
+  reply(page, "名字被占了也一样");
+  for (const auto& sent : portal().requestsTo(kSendMsgPath)) EXPECT_EQ(sent.param("uName"), "江南小周");
+  const std::string partners = portalList("60001");
+  EXPECT_NE(partners.find("名字被占了也一样"), std::string::npos);
+  EXPECT_NE(portalList("10001").find("小周换了名"), std::string::npos) << "the rows name members as they go by now";
+  EXPECT_EQ(portalList(heir), "[]") << "nothing reaches the newcomer";
 }
 
 // A send adds its row at the foot without reloading the others: the bubbles

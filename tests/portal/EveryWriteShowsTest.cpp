@@ -602,7 +602,11 @@ TEST_F(EveryWriteShowsTest, EveryRefusalKeepsNothingAndChangesNoRead) {
 //   - a target that is not there (deleted, or never was);
 //   - each blank text (white space of every width, the invisible characters);
 //   - a form holding nothing valid (no field, an action nobody offers, a
-//     thread whose kind some member's words pretend).
+//     thread whose kind some member's words pretend);
+//   - a member's things after a newcomer took the name they left (their
+//     thread, their floors, their conversation): the newcomer acts on none of
+//     them, and what others send them still reaches them, not the newcomer.
+//     The only column whose cells may keep something (what others send).
 // A cell left null is a rule the route has no part in. Every route that keeps
 // something has its row, so a route added later meets the rules too.
 struct EveryRuleRow {
@@ -659,6 +663,36 @@ TEST_F(EveryWriteShowsTest, EveryWriteRouteRefusesWhatNoWriteMayDo) {
   };
   auto refused = [](const Value& answer) { return !succeeded(answer); };
   const std::string photo = everyByteJpeg('r');
+  // 北京老陆 (60063) started 2003 and wrote its floor 90001, and a member
+  // wrote to them; then they renamed and a newcomer registered their name.
+  const std::string writer = registerPortalMember(portal().baseUrl(), "给老陆写信", "13966660005");
+  ASSERT_TRUE(succeeded(sendMessage(writer, "北京老陆", "老陆你好")));
+  const std::string formerOnes =
+      platform::plainTextOf(platform::valueAt(parsed(getWith("60063", portal::kMsgListPath, {{"page", "1"}, {"uid", "60063"}})), 0), "msgid");
+  ASSERT_TRUE(succeeded(post(kEveryRenamePath, {{"uid", "60063"}, {"uName", "老陆另起名"}})));
+  const std::string heir = registerPortalMember(portal().baseUrl(), "北京老陆", "13966660006");
+  auto repliesTo = [&](const std::string& uid) {
+    return getWith(uid, portal::kReplyListPath, {{"offset", "0"}, {"limit", "20"}, {"uid", uid}}).body;
+  };
+  const std::map<std::string, std::function<bool()>> formerNameCells = {
+      {"/app/5/deleteMsgById.php", [&] { return refused(deleteMessage(heir, "0", formerOnes)); }},
+      {"/app/5/getMsgContentById.php",
+       [&] { return refused(jsonWith(heir, portal::kMsgContentByIdPath, {{"uid", heir}, {"msgid", formerOnes}, {"offset", "0"}, {"limit", "40"}})); }},
+      {"/app/5/getMsgNumById.php", [&] { return refused(jsonWith(heir, portal::kMsgNumByIdPath, {{"uid", heir}, {"msgId", formerOnes}})); }},
+      {"/app/5/sendMsg.php",
+       [&] {
+         return succeeded(sendMessage(writer, "北京老陆", "还是写给老陆")) && holds(conversation("60063", formerOnes), "还是写给老陆") &&
+                conversations(heir) == "[]";
+       }},
+      {"/bbs/iphone5/del_thread_api.php", [&] { return refused(postAs(heir, portal::kDeleteThreadPath, {{"tid", "2003"}, {"reason", "违规内容"}})); }},
+      {"/bbs/iphone5/rate_api.php",
+       [&] {
+         return succeeded(postAs(kEveryRater, portal::kRatePath, {{"score1", "+2"}, {"reason", "我很赞同"}, {"tid", "2003"}, {"pid", "90001"}, {"action", "rate"}})) &&
+                platform::plainTextOf(profile("60063"), "credits") == "2" && platform::plainTextOf(profile(heir), "credits") == "0";
+       }},
+      {"/bbs/iphone5/reply_api.php",
+       [&] { return succeeded(reply(writer, "2003", "给老陆的回复")) && holds(repliesTo("60063"), "给老陆的回复") && !holds(repliesTo(heir), "给老陆的回复"); }},
+  };
 
   const EveryRuleRow rows[] = {
       {"/app/5/cleanMsgStatus.php",
@@ -798,9 +832,10 @@ TEST_F(EveryWriteShowsTest, EveryWriteRouteRefusesWhatNoWriteMayDo) {
   std::set<std::string> covered;
   for (const auto& row : rows) covered.insert(row.path);
   for (const auto& path : kEveryWritePaths) EXPECT_TRUE(covered.count(path)) << path << " has no row";
+  for (const auto& [path, cell] : formerNameCells) EXPECT_TRUE(covered.count(path)) << path << " has no row";
 
   const auto before = everyRead();
-  const long long kept = keptRows();
+  long long kept = keptRows();
   for (const auto& row : rows) {
     SCOPED_TRACE(row.path);
     if (row.anotherMembersUid) {
@@ -814,6 +849,10 @@ TEST_F(EveryWriteShowsTest, EveryWriteRouteRefusesWhatNoWriteMayDo) {
     }
     for (std::size_t i = 0; i < row.nothingValid.size(); ++i) EXPECT_TRUE(row.nothingValid[i]()) << "nothing valid, form " << i;
     EXPECT_EQ(keptRows(), kept) << "nothing kept";
+    if (const auto cell = formerNameCells.find(row.path); cell != formerNameCells.end()) {
+      EXPECT_TRUE(cell->second()) << "a former holder's things";
+      kept = keptRows();
+    }
   }
   // Nobody's reads changed: neither the member's nor the one whose uid was sent.
   const auto after = everyRead();

@@ -350,9 +350,13 @@ TEST_F(MemberAccountTest, AnUnknownUidIsRefusedAndASignedInMemberIsThemselves) {
   EXPECT_EQ(platform::plainTextOf(own, "status"), "1");
   EXPECT_EQ(platform::plainTextOf(own, "username"), kAccountName);
   // Whoever a login answers is themselves on their own record.
-  for (const char* login : {"account/login-mobile.json", "account/login-name.json", "account/login-vornfan.json",
-                            "account/login-weibo.json", "webpage/qq-callback-ok.json"}) {
-    const Value answer = platform::parseJson(portal_.fixture(login)).value_or(Value());
+  std::vector<std::pair<std::string, Value>> logins;
+  for (const auto& [account, type] : std::vector<std::pair<std::string, std::string>>{
+           {"13812345678", "mobile"}, {"车友小王", ""}, {"沃恩车友", ""}, {"vornfan", ""}, {"江南小周", ""}})
+    logins.emplace_back(account, get("/bbs/iphone5/login_api.php", {{"login_type", type}, {"uname", account}, {"password", "vorn1234"}}));
+  for (const char* login : {"account/login-weibo.json", "webpage/qq-callback-ok.json"})
+    logins.emplace_back(login, platform::parseJson(portal_.fixture(login)).value_or(Value()));
+  for (const auto& [login, answer] : logins) {
     const Value record = ownRecord(platform::plainTextOf(answer, "uid"));
     EXPECT_EQ(platform::plainTextOf(record, "status"), "1") << login;
     EXPECT_EQ(platform::plainTextOf(record, "username"), platform::plainTextOf(answer, "uname")) << login;

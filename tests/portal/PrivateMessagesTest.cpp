@@ -120,5 +120,32 @@ TEST_F(PrivateMessagesTest, ReadingAConversationClearsItsUnreadCount) {
   EXPECT_EQ(platform::plainTextOf(platform::valueAt(inbox(), 0), "newmsgNum"), "2") << "the others keep theirs";
 }
 
+// Every row of the inbox, on every page, shows the newest message its
+// conversation holds and its time: as it starts, once messages arrived, and
+// once the newest was deleted.
+TEST_F(PrivateMessagesTest, EveryInboxRowShowsItsConversationsNewestMessage) {
+  auto rowsAgree = [&](const char* when) {
+    SCOPED_TRACE(when);
+    int rows = 0;
+    for (int page = 1; page <= 2; ++page) {
+      for (const auto& row : inbox(page)) {
+        ++rows;
+        const Value newest = platform::valueAt(conversation(platform::plainTextOf(row, "msgid")), 0);
+        EXPECT_EQ(platform::plainTextOf(row, "msgContent"), platform::plainTextOf(newest, "msgContent")) << platform::toJson(row);
+        EXPECT_EQ(platform::plainTextOf(row, "date"), platform::plainTextOf(newest, "date")) << platform::toJson(row);
+      }
+    }
+    EXPECT_EQ(rows, 14);
+  };
+  rowsAgree("as the inbox starts");
+  const std::string first = platform::plainTextOf(platform::valueAt(inbox(), 0), "msgid");
+  ASSERT_EQ(platform::intValueOf(fetchJson("/app/5/getMsgNumById.php?uid=10001&msgId=" + first), "msgNum"), 2);
+  rowsAgree("once messages arrived");
+  const Value second = platform::valueAt(inbox(), 1);
+  const std::string newest = platform::plainTextOf(platform::valueAt(conversation(platform::plainTextOf(second, "msgid")), 0), "ptid");
+  ASSERT_EQ(platform::intValueOf(fetchJson("/app/5/deleteMsgById.php?uid=10001&action=1&mid=" + newest), "status"), 1);
+  rowsAgree("once the newest was deleted");
+}
+
 }  // namespace
 }  // namespace vorn::test
