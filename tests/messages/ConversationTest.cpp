@@ -216,9 +216,10 @@ TEST_F(ConversationTest, ASentMessageIsThereWhenTheConversationOpensAgain) {
   EXPECT_EQ(textAt(again, rows - 2), "到楼下了");
   EXPECT_EQ(textAt(again, rows - 1), "这次发送失败了吧");
   EXPECT_TRUE(platform::boolValueOf(again->datasource().back(), kMessageSendFaildKey));
-  for (const auto& row : again->datasource())
-    if (platform::plainTextOf(row, "msgContent") == "这次发送失败了吧")
-      EXPECT_EQ(platform::plainTextOf(row, "ptid"), "") << "a refused message is not kept by the portal";
+  for (const auto& row : again->datasource()) {
+    if (platform::plainTextOf(row, "msgContent") != "这次发送失败了吧") continue;
+    EXPECT_EQ(platform::plainTextOf(row, "ptid"), "") << "a refused message is not kept by the portal";
+  }
 }
 
 // A send adds its row at the foot without reloading the others: the bubbles
