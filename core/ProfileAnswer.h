@@ -4,7 +4,8 @@
 // personal centre and the profile editor. A dictionary whose "status" reads
 // "0" is the portal's "no such profile" (its "msg" says why); a dictionary
 // without "status", or with "status" "1" beside the profile's fields (as the
-// portal answers today), is the profile; anything else is no profile at all.
+// portal answers today), is the profile. What a dictionary with any other
+// "status" means is left to each screen (home changes nothing for it).
 #include "net/ApiAnswer.h"
 
 namespace vorn {

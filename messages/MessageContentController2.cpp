@@ -60,6 +60,7 @@ void MessageContentController2::setUpScreen() {
   usingTheme();
   addNotifications();
   appendUnsentRows();
+  tableView_->reloadData();
   getMsgContentById();
 }
 

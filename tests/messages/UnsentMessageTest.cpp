@@ -193,5 +193,20 @@ TEST_F(UnsentMessageTest, ADeletedFailedMessageLeavesTheStoreAndOthersStayInThei
   EXPECT_EQ(UnsentMessageStore::messagesOf("10002", kUnsentConversation).size(), 1u);
 }
 
+// Opened with the portal away and nothing stored for the conversation, the
+// page still shows what the member wrote and could not send.
+TEST_F(UnsentMessageTest, AKeptMessageShowsWhenTheFirstPageCannotBeHad) {
+  UnsentMessageStore::keep(kUnsentMember, kUnsentConversation, "离线时写的", "1796860800.000000");
+  portal().overrideEveryRoute(droppedConnection());
+  auto page = openConversation();
+  runFor(0.5);
+  ASSERT_EQ(page->datasource().size(), 1u);
+  EXPECT_TRUE(failedAtFoot(*page, "离线时写的"));
+  auto cell = footCell(*page);
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(cell->model()->msgContent, "离线时写的");
+  EXPECT_TRUE(TestDriver::isVisible(*cell->resendButton()));
+}
+
 }  // namespace
 }  // namespace vorn
