@@ -5,6 +5,7 @@
 
 #include "core/AppDelegate.h"
 #include "core/DeviceChecks.h"
+#include "core/ProfileAnswer.h"
 #include "core/Theme.h"
 #include "core/UserData.h"
 #include "forum/compose/SendPostQueue.h"
@@ -308,7 +309,8 @@ void ICInfoView::profileAnswered(const std::string& userId, bool refreshIcon, co
   if (loadingIndiView_) loadingIndiView_->stopAnimating();
   if (!isLoading_) loadView_->stopAnimating();
   const auto parsed = parsedAnswer(answer);
-  if (!parsed || !parsed->is_object()) {
+  const ProfileAnswerKind kind = profileAnswerKind(parsed);
+  if (kind == ProfileAnswerKind::Unreadable) {
     auto& player = UserData::userDataInit();
     if (!player.checkLogin()) return;
     if (ownCentre_) {
@@ -322,7 +324,7 @@ void ICInfoView::profileAnswered(const std::string& userId, bool refreshIcon, co
   btn_sendMsg_->setEnabled(true);
   profile_ = membersOf(parsed, kICInfoProfileKeys);
   profile_[kRefreshIconKey] = refreshIcon ? "YES" : "NO";
-  if (platform::plainTextOf(profile_, "status") == "0") return showNotice(platform::plainTextOf(profile_, "msg"));
+  if (kind == ProfileAnswerKind::NoProfile) return showNotice(platform::plainTextOf(profile_, "msg"));
   setUserInfo(profile_);
 }
 

@@ -6,6 +6,7 @@
 #include "account/SelfInfoCellModel.h"
 #include "core/AppDelegate.h"
 #include "core/DeviceChecks.h"
+#include "core/ProfileAnswer.h"
 #include "core/ParentViewController.h"
 #include "core/Rgb.h"
 #include "core/Theme.h"
@@ -52,7 +53,6 @@ constexpr char kMsgKey[] = "msg";
 constexpr char kLocationKey[] = "location";
 constexpr char kCityIdKey[] = "city_cid";
 constexpr char kProvinceIdKey[] = "pro_pid";
-constexpr char kNoProfile[] = "0";
 constexpr char kProfileChangeAccepted[] = "1";
 constexpr char kMaleValue[] = "1";
 constexpr char kHeadUrlKey[] = "url";
@@ -268,7 +268,7 @@ void SelfInfoController::profileArrived(const ApiAnswer& answer, bool failed) {
   }
   const auto parsed = parsedAnswer(answer);
   _userInfo->load(parsed);
-  if (_userInfo->textOf(kStatusKey) == kNoProfile) {
+  if (profileAnswerKind(parsed) == ProfileAnswerKind::NoProfile) {
     _netErrorRefreshView->setHidden(false);
     return;
   }

@@ -11,6 +11,7 @@
 #include "core/AppDelegateNetwork.h"
 #include "core/DeviceChecks.h"
 #include "core/ParentViewController.h"
+#include "core/ProfileAnswer.h"
 #include "core/StandardDefaults.h"
 #include "core/SysMsgNumHelper.h"
 #include "core/Theme.h"
@@ -551,11 +552,16 @@ void RootViewController::getICInfo() {
                                                         const std::optional<ApiError>&) {
                           if (answer.is_null()) return;
                           const auto parsed = parsedAnswer(answer);
-                          if (!parsed || !platform::isDictionary(*parsed)) return;
-                          if (!platform::hasKey(*parsed, kStatusKey)) {
-                            self.getUserIconImage(platform::plainTextOf(*parsed, kImgKey));
-                          } else if (platform::textOf(*parsed, kStatusKey) == "0") {
-                            self.img_HeaderIcon_->setImage(platform::Image::imageNamed(kDefaultHeadPicture));
+                          switch (profileAnswerKind(parsed)) {
+                            case ProfileAnswerKind::Profile:
+                              self.getUserIconImage(platform::plainTextOf(*parsed, kImgKey));
+                              break;
+                            case ProfileAnswerKind::NoProfile:
+                              self.img_HeaderIcon_->setImage(platform::Image::imageNamed(kDefaultHeadPicture));
+                              break;
+                            case ProfileAnswerKind::OtherStatus:
+                            case ProfileAnswerKind::Unreadable:
+                              break;
                           }
                         }));
 }

@@ -13,6 +13,7 @@
 #include "messages/MessageConfirmations.h"
 #include "messages/MessageContentCellModel.h"
 #include "messages/PostNewMsgViewController.h"
+#include "messages/UnsentMessageStore.h"
 #include "net/PortalHosts.h"
 #include "net/Vorn5APIClient.h"
 #include "platform/foundation/Date.h"
@@ -58,6 +59,8 @@ void MessageContentController2::setUpScreen() {
   initContentView();
   usingTheme();
   addNotifications();
+  appendUnsentRows();
+  tableView_->reloadData();
   getMsgContentById();
 }
 
@@ -162,8 +165,13 @@ void MessageContentController2::getMsgContentById() {
                                              {"offset", std::to_string(offset_)},
                                              {"limit", std::to_string(kConversationPageSize)},
                                              {"ver", AppDelegate::getCurrentVersion()}});
+  // Once a page is shown, the newest page asked again is not stored: a failed
+  // reload then comes back empty, never as the page stored when the
+  // conversation was opened, and the rows on screen (replies sent since,
+  // unsent messages) stay as they are.
+  const bool reload = pageShown_ && !isLoadMore_;
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Member, kMsgContentByIdPath), parameters,
-                        {.loadCache = false, .saveCache = true, .needAlert = true},
+                        {.loadCache = false, .saveCache = !reload, .needAlert = true},
                         platform::weakCallback(this, [](MessageContentController2& self, const ApiAnswer& answer,
                                                         const std::optional<ApiError>&) {
                           self.pageAnswered(answer);
@@ -199,6 +207,7 @@ void MessageContentController2::pageAnswered(const ApiAnswer& answer) {
     }
     return;
   }
+  pageShown_ = true;
   if (auto d = delegate_.lock()) d->messageContentController2WillDisapper(*this);
   const auto parsed = parsedAnswer(answer);
   if (parsed && parsed->is_array()) {
@@ -211,7 +220,10 @@ void MessageContentController2::pageAnswered(const ApiAnswer& answer) {
       datasource_ = std::move(reversed);
       offset_ = offset_ - kConversationPageSize + static_cast<int>(kept.size());
     } else {
+      // The newest page replaces the rows; what never reached the portal
+      // stays at the foot, still offering its resend.
       datasource_ = std::move(reversed);
+      appendUnsentRows();
     }
   }
   tableView_->reloadData();
@@ -289,20 +301,11 @@ void MessageContentController2::newestAnswered(const ApiAnswer& answer) {
 // ---- Sending -------------------------------------------------------------------
 
 void MessageContentController2::sendButtonClicked(MessageContentToolBar& bar, platform::Button&) {
-  auto& user = UserData::userDataInit();
   const std::string text = bar.commentStr();
   char date[64];
   std::snprintf(date, sizeof date, "%f", platform::currentTime());
   const unsigned rowId = nextRowId_++;
-  datasource_.push_back(platform::Value{{"date", date},
-                                        {"headIcon", user.getUserHeadIcon().value_or("(null)")},
-                                        {"msgContent", text},
-                                        {"ptid", ""},
-                                        {"type", "2"},
-                                        {"username", user.getUserName()},
-                                        {kMessageSendFaildKey, false},
-                                        {kMessageSendingKey, true},
-                                        {kLocalRowKey, rowId}});
+  datasource_.push_back(localRow(text, date, rowId, true));
   // Only the new row is measured and bound: the rows above keep their places.
   tableView_->insertRowsAtIndexPaths({{0, static_cast<int>(datasource_.size()) - 1}},
                                      platform::TableViewRowAnimation::None);
@@ -333,6 +336,7 @@ void MessageContentController2::sendAnswered(unsigned rowId, bool resend, const 
     auto& row = datasource_[static_cast<std::size_t>(index)];
     row[kMessageSendingKey] = false;
     row[kMessageSendFaildKey] = !ok;
+    keepUnsentUntilAccepted(row, ok);
   }
   if (ok && !resend)
     if (auto d = delegate_.lock()) d->messageContentController2WillDisapper(*this);
@@ -349,6 +353,54 @@ int MessageContentController2::indexOfRow(unsigned rowId) const {
 unsigned MessageContentController2::rowIdAt(int index) const {
   if (index < 0 || static_cast<std::size_t>(index) >= datasource_.size()) return 0;
   return static_cast<unsigned>(platform::intValueOf(datasource_[static_cast<std::size_t>(index)], kLocalRowKey));
+}
+
+// A row the page makes for a message of its member: one being sent now, or
+// one kept unsent from before.
+platform::Value MessageContentController2::localRow(const std::string& text, const std::string& date,
+                                                    unsigned rowId, bool sending) const {
+  auto& user = UserData::userDataInit();
+  return platform::Value{{"date", date},
+                         {"headIcon", user.getUserHeadIcon().value_or("(null)")},
+                         {"msgContent", text},
+                         {"ptid", ""},
+                         {"type", "2"},
+                         {"username", user.getUserName()},
+                         {kMessageSendFaildKey, !sending},
+                         {kMessageSendingKey, sending},
+                         {kLocalRowKey, rowId}};
+}
+
+// The member's unsent messages of this conversation not on screen yet go to
+// the foot, failed, in the order they were written.
+void MessageContentController2::appendUnsentRows() {
+  for (const auto& message : UnsentMessageStore::messagesOf(UserData::userDataInit().getUserID(), msgId_)) {
+    const std::string id = platform::plainTextOf(message, kUnsentIdKey);
+    const bool shown = std::any_of(datasource_.begin(), datasource_.end(), [&](const platform::Value& row) {
+      return platform::plainTextOf(row, kUnsentIdKey) == id;
+    });
+    if (shown) continue;
+    platform::Value row = localRow(platform::plainTextOf(message, kUnsentTextKey),
+                                   platform::plainTextOf(message, kUnsentDateKey), nextRowId_++, false);
+    row[kUnsentIdKey] = id;
+    datasource_.push_back(std::move(row));
+  }
+}
+
+// A message the portal did not take is kept in the home with its text until
+// a resend is accepted; an accepted one leaves the store.
+void MessageContentController2::keepUnsentUntilAccepted(platform::Value& row, bool accepted) {
+  const std::string id = platform::plainTextOf(row, kUnsentIdKey);
+  if (accepted) {
+    if (id.empty()) return;
+    UnsentMessageStore::remove(id);
+    row.erase(kUnsentIdKey);
+    return;
+  }
+  if (!id.empty()) return;
+  row[kUnsentIdKey] = UnsentMessageStore::keep(UserData::userDataInit().getUserID(), msgId_,
+                                               platform::plainTextOf(row, "msgContent"),
+                                               platform::plainTextOf(row, "date"));
 }
 
 void MessageContentController2::resendButtonClicked(MessageContentCell& cell, platform::Button&) {
@@ -398,6 +450,7 @@ void MessageContentController2::deleteButtonClicked(MessageContentCell& cell) {
   const auto model = MessageContentCellModel::messageContentCellModelFromNSDictionary(
       datasource_[static_cast<std::size_t>(path->row)]);
   if (!model->ptid.empty()) return deleteMsgById(model->ptid);
+  UnsentMessageStore::remove(platform::plainTextOf(datasource_[static_cast<std::size_t>(path->row)], kUnsentIdKey));
   datasource_.erase(datasource_.begin() + path->row);
   tableView_->deleteRowsAtIndexPaths({*path}, platform::TableViewRowAnimation::None);
 }

@@ -7,6 +7,12 @@
 // failed. A row's menu copies or deletes its message. Leaving with text in the
 // bar asks first.
 //
+// A message that failed is kept in the home (UnsentMessageStore) with its text
+// until a resend is accepted or its row is deleted: every newest page, and the
+// page opened again after a restart, ends with it, failed and resendable. A
+// reload of the newest page that fails leaves the rows on screen as they are
+// (it is not stored, so no stored page stands in for its answer).
+//
 // The answer of a send or resend changes the row made for it, wherever later
 // rows have put it; a row that is gone is left alone.
 #include <memory>
@@ -127,6 +133,9 @@ class MessageContentController2 : public ThemedScreen,
   void scrollTableToFoot(bool animated);
   void hidenKeyboardButtonClicked();
   int indexOfRow(unsigned rowId) const;
+  platform::Value localRow(const std::string& text, const std::string& date, unsigned rowId, bool sending) const;
+  void appendUnsentRows();
+  void keepUnsentUntilAccepted(platform::Value& row, bool accepted);
   unsigned rowIdAt(int index) const;
   static platform::Value keptRecords(const platform::Value& list);
 
@@ -140,6 +149,8 @@ class MessageContentController2 : public ThemedScreen,
   int offset_ = 0;
   bool isLoadMore_ = false;
   bool isGetMoreMsgContent_ = false;
+  // Whether a page of messages has been shown (stored or fresh).
+  bool pageShown_ = false;
   int selectedRow_ = -1;
   // Rows made during the visit carry a number of their own, so a send's answer
   // finds its row wherever it stands.

@@ -8,6 +8,7 @@
 #include "core/ParentViewController.h"
 #include "core/Theme.h"
 #include "core/UserData.h"
+#include "messages/MessageContentCellModel.h"
 #include "messages/MessageConfirmations.h"
 #include "messages/PostNewMsgViewController.h"
 #include "net/PortalHosts.h"
@@ -318,7 +319,7 @@ void MessageContentViewController::firstPageAnswered(const ApiAnswer& answer) {
   if (!records) return;
   for (const auto& record : *records) {
     if (!record.is_object() || platform::intValueOf(record, "type") != kMessageOwn) continue;
-    myHeadIcon_ = platform::textOf(record, "headIcon");
+    myHeadIcon_ = ownHeadIcon(platform::textOf(record, "headIcon"));
     break;
   }
 }
@@ -343,9 +344,10 @@ std::shared_ptr<MessageView> MessageContentViewController::bubbleFor(const Value
   if (!record.is_object() || platform::plainTextOf(record, "msgContent").empty()) return nullptr;
   std::optional<std::string> ptid;
   if (platform::hasKey(record, "ptid")) ptid = platform::plainTextOf(record, "ptid");
-  auto bubble = MessageView::initWithMsg(platform::plainTextOf(record, "msgContent"), timeText(record),
-                                         static_cast<int>(platform::intValueOf(record, "type")), ptid,
-                                         platform::plainTextOf(record, "headIcon"));
+  const int type = static_cast<int>(platform::intValueOf(record, "type"));
+  const std::string recordedHead = platform::plainTextOf(record, "headIcon");
+  auto bubble = MessageView::initWithMsg(platform::plainTextOf(record, "msgContent"), timeText(record), type, ptid,
+                                         type == kMessageOwn ? ownHeadIcon(recordedHead) : recordedHead);
   bubble->setMySuperViewController(std::static_pointer_cast<MessageViewOwner>(
       std::static_pointer_cast<MessageContentViewController>(shared_from_this())));
   bubble->setBackgroundColor(Color::clear());
@@ -757,7 +759,7 @@ void MessageContentViewController::sendAnswered(const std::weak_ptr<MessageView>
   }
   if (onScreen) {
     bubble->setPtid(std::to_string(platform::intValueOf(*parsed, "msgid")));
-    const std::string headIcon = platform::textOf(*parsed, "headIcon");
+    const std::string headIcon = ownHeadIcon(platform::textOf(*parsed, "headIcon"));
     if (headIcon != UserData::userDataInit().getUserHeadIcon().value_or("(null)")) bubble->updateMySelfHeadIcon(headIcon);
   }
   ++currentOffset_;

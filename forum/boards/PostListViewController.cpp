@@ -301,7 +301,13 @@ void PostListViewController::answered(Load load, int tag, unsigned generation, i
   }
   // Only what the list reads is kept: the rest of a large answer goes with it.
   postListDicInfo_ = membersOf(parsed, {"noperm", "threadNum", "favorites", "posts"});
-  if (load == Load::First) takeFavouriteState(postListDicInfo_);
+  // The first list the screen takes reads the favourite state, whichever load
+  // brought it: a reload asked for on the way in (a thread deleted on another
+  // screen) supersedes the opening load, whose answer is then dropped.
+  if (!favouriteStateTaken_) {
+    favouriteStateTaken_ = true;
+    takeFavouriteState(postListDicInfo_);
+  }
 
   if (platform::intValueOf(postListDicInfo_, "noperm") == 1 && !turn) applyClosedBoard();
   if (platform::hasKey(postListDicInfo_, "threadNum") && !applyThreadCount(load)) return;

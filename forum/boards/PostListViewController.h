@@ -247,6 +247,8 @@ class PostListViewController : public ThemedScreen,
   std::shared_ptr<platform::Button> favoriteBtn_;
   bool alreadyAddToFavorite_ = false;
   bool favouriteInFlight_ = false;
+  // Whether a list answer has been read for the favourite state yet.
+  bool favouriteStateTaken_ = false;
   // Whether the login gate was opened by the new-thread button.
   bool composeAfterLogin_ = false;
 

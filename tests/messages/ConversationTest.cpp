@@ -210,11 +210,18 @@ TEST_F(ConversationTest, ASentMessageIsThereWhenTheConversationOpensAgain) {
   runFor(1.0);
   ASSERT_NE(container->childViewControllers().back(), page);
 
+  // The portal's rows end with the message it took; the refused one, which
+  // the portal did not keep, follows as the client kept it: failed, unsent.
   auto again = openConversation();
-  ASSERT_FALSE(again->datasource().empty());
-  EXPECT_EQ(textAt(again, static_cast<int>(again->datasource().size()) - 1), "到楼下了");
-  for (const auto& row : again->datasource())
-    EXPECT_NE(platform::plainTextOf(row, "msgContent"), "这次发送失败了吧") << "a refused message is not kept";
+  const int rows = static_cast<int>(again->datasource().size());
+  ASSERT_GE(rows, 2);
+  EXPECT_EQ(textAt(again, rows - 2), "到楼下了");
+  EXPECT_EQ(textAt(again, rows - 1), "这次发送失败了吧");
+  EXPECT_TRUE(platform::boolValueOf(again->datasource().back(), kMessageSendFaildKey));
+  for (const auto& row : again->datasource()) {
+    if (platform::plainTextOf(row, "msgContent") != "这次发送失败了吧") continue;
+    EXPECT_EQ(platform::plainTextOf(row, "ptid"), "") << "a refused message is not kept by the portal";
+  }
 }
 
 // The page answers by the name its partner went by when it opened; the
@@ -374,6 +381,42 @@ TEST_F(ConversationTest, LeavingWithTextAsksFirst) {
   settle();
   runFor(1.0);
   EXPECT_NE(container->childViewControllers().back(), page);
+}
+
+}  // namespace
+}  // namespace vorn
+
+namespace vorn {
+namespace {
+
+// One's own messages show the head the member has now (the login record, which
+// a head change rewrites), not the earlier one the portal's records name: also
+// in the conversation opened after a restart.
+TEST_F(ConversationTest, OnesOwnMessagesShowTheHeadTheMemberHasNowAfterARestart) {
+  constexpr char kNewHeadPath[] = "/pic/64x64/member-head-10001.png";
+  UserData::userDataInit().setHeadImageUrl(portal().baseUrl() + kNewHeadPath);
+  ASSERT_TRUE(platform::UserDefaults::standardUserDefaults().synchronize());
+  auto& stored = platform::UserDefaults::standardUserDefaults();
+  stored.reset();
+  stored.load();
+  Vorn5APIClient::resetSharedClient();
+
+  auto page = openConversation();
+  runFor(0.5);
+  int own = 0;
+  for (const auto& path : page->tableView()->indexPathsForVisibleRows()) {
+    auto cell = std::dynamic_pointer_cast<MessageContentCell>(page->tableView()->cellForRowAtIndexPath(path));
+    ASSERT_TRUE(cell && cell->model());
+    if (cell->model()->type == kReceivedMessageType) {
+      EXPECT_NE(cell->model()->headIcon.find("member-60001"), std::string::npos) << "theirs keep the record's";
+      continue;
+    }
+    ++own;
+    EXPECT_EQ(cell->model()->headIcon, portal().baseUrl() + kNewHeadPath);
+  }
+  ASSERT_GT(own, 0) << "the demo conversation shows messages of one's own";
+  EXPECT_TRUE(runUntil([&] { return !portal().requestsTo(kNewHeadPath).empty(); }));
+  EXPECT_TRUE(portal().requestsTo("/pic/88x88/member-10001.jpg").empty()) << "the earlier head is not fetched";
 }
 
 }  // namespace

@@ -15,6 +15,9 @@
 #include "forum/compose/PostQueueTipView.h"
 #include "forum/compose/SendPostQueue.h"
 #include "forum/thread/PostContentViewController.h"
+#include "net/PortalHosts.h"
+#include "platform/ui/UrlRequest.h"
+#include "platform/ui/WebView.h"
 #include "home/HomeFixture.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Text.h"
@@ -197,6 +200,52 @@ TEST_F(BoardActionsTest, FirstPagesFavouriteMarkMarksTheBoard) {
     TearDown();
     SetUp();
   }
+}
+
+// A thread deleted on another screen makes the next board list reload as it
+// opens; that reload supersedes the opening load, and the star still shows
+// the board the member keeps among the favourites.
+TEST_F(BoardActionsTest, ABoardOpenedAfterAThreadWasDeletedElsewhereShowsItsFavourite) {
+  // The demo moderator of thread 2001's board, known to the portal by the cookie.
+  platform::UserDefaults::standardUserDefaults().setObject(
+      kUserLoginInfo, Value{{"status", "1"}, {"uid", "10001"}, {"uname", "沃恩车友"}, {"CookieId", "c0ffee10001"}});
+  open();
+  bool added = false;
+  FavoriteServices::sendBoardChange(true, Value("12"), [&](const ApiAnswer& answer, const auto&) {
+    const auto parsed = parsedAnswer(answer);
+    added = parsed && platform::plainTextOf(*parsed, "status") == "1";
+  });
+  ASSERT_TRUE(runUntil([&] { return added; }));
+
+  // Thread 2001, opened from home, deleted with a reason.
+  auto thread = std::make_shared<PostContentViewController>();
+  thread->setPost_Id("2001");
+  thread->setPost_link(PortalHosts::urlWithId(PortalHost::MobileWeb, kThreadPagePathFormat, "2001"));
+  thread->setCurrent_page(1);
+  container->pushChildViewController(thread);
+  settle();
+  ASSERT_TRUE(runUntil([&] { return thread->webView() && thread->webView()->hasLoadedPage() && !thread->webView()->isLoading(); }));
+  EXPECT_FALSE(thread->shouldStartLoadWithRequest(
+      *thread->webView(), platform::UrlRequest::requestWithURL(portal().baseUrl() + "/bbs/iphone5/thread.php?del_thread=1&tid=2001"),
+      platform::WebViewNavigationType::LinkClicked));
+  settle();
+  TestDriver::tap(TestDriver::find("\"违规内容\""));
+  ASSERT_TRUE(runUntil([&] { return delegate().forumFlow().shouRefreshPostList(); }));
+  runFor(1.2);
+  settle();
+  ASSERT_EQ(top(), home) << "the thread page has gone back";
+
+  board = std::make_shared<PostListViewController>();
+  board->setForumName("奥迪A4L论坛");
+  board->setForumId("12");
+  container->pushChildViewController(board);
+  settle();
+  ASSERT_TRUE(runUntil([&] { return !board->isLoading(); }));
+  settle();
+  EXPECT_GE(portal().requestsTo(kPostListPath).size(), 2u) << "the opening load and the reload";
+  EXPECT_FALSE(delegate().forumFlow().shouRefreshPostList());
+  EXPECT_TRUE(board->alreadyAddToFavorite());
+  EXPECT_EQ(board->favoriteBtn()->imageForState(platform::ControlState::Normal)->name(), kFavouritePicture);
 }
 
 TEST_F(BoardActionsTest, SendResultsShowTheirBannersWhichOpenTheirScreens) {

@@ -1,0 +1,212 @@
+// What a member writes in a conversation is not lost when the portal goes
+// away: a message sent during the outage is marked failed and kept in the home
+// with its text, a refresh that fails keeps the rows on screen (replies sent
+// earlier included), the newest page after the outage still ends with the
+// failed message, and so does the conversation opened after a restart, until a
+// resend reaches the portal.
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "application/VornAppDelegate.h"
+#include "messages/MessageContentCell.h"
+#include "messages/MessageContentCellModel.h"
+#include "messages/MessageContentController2.h"
+#include "messages/MessageContentToolBar.h"
+#include "messages/MessageScreenFixture.h"
+#include "messages/UnsentMessageStore.h"
+#include "platform/foundation/Files.h"
+#include "platform/ui/Button.h"
+#include "portal/PrivateMessages.h"
+
+namespace vorn {
+namespace {
+
+using platform::TestDriver;
+
+constexpr char kUnsentMember[] = "10001";
+constexpr char kUnsentConversation[] = "5001";
+
+portal::RouteOverride droppedConnection() {
+  portal::RouteOverride dropped;
+  dropped.closeConnection = true;
+  return dropped;
+}
+
+class UnsentMessageTest : public test::MessageScreenTest {
+ protected:
+  void SetUp() override {
+    MessageScreenTest::SetUp();
+    signIn(kUnsentMember);
+    open();
+  }
+  // The conversation as the inbox opens it, once its first page has come.
+  std::shared_ptr<MessageContentController2> openConversation() {
+    auto page = std::make_shared<MessageContentController2>();
+    page->setMsgId(kUnsentConversation);
+    page->setUsername("江南小周");
+    container->pushChildViewController(page);
+    settle();
+    runFor(0.5);
+    EXPECT_TRUE(runUntil([&] { return page->refreshButton()->isEnabled(); }));
+    return page;
+  }
+  // A finger on the bar, the keys, and "发送"; then the answer.
+  void send(const std::shared_ptr<MessageContentController2>& page, const std::string& text) {
+    TestDriver::tap(page->bottomView()->editButton());
+    runFor(0.3);
+    ASSERT_TRUE(TestDriver::typeText(text));
+    TestDriver::tap(page->bottomView()->sendButton());
+    runFor(kMessageBarSendDelay + 0.05);
+    ASSERT_TRUE(runUntil([&] { return page->refreshButton()->isEnabled(); }));
+    runFor(0.5);
+  }
+  void refresh(const std::shared_ptr<MessageContentController2>& page) {
+    TestDriver::tap(page->refreshButton());
+    settle();
+    ASSERT_TRUE(runUntil([&] { return page->refreshButton()->isEnabled(); }));
+    runFor(0.1);
+  }
+  static std::size_t countOf(const MessageContentController2& page, const std::string& text) {
+    const auto shown = texts(page);
+    return static_cast<std::size_t>(std::count(shown.begin(), shown.end(), text));
+  }
+  static std::vector<std::string> texts(const MessageContentController2& page) {
+    std::vector<std::string> shown;
+    for (const auto& row : page.datasource()) shown.push_back(platform::plainTextOf(row, "msgContent"));
+    return shown;
+  }
+  static bool failedAtFoot(const MessageContentController2& page, const std::string& text) {
+    if (page.datasource().empty()) return false;
+    const auto& foot = page.datasource().back();
+    return platform::plainTextOf(foot, "msgContent") == text && platform::boolValueOf(foot, kMessageSendFaildKey) &&
+           !platform::boolValueOf(foot, kMessageSendingKey);
+  }
+  // The foot row's bubble, brought into view.
+  static std::shared_ptr<MessageContentCell> footCell(MessageContentController2& page) {
+    const int foot = static_cast<int>(page.datasource().size()) - 1;
+    page.tableView()->scrollToRowAtIndexPath({0, foot}, platform::TableViewScrollPosition::Bottom, false);
+    page.view()->layoutIfNeeded();
+    return std::dynamic_pointer_cast<MessageContentCell>(page.tableView()->cellForRowAtIndexPath({0, foot}));
+  }
+  std::size_t sendsOf(const std::string& text) {
+    std::size_t count = 0;
+    for (const auto& request : portal().requestsTo(kSendMsgPath)) count += request.param("msgContent") == text;
+    return count;
+  }
+  // Another run of the client on the same home: the defaults read again from
+  // their file, a new application delegate and API client.
+  void restart() {
+    container->popChildViewController();
+    settle();
+    runFor(0.5);
+    auto& stored = platform::UserDefaults::standardUserDefaults();
+    stored.reset();
+    stored.load();
+    Vorn5APIClient::resetSharedClient();
+    AppDelegate::setSharedAppDelegate(std::make_shared<VornAppDelegate>());
+    delegate().setWindow(window);
+    delegate().setHomePageNavigationController(container);
+  }
+};
+
+TEST_F(UnsentMessageTest, AMessageWrittenDuringAnOutageIsKeptAcrossRefreshesAndARestartUntilItsResendArrives) {
+  auto page = openConversation();
+  send(page, "到楼下了");
+  ASSERT_EQ(texts(*page).back(), "到楼下了");
+  ASSERT_FALSE(platform::boolValueOf(page->datasource().back(), kMessageSendFaildKey));
+
+  // The portal goes away: the message sent now fails, and keeps its text.
+  portal().overrideEveryRoute(droppedConnection());
+  send(page, "路上堵车，晚点到");
+  ASSERT_TRUE(failedAtFoot(*page, "路上堵车，晚点到"));
+  auto cell = footCell(*page);
+  ASSERT_TRUE(cell);
+  EXPECT_TRUE(TestDriver::isVisible(*cell->resendButton())) << "the failed mark shows";
+
+  // A refresh that fails keeps what the screen shows, the reply sent before
+  // the outage included (the page stored at the opening does not stand in).
+  const auto before = texts(*page);
+  refresh(page);
+  EXPECT_EQ(texts(*page), before);
+  EXPECT_TRUE(failedAtFoot(*page, "路上堵车，晚点到"));
+
+  // The portal is back: the newest page replaces the rows and still ends
+  // with the message that never reached it.
+  portal().clearOverrides();
+  refresh(page);
+  EXPECT_EQ(countOf(*page, "到楼下了"), 1u);
+  EXPECT_TRUE(failedAtFoot(*page, "路上堵车，晚点到"));
+  EXPECT_EQ(countOf(*page, "路上堵车，晚点到"), 1u) << "the portal does not list it: only the kept row shows it";
+
+  // Kept in the defaults' file, the member's alone.
+  const std::string file = platform::UserDefaults::standardUserDefaults().filePath();
+  const auto bytes = platform::readFile(file);
+  ASSERT_TRUE(bytes);
+  EXPECT_NE(std::string(bytes->begin(), bytes->end()).find(kUnsentMessagesKey), std::string::npos);
+  EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all, std::filesystem::perms(0600));
+
+  restart();
+  page = openConversation();
+  ASSERT_TRUE(failedAtFoot(*page, "路上堵车，晚点到")) << "the failed message after a restart";
+  cell = footCell(*page);
+  ASSERT_TRUE(cell);
+  const std::size_t attempts = sendsOf("路上堵车，晚点到");
+  TestDriver::tap(cell->resendButton());
+  ASSERT_TRUE(dialog());
+  EXPECT_EQ(dialog()->message(), kResendQuestion);
+  dialog()->tapButtonAtIndex(1);
+  settle();
+  ASSERT_TRUE(runUntil([&] { return sendsOf("路上堵车，晚点到") == attempts + 1 && page->refreshButton()->isEnabled(); }));
+  EXPECT_EQ(portal().requestsTo(kSendMsgPath).back().param("uid"), kUnsentMember);
+  EXPECT_FALSE(platform::boolValueOf(page->datasource().back(), kMessageSendFaildKey));
+  EXPECT_TRUE(UnsentMessageStore::messagesOf(kUnsentMember, kUnsentConversation).empty())
+      << "a message resent with success leaves the store";
+
+  // The portal lists it now, once.
+  refresh(page);
+  EXPECT_EQ(countOf(*page, "路上堵车，晚点到"), 1u);
+  EXPECT_FALSE(platform::boolValueOf(page->datasource().back(), kMessageSendFaildKey));
+}
+
+// A failed message the member deletes leaves the store with its row; one of
+// another conversation or another member is not shown here.
+TEST_F(UnsentMessageTest, ADeletedFailedMessageLeavesTheStoreAndOthersStayInTheirOwnConversations) {
+  UnsentMessageStore::keep(kUnsentMember, "5002", "给别的会话", "1796860800.000000");
+  UnsentMessageStore::keep("10002", kUnsentConversation, "别人写的", "1796860800.000000");
+  auto page = openConversation();
+  for (const auto& text : texts(*page)) {
+    EXPECT_NE(text, "给别的会话");
+    EXPECT_NE(text, "别人写的");
+  }
+  portal().overrideRoute(kSendMsgPath, droppedConnection());
+  send(page, "删掉这条");
+  ASSERT_TRUE(failedAtFoot(*page, "删掉这条"));
+  ASSERT_EQ(UnsentMessageStore::messagesOf(kUnsentMember, kUnsentConversation).size(), 1u);
+  auto cell = footCell(*page);
+  ASSERT_TRUE(cell);
+  page->deleteButtonClicked(*cell);
+  EXPECT_NE(texts(*page).back(), "删掉这条");
+  EXPECT_TRUE(UnsentMessageStore::messagesOf(kUnsentMember, kUnsentConversation).empty());
+  EXPECT_EQ(UnsentMessageStore::messagesOf(kUnsentMember, "5002").size(), 1u);
+  EXPECT_EQ(UnsentMessageStore::messagesOf("10002", kUnsentConversation).size(), 1u);
+}
+
+// Opened with the portal away and nothing stored for the conversation, the
+// page still shows what the member wrote and could not send.
+TEST_F(UnsentMessageTest, AKeptMessageShowsWhenTheFirstPageCannotBeHad) {
+  UnsentMessageStore::keep(kUnsentMember, kUnsentConversation, "离线时写的", "1796860800.000000");
+  portal().overrideEveryRoute(droppedConnection());
+  auto page = openConversation();
+  runFor(0.5);
+  ASSERT_EQ(page->datasource().size(), 1u);
+  EXPECT_TRUE(failedAtFoot(*page, "离线时写的"));
+  auto cell = footCell(*page);
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(cell->model()->msgContent, "离线时写的");
+  EXPECT_TRUE(TestDriver::isVisible(*cell->resendButton()));
+}
+
+}  // namespace
+}  // namespace vorn
