@@ -82,7 +82,7 @@ struct DemoContent::Impl {
         {"/app/5/getFansList.php", of(&members, &MemberProfiles::fansList)},
         {"/app/5/getFollowList.php", of(&members, &MemberProfiles::followList)},
         {"/app/5/setFollow.php", of(&members, &MemberProfiles::setFollow)},
-        {"/interface/vorn/GetSeriesInfoByPSeriesNew.php", of(&cars, &CarAnswers::seriesInfo)},
+        {kSeriesInfoPath, of(&cars, &CarAnswers::seriesInfo)},
         {"/interface/vorn/GetDealersBySeriesId.php", of(&cars, &CarAnswers::seriesDealers)},
         {kDealerInfoPath, of(&cars, &CarAnswers::dealerInfo)},
         {"/interface/vorn/GetCarInfoByIdNew.php", of(&cars, &CarAnswers::modelInfo)},
@@ -133,6 +133,7 @@ std::string DemoContent::amended(const ReceivedRequest& request, std::string ans
   if (request.path == "/interface/vorn/GetDealersByCarId.php" || request.path == "/interface/vorn/GetDealersBySeriesId.php")
     return impl_->cars.dealersOfTheCity(request, std::move(answerBody));
   if (request.path == kCompareListPath) return impl_->cars.comparedSeriesAsListed(std::move(answerBody));
+  if (request.path == kSeriesInfoPath) return impl_->cars.seriesAsListed(request, std::move(answerBody));
   return answerBody;
 }
 

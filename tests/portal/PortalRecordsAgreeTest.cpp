@@ -451,8 +451,8 @@ TEST_F(PortalRecordsAgreeTest, AThreadsBadgeItsBoardsKindListsAndItsPageSayOneKi
     return known->second;
   };
   int offered = 0;
-  // (Board 12's latest threads are a hand-written list of its own.)
-  for (const char* fid : {"201", "202", "15", "24"}) {
+  // (Board 12's latest threads open with a hand-written list of its own.)
+  for (const char* fid : {"201", "202", "15", "24", "12"}) {
     SCOPED_TRACE(std::string("board ") + fid);
     std::map<std::string, std::string> latest;  // every thread of the board, with its badge
     for (int offset = 0; rowsOf(lists + "&forumId=" + fid + "&type=1&offset=" + std::to_string(offset), latest) == 20;
