@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -48,17 +49,6 @@ class ListedRecordsTest : public VornTest {
     }
     return ids;
   }
-
-  // The boards of the directory, by id.
-  std::set<std::string> directoryBoards() {
-    std::set<std::string> boards;
-    for (const char* type : {"0", "2"}) {
-      const Value directory = portalJsonAt(portal().port(), std::string(kListedDirectory) + "?type=" + type);
-      for (const auto& category : platform::valueFor(directory, "categories"))
-        for (const auto& board : platform::valueFor(category, "forums")) boards.insert(platform::plainTextOf(board, "id"));
-    }
-    return boards;
-  }
 };
 
 TEST_F(ListedRecordsTest, EveryDealerAHandWrittenListShowsAnswersItsRecordAndTakesAnInquiry) {
@@ -99,14 +89,32 @@ TEST_F(ListedRecordsTest, EveryDealerAHandWrittenListShowsAnswersItsRecordAndTak
 }
 
 TEST_F(ListedRecordsTest, ASeriesForumIsTheDirectorysClubOfItsCar) {
-  const std::set<std::string> boards = directoryBoards();
+  // The directory's clubs by the car they name.
+  std::map<std::string, std::string> clubOfCar;
+  const Value directory = portalJsonAt(portal().port(), std::string(kListedDirectory) + "?type=0");
+  for (const Value& category : platform::valueFor(directory, "categories"))
+    for (const auto& board : platform::valueFor(category, "forums")) {
+      const std::string name = platform::plainTextOf(board, "name");
+      clubOfCar[name.substr(0, name.rfind("论坛"))] = platform::plainTextOf(board, "id");
+    }
+  ASSERT_GE(clubOfCar.size(), 10u);
   portal::DemoContent content(portal().fixturesDir());
+  auto client = portalClient(portal().port());
+  client.set_keep_alive(true);
   int clubs = 0;
   for (const auto& series : content.catalogue().allSeries()) {
-    const Value record = portalJsonAt(portal().port(), std::string(kListedSeriesInfo) + "?pseriesId=" + series.id);
-    if (!platform::hasKey(record, "clubid")) continue;
+    SCOPED_TRACE(series.id + " " + series.brandName + " " + series.name);
+    const auto answer = client.Get(std::string(kListedSeriesInfo) + "?pseriesId=" + series.id);
+    ASSERT_TRUE(answer);
+    const Value record = platform::parseJson(answer->body).value_or(Value());
+    auto club = clubOfCar.find(series.name);
+    if (club == clubOfCar.end()) club = clubOfCar.find(series.brandName + series.name);
+    if (club == clubOfCar.end()) {
+      EXPECT_FALSE(platform::hasKey(record, "clubid")) << "names a board the directory does not have";
+      continue;
+    }
     ++clubs;
-    EXPECT_EQ(boards.count(platform::plainTextOf(record, "clubid")), 1u) << series.id << " " << series.name;
+    EXPECT_EQ(platform::plainTextOf(record, "clubid"), club->second);
   }
   // 奥迪A4L's (hand-written) is the first club, and others have theirs.
   const Value a4l = portalJsonAt(portal().port(), std::string(kListedSeriesInfo) + "?pseriesId=" + kListedClubCar);

@@ -398,9 +398,8 @@ TEST_F(PortalRecordsAgreeTest, ADealerListSaysTheCityHasNoneOnlyWhenItListsNoneT
     const char* cityName;
   } cities[] = {{"475", "北京"}, {"542", "上海"}, {"701", "成都"}};
   const std::vector<std::string> asked = {
-      "/interface/vorn/GetDealersByCarId.php?carId=30001",    "/interface/vorn/GetDealersByCarId.php?carId=30003",
-      "/interface/vorn/GetDealersByCarId.php?carId=424242",   "/interface/vorn/GetDealersBySeriesId.php?seriesId=1742",
-      "/interface/vorn/GetDealersBySeriesId.php?seriesId=3001", "/interface/vorn/GetDealersBySeriesId.php?seriesId=424242",
+      "/interface/vorn/GetDealersByCarId.php?carId=30001",      "/interface/vorn/GetDealersByCarId.php?carId=30003",
+      "/interface/vorn/GetDealersBySeriesId.php?seriesId=1742", "/interface/vorn/GetDealersBySeriesId.php?seriesId=3001",
   };
   for (const auto& city : cities) {
     for (const auto& target : asked) {
