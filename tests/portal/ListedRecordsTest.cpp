@@ -58,6 +58,7 @@ TEST_F(ListedRecordsTest, EveryDealerAHandWrittenListShowsAnswersItsRecordAndTak
       "/interface/vorn/GetDealersBySeriesId.php?seriesId=1742&type=2&cityId=475",
       "/interface/vorn/GetDealersByCarId.php?carId=30001&type=1&cityId=475",
       "/interface/vorn/GetDealersByCarId.php?carId=30001&type=2&cityId=475",
+      "/interface/vorn/GetDealersBySeriesId.php?seriesId=3001&type=1&cityId=542",
   };
   std::set<std::string> dealers;
   for (const auto& list : lists) {
@@ -82,10 +83,11 @@ TEST_F(ListedRecordsTest, EveryDealerAHandWrittenListShowsAnswersItsRecordAndTak
       EXPECT_EQ(sent->body, "[\"1\"]");
     }
   }
-  // 朗逸's Beijing dealers (京华大众4S店 first) and model 30001's.
+  // 朗逸's Beijing dealers (京华大众4S店 first), model 30001's and series 3001's.
   EXPECT_EQ(dealers.count("8001"), 1u);
   EXPECT_EQ(dealers.count("9112"), 1u);
-  EXPECT_EQ(dealers.size(), 13u);
+  EXPECT_EQ(dealers.count("8022"), 1u);
+  EXPECT_EQ(dealers.size(), 15u);
 }
 
 TEST_F(ListedRecordsTest, ASeriesForumIsTheDirectorysClubOfItsCar) {
