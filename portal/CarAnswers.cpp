@@ -52,7 +52,7 @@ std::optional<PortalAnswer> CarAnswers::seriesInfo(const ReceivedRequest& reques
   }
   record["imageColor"] = colours;
   record["SubSeriesId"] = wholeNumber(series->id) * 10 + 1;
-  record["clubid"] = 50000 + wholeNumber(series->id);
+  if (const DemoBoard* club = catalogue.clubOf(*series)) record["clubid"] = wholeNumber(club->id);
   Value groups = platform::array();
   for (const auto& model : catalogue.models(*series)) {
     if (groups.empty() || platform::plainTextOf(groups.back(), "seriesName") != model.group) {
@@ -115,6 +115,19 @@ std::string CarAnswers::dealersOfTheCity(const ReceivedRequest& request, std::st
     return platform::toJson(*list);
   }
   return answerBody;
+}
+
+// The series' forum is the directory's club of its car; a series whose car has
+// none names no board, so its 进入论坛 opens nothing rather than a board
+// nobody has.
+std::string CarAnswers::seriesAsListed(const ReceivedRequest& request, std::string answerBody) const {
+  auto record = platform::parseJson(answerBody);
+  if (!record || !platform::isDictionary(*record)) return answerBody;
+  const DemoSeries* series = catalogue.series(request.param("pseriesId"));
+  const DemoBoard* club = series ? catalogue.clubOf(*series) : nullptr;
+  if (club) (*record)["clubid"] = wholeNumber(club->id);
+  else record->erase("clubid");
+  return platform::toJson(*record);
 }
 
 // The hand-written suggestions name series and their discounts; what a series
@@ -297,8 +310,8 @@ std::optional<PortalAnswer> CarAnswers::dealerInfo(const ReceivedRequest& reques
   record["fullName"] = dealer->fullName;
   record["type"] = dealerKind(dealer->type);
   record["telephone"] = dealer->telephone;
-  record["ext"] = "0";
-  record["valid"] = "1";
+  record["ext"] = dealer->ext;
+  record["valid"] = dealer->valid;
   record["latitude"] = coordinateText(dealer->latitude);
   record["longitude"] = coordinateText(dealer->longitude);
   return jsonAnswer(record);

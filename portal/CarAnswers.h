@@ -17,6 +17,7 @@ struct DemoDealer;
 struct DemoSeries;
 
 inline constexpr char kCompareListPath[] = "/interface/vorn/GetCompareList.php";
+inline constexpr char kSeriesInfoPath[] = "/interface/vorn/GetSeriesInfoByPSeriesNew.php";
 
 // How many of a gallery's `total` pictures its "type" (1 to 6) holds: the six
 // together hold the total, and the first holds one at least when there are any.
@@ -37,6 +38,9 @@ class CarAnswers {
   // A hand-written dealer list that says the city asked for has no dealers
   // ("currentCity" "0") while it lists dealers there says it has.
   std::string dealersOfTheCity(const ReceivedRequest& request, std::string answerBody) const;
+  // A hand-written series record naming the series' forum as the generated
+  // ones do.
+  std::string seriesAsListed(const ReceivedRequest& request, std::string answerBody) const;
   // The competing series a price inquiry suggests, each with the name and
   // price its own page gives.
   std::string comparedSeriesAsListed(std::string answerBody) const;

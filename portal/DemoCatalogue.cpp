@@ -47,6 +47,8 @@ constexpr long long kFirstCommentSuffix = 1000;
 constexpr char kListedMemberThreadsPath[] = "/app/5/getMyPostList.php";
 constexpr char kListedThreadSummaryPath[] = "/bbs/iphone5/bbsGetPostsPageNum.php";
 constexpr char kClubSuffix[] = "论坛";
+constexpr char kListedSeriesDealersPath[] = "/interface/vorn/GetDealersBySeriesId.php";
+constexpr char kListedModelDealersPath[] = "/interface/vorn/GetDealersByCarId.php";
 
 // splitmix64: small, fast and the same everywhere.
 class Random {
@@ -587,7 +589,7 @@ void DemoCatalogue::takeInRouteTable(const std::string& fixturesDir) {
       const std::string path = platform::plainTextOf(route, "path");
       const std::string file = platform::plainTextOf(route, "file");
       const Value& match = platform::valueFor(route, "match");
-      if (file.empty() || !platform::isDictionary(match)) continue;
+      if (file.empty()) continue;
       // Only the entries that ask for nothing but these (not the starter's floors alone, nor the night pages).
       auto asksOnly = [&](std::initializer_list<std::string_view> keys) {
         for (const auto& [key, value] : match.items())
@@ -595,6 +597,15 @@ void DemoCatalogue::takeInRouteTable(const std::string& fixturesDir) {
         return true;
       };
       const std::string tid = platform::plainTextOf(match, "tid");
+      if (path == kListedSeriesDealersPath || path == kListedModelDealersPath) {
+        // The brand of the series or model the entry names, when it names one.
+        std::string brandId;
+        if (const DemoSeries* s = series(platform::plainTextOf(match, "seriesId"))) brandId = s->brandId;
+        if (auto m = model(platform::plainTextOf(match, "carId"))) brandId = m->second->brandId;
+        takeInListedDealers(fixturesDir + "/" + file, platform::plainTextOf(match, "cityId"), brandId);
+        continue;
+      }
+      if (!platform::isDictionary(match)) continue;
       if (path == kListedMemberThreadsPath) {
         const std::string uid = platform::plainTextOf(match, "uid");
         const std::string type = platform::plainTextOf(match, "type");
@@ -635,6 +646,31 @@ void DemoCatalogue::takeInRouteTable(const std::string& fixturesDir) {
           if (name && !name->empty()) thread.floorAuthors.push_back(*name);
       }
     }
+  }
+}
+
+void DemoCatalogue::takeInListedDealers(const std::string& path, const std::string& cityId, const std::string& brandId) {
+  const auto list = readJsonFile(path);
+  if (!list) return;
+  for (const auto& row : platform::valueFor(*list, "dealers")) {
+    DemoDealer dealer;
+    dealer.id = platform::plainTextOf(row, "id");
+    if (wholeNumber(dealer.id) <= 0 || listedDealers_.count(dealer.id)) continue;
+    dealer.name = platform::plainTextOf(row, "name");
+    dealer.fullName = platform::plainTextOf(row, "fullName");
+    dealer.address = platform::plainTextOf(row, "address");
+    dealer.telephone = platform::plainTextOf(row, "telephone");
+    dealer.latitude = std::atof(platform::plainTextOf(row, "latitude").c_str());
+    dealer.longitude = std::atof(platform::plainTextOf(row, "longitude").c_str());
+    dealer.type = platform::plainTextOf(row, "type") == "4S店" ? 1 : 2;
+    dealer.brandId = brandId;
+    dealer.ext = platform::plainTextOf(row, "ext");
+    dealer.valid = platform::plainTextOf(row, "valid");
+    // Its city: the one its entry asks for, else the demo city its address lies in.
+    dealer.cityId = cityId;
+    for (const auto& c : cities_)
+      if (dealer.cityId.empty() && dealer.address.find(c.name) != std::string::npos) dealer.cityId = c.id;
+    listedDealers_.emplace(dealer.id, std::move(dealer));
   }
 }
 
@@ -1139,6 +1175,17 @@ const DemoBoard* DemoCatalogue::board(const std::string& id) const {
   return nullptr;
 }
 
+const DemoBoard* DemoCatalogue::clubOf(const DemoSeries& series) const {
+  const std::string suffix = kClubSuffix;
+  for (const auto& b : boards_) {
+    if (b.life || b.name.size() <= suffix.size() || b.name.compare(b.name.size() - suffix.size(), suffix.size(), suffix) != 0)
+      continue;
+    const std::string car = b.name.substr(0, b.name.size() - suffix.size());
+    if (car == series.name || car == series.brandName + series.name) return &b;
+  }
+  return nullptr;
+}
+
 std::optional<DemoThread> DemoCatalogue::thread(const std::string& id) const {
   if (auto it = threadIndex_.find(id); it != threadIndex_.end()) return threads_[it->second];
   long long number = wholeNumber(id);
@@ -1336,6 +1383,7 @@ std::vector<DemoDealer> DemoCatalogue::dealers(const DemoSeries& series, const s
 }
 
 std::optional<DemoDealer> DemoCatalogue::dealer(const std::string& id) const {
+  if (auto listed = listedDealers_.find(id); listed != listedDealers_.end()) return listed->second;
   long long number = wholeNumber(id) - kDealerIdBase;
   if (number < 0) return std::nullopt;
   std::size_t brandIndex = static_cast<std::size_t>(number / 1000);

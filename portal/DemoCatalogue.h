@@ -199,7 +199,9 @@ struct DemoDealer {
   double latitude = 0;
   double longitude = 0;
   int type = 1;  // 1: a 4S shop of the brand, 2: a general dealer
-  std::string brandId;
+  std::string brandId;  // "" for a dealer of a hand-written list that names no brand
+  std::string ext = "0";
+  std::string valid = "1";
 };
 
 class DemoCatalogue {
@@ -226,6 +228,9 @@ class DemoCatalogue {
   std::vector<DemoComment> comments(const DemoArticle& article, int first, int count) const;
 
   const DemoBoard* board(const std::string& id) const;
+  // The directory's club of the series' car ("奥迪A4L论坛" for 奥迪A4L, "大众帕萨特论坛"
+  // for 帕萨特 of 大众); null when the directory has none.
+  const DemoBoard* clubOf(const DemoSeries& series) const;
   const std::vector<DemoBoard>& boards() const { return boards_; }
   // A thread of a board, taken in from a list, or a series' delivery thread.
   std::optional<DemoThread> thread(const std::string& id) const;
@@ -260,6 +265,7 @@ class DemoCatalogue {
   // The dealers of one city that sell the series' brand, 4S shops (type 1) or
   // general dealers (type 2).
   std::vector<DemoDealer> dealers(const DemoSeries& series, const std::string& cityId, int type) const;
+  // A dealer of the catalogue, or one a hand-written dealer list names.
   std::optional<DemoDealer> dealer(const std::string& id) const;
   // The price a dealer asks for the series' cheapest model (万元), within the
   // series' price range.
@@ -277,6 +283,9 @@ class DemoCatalogue {
   void takeInBoards(const std::string& fixturesDir);
   void takeInPageIds(const std::string& fixturesDir);
   void takeInRouteTable(const std::string& fixturesDir);
+  // The dealers of a hand-written dealer list (`path`) of a city ("" when its
+  // entry names none) and a brand ("" likewise).
+  void takeInListedDealers(const std::string& path, const std::string& cityId, const std::string& brandId);
   void makeMembers(const std::string& fixturesDir);
   void addNamedMember(const std::string& name);
   void makeArticles();
@@ -304,6 +313,8 @@ class DemoCatalogue {
   std::vector<DemoSeries> series_;
   std::map<std::string, std::size_t> seriesIndex_;
   std::map<std::string, std::string> handWrittenModels_;  // model id -> series id
+  // The dealers the route table's hand-written dealer lists name, as their rows give them.
+  std::map<std::string, DemoDealer> listedDealers_;
   // Titles the hand-written lists give, before generated records are made.
   std::map<std::string, std::pair<std::string, std::string>> listedArticles_;  // id -> title, type
   std::map<std::string, int> listedCommentCounts_;                             // id -> the count listed

@@ -28,6 +28,27 @@ namespace {
 
 constexpr char kNewsListPath[] = "/cms/interface/5.0/getNewsList.php";
 constexpr char kDealerInfoPath[] = "/interface/vorn/GetDealerInfo.php";
+constexpr char kSeriesDealersPath[] = "/interface/vorn/GetDealersBySeriesId.php";
+constexpr char kModelInfoPath[] = "/interface/vorn/GetCarInfoByIdNew.php";
+constexpr char kModelDealersPath[] = "/interface/vorn/GetDealersByCarId.php";
+constexpr char kMissingSeriesText[] = "该车系不存在";
+constexpr char kMissingModelText[] = "该车型不存在";
+constexpr char kMissingDealerText[] = "该经销商不存在";
+constexpr char kMissingBoardText[] = "该版块不存在";
+constexpr int kMissingRecordStatus = 404;
+
+// What a record service names its record by.
+enum class RecordKind { Series, Model, Dealer, Board };
+struct RecordService {
+  const char* path;
+  const char* idParam;
+  RecordKind kind;
+};
+constexpr RecordService kRecordServices[] = {
+    {kSeriesInfoPath, "pseriesId", RecordKind::Series}, {kSeriesDealersPath, "seriesId", RecordKind::Series},
+    {kModelInfoPath, "carId", RecordKind::Model},       {kModelDealersPath, "carId", RecordKind::Model},
+    {kDealerInfoPath, "dealerId", RecordKind::Dealer},  {kBoardListPath, "forumId", RecordKind::Board},
+};
 
 }  // namespace
 
@@ -86,7 +107,7 @@ struct DemoContent::Impl {
         {"/app/5/getFansList.php", of(&members, &MemberProfiles::fansList)},
         {"/app/5/getFollowList.php", of(&members, &MemberProfiles::followList)},
         {"/app/5/setFollow.php", of(&members, &MemberProfiles::setFollow)},
-        {"/interface/vorn/GetSeriesInfoByPSeriesNew.php", of(&cars, &CarAnswers::seriesInfo)},
+        {kSeriesInfoPath, of(&cars, &CarAnswers::seriesInfo)},
         {"/interface/vorn/GetDealersBySeriesId.php", of(&cars, &CarAnswers::seriesDealers)},
         {kDealerInfoPath, of(&cars, &CarAnswers::dealerInfo)},
         {"/interface/vorn/GetCarInfoByIdNew.php", of(&cars, &CarAnswers::modelInfo)},
@@ -137,6 +158,7 @@ std::string DemoContent::amended(const ReceivedRequest& request, std::string ans
   if (request.path == "/interface/vorn/GetDealersByCarId.php" || request.path == "/interface/vorn/GetDealersBySeriesId.php")
     return impl_->cars.dealersOfTheCity(request, std::move(answerBody));
   if (request.path == kCompareListPath) return impl_->cars.comparedSeriesAsListed(std::move(answerBody));
+  if (request.path == kSeriesInfoPath) return impl_->cars.seriesAsListed(request, std::move(answerBody));
   return answerBody;
 }
 
@@ -180,6 +202,42 @@ bool DemoContent::knowsDealer(const std::string& dealerId) const {
   }
   const auto record = platform::parseJson(info.value_or(""));
   return record && platform::plainTextOf(*record, "status") == "1" && platform::plainTextOf(*record, "id") == dealerId;
+}
+
+std::optional<PortalAnswer> DemoContent::missingRecord(const ReceivedRequest& request) const {
+  const RecordService* service = nullptr;
+  for (const auto& candidate : kRecordServices)
+    if (request.path == candidate.path && request.hasParam(candidate.idParam)) service = &candidate;
+  if (!service) return std::nullopt;
+  const std::string id = request.param(service->idParam);
+  const DemoCatalogue& catalogue = impl_->shared.catalogue;
+  // A record the route table writes is one the portal has: the entry of its
+  // record's own service that names it.
+  auto written = [&](const char* path, const char* param) {
+    ReceivedRequest asked;
+    asked.method = "GET";
+    asked.path = path;
+    asked.params.emplace(param, id);
+    std::lock_guard<std::mutex> lock(impl_->shared.mutex);
+    return impl_->shared.handWrittenSource && impl_->shared.handWrittenSource(asked).has_value();
+  };
+  const char* missing = nullptr;
+  switch (service->kind) {
+    case RecordKind::Series:
+      if (!catalogue.series(id) && !written(kSeriesInfoPath, "pseriesId")) missing = kMissingSeriesText;
+      break;
+    case RecordKind::Model:
+      if (!catalogue.model(id) && !written(kModelInfoPath, "carId")) missing = kMissingModelText;
+      break;
+    case RecordKind::Dealer:
+      if (!knowsDealer(id)) missing = kMissingDealerText;
+      break;
+    case RecordKind::Board:
+      if (!catalogue.board(id)) missing = kMissingBoardText;
+      break;
+  }
+  if (!missing) return std::nullopt;
+  return jsonAnswer({{"status", 0}, {"msg", missing}}, kMissingRecordStatus);
 }
 
 bool DemoContent::articlePicture(const std::string& newsId, const std::string& picId) {

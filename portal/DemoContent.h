@@ -69,6 +69,12 @@ class DemoContent {
 
   // Whether the portal has the dealer `dealerId` (the catalogue's or the route table's).
   bool knowsDealer(const std::string& dealerId) const;
+  // The answer to a request for a record the portal does not have: a series,
+  // model, dealer or board (or a list of one of them) whose id neither the
+  // catalogue nor the route table's own entries hold answers 404 with
+  // "status" 0, which the client reads as a failed load, never with another
+  // record. nullopt for any other request.
+  std::optional<PortalAnswer> missingRecord(const ReceivedRequest& request) const;
   // Whether the article `newsId` is there and shows the picture `picId`.
   bool articlePicture(const std::string& newsId, const std::string& picId);
   // Whether the route table closes the board `fid` to members' threads.

@@ -825,6 +825,10 @@ std::optional<PortalAnswer> DemoPortal::Impl::answerFromWorld(const ReceivedRequ
   if (content) {
     if (auto refusal = content->refusedWrite(request)) return refusal;
   }
+  // An id the portal does not have answers as not there, whatever the table's defaults say.
+  if (content) {
+    if (auto missing = content->missingRecord(request)) return missing;
+  }
   return answerOfRecords(request);
 }
 

@@ -21,6 +21,9 @@ using platform::Value;
 
 // A board's own threads are numbered from here.
 constexpr long long kFirstBoardThreadId = 4100001;
+// The list type a board opens on, and how many of its pages the route table may write.
+constexpr char kDefaultBoardList[] = "1";
+constexpr int kMostWrittenBoardPages = 50;
 
 }  // namespace
 
@@ -57,9 +60,67 @@ std::string ForumAnswers::amended(const ReceivedRequest& request, std::string an
     return withFloorRatings(moderation, request.param("tid"),
                             signUps.shown(polls.counted(amendedThreadPage(request, std::move(answerBody), portal))));
   if (path == kDeliveryThreadsPath) return withSentReplies(std::move(answerBody));
-  if (path == kBoardListPath)
+  if (path == kBoardListPath) {
+    // A board's hand-written default list goes on with the rest of its threads.
+    if (auto whole = writtenBoardList(request))
+      return withPostedThreads(
+          request,
+          withFavouriteMark(request, platform::replaceAll(moderatedRows(moderation, platform::toJson(*whole)),
+                                                          kPortalPlaceholder, portal)),
+          portal);
     return withPostedThreads(request, withFavouriteMark(request, withSentReplies(std::move(answerBody))), portal);
+  }
   return answerBody;
+}
+
+// The route table writes the first pages of a board's default list ("type"
+// 1); the board's other threads follow them, so paging reaches every thread
+// of the board.
+std::optional<Value> ForumAnswers::writtenBoardList(const ReceivedRequest& request) {
+  const DemoBoard* board = catalogue.board(request.param("forumId"));
+  if (!board || request.param("type") != kDefaultBoardList) return std::nullopt;
+  std::optional<Value> first;
+  std::vector<std::string> written;
+  Value rows = platform::array();
+  ReceivedRequest asked = request;
+  for (int k = 0; k < kMostWrittenBoardPages; ++k) {
+    asked.params.erase("offset");
+    asked.params.emplace("offset", std::to_string(k * kThreadListPageSize));
+    std::optional<std::string> text;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      if (handWrittenSource) text = handWrittenSource(asked);
+    }
+    auto list = text ? platform::parseJson(*text) : std::nullopt;
+    if (!list || !platform::isDictionary(*list) || platform::intValueOf(*list, "noperm") == 1) break;
+    const Value& posts = platform::valueFor(*list, "posts");
+    if (posts.empty() || std::find(written.begin(), written.end(), platform::plainTextOf(posts[0], "postId")) != written.end())
+      break;
+    if (!first) first = *list;
+    for (const auto& row : posts) {
+      written.push_back(platform::plainTextOf(row, "postId"));
+      rows.push_back(row);
+    }
+    if (static_cast<int>(posts.size()) < kThreadListPageSize) break;
+  }
+  if (!first) return std::nullopt;
+  // The written rows count the replies sent since; the others are made as
+  // the threads are now.
+  std::vector<Value> all;
+  Value counted = platform::parseJson(withSentReplies(platform::toJson(rows))).value_or(platform::array());
+  for (auto& row : counted) {
+    if (!moderation.isDeleted(platform::plainTextOf(row, "postId"))) all.push_back(std::move(row));
+  }
+  for (const auto& id : board->threads) {
+    if (std::find(written.begin(), written.end(), id) != written.end()) continue;
+    if (auto thread = liveThread(id)) all.push_back(threadRow(*thread));
+  }
+  Value whole = std::move(*first);
+  Value shown = platform::array();
+  for (auto& row : page(all, offsetOf(request), kThreadListPageSize)) shown.push_back(std::move(row));
+  whole["posts"] = std::move(shown);
+  whole["threadNum"] = std::to_string(all.size());
+  return whole;
 }
 
 std::string ForumAnswers::withPostedThreads(const ReceivedRequest& request, std::string answerBody,
@@ -179,6 +240,10 @@ Value ForumAnswers::threadRow(const DemoThread& thread) {
 std::optional<PortalAnswer> ForumAnswers::boardList(const ReceivedRequest& request) {
   const DemoBoard* board = catalogue.board(request.param("forumId"));
   if (!board) return std::nullopt;
+  if (auto whole = writtenBoardList(request)) {
+    (*whole)["favorites"] = favourites.hasBoard(requestingMember(request), board->id) ? 1 : 0;
+    return jsonAnswer(*whole);
+  }
   int offset = offsetOf(request);
   // The threads posted here since start head the list, newest first.
   std::vector<std::string> ids;

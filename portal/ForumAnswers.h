@@ -100,6 +100,10 @@ class ForumAnswers {
   // A board's hand-written first page with the threads posted to it since
   // start on top.
   std::string withPostedThreads(const ReceivedRequest& request, std::string answerBody, const std::string& portal);
+  // A board's default list whose first pages the route table writes, as the
+  // request's page of it: those pages' threads, then the board's others;
+  // nullopt for any other list.
+  std::optional<platform::Value> writtenBoardList(const ReceivedRequest& request);
   // A list or summary answer with the member's ("uid") favourite mark of what it shows.
   std::string withFavouriteMark(const ReceivedRequest& request, std::string answerBody);
   platform::Value threadRow(const DemoThread& thread);

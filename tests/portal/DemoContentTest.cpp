@@ -385,13 +385,16 @@ TEST_F(DemoContentTest, TheHandWrittenTableAnswersFirstAndItsDefaultsAnswerWhatN
       // An id nothing knows still gets the table's default.
       {"/cms/interface/5.0/getNewsInfo.php?newsid=424242", "title", "沃恩汽车资讯"},
       {"/interface/vorn/GetSeriesInfoByPSeriesNew.php?pseriesId=1742", "level_name", "紧凑型车"},
-      {"/interface/vorn/GetSeriesInfoByPSeriesNew.php?pseriesId=99999", "bname", "沃恩"},
   };
   for (const auto& tc : cases) {
     Value answer = json(tc.target);
     const Value& holder = platform::hasKey(answer, "info") ? platform::valueFor(answer, "info") : answer;
     EXPECT_EQ(platform::plainTextOf(holder, tc.key), tc.expected) << tc.target;
   }
+  // A series nobody has is no generic series of the table's: it is not there.
+  auto noSeries = get("/interface/vorn/GetSeriesInfoByPSeriesNew.php?pseriesId=99999");
+  ASSERT_TRUE(noSeries);
+  EXPECT_EQ(noSeries->status, 404);
   // A thread nobody wrote is no page of another's: the portal says it is gone.
   auto gone = get("/bbs/bbs_iphone_5.php?tid=987654321");
   ASSERT_TRUE(gone);

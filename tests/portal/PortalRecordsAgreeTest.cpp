@@ -398,9 +398,8 @@ TEST_F(PortalRecordsAgreeTest, ADealerListSaysTheCityHasNoneOnlyWhenItListsNoneT
     const char* cityName;
   } cities[] = {{"475", "北京"}, {"542", "上海"}, {"701", "成都"}};
   const std::vector<std::string> asked = {
-      "/interface/vorn/GetDealersByCarId.php?carId=30001",    "/interface/vorn/GetDealersByCarId.php?carId=30003",
-      "/interface/vorn/GetDealersByCarId.php?carId=424242",   "/interface/vorn/GetDealersBySeriesId.php?seriesId=1742",
-      "/interface/vorn/GetDealersBySeriesId.php?seriesId=3001", "/interface/vorn/GetDealersBySeriesId.php?seriesId=424242",
+      "/interface/vorn/GetDealersByCarId.php?carId=30001",      "/interface/vorn/GetDealersByCarId.php?carId=30003",
+      "/interface/vorn/GetDealersBySeriesId.php?seriesId=1742", "/interface/vorn/GetDealersBySeriesId.php?seriesId=3001",
   };
   for (const auto& city : cities) {
     for (const auto& target : asked) {
@@ -451,8 +450,8 @@ TEST_F(PortalRecordsAgreeTest, AThreadsBadgeItsBoardsKindListsAndItsPageSayOneKi
     return known->second;
   };
   int offered = 0;
-  // (Board 12's latest threads are a hand-written list of its own.)
-  for (const char* fid : {"201", "202", "15", "24"}) {
+  // (Board 12's latest threads open with a hand-written list of its own.)
+  for (const char* fid : {"201", "202", "15", "24", "12"}) {
     SCOPED_TRACE(std::string("board ") + fid);
     std::map<std::string, std::string> latest;  // every thread of the board, with its badge
     for (int offset = 0; rowsOf(lists + "&forumId=" + fid + "&type=1&offset=" + std::to_string(offset), latest) == 20;

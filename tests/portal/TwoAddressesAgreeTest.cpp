@@ -58,7 +58,6 @@ TEST_F(TwoAddressesAgreeTest, AModelHasOneSheetOnItsParameterPageAndInTheCompari
     const char* series;
     const char* what;
     bool inCatalogue;  // else its models' tables are files of their own
-    bool summaries = true;  // its models have summaries, whose names the parameter page shows first
   } cases[] = {
       {"3001", "hand-written, the demo series, which the brand list does not hold", false},
       {"1119", "hand-written, 宝马3系", true},
@@ -74,7 +73,7 @@ TEST_F(TwoAddressesAgreeTest, AModelHasOneSheetOnItsParameterPageAndInTheCompari
       {"2666", "hand-written", true},
       {"1875", "generated", true},
       {"1294", "generated, a small car", true},
-      {"987654", "a series the catalogue does not hold", false, false},
+      {"1917", "generated, a mid-size car", true},
   };
   int models = 0;
   for (const auto& c : cases) {
@@ -106,16 +105,14 @@ TEST_F(TwoAddressesAgreeTest, AModelHasOneSheetOnItsParameterPageAndInTheCompari
       Value detail = platform::valueFor(json("/interface/vorn/GetCarDetailById.php?carId=" + id), "config");
       ASSERT_TRUE(platform::isArray(detail) && !detail.empty());
       auto& basics = detail[0]["result"];
-      if (c.summaries) {
-        const Value summary = json("/interface/vorn/GetCarInfoByIdNew.php?carId=" + id + "&cityId=475");
-        ASSERT_FALSE(basics.empty());
-        EXPECT_EQ(platform::plainTextOf(basics[0], "langname"), kModelNameRow);
-        EXPECT_EQ(platform::plainTextOf(basics[0], "value"), platform::plainTextOf(summary, "name"));
-        EXPECT_EQ(platform::plainTextOf(summary, "priceByVendor"), sheetRow(sheet, "厂商指导价"));
-        EXPECT_EQ(platform::plainTextOf(summary, "transmission"), sheetRow(sheet, "变速箱"));
-        EXPECT_EQ(sheetRow(sheet, "发动机").rfind(platform::plainTextOf(summary, "engine"), 0), 0u) << sheetRow(sheet, "发动机");
-        basics.erase(basics.begin());
-      }
+      const Value summary = json("/interface/vorn/GetCarInfoByIdNew.php?carId=" + id + "&cityId=475");
+      ASSERT_FALSE(basics.empty());
+      EXPECT_EQ(platform::plainTextOf(basics[0], "langname"), kModelNameRow);
+      EXPECT_EQ(platform::plainTextOf(basics[0], "value"), platform::plainTextOf(summary, "name"));
+      EXPECT_EQ(platform::plainTextOf(summary, "priceByVendor"), sheetRow(sheet, "厂商指导价"));
+      EXPECT_EQ(platform::plainTextOf(summary, "transmission"), sheetRow(sheet, "变速箱"));
+      EXPECT_EQ(sheetRow(sheet, "发动机").rfind(platform::plainTextOf(summary, "engine"), 0), 0u) << sheetRow(sheet, "发动机");
+      basics.erase(basics.begin());
       EXPECT_EQ(platform::toJson(detail), platform::toJson(sheet));
     }
     // Two trims differ in equipment (one trim of two engines may not): the
