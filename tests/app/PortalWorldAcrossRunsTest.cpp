@@ -5,15 +5,22 @@
 // world.
 #include <gtest/gtest.h>
 
+#include <httplib.h>
+
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
+#include <thread>
 
 #include "VornRunFixture.h"
 #include "app/PortalProcess.h"
 #include "net/PortalHosts.h"
 #include "portal/DemoPortal.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/UserDefaults.h"
 #include "portal/MemberFavourites.h"
 
 namespace vorn::test {
@@ -139,6 +146,55 @@ TEST_F(PortalWorldAcrossRunsTest, APictureStoredInOneRunLoadsFromThePortalOfTheN
     const std::string url = platform::textOf(request, "url");
     EXPECT_EQ(url.rfind(std::string(kBundledPortalBase) + "/", 0), 0u) << url;
   }
+}
+
+std::string fileText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The files under `folder` that name a loopback address.
+std::vector<std::string> filesNamingLoopback(const std::filesystem::path& folder) {
+  std::vector<std::string> naming;
+  if (!std::filesystem::exists(folder)) return naming;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+    if (entry.is_regular_file() && fileText(entry.path()).find("127.0.0.1") != std::string::npos)
+      naming.push_back(entry.path().string());
+  return naming;
+}
+
+// A home the client wrote before its portal had a stable name (tests/app/old-home:
+// a member signed in, the brand and board lists stored, the pictures' cache let
+// go), whose addresses name the loopback port of its day. Another program
+// listens there now: the next run asks it nothing. The head picture the login
+// record names loads from the portal of the day, and the lists the home kept,
+// which the portal has changed since, are fetched again.
+TEST_F(PortalWorldAcrossRunsTest, AHomeAnEarlierClientWroteAsksNothingOfItsOldPort) {
+  const auto home = dir() / "home";
+  std::filesystem::copy(platform::sourceDirectory() + "/tests/app/old-home", home,
+                        std::filesystem::copy_options::recursive);
+  std::smatch named;
+  const std::string record = fileText(home / platform::kPreferencesFolder / platform::kUserDefaultsFileName);
+  ASSERT_TRUE(std::regex_search(record, named, std::regex(R"(http://127\.0\.0\.1:(\d+)/pic/)")));
+  const int oldPort = std::stoi(named[1].str());
+  ASSERT_FALSE(filesNamingLoopback(home / "Library" / "Caches").empty()) << "the home keeps lists of its day";
+
+  httplib::Server squatter;
+  std::atomic<int> asked{0};
+  squatter.Get(".*", [&asked](const httplib::Request&, httplib::Response& res) {
+    ++asked;
+    res.status = 404;
+  });
+  if (!squatter.bind_to_port("127.0.0.1", oldPort)) GTEST_SKIP() << "port " << oldPort << " is taken";
+  std::thread serving([&squatter] { squatter.listen_after_bind(); });
+
+  auto run = runScript(toTheMemberTab() + "expect-text \"沃恩车友\"\nexpect-request /pic/100x100/member-10002.jpg\n");
+  squatter.stop();
+  serving.join();
+  EXPECT_EQ(run.status, 0) << run.err << run.out;
+  EXPECT_EQ(asked.load(), 0) << "requests reached the program at the old port";
+  EXPECT_EQ(filesNamingLoopback(home / "Library" / "Caches"), std::vector<std::string>());
+  EXPECT_EQ(filesNamingLoopback(home / platform::kDocumentsFolder), std::vector<std::string>());
 }
 
 // Another client runs with the home (here: its portal, holding the home's
