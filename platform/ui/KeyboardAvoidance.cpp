@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/Responder.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
