@@ -222,6 +222,7 @@ int runTour(Session& session, const std::string& folder, std::ostream& out, std:
     std::string look = std::string(kLetItArrive) + "expect-screen " + stop.screen + "\nscreenshot \"" + picture + "\"\n";
     if (int status = run(picture, look); status != kScriptDone) return status;
     checkLabels(picture);
+    if (rules.atStop) rules.atStop(stop);
 
     if (rules.screensMayStayShut) {
       if (int status = run(picture, kNoticesGone); status != kScriptDone) return status;

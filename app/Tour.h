@@ -1,9 +1,14 @@
 #pragma once
 // The headless tour and the desktop window.
 #include <cstddef>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
+
+namespace vorn {
+struct TourStop;
+}
 
 namespace vorn::shell {
 
@@ -32,6 +37,9 @@ struct TourRules {
   // Every screen in the night theme: set before the launch, and set again
   // after a stop that showed its screen by night and went back to the day.
   bool night = false;
+  // Run at each stop once its screen is in front and pictured, before the
+  // visitor leaves it: a test looks at every screen the tour reaches there.
+  std::function<void(const TourStop& stop)> atStop = nullptr;
 };
 
 // Launches the client on the virtual clock, visits every screen that exists and

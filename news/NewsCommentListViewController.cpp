@@ -28,6 +28,7 @@
 #include "platform/ui/Window.h"
 #include "ui/ViewMakers.h"
 #include "ui/CommentText.h"
+#include "ui/FailedPage.h"
 #include "ui/PyxoPhoto.h"
 #include "ui/TrelixPullToRefreshView.h"
 #include "ui/WebPageScripts.h"
@@ -198,6 +199,7 @@ void NewsCommentListViewController::webViewDidFinishLoad(platform::WebView& webV
 
 void NewsCommentListViewController::didFailLoadWithError(platform::WebView&, const platform::WebViewError& error) {
   _loadView->stopAnimating();
+  _netErrorView->setOffersReload(failedPageOf(error).offersReload());
   _netErrorView->setHidden(false);
   _webView->setHidden(true);
   if (auto refresh = pullToRefreshController(*_webView->scrollView())) refresh->didFinishRefresh();

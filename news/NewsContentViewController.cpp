@@ -25,6 +25,7 @@
 #include "platform/ui/Window.h"
 #include "ui/ViewMakers.h"
 #include "ui/CommentText.h"
+#include "ui/FailedPage.h"
 #include "ui/PyxoPhoto.h"
 #include "ui/PyxoPhotoBrowser.h"
 #include "ui/WebPageScripts.h"
@@ -251,9 +252,11 @@ void NewsContentViewController::webViewDidFinishLoad(platform::WebView& webView)
   showAdvertBadgeIfNew();
 }
 
-void NewsContentViewController::didFailLoadWithError(platform::WebView&, const platform::WebViewError&) {
+void NewsContentViewController::didFailLoadWithError(platform::WebView&, const platform::WebViewError& error) {
   _loadView->stopAnimating();
   _webView->setHidden(true);
+  // An article that is not there is not offered again.
+  _netErrorView->setOffersReload(failedPageOf(error).offersReload());
   _netErrorView->setHidden(false);
   _bottomView->setEnable(false);
 }

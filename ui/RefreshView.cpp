@@ -5,6 +5,7 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "ui/FailedPage.h"
 #include "ui/ViewMakers.h"
 
 namespace vorn {
@@ -45,7 +46,14 @@ void RefreshView::UIApply() {
 }
 
 void RefreshView::refreshCilked() {
+  if (!offersReload_) return;
   if (auto d = delegate()) d->RefreshCurrentView();
+}
+
+void RefreshView::setOffersReload(bool offers) {
+  offersReload_ = offers;
+  refresh_btn->setHidden(!offers);
+  refreshLal->setText(offers ? kRefreshViewText : kPageNotThereText);
 }
 
 }  // namespace vorn

@@ -2,6 +2,8 @@
 // The reload block a screen shows after its load failed: the reload picture as
 // a button above the text "点击重新加载", 100 x 100 points. It takes the
 // theme's look once, when it is made, and keeps it. A tap tells the delegate.
+// For a page that is not there it offers no reload: the button goes and its
+// words say so.
 #include <memory>
 
 #include "platform/ui/View.h"
@@ -37,6 +39,10 @@ class RefreshView : public platform::View {
 
   void refreshCilked();
 
+  // Whether it offers a reload (the default), or says the page is not there.
+  bool offersReload() const { return offersReload_; }
+  void setOffersReload(bool offers);
+
  private:
   void build();
   void UIApply();
@@ -44,6 +50,7 @@ class RefreshView : public platform::View {
   std::shared_ptr<platform::Button> refresh_btn;
   std::shared_ptr<platform::Label> refreshLal;
   std::weak_ptr<RefreshViewDelegate> delegate_;
+  bool offersReload_ = true;
 };
 
 }  // namespace vorn

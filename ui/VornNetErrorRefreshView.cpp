@@ -3,6 +3,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Touch.h"
+#include "ui/FailedPage.h"
 
 namespace vorn {
 
@@ -49,7 +51,23 @@ void VornNetErrorRefreshView::layoutSubviews() { place(); }
 void VornNetErrorRefreshView::refreshButtonClicked(platform::Control& sender) {
   auto d = delegate();
   auto* button = dynamic_cast<platform::Button*>(&sender);
-  if (d && button) d->refreshButtonClicked(*this, *button);
+  if (d && button && offersReload_) d->refreshButtonClicked(*this, *button);
+}
+
+void VornNetErrorRefreshView::setOffersReload(bool offers) {
+  offersReload_ = offers;
+  refreshButton_->setHidden(!offers);
+  refreshTipLabel_->setText(offers ? kNetErrorRefreshText : kPageNotThereText);
+}
+
+// The touches that land beside the picture (on the words, or anywhere else on
+// the placeholder) stay here: they are taps on the screen the words speak of.
+void VornNetErrorRefreshView::touchesBegan(const platform::TouchSet&, const platform::Event&) {}
+
+void VornNetErrorRefreshView::touchesEnded(const platform::TouchSet& touches, const platform::Event&) {
+  if (touches.empty() || !pointInside(touches.front()->locationInView(this))) return;
+  auto keep = shared_from_this();
+  refreshButtonClicked(*refreshButton_);
 }
 
 }  // namespace vorn

@@ -3,7 +3,9 @@
 // picture and the text "点击屏幕，重新加载" arranged around the view's centre (the
 // centre of its frame in its superview, taken as a point inside the view, as
 // the screens have always placed it). It looks the same in both themes. A tap
-// on the picture tells the delegate, when it listens.
+// anywhere on it, as its words ask, tells the delegate, when it listens. For a
+// page that is not there it offers no reload: the picture goes, its words say
+// so, and a tap does nothing.
 #include <memory>
 
 #include "platform/ui/View.h"
@@ -48,6 +50,13 @@ class VornNetErrorRefreshView : public platform::View {
   void refreshButtonClicked(platform::Control& sender);
   void layoutSubviews() override;
 
+  // Whether it offers a reload (the default), or says the page is not there.
+  bool offersReload() const { return offersReload_; }
+  void setOffersReload(bool offers);
+
+  void touchesBegan(const platform::TouchSet& touches, const platform::Event& event) override;
+  void touchesEnded(const platform::TouchSet& touches, const platform::Event& event) override;
+
  private:
   void build();
   void place();
@@ -55,6 +64,7 @@ class VornNetErrorRefreshView : public platform::View {
   std::shared_ptr<platform::Label> refreshTipLabel_;
   std::shared_ptr<platform::Button> refreshButton_;
   std::weak_ptr<VornNetErrorRefreshViewDelegate> delegate_;
+  bool offersReload_ = true;
 };
 
 }  // namespace vorn

@@ -9,6 +9,7 @@
 #include "core/ShareKeys.h"
 #include "core/Theme.h"
 #include "core/UserData.h"
+#include "ui/FailedPage.h"
 #include "ui/ViewMakers.h"
 #include "net/PortalHosts.h"
 #include "net/Vorn5APIClient.h"
@@ -262,7 +263,8 @@ void WebViewController::didFailLoadWithError(platform::WebView&, const platform:
   if (error.code == platform::kWebErrorCancelled) return;
   loadingView_->stopAnimating();
   isSignal_ = true;
-  showNotice(kWebLoadFailedText, view());
+  // A page that is not there is no matter of the network.
+  showNotice(failedPageOf(error).offersReload() ? kWebLoadFailedText : kPageNotThereText, view());
   webview_->setHidden(false);
 }
 

@@ -46,6 +46,14 @@ Value pictureEntry(const std::string& url, bool fromCamera) {
   return entry;
 }
 
+// Whether the keyboard types into `view` or into a view inside it.
+bool holdsKeyboard(const platform::View& view) {
+  auto* first = dynamic_cast<platform::View*>(platform::Responder::currentFirstResponder());
+  for (auto* v = first; v; v = v->superview().get())
+    if (v == &view) return true;
+  return false;
+}
+
 std::optional<std::string> optionalText(const Value& entry, const char* key) {
   if (!platform::hasKey(entry, key)) return std::nullopt;
   return platform::plainTextOf(entry, key);
@@ -449,7 +457,8 @@ void PostComposerViewController::followVisibleKeyboard() {
 
 void PostComposerViewController::layOutOverKeyboard(double keyboard, double duration) {
   auto first = firstResonsderView_.lock();
-  if (!first || !first->isFirstResponder()) return;
+  // A photo's row is the editing view, and its caption inside it has the keyboard.
+  if (!first || !holdsKeyboard(*first)) return;
   const double width = view()->bounds().width();
   const double keyboardTop = screenBottom() - keyboard;
   platform::View::animate(duration, [this, first, keyboard, width, keyboardTop] {

@@ -307,8 +307,9 @@ void PostContentViewController::scrollViewDidEndDragging(platform::ScrollView& s
   if (scrollView.tag() != kThreadWebScrollTag) return;
   // Only a page on show turns by a pull: a page that failed is asked for
   // again when the reader asks (the reload placeholder), not at every drag or
-  // wheel notch over the empty view, and one that loads is on its way.
-  if (m_webView_->isHidden() || (Refreshview_ && !Refreshview_->isHidden())) return;
+  // wheel notch over the empty view or over the portal's page that says why,
+  // and one that loads is on its way.
+  if (m_webView_->isHidden() || (Refreshview_ && !Refreshview_->isHidden()) || showsFailedPage_) return;
   auto protector = shared_from_this();
   topRefreshView_->toPreviousPage();
   // On a page shorter than the web view both ends are pulled at once; a step

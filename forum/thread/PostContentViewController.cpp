@@ -387,7 +387,8 @@ void PostContentViewController::applyThreadFields(const platform::Value& info) {
   tId_ = platform::plainTextOf(info, kInfoForumId);
 }
 
-void PostContentViewController::showReloadPlaceholder() {
+void PostContentViewController::showReloadPlaceholder(const FailedPage& failure) {
+  Refreshview_->setOffersReload(failure.offersReload());
   Refreshview_->setHidden(false);
   loadingView_->stopAnimating();
   m_webView_->setHidden(true);
@@ -452,39 +453,56 @@ std::string PostContentViewController::currentPageAddress() {
 }
 
 void PostContentViewController::fetchPage(
-    std::function<void(PostContentViewController&, const std::string* html, const std::string& address)> show) {
+    std::function<void(PostContentViewController&, const std::string* html, const std::string& address,
+                       const FailedPage& failure)>
+        show) {
   const std::uint64_t generation = ++pageGeneration_;
   const std::string address = currentPageAddress();
   Vorn5APIClient::fetch(
       address, platform::Value(), {},
       platform::weakCallback(this, [generation, address, show](PostContentViewController& self,
                                                               const ApiAnswer& answer,
-                                                              const std::optional<ApiError>&) {
+                                                              const std::optional<ApiError>& error) {
         if (generation != self.pageGeneration_) return;
+        if (platform::isNull(answer)) {
+          // A thread the portal does not have answers with a page that says so.
+          const FailedPage failure = failedPageOf(error);
+          if (failure.saysWhy()) return self.showFailedPage(failure.page, address);
+          return show(self, nullptr, address, failure);
+        }
         const std::string html = platform::bytesAsString(answer);
         // Bytes that are not UTF-8 make no page, as no answer does.
-        if (platform::isNull(answer) || !platform::isValidUtf8(html)) return show(self, nullptr, address);
-        show(self, &html, address);
+        if (!platform::isValidUtf8(html)) return show(self, nullptr, address, FailedPage{});
+        show(self, &html, address, FailedPage{});
       }));
 }
 
 void PostContentViewController::showPage(const std::string& html, const std::string& address) {
+  showsFailedPage_ = false;
+  m_webView_->loadHTMLString(html, address);
+}
+
+void PostContentViewController::showFailedPage(const std::string& html, const std::string& address) {
+  showsFailedPage_ = true;
+  m_webView_->scrollView()->setContentInset({0, 0, 0, 0});
   m_webView_->loadHTMLString(html, address);
 }
 
 void PostContentViewController::TheEditorWebLinkAndRequst() {
   m_webView_->setHidden(true);
   loadingView_->startAnimating();
-  fetchPage([](PostContentViewController& self, const std::string* html, const std::string& address) {
+  fetchPage([](PostContentViewController& self, const std::string* html, const std::string& address,
+                const FailedPage& failure) {
     // Without an answer the reload placeholder offers another try instead of
-    // an endless spinner.
-    if (!html) return self.showReloadPlaceholder();
+    // an endless spinner, unless the page is not there.
+    if (!html) return self.showReloadPlaceholder(failure);
     self.showPage(*html, address);
   });
 }
 
 void PostContentViewController::TheEditorWebLinkAndRequstWithAnimationTag(int tag) {
-  fetchPage([tag](PostContentViewController& self, const std::string* html, const std::string& address) {
+  fetchPage([tag](PostContentViewController& self, const std::string* html, const std::string& address,
+                   const FailedPage&) {
     if (!html) return self.BrokenNetworkLoadaFailedForWebView();
     auto transition = platform::Animation::transition(
         platform::kTransitionPush, tag == kPageBackTag ? platform::kTransitionFromBottom : platform::kTransitionFromTop);
@@ -572,7 +590,8 @@ void PostContentViewController::webViewDidStartLoad(platform::WebView&) {
 
 void PostContentViewController::webViewDidFinishLoad(platform::WebView& webView) {
   loadingView_->stopAnimating();
-  setPageControlsEnabled(true);
+  // Nothing on a page that failed can be replied to, kept or turned.
+  setPageControlsEnabled(!showsFailedPage_);
   m_webView_->setHidden(false);
   if (isSlidedTheBottom_) {
     isSlidedTheBottom_ = false;

@@ -34,6 +34,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/WebView.h"
 #include "ui/PyxoPhotoBrowser.h"
+#include "ui/FailedPage.h"
 #include "ui/RefreshView.h"
 #include "ui/ShareActionView.h"
 #include "forum/thread/PostPageSelectView.h"
@@ -280,6 +281,7 @@ class PostContentViewController : public ThemedScreen,
   const std::shared_ptr<platform::WebView>& webView() const { return m_webView_; }
   const std::shared_ptr<platform::ActivityIndicatorView>& loadingView() const { return loadingView_; }
   const std::shared_ptr<RefreshView>& refreshPlaceholder() const { return Refreshview_; }
+  bool showsFailedPage() const { return showsFailedPage_; }
   const std::shared_ptr<platform::Label>& pageTitle() const { return pageTitle_; }
   const std::shared_ptr<platform::Label>& pageSelectionPageShowLbl() const { return pageSelectionPageShowLbl_; }
   const std::shared_ptr<platform::View>& pageSelectionImgView() const { return pageSelectionImgView_; }
@@ -331,10 +333,17 @@ class PostContentViewController : public ThemedScreen,
   void applyFavourite(const platform::Value& info);
   void applyPictures(const platform::Value& info);
   void applyThreadFields(const platform::Value& info);
-  void showReloadPlaceholder();
-  void fetchPage(
-      std::function<void(PostContentViewController&, const std::string* html, const std::string& address)> show);
+  // The reload placeholder; for a page that is not there it offers no reload.
+  void showReloadPlaceholder(const FailedPage& failure = {});
+  // Fetches the page; an answer that failed but brought a page that says why
+  // is shown as that page, and `show` hears of the other failures.
+  void fetchPage(std::function<void(PostContentViewController&, const std::string* html, const std::string& address,
+                                    const FailedPage& failure)>
+                     show);
   void showPage(const std::string& html, const std::string& address);
+  // The portal's own page for a page that failed: read, with the page's
+  // controls left off and no pull that turns or loads again.
+  void showFailedPage(const std::string& html, const std::string& address);
   void BrokenNetworkLoadaFailedForWebView();
   void rewritePageTitle();
   void rewritePageBar();
@@ -435,6 +444,8 @@ class PostContentViewController : public ThemedScreen,
   std::uint64_t pageGeneration_ = 0;
   bool edgeSwipeFirst_ = false;
   bool favouriteInFlight_ = false;
+  // The page shown is the portal's page for a page that failed.
+  bool showsFailedPage_ = false;
 
   // Views.
   std::shared_ptr<platform::View> BGView_;

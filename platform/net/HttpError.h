@@ -32,10 +32,17 @@ struct HttpError {
   int code = 0;
   int status = 0;           // the HTTP status when an answer arrived, else 0
   std::string description;  // for logs, in English
+  // The body of an answer whose status failed it, as received (a server's
+  // error page, which may say why); empty for every other failure.
+  std::string body;
 
   static HttpError make(HttpErrorKind kind, int code, std::string description, int status = 0);
 };
 
 const char* kindName(HttpErrorKind kind);
+
+// Whether a status says that the address names nothing the server has (404 Not
+// Found, 410 Gone): asking again cannot bring it.
+inline bool statusMeansNotThere(int status) { return status == 404 || status == 410; }
 
 }  // namespace platform::net

@@ -28,6 +28,7 @@ bool HttpOperation::acceptsStatus(const HttpResponse& response, HttpError& error
   if (response.status >= 200 && response.status <= 299) return true;
   error = HttpError::make(HttpErrorKind::BadStatus, kErrorBadServerResponse, "status " + std::to_string(response.status),
                           response.status);
+  error.body = response.body;
   return false;
 }
 

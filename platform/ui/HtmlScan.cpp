@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 namespace platform {
 
@@ -223,6 +224,33 @@ HtmlPage scanHtml(std::string_view html) {
     i = end + 1;
   }
   return page;
+}
+
+bool hasVisibleText(std::string_view html) {
+  const std::string inner = scanHtml(html).bodyInner;
+  const std::string lower = lowerAscii(inner);
+  std::string shown;
+  std::size_t from = 0;
+  // What is between <script>, <style> and comment marks is never drawn.
+  while (from < inner.size()) {
+    std::size_t next = std::string::npos;
+    std::string_view close;
+    for (const auto& [open, end] : {std::pair<std::string_view, std::string_view>{"<script", "</script"},
+                                    {"<style", "</style"}, {"<!--", "-->"}}) {
+      const std::size_t at = lower.find(open, from);
+      if (at < next) {
+        next = at;
+        close = end;
+      }
+    }
+    shown.append(inner, from, next == std::string::npos ? std::string::npos : next - from);
+    if (next == std::string::npos) break;
+    const std::size_t end = lower.find(close, next + 1);
+    // Past the end mark's own ">" ("</script >" included).
+    const std::size_t past = end == std::string::npos ? std::string::npos : lower.find('>', end + close.size() - 1);
+    from = past == std::string::npos ? inner.size() : past + 1;
+  }
+  return !visibleText(shown).empty();
 }
 
 }  // namespace platform

@@ -20,6 +20,9 @@ struct HtmlPage {
 };
 
 HtmlPage scanHtml(std::string_view html);
+// Whether the page's body has text a reader sees (scripts, styles, comments and
+// markup aside): what tells a server's error page that says why from an empty one.
+bool hasVisibleText(std::string_view html);
 // "&amp;" "&lt;" "&gt;" "&quot;" "&apos;" "&#39;" "&nbsp;" and numeric references.
 std::string decodeHtmlEntities(std::string_view text);
 

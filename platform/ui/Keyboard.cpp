@@ -1,6 +1,7 @@
 #include "platform/ui/Keyboard.h"
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/KeyboardAvoidance.h"
 #include "platform/ui/KeyboardKeys.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Touch.h"
@@ -98,8 +99,11 @@ void Keyboard::show(KeyboardType type, std::shared_ptr<View> inputView, std::sha
   shifted_ = false;
   if (keys_) keys_->setNeedsDisplay();
   if (visible_ && type == type_ && inputView == inputView_ && accessoryView == accessory_ &&
-      appearance == appearance_)
+      appearance == appearance_) {
+    // Another field took the keyboard as it is.
+    keyboard_avoidance::keepFirstResponderInSight();
     return;
+  }
   for (auto* old : {&inputView_, &accessory_})
     if (*old && *old != inputView && *old != accessoryView && window_ && (*old)->superview() == window_)
       (*old)->removeFromSuperview();
@@ -129,10 +133,14 @@ void Keyboard::show(KeyboardType type, std::shared_ptr<View> inputView, std::sha
   window_->setHidden(false);
   post(kKeyboardWillChangeFrameNotification, begin, end);
   post(kKeyboardWillShowNotification, begin, end);
+  // After the screens have laid themselves out for the keyboard, and again
+  // once it is up, for a screen that places its fields on a later turn.
+  keyboard_avoidance::keepFirstResponderInSight();
   RunLoop::main().schedule(kAnimationDuration, [this, begin, end] {
     if (!visible_ || frame() != end) return;
     post(kKeyboardDidShowNotification, begin, end);
     post(kKeyboardDidChangeFrameNotification, begin, end);
+    keyboard_avoidance::keepFirstResponderInSight();
   });
 }
 
@@ -143,6 +151,7 @@ void Keyboard::hide() {
   Rect end = frame();
   post(kKeyboardWillChangeFrameNotification, begin, end);
   post(kKeyboardWillHideNotification, begin, end);
+  keyboard_avoidance::releaseScrollViews();
   if (window_) window_->setHidden(true);
   RunLoop::main().schedule(kAnimationDuration, [this, begin, end] {
     if (visible_) return;
@@ -152,6 +161,7 @@ void Keyboard::hide() {
 }
 
 void Keyboard::reset() {
+  keyboard_avoidance::releaseScrollViews();
   visible_ = false;
   type_ = KeyboardType::Default;
   appearance_ = KeyboardAppearance::Default;

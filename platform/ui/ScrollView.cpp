@@ -75,9 +75,20 @@ Point ScrollView::minimumContentOffset() const { return {-contentInset_.left, -c
 Point ScrollView::maximumContentOffset() const {
   Point minimum = minimumContentOffset();
   double x = contentSize_.width + contentInset_.right - bounds().width();
-  double y = contentSize_.height + contentInset_.bottom - bounds().height();
+  double y = contentSize_.height + contentInset_.bottom + keyboardOverlap_ - bounds().height();
   return {std::max(x, minimum.x), std::max(y, minimum.y)};
 }
+
+void ScrollView::setKeyboardOverlap(double overlap) {
+  overlap = std::max(0.0, overlap);
+  if (overlap == keyboardOverlap_) return;
+  keyboardOverlap_ = overlap;
+  if (dragging_ || motion_ != Motion::None) return;
+  Point o = contentOffset();
+  if (o.y > maximumContentOffset().y) moveContentOffset(*this, {o.x, maximumContentOffset().y});
+}
+
+Point ScrollView::restingContentOffset() const { return motion_ == Motion::None ? contentOffset() : motionTo_; }
 
 Point ScrollView::clampedOffset(Point o) const {
   Point lo = minimumContentOffset(), hi = maximumContentOffset();
@@ -91,7 +102,7 @@ bool ScrollView::canScrollHorizontally() const {
 
 bool ScrollView::canScrollVertically() const {
   return alwaysBounceVertical_ ||
-         contentSize_.height + contentInset_.top + contentInset_.bottom > bounds().height();
+         contentSize_.height + contentInset_.top + contentInset_.bottom + keyboardOverlap_ > bounds().height();
 }
 
 void ScrollView::setBounds(const Rect& b) {

@@ -103,9 +103,20 @@ class ScrollView : public View {
   void setContentInset(const EdgeInsets& inset);
   EdgeInsets scrollIndicatorInsets() const { return indicatorInsets_; }
   void setScrollIndicatorInsets(const EdgeInsets& inset) { indicatorInsets_ = inset; }
-  // Offsets the content may rest at: from -inset to content + inset - bounds.
+  // Offsets the content may rest at: from -inset to content + inset - bounds
+  // (the bottom inset counts the keyboard's overlap too).
   Point minimumContentOffset() const;
   Point maximumContentOffset() const;
+  // How far the risen keyboard covers the bottom of this scroll view: room
+  // below the content, apart from the screen's own insets, so the field that
+  // has the keyboard can be scrolled above it however short the content is
+  // (KeyboardAvoidance sets it; 0 while the keyboard is down). Setting it back
+  // to 0 lets content scrolled into that room rest at the end again.
+  double keyboardOverlap() const { return keyboardOverlap_; }
+  void setKeyboardOverlap(double overlap);
+  // Where the content rests once what moves it now (an animated scroll, a
+  // deceleration) has ended: the content offset when nothing moves it.
+  Point restingContentOffset() const;
 
   // Behaviour.
   bool isScrollEnabled() const { return scrollEnabled_; }
@@ -218,6 +229,7 @@ class ScrollView : public View {
   Size contentSize_;
   EdgeInsets contentInset_;
   EdgeInsets indicatorInsets_;
+  double keyboardOverlap_ = 0;
   bool scrollEnabled_ = true;
   bool pagingEnabled_ = false;
   bool bounces_ = true;

@@ -417,8 +417,10 @@ void WebView::navigate(const HistoryEntry& entry, WebViewNavigationType type,
         auto self = weak.lock();
         if (!self) return;
         switch (error.kind) {
-          case net::HttpErrorKind::BadStatus:  // a server's error page is still a page
-            self->finish(generation, op.response().body, op.response().url);
+          case net::HttpErrorKind::BadStatus:
+            // A server's error page is still a page, when it says something.
+            if (hasVisibleText(op.response().body)) self->finish(generation, op.response().body, op.response().url);
+            else self->fail(generation, kWebErrorBadServerResponse, error.description, error.status);
             break;
           case net::HttpErrorKind::TimedOut:
             self->fail(generation, kWebErrorTimedOut, error.description);
@@ -555,12 +557,13 @@ void WebView::showPage(std::uint64_t generation, const std::string& html, const 
   if (auto d = delegate()) d->webViewDidFinishLoad(*this);
 }
 
-void WebView::fail(std::uint64_t generation, int code, const std::string& description) {
+void WebView::fail(std::uint64_t generation, int code, const std::string& description, int status) {
   if (generation != generation_) return;
   auto keep = shared_from_this();
   loading_ = false;
   operation_.reset();
-  if (auto d = delegate()) d->didFailLoadWithError(*this, WebViewError{kWebErrorDomain, code, description, request_.url});
+  if (auto d = delegate())
+    d->didFailLoadWithError(*this, WebViewError{kWebErrorDomain, code, description, request_.url, status});
 }
 
 std::string WebView::stringByEvaluatingJavaScriptFromString(const std::string& script) {

@@ -33,7 +33,10 @@
 // Every load first asks the delegate shouldStartLoadWithRequest; a refused load
 // sends nothing. Then, on later turns of the main loop: webViewDidStartLoad, and
 // either webViewDidFinishLoad or didFailLoadWithError. An answer with any HTTP
-// status is a page (as a browser shows a server's error page); failures carry
+// status whose page has text to read is a page (as a browser shows a server's
+// error page, which says why); one with a failing status and nothing to read
+// fails with kWebErrorBadServerResponse (-1011) and its status, so the screen
+// can offer what it offers for a page that did not come; failures carry
 // the platform's codes: kWebErrorCancelled (-999) when a load is stopped or
 // replaced by another, kWebErrorTimedOut (-1001) when no answer came within the
 // request's time-out (on the main loop's clock), kWebErrorNotConnected (-1009)
@@ -86,6 +89,7 @@ inline constexpr int kWebErrorCancelled = -999;
 inline constexpr int kWebErrorUnsupportedURL = -1002;
 inline constexpr int kWebErrorTimedOut = -1001;
 inline constexpr int kWebErrorNotConnected = -1009;
+inline constexpr int kWebErrorBadServerResponse = -1011;
 
 enum class WebViewNavigationType {
   LinkClicked = 0, FormSubmitted = 1, BackForward = 2, Reload = 3, FormResubmitted = 4, Other = 5
@@ -96,6 +100,7 @@ struct WebViewError {
   int code = 0;
   std::string description;
   std::string failingUrl;
+  int status = 0;  // the HTTP status of an answer that failed the page, else 0
 };
 
 class WebViewDelegate {
@@ -219,7 +224,7 @@ class WebView : public View {
   void fetchStyleSheets(std::uint64_t generation, const std::string& html, const std::string& url,
                         const std::vector<std::string>& missing);
   void showPage(std::uint64_t generation, const std::string& html, const std::string& url, PreparedPage page);
-  void fail(std::uint64_t generation, int code, const std::string& description);
+  void fail(std::uint64_t generation, int code, const std::string& description, int status = 0);
   // Follows the link drawn at a point of the page, if any.
   bool openLinkAt(Point pointInPage);
   void pageTapped(GestureRecognizer& recognizer);

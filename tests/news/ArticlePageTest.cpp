@@ -21,6 +21,7 @@
 #include "news/NewsAbsViewCell.h"
 #include "news/NewsCommentListViewController.h"
 #include "news/NewsContentViewController.h"
+#include "ui/FailedPage.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
@@ -533,6 +534,48 @@ TEST_F(ArticlePageTest, FailedPageOffersReloadAndOpeningMarksTheArticleRead) {
   EXPECT_TRUE(page_->netErrorView()->isHidden());
   EXPECT_EQ(page_->webView()->evaluatedScripts().front(),
             "document.documentElement.style.webkitTouchCallout='none';");
+}
+
+// An article's failed answer: one that says why is read as its page; one
+// with nothing to read that is not there offers no reload (a tap anywhere on
+// the placeholder asks nothing); any other offers the reload.
+TEST_F(ArticlePageTest, AFailedArticleShowsWhyOrOffersAReloadOnlyWhereOneCanHelp) {
+  const struct {
+    const char* name;
+    int status;
+    const char* body;
+    bool shownAsPage;
+    bool offersReload;
+  } cases[] = {
+      {"not found, saying so", 404, "<html><body><p>该文章不存在</p></body></html>", true, false},
+      {"not found, nothing to read", 404, "", false, false},
+      {"a server error, nothing to read", 503, "<html><body></body></html>", false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    portal::RouteOverride answer;
+    answer.status = c.status;
+    answer.body = c.body;
+    answer.contentType = "text/html; charset=utf-8";
+    portal().overrideRoute(kArticlePath, answer);
+    open("1003");
+    ASSERT_TRUE(runUntil([&] { return !page_->webView()->isHidden() || !page_->netErrorView()->isHidden(); }));
+    EXPECT_EQ(page_->webView()->isHidden(), !c.shownAsPage);
+    if (c.shownAsPage) {
+      EXPECT_EQ(page_->webView()->loadedHTML(), c.body);
+    } else {
+      auto placeholder = page_->netErrorView();
+      EXPECT_EQ(placeholder->offersReload(), c.offersReload);
+      EXPECT_EQ(placeholder->refreshTipLabel()->text(), c.offersReload ? kNetErrorRefreshText : kPageNotThereText);
+      const std::size_t asked = portal().requestsTo(kArticlePath).size();
+      TestDriver::tap(placeholder->refreshTipLabel());
+      runFor(1.0);
+      EXPECT_EQ(portal().requestsTo(kArticlePath).size(), asked + (c.offersReload ? 1 : 0));
+    }
+    portal().clearOverride(kArticlePath);
+    home_->popChildViewControllerWithAnimated(false);
+    runFor(0.5);
+  }
 }
 
 // The favourite button: signed out it opens the login gate and sends nothing;

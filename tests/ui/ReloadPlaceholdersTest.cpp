@@ -4,6 +4,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TestDriver.h"
+#include "ui/FailedPage.h"
 #include "ui/RefreshView.h"
 #include "ui/VornNetErrorRefreshView.h"
 
@@ -99,6 +100,66 @@ TEST_F(ReloadPlaceholdersTest, TappingTheNetErrorViewTellsAListeningDelegateOnly
   EXPECT_EQ(listener->taps, 1);
   EXPECT_EQ(listener->view, view.get());
   EXPECT_EQ(listener->button, view->refreshButton().get());
+}
+
+// "点击屏幕，重新加载": a tap anywhere on the placeholder reloads, as its words
+// say, not only one on the picture; a tap beside it does not.
+TEST_F(ReloadPlaceholdersTest, ATapAnywhereOnTheNetErrorViewReloads) {
+  auto view = VornNetErrorRefreshView::initWithFrame({0, 30, 320, 400});
+  window->addSubview(view);
+  view->layoutIfNeeded();
+  auto listener = std::make_shared<NetErrorListener>();
+  view->setDelegate(listener);
+  const platform::Point places[] = {
+      TestDriver::touchPointOf(*view->refreshTipLabel()),  // the words
+      {20, 60},                                            // a corner of the placeholder
+      {300, 420},                                          // its other corner
+      TestDriver::touchPointOf(*view->refreshButton()),    // the picture
+  };
+  int taps = 0;
+  for (const platform::Point& at : places) {
+    TestDriver::tapAt(at);
+    EXPECT_EQ(listener->taps, ++taps) << at.x << "," << at.y;
+    EXPECT_EQ(listener->button, view->refreshButton().get());
+  }
+  TestDriver::tapAt({160, 500});  // below it
+  EXPECT_EQ(listener->taps, taps);
+}
+
+// For a page that is not there neither placeholder offers a reload: no
+// picture, words that say so, and a tap anywhere does nothing.
+TEST_F(ReloadPlaceholdersTest, APageThatIsNotThereIsOfferedNoReload) {
+  auto net = VornNetErrorRefreshView::initWithFrame({0, 30, 320, 400});
+  auto block = RefreshView::initWithFrame({110, 190, 100, 100});
+  window->addSubview(net);
+  auto netListener = std::make_shared<NetErrorListener>();
+  net->setDelegate(netListener);
+  net->setOffersReload(false);
+  net->layoutIfNeeded();
+  EXPECT_FALSE(TestDriver::isVisible(*net->refreshButton()));
+  EXPECT_EQ(net->refreshTipLabel()->text(), kPageNotThereText);
+  TestDriver::tapAt({160, 200});
+  TestDriver::tapAt(TestDriver::touchPointOf(*net->refreshTipLabel()));
+  EXPECT_EQ(netListener->taps, 0);
+  net->removeFromSuperview();
+
+  window->addSubview(block);
+  auto blockListener = std::make_shared<ReloadListener>();
+  block->setDelegate(blockListener);
+  block->setOffersReload(false);
+  EXPECT_FALSE(TestDriver::isVisible(*block->refreshButton()));
+  EXPECT_EQ(block->refreshLabel()->text(), kPageNotThereText);
+  TestDriver::tapAt({160, 240});
+  block->refreshCilked();
+  EXPECT_EQ(blockListener->reloads, 0);
+
+  // Offered again for the next failure that a reload can help.
+  block->setOffersReload(true);
+  net->setOffersReload(true);
+  EXPECT_EQ(block->refreshLabel()->text(), kRefreshViewText);
+  EXPECT_EQ(net->refreshTipLabel()->text(), kNetErrorRefreshText);
+  TestDriver::tap(block->refreshButton());
+  EXPECT_EQ(blockListener->reloads, 1);
 }
 
 }  // namespace

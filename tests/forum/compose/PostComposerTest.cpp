@@ -451,6 +451,36 @@ TEST_F(PostComposerTest, ACaptionIsSavedWithItsRowAndItsToolbarOffersOnlyTheEmoj
   EXPECT_TRUE(bar->faceButton()->isHidden());
 }
 
+// Each photo's caption is typed where it can be seen: above the keyboard and
+// the toolbar riding on it, on either screen, also for the rows the header
+// pushes down to the keyboard's place.
+TEST_F(PostComposerTest, EachCaptionIsTypedAboveTheKeyboardAndItsToolbar) {
+  for (const double height : {480.0, 568.0}) {
+    for (int index = 0; index < 3; ++index) {
+      SCOPED_TRACE(testing::Message() << height << " row " << index);
+      const auto urls = addPhotos(3);
+      openNewThread(height, threadDraft(Value::array({photoEntry(urls[0]), photoEntry(urls[1]), photoEntry(urls[2])})));
+      tap(composer->bottomBar()->hidenKeyboardButton());
+      settle();
+      // The list scrolled as a finger would, until the row shows at the bottom.
+      composer->tableView()->scrollToRowAtIndexPath({0, index}, platform::TableViewScrollPosition::Bottom, false);
+      auto cell = row(*composer, index);
+      ASSERT_TRUE(cell);
+      auto caption = cell->descriptionField();
+      TestDriver::tap(caption);
+      settle();
+      ASSERT_TRUE(caption->isFirstResponder());
+      const platform::Rect shown = caption->frameInWindow();
+      EXPECT_LE(shown.maxY(), platform::Keyboard::shared().frame().y());
+      EXPECT_LE(shown.maxY(), composer->bottomBar()->frameInWindow().y());
+      EXPECT_GE(shown.y(), composer->tableView()->frameInWindow().y()) << "under the top bar";
+      composer.reset();
+      TearDown();
+      SetUp();
+    }
+  }
+}
+
 TEST_F(PostComposerTest, TheBodyShrinksOverAKeyboardOnTheShortScreenOnly) {
   for (const double height : {480.0, 568.0}) {
     SCOPED_TRACE(height);

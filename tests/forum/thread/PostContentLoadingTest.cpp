@@ -16,6 +16,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TestDriver.h"
+#include "ui/FailedPage.h"
 #include "ui/RefreshView.h"
 
 namespace vorn::test {
@@ -118,6 +119,76 @@ TEST_F(ThreadPageTest, WithoutAnswersThePageOffersTheReloadPlaceholderNotAnEndle
     TestDriver::tap(thread->refreshPlaceholder()->refreshButton());
     EXPECT_TRUE(waitForPage(thread));
     EXPECT_TRUE(thread->refreshPlaceholder()->isHidden());
+    container_->popChildViewControllerWithAnimated(false);
+    runFor(0.5);
+  }
+}
+
+// A thread the portal does not have (unknown, or deleted) answers 404 with a
+// page that says so: the reader sees that page, not a reload that cannot help;
+// the page's controls stay off and no pull asks again.
+TEST_F(ThreadPageTest, AThreadThatIsNotThereSaysSoAsItsPageGivesItAndOffersNoReload) {
+  auto thread = openThread("4040");
+  EXPECT_NE(thread->webView()->loadedHTML().find("该帖子不存在或已被删除"), std::string::npos);
+  EXPECT_TRUE(thread->showsFailedPage());
+  EXPECT_TRUE(thread->refreshPlaceholder()->isHidden());
+  for (const auto& control : thread->pageControls()) EXPECT_FALSE(control->isEnabled());
+  EXPECT_TRUE(TestDriver::isVisible(*thread->webView()));
+
+  const std::size_t asked = portal().requestsTo("/bbs/bbs_iphone_5.php").size();
+  for (const double dy : {-300.0, 300.0}) {
+    TestDriver::drag(thread->webView(), 0, dy);
+    runFor(2.0);
+  }
+  EXPECT_EQ(portal().requestsTo("/bbs/bbs_iphone_5.php").size(), asked) << "no pull turns or loads again";
+}
+
+// What a failed page's answer brings decides what the reader meets: a page
+// with text is shown; without one, a page that is not there says so with no
+// reload, and any other failure offers the reload.
+TEST_F(ThreadPageTest, AFailedPageShowsItsOwnWordsOrOffersAReloadOnlyWhereOneCanHelp) {
+  struct Case {
+    const char* name;
+    int status;
+    const char* body;
+    bool shownAsPage;
+    bool offersReload;
+  } cases[] = {
+      {"a server error that says why", 500, "<html><body><p>服务器维护中</p></body></html>", true, false},
+      {"a server error with nothing to read", 500, "<html><body> <script>x()</script> </body></html>", false, true},
+      {"gone, with nothing to read", 410, "", false, false},
+      {"not found, with nothing to read", 404, "<html><body></body></html>", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    portal::RouteOverride answer;
+    answer.status = c.status;
+    answer.body = c.body;
+    answer.contentType = "text/html; charset=utf-8";
+    portal().overrideRoute("/bbs/bbs_iphone_5.php", answer);
+    auto thread = std::make_shared<PostContentViewController>();
+    thread->setPost_Id(kThreadId);
+    thread->setPost_link(threadLink(kThreadId));
+    thread->setCurrent_page(1);
+    container_->pushChildViewController(thread);
+    if (c.shownAsPage) {
+      ASSERT_TRUE(waitForPage(thread));
+      EXPECT_EQ(thread->webView()->loadedHTML(), c.body);
+      EXPECT_TRUE(thread->refreshPlaceholder()->isHidden());
+    } else {
+      ASSERT_TRUE(runUntil([&] { return !thread->refreshPlaceholder()->isHidden(); }));
+      runFor(0.6);  // the page has slid in
+      EXPECT_FALSE(thread->loadingView()->isAnimating());
+      const auto& placeholder = *thread->refreshPlaceholder();
+      EXPECT_EQ(placeholder.offersReload(), c.offersReload);
+      EXPECT_EQ(TestDriver::isVisible(*placeholder.refreshButton()), c.offersReload);
+      EXPECT_EQ(placeholder.refreshLabel()->text(), c.offersReload ? kRefreshViewText : kPageNotThereText);
+      const std::size_t asked = portal().requestsTo(kPostsPageNumPath).size();
+      TestDriver::tap(thread->refreshPlaceholder());
+      runFor(1.0);
+      EXPECT_EQ(portal().requestsTo(kPostsPageNumPath).size(), asked + (c.offersReload ? 1 : 0));
+    }
+    portal().clearOverrides();
     container_->popChildViewControllerWithAnimated(false);
     runFor(0.5);
   }

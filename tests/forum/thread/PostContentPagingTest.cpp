@@ -368,10 +368,11 @@ TEST_F(PostContentPagingTest, AFailedPullReturnsToTheSavedPageWithRestingIndicat
 }
 
 TEST_F(PostContentPagingTest, APageThatFailedIsAskedAgainWhenTheReaderAsksNotAtEveryDrag) {
-  // The page information answers (three pages), the page itself does not.
+  // The page information answers (three pages), the page itself does not:
+  // an error with nothing to read, which a reload may mend.
   portal::RouteOverride missing;
-  missing.status = 404;
-  missing.body = "<html><body>gone</body></html>";
+  missing.status = 503;
+  missing.body = "<html><body></body></html>";
   missing.contentType = "text/html; charset=utf-8";
   portal().overrideRoute(kPagePath, missing);
   auto thread = std::make_shared<PostContentViewController>();

@@ -60,4 +60,23 @@ TEST(HtmlScanTest, BrokenInputNeverFails) {
             "\xEF\xBF\xBD&#xZZ;&unknown;&#99999999999;");
 }
 
+// What tells an error page that says why from an empty one.
+TEST(HtmlScanTest, VisibleTextIsWhatTheBodyShowsBesideMarkupScriptsAndStyles) {
+  const struct {
+    const char* html;
+    bool text;
+  } cases[] = {
+      {"", false},
+      {"<html><head><title>只在标题</title></head><body></body></html>", false},
+      {"<html><body> \n\t<div><br/></div> </body></html>", false},
+      {"<body><script>document.write('x')</script><style>p{}</style><!-- 注释 --></body>", false},
+      {"<body><script>unclosed", false},
+      {"<html><body><p>该帖子不存在或已被删除。</p></body></html>", true},
+      {"<body><script>x()</script>服务器维护中</body>", true},
+      {"Not Found", true},
+      {"<body>&amp;</body>", true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::hasVisibleText(c.html), c.text) << c.html;
+}
+
 }  // namespace

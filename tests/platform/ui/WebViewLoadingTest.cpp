@@ -39,6 +39,7 @@ struct LoadingRecorder : platform::WebViewDelegate {
   std::vector<std::string> askedUrls;
   std::vector<WebViewNavigationType> askedTypes;
   std::vector<int> failures;
+  std::vector<int> failedStatuses;
 
   bool shouldStartLoadWithRequest(WebView&, const UrlRequest& request, WebViewNavigationType type) override {
     calls.push_back("should");
@@ -51,6 +52,7 @@ struct LoadingRecorder : platform::WebViewDelegate {
   void didFailLoadWithError(WebView&, const WebViewError& error) override {
     calls.push_back("fail");
     failures.push_back(error.code);
+    failedStatuses.push_back(error.status);
   }
   bool settled() const { return !calls.empty() && (calls.back() == "finish" || calls.back() == "fail"); }
 };
@@ -154,6 +156,28 @@ TEST_F(WebViewLoadingTest, ServerErrorPageIsShownAsAPage) {
   ASSERT_TRUE(settle());
   EXPECT_EQ(recorder->calls.back(), "finish");
   EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.body.innerHTML"), "not here");
+}
+
+// An error answer with nothing to read is no page: the load fails with the
+// answer's status, so the screen offers what it offers for a page that did
+// not come (and knows a page that is not there).
+TEST_F(WebViewLoadingTest, ServerErrorWithNothingToReadFailsWithItsStatus) {
+  const struct {
+    const char* body;
+    int status;
+  } cases[] = {{"", 404}, {"<html><head><title>x</title></head><body>\n <!-- none --> </body></html>", 500}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.status);
+    recorder->calls.clear();
+    recorder->failures.clear();
+    recorder->failedStatuses.clear();
+    serveHtml("/empty-error.html", c.body, c.status);
+    load("/empty-error.html");
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(recorder->failures, std::vector<int>{platform::kWebErrorBadServerResponse});
+    EXPECT_EQ(recorder->failedStatuses, std::vector<int>{c.status});
+    EXPECT_FALSE(web->hasLoadedPage());
+  }
 }
 
 TEST_F(WebViewLoadingTest, PageThatCannotBeFetchedFailsWithAConnectionCode) {
