@@ -92,6 +92,16 @@ void keepFreedMemoryForReuse() {
     // hundred thousand: those are the workers' alone, freed on one whoever
     // holds the answer last (FreedOffMainLoop.h).
     mallopt(M_ARENA_MAX, 1);
+    // No fast bins: a small block freed goes back merged with its free
+    // neighbours at once, on the thread that frees it. With them, the
+    // hundreds of thousands of small values a worker frees of a large answer
+    // wait in the bins until the heap's next large allocation merges them
+    // all, and that is most often the main thread's: up to 4 ms in one of
+    // its tasks. (Allocators with a heap for each thread, mimalloc and
+    // jemalloc, were tried in their stead: each held a tour of the portal's
+    // own answers at 80 MB where this heap holds 57, or, made to give back
+    // what it frees, cost the main loop more than the merging did.)
+    mallopt(M_MXFAST, 0);
     mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
     mallopt(M_TRIM_THRESHOLD, kKeptFreeMemory);
     backHeapWithLargePages();
