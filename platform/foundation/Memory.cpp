@@ -97,10 +97,12 @@ void keepFreedMemoryForReuse() {
     // hundreds of thousands of small values a worker frees of a large answer
     // wait in the bins until the heap's next large allocation merges them
     // all, and that is most often the main thread's: up to 4 ms in one of
-    // its tasks. (Allocators with a heap for each thread, mimalloc and
-    // jemalloc, were tried in their stead: each held a tour of the portal's
-    // own answers at 80 MB where this heap holds 57, or, made to give back
-    // what it frees, cost the main loop more than the merging did.)
+    // its tasks. (Allocators with a heap for each thread were tried in this
+    // one's stead, side by side in the padded tour's bench: mimalloc and
+    // jemalloc as they come held a tour of the portal's own answers at 82 MB
+    // where this heap holds 57; made to give back what they free, mimalloc
+    // still held 77 MB, and jemalloc 63 MB but with main-loop tasks of over
+    // 100 ms under small padded answers.)
     mallopt(M_MXFAST, 0);
     mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
     mallopt(M_TRIM_THRESHOLD, kKeptFreeMemory);
