@@ -1,9 +1,12 @@
 // The tour (`vorn --tour --stop-tasks`, a process of its own) against the demo
 // portal as it answers, and against the same portal with every JSON answer of
-// every service padded with some 1 MB of records no screen reads. Large
-// answers are read, parsed, stored and let go off the main loop, and a screen
-// keeps only what it reads of one, so the padding adds less than 3 ms to the
-// longest main-loop task of every stop, and the preferences stay small.
+// every service padded with records no screen reads, in two shapes: some 1 MB
+// of large records (a few thousand, three texts each), and 22,000 small ones
+// (some 1.2 MB, four values each: hundreds of thousands of blocks for a worker
+// to make and free). Large answers are read, parsed, stored and let go off the
+// main loop, and a screen keeps only what it reads of one, so the padding adds
+// less than 3 ms to the longest main-loop task of every stop, and the
+// preferences stay small.
 //
 // Where the padding goes, so that no reader of the client meets it:
 //   - an object answer gets a member "padding" (first, holding the records);
@@ -16,16 +19,23 @@
 //     bench names the services whose answers did.
 //
 // Printed: what was padded, each stop's longest main-loop task with the
-// portal's answers and with padded ones (medians of the tours, a plain and a
-// padded one side by side), the stops the padding adds 3 ms or more to, the
-// tour's longest task, each tour's peak memory (the plain one's within its
-// goal: a large answer's values, parsed and let go on workers, must not leave
-// the process holding memory it no longer uses) and the preferences file after
-// a padded tour with its largest keys, each figure beside its goal.
+// portal's answers and with each padding (medians of the tours, the kinds of a
+// round side by side), the stops a padding adds 3 ms or more to, the tour's
+// longest task, each tour's peak memory (the plain one's within its goal: a
+// large answer's values, parsed and let go on workers, must not leave the
+// process holding memory it no longer uses) and the preferences file after a
+// padded tour with its largest keys, each figure beside its goal.
 //
-//   build/release/bench/LargeAnswerTourBench [TOURS]   (default 3 of each kind)
-//   build/release/bench/LargeAnswerTourBench --serve   (the padded portal alone,
-//       until Enter: profile a tour against it, see the README)
+// With `--vs VORN` (once or more), every round also tours with that client
+// binary (another build, or a script that starts one under another
+// allocator), the clients in turns, and the figures are printed for each: a
+// change is judged against the build before it in one run, on one machine's
+// load.
+//
+//   build/release/bench/LargeAnswerTourBench [TOURS] [--padding large|small] [--vs VORN]
+//       (default: 3 tours of each kind, both paddings)
+//   build/release/bench/LargeAnswerTourBench --serve   (the padded portals
+//       alone, until Enter: profile a tour against one, see the README)
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -59,9 +69,11 @@ namespace {
 
 using vorn::bench::medianOf;
 
-constexpr std::size_t kPaddingBytes = 1 << 20;
+constexpr std::size_t kLargePaddingBytes = 1 << 20;
+constexpr int kSmallRecords = 22000;
 constexpr int kDefaultTours = 3;
 constexpr double kAddedLongestTaskGoalMs = 3;
+constexpr double kPaddedLongestTaskGoalMs = 8;
 constexpr double kPreferencesGoalKilobytes = 256;
 constexpr double kPlainPeakMemoryGoalMegabytes = 64;
 constexpr char kTourClock[] = "2026-12-10T14:00:00+08:00";
@@ -74,13 +86,12 @@ constexpr char kPadded[] = "padded";
 constexpr char kNotJson[] = "not JSON";
 constexpr char kNoObject[] = "JSON without an object to pad";
 
-// Records no screen reads, some 1 MB of them, as the member's value. Each
-// record's texts are its own, as a portal's are: a binary property list keeps
-// a text that repeats once, so repeated ones would hide what a kept answer
-// weighs.
-std::string paddingMember() {
+// Some 1 MB of records, a few thousand, as the member's value. Each record's
+// texts are its own, as a portal's are: a binary property list keeps a text
+// that repeats once, so repeated ones would hide what a kept answer weighs.
+std::string largeRecords() {
   std::string records = std::string("\"") + kPaddingMember + "\":[";
-  for (int i = 0; records.size() < kPaddingBytes; ++i) {
+  for (int i = 0; records.size() < kLargePaddingBytes; ++i) {
     const std::string n = std::to_string(i);
     if (i) records += ',';
     records += R"({"id":")" + n + R"(","title":"新车上市：沃恩轿跑长测报告第)" + n +
@@ -88,6 +99,29 @@ std::string paddingMember() {
   }
   return records + "]";
 }
+
+// 22,000 small records (some 1.2 MB), each of a number, two short texts of
+// its own and a flag: the most values a megabyte of answer makes.
+std::string smallRecords() {
+  std::string records = std::string("\"") + kPaddingMember + "\":[";
+  for (int i = 0; i < kSmallRecords; ++i) {
+    const std::string n = std::to_string(100000 + i);
+    if (i) records += ',';
+    records += R"({"id":)" + n + R"(,"uid":")" + n + R"(","nick":"车友)" + n + R"(","on":1})";
+  }
+  return records + "]";
+}
+
+// The answers a tour is given: the portal's own, or padded in one shape.
+struct AnswerKind {
+  const char* name;                  // on the command line and in folder names
+  const char* described;
+  std::string (*padding)() = nullptr;  // none: the portal's own answers
+};
+
+const AnswerKind kPlainAnswers{"plain", "the portal's own answers"};
+const AnswerKind kLargeRecordAnswers{"large", "every JSON answer padded with 1 MB of large records", largeRecords};
+const AnswerKind kSmallRecordAnswers{"small", "every JSON answer padded with 22,000 small records", smallRecords};
 
 std::size_t skipBlanks(std::string_view text, std::size_t at) {
   while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\r' || text[at] == '\n')) ++at;
@@ -114,17 +148,23 @@ std::pair<std::string, const char*> padded(std::string body, const std::string& 
   return {std::move(body), kPadded};
 }
 
+// What the padded portal of `kind` did with its answers: a line "PATH<TAB>WHAT
+// BECAME OF IT" per answer.
+std::filesystem::path padLogOf(const std::filesystem::path& folder, const AnswerKind& kind) {
+  return folder / (std::string("padded-") + kind.name + ".tsv");
+}
+
 // Starts the demo portal in a child process (made before this process starts
-// any thread) and returns its address. With `padLog`, every JSON answer is
-// padded, and a line "PATH<TAB>WHAT BECAME OF IT" per answer goes into the
-// file `padLog`. The child ends when this process ends.
-std::string startPortal(const std::string& padLog = {}) {
-  return vorn::bench::startPortalInChild([padLog](vorn::portal::DemoPortal& portal) {
-    if (padLog.empty()) return;
+// any thread) giving answers of `kind`, and returns its address. A padding
+// portal logs into `padLog` what became of each answer. The child ends when
+// this process ends.
+std::string startPortal(const AnswerKind& kind, const std::filesystem::path& padLog) {
+  return vorn::bench::startPortalInChild([&kind, padLog](vorn::portal::DemoPortal& portal) {
+    if (!kind.padding) return;
     auto log = std::make_shared<std::ofstream>(padLog, std::ios::app);
     auto logLock = std::make_shared<std::mutex>();
-    portal.rewriteEveryAnswer([padding = paddingMember(), log, logLock](const std::string& path, const std::string&,
-                                                                         std::string body) {
+    portal.rewriteEveryAnswer([padding = kind.padding(), log, logLock](const std::string& path, const std::string&,
+                                                                        std::string body) {
       auto [answer, what] = padded(std::move(body), padding);
       std::lock_guard<std::mutex> lock(*logLock);
       *log << path << '\t' << what << std::endl;
@@ -150,13 +190,13 @@ std::vector<std::string> stopNames(const Tour& tour) {
   return names;
 }
 
-// Starts one tour against `portal` in the fresh folder `folder`; its process,
-// or -1 when it cannot start.
-pid_t startTour(const std::string& portal, const std::filesystem::path& folder) {
+// Starts one tour of `client` against `portal` in the fresh folder `folder`;
+// its process, or -1 when it cannot start.
+pid_t startTour(const std::string& client, const std::string& portal, const std::filesystem::path& folder) {
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   const std::string out = (folder / "stdout.txt").string();
-  std::vector<std::string> args = {VORN_BINARY, "--home", (folder / "home").string(), "--now", kTourClock,
+  std::vector<std::string> args = {client, "--home", (folder / "home").string(), "--now", kTourClock,
                                    "--device", "568", "--os", "8.4", "--portal", portal,
                                    "--out", (folder / "out").string(), "--tour", (folder / "tour").string(),
                                    "--stop-tasks"};
@@ -209,21 +249,31 @@ std::vector<std::pair<std::string, double>> stopMedians(const std::vector<Tour>&
   return medians;
 }
 
+// One figure of each tour, as a list for its median.
+template <class Figure>
+std::vector<double> eachTour(const std::vector<Tour>& tours, Figure figure) {
+  std::vector<double> figures;
+  for (const auto& tour : tours) figures.push_back(figure(tour));
+  return figures;
+}
+
 // What became of the padded portal's answers, by service.
-void printPadding(const std::filesystem::path& padLog) {
+void printPadding(const AnswerKind& kind, const std::filesystem::path& padLog) {
   std::map<std::string, std::map<std::string, int>> byWhat;  // what -> path -> answers
   std::ifstream in(padLog);
   for (std::string line; std::getline(in, line);) {
     const auto tab = line.find('\t');
     if (tab != std::string::npos) ++byWhat[line.substr(tab + 1)][line.substr(0, tab)];
   }
+  std::printf("the portal of %s (the padding %.0f KB):\n", kind.described,
+              static_cast<double>(kind.padding().size()) / 1024);
   for (const char* what : {kPadded, kNoObject, kNotJson}) {
     const auto& paths = byWhat[what];
     int answers = 0;
     for (const auto& [path, count] : paths) answers += count;
-    std::printf("the padded portal's answers, %s: %d from %zu services\n", what, answers, paths.size());
+    std::printf("    answers %s: %d from %zu services\n", what, answers, paths.size());
     if (what == std::string(kPadded)) continue;
-    for (const auto& [path, count] : paths) std::printf("    %s (%d)\n", path.c_str(), count);
+    for (const auto& [path, count] : paths) std::printf("        %s (%d)\n", path.c_str(), count);
   }
 }
 
@@ -257,19 +307,135 @@ std::vector<std::string> differingPictures(const std::filesystem::path& a, const
   return differing;
 }
 
-void printNames(const char* what, const std::vector<std::string>& names) {
-  std::printf("%s: %zu", what, names.size());
+void printNames(const std::string& what, const std::vector<std::string>& names) {
+  std::printf("%s: %zu", what.c_str(), names.size());
   for (const auto& name : names) std::printf(" %s", name.c_str());
   std::printf("\n");
 }
 
-int serve(const std::filesystem::path& padLog) {
-  const std::string portal = startPortal(padLog.string());
-  if (portal.empty()) return 1;
-  std::printf("the padded portal: %s (what it padded: %s)\n"
-              "a tour against it: vorn --portal %s --now %s --tour DIR --stop-tasks\n"
-              "Enter ends it.\n",
-              portal.c_str(), padLog.c_str(), portal.c_str(), kTourClock);
+// A client binary toured, and its tours of each kind of answers.
+struct Client {
+  std::string binary;
+  std::string name;  // in folder names
+  std::map<const AnswerKind*, std::vector<Tour>> tours;
+};
+
+std::filesystem::path tourFolder(const std::filesystem::path& folder, const Client& client, const AnswerKind& kind,
+                                 int round) {
+  return folder / (client.name + "-" + kind.name + "-" + std::to_string(round));
+}
+
+// Tours `client` once with each of `kinds` side by side (so that what the
+// machine does meanwhile weighs on all alike; each task is timed on its
+// thread's CPU clock). False when a tour failed or went otherwise than the
+// plain one.
+bool tourOnce(Client& client, const std::vector<const AnswerKind*>& kinds,
+              const std::map<const AnswerKind*, std::string>& portals, const std::filesystem::path& folder,
+              int round) {
+  std::vector<pid_t> started;
+  for (const auto* kind : kinds)
+    started.push_back(startTour(client.binary, portals.at(kind), tourFolder(folder, client, *kind, round)));
+  bool ok = true;
+  for (std::size_t k = 0; k < kinds.size(); ++k) {
+    auto& tours = client.tours[kinds[k]];
+    tours.push_back(finishTour(started[k], tourFolder(folder, client, *kinds[k], round)));
+    ok = ok && tours.back().longestMs >= 0 && stopNames(tours.back()) == stopNames(client.tours[kinds[0]].back());
+  }
+  if (!ok) return false;
+  std::printf("%s, tour %d: longest main-loop task", client.binary.c_str(), round);
+  for (const auto* kind : kinds) std::printf(" %.2f ms %s;", client.tours[kind].back().longestMs, kind->name);
+  std::printf(" peak memory");
+  for (const auto* kind : kinds) std::printf(" %.0f MB %s;", client.tours[kind].back().peakMegabytes, kind->name);
+  std::printf(" preferences");
+  for (const auto* kind : kinds)
+    if (kind->padding)
+      std::printf(" %.1f KB %s", static_cast<double>(client.tours[kind].back().preferencesBytes) / 1024, kind->name);
+  std::printf("\n");
+  std::fflush(stdout);
+  return true;
+}
+
+// Everything measured of `client`'s tours, each figure beside its goal.
+void report(const Client& client, const std::vector<const AnswerKind*>& kinds, const std::filesystem::path& folder) {
+  const auto& plainTours = client.tours.at(kinds[0]);
+  const int tours = static_cast<int>(plainTours.size());
+  std::printf("\n==== %s ====\n", client.binary.c_str());
+  std::map<const AnswerKind*, std::vector<std::pair<std::string, double>>> medians;
+  for (const auto* kind : kinds) medians[kind] = stopMedians(client.tours.at(kind));
+  const auto& plainStops = medians[kinds[0]];
+
+  std::printf("each stop's longest main-loop task, ms (medians of %d tours), and what each padding adds:\n", tours);
+  std::printf("    %-44s %8s", "stop", kinds[0]->name);
+  for (std::size_t k = 1; k < kinds.size(); ++k) std::printf(" %8s %8s", kinds[k]->name, "added");
+  std::printf("\n");
+  std::map<const AnswerKind*, std::vector<std::pair<double, std::size_t>>> over;  // added, stop
+  for (std::size_t i = 0; i < plainStops.size(); ++i) {
+    std::printf("    %-44s %8.2f", plainStops[i].first.c_str(), plainStops[i].second);
+    bool missed = false;
+    for (std::size_t k = 1; k < kinds.size(); ++k) {
+      const double added = medians[kinds[k]][i].second - plainStops[i].second;
+      if (added >= kAddedLongestTaskGoalMs) {
+        over[kinds[k]].emplace_back(added, i);
+        missed = true;
+      }
+      std::printf(" %8.2f %8.2f", medians[kinds[k]][i].second, added);
+    }
+    std::printf("%s\n", missed ? "  over" : "");
+  }
+  for (std::size_t k = 1; k < kinds.size(); ++k) {
+    auto& missed = over[kinds[k]];
+    std::sort(missed.rbegin(), missed.rend());
+    std::printf("\n%s: stops whose longest task it adds %g ms or more to, worst first: %zu of %zu (goal: none)\n",
+                kinds[k]->described, kAddedLongestTaskGoalMs, missed.size(), plainStops.size());
+    for (const auto& [added, i] : missed)
+      std::printf("    %-44s %8.2f -> %8.2f ms (+%.2f)\n", plainStops[i].first.c_str(), plainStops[i].second,
+                  medians[kinds[k]][i].second, added);
+  }
+
+  const auto longest = [](const Tour& t) { return t.longestMs; };
+  const auto peak = [](const Tour& t) { return t.peakMegabytes; };
+  const double plainLongest = medianOf(eachTour(plainTours, longest));
+  std::printf("\ntour with %s: longest main-loop task %.2f ms (median of %d)\n", kinds[0]->described, plainLongest,
+              tours);
+  vorn::bench::printAgainstGoal(std::string("tour with ") + kinds[0]->described + ": peak memory",
+                                medianOf(eachTour(plainTours, peak)), "MB", "(median)",
+                                kPlainPeakMemoryGoalMegabytes);
+  for (std::size_t k = 1; k < kinds.size(); ++k) {
+    const auto& padded = client.tours.at(kinds[k]);
+    const std::string tour = std::string("tour with ") + kinds[k]->described;
+    const double paddedLongest = medianOf(eachTour(padded, longest));
+    vorn::bench::printAgainstGoal(tour + ": longest main-loop task", paddedLongest, "ms", "(median)",
+                                  kPaddedLongestTaskGoalMs);
+    vorn::bench::printAgainstGoal(tour + ": what the padding adds to the longest main-loop task",
+                                  paddedLongest - plainLongest, "ms", "(medians)", kAddedLongestTaskGoalMs);
+    vorn::bench::printAgainstGoal(tour + ": peak memory", medianOf(eachTour(padded, peak)), "MB", "(median)", 0);
+    vorn::bench::printAgainstGoal(
+        tour + ": the preferences file after it",
+        medianOf(eachTour(padded, [](const Tour& t) { return static_cast<double>(t.preferencesBytes) / 1024; })),
+        "KB", "(median)", kPreferencesGoalKilobytes);
+    printLargestKeys(preferencesFile(tourFolder(folder, client, *kinds[k], 1)));
+  }
+
+  // The padding is read by nothing: a padded tour shows what the plain one does.
+  const auto plainFirst = tourFolder(folder, client, *kinds[0], 1);
+  if (tours > 1)
+    printNames("pictures that differ between two plain tours",
+               differingPictures(plainFirst, tourFolder(folder, client, *kinds[0], 2)));
+  for (std::size_t k = 1; k < kinds.size(); ++k)
+    printNames(std::string("pictures that differ between the plain tour and the one with ") + kinds[k]->described,
+               differingPictures(plainFirst, tourFolder(folder, client, *kinds[k], 1)));
+}
+
+int serve(const std::vector<const AnswerKind*>& padded, const std::filesystem::path& folder) {
+  for (const auto* kind : padded) {
+    const std::string portal = startPortal(*kind, padLogOf(folder, *kind));
+    if (portal.empty()) return 1;
+    std::printf("the portal of %s: %s (what it padded: %s)\n", kind->described, portal.c_str(),
+                padLogOf(folder, *kind).c_str());
+  }
+  std::printf("a tour against one: vorn --portal ADDRESS --now %s --tour DIR --stop-tasks\n"
+              "Enter ends them.\n",
+              kTourClock);
   std::fflush(stdout);
   std::string ignored;
   std::getline(std::cin, ignored);
@@ -281,90 +447,52 @@ int serve(const std::filesystem::path& padLog) {
 int main(int argc, char** argv) {
   const auto folder = std::filesystem::temp_directory_path() / ("vorn-paddedtour-bench-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
-  const auto padLog = folder / "padded.tsv";
-  if (argc > 1 && std::string(argv[1]) == "--serve") return serve(padLog);
-  const int tours = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultTours;
-  const std::string plain = startPortal();
-  const std::string padding = startPortal(padLog.string());
-  if (plain.empty() || padding.empty()) {
-    std::fprintf(stderr, "the demo portal did not start\n");
-    return 1;
+  int tours = kDefaultTours;
+  bool serving = false;
+  std::vector<Client> clients{{VORN_BINARY, "this", {}}};
+  std::vector<const AnswerKind*> padded{&kLargeRecordAnswers, &kSmallRecordAnswers};
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--serve") {
+      serving = true;
+    } else if (arg == "--vs" && i + 1 < argc) {
+      clients.push_back({argv[++i], "vs" + std::to_string(clients.size()), {}});
+    } else if (arg == "--padding" && i + 1 < argc) {
+      const std::string shape = argv[++i];
+      if (shape != kLargeRecordAnswers.name && shape != kSmallRecordAnswers.name) {
+        std::fprintf(stderr, "--padding is %s or %s\n", kLargeRecordAnswers.name, kSmallRecordAnswers.name);
+        return 2;
+      }
+      padded = {shape == kLargeRecordAnswers.name ? &kLargeRecordAnswers : &kSmallRecordAnswers};
+    } else {
+      tours = std::max(1, std::atoi(arg.c_str()));
+    }
   }
-  std::vector<Tour> small, big;
-  for (int i = 0; i < tours; ++i) {
-    // The two kinds side by side, so that what the machine does meanwhile
-    // weighs on both alike (each task is timed on its thread's CPU clock).
-    const auto plainFolder = folder / ("plain-" + std::to_string(i + 1));
-    const auto paddedFolder = folder / ("padded-" + std::to_string(i + 1));
-    const pid_t plainTour = startTour(plain, plainFolder);
-    const pid_t paddedTour = startTour(padding, paddedFolder);
-    small.push_back(finishTour(plainTour, plainFolder));
-    big.push_back(finishTour(paddedTour, paddedFolder));
-    if (small.back().longestMs < 0 || big.back().longestMs < 0 || stopNames(small.back()) != stopNames(big.back())) {
-      std::fprintf(stderr, "a tour failed: see %s\n", folder.c_str());
+  if (serving) return serve(padded, folder);
+
+  std::vector<const AnswerKind*> kinds{&kPlainAnswers};
+  kinds.insert(kinds.end(), padded.begin(), padded.end());
+  std::map<const AnswerKind*, std::string> portals;
+  for (const auto* kind : kinds) {
+    portals[kind] = startPortal(*kind, padLogOf(folder, *kind));
+    if (portals[kind].empty()) {
+      std::fprintf(stderr, "the demo portal did not start\n");
       return 1;
     }
-    std::printf("tour %d: longest main-loop task %.2f ms with the portal's answers, %.2f ms with padded ones; "
-                "preferences %.1f KB after the padded one; peak memory %.0f MB plain, %.0f MB padded\n",
-                i + 1, small.back().longestMs, big.back().longestMs,
-                static_cast<double>(big.back().preferencesBytes) / 1024, small.back().peakMegabytes,
-                big.back().peakMegabytes);
-    std::fflush(stdout);
   }
-  printPadding(padLog);
-
-  const auto plainStops = stopMedians(small);
-  const auto paddedStops = stopMedians(big);
-  std::printf("\neach stop's longest main-loop task, ms (medians of %d tours):\n", tours);
-  std::printf("    %-44s %8s %8s %8s\n", "stop", "plain", "padded", "added");
-  std::vector<std::pair<double, std::string>> over;
-  for (std::size_t i = 0; i < plainStops.size(); ++i) {
-    const double added = paddedStops[i].second - plainStops[i].second;
-    const bool missed = added >= kAddedLongestTaskGoalMs;
-    if (missed) over.emplace_back(added, plainStops[i].first);
-    std::printf("    %-44s %8.2f %8.2f %8.2f%s\n", plainStops[i].first.c_str(), plainStops[i].second,
-                paddedStops[i].second, added, missed ? "  over" : "");
+  for (int round = 1; round <= tours; ++round) {
+    // Clients in turns, the first of a round changing, so that a drift of the
+    // machine's speed weighs on each alike.
+    for (std::size_t c = 0; c < clients.size(); ++c) {
+      auto& client = clients[(c + static_cast<std::size_t>(round) - 1) % clients.size()];
+      if (!tourOnce(client, kinds, portals, folder, round)) {
+        std::fprintf(stderr, "a tour of %s failed: see %s\n", client.binary.c_str(), folder.c_str());
+        return 1;
+      }
+    }
   }
-  std::sort(over.rbegin(), over.rend());
-  std::printf("\nstops whose longest task the padding adds %g ms or more to, worst first: %zu of %zu (goal: none)\n",
-              kAddedLongestTaskGoalMs, over.size(), plainStops.size());
-  for (const auto& [added, stop] : over) {
-    const auto at = std::find_if(plainStops.begin(), plainStops.end(), [&](const auto& s) { return s.first == stop; });
-    const auto i = static_cast<std::size_t>(at - plainStops.begin());
-    std::printf("    %-44s %8.2f -> %8.2f ms (+%.2f)\n", stop.c_str(), plainStops[i].second, paddedStops[i].second,
-                added);
-  }
-
-  std::vector<double> plainLongest, paddedLongest, preferences, plainPeaks, paddedPeaks;
-  for (const auto& t : small) {
-    plainLongest.push_back(t.longestMs);
-    plainPeaks.push_back(t.peakMegabytes);
-  }
-  for (const auto& t : big) {
-    paddedLongest.push_back(t.longestMs);
-    preferences.push_back(static_cast<double>(t.preferencesBytes) / 1024);
-    paddedPeaks.push_back(t.peakMegabytes);
-  }
-  std::printf("\ntour with the portal's own answers: longest main-loop task %.2f ms (median of %d)\n",
-              medianOf(plainLongest), tours);
-  std::printf("tour with every JSON answer padded: longest main-loop task %.2f ms (median of %d)\n",
-              medianOf(paddedLongest), tours);
-  vorn::bench::printAgainstGoal("tour: what padding every JSON answer adds to the longest main-loop task",
-                                medianOf(paddedLongest) - medianOf(plainLongest), "ms", "(medians)",
-                                kAddedLongestTaskGoalMs);
-  vorn::bench::printAgainstGoal("the preferences file after the padded tour", medianOf(preferences), "KB",
-                                "(median)", kPreferencesGoalKilobytes);
-  vorn::bench::printAgainstGoal("tour with the portal's own answers: peak memory", medianOf(plainPeaks), "MB",
-                                "(median)", kPlainPeakMemoryGoalMegabytes);
-  vorn::bench::printAgainstGoal("tour with every JSON answer padded: peak memory", medianOf(paddedPeaks), "MB",
-                                "(median)", 0);
-  printLargestKeys(preferencesFile(folder / "padded-1"));
-
-  // The padding is read by nothing: the padded tour shows what the plain one does.
-  if (tours > 1)
-    printNames("pictures that differ between two plain tours", differingPictures(folder / "plain-1", folder / "plain-2"));
-  printNames("pictures that differ between the plain and the padded tour",
-             differingPictures(folder / "plain-1", folder / "padded-1"));
+  for (const auto* kind : padded) printPadding(*kind, padLogOf(folder, *kind));
+  for (const auto& client : clients) report(client, kinds, folder);
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
   return 0;

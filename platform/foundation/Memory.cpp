@@ -92,6 +92,18 @@ void keepFreedMemoryForReuse() {
     // hundred thousand: those are the workers' alone, freed on one whoever
     // holds the answer last (FreedOffMainLoop.h).
     mallopt(M_ARENA_MAX, 1);
+    // No fast bins: a small block freed goes back merged with its free
+    // neighbours at once, on the thread that frees it. With them, the
+    // hundreds of thousands of small values a worker frees of a large answer
+    // wait in the bins until the heap's next large allocation merges them
+    // all, and that is most often the main thread's: up to 4 ms in one of
+    // its tasks. (Allocators with a heap for each thread were tried in this
+    // one's stead, side by side in the padded tour's bench: mimalloc and
+    // jemalloc as they come held a tour of the portal's own answers at 82 MB
+    // where this heap holds 57; made to give back what they free, mimalloc
+    // still held 77 MB, and jemalloc 63 MB but with main-loop tasks of over
+    // 100 ms under small padded answers.)
+    mallopt(M_MXFAST, 0);
     mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
     mallopt(M_TRIM_THRESHOLD, kKeptFreeMemory);
     backHeapWithLargePages();

@@ -16,10 +16,11 @@ namespace platform {
 inline constexpr std::size_t kLargePageBytes = std::size_t(2) << 20;
 
 // Called once when the application object is made, before the worker threads;
-// later calls do nothing. All threads allocate from one heap, freed memory up
-// to a bound stays with the process, no allocation below that bound gets a
-// mapping of its own, and the heap's next stretch (16 MB, all a launch needs)
-// is grown at once and may be backed by large pages.
+// later calls do nothing. All threads allocate from one heap, a small block
+// freed is merged with its free neighbours by the thread that frees it,
+// freed memory up to a bound stays with the process, no allocation below that
+// bound gets a mapping of its own, and the heap's next stretch (16 MB, all a
+// launch needs) is grown at once and may be backed by large pages.
 void keepFreedMemoryForReuse();
 
 // Readies about `bytes` of the heap for a burst of

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -6,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/foundation/Memory.h"
@@ -73,6 +75,23 @@ TEST(MemoryTest, BlocksAllocatedAfterTheHeapIsPreparedLieWhereLargePagesWereAske
   }
   for (void* p : pictures) std::free(p);
   EXPECT_GE(onLargePages, 4);
+}
+
+// A worker lets go of a large answer's values by the hundred thousand. They go
+// back to the heap merged on the worker: none wait for the heap's next large
+// allocation, most often the main thread's, to merge them all in one go.
+TEST(MemoryTest, SmallBlocksAWorkerFreesWaitForNoOtherThreadToMergeThem) {
+  if (kOwnAllocator) GTEST_SKIP() << "the sanitizer's allocator has no process heap to prepare";
+  platform::keepFreedMemoryForReuse();
+  // Held by this thread until the heap is read: a large block freed would
+  // merge what waits.
+  std::vector<void*> values(100000);
+  std::thread worker([&values] {
+    for (std::size_t i = 0; i < values.size(); ++i) values[i] = std::malloc(16 + i % 64);
+    for (void* value : values) std::free(value);
+  });
+  worker.join();
+  EXPECT_EQ(mallinfo2().fsmblks, 0u) << "small blocks freed wait in the heap's fast bins";
 }
 
 }  // namespace
