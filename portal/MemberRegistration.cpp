@@ -28,13 +28,6 @@ struct RegistrationState {
   long nextUid = kFirstNewMemberUid;
 };
 
-bool isMobileNumber(const std::string& number) {
-  if (number.size() != 11 || number[0] != '1') return false;
-  for (char c : number)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
 }  // namespace
 
 void MemberRegistration::install(PortalRoutes& portal, std::function<bool(const std::string&)> nameTaken,
