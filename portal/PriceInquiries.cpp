@@ -1,5 +1,8 @@
 #include "portal/PriceInquiries.h"
 
+#include <functional>
+#include <string>
+
 #include "portal/MemberCheck.h"
 #include "portal/PortalText.h"
 
@@ -16,7 +19,7 @@ PortalAnswer inquiryRefusal() {
   return answer;
 }
 
-bool known(const std::function<bool(const std::string&)>& fact, const std::string& id) {
+bool hasRecord(const std::function<bool(const std::string&)>& fact, const std::string& id) {
   return wholeNumber(id) > 0 && fact && fact(id);
 }
 
@@ -26,11 +29,11 @@ std::optional<PortalAnswer> refusedPriceInquiry(const ReceivedRequest& request, 
   if (request.path != kPriceInquiryPath) return std::nullopt;
   if (isBlankText(request.param("name"))) return inquiryRefusal();
   if (!isMobileNumber(request.param("phoneNum"))) return inquiryRefusal();
-  if (!known(facts.knowsCity, request.param("cityId"))) return inquiryRefusal();
+  if (!hasRecord(facts.knowsCity, request.param("cityId"))) return inquiryRefusal();
   // A model, or "0" and the whole series.
   const std::string car = request.param("carId");
   const bool wholeSeries = wholeNumber(car) == 0;
-  if (wholeSeries ? !known(facts.knowsSeries, request.param("serid")) : !known(facts.knowsModel, car))
+  if (wholeSeries ? !hasRecord(facts.knowsSeries, request.param("serid")) : !hasRecord(facts.knowsModel, car))
     return inquiryRefusal();
   const bool guest = request.param("uid") == kGuestInquiryUid;
   if (!guest && speakingMember(request, facts.knowsMember).refusal) return inquiryRefusal();
