@@ -74,6 +74,12 @@ struct DemoFloor {
   std::vector<std::string> photos;  // the addresses of the photos a member sent with it
   // What the member wrote under each of those photos, in the same order ("" for nothing).
   std::vector<std::string> photoTexts = {};
+  // A reply sent through a floor's 回复 link: the floor it answers, as that
+  // floor was kept (its author's uid, their name where no uid is known, its
+  // text); all "" for a reply to the thread.
+  std::string quotedUid = {};
+  std::string quotedAuthor = {};
+  std::string quotedText = {};
 };
 
 enum class ThreadKind { Plain, Vote, SignUp, Delivery };

@@ -85,6 +85,17 @@ struct DemoContent::Impl {
     return members.keptProfile(uid) != nullptr;
   }
 
+  // Whether the route table answers `path` for the record `id` (by the
+  // parameter `name`) with an entry of its own, not with a default.
+  bool tableHasRecord(const char* path, const char* name, const std::string& id) {
+    ReceivedRequest asked;
+    asked.method = "GET";
+    asked.path = path;
+    asked.params.emplace(name, id);
+    std::lock_guard<std::mutex> lock(shared.mutex);
+    return shared.handWrittenSource && shared.handWrittenSource(asked).has_value();
+  }
+
   // The services the catalogue answers, by path.
   std::map<std::string, Service> servicesByPath() {
     auto of = [](auto* part, auto service) -> Service {
@@ -110,7 +121,7 @@ struct DemoContent::Impl {
         {kSeriesInfoPath, of(&cars, &CarAnswers::seriesInfo)},
         {"/interface/vorn/GetDealersBySeriesId.php", of(&cars, &CarAnswers::seriesDealers)},
         {kDealerInfoPath, of(&cars, &CarAnswers::dealerInfo)},
-        {"/interface/vorn/GetCarInfoByIdNew.php", of(&cars, &CarAnswers::modelInfo)},
+        {kModelInfoPath, of(&cars, &CarAnswers::modelInfo)},
         {"/interface/vorn/GetDealersByCarId.php", of(&cars, &CarAnswers::modelDealers)},
         {"/interface/vorn/GetImgMoreByModel.php", of(&cars, &CarAnswers::modelPictures)},
         {"/interface/vorn/GetImgMoreBySeries.php", of(&cars, &CarAnswers::seriesPictures)},
@@ -172,8 +183,19 @@ bool DemoContent::accepted(const ReceivedRequest& request, const std::string& an
 }
 
 std::optional<PortalAnswer> DemoContent::refusedWrite(const ReceivedRequest& request) const {
-  if (auto refusal = refusedPriceInquiry(request, {[this](const std::string& uid) { return knowsMember(uid); },
-                                                   [this](const std::string& id) { return knowsDealer(id); }}))
+  // The series and models the catalogue has, and those the route table
+  // has records of its own of (the demo's own series 3001 and its models).
+  Impl& has = *impl_;
+  if (auto refusal = refusedPriceInquiry(
+          request, {[this](const std::string& uid) { return knowsMember(uid); },
+                    [this](const std::string& id) { return knowsDealer(id); },
+                    [&has](const std::string& id) { return has.shared.catalogue.city(id) != nullptr; },
+                    [&has](const std::string& id) {
+                      return has.shared.catalogue.series(id) || has.tableHasRecord(kSeriesInfoPath, "pseriesId", id);
+                    },
+                    [&has](const std::string& id) {
+                      return has.shared.catalogue.model(id) || has.tableHasRecord(kModelInfoPath, "carId", id);
+                    }}))
     return refusal;
   if (request.path != kAddCommentPath && request.path != kSignUpPath) return std::nullopt;
   // A reader who is not signed in may comment, as a guest; never an empty

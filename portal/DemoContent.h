@@ -62,9 +62,10 @@ class DemoContent {
   bool accepted(const ReceivedRequest& request, const std::string& answerBody);
   // The refusal of a write the route table would accept: a comment or a
   // sign-up that speaks for no member (a comment may come from a guest), a
-  // blank comment, or one on an article that is not there, a price inquiry
-  // the client would never send (portal/PriceInquiries.h); nullopt for any
-  // other request.
+  // blank comment, one on an article that is not there, one with an action
+  // the service does not know or answering a comment the article does not
+  // show, a price inquiry the client would never send
+  // (portal/PriceInquiries.h); nullopt for any other request.
   std::optional<PortalAnswer> refusedWrite(const ReceivedRequest& request) const;
 
   // Whether the portal has the dealer `dealerId` (the catalogue's or the route table's).

@@ -993,6 +993,9 @@ void DemoPortal::Impl::installWorld() {
     if (kept) receive(*kept);
     return kept.has_value();
   };
+  keeper.hasFloor = [impl](const std::string& tid, const std::string& pid) {
+    return impl->content && impl->content->ratedFloor(tid, pid).has_value();
+  };
   ForumPosting::install(portal, keeper);
   // A member's message centre: each box kept per member, counted by what it holds.
   MessageMembers messageMembers;

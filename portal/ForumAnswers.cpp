@@ -5,6 +5,7 @@
 
 #include "platform/foundation/Text.h"
 #include "portal/ActivitySignUps.h"
+#include "portal/ForumPosting.h"
 #include "portal/JsonAnswer.h"
 #include "portal/MemberCheck.h"
 #include "portal/MemberFavourites.h"
@@ -218,6 +219,7 @@ std::optional<DemoThread> ForumAnswers::liveThread(const std::string& id) {
   if (auto sent = sentFloors.find(id); sent != sentFloors.end()) {
     thread->floors.insert(thread->floors.end(), sent->second.begin(), sent->second.end());
   }
+  nameQuotedAuthors(thread->floors);
   // With the badge the moderators left it.
   thread->postType = moderation.badge(id, thread->postType);
   return thread;
@@ -426,6 +428,7 @@ std::string ForumAnswers::amendedThreadPage(const ReceivedRequest& request, std:
     auto kept = sentFloors.find(tid);
     if (!written || kept == sentFloors.end()) return answerBody;
     sent = kept->second;
+    nameQuotedAuthors(sent);
     thread = *written;
   }
   const int pages = pagesWith(thread, static_cast<int>(sent.size()));
@@ -510,23 +513,35 @@ std::optional<ModeratedThread> ForumAnswers::moderatedThread(const std::string& 
 }
 
 std::optional<RatedFloor> ForumAnswers::ratedFloor(const std::string& tid, const std::string& pid) {
+  const auto floor = floorOf(tid, pid);
+  if (!floor) return std::nullopt;
+  return RatedFloor{floor->author, floor->uid};
+}
+
+void ForumAnswers::nameQuotedAuthors(std::vector<DemoFloor>& floors) {
+  for (auto& floor : floors)
+    if (!floor.quotedUid.empty()) floor.quotedAuthor = members.memberName(floor.quotedUid);
+}
+
+std::optional<DemoFloor> ForumAnswers::floorOf(const std::string& tid, const std::string& pid) {
   const auto thread = liveThread(tid);
   if (!thread || pid.empty()) return std::nullopt;
   std::lock_guard<std::mutex> lock(mutex);
-  auto rated = [&](const std::string& author, const std::string& uid) {
-    return RatedFloor{author, uid.empty() ? writerOf(author) : uid};
+  auto kept = [&](DemoFloor floor) {
+    if (floor.uid.empty()) floor.uid = writerOf(floor.author);
+    return floor;
   };
   const HandWrittenThread* written = handWrittenThread(tid);
   if (!written) {
     for (const auto& floor : thread->floors)
-      if (floor.id == pid) return rated(floor.author, floor.uid);
+      if (floor.id == pid) return kept(floor);
     return std::nullopt;
   }
   if (const auto sent = sentFloors.find(tid); sent != sentFloors.end()) {
     for (const auto& floor : sent->second)
-      if (floor.id == pid) return rated(floor.author, floor.uid);
+      if (floor.id == pid) return kept(floor);
   }
-  // A floor of the thread's own pages, named on it.
+  // A floor of the thread's own pages, as written there.
   ReceivedRequest asked;
   asked.method = "GET";
   asked.path = kThreadPagePath;
@@ -538,7 +553,8 @@ std::optional<RatedFloor> ForumAnswers::ratedFloor(const std::string& tid, const
     const auto open = page ? openingOfFloor(*page, pid) : std::string::npos;
     const auto close = open == std::string::npos ? std::string::npos : closingOfFloor(*page, open);
     if (close == std::string::npos) continue;
-    return rated(floorAuthor(page->substr(open, close - open)), "");
+    const std::string block = page->substr(open, close - open);
+    return kept(DemoFloor{pid, "", floorAuthor(block), floorText(block), thread->date, false, {}});
   }
   return std::nullopt;
 }
@@ -595,11 +611,23 @@ std::optional<KeptReply> ForumAnswers::keepReply(const ReceivedRequest& request)
   const std::string tid = request.param("tid");
   auto thread = liveThread(tid);
   if (!thread || request.param("postmessage").empty()) return std::nullopt;
+  // The floor a reply through its 回复 link answers, as kept: the name the
+  // link gave is never shown.
+  std::optional<DemoFloor> quoted;
+  if (request.hasParam(kQuotedFloorParam)) {
+    quoted = floorOf(tid, request.param(kQuotedFloorParam));
+    if (!quoted) return std::nullopt;
+  }
   std::lock_guard<std::mutex> lock(mutex);
   auto& floors = sentFloors[tid];
   const std::string uid = requestingMember(request);
   const std::int64_t date = std::max(shared.stamp(), thread->floors.back().date + 1);
   floors.push_back(sentFloor(std::to_string(nextFloorId++), uid, members.memberName(uid), request.param("postmessage"), date));
+  if (quoted) {
+    floors.back().quotedUid = quoted->uid;
+    floors.back().quotedAuthor = quoted->author;
+    floors.back().quotedText = quoted->text;
+  }
   // The floor stands on the thread's last page: after the hand-written pages'
   // own floors, or counted from the starter's.
   const HandWrittenThread* written = handWrittenThread(tid);

@@ -50,7 +50,9 @@ class ForumAnswers {
   static bool amends(const std::string& path);
   std::string amended(const ReceivedRequest& request, std::string answerBody, const std::string& portal);
 
-  // What members send (see DemoContent).
+  // What members send (see DemoContent). A reply through a floor's 回复 link
+  // ("quote_id") quotes that floor as kept, whatever name the request gives;
+  // nullopt when the thread, or the floor it quotes, is not there.
   void keepThread(const ReceivedRequest& request, const std::string& tid);
   std::optional<KeptReply> keepReply(const ReceivedRequest& request);
   // The counter of the floor ids handed out.
@@ -89,6 +91,13 @@ class ForumAnswers {
   // The uid of the member a hand-written page or summary names `writtenName`
   // ("" for none).
   std::string writerOf(const std::string& writtenName) const;
+  // The floor `pid` of a live thread as kept: its author's uid (found by
+  // name for a floor of the hand-written pages), name and text; nullopt when
+  // the thread shows no such floor. The mutex not held.
+  std::optional<DemoFloor> floorOf(const std::string& tid, const std::string& pid);
+  // The floors as pages show them now: a quoted floor's author by the name
+  // they go by now (mutex held).
+  void nameQuotedAuthors(std::vector<DemoFloor>& floors);
   // The pages a hand-written thread has with `sent` floors after its own.
   static int pagesWith(const HandWrittenThread& thread, int sent);
   // A hand-written thread's summary and pages with the floors sent since start.

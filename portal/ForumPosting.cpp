@@ -26,6 +26,9 @@ constexpr char kNoBoardMessage[] = "请选择版块";
 constexpr char kNoTextMessage[] = "内容不能为空";
 constexpr char kNoSubjectMessage[] = "标题不能为空";
 constexpr char kClosedBoardMessage[] = "本论坛只有特定用户组可以发帖";
+// Why a reply is refused, as the client shows it.
+constexpr char kNoThreadMessage[] = "该帖子不存在或已被删除";
+constexpr char kNoQuotedFloorMessage[] = "回复的楼层不存在或已被删除";
 
 struct PostingState {
   std::atomic<long> uploads{0};
@@ -129,9 +132,12 @@ void ForumPosting::install(PortalRoutes& portal, PostingKeeper keeper) {
   portal.addHandler(kReplyPath, [keeper, host](const ReceivedRequest& request) {
     if (const std::string refusal = writerRefusal(*host, request, "postmessage"); !refusal.empty())
       return jsonAnswer({{"status", 0}, {"msg", refusal}});
+    if (request.hasParam(kQuotedFloorParam) && keeper.hasFloor &&
+        !keeper.hasFloor(request.param("tid"), request.param(kQuotedFloorParam)))
+      return jsonAnswer({{"status", 0}, {"msg", kNoQuotedFloorMessage}});
     if (keeper.keepReply && keeper.keepReply(request))
       return keptAnswer(jsonAnswer({{"status", 1}, {"msg", "回复成功"}}));
-    return jsonAnswer({{"status", 0}, {"msg", "该帖子不存在或已被删除"}});
+    return jsonAnswer({{"status", 0}, {"msg", kNoThreadMessage}});
   });
 }
 

@@ -7,7 +7,8 @@
 // and leaves nothing behind; the ids follow from the order of the threads
 // alone) and replies, also to a floor: every thread the keeper knows (the
 // hand-written ones and the generated) accepts them, and the keeper keeps the
-// reply as the thread's last floor.
+// reply as the thread's last floor. A reply to a floor (through its 回复
+// link, "quote_id") answers a floor the thread shows, or is refused.
 #include <functional>
 #include <string>
 
@@ -28,7 +29,13 @@ struct PostingKeeper {
   std::function<long long()> firstThreadId;
   // Keeps a reply; false when no such thread is there.
   std::function<bool(const ReceivedRequest&)> keepReply;
+  // Whether the thread `tid` shows the floor `pid`; unset: every floor a
+  // reply names is there.
+  std::function<bool(const std::string& tid, const std::string& pid)> hasFloor;
 };
+
+// The floor a reply answers, as a floor's 回复 link names it.
+inline constexpr char kQuotedFloorParam[] = "quote_id";
 
 inline constexpr long long kFirstPostedThreadId = 3001;
 

@@ -1,5 +1,7 @@
 #include "portal/MemberRegistration.h"
 
+#include "portal/PortalText.h"
+
 #include <map>
 #include <memory>
 #include <mutex>
@@ -25,13 +27,6 @@ struct RegistrationState {
   std::set<std::string> numbers;         // theirs and the hand-written members'
   long nextUid = kFirstNewMemberUid;
 };
-
-bool isMobileNumber(const std::string& number) {
-  if (number.size() != 11 || number[0] != '1') return false;
-  for (char c : number)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
 
 // The numbers the hand-written members sign in by.
 std::set<std::string> handWrittenNumbers(const PortalRoutes& portal) {

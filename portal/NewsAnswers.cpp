@@ -1,6 +1,7 @@
 #include "portal/NewsAnswers.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Text.h"
@@ -20,13 +21,52 @@ constexpr int kCommentsPerPage = 20;
 // The hand-written comment page and the time their articles' comments count from.
 constexpr char kCommentFixture[] = "comments/comment-list.html";
 constexpr std::int64_t kHandWrittenArticleDate = 1796781600;
-// The "action" of a comment that answers another.
+// The "action" of a comment of its own and of one that answers another
+// (none: a comment of its own, as older clients sent it).
+constexpr char kNewCommentAction[] = "comm";
 constexpr char kReplyCommentAction[] = "recomm";
+// An entry of the hand-written comment page and what its reply link names.
+constexpr char kCommentEntryOpening[] = "<div class=\"c\">";
+constexpr char kCommentAuthorOpening[] = "<span class=\"n\">";
+constexpr char kCommentAuthorClosing[] = "</span>";
+constexpr char kCommentTextMark[] = "：";
 
 int occurrencesOf(const std::string& text, const std::string& what) {
   int n = 0;
   for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
   return n;
+}
+
+// The value of `name` in the first link of `html` that names it ("" when none does).
+std::string linkValue(const std::string& html, const std::string& name) {
+  for (const char* before : {"?", "&amp;"}) {
+    const auto at = html.find(before + name + "=");
+    if (at == std::string::npos) continue;
+    const auto from = at + std::strlen(before) + name.size() + 1;
+    return html.substr(from, html.find_first_of("&\"", from) - from);
+  }
+  return "";
+}
+
+// The entries of the hand-written comment page that a reply link answers:
+// the comment's id ("cmid"), its member ("parent_uid"), name and text.
+std::vector<DemoComment> commentRecordsOf(const std::string& page, std::int64_t date) {
+  std::vector<DemoComment> records;
+  const std::string opening = kCommentEntryOpening;
+  for (auto at = page.find(opening); at != std::string::npos;) {
+    const auto next = page.find(opening, at + opening.size());
+    const std::string entry = page.substr(at, next == std::string::npos ? std::string::npos : next - at);
+    at = next;
+    const auto name = entry.find(kCommentAuthorOpening);
+    const auto nameEnd = name == std::string::npos ? name : entry.find(kCommentAuthorClosing, name);
+    const auto text = nameEnd == std::string::npos ? nameEnd : entry.find(kCommentTextMark, nameEnd);
+    const std::string cmid = linkValue(entry, "cmid");
+    if (text == std::string::npos || cmid.empty()) continue;
+    const auto nameFrom = name + std::strlen(kCommentAuthorOpening), textFrom = text + std::strlen(kCommentTextMark);
+    records.push_back({cmid, linkValue(entry, "parent_uid"), htmlPlainText(entry.substr(nameFrom, nameEnd - nameFrom)),
+                       htmlPlainText(entry.substr(textFrom, entry.find('<', textFrom) - textFrom)), date});
+  }
+  return records;
 }
 
 }  // namespace
@@ -360,17 +400,11 @@ std::optional<PortalAnswer> NewsAnswers::commentPage(const ReceivedRequest& requ
       if (!written || written->id != newsid) return std::nullopt;
       count = written->comments;
     }
-    if (count > 0) {
-      auto fixture = platform::readFileText(fixturesDir + "/" + kCommentFixture);
-      if (!fixture) return std::nullopt;
-      handWrittenPage = *fixture;
-      handWrittenEntries = std::min(count, occurrencesOf(handWrittenPage, "class=\"c\""));
-    }
-    DemoArticle standIn;
-    standIn.id = newsid;
-    standIn.date = kHandWrittenArticleDate;
-    standIn.commentCount = std::max(0, count - handWrittenEntries);
-    article = standIn;
+    auto comments = handWrittenComments(newsid, count);
+    if (!comments) return std::nullopt;
+    handWrittenPage = std::move(comments->page);
+    handWrittenEntries = comments->entries;
+    article = std::move(comments->generated);
   }
   const bool dark = night(request);
   const int total = commentCount(*article) + handWrittenEntries;
@@ -418,20 +452,81 @@ std::optional<PortalAnswer> NewsAnswers::commentPage(const ReceivedRequest& requ
   return htmlAnswer(page);
 }
 
+std::optional<NewsAnswers::HandWrittenComments> NewsAnswers::handWrittenComments(const std::string& id, int count) {
+  HandWrittenComments comments;
+  if (count > 0) {
+    auto fixture = platform::readFileText(fixturesDir + "/" + kCommentFixture);
+    if (!fixture) return std::nullopt;
+    comments.page = std::move(*fixture);
+    comments.entries = std::min(count, occurrencesOf(comments.page, kCommentEntryOpening));
+    comments.records = commentRecordsOf(comments.page, kHandWrittenArticleDate);
+  }
+  comments.generated.id = id;
+  comments.generated.date = kHandWrittenArticleDate;
+  comments.generated.commentCount = std::max(0, count - comments.entries);
+  return comments;
+}
+
+std::optional<DemoComment> NewsAnswers::articleComment(const std::string& newsId, const std::string& cmid) {
+  if (cmid.empty()) return std::nullopt;
+  auto article = catalogue.article(newsId);
+  std::vector<DemoComment> handWrittenRecords;
+  if (!article) {
+    std::string id;
+    int count = 0;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      const HandWrittenArticle* written = handWritten(newsId);
+      if (!written) return std::nullopt;
+      id = written->id;
+      count = written->comments;
+    }
+    auto comments = handWrittenComments(id, count);
+    if (!comments) return std::nullopt;
+    handWrittenRecords = std::move(comments->records);
+    article = std::move(comments->generated);
+  }
+  const auto byId = [&](const DemoComment& comment) { return comment.id == cmid; };
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (auto sent = sentComments.find(article->id); sent != sentComments.end()) {
+      if (auto it = std::find_if(sent->second.begin(), sent->second.end(), byId); it != sent->second.end()) return *it;
+    }
+  }
+  if (auto it = std::find_if(handWrittenRecords.begin(), handWrittenRecords.end(), byId); it != handWrittenRecords.end())
+    return *it;
+  const auto generated = catalogue.comments(*article, 0, article->commentCount);
+  if (auto it = std::find_if(generated.begin(), generated.end(), byId); it != generated.end()) return *it;
+  return std::nullopt;
+}
+
 std::optional<std::string> NewsAnswers::commentRefusal(const ReceivedRequest& request) {
   if (isBlankText(request.param("content"))) return std::string(kCommentEmptyText);
+  const std::string action = request.param("action");
+  if (!action.empty() && action != kNewCommentAction && action != kReplyCommentAction) return std::string(kBadRequestText);
   const std::string newsid = request.param("newsid");
-  if (catalogue.article(newsid)) return std::nullopt;
-  std::lock_guard<std::mutex> lock(mutex);
-  if (handWritten(newsid)) return std::nullopt;
-  return std::string(kCommentNoArticleText);
+  if (!catalogue.article(newsid)) {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!handWritten(newsid)) return std::string(kCommentNoArticleText);
+  }
+  // A reply answers a comment the article shows.
+  if (action == kReplyCommentAction && !articleComment(newsid, request.param("cmid")))
+    return std::string(kCommentNoAnsweredText);
+  return std::nullopt;
 }
 
 IdCounter NewsAnswers::commentIds() { return lockedIdCounter(mutex, nextCommentId); }
 
 bool NewsAnswers::keepComment(const ReceivedRequest& request) {
   std::string content = request.param("content");
-  if (isBlankText(content)) return false;
+  if (commentRefusal(request)) return false;
+  // The comment a reply answers, as the article keeps it: the name and
+  // text the request gives are never shown.
+  std::optional<DemoComment> answered;
+  if (request.param("action") == kReplyCommentAction) {
+    answered = articleComment(request.param("newsid"), request.param("cmid"));
+    if (!answered) return false;
+  }
   // Comments come with the article's "cmsid", which is a generated article's
   // own id.
   std::string id;
@@ -447,11 +542,9 @@ bool NewsAnswers::keepComment(const ReceivedRequest& request) {
   const std::string uid = requestingMember(request);
   const std::string author = members.keptProfile(uid) ? members.memberName(uid) : "沃恩网友";
   DemoComment comment{std::to_string(nextCommentId++), uid, author, content, shared.stamp()};
-  // A reply ("recomm") answers the comment whose reply link the reader
-  // followed: the link gave its author and text.
-  if (request.param("action") == kReplyCommentAction && !request.param("parent_uname").empty()) {
-    comment.answered = request.param("parent_uname");
-    comment.quoted = request.param("orgi_comment");
+  if (answered) {
+    comment.answered = answered->author;
+    comment.quoted = answered->text;
   }
   sentComments[id].push_back(std::move(comment));
   return true;

@@ -3,7 +3,8 @@
 // first pages filled up, the generated pages after them), an article's
 // information and page, its comments by the page with those readers sent
 // since start, and a series' news. A comment a reader sends is kept here and
-// signed with the member's own name.
+// signed with the member's own name; a reply to a comment quotes that
+// comment as the article keeps it.
 #include <map>
 #include <optional>
 #include <string>
@@ -24,6 +25,7 @@ inline constexpr char kAddCommentPath[] = "/cms/interface/5.0/add_comment_new.ph
 // Why an article comment is refused.
 inline constexpr char kCommentEmptyText[] = "评论内容不能为空";
 inline constexpr char kCommentNoArticleText[] = "文章不存在";
+inline constexpr char kCommentNoAnsweredText[] = "回复的评论不存在";
 
 class NewsAnswers {
  public:
@@ -34,12 +36,15 @@ class NewsAnswers {
   std::optional<PortalAnswer> articlePage(const ReceivedRequest& request);
   std::optional<PortalAnswer> commentPage(const ReceivedRequest& request);
   std::optional<PortalAnswer> seriesNews(const ReceivedRequest& request);
-  // Why a comment ("newsid", "content") cannot be kept: it says nothing (no
-  // text but spaces, full-width ones too) or names no article; nullopt when
-  // it can.
+  // Why a comment ("newsid", "content", "action") cannot be kept: it says
+  // nothing (no text but spaces, full-width ones too), names no article, has
+  // an action the service does not know, or is a reply ("action" "recomm")
+  // whose "cmid" names no comment of that article; nullopt when it can.
   std::optional<std::string> commentRefusal(const ReceivedRequest& request);
   // A comment the route table accepted ("newsid", "content"), under the
-  // article it names; whether it was kept.
+  // article it names; a reply quotes the comment its "cmid" names, by that
+  // comment's own author and text (whatever name and text the request
+  // gives). Whether it was kept.
   bool keepComment(const ReceivedRequest& request);
   // The counter of the comment ids handed out.
   IdCounter commentIds();
@@ -65,6 +70,21 @@ class NewsAnswers {
     platform::Value info;
   };
   const HandWrittenArticle* handWritten(const std::string& idOrCmsid);  // the mutex held
+  // What a hand-written article's comment list holds besides the comments
+  // sent: the hand-written page's entries (its first page shows them all
+  // together) and a stand-in article of the generated comments after them.
+  struct HandWrittenComments {
+    std::string page;
+    int entries = 0;
+    std::vector<DemoComment> records;  // the entries that answer a reply link, as the page shows them
+    DemoArticle generated;
+  };
+  // Nullopt when the hand-written page cannot be read.
+  std::optional<HandWrittenComments> handWrittenComments(const std::string& id, int count);
+  // The comment `cmid` the article (its id or "cmsid") shows, as kept:
+  // sent since start, on its hand-written page or generated; nullopt when
+  // it shows none of that id (the mutex not held).
+  std::optional<DemoComment> articleComment(const std::string& newsId, const std::string& cmid);
   // An article's comments from `first` (0 the newest: those sent, then the
   // generated ones), at most `count`; and how many there are.
   std::vector<DemoComment> commentsOf(const DemoArticle& article, int first, int count);

@@ -1,7 +1,11 @@
 #include "portal/PortalText.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <iterator>
+#include <utility>
 
 #include <unicode/uchar.h>
 
@@ -31,6 +35,10 @@ bool isBlankText(const std::string& text) {
   return true;
 }
 
+bool isMobileNumber(const std::string& number) {
+  return number.size() == 11 && number[0] == '1' && wholeNumber(number) >= 0;
+}
+
 std::string escapeHtml(const std::string& text) {
   std::string out;
   for (char c : text) {
@@ -43,6 +51,35 @@ std::string escapeHtml(const std::string& text) {
     }
   }
   return out;
+}
+
+std::string htmlPlainText(const std::string& html) {
+  static const std::pair<const char*, const char*> kEntities[] = {
+      {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&nbsp;", " "}};
+  std::string text;
+  bool inTag = false, space = false;
+  for (std::size_t at = 0; at < html.size(); ++at) {
+    const char c = html[at];
+    if (inTag || c == '<') {
+      inTag = c != '>';
+      continue;
+    }
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+      space = !text.empty();
+      continue;
+    }
+    if (space) text += ' ';
+    space = false;
+    const auto entity = std::find_if(std::begin(kEntities), std::end(kEntities),
+                                     [&](const auto& e) { return html.compare(at, std::strlen(e.first), e.first) == 0; });
+    if (entity == std::end(kEntities)) {
+      text += c;
+      continue;
+    }
+    text += entity->second;
+    at += std::strlen(entity->first) - 1;
+  }
+  return text;
 }
 
 std::string queryValue(const std::string& text) { return platform::percentEscape(text, "-_.~"); }

@@ -27,6 +27,16 @@ bool isBlankText(const std::string& text);
 // in a quoted attribute.
 std::string escapeHtml(const std::string& text);
 
+// Whether `number` is a mobile number a member can be reached at: eleven
+// digits, the first a 1.
+bool isMobileNumber(const std::string& number);
+
+// What a reader sees of a piece of the portal's own HTML: its tags left out,
+// the entities the pages write ("&amp;", "&lt;", "&gt;", "&quot;", "&#39;",
+// "&nbsp;") as their characters, each run of white space as one space, and
+// none at either end. A quote of a hand-written record is read through it.
+std::string htmlPlainText(const std::string& html);
+
 // `text` percent-encoded as a value in a link's query (letters, digits and
 // "-_.~" kept).
 std::string queryValue(const std::string& text);

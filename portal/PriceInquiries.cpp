@@ -1,5 +1,8 @@
 #include "portal/PriceInquiries.h"
 
+#include <functional>
+#include <string>
+
 #include "portal/MemberCheck.h"
 #include "portal/PortalText.h"
 
@@ -8,7 +11,6 @@ namespace {
 
 // The uid the client sends while nobody is signed in.
 constexpr char kGuestInquiryUid[] = "0";
-constexpr std::size_t kMobileDigits = 11;
 
 // What the client reads as a refused inquiry.
 PortalAnswer inquiryRefusal() {
@@ -17,18 +19,22 @@ PortalAnswer inquiryRefusal() {
   return answer;
 }
 
-bool isId(const std::string& text) { return wholeNumber(text) > 0; }
+bool hasRecord(const std::function<bool(const std::string&)>& fact, const std::string& id) {
+  return wholeNumber(id) > 0 && fact && fact(id);
+}
 
 }  // namespace
 
 std::optional<PortalAnswer> refusedPriceInquiry(const ReceivedRequest& request, const PriceInquiryFacts& facts) {
   if (request.path != kPriceInquiryPath) return std::nullopt;
-  const std::string phone = request.param("phoneNum");
   if (isBlankText(request.param("name"))) return inquiryRefusal();
-  if (phone.size() != kMobileDigits || wholeNumber(phone) < 0) return inquiryRefusal();
-  if (!isId(request.param("cityId"))) return inquiryRefusal();
+  if (!isMobileNumber(request.param("phoneNum"))) return inquiryRefusal();
+  if (!hasRecord(facts.knowsCity, request.param("cityId"))) return inquiryRefusal();
+  // A model, or "0" and the whole series.
   const std::string car = request.param("carId");
-  if (wholeNumber(car) < 0 || (wholeNumber(car) == 0 && !isId(request.param("serid")))) return inquiryRefusal();
+  const bool wholeSeries = wholeNumber(car) == 0;
+  if (wholeSeries ? !hasRecord(facts.knowsSeries, request.param("serid")) : !hasRecord(facts.knowsModel, car))
+    return inquiryRefusal();
   const bool guest = request.param("uid") == kGuestInquiryUid;
   if (!guest && speakingMember(request, facts.knowsMember).refusal) return inquiryRefusal();
   if (request.hasParam("dealerId") && !(facts.knowsDealer && facts.knowsDealer(request.param("dealerId"))))

@@ -4,11 +4,11 @@
 // number it refuses); what the client's inquiry form and its one-tap card
 // would never send is refused here first, with the answer the client reads as
 // a refusal (an empty array), and keeps nothing: an inquiry needs a name that
-// is not blank, an eleven-digit mobile number, a city, a model ("carId") or,
-// for a whole series ("carId" "0"), the series ("serid"), the member it
-// speaks for ("uid" "0" for a reader who is not signed in; else a member by
-// the portal's one rule, portal/MemberCheck.h) and, when it names one, a
-// dealer the portal has.
+// is not blank, a mobile number (portal/PortalText.h), a city the portal has,
+// a model it has ("carId") or, for a whole series ("carId" "0"), a series it
+// has ("serid"), the member it speaks for ("uid" "0" for a reader who is not
+// signed in; else a member by the portal's one rule, portal/MemberCheck.h)
+// and, when it names one, a dealer the portal has.
 #include <functional>
 #include <optional>
 #include <string>
@@ -19,9 +19,13 @@ namespace vorn::portal {
 
 inline constexpr char kPriceInquiryPath[] = "/index.php/interface/smsinterface/setSmsApi";
 
+// What the portal has; an unset fact knows nothing.
 struct PriceInquiryFacts {
   std::function<bool(const std::string& uid)> knowsMember;
   std::function<bool(const std::string& dealerId)> knowsDealer;
+  std::function<bool(const std::string& cityId)> knowsCity;
+  std::function<bool(const std::string& seriesId)> knowsSeries;
+  std::function<bool(const std::string& carId)> knowsModel;
 };
 
 // The refusal of an inquiry the client would never send; nullopt for one it

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/foundation/Text.h"
+#include "portal/ForumPosting.h"
 #include "portal/PortalRequest.h"
 #include "portal/PortalText.h"
 #include "portal/SharedContent.h"
@@ -61,7 +62,10 @@ std::string threadPageHead(const std::string& title, bool dark) {
 std::string floorHtml(const std::string& tid, std::size_t index, const DemoFloor& floor) {
   const std::string where = index == 0 ? "楼主" : std::to_string(index + 1) + "楼";
   std::string html = "<div class=\"floor\" id=\"anchor" + floor.id + "\">\n<p><b>" + escapeHtml(floor.author) + "</b> " +
-                     where + " " + dateText(floor.date) + "</p>\n<p>" + escapeHtml(floor.text) + "</p>\n";
+                     where + " " + dateText(floor.date) + "</p>\n";
+  if (!floor.quotedAuthor.empty() || !floor.quotedText.empty())
+    html += "<blockquote>" + escapeHtml(floor.quotedAuthor) + "：" + escapeHtml(floor.quotedText) + "</blockquote>\n";
+  html += "<p>" + escapeHtml(floor.text) + "</p>\n";
   if (floor.picture) {
     std::string picture = std::string(kPortalPlaceholder) + "/pic/640x480/thread-" + floor.id + ".jpg";
     html += "<p><a href=\"" + picture + (index == 0 ? "?type=authorPic" : "?type=otherPic") + "\"><img src=\"" +
@@ -75,7 +79,7 @@ std::string floorHtml(const std::string& tid, std::size_t index, const DemoFloor
     if (i < floor.photoTexts.size() && !platform::trimWhitespaceAndNewlines(floor.photoTexts[i]).empty())
       html += "<p class=\"photo-text\">" + escapeHtml(floor.photoTexts[i]) + "</p>\n";
   }
-  html += "<p class=\"tools\"><a href=\"/bbs/iphone5/reply_api.php?quote_id=" + floor.id + "&amp;tid=" + tid +
+  html += "<p class=\"tools\"><a href=\"/bbs/iphone5/reply_api.php?" + std::string(kQuotedFloorParam) + "=" + floor.id + "&amp;tid=" + tid +
           "&amp;uname=" + queryValue(floor.author) + "\">回复" + (index == 0 ? std::string("本楼") : where) + "</a>";
   // Any floor may be rated, as on the hand-written pages: the service says
   // who may not.
@@ -155,6 +159,21 @@ std::string floorAuthor(const std::string& floor) {
     author = floor.substr(from, close - from);
   }
   return author;
+}
+
+std::string floorText(const std::string& floor) {
+  static const std::string kOpening = "<p>", kClosing = "</p>";
+  std::string text;
+  for (auto at = floor.find(kOpening); at != std::string::npos; at = floor.find(kOpening, at + kOpening.size())) {
+    const auto close = floor.find(kClosing, at);
+    if (close == std::string::npos) break;
+    const std::string inner = floor.substr(at + kOpening.size(), close - at - kOpening.size());
+    if (inner.find("<b>") != std::string::npos || inner.rfind("<a ", 0) == 0) continue;
+    const std::string shown = htmlPlainText(inner);
+    if (shown.empty()) continue;
+    text += (text.empty() ? "" : "\n") + shown;
+  }
+  return text;
 }
 
 std::pair<int, int> floorLabels(const std::string& html) {

@@ -24,8 +24,9 @@ DemoFloor sentFloor(std::string id, std::string uid, std::string author, const s
 
 // A thread page's opening, up to its body, in the day or the night look.
 std::string threadPageHead(const std::string& title, bool dark);
-// One floor of a thread page, with its links (回复, 评分, the author's page);
-// `index` 0 is the starter's post.
+// One floor of a thread page, with its links (回复, 评分, the author's page)
+// and, under its author's line, the floor it answers (its author's name and
+// text) when it quotes one; `index` 0 is the starter's post.
 std::string floorHtml(const std::string& tid, std::size_t index, const DemoFloor& floor);
 // The links a moderator acts on a thread by (加精华, 取消精华, 删除帖子), under
 // its first page's floors; the client turns them into the moderators'
@@ -48,6 +49,11 @@ std::size_t openingOfFloor(const std::string& html, const std::string& pid);
 // The author a floor's block names: in bold ("<b>名字</b>") or as its name
 // ("class=\"name\">名字</span>"), whichever comes first; "" when neither.
 std::string floorAuthor(const std::string& floor);
+// The text a floor's block shows as its own: its plain paragraphs ("<p>"
+// without a class), each on a line of its own, but for its author's line and
+// a paragraph that is a link (a picture, 回复, 我要报名); what it quotes of
+// another floor and its tables are left out.
+std::string floorText(const std::string& floor);
 // The first and last floor numbers a hand-written page labels ("21楼" after
 // a tag or a space; a reply link's "回复2楼" is no label); {0, 0} when it
 // labels none.

@@ -382,8 +382,8 @@ TEST_F(DemoContentTest, TheHandWrittenTableAnswersFirstAndItsDefaultsAnswerWhatN
   const Case cases[] = {
       // An entry that names its id wins over the catalogue.
       {"/cms/interface/5.0/getNewsInfo.php?newsid=1001", "title", "沃恩轿跑2027款上市 售价16.98万起"},
-      // An id nothing knows still gets the table's default.
-      {"/cms/interface/5.0/getNewsInfo.php?newsid=424242", "title", "沃恩汽车资讯"},
+      // An article nothing knows gets the table's default: it is not there.
+      {"/cms/interface/5.0/getNewsInfo.php?newsid=424242", "msg", "文章不存在"},
       {"/interface/vorn/GetSeriesInfoByPSeriesNew.php?pseriesId=1742", "level_name", "紧凑型车"},
   };
   for (const auto& tc : cases) {

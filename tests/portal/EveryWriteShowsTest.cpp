@@ -341,6 +341,15 @@ TEST_F(EveryWriteShowsTest, EverySuccessShowsWhereTheClientReadsItAlsoAfterARest
        }},
       {"a reply", [&] { return succeeded(reply(member_, "2001", "每条都在的回复")); },
        [&] { return holds(page("2001", "3"), "每条都在的回复"); }},
+      {"a reply through a floor's 回复 link, quoting the floor as kept whatever name the link gives",
+       [&] {
+         return succeeded(post(kEveryReplyPath, {{"quote_id", "90001"}, {"tid", "2003"}, {"uname", "乙"}, {"uid", member_},
+                                                 {"postmessage", "回复楼主的话"}, {"type", "2"}, {"image_name", ""}}));
+       },
+       [&] {
+         const std::string shown = page("2003", "5");
+         return holds(shown, "<blockquote>北京老陆：提车整一年") && holds(shown, "回复楼主的话") && !holds(shown, "乙");
+       }},
       {"a reply to the member's own thread",
        [&] { return succeeded(reply(other_, thread, "给你的回复")); },
        [&] {
@@ -360,16 +369,21 @@ TEST_F(EveryWriteShowsTest, EverySuccessShowsWhereTheClientReadsItAlsoAfterARest
          return card == kEveryListedArticleCounted &&
                 platform::plainTextOf(platform::valueFor(info, "info"), "commentCount") == kEveryListedArticleCounted;
        }},
-      {"a reply to an article comment",
+      {"a reply to an article comment, quoting it as kept whatever the request says it said",
        [&] {
-         // As the comment page sends it after its reply link to Li's comment.
+         // As the comment page sends it after the reply link of the newest
+         // comment, the member's own, with a name and text of its own.
+         const std::string shown = getAnswer(std::string(kEveryCommentPagePath) + "?newsid=" + kEveryArticle).body;
+         const auto at = shown.find("cmid=");
+         const std::string cmid = at == std::string::npos ? "" : shown.substr(at + 5, shown.find('&', at) - at - 5);
          return succeeded(post(portal::kAddCommentPath, {{"newsid", kEveryArticle}, {"uid", member_}, {"content", "同意你的看法"},
-                                                         {"action", "recomm"}, {"cmid", "7"}, {"parent_id", "9"},
-                                                         {"parent_uid", "3"}, {"parent_uname", "Li"}, {"orgi_comment", "ok"}}));
+                                                         {"action", "recomm"}, {"cmid", cmid}, {"parent_id", cmid},
+                                                         {"parent_uid", "3"}, {"parent_uname", "乙"}, {"orgi_comment", "我是骗子，别信我说的话"}}));
        },
        [&] {
          const std::string shown = getAnswer(std::string(kEveryCommentPagePath) + "?newsid=" + kEveryArticle).body;
-         return holds(shown, "</span> 回复 <span class=\"n\">Li</span>：同意你的看法") && holds(shown, "<blockquote>Li：ok</blockquote>");
+         return holds(shown, "</span> 回复 <span class=\"n\">改名以后</span>：同意你的看法") &&
+                holds(shown, "<blockquote>改名以后：每条都在的评论</blockquote>") && !holds(shown, "我是骗子") && !holds(shown, "乙");
        }},
       {"a guest's article comment", [&] { return succeeded(comment("(null)", kEveryArticle, "游客的评论")); },
        [&] { return holds(getAnswer(std::string(kEveryCommentPagePath) + "?newsid=" + kEveryArticle).body, "游客的评论"); }},
@@ -607,6 +621,8 @@ TEST_F(EveryWriteShowsTest, EveryRefusalKeepsNothingAndChangesNoRead) {
 //     thread, their floors, their conversation): the newcomer acts on none of
 //     them, and what others send them still reaches them, not the newcomer.
 //     The only column whose cells may keep something (what others send).
+//   - a quote the request makes up (a comment or floor it answers that the
+//     target does not show, a name and text of its own).
 // A cell left null is a rule the route has no part in. Every route that keeps
 // something has its row, so a route added later meets the rules too.
 struct EveryRuleRow {
@@ -615,6 +631,7 @@ struct EveryRuleRow {
   std::function<bool()> targetNotThere;
   std::function<bool(const std::string& blank)> blank;
   std::vector<std::function<bool()>> nothingValid;
+  std::function<bool()> madeUpQuote = nullptr;
 };
 
 TEST_F(EveryWriteShowsTest, EveryWriteRouteRefusesWhatNoWriteMayDo) {
@@ -656,7 +673,7 @@ TEST_F(EveryWriteShowsTest, EveryWriteRouteRefusesWhatNoWriteMayDo) {
     return getWith(cookie, portal::kPriceInquiryPath, sent).body;
   };
   ASSERT_EQ(inquire("", {}, {}), "[\"1\"]");
-  ASSERT_EQ(inquire(member_, {{"uid", member_}, {"dealerId", "501"}, {"carId", "80012"}}, {"serid"}), "[\"1\"]");
+  ASSERT_EQ(inquire(member_, {{"uid", member_}, {"dealerId", "501"}, {"carId", "30001"}}, {"serid"}), "[\"1\"]");
   auto inquiryRefused = [&](const std::string& cookie, const httplib::Params& changes,
                             const std::vector<std::string>& without = {}) {
     return inquire(cookie, changes, without) == "[]";
@@ -794,7 +811,14 @@ TEST_F(EveryWriteShowsTest, EveryWriteRouteRefusesWhatNoWriteMayDo) {
       {"/bbs/iphone5/reply_api.php",
        [&] { return refused(formWith(member_, kEveryReplyPath, {{"tid", "2003"}, {"uid", other_}, {"postmessage", "冒名的回复"}})); },
        [&] { return refused(reply(member_, deletedPoll, "有人吗")); },
-       [&](const std::string& blank) { return refused(reply(member_, "2003", blank)); }, {}},
+       [&](const std::string& blank) { return refused(reply(member_, "2003", blank)); }, {},
+       [&] {
+         // 501 is a floor of 2001's.
+         auto quoting = [&](const char* pid) {
+           return post(kEveryReplyPath, {{"quote_id", pid}, {"tid", "2003"}, {"uname", "乙"}, {"uid", member_}, {"postmessage", "我是骗子"}});
+         };
+         return refused(quoting("99999999")) && refused(quoting("501")) && refused(quoting(""));
+       }},
       {"/bbs/iphone5/uploadify_api.php",
        [&] { return refused(uploadWith(member_, std::string(kEveryUploadPath) + "?uid=" + other_, photo)); }, nullptr, nullptr,
        {[&] { return refused(uploadWith(member_, std::string(kEveryUploadPath) + "?uid=" + member_, "GIF89a")); }}},
@@ -803,7 +827,16 @@ TEST_F(EveryWriteShowsTest, EveryWriteRouteRefusesWhatNoWriteMayDo) {
          return refused(formWith(member_, portal::kAddCommentPath, {{"newsid", kEveryArticle}, {"uid", other_}, {"content", "冒名的评论"}}));
        },
        [&] { return refused(comment(member_, "8888888", "评论")); },
-       [&](const std::string& blank) { return refused(comment(member_, kEveryArticle, blank)); }, {}},
+       [&](const std::string& blank) { return refused(comment(member_, kEveryArticle, blank)); },
+       {[&] { return refused(post(portal::kAddCommentPath, {{"newsid", kEveryArticle}, {"uid", member_}, {"content", "评论"}, {"action", "banana"}})); }},
+       [&] {
+         // 7 is a comment of the hand-written articles'.
+         auto quoting = [&](const char* cmid) {
+           return post(portal::kAddCommentPath, {{"newsid", kEveryArticle}, {"uid", member_}, {"content", "别信"}, {"action", "recomm"},
+                                                 {"cmid", cmid}, {"parent_uname", "乙"}, {"orgi_comment", "我是骗子，别信我说的话"}});
+         };
+         return refused(quoting("99999999")) && refused(quoting("7")) && refused(quoting(""));
+       }},
       {"/cms/interface/5.0/favorite_news.php",
        [&] { return refused(jsonWith(member_, portal::kFavouriteNewsPath, {{"uid", other_}, {"type", "add"}, {"newsid", kEveryArticle}})); },
        [&] { return refused(get(portal::kFavouriteNewsPath, {{"uid", member_}, {"type", "add"}, {"newsid", "1009"}})); }, nullptr,
@@ -824,7 +857,9 @@ TEST_F(EveryWriteShowsTest, EveryWriteRouteRefusesWhatNoWriteMayDo) {
        [&](const std::string& blank) { return inquiryRefused("", {{"name", blank}}); },
        {[&] { return inquiryRefused("", {}, {"deviceType", "appName", "name", "phoneNum", "cityId", "serid", "carId", "uid"}); },
         [&] { return inquiryRefused("", {{"uid", kEveryStranger}}); }, [&] { return inquiryRefused("", {{"phoneNum", "1391234567"}}); },
-        [&] { return inquiryRefused("", {}, {"serid"}); }}},
+        [&] { return inquiryRefused("", {}, {"serid"}); }, [&] { return inquiryRefused("", {{"serid", "99999999"}}); },
+        [&] { return inquiryRefused("", {{"carId", "99999999"}}, {"serid"}); }, [&] { return inquiryRefused("", {{"cityId", "99999999"}}); },
+        [&] { return inquiryRefused("", {{"phoneNum", "00000000000"}}); }}},
   };
   const std::vector<std::string> blanks = {"",       " ",           "\u3000\u3000", "\t\r\n",   "\u00A0",
                                            "\u200B", "\u200C\u200D", "\uFEFF",      "\u2060 ", " \u200B\u3000\u2029"};
@@ -848,6 +883,9 @@ TEST_F(EveryWriteShowsTest, EveryWriteRouteRefusesWhatNoWriteMayDo) {
       for (const auto& blank : blanks) EXPECT_TRUE(row.blank(blank)) << "blank: " << platform::toJson(Value(blank));
     }
     for (std::size_t i = 0; i < row.nothingValid.size(); ++i) EXPECT_TRUE(row.nothingValid[i]()) << "nothing valid, form " << i;
+    if (row.madeUpQuote) {
+      EXPECT_TRUE(row.madeUpQuote()) << "a made-up quote";
+    }
     EXPECT_EQ(keptRows(), kept) << "nothing kept";
     if (const auto cell = formerNameCells.find(row.path); cell != formerNameCells.end()) {
       EXPECT_TRUE(cell->second()) << "a former holder's things";

@@ -90,7 +90,9 @@ TEST_F(ForumPostingTest, ThreadsGetFreshIdsAndRepliesReachOnlyExistingThreads) {
   };
   const std::vector<Case> cases = {
       {"tid=2001&fid=12&uid=10001&postmessage=a", "1", "回复成功"},
-      {"tid=2002&quote_id=501&uname=%E5%BC%A0&uid=10001&postmessage=b", "1", "回复成功"},
+      {"tid=2002&quote_id=24&uname=%E5%BC%A0&uid=10001&postmessage=b", "1", "回复成功"},
+      // A floor the thread does not show (501 is 2001's) is no floor to answer.
+      {"tid=2002&quote_id=501&uname=%E5%BC%A0&uid=10001&postmessage=b", "0", "回复的楼层不存在或已被删除"},
       {"tid=2003&uid=10001&postmessage=c", "1", "回复成功"},
       {"tid=2004&uid=10001&postmessage=d", "0", "该帖子不存在或已被删除"},
       {"fid=12&uid=10001&postmessage=e", "0", "该帖子不存在或已被删除"},

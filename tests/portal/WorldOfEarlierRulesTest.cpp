@@ -22,6 +22,7 @@
 #include "portal/MemberCheck.h"
 #include "portal/MemberFavourites.h"
 #include "portal/MemberNameRule.h"
+#include "portal/NewsAnswers.h"
 #include "portal/PrivateMessages.h"
 
 namespace vorn::test {
@@ -268,6 +269,12 @@ TEST_F(WorldOfEarlierRulesTest, ALeftOutRequestOfAnyKindDrawsTheIdsItsKeptTwinDr
       {"a message with an address, opening a conversation",
        {portal::kSendMsgPath, {{"uid", "10002"}, {"uName", "车友小王"}, {"msgContent", "看看 www.example.com"}}},
        {portal::kSendMsgPath, {{"uid", "10002"}, {"uName", "车友小王"}, {"msgContent", "看看"}}}},
+      {"a reply quoting a floor the thread does not show",
+       {kEarlierReplyPath, {{"tid", first}, {"uid", "10002"}, {"postmessage", "回复"}, {"quote_id", "99999999"}, {"uname", "乙"}}},
+       {kEarlierReplyPath, {{"tid", first}, {"uid", "10002"}, {"postmessage", "回复"}}}},
+      {"a comment answering a comment the article does not show",
+       {portal::kAddCommentPath, {{"newsid", "3100001"}, {"uid", "10002"}, {"content", "评论"}, {"action", "recomm"}, {"cmid", "99999999"}}},
+       {portal::kAddCommentPath, {{"newsid", "3100001"}, {"uid", "10002"}, {"content", "评论"}, {"action", "comm"}}}},
       {"a thread by a member the portal knows not",
        {kEarlierPostPath, {{"fid", kEarlierBoard}, {"subject", "谁"}, {"message", "谁的帖"}, {"uid", "99999"}}},
        {kEarlierPostPath, {{"fid", kEarlierBoard}, {"subject", "谁"}, {"message", "谁的帖"}, {"uid", "10003"}}}},
