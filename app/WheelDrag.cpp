@@ -58,9 +58,9 @@ void WheelDrag::turn(Point shownAt, double notchesX, double notchesY, platform::
   const Point move{moved.x - at.x, moved.y - at.y};
 
   auto list = listUnder(at, move);
+  if (!list) return end();
   if (list != scrolling_.lock()) {
     end();
-    if (!list) return;
     scrolling_ = list;
     list->stopScrolling();
     if (auto delegate = list->delegate()) delegate->scrollViewWillBeginDragging(*list);
