@@ -91,12 +91,14 @@ std::shared_ptr<TapGestureRecognizer> EscapeKey::tapBesideCloses(const std::shar
 EscapeKey::WayOut EscapeKey::frontWayOut() {
   const ViewVisibility seen = ViewVisibility::ofScreen();
   // The way out `view` offers, if it is one a finger reaches now: `overlays`
-  // asks for an overlay's (a backdrop, a panel, a 取消), else a screen's.
+  // asks for an overlay's that is no button (a backdrop, a drop-down), which
+  // may lie under the bar it slides from; else a button's (a 取消, a back or
+  // close button), the front-most first.
   auto wayOutAt = [&seen](const std::shared_ptr<View>& view, bool overlays) -> WayOut {
     if (!view->isUserInteractionEnabled()) return {};
     const NamedWayOut* named = wayOutOf(view.get());
     const bool cancel = isCancelButton(*view);
-    const bool overlay = cancel || (named && named->leave);
+    const bool overlay = named && named->leave;
     if (overlay != overlays || (!named && !cancel)) return {};
     if (named && named->open && !named->open()) return {};
     const auto at = reachablePoint(*view, seen);

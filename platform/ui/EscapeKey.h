@@ -11,10 +11,11 @@
 //     a slide) says so with leavesBy, as the kit's DropDownMenu does;
 //   - a screen's back or close button that the kit's title bars and the
 //     system's pages make is one (pressesControl).
-// The key takes the front-most overlay's way out a finger could reach now
-// (the first three kinds), else the front-most back or close button, so it
-// never reaches past a panel or a screen laid over it and an overlay closes
-// before the screen under it; where none shows (home) the key does nothing.
+// The key takes the front-most backdrop's or panel's way out a finger could
+// reach now (one may lie under the bar it slides from), else the front-most
+// button that is one, so it never reaches past a panel or a screen laid over
+// it and an overlay closes before the screen under it; where none shows
+// (home) the key does nothing.
 #include <functional>
 #include <memory>
 

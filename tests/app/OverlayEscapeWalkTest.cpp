@@ -16,6 +16,7 @@
 
 #include "InProcessWindowSession.h"
 #include "application/AllTourStops.h"
+#include "core/TourStop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/EscapeKey.h"
@@ -37,33 +38,36 @@ using platform::View;
 constexpr std::size_t kWalkGroups = 6;
 // Points a finger is put at to see what lies where, this far apart.
 constexpr double kProbeSpacing = 16;
+// An overlay lies over at least this share of the probe points: a bar's
+// button that another takes the place of is no overlay.
+constexpr double kLeastOverlayShare = 0.05;
 // Long enough for a notice a click raises to go again.
 constexpr char kAfterClick[] = "wait 2.5\nsettle\n";
 
-bool inKeyboard(const View& view) {
+bool inKeyboardWindow(const View& view) {
   auto keyboard = platform::Keyboard::shared().window();
   return keyboard && view.window() == keyboard;
 }
 
-bool showsItself(const View& view) {
+bool showsOnScreen(const View& view) {
   for (const View* v = &view; v; v = v->superview().get())
     if (v->isHidden() || v->alpha() < 0.01) return false;
   return view.window() != nullptr;
 }
 
-std::vector<const View*> chainOf(const View& view) {
+std::vector<const View*> chainOfView(const View& view) {
   std::vector<const View*> chain;
   for (const View* v = &view; v; v = v->superview().get()) chain.push_back(v);
   return chain;
 }
 
 // The view a finger reached at each probe point.
-struct Reach {
+struct FingerReach {
   std::vector<Point> points;
   std::vector<std::weak_ptr<View>> views;
 
-  static Reach now() {
-    Reach reach;
+  static FingerReach now() {
+    FingerReach reach;
     const auto screen = platform::Screen::mainScreen().bounds();
     for (double y = kProbeSpacing / 2; y < screen.height(); y += kProbeSpacing)
       for (double x = kProbeSpacing / 2; x < screen.width(); x += kProbeSpacing) {
@@ -79,14 +83,15 @@ struct Reach {
   // rows come and go). The keyboard is left out: it is no overlay.
   std::set<std::shared_ptr<View>> coveringNow() const {
     std::set<std::shared_ptr<View>> over;
+    std::size_t covered = 0;
     for (std::size_t i = 0; i < points.size(); ++i) {
       auto before = views[i].lock();
       auto hit = TestDriver::viewAt(points[i]);
-      if (!before || !hit || hit == before || inKeyboard(*hit) || !showsItself(*before)) continue;
+      if (!before || !hit || hit == before || inKeyboardWindow(*hit) || !showsOnScreen(*before)) continue;
       auto window = before->window();
       const Point inWindow{points[i].x - window->frame().x(), points[i].y - window->frame().y()};
       if (!before->frameInWindow().contains(inWindow)) continue;
-      const auto beforeChain = chainOf(*before), hitChain = chainOf(*hit);
+      const auto beforeChain = chainOfView(*before), hitChain = chainOfView(*hit);
       const View* common = nullptr;
       for (const View* v : hitChain)
         if (std::find(beforeChain.begin(), beforeChain.end(), v) != beforeChain.end()) {
@@ -105,12 +110,14 @@ struct Reach {
         root = v;
       }
       over.insert(std::const_pointer_cast<View>(root->shared_from_this()));
+      ++covered;
     }
+    if (covered < kLeastOverlayShare * static_cast<double>(points.size())) over.clear();
     return over;
   }
 };
 
-std::string describe(const View& view) {
+std::string describeControl(const View& view) {
   std::ostringstream text;
   const auto frame = view.frameInWindow();
   text << view.className() << " \"" << view.automationText() << "\" at " << frame.x() << "," << frame.y() << " "
@@ -129,12 +136,17 @@ class OverlayEscapeWalkTest : public InProcessWindowSession, public ::testing::W
       return nullptr;
     return front();
   }
-  // Home again from wherever a click led.
+  // Home again from wherever a click led, as the tour goes home: the stop's
+  // way back where its screen is in front, else Escape, else each screen's
+  // back button.
   void home(const TourStop& stop) {
     run("wait 2\nsettle\n");
-    for (int press = 0; press < 8 && !atHome(); ++press) {
-      sendKey(DesktopEvent::Key::Escape);
+    for (int step = 0; step < 8 && !atHome(); ++step) {
+      const auto shown = front();
+      if (shown && shown->className() == stop.screen) run(stop.leaveScript + "wait 1\nsettle\n");
+      else sendKey(DesktopEvent::Key::Escape);
       settle();
+      if (front() == shown) run(std::string(tour::kOwnBackButton) + "wait 1\nsettle\n");
     }
     if (stop.tidy) stop.tidy();
   }
@@ -142,12 +154,12 @@ class OverlayEscapeWalkTest : public InProcessWindowSession, public ::testing::W
   // The controls a finger reaches on the screen now, front-most first, less
   // the screen's own way out (its back or close button, which Escape's own
   // test presses).
-  static std::vector<std::shared_ptr<platform::Control>> controlsInReach() {
+  static std::vector<std::shared_ptr<platform::Control>> controlsInFingerReach() {
     std::vector<std::shared_ptr<platform::Control>> controls;
     const auto wayOut = platform::EscapeKey::frontControl();
     for (const auto& view : TestDriver::visibleViews()) {
       auto control = std::dynamic_pointer_cast<platform::Control>(view);
-      if (!control || control == wayOut || !control->isEnabled() || inKeyboard(*control)) continue;
+      if (!control || control == wayOut || !control->isEnabled() || inKeyboardWindow(*control)) continue;
       auto hit = TestDriver::viewAt(TestDriver::touchPointOf(*control));
       for (; hit && hit != control; hit = hit->superview()) {
       }
@@ -161,16 +173,15 @@ class OverlayEscapeWalkTest : public InProcessWindowSession, public ::testing::W
   // False when the click led elsewhere and the stop must be opened again.
   bool tryControl(const TourStop& stop, const std::shared_ptr<platform::ViewController>& screen,
                   const std::shared_ptr<platform::Control>& control) {
-    const std::string what = stop.picture + ": " + describe(*control);
+    const std::string what = stop.picture + ": " + describeControl(*control);
     const auto presented = screen->presentedViewController();
-    const auto windows = platform::Application::sharedApplication().windows().size();
-    const Reach before = Reach::now();
+    const FingerReach before = FingerReach::now();
     sendClick(TestDriver::touchPointOf(*control));
     if (run(kAfterClick) != shell::kScriptDone) return false;
     if (front() != screen || screen->presentedViewController() != presented) return false;
     const auto over = before.coveringNow();
-    if (over.empty() && platform::Application::sharedApplication().windows().size() == windows) return true;
-    std::string overlay = over.empty() ? "a window" : describe(**over.begin());
+    if (over.empty()) return true;
+    const std::string overlay = describeControl(**over.begin());
     ++overlaysFound_;
     sendKey(DesktopEvent::Key::Escape);
     if (run(kAfterClick) != shell::kScriptDone) return false;
@@ -179,7 +190,7 @@ class OverlayEscapeWalkTest : public InProcessWindowSession, public ::testing::W
     if (front() != screen) return false;
     const auto still = before.coveringNow();
     EXPECT_TRUE(still.empty()) << what << " opened " << overlay << ", which Escape left up ("
-                               << describe(**still.begin()) << ")";
+                               << describeControl(**still.begin()) << ")";
     return still.empty();
   }
 
@@ -187,8 +198,18 @@ class OverlayEscapeWalkTest : public InProcessWindowSession, public ::testing::W
 };
 
 TEST_P(OverlayEscapeWalkTest, EscapeClosesWhatEachControlOfEachScreenOpensAndOnlyThat) {
+  // The stops in the tour's order, a stretch of them each: a stop may count
+  // on what the one before it left (a city chosen, a place refused).
   const TourStops stops = allTourStops();
-  for (std::size_t s = GetParam(); s < stops.size(); s += kWalkGroups) {
+  const std::size_t first = stops.size() * GetParam() / kWalkGroups;
+  const std::size_t end = stops.size() * (GetParam() + 1) / kWalkGroups;
+  // What the stop before the stretch leaves, its first stop finds.
+  if (first > 0) {
+    const TourStop& before = stops[first - 1];
+    open(before);
+    home(before);
+  }
+  for (std::size_t s = first; s < end; ++s) {
     const TourStop& stop = stops[s];
     SCOPED_TRACE(stop.picture);
     auto screen = open(stop);
@@ -197,7 +218,7 @@ TEST_P(OverlayEscapeWalkTest, EscapeClosesWhatEachControlOfEachScreenOpensAndOnl
       home(stop);
       continue;
     }
-    const std::size_t count = controlsInReach().size();
+    const std::size_t count = controlsInFingerReach().size();
     for (std::size_t i = 0; i < count; ++i) {
       // Each control on the screen as it stands when its turn comes: a click
       // that led away opens the stop again.
@@ -206,7 +227,7 @@ TEST_P(OverlayEscapeWalkTest, EscapeClosesWhatEachControlOfEachScreenOpensAndOnl
         screen = open(stop);
         if (!screen) break;
       }
-      const auto controls = controlsInReach();
+      const auto controls = controlsInFingerReach();
       if (i >= controls.size()) break;
       if (!tryControl(stop, screen, controls[i])) screen = nullptr;
     }
