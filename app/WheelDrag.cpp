@@ -22,13 +22,23 @@ Point clampedInto(Point offset, const platform::ScrollView& list) {
   return {std::clamp(offset.x, low.x, std::max(low.x, high.x)), std::clamp(offset.y, low.y, std::max(low.y, high.y))};
 }
 
+// An offset moved by `step` along one axis, no further than the end it moves
+// towards, and never back: a list its screen left past an end stays there.
+double steppedTowards(double offset, double step, double low, double high) {
+  high = std::max(low, high);
+  if (step > 0) return std::max(offset, std::min(offset + step, high));
+  if (step < 0) return std::min(offset, std::max(offset + step, low));
+  return offset;
+}
+
 // Where `list` would rest once its content follows a finger moved by `move`
 // (screen points) from `at`; its own offset when it cannot follow.
 Point offsetAfter(const platform::ScrollView& list, Point at, Point move) {
   const Point from = list.convertPointFromView(at, nullptr);
   const Point to = list.convertPointFromView({at.x + move.x, at.y + move.y}, nullptr);
   const Point offset = list.contentOffset();
-  return clampedInto({offset.x - (to.x - from.x), offset.y - (to.y - from.y)}, list);
+  const Point low = list.minimumContentOffset(), high = list.maximumContentOffset();
+  return {steppedTowards(offset.x, from.x - to.x, low.x, high.x), steppedTowards(offset.y, from.y - to.y, low.y, high.y)};
 }
 
 bool moves(Point from, Point to) { return std::hypot(to.x - from.x, to.y - from.y) >= kNoMove; }

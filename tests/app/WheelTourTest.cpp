@@ -116,11 +116,19 @@ class WheelTourTest : public InProcessWindowSession {
             if (std::hypot(offset.x - was->second.x, offset.y - was->second.y) < kWheelSlack) continue;
             if (std::find(underIt.begin(), underIt.end(), list.get()) == underIt.end()) continue;
             ++moved;
-            // Where the window now shows the content point that was under the pointer.
-            const Point nowAt = shownPointOf(list->convertPointToView(underPointer[list], nullptr), held);
-            EXPECT_NEAR(nowAt.x, at.x, kWheelSlack) << list->className() << " moved across the shown picture";
-            EXPECT_LE(notch * (at.y - nowAt.y), kWheelSlack) << list->className() << " moved against the wheel";
-            EXPECT_LE(std::abs(at.y - nowAt.y), 3 * WheelDrag::kStep + kWheelSlack);
+            // How far the content's move carried the point that was under
+            // the pointer, on the shown picture (the list itself may have
+            // moved meanwhile: a keyboard the scroll put away).
+            const Point content = underPointer[list];
+            const Point carriedFrom = shownPointOf(
+                list->convertPointToView({content.x + offset.x - was->second.x, content.y + offset.y - was->second.y},
+                                         nullptr),
+                held);
+            const Point carriedTo = shownPointOf(list->convertPointToView(content, nullptr), held);
+            const Point carried{carriedTo.x - carriedFrom.x, carriedTo.y - carriedFrom.y};
+            EXPECT_NEAR(carried.x, 0, kWheelSlack) << list->className() << " moved across the shown picture";
+            EXPECT_LE(notch * -carried.y, kWheelSlack) << list->className() << " moved against the wheel";
+            EXPECT_LE(std::abs(carried.y), 3 * WheelDrag::kStep + kWheelSlack);
           }
           EXPECT_LE(moved, 1) << "more than one scroll view under the pointer moved";
         }
