@@ -22,7 +22,6 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
-#include "platform/ui/EscapeKey.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageDownloadCache.h"
@@ -232,7 +231,6 @@ void SelfInfoController::buildBirthdayInput() {
   auto self = platform::weakSelf(this).lock();
   auto cancel = makeBarButton({10, 6, 48, 28}, kSelfInfoCancel, day);
   cancel->addTarget(self, &SelfInfoController::datePickerCancel, platform::ControlEvent::TouchUpInside);
-  platform::EscapeKey::pressesControl(cancel);
   bar->addSubview(cancel);
   auto done = makeBarButton({262, 6, 48, 28}, kSelfInfoConfirm, day);
   done->addTarget(self, &SelfInfoController::datePickerDone, platform::ControlEvent::TouchUpInside);

@@ -1,5 +1,5 @@
 #pragma once
-// One finger of the desktop window (the mouse, the wheel, the Escape key):
+// One finger of the desktop window (the mouse, the Escape key):
 // touches delivered to the window under its first point through the window's
 // own touch delivery (hit testing, recognizers, responders), at points of the
 // screen, stamped with the main loop's time.
@@ -20,15 +20,14 @@ class DesktopFinger {
   void press(platform::Point screenPoint, int tapCount);
   void move(platform::Point screenPoint);
   void lift(platform::Point screenPoint);
-  // The Escape key: a tap on the button that leaves what is in front, the
-  // front-most one a finger reaches (platform::EscapeKey): a screen's back or
-  // close button, a dialog's or a sheet's cancel button, a panel's close
-  // button; a way out that is no button (a popover's shade) leaves as a tap on
-  // it would. Where none shows, the
-  // screen in front leaves its own way when it has one and nothing of another
-  // window lies over it (ContainedScreen::leaveByEscape: a full-screen picture
-  // with its bars hidden). False, touching nothing, when neither (home) or the
-  // finger is down.
+  // The Escape key: the way out of what is in front (platform::EscapeKey),
+  // the front-most overlay's first (a tap beside it, its toggle, its 取消),
+  // else the front-most back or close button a finger reaches; a button is
+  // tapped as a finger taps it, a way out that is no button is taken as a tap
+  // beside would take it. Where none shows, the screen in front leaves its own
+  // way when it has one and nothing of another window lies over it
+  // (ContainedScreen::leaveByEscape: a full-screen picture with its bars
+  // hidden). False, touching nothing, when neither (home) or the finger is down.
   bool tapEscapeControl();
   // Where the finger is now (screen points); the origin while up.
   platform::Point lastScreenPoint() const;

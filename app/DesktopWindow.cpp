@@ -9,7 +9,10 @@
 #include "app/WheelDrag.h"
 #include "app/WindowGeometry.h"
 #include "app/WindowPicture.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/Device.h"
 #include "platform/ui/Responder.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 
@@ -64,6 +67,63 @@ void typeComposition(const std::string& composition, int cursor) {
 void typeText(const std::string& text) {
   auto* responder = platform::Responder::currentFirstResponder();
   if (responder && responder->acceptsText()) responder->insertText(text);
+}
+
+DesktopInput::DesktopInput(std::function<void(bool)> turnDevice) : turnDevice_(std::move(turnDevice)) {}
+
+platform::Point DesktopInput::screenPointOf(const DesktopEvent& event) const {
+  return screenPointOfShown({event.x, event.y}, platform::Screen::mainScreen().bounds().size,
+                            platform::Device::currentDevice().orientation());
+}
+
+void DesktopInput::handle(const DesktopEvent& event) {
+  using Kind = DesktopEvent::Kind;
+  using Key = DesktopEvent::Key;
+  switch (event.kind) {
+    case Kind::ButtonDown:
+      if (event.leftButton) finger_.press(screenPointOf(event), event.clicks);
+      break;
+    case Kind::Motion:
+      if (finger_.isDown()) finger_.move(screenPointOf(event));
+      break;
+    case Kind::ButtonUp:
+      if (event.leftButton) finger_.lift(screenPointOf(event));
+      break;
+    case Kind::Wheel:
+      // A wheel turned while the finger is down would scroll under it.
+      if (finger_.isDown()) break;
+      wheel_.turn({event.x, event.y}, event.wheelX, event.wheelY, platform::Device::currentDevice().orientation(),
+                  platform::RunLoop::main().now());
+      break;
+    case Kind::Key: {
+      auto* responder = platform::Responder::currentFirstResponder();
+      const bool typing = responder && responder->acceptsText();
+      switch (event.key) {
+        case Key::Left:
+        case Key::Right:
+          if (!event.control || finger_.isDown()) break;
+          if (turnDevice_) {
+            turnDevice_(event.key == Key::Left);
+          } else {
+            auto& device = platform::Device::currentDevice();
+            device.setOrientation(quarterTurnOf(device.orientation(), event.key == Key::Left));
+          }
+          break;
+        case Key::Backspace:
+          if (typing) responder->deleteBackward();
+          break;
+        case Key::Return:
+          if (typing) responder->pressReturn();
+          break;
+        case Key::Escape:
+          finger_.tapEscapeControl();
+          break;
+        case Key::Other:
+          break;
+      }
+      break;
+    }
+  }
 }
 
 #if VORN_HAVE_SDL2
@@ -286,16 +346,22 @@ int runDesktopWindow(const WindowOptions& options) {
   gSdl->StartTextInput();
 
   platform::render::ScreenFrames frames;
-  DesktopFinger finger;  // the mouse
-  WheelDrag wheel;       // the wheel's drags
+  DesktopInput input([&](bool counterClockwise) {
+    turnDevice(sdl, inWindow, counterClockwise);
+    frames.invalidate();
+  });
   // A pointer in the window, in points of the picture as shown.
   auto toShownPoints = [&inWindow](int x, int y) {
     const Point pixel = inWindow.picturePointOf(x, y);
     return Point{pixel.x / inWindow.scale(), pixel.y / inWindow.scale()};
   };
-  // The same, in the screen's own points.
-  auto toPoints = [&inWindow, &screen, &toShownPoints](int x, int y) {
-    return screenPointOfShown(toShownPoints(x, y), screen.bounds().size, inWindow.orientation());
+  auto pointerEvent = [&toShownPoints](DesktopEvent::Kind kind, int x, int y) {
+    DesktopEvent event;
+    event.kind = kind;
+    const Point at = toShownPoints(x, y);
+    event.x = at.x;
+    event.y = at.y;
+    return event;
   };
   bool running = true;
   int status = 0;
@@ -306,7 +372,7 @@ int runDesktopWindow(const WindowOptions& options) {
     if (timer >= 0) wait = std::min(wait, timer);
     double frame = frames.delayUntilDue(now());
     if (frame >= 0) wait = std::min(wait, frame);
-    if (wheel.isTurning()) wait = std::min(wait, std::max(0.0, wheel.restsAt() - now()));
+    if (input.wheelIsTurning()) wait = std::min(wait, std::max(0.0, input.wheelRestsAt() - now()));
     if (loop.hasDueWork()) wait = 0;
     SDL_Event e;
     bool got = gSdl->WaitEventTimeout(&e, static_cast<int>(std::ceil(wait * 1000))) != 0;
@@ -328,20 +394,26 @@ int runDesktopWindow(const WindowOptions& options) {
           }
           break;
         case SDL_MOUSEBUTTONDOWN:
-          if (e.button.button == SDL_BUTTON_LEFT) finger.press(toPoints(e.button.x, e.button.y), e.button.clicks);
+        case SDL_MOUSEBUTTONUP: {
+          auto event = pointerEvent(
+              e.type == SDL_MOUSEBUTTONDOWN ? DesktopEvent::Kind::ButtonDown : DesktopEvent::Kind::ButtonUp,
+              e.button.x, e.button.y);
+          event.leftButton = e.button.button == SDL_BUTTON_LEFT;
+          event.clicks = e.button.clicks;
+          input.handle(event);
           break;
+        }
         case SDL_MOUSEMOTION:
-          if (finger.isDown()) finger.move(toPoints(e.motion.x, e.motion.y));
-          break;
-        case SDL_MOUSEBUTTONUP:
-          if (e.button.button == SDL_BUTTON_LEFT) finger.lift(toPoints(e.button.x, e.button.y));
+          input.handle(pointerEvent(DesktopEvent::Kind::Motion, e.motion.x, e.motion.y));
           break;
         case SDL_MOUSEWHEEL: {
-          if (finger.isDown()) break;
           int mx = 0, my = 0;
           gSdl->GetMouseState(&mx, &my);
+          auto event = pointerEvent(DesktopEvent::Kind::Wheel, mx, my);
           const int flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
-          wheel.turn(toShownPoints(mx, my), flip * e.wheel.x, flip * e.wheel.y, inWindow.orientation(), now());
+          event.wheelX = flip * e.wheel.x;
+          event.wheelY = flip * e.wheel.y;
+          input.handle(event);
           break;
         }
         case SDL_TEXTEDITING:
@@ -351,30 +423,18 @@ int runDesktopWindow(const WindowOptions& options) {
           typeText(e.text.text);
           break;
         case SDL_KEYDOWN: {
-          auto* r = platform::Responder::currentFirstResponder();
-          bool typing = r && r->acceptsText();
-          const bool control = (e.key.keysym.mod & KMOD_CTRL) != 0;
+          DesktopEvent event;
+          event.control = (e.key.keysym.mod & KMOD_CTRL) != 0;
           switch (e.key.keysym.sym) {
-            case SDLK_LEFT:
-            case SDLK_RIGHT:
-              if (control && !finger.isDown()) {
-                turnDevice(sdl, inWindow, e.key.keysym.sym == SDLK_LEFT);
-                frames.invalidate();
-              }
-              break;
-            case SDLK_BACKSPACE:
-              if (typing) r->deleteBackward();
-              break;
+            case SDLK_LEFT: event.key = DesktopEvent::Key::Left; break;
+            case SDLK_RIGHT: event.key = DesktopEvent::Key::Right; break;
+            case SDLK_BACKSPACE: event.key = DesktopEvent::Key::Backspace; break;
             case SDLK_RETURN:
-            case SDLK_KP_ENTER:
-              if (typing) r->pressReturn();
-              break;
-            case SDLK_ESCAPE:
-              finger.tapEscapeControl();
-              break;
-            default:
-              break;
+            case SDLK_KP_ENTER: event.key = DesktopEvent::Key::Return; break;
+            case SDLK_ESCAPE: event.key = DesktopEvent::Key::Escape; break;
+            default: break;
           }
+          input.handle(event);
           break;
         }
         default:
@@ -388,7 +448,7 @@ int runDesktopWindow(const WindowOptions& options) {
       status = 1;
       break;
     }
-    wheel.rest(now());
+    input.rest(now());
     loop.runUntilIdle();
     platform::render::RenderOptions render;
     render.scale = inWindow.scale();

@@ -1,38 +1,100 @@
 #include "app/WheelDrag.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/TurnedPicture.h"
-#include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TestDriver.h"
 
 namespace vorn {
 
 using platform::Point;
 
+namespace {
+
+// Less than this is no move (a list already at its end).
+constexpr double kNoMove = 0.5;
+
+Point clampedInto(Point offset, const platform::ScrollView& list) {
+  const Point low = list.minimumContentOffset(), high = list.maximumContentOffset();
+  return {std::clamp(offset.x, low.x, std::max(low.x, high.x)), std::clamp(offset.y, low.y, std::max(low.y, high.y))};
+}
+
+// An offset moved by `step` along one axis, no further than the end it moves
+// towards, and never back: a list its screen left past an end stays there.
+double steppedTowards(double offset, double step, double low, double high) {
+  high = std::max(low, high);
+  if (step > 0) return std::max(offset, std::min(offset + step, high));
+  if (step < 0) return std::min(offset, std::max(offset + step, low));
+  return offset;
+}
+
+// Where `list` would rest once its content follows a finger moved by `move`
+// (screen points) from `at`; its own offset when it cannot follow.
+Point offsetAfter(const platform::ScrollView& list, Point at, Point move) {
+  const Point from = list.convertPointFromView(at, nullptr);
+  const Point to = list.convertPointFromView({at.x + move.x, at.y + move.y}, nullptr);
+  const Point offset = list.contentOffset();
+  const Point low = list.minimumContentOffset(), high = list.maximumContentOffset();
+  return {steppedTowards(offset.x, from.x - to.x, low.x, high.x), steppedTowards(offset.y, from.y - to.y, low.y, high.y)};
+}
+
+bool moves(Point from, Point to) { return std::hypot(to.x - from.x, to.y - from.y) >= kNoMove; }
+
+// The scroll view a wheel at `at` moves: the innermost one under the pointer
+// that a finger could drag and that can follow the move.
+std::shared_ptr<platform::ScrollView> listUnder(Point at, Point move) {
+  for (auto view = platform::TestDriver::viewAt(at); view; view = view->superview()) {
+    auto list = std::dynamic_pointer_cast<platform::ScrollView>(view);
+    if (!list || !list->isScrollEnabled() || list->isPagingEnabled() || !list->isUserInteractionEnabled()) continue;
+    if (moves(list->contentOffset(), offsetAfter(*list, at, move))) return list;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 void WheelDrag::turn(Point shownAt, double notchesX, double notchesY, platform::DeviceOrientation heldAs,
                      double now) {
-  const Point shownStep{-notchesX * kStep, notchesY * kStep};
-  const double length = std::hypot(shownStep.x, shownStep.y);
-  if (!(length > 0)) return;
-  // The step as it reads on the shown picture, in the screen's own points.
+  // The finger a notch stands for moves against the content it brings in.
+  const Point shownMove{-notchesX * kStep, notchesY * kStep};
+  if (!(std::hypot(shownMove.x, shownMove.y) > 0)) return;
+  // The move as it reads on the shown picture, in the screen's own points.
   const platform::Size screen = platform::Screen::mainScreen().bounds().size;
   const Point at = screenPointOfShown(shownAt, screen, heldAs);
-  const Point stepped = screenPointOfShown({shownAt.x + shownStep.x, shownAt.y + shownStep.y}, screen, heldAs);
-  const Point step{stepped.x - at.x, stepped.y - at.y};
-  lastTurn_ = now;
-  if (!finger_.isDown()) {
-    finger_.press(at, 1);
-    // A pan begins once its finger has moved this far, and counts from there.
-    const double lead = platform::PanGestureRecognizer::kHysteresis / length;
-    finger_.move({at.x + step.x * lead, at.y + step.y * lead});
+  const Point moved = screenPointOfShown({shownAt.x + shownMove.x, shownAt.y + shownMove.y}, screen, heldAs);
+  const Point move{moved.x - at.x, moved.y - at.y};
+
+  auto list = listUnder(at, move);
+  if (!list) return end();
+  if (list != scrolling_.lock()) {
+    end();
+    scrolling_ = list;
+    list->stopScrolling();
+    if (auto delegate = list->delegate()) delegate->scrollViewWillBeginDragging(*list);
   }
-  const Point from = finger_.lastScreenPoint();
-  finger_.move({from.x + step.x, from.y + step.y});
+  lastTurn_ = now;
+  list->setContentOffset(offsetAfter(*list, at, move));
 }
 
 void WheelDrag::rest(double now) {
-  if (finger_.isDown() && now >= restsAt()) finger_.lift(finger_.lastScreenPoint());
+  if (isTurning() && now >= restsAt()) end();
+}
+
+void WheelDrag::end() {
+  auto list = scrolling_.lock();
+  scrolling_.reset();
+  if (!list) return;
+  auto delegate = list->delegate();
+  if (!delegate) return;
+  // A drag that ends at rest: the list stays where the wheel left it unless
+  // its delegate sends it elsewhere.
+  Point target = list->contentOffset();
+  delegate->scrollViewWillEndDragging(*list, {0, 0}, &target);
+  delegate->scrollViewDidEndDragging(*list, false);
+  if (moves(list->contentOffset(), target)) list->setContentOffset(clampedInto(target, *list), true);
 }
 
 }  // namespace vorn

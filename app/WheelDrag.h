@@ -1,37 +1,50 @@
 #pragma once
-// The mouse wheel as a drag of a finger on what is under the pointer: each
-// notch moves the finger by a step, and the finger lifts once the wheel has
-// rested a moment. The first notch of a drag first carries the finger past the
-// distance a pan needs to begin, so that one notch already scrolls.
+// The mouse wheel: it scrolls what is under the pointer, and nothing else. A
+// notch moves the content of the scroll view under the pointer by a step, the
+// way the window shows the screen: down brings up what lies below on the
+// shown picture, whichever way the device is held and whether or not the
+// screen turned with it. Where the scroll view under the pointer cannot move
+// that way (a list crossed sideways, a list at its end) the wheel tries the
+// scroll view around it, and where none can it does nothing.
 //
-// The wheel turns with the device as the pointer does: a notch moves the
-// finger along the picture as the window shows it, so on a turned phone it
-// scrolls what is under the pointer the way the turned picture reads.
-#include "app/DesktopFinger.h"
+// No finger touches the screen: a wheel never taps, presses or selects what
+// lies under it. The list hears the wheel as a drag without a finger (its
+// delegate's drag begins with the first notch and ends once the wheel rests),
+// so a list that loads its next page at the end of a drag does so for the
+// wheel too. A paged scroll view (a carousel, a set of pages) is left alone:
+// a step would leave it between two pages.
+#include <memory>
+
 #include "platform/ui/Device.h"
 #include "platform/ui/Geometry.h"
+
+namespace platform {
+class ScrollView;
+}
 
 namespace vorn {
 
 class WheelDrag {
  public:
-  static constexpr double kStep = 24;        // points a notch drags
-  static constexpr double kRelease = 0.15;   // the finger lifts after this quiet time
+  static constexpr double kStep = 24;        // points a notch scrolls
+  static constexpr double kRelease = 0.15;   // the wheel rests after this quiet time
 
   // Notches along x and y (positive y: the wheel turned up, so what is above
-  // comes into view and the finger moves down), the pointer at `shownAt`:
-  // points of the screen's picture as shown for a device held as `heldAs`
-  // (see TurnedPicture; upright, the screen's own points).
+  // comes into view; positive x: what is right comes in), the pointer at
+  // `shownAt`: points of the screen's picture as shown for a device held as
+  // `heldAs` (see TurnedPicture; upright, the screen's own points).
   void turn(platform::Point shownAt, double notchesX, double notchesY, platform::DeviceOrientation heldAs,
             double now);
-  bool isTurning() const { return finger_.isDown(); }
-  // When the finger lifts unless the wheel turns again.
+  // Whether a scroll the wheel began has not yet rested.
+  bool isTurning() const { return !scrolling_.expired(); }
+  // When the scroll rests unless the wheel turns again.
   double restsAt() const { return lastTurn_ + kRelease; }
-  // Lifts the finger once the wheel has rested.
+  // Ends the scroll once the wheel has rested.
   void rest(double now);
 
  private:
-  DesktopFinger finger_;
+  void end();
+  std::weak_ptr<platform::ScrollView> scrolling_;
   double lastTurn_ = 0;
 };
 

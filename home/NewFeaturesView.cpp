@@ -3,6 +3,7 @@
 #include "core/AppDelegate.h"
 #include "core/DeviceChecks.h"
 #include "home/RootViewController.h"
+#include "platform/ui/EscapeKey.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/Image.h"
@@ -43,6 +44,9 @@ void NewFeaturesView::build() {
   img_background_->setContentMode(platform::ContentMode::Bottom);
   img_background_->setImage(platform::Image::imageNamed(kNewFeaturesTallImage));
   addSubview(img_background_);
+  // A touch anywhere closes the guide, and so does Escape.
+  platform::EscapeKey::leavesBy(shared_from_this(),
+                                platform::weakCallback(this, [](NewFeaturesView& guide) { guide.close(); }));
 }
 
 void NewFeaturesView::touchesBegan(const platform::TouchSet&, const platform::Event&) { close(); }

@@ -20,6 +20,7 @@
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Device.h"
+#include "platform/ui/EscapeKey.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -169,6 +170,10 @@ void MessageContentViewController::setUpScreen() {
   hideButtom_->setHidden(true);
   hideButtom_->setBackgroundColor(Color::clear());
   view()->addSubview(hideButtom_);
+  // The clear shade over the page while a message is written: a tap on it
+  // puts the writing away, and so does Escape.
+  platform::EscapeKey::leavesBy(
+      hideButtom_, platform::weakCallback(this, [](MessageContentViewController& page) { page.hideTextView(); }));
 
   buildInputBar();
 

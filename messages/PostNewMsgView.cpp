@@ -8,7 +8,6 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/EscapeKey.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/SwipeGestureRecognizer.h"
@@ -67,7 +66,6 @@ void PostNewMsgView::build() {
 
   cancelButton_ = makeCustomButton({10, 0, 50, 45}, {.title = kPostNewMsgCancel, .titleFontSize = kFontSize}, self,
                                    &PostNewMsgView::doBack);
-  platform::EscapeKey::pressesControl(cancelButton_);
   titleLabel_ = makeLabel({0, 0, 290, 45}, {.fontSize = kTitleFontSize, .alignment = platform::TextAlignment::Center,
                                             .text = kPostNewMsgTitle});
   sendButton_ = makeCustomButton({240, 0, 45, 45}, {.title = kPostNewMsgSend, .titleFontSize = kFontSize}, self,

@@ -13,7 +13,6 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/EscapeKey.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PatternTextField.h"
@@ -63,7 +62,6 @@ void PostNewMsgViewController::buildTopBar() {
   topBar_->addSubview(titleLabel_);
   cancelButton_ = makeCustomButton({10, 0, 50, kTopBarHeight}, {.title = kPostNewMsgCancel, .titleFontSize = 14},
                                    self, &PostNewMsgViewController::onlyDoBack);
-  platform::EscapeKey::pressesControl(cancelButton_);
   cancelButton_->setTitleColor(pressedTitleColor(), Highlighted);
   topBar_->addSubview(cancelButton_);
   sendButton_ = makeCustomButton({270, 0, 45, kTopBarHeight}, {.title = kPostNewMsgSend, .titleFontSize = 14}, self,

@@ -7,6 +7,7 @@
 #include "news/NewsAbsViewCell.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/EscapeKey.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/Touch.h"
@@ -35,13 +36,11 @@ std::shared_ptr<NewsAbsView> NewsAbsView::create() {
 void NewsAbsView::build() {
   auto self = std::static_pointer_cast<NewsAbsView>(shared_from_this());
   setBackgroundColor(Color::black());
-  auto tap = std::make_shared<platform::TapGestureRecognizer>();
-  tap->setDelegate(std::static_pointer_cast<platform::GestureRecognizerDelegate>(self));
   std::weak_ptr<NewsAbsView> weak = self;
-  tap->addTarget([weak](platform::GestureRecognizer&) {
+  auto tap = platform::EscapeKey::tapBesideCloses(self, [weak] {
     if (auto list = weak.lock()) list->dismiss();
   });
-  addGestureRecognizer(tap);
+  tap->setDelegate(std::static_pointer_cast<platform::GestureRecognizerDelegate>(self));
 
   _tableView = platform::TableView::create();
   _tableView->layer().cornerRadius = 3;

@@ -10,7 +10,6 @@
 #include "platform/foundation/ObjectFormat.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/EscapeKey.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
@@ -66,7 +65,6 @@ void ReplyNewsController::initNavBar() {
     return makeCustomButton(frame, {.title = title, .titleFontSize = 15}, self, action);
   };
   btn_cancel_ = makeButton({10, 0, 50, 50}, kReplyNewsCancelTitle, &ReplyNewsController::cancelButtonClicked);
-  platform::EscapeKey::pressesControl(btn_cancel_);
   navBar_->addSubview(btn_cancel_);
   // The title lies over the cancel button and lets its touches through.
   titleLabel_ = makeLabel({0, 0, 320, 50},

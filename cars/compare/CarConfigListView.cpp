@@ -10,6 +10,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/EscapeKey.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Touch.h"
 
@@ -44,10 +45,9 @@ void CarConfigListView::build() {
 
   auto outside = platform::View::create(bounds());
   outside->setBackgroundColor(Color::clear());
-  auto tap = std::make_shared<platform::TapGestureRecognizer>(
-      platform::weakCallback(this, [](CarConfigListView& self, platform::GestureRecognizer&) { self.dismiss(); }));
+  auto tap = platform::EscapeKey::tapBesideCloses(
+      outside, platform::weakCallback(this, [](CarConfigListView& self) { self.dismiss(); }));
   tap->setDelegate(std::static_pointer_cast<CarConfigListView>(shared_from_this()));
-  outside->addGestureRecognizer(tap);
   addSubview(outside);
 
   contentView_ = platform::ScrollView::create();

@@ -4,7 +4,7 @@
 #include "cars/series/CarSeriesHeader.h"
 #include "core/DeviceChecks.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/EscapeKey.h"
 
 namespace vorn {
 using platform::Color;
@@ -36,11 +36,8 @@ void InfoDetailCarSeriesListView::build() {
 
   touchView_ = platform::View::create({0, 0, 320, 0});
   touchView_->setBackgroundColor(Color::clear());
-  auto tap = std::make_shared<platform::TapGestureRecognizer>();
-  tap->addTarget(platform::weakCallback(this, [](InfoDetailCarSeriesListView& list, platform::GestureRecognizer&) {
-    list.doCancle();
-  }));
-  touchView_->addGestureRecognizer(tap);
+  platform::EscapeKey::tapBesideCloses(
+      touchView_, platform::weakCallback(this, [](InfoDetailCarSeriesListView& list) { list.doCancle(); }));
   tableview_->addSubview(touchView_);
 }
 

@@ -17,7 +17,6 @@
 #include "platform/foundation/SqliteDatabase.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/EscapeKey.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -203,7 +202,6 @@ void CarSearchView::build() {
   cancle_->setContentHorizontalAlignment(platform::ControlContentHorizontalAlignment::Left);
   cancle_->titleLabel()->setFont(platform::Font::systemFont(15));
   cancle_->setBackgroundColor(Color::clear());
-  platform::EscapeKey::pressesControl(cancle_);
 
   del_ = makeCustomButton(kBuiltFrames.clear, {.tag = kCarSearchClearTag}, self, &CarSearchView::Del_Click);
   del_->setHidden(true);

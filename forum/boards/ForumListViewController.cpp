@@ -771,6 +771,9 @@ void ForumListViewController::buildVoiceLayer() {
   auto leave = makeCustomButton(voiceLayer_->bounds());
   leave->addTarget(self, &ForumListViewController::exitAudioSearch, platform::ControlEvent::TouchUpInside);
   voiceLayer_->addSubview(leave);
+  // A tap beside the microphone leaves the voice search, and so does Escape.
+  platform::EscapeKey::leavesBy(
+      leave, platform::weakCallback(this, [](ForumListViewController& list) { list.exitAudioSearch(); }));
   auto box = platform::View::create({136, tallOr(443, 355), 45, 35});
   box->setBackgroundColor(day ? Color::white() : Color::rgb255(209, 216, 220));
   voiceLayer_->addSubview(box);

@@ -7,11 +7,11 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/EscapeKey.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/TapGestureRecognizer.h"
 #include "ui/ButtonPr.h"
 #include "ui/ViewMakers.h"
 
@@ -63,10 +63,8 @@ void PostListViewController::addTypeBtn() {
   gestureView_ = platform::View::create({0, 0, 320, 0});
   gestureView_->setBackgroundColor(Color::clear());
   menuBgView_->addSubview(gestureView_);
-  auto tap = std::make_shared<platform::TapGestureRecognizer>();
-  tap->setNumberOfTapsRequired(1);
-  tap->addTarget(self, &PostListViewController::clickMenuBgView);
-  gestureView_->addGestureRecognizer(tap);
+  platform::EscapeKey::tapBesideCloses(
+      gestureView_, platform::weakCallback(this, [](PostListViewController& list) { list.clickMenuBgView(); }));
 
   menuView_ = platform::View::create({kMenuX, 0, kMenuWidth, 0});
   menuView_->setClipsToBounds(true);
@@ -136,7 +134,7 @@ void PostListViewController::closeTypeMenu() {
       }));
 }
 
-void PostListViewController::clickMenuBgView(platform::GestureRecognizer&) {
+void PostListViewController::clickMenuBgView() {
   platform::dispatchAfter(kTypeMenuCloseDelay, platform::weakCallback(this, [](PostListViewController& list) {
                             list.clickBg();
                           }));

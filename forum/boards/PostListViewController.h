@@ -123,7 +123,7 @@ class PostListViewController : public ThemedScreen,
   const std::shared_ptr<platform::Button>& newPostBtn() const { return newPostBtn_; }
   // The list-type menu.
   void selectTypeClick();
-  void clickMenuBgView(platform::GestureRecognizer& recognizer);
+  void clickMenuBgView();
   void clickBg();
   void typeBtnClick(platform::Control& sender);
   bool menuClickFlag() const { return menuClickFlag_; }

@@ -6,7 +6,6 @@
 #include "forum/compose/PhotoScreenLook.h"
 #include "forum/compose/SavedPhotosWriter.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/EscapeKey.h"
 #include "platform/ui/Image.h"
 #include "ui/ViewMakers.h"
 
@@ -81,7 +80,6 @@ void PhotoHandleController::buildBottomBar() {
   _cancelButton = makeCustomButton(
       {}, {.title = kPhotoEditorCancelTitle, .titleFontSize = kPhotoButtonTitleFontSize, .tag = kPhotoEditorCancelTag},
       self, &PhotoHandleController::cancelAction);
-  platform::EscapeKey::pressesControl(_cancelButton);
   _rotateButton = makeCustomButton({}, {.picture = kPhotoEditorRotatePicture, .tag = kPhotoEditorRotateTag}, self,
                                    &PhotoHandleController::rotateAction);
   _douseButton = makeCustomButton({}, {.title = kPhotoEditorConfirmTitle, .titleFontSize = kPhotoButtonTitleFontSize},

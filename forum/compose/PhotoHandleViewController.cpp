@@ -11,7 +11,6 @@
 #include "forum/compose/RefreshImageReceiver.h"
 #include "forum/compose/SavedPhotosWriter.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/EscapeKey.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/UprightPicture.h"
@@ -93,7 +92,6 @@ void PhotoHandleViewController::buildBottomBar() {
   cancelBtn =
       makeCustomButton(kCancelFrame, {.title = kPhotoHandleCancelTitle, .titleFontSize = kPhotoButtonTitleFontSize},
                        self, &PhotoHandleViewController::doCancel);
-  platform::EscapeKey::pressesControl(cancelBtn);
   cancelBtn->setContentHorizontalAlignment(platform::ControlContentHorizontalAlignment::Left);
   rotateBtn = makeCustomButton(kRotateFrame, {.picture = kPhotoHandleRotatePicture}, self,
                                &PhotoHandleViewController::doRotate);

@@ -13,7 +13,6 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/EscapeKey.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Keyboard.h"
@@ -114,7 +113,6 @@ void PostComposerViewController::initNavBar() {
   view()->insertSubview(navBar_, 0);
   cancelButton_ = makeCustomButton({10, 0, 50, 50}, {.title = kComposerCancelTitle, .titleFontSize = 15}, me,
                                    &PostComposerViewController::onlyDoBack);
-  platform::EscapeKey::pressesControl(cancelButton_);
   navBar_->addSubview(cancelButton_);
   titleLabel_ = makeLabel({0, 0, 320, 50},
                           {.fontSize = 20, .alignment = platform::TextAlignment::Center, .text = navTitleText()});

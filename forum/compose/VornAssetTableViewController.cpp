@@ -11,7 +11,6 @@
 #include "platform/foundation/Text.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DropDownMenu.h"
-#include "platform/ui/EscapeKey.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -135,7 +134,6 @@ void VornAssetTableViewController::setupButtons() {
   cancelButton_ = makeCustomButton({barWidth - 55, (VornAssetPickerController::kNavigationBarHeight - 44) / 2, 50, 44},
                                    {.title = kAssetPickerCancelTitle, .titleFontSize = 15}, self,
                                    &VornAssetTableViewController::dismiss);
-  platform::EscapeKey::pressesControl(cancelButton_);
   cancelButton_->setTitleColor(byTheme(Color::white(), kNightTitleColor), platform::ControlState::Normal);
   cancelButton_->setTitleColor(kHighlightedTitleColor, platform::ControlState::Highlighted);
   p->navigationBar()->addSubview(cancelButton_);
@@ -482,6 +480,7 @@ void VornAssetTableViewController::showMenu() {
   menu_->setShadowOffset({0, 1});
   menu_->setShadowOpacity(1);
   menu_->setImageOffset({5, -1});
+  menu_->setWayOut(platform::weakCallback(this, [](VornAssetTableViewController& self) { self.showMenu(); }));
   menu_->showInView(p->view(), VornAssetPickerController::kNavigationBarHeight,
                     platform::weakCallback(this, [](VornAssetTableViewController& self) { self.closeMenuButton(true); }));
   // The list slides out from under the bar, not over it.

@@ -13,6 +13,7 @@
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EscapeKey.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -224,6 +225,13 @@ void ActivityToSignUpViewController::addChangView(bool day) {
   changView_->setBackgroundColor(day ? rgb(230, 230, 230) : rgb(36, 37, 41));
   changView_->setDelegate(std::static_pointer_cast<platform::TextViewDelegate>(self));
   BGImg_->addSubview(changView_);
+  // The list closes as it opened, by the 报名人数 row, while it is open.
+  platform::EscapeKey::leavesBy(
+      changView_, platform::weakCallback(this, [](ActivityToSignUpViewController& form) { form.changBtn_cilked(); }),
+      [weak = platform::weakSelf(this)] {
+        auto form = weak.lock();
+        return form && form->isHideChangView_;
+      });
   for (int i = 0; i < kSignUpMaxPeople; ++i) {
     auto option = makeCustomButton({0, kRowHeight * i, 320, kRowHeight});
     option->setTitle(peopleText(i + 1), platform::ControlState::Selected);

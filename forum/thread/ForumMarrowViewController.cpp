@@ -10,6 +10,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Plist.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/EscapeKey.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -107,6 +108,9 @@ void ForumMarrowViewController::addChangView() {
   packUpButton_->addTarget(platform::weakSelf(this).lock(), &ForumMarrowViewController::PackUpView,
                            platform::ControlEvent::TouchUpInside);
   root->addSubview(packUpButton_);
+  // The shade under the open list closes it at a tap beside the list, and at Escape.
+  platform::EscapeKey::leavesBy(packUpButton_,
+                                platform::weakCallback(this, [](ForumMarrowViewController& page) { page.PackUpView(); }));
 
   listPanel_ = line({0, -kListHeight, 320, kListHeight}, day_ ? Color::rgb255(236, 236, 236) : Color::rgb255(55, 57, 62));
   listPanel_->setUserInteractionEnabled(true);

@@ -6,7 +6,6 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
-#include "platform/ui/EscapeKey.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -60,7 +59,6 @@ void PostPageSelectView::build() {
   const double half = screen.width() / 2;
   cancelButton_ =
       makeCustomButton({0, kButtonTop, half, kButtonHeight}, {.title = kPagePickerCancel, .titleFontSize = 15});
-  platform::EscapeKey::pressesControl(cancelButton_);
   cancelButton_->addTarget(self, &PostPageSelectView::cancelButtonClicked, platform::ControlEvent::TouchUpInside);
   contentView_->addSubview(cancelButton_);
   okButton_ =

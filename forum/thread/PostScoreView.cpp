@@ -9,7 +9,6 @@
 #include "platform/foundation/Value.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
-#include "platform/ui/EscapeKey.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
@@ -171,7 +170,6 @@ void PostScoreView::build() {
   };
   cancelButton_ = makeButton({0, 0, 125, 40}, kCancelTitle, &PostScoreView::doCancleClick);
   okButton_ = makeButton({125, 0, 125, 40}, kOkTitle, &PostScoreView::doOKClick);
-  platform::EscapeKey::pressesControl(cancelButton_);
 }
 
 void PostScoreView::whiteTheme() { applyColors(true); }

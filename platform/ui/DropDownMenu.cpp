@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/ui/EscapeKey.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -132,6 +133,19 @@ void DropDownMenu::showInView(const std::shared_ptr<View>& host, double topBarBo
   Rect shown(0, topBarBottom, area.width(), height);
   setFrame(shown.offsetBy(0, -height));
   host->addSubview(shared_from_this());
+  std::weak_ptr<DropDownMenu> weak = weakSelf(this);
+  EscapeKey::leavesBy(
+      shared_from_this(),
+      [weak] {
+        auto menu = weak.lock();
+        if (!menu) return;
+        if (menu->wayOut_) menu->wayOut_();
+        else menu->close();
+      },
+      [weak] {
+        auto menu = weak.lock();
+        return menu && menu->isOpen();
+      });
   moving_ = true;
   std::uint64_t generation = ++generation_;
   auto self = weakSelf(this).lock();

@@ -70,6 +70,9 @@ class DropDownMenu : public View {
   void showInView(const std::shared_ptr<View>& host, double topBarBottom, std::function<void()> completion = {});
   // Closes the menu; `completion` runs once it has closed (at once when it is not open).
   void close(std::function<void()> completion = {});
+  // How a person closes the open menu without choosing (the toggle that
+  // opened it), which the Escape key does too; close() when none is set.
+  void setWayOut(std::function<void()> leave) { wayOut_ = std::move(leave); }
   bool isOpen() const { return open_; }
 
   // The dimming view behind the menu while it is in a host.
@@ -95,6 +98,7 @@ class DropDownMenu : public View {
   Color titleColor_ = Color::black();
   Color subtitleColor_ = Color::gray();
   std::shared_ptr<View> dim_;
+  std::function<void()> wayOut_;
   bool open_ = false;
   bool moving_ = false;
   std::uint64_t generation_ = 0;

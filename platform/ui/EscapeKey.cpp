@@ -4,18 +4,21 @@
 #include <optional>
 #include <vector>
 
+#include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/ViewVisibility.h"
 
 namespace platform {
 namespace {
 
-// A way out named so far, held weakly: a button goes with its screen. A view
-// that is no control comes with what leaves it.
+// A way out a kit piece declared, held weakly: a button goes with its screen.
+// A view that is no control comes with what leaves it.
 struct NamedWayOut {
   std::weak_ptr<View> view;
   std::function<void()> leave;  // empty for a control, which is tapped
+  std::function<bool()> open;   // empty while the view lives
 };
 
 std::vector<NamedWayOut>& escapeWayOuts() {
@@ -29,11 +32,17 @@ const NamedWayOut* wayOutOf(const View* view) {
   return nullptr;
 }
 
-void name(const std::shared_ptr<View>& view, std::function<void()> leave) {
+void name(const std::shared_ptr<View>& view, std::function<void()> leave, std::function<bool()> open = {}) {
   auto& wayOuts = escapeWayOuts();
   std::erase_if(wayOuts, [](const NamedWayOut& named) { return named.view.expired(); });
   if (wayOutOf(view.get())) return;
-  wayOuts.push_back({view, std::move(leave)});
+  wayOuts.push_back({view, std::move(leave), std::move(open)});
+}
+
+// A button a finger would see as "取消".
+bool isCancelButton(const View& view) {
+  const auto* button = dynamic_cast<const Button*>(&view);
+  return button && button->currentTitle() == kCancelButtonTitle;
 }
 
 // Whether a finger at `point` lands on the view (or on a view of its own, such
@@ -65,22 +74,43 @@ void EscapeKey::pressesControl(const std::shared_ptr<Control>& control) {
   if (control) name(control, nullptr);
 }
 
-void EscapeKey::leavesBy(const std::shared_ptr<View>& view, std::function<void()> leave) {
-  if (view && leave) name(view, std::move(leave));
+void EscapeKey::leavesBy(const std::shared_ptr<View>& overlay, std::function<void()> leave,
+                         std::function<bool()> open) {
+  if (overlay && leave) name(overlay, std::move(leave), std::move(open));
+}
+
+std::shared_ptr<TapGestureRecognizer> EscapeKey::tapBesideCloses(const std::shared_ptr<View>& backdrop,
+                                                                 std::function<void()> close) {
+  if (!backdrop || !close) return nullptr;
+  auto tap = std::make_shared<TapGestureRecognizer>([close](GestureRecognizer&) { close(); });
+  backdrop->addGestureRecognizer(tap);
+  name(backdrop, std::move(close));
+  return tap;
 }
 
 EscapeKey::WayOut EscapeKey::frontWayOut() {
-  if (escapeWayOuts().empty()) return {};
   const ViewVisibility seen = ViewVisibility::ofScreen();
-  for (const auto& view : seen.frontToBack()) {
+  // The way out `view` offers, if it is one a finger reaches now: `overlays`
+  // asks for an overlay's that is no button (a backdrop, a drop-down), which
+  // may lie under the bar it slides from; else a button's (a 取消, a back or
+  // close button), the front-most first.
+  auto wayOutAt = [&seen](const std::shared_ptr<View>& view, bool overlays) -> WayOut {
+    if (!view->isUserInteractionEnabled()) return {};
     const NamedWayOut* named = wayOutOf(view.get());
-    if (!named || !view->isUserInteractionEnabled()) continue;
+    const bool cancel = isCancelButton(*view);
+    const bool overlay = named && named->leave;
+    if (overlay != overlays || (!named && !cancel)) return {};
+    if (named && named->open && !named->open()) return {};
     const auto at = reachablePoint(*view, seen);
-    if (!at) continue;
-    if (named->leave) return {nullptr, *at, named->leave};
+    if (!at) return {};
+    if (named && named->leave) return {nullptr, *at, named->leave};
     auto control = std::static_pointer_cast<Control>(view);
-    if (control->isEnabled()) return {control, *at, nullptr};
-  }
+    if (!control->isEnabled()) return {};
+    return {control, *at, nullptr};
+  };
+  for (bool overlays : {true, false})
+    for (const auto& view : seen.frontToBack())
+      if (auto wayOut = wayOutAt(view, overlays)) return wayOut;
   return {};
 }
 

@@ -39,6 +39,7 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
@@ -215,6 +216,70 @@ TEST(WheelDragTest, ANotchMovesTheFingerAlongThePictureAsShown) {
     wheel.rest(loop.now());
     EXPECT_FALSE(wheel.isTurning());
     loop.runFor(2);
+  }
+  platform::Application::sharedApplication().reset();
+}
+
+// A list of rows that notes the rows chosen.
+class WheelTestRows : public platform::TableViewDataSource, public platform::TableViewDelegate {
+ public:
+  int numberOfRowsInSection(platform::TableView&, int) override { return 100; }
+  std::shared_ptr<platform::TableViewCell> cellForRowAtIndexPath(platform::TableView&,
+                                                                 const platform::IndexPath&) override {
+    return platform::TableViewCell::create(platform::TableViewCellStyle::Default, "row");
+  }
+  void didSelectRowAtIndexPath(platform::TableView&, const platform::IndexPath&) override { ++chosen; }
+  int chosen = 0;
+};
+
+// The wheel over a list of an upright screen on a device held on its side:
+// down on the shown picture runs across the list, which cannot scroll that
+// way, so the wheel does nothing (it used to drag a finger across the row and
+// lift it there, choosing the row). Sideways on the shown picture runs along
+// the list and scrolls it; never is a row chosen.
+TEST(WheelDragTest, AWheelAcrossAListOfAnUprightScreenDoesNothingAndNeverChoosesARow) {
+  using platform::DeviceOrientation;
+  auto& loop = platform::RunLoop::main();
+  loop.useVirtualClock(1'700'000'000);
+  struct Case {
+    const char* what;
+    DeviceOrientation held;
+    double notchesX, notchesY;
+    double scrolled;  // the list's change of offset
+  } cases[] = {
+      {"upright, down", DeviceOrientation::Portrait, 0, -3, 3 * WheelDrag::kStep},
+      {"on its right side, down", DeviceOrientation::LandscapeRight, 0, -3, 0},
+      {"on its left side, down", DeviceOrientation::LandscapeLeft, 0, -3, 0},
+      // Held on its right side, the screen's top is at the shown picture's right.
+      {"on its right side, right", DeviceOrientation::LandscapeRight, 3, 0, -3 * WheelDrag::kStep},
+      {"on its left side, left", DeviceOrientation::LandscapeLeft, -3, 0, -3 * WheelDrag::kStep},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::Application::sharedApplication().reset();
+    auto window = platform::Window::create({0, 0, 320, 568});
+    window->makeKeyAndVisible();
+    auto rows = std::make_shared<WheelTestRows>();
+    auto list = platform::TableView::create({0, 0, 320, 568});
+    list->setDataSource(rows);
+    list->setDelegate(rows);
+    window->addSubview(list);
+    list->reloadData();
+    list->setContentOffset({0, 1000});
+
+    WheelDrag wheel;
+    for (const platform::Point at : {platform::Point{160, 284}, platform::Point{40, 40}}) {
+      const platform::Point shownAt = c.held == DeviceOrientation::Portrait ? at : platform::Point{at.y, at.x};
+      const double before = list->contentOffset().y;
+      wheel.turn(shownAt, c.notchesX, c.notchesY, c.held, loop.now());
+      EXPECT_DOUBLE_EQ(list->contentOffset().y - before, c.scrolled);
+      EXPECT_DOUBLE_EQ(list->contentOffset().x, 0);
+      loop.runFor(WheelDrag::kRelease);
+      wheel.rest(loop.now());
+      loop.runFor(1);
+    }
+    EXPECT_EQ(rows->chosen, 0);
+    EXPECT_FALSE(list->indexPathForSelectedRow());
   }
   platform::Application::sharedApplication().reset();
 }

@@ -15,6 +15,7 @@
 #include "VornRunFixture.h"
 #include "app/DesktopFinger.h"
 #include "app/DesktopServices.h"
+#include "app/DesktopWindow.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "app/Session.h"
@@ -93,11 +94,50 @@ class InProcessWindowSession : public ::testing::Test {
     return pressed;
   }
 
+  // The window's own handling of the desktop's events (DesktopInput), fed as
+  // the window feeds it: points are those of the picture as the window shows it.
+  void send(const DesktopEvent& event) { input_.handle(event); }
+  void sendKey(DesktopEvent::Key key, bool control = false) {
+    DesktopEvent event;
+    event.key = key;
+    event.control = control;
+    send(event);
+  }
+  void sendPointer(DesktopEvent::Kind kind, platform::Point shown) {
+    DesktopEvent event;
+    event.kind = kind;
+    event.x = shown.x;
+    event.y = shown.y;
+    send(event);
+  }
+  // A click of the left button: its press, what that began, its release.
+  void sendClick(platform::Point shown) {
+    sendPointer(DesktopEvent::Kind::ButtonDown, shown);
+    platform::RunLoop::main().runUntilIdle();
+    sendPointer(DesktopEvent::Kind::ButtonUp, shown);
+  }
+  // Notches of the wheel (up positive), the pointer at `shown`; the wheel then rests.
+  void sendWheel(platform::Point shown, double notchesY, double notchesX = 0) {
+    DesktopEvent event;
+    event.kind = DesktopEvent::Kind::Wheel;
+    event.x = shown.x;
+    event.y = shown.y;
+    event.wheelX = notchesX;
+    event.wheelY = notchesY;
+    send(event);
+  }
+  void restWheel() {
+    auto& loop = platform::RunLoop::main();
+    loop.runFor(WheelDrag::kRelease);
+    input_.rest(loop.now());
+  }
+
  private:
   std::filesystem::path folder_;
   std::unique_ptr<shell::Session> session_;
   std::ostringstream out_, err_;
   std::unique_ptr<shell::ScriptRunner> runner_;
+  DesktopInput input_;
 };
 
 }  // namespace vorn::test

@@ -141,7 +141,8 @@ TEST(ShellOptionsTest, HelpTellsWhatTheWheelAndEscapeDoInShortLines) {
     if (start != std::string::npos) text += (text.empty() ? "" : " ") + line.substr(start);
   }
   for (const char* told : {"One notch of the wheel scrolls what is under the pointer",
-                           "(turned with the device)",
+                           "(turned with the device); it never taps",
+                           "Escape closes the overlay in front as its own way out does",
                            "Escape leaves the screen in front as its back or cancel button does",
                            "as on a full-screen picture with its bars hidden",
                            "A picture's open comment list closes first",

@@ -1,0 +1,260 @@
+// Escape closes every overlay the app offers as the overlay's own way out
+// does, and only it. The overlays are found, not named: every screen the tour
+// visits is opened, each control a finger reaches on it is clicked through the
+// window, and what then lies over the screen (the screen still in front, some
+// of its views now under another that is no part of them) is an overlay. The
+// Escape key, through the window's own handling of keys, must take that
+// overlay away and leave the same screen in front.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "InProcessWindowSession.h"
+#include "application/AllTourStops.h"
+#include "core/TourStop.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/EscapeKey.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Responder.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TestDriver.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+namespace vorn::test {
+namespace {
+
+using platform::Point;
+using platform::TestDriver;
+using platform::View;
+
+// The tour's stops are walked in this many groups, each a test of its own.
+constexpr std::size_t kWalkGroups = 6;
+// Points a finger is put at to see what lies where, this far apart.
+constexpr double kProbeSpacing = 16;
+// An overlay lies over at least this share of the probe points: a bar's
+// button that another takes the place of is no overlay.
+constexpr double kLeastOverlayShare = 0.05;
+// Long enough for a notice a click raises to go again.
+constexpr char kAfterClick[] = "wait 2.5\nsettle\n";
+
+bool inKeyboardWindow(const View& view) {
+  auto keyboard = platform::Keyboard::shared().window();
+  return keyboard && view.window() == keyboard;
+}
+
+bool showsOnScreen(const View& view) {
+  for (const View* v = &view; v; v = v->superview().get())
+    if (v->isHidden() || v->alpha() < 0.01) return false;
+  return view.window() != nullptr;
+}
+
+std::vector<const View*> chainOfView(const View& view) {
+  std::vector<const View*> chain;
+  for (const View* v = &view; v; v = v->superview().get()) chain.push_back(v);
+  return chain;
+}
+
+// The view a finger reached at each probe point.
+struct FingerReach {
+  std::vector<Point> points;
+  std::vector<std::weak_ptr<View>> views;
+
+  static FingerReach now() {
+    FingerReach reach;
+    const auto screen = platform::Screen::mainScreen().bounds();
+    for (double y = kProbeSpacing / 2; y < screen.height(); y += kProbeSpacing)
+      for (double x = kProbeSpacing / 2; x < screen.width(); x += kProbeSpacing) {
+        reach.points.push_back({x, y});
+        reach.views.push_back(TestDriver::viewAt({x, y}));
+      }
+    return reach;
+  }
+
+  // The views that now lie over what a finger reached before: where a view
+  // still shows where it was, a finger now lands on another that is neither
+  // part of it nor it part of that, nor do both belong to one list (whose
+  // rows come and go). The keyboard is left out: it is no overlay.
+  std::set<std::shared_ptr<View>> coveringNow() const {
+    std::set<std::shared_ptr<View>> over;
+    std::size_t covered = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      auto before = views[i].lock();
+      auto hit = TestDriver::viewAt(points[i]);
+      if (!before || !hit || hit == before || inKeyboardWindow(*hit) || !showsOnScreen(*before)) continue;
+      auto window = before->window();
+      const Point inWindow{points[i].x - window->frame().x(), points[i].y - window->frame().y()};
+      if (!before->frameInWindow().contains(inWindow)) continue;
+      const auto beforeChain = chainOfView(*before), hitChain = chainOfView(*hit);
+      const View* common = nullptr;
+      for (const View* v : hitChain)
+        if (std::find(beforeChain.begin(), beforeChain.end(), v) != beforeChain.end()) {
+          common = v;
+          break;
+        }
+      if (common == before.get() || common == hit.get()) continue;
+      bool inOneList = false;
+      for (const View* v = common; v && !inOneList; v = v->superview().get())
+        inOneList = dynamic_cast<const platform::ScrollView*>(v) != nullptr;
+      if (inOneList) continue;
+      // The overlay: the hit's outermost view that is not also the earlier one's.
+      const View* root = hit.get();
+      for (const View* v : hitChain) {
+        if (v == common) break;
+        root = v;
+      }
+      over.insert(std::const_pointer_cast<View>(root->shared_from_this()));
+      ++covered;
+    }
+    if (covered < kLeastOverlayShare * static_cast<double>(points.size())) over.clear();
+    return over;
+  }
+};
+
+std::string describeControl(const View& view) {
+  std::ostringstream text;
+  const auto frame = view.frameInWindow();
+  text << view.className() << " \"" << view.automationText() << "\" at " << frame.x() << "," << frame.y() << " "
+       << frame.width() << "x" << frame.height();
+  return text.str();
+}
+
+class OverlayEscapeWalkTest : public InProcessWindowSession, public ::testing::WithParamInterface<std::size_t> {
+ protected:
+  static std::shared_ptr<platform::ViewController> front() { return shell::frontScreen(); }
+
+  // Opens the stop; the screen in front, null when it did not open.
+  std::shared_ptr<platform::ViewController> open(const TourStop& stop) {
+    if (stop.open) stop.open();
+    if (run(stop.openScript + "wait 0.6\nsettle\nexpect-screen " + stop.screen + "\n") != shell::kScriptDone)
+      return nullptr;
+    return front();
+  }
+  // Home again from wherever a click led, as the tour goes home: the stop's
+  // way back where its screen is in front, else Escape, else each screen's
+  // back button.
+  void home(const TourStop& stop) {
+    run("wait 2\nsettle\n");
+    for (int step = 0; step < 8 && !atHome(); ++step) {
+      const auto shown = front();
+      if (shown && shown->className() == stop.screen) run(stop.leaveScript + "wait 1\nsettle\n");
+      else sendKey(DesktopEvent::Key::Escape);
+      settle();
+      if (front() == shown) run(std::string(tour::kOwnBackButton) + "wait 1\nsettle\n");
+    }
+    if (stop.tidy) stop.tidy();
+  }
+
+  // The controls a finger reaches on the screen now, front-most first, less
+  // the screen's own way out (its back or close button, which Escape's own
+  // test presses).
+  static std::vector<std::shared_ptr<platform::Control>> controlsInFingerReach() {
+    std::vector<std::shared_ptr<platform::Control>> controls;
+    const auto wayOut = platform::EscapeKey::frontControl();
+    for (const auto& view : TestDriver::visibleViews()) {
+      auto control = std::dynamic_pointer_cast<platform::Control>(view);
+      if (!control || control == wayOut || !control->isEnabled() || inKeyboardWindow(*control)) continue;
+      auto hit = TestDriver::viewAt(TestDriver::touchPointOf(*control));
+      for (; hit && hit != control; hit = hit->superview()) {
+      }
+      if (hit) controls.push_back(control);
+    }
+    return controls;
+  }
+
+  // Clicks the control through the window and, when an overlay then lies
+  // over the same screen, checks that Escape takes it and only it away.
+  // False when the click led elsewhere and the stop must be opened again.
+  bool tryControl(const TourStop& stop, const std::shared_ptr<platform::ViewController>& screen,
+                  const std::shared_ptr<platform::Control>& control) {
+    const std::string what = stop.picture + ": " + describeControl(*control);
+    const auto presented = screen->presentedViewController();
+    const FingerReach before = FingerReach::now();
+    sendClick(TestDriver::touchPointOf(*control));
+    if (run(kAfterClick) != shell::kScriptDone) return false;
+    if (front() != screen || screen->presentedViewController() != presented) return false;
+    // Text being written is no overlay: the keyboard and what follows it
+    // (a bar riding on it) go as writing ends.
+    if (platform::Keyboard::shared().isVisible()) {
+      if (auto* writing = platform::Responder::currentFirstResponder()) writing->resignFirstResponder();
+      return run(kAfterClick) == shell::kScriptDone && front() == screen;
+    }
+    const auto over = before.coveringNow();
+    if (over.empty()) return true;
+    const std::string overlay = describeControl(**over.begin());
+    ++overlaysFound_;
+    // One Escape for each overlay laid over another (a notice over a panel),
+    // none past the screen.
+    for (int press = 0; press < 3 && front() == screen && !before.coveringNow().empty(); ++press) {
+      sendKey(DesktopEvent::Key::Escape);
+      if (run(kAfterClick) != shell::kScriptDone) return false;
+    }
+    EXPECT_EQ(front(), screen) << what << " opened " << overlay << "; Escape left the screen for "
+                               << (front() ? front()->className() : "nothing");
+    if (front() != screen) return false;
+    const auto still = before.coveringNow();
+    EXPECT_TRUE(still.empty()) << what << " opened " << overlay << ", which Escape left up ("
+                               << describeControl(**still.begin()) << ")";
+    return still.empty();
+  }
+
+  int overlaysFound_ = 0;
+};
+
+// Not yet run with the others: on some stops a click leaves the walk where
+// neither the stop's way back, Escape nor the back button brings home again
+// (the car page after its search field, the older inbox), and the stretches
+// after them cannot open their stops. Run it by hand with
+// --gtest_also_run_disabled_tests.
+TEST_P(OverlayEscapeWalkTest, DISABLED_EscapeClosesWhatEachControlOfEachScreenOpensAndOnlyThat) {
+  // The stops in the tour's order, a stretch of them each: a stop may count
+  // on what the one before it left (a city chosen, a place refused).
+  const TourStops stops = allTourStops();
+  const std::size_t first = stops.size() * GetParam() / kWalkGroups;
+  const std::size_t end = stops.size() * (GetParam() + 1) / kWalkGroups;
+  // What the stop before the stretch leaves, its first stop finds.
+  if (first > 0) {
+    const TourStop& before = stops[first - 1];
+    open(before);
+    home(before);
+  }
+  for (std::size_t s = first; s < end; ++s) {
+    const TourStop& stop = stops[s];
+    SCOPED_TRACE(stop.picture);
+    auto screen = open(stop);
+    if (!screen) {
+      // A stop that counts on a service the window answers otherwise (a
+      // place that cannot be found) is not there to walk.
+      home(stop);
+      continue;
+    }
+    const std::size_t count = controlsInFingerReach().size();
+    for (std::size_t i = 0; i < count; ++i) {
+      // Each control on the screen as it stands when its turn comes: a click
+      // that led away opens the stop again.
+      if (!screen || front() != screen) {
+        home(stop);
+        screen = open(stop);
+        if (!screen) break;
+      }
+      const auto controls = controlsInFingerReach();
+      if (i >= controls.size()) break;
+      if (!tryControl(stop, screen, controls[i])) screen = nullptr;
+    }
+    home(stop);
+    ASSERT_TRUE(atHome()) << "left on " << (front() ? front()->className() : "nothing");
+  }
+  RecordProperty("overlays", overlaysFound_);
+}
+
+INSTANTIATE_TEST_SUITE_P(TourGroups, OverlayEscapeWalkTest, ::testing::Range<std::size_t>(0, kWalkGroups));
+
+}  // namespace
+}  // namespace vorn::test
