@@ -1,5 +1,7 @@
 #include "forum/thread/ThreadTourStops.h"
 
+#include <string>
+
 #include "forum/thread/ForumMarrowViewController.h"
 #include "forum/thread/PostContentViewController.h"
 #include "forum/thread/PostPageSelectView.h"
@@ -27,7 +29,7 @@ void addThreadTourStops(TourStops& stops) {
                    std::string("tap \"") + kPagePickerCancel + "\"\nwait 0.5\n" + tour::kOwnBackButton, {}});
   stops.push_back({"post-content-notice", "PostContentViewController",
                    openThread + "wait 0.6\nsettle\ntap \"" + kAuthorOnlyTabText +
-                       "\"\nwait 0.5\nsettle\nwait 0.2\ntap @290,522\nwait 0.2\nexpect-text \"" + kOnlyOnePageNotice +
+                       "\"\nwait 0.5\nsettle\nwait 0.2\ntap #" + std::to_string(kPageNextTag) + "\nwait 0.2\nexpect-text \"" + kOnlyOnePageNotice +
                        "\"\n",
                    {}, std::string(kLetNoticeGo) + tour::kOwnBackButton, {}});
   // A moderator's digest marking, which the thread page's "加精华" link opens.
