@@ -2,7 +2,6 @@
 
 #include "core/LaunchKeys.h"
 #include "net/PortalHosts.h"
-#include "news/NewsBottomBarView.h"
 #include "news/NewsCommentListViewController.h"
 #include "ui/PyxoPhotoBrowser.h"
 
@@ -12,11 +11,6 @@ void addNewsTourStops(TourStops& stops) {
   stops.push_back({"news-article", "NewsContentViewController",
                    "open-url \"" + tour::productAddress(std::string("action=newsdetail&newsId=") + tour::kNewsId) + "\"\n",
                    {}, tour::kOwnBackButton, {}});
-  // The article's comment bar open over its keyboard.
-  stops.push_back({"news-comment-bar", "NewsContentViewController",
-                   "open-url \"" + tour::productAddress(std::string("action=newsdetail&newsId=") + tour::kNewsId) +
-                       "\"\nwait 0.6\nsettle\ntap \"" + kBottomBarEditTitle + "\"\nwait 0.5\n",
-                   {}, std::string("tap \"") + kBottomBarCancelTitle + "\"\nwait 0.5\n" + tour::kOwnBackButton, {}});
   stops.push_back({"news-comments", "NewsCommentListViewController", "",
                    [] {
                      auto page = std::make_shared<NewsCommentListViewController>();
