@@ -6,16 +6,24 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/render/Contrast.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/TextPainter.h"
+#include "platform/ui/ActionSheet.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LinkLabel.h"
+#include "platform/ui/NoticeParts.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TagRichTextLabel.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/ViewVisibility.h"
 
 namespace vorn::shell {
@@ -138,6 +146,14 @@ std::vector<Candidate> drawnOver(const platform::ViewVisibility& visibility, con
   return over;
 }
 
+// Drawn as it settles: what runs on (a slide, a fade) is drawn at its end,
+// where the views' own frames already are.
+platform::render::RenderOptions settledNow() {
+  platform::render::RenderOptions settled;
+  settled.time = platform::RunLoop::main().now() + kSettledAfter;
+  return settled;
+}
+
 // Draws the screen into `picture` (keeping its memory) with `hidden` hidden.
 void renderWith(Bitmap& picture, const std::vector<Candidate>& hidden) {
   std::vector<bool> before;
@@ -145,11 +161,7 @@ void renderWith(Bitmap& picture, const std::vector<Candidate>& hidden) {
     before.push_back(c.view->isHidden());
     c.view->setHidden(true);
   }
-  // Drawn as it settles: what runs on (a slide, a fade) is drawn at its end,
-  // where the views' own frames already are.
-  platform::render::RenderOptions settled;
-  settled.time = platform::RunLoop::main().now() + kSettledAfter;
-  platform::render::renderScreenInto(picture, settled);
+  platform::render::renderScreenInto(picture, settledNow());
   for (std::size_t i = 0; i < hidden.size(); ++i) hidden[i].view->setHidden(before[i]);
 }
 
@@ -166,9 +178,162 @@ std::string describe(const Candidate& c, const Ink& ink) {
   return text;
 }
 
-}  // namespace
+// How far a text must stand out of its background: 4.5 to 1, large text
+// (18 points, or 14 in bold) 3 to 1.
+constexpr double kReadableContrast = 4.5;
+constexpr double kReadableLargeContrast = 3;
+constexpr double kLargeText = 18;
+constexpr double kLargeBoldText = 14;
+// Antialiased strokes of a thin font may not reach their full colour in any
+// pixel: what is drawn within this share of the due contrast reads as due.
+constexpr double kDrawnShare = 0.9;
 
-std::vector<std::string> visibleLabelsNotDrawn() {
+// What a view's text is meant to stand on: its own background colour, else
+// that of the nearest view drawn behind it under the text (its superviews, or
+// a sibling box such as a notice's), opaque enough to count; or a picture (a
+// button's artwork, a bubble), whose colours the view tree does not know.
+struct Backdrop {
+  std::optional<platform::Color> colour;
+  bool picture = false;
+};
+
+bool drawsAPicture(const platform::View& view) {
+  if (view.layer().contents) return true;
+  auto image = dynamic_cast<const platform::ImageView*>(&view);
+  return image && image->image();
+}
+
+Backdrop designedBackdrop(const platform::ViewVisibility& visibility, const platform::View& view, const Rect& part) {
+  auto counts = [](const platform::Color& bg) { return bg.alpha >= 0.5 && !bg.pattern; };
+  // A translucent colour (a dark strip laid over a head picture) is what the
+  // text stands on only where no picture shows through it.
+  std::optional<platform::Color> translucent;
+  auto found = [&](const platform::Color& bg) -> std::optional<Backdrop> {
+    if (!counts(bg)) return std::nullopt;
+    if (bg.alpha >= 1) return Backdrop{translucent ? translucent : bg, false};
+    if (!translucent) translucent = bg;
+    return std::nullopt;
+  };
+  if (auto backdrop = found(view.backgroundColor())) return *backdrop;
+  const platform::Point middle = part.center();
+  bool behind = false;
+  for (const auto& other : visibility.frontToBack()) {
+    if (other.get() == &view) {
+      behind = true;
+      continue;
+    }
+    if (!behind || other->isDescendantOfView(&view) || !other->frameInWindow().contains(middle)) continue;
+    if (drawsAPicture(*other)) return {std::nullopt, true};
+    if (auto backdrop = found(other->backgroundColor())) return *backdrop;
+  }
+  for (const platform::View* v = view.superview().get(); v; v = v->superview().get())
+    if (auto backdrop = found(v->backgroundColor())) return *backdrop;
+  return {translucent, false};
+}
+
+std::uint32_t opaquePixel(const platform::Color& color, const platform::Color& over) {
+  auto mix = [&](double top, double under) {
+    return static_cast<std::uint32_t>(std::lround(std::clamp(top * color.alpha + under * (1 - color.alpha), 0.0, 1.0) * 255));
+  };
+  return 0xff000000u | mix(color.red, over.red) << 16 | mix(color.green, over.green) << 8 | mix(color.blue, over.blue);
+}
+
+// Whether a screen chose the colours of the text its view draws: a label's,
+// a field's, a text view's or a notice's text over the backgrounds of its
+// views (a notice's are the theme's). A web
+// page's words take the page's colours, the keyboard and the status bar the
+// system's, and the kit's own panels (a sheet, a wheel) colours no screen
+// chose: those must read at the readable contrast.
+bool coloursChosenByItsScreen(const platform::View* view) {
+  if (!view || !(isTextView(*view) || dynamic_cast<const platform::TextField*>(view) ||
+                 dynamic_cast<const platform::TextView*>(view) || dynamic_cast<const platform::NoticeTextView*>(view)))
+    return false;
+  for (const platform::View* v = view; v; v = v->superview().get())
+    if (dynamic_cast<const platform::ActionSheet*>(v) || dynamic_cast<const platform::PickerView*>(v)) return false;
+  return true;
+}
+
+// The contrast a text is due: the readable one for its size, or less where
+// its screen chose its colour and its background's closer; none (0) for a
+// screen's text on a picture, which only the labels' check judges.
+double dueContrast(const platform::ViewVisibility& visibility, const platform::render::DrawnText& text,
+                   const Rect& part) {
+  const bool large = text.font.pointSize >= kLargeText || (text.font.bold && text.font.pointSize >= kLargeBoldText);
+  double due = large ? kReadableLargeContrast : kReadableContrast;
+  // The status bar's clock takes the ink the screens' style asks for (white
+  // over the blue bars they chose reads about 2.9 to 1) and the other one
+  // where that would be lost in what is under it: it must read as large text.
+  if (!text.view) return kReadableLargeContrast;
+  if (!coloursChosenByItsScreen(text.view)) return due;
+  const Backdrop backdrop = designedBackdrop(visibility, *text.view, part);
+  if (backdrop.picture) return 0;
+  if (backdrop.colour) {
+    const platform::Color under = backdrop.colour->withAlpha(1);
+    due = std::min(due, platform::render::contrastRatio(opaquePixel(text.color, under), opaquePixel(under, under)));
+  }
+  return due;
+}
+
+// A text meant to recede or dimmed from in front: faded (an alpha under 1 on
+// its view or an ancestor), on a switched-off control, or under a translucent
+// view drawn over it (a dialog's or a sheet's backdrop).
+bool dimmedOnPurpose(const platform::ViewVisibility& visibility, const platform::View* view, const Rect& part) {
+  for (const platform::View* v = view; v; v = v->superview().get()) {
+    if (v->alpha() < 1) return true;
+    if (auto control = dynamic_cast<const platform::Control*>(v); control && !control->isEnabled()) return true;
+  }
+  // What no view drew (the status bar) lies under every window above it.
+  for (const auto& over : visibility.frontToBack()) {
+    if (view && over.get() == view) break;
+    if (view && (view->isDescendantOfView(over.get()) || over->isDescendantOfView(view))) continue;
+    const platform::Color& bg = over->backgroundColor();
+    if ((over->alpha() < 1 || (bg.alpha > 0 && bg.alpha < 1)) && visibility.visiblePart(*over).intersects(part))
+      return true;
+  }
+  return false;
+}
+
+// The texts' check: `shown` is the screen drawn now (settled), `texts` what
+// was drawn on it.
+std::vector<std::string> textsBelowTheirContrastIn(const Bitmap& shown,
+                                                    const std::vector<platform::render::DrawnText>& texts) {
+  Bitmap without;
+  {
+    platform::render::TextRecording recording(/*paint=*/false);
+    platform::render::renderScreenInto(without, settledNow());
+  }
+  const auto visibility = platform::ViewVisibility::ofScreen();
+  const double scale = platform::Screen::mainScreen().scale();
+  std::vector<std::string> faint;
+  for (const auto& text : texts) {
+    if (!hasInk(text.text)) continue;
+    // The box in points, as the pixels are read, cut to what is seen of its
+    // view: a text under another screen or a panel is not read, and what is
+    // drawn there is other texts' strokes.
+    Rect part(text.box.x() / scale, text.box.y() / scale, text.box.width() / scale, text.box.height() / scale);
+    if (text.view) {
+      if (!visibility.isVisible(*text.view)) continue;
+      part = part.intersection(visibility.visiblePart(*text.view));
+    }
+    if (part.width() < kLeastSide || part.height() < kLeastSide) continue;
+    if (part.height() < kLeastLineShown * text.font.lineHeight()) continue;
+    const Ink ink = inkIn(pixelsOf(shown, part, scale), pixelsOf(without, part, scale));
+    if (!ink.any()) continue;
+    const double due = dueContrast(visibility, text, part);
+    if (ink.contrast >= due * kDrawnShare) continue;
+    if (dimmedOnPurpose(visibility, text.view, part)) continue;
+    char numbers[160];
+    std::snprintf(numbers, sizeof numbers, " at %.0f,%.0f %.0fx%.0f: contrast %.2f, due %.2f", part.x(), part.y(),
+                  part.width(), part.height(), ink.contrast, due);
+    faint.push_back("\"" + text.text + "\" " + (text.view ? text.view->className() : std::string("status bar")) +
+                    numbers);
+  }
+  return faint;
+}
+
+// The labels' check over `picture`, the screen as drawn now (settled); the
+// picture is drawn over as the check goes.
+std::vector<std::string> labelsNotDrawnIn(Bitmap& picture) {
   const auto visibility = platform::ViewVisibility::ofScreen();
   std::vector<Candidate> candidates;
   for (const auto& view : visibility.frontToBack()) {
@@ -183,8 +348,6 @@ std::vector<std::string> visibleLabelsNotDrawn() {
   const double scale = platform::Screen::mainScreen().scale();
   // One screen picture (megabytes) is drawn again and again; of each drawing
   // only the labels' parts are kept.
-  Bitmap picture;
-  renderWith(picture, {});
   std::vector<PartPixels> shown;
   shown.reserve(candidates.size());
   for (const auto& c : candidates) shown.push_back(pixelsOf(picture, c.part, scale));
@@ -224,6 +387,40 @@ std::vector<std::string> visibleLabelsNotDrawn() {
     if (!ink.any() || ink.faint()) notDrawn.push_back(describe(c, ink));
   }
   return notDrawn;
+}
+
+// The screen drawn once, settled, with what texts it showed.
+struct DrawnScreen {
+  Bitmap picture;
+  std::vector<platform::render::DrawnText> texts;
+};
+DrawnScreen drawScreenNow() {
+  DrawnScreen drawn;
+  platform::render::TextRecording recording;
+  platform::render::renderScreenInto(drawn.picture, settledNow());
+  drawn.texts = recording.texts();
+  return drawn;
+}
+
+}  // namespace
+
+std::vector<std::string> visibleLabelsNotDrawn() {
+  DrawnScreen drawn = drawScreenNow();
+  return labelsNotDrawnIn(drawn.picture);
+}
+
+std::vector<std::string> textsBelowTheirContrast() {
+  const DrawnScreen drawn = drawScreenNow();
+  return textsBelowTheirContrastIn(drawn.picture, drawn.texts);
+}
+
+ScreenReading readScreen() {
+  DrawnScreen drawn = drawScreenNow();
+  ScreenReading reading;
+  // The texts first: the labels' check draws over the picture.
+  reading.textsBelowTheirContrast = textsBelowTheirContrastIn(drawn.picture, drawn.texts);
+  reading.labelsNotDrawn = labelsNotDrawnIn(drawn.picture);
+  return reading;
 }
 
 }  // namespace vorn::shell

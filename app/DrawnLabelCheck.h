@@ -15,4 +15,21 @@ namespace vorn::shell {
 // 250,10 60x30", with the contrast when faint); empty when every one is drawn.
 std::vector<std::string> visibleLabelsNotDrawn();
 
+// Every text drawn on the screen now (labels, titles, fields, a web page's
+// words, the keyboard's keys, the status bar's clock, whatever painter drew
+// it) whose strokes stand out of what is drawn behind them less than it must:
+// 4.5 to 1, or 3 to 1 for large text, or, where the screen chose its text and
+// background colours closer than that, as far as those colours stand apart.
+// Texts under a translucent layer drawn over them on purpose, faded or
+// switched off are not judged; a text wholly covered shows no strokes to judge.
+// Described for a person, with the contrast drawn and the one due.
+std::vector<std::string> textsBelowTheirContrast();
+
+// Both at once, from one drawing of the screen (what the tour asks of each).
+struct ScreenReading {
+  std::vector<std::string> labelsNotDrawn;
+  std::vector<std::string> textsBelowTheirContrast;
+};
+ScreenReading readScreen();
+
 }  // namespace vorn::shell

@@ -153,8 +153,12 @@ int runTour(Session& session, const std::string& folder, std::ostream& out, std:
   };
   // Every label the tour's scripts could find is one a person can read.
   std::vector<std::string> unreadable;
+  // ... and every text drawn stands out of its background as it must.
+  std::vector<std::string> faint;
   auto checkLabels = [&](const std::string& picture) {
-    for (const auto& label : visibleLabelsNotDrawn()) unreadable.push_back(picture + ": " + label);
+    const ScreenReading reading = readScreen();
+    for (const auto& label : reading.labelsNotDrawn) unreadable.push_back(picture + ": " + label);
+    for (const auto& text : reading.textsBelowTheirContrast) faint.push_back(picture + ": " + text);
   };
   {
     StopReport report(rules, out, "launch", tasks);
@@ -231,6 +235,7 @@ int runTour(Session& session, const std::string& folder, std::ostream& out, std:
   }
   out << "tour: " << n << " pictures in " << folder << "\n";
   for (const auto& label : unreadable) err << "tour: visible label not drawn: " << label << "\n";
+  for (const auto& text : faint) err << "tour: text below its contrast: " << text << "\n";
   // A picture a screen asks for and the resources lack shows as nothing at all.
   if (auto missing = session.log().missingPictures(); !missing.empty()) {
     err << "tour: missing pictures:";
@@ -238,7 +243,7 @@ int runTour(Session& session, const std::string& folder, std::ostream& out, std:
     err << "\n";
     return kExpectationFailed;
   }
-  if (!unreadable.empty()) return kExpectationFailed;
+  if (!unreadable.empty() || !faint.empty()) return kExpectationFailed;
   StopReport::foldInto(tasks);
   loop.setTaskTiming(false);
   char line[160];

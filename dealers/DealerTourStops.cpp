@@ -1,5 +1,7 @@
 #include "dealers/DealerTourStops.h"
 
+#include <string>
+
 #include "core/AppDelegate.h"
 #include "core/ParentViewController.h"
 #include "dealers/CarDealerViewController.h"
@@ -37,20 +39,25 @@ std::shared_ptr<CarDealerViewController> tourDealerPage() {
   return page;
 }
 
+// The price inquiry about the demo series, as its series page opens it.
+void openPriceInquiry() {
+  auto page = std::make_shared<SmsPriceViewController>();
+  page->setSeriesID(tour::kSeriesId);
+  page->setSeriesNam(tour::kSeriesName);
+  page->setCarID("0");
+  page->setCarName(tour::kSeriesName);
+  page->setIsTitleReplacement(0);
+  tour::pushScreen(page);
+}
+
 }  // namespace
 
 void addDealerTourStops(TourStops& stops) {
-  stops.push_back({"price-inquiry", "SmsPriceViewController", "",
-                   [] {
-                     auto page = std::make_shared<SmsPriceViewController>();
-                     page->setSeriesID(tour::kSeriesId);
-                     page->setSeriesNam(tour::kSeriesName);
-                     page->setCarID("0");
-                     page->setCarName(tour::kSeriesName);
-                     page->setIsTitleReplacement(0);
-                     tour::pushScreen(page);
-                   },
-                   tour::kOwnBackButton, {}});
+  stops.push_back({"price-inquiry", "SmsPriceViewController", "", openPriceInquiry, tour::kOwnBackButton, {}});
+  // Its mobile field's number pad, with the "完成" key laid over it.
+  stops.push_back({"price-inquiry-number-pad", "SmsPriceViewController",
+                   "wait 0.6\nsettle\ntap #" + std::to_string(kSmsPhoneFieldTag) + "\nwait 0.5\n", openPriceInquiry,
+                   std::string("tap \"") + kSmsDoneKeyTitle + "\"\nwait 0.5\n" + tour::kOwnBackButton, {}});
   // The success page as an accepted inquiry about the demo series opens it:
   // the form slides in, then its answer arrives.
   stops.push_back({"price-inquiry-success", "AskPriceSuccessViewController", "",

@@ -33,6 +33,7 @@ constexpr double kBubbleMargin = 12;
 constexpr double kBubbleHeadSide = 40;
 const platform::EdgeInsets kReceivedCaps{12, 18, 12, 13};
 const platform::EdgeInsets kSentCaps{12, 13, 12, 18};
+constexpr double kNightBubbleRadius = 10;
 
 platform::Size textSize(const std::string& text) {
   return platform::TextMetrics::sizeOfText(text, platform::Font::systemFont(kBubbleTextFontSize),
@@ -93,6 +94,23 @@ void MessageContentCell::usingTheme() {
                                platform::ControlState::Normal);
 }
 
+// By night the other member's bubble is a dark panel with light words: its
+// white artwork would glare out of the dark conversation. The user's own
+// bubble and every bubble by day keep their artwork and the theme's text.
+void MessageContentCell::dressBubble(bool received) {
+  const bool darkPanel = received && !isDayTheme();
+  backgroundImageView_->setImage(nullptr);
+  if (!darkPanel) {
+    if (auto picture = platform::Image::imageNamed(received ? kReceivedBubblePicture : kSentBubblePicture))
+      backgroundImageView_->setImage(picture->resizableImage(received ? kReceivedCaps : kSentCaps));
+  }
+  backgroundImageView_->setBackgroundColor(darkPanel ? Color::rgb255(56, 58, 64) : Color::clear());
+  backgroundImageView_->layer().cornerRadius = darkPanel ? kNightBubbleRadius : 0;
+  contentLabel_->setTextColor(darkPanel       ? Color::rgb255(209, 216, 220)
+                              : isDayTheme() ? Color::rgb255(69, 69, 69)
+                                             : Color::rgb255(104, 113, 124));
+}
+
 std::shared_ptr<platform::ActivityIndicatorView> MessageContentCell::spinner() {
   if (!activityView_) {
     activityView_ = platform::ActivityIndicatorView::initWithActivityIndicatorStyle(
@@ -148,8 +166,7 @@ void MessageContentCell::layoutSubviews() {
     if (activityView_) activityView_->stopAnimating();
     headImageView_->setFrame({10, kBubbleTop, kBubbleHeadSide, kBubbleHeadSide});
     backgroundImageView_->setFrame({60, kBubbleTop, width, height});
-    if (auto picture = platform::Image::imageNamed(kReceivedBubblePicture))
-      backgroundImageView_->setImage(picture->resizableImage(kReceivedCaps));
+    dressBubble(true);
     resendButton_->setHidden(true);
     return;
   }
@@ -157,8 +174,7 @@ void MessageContentCell::layoutSubviews() {
   headImageView_->setFrame({screen - 50, kBubbleTop, kBubbleHeadSide, kBubbleHeadSide});
   const double bubbleX = screen - 60 - width;
   backgroundImageView_->setFrame({bubbleX, kBubbleTop, width, height});
-  if (auto picture = platform::Image::imageNamed(kSentBubblePicture))
-    backgroundImageView_->setImage(picture->resizableImage(kSentCaps));
+  dressBubble(false);
   const platform::Point beside{bubbleX - 28, kBubbleTop + kBubbleMargin + text.height / 2};
   resendButton_->setHidden(!model_->isSendFaild);
   resendButton_->setCenter(beside);

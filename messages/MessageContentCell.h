@@ -77,6 +77,7 @@ class MessageContentCell : public platform::TableViewCell {
  private:
   void build();
   void usingTheme();
+  void dressBubble(bool received);
   void longPressToDo(platform::GestureRecognizer& recognizer);
   void loadHead(const std::string& address);
   std::shared_ptr<platform::ActivityIndicatorView> spinner();

@@ -5,6 +5,7 @@
 #include "core/ModalContainers.h"
 #include "core/ParentViewController.h"
 #include "core/Theme.h"
+#include "core/ThemedKeyboard.h"
 #include "core/UserData.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/ObjectFormat.h"
@@ -166,6 +167,7 @@ void ReplyNewsController::usingTheme() {
   }
   content_holder_label_->setTextColor(day ? Color::rgb255(195, 195, 195) : Color::rgb255(165, 175, 187));
   contentTextView_->setTextColor(day ? Color::rgb255(69, 69, 69) : Color::rgb255(165, 175, 187));
+  useThemedKeyboard(*contentTextView_);
 }
 
 // ---- Editing ----------------------------------------------------------------------

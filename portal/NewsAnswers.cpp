@@ -439,9 +439,11 @@ std::optional<PortalAnswer> NewsAnswers::commentPage(const ReceivedRequest& requ
                                  "<title>评论</title>\n<style>body{font-size:15px;margin:0;padding:10px;") +
                      (dark ? "color:#9a9ca3;background-color:#1d1e22" : "color:#454545") +
                      "}.c{border-bottom:1px solid " + (dark ? "#3a3c42" : "#ddd") + ";padding:8px 0}.n,a{color:" +
-                     (dark ? "#3d84aa" : "#35a0d9") + "}.t{color:#999;font-size:12px}blockquote{margin:6px 0;padding:6px 8px;" +
-                     (dark ? "background-color:#2d2f34;border:1px dashed #44464c" : "background-color:#f5f5f5;border:1px dashed #ccc") +
-                     ";color:#888;font-size:13px}</style></head>\n<body>\n";
+                     (dark ? "#6fb0dc" : "#1f7ab0") + "}.t{color:" + (dark ? "#999" : "#767676") +
+                     ";font-size:12px}blockquote{margin:6px 0;padding:6px 8px;" +
+                     (dark ? "background-color:#2d2f34;border:1px dashed #44464c;color:#a0a0a0"
+                           : "background-color:#f5f5f5;border:1px dashed #ccc;color:#666") +
+                     ";font-size:13px}</style></head>\n<body>\n";
   if (total == 0) page += "<p>暂无评论，快来抢沙发吧。</p>\n";
   page += entries;
   const std::string here = std::string(kPortalPlaceholder) + "/cms/interface/5.0/show_comment_reply.php?newsid=" +

@@ -1,6 +1,7 @@
 #include "ui/CommentBarParts.h"
 
 #include "core/DeviceChecks.h"
+#include "core/ThemedKeyboard.h"
 #include "core/Theme.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/Button.h"
@@ -111,6 +112,7 @@ void paintSharedParts(const SharedParts& parts) {
   if (parts.text) {
     parts.text->setBackgroundColor(field);
     parts.text->setTextColor(day ? Color::rgb255(69, 69, 69) : Color::rgb255(110, 119, 130));
+    useThemedKeyboard(*parts.text);
   }
   if (parts.placeholder)
     parts.placeholder->setTextColor(day ? Color::rgb255(147, 147, 147) : Color::rgb255(110, 119, 130));

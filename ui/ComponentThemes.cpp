@@ -1,6 +1,7 @@
 #include "ui/ComponentThemes.h"
 
 #include "core/Theme.h"
+#include "platform/ui/ActionSheet.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/PatternTextField.h"
 
@@ -38,7 +39,22 @@ platform::AlertDialogLook alertDialogLookForCurrentTheme() {
   return look;
 }
 
+platform::ActionSheetLook actionSheetLookForCurrentTheme() {
+  platform::ActionSheetLook look;
+  if (isDayTheme()) return look;
+  // The dialog's night colours: a dark panel with light words, as every
+  // other panel by night.
+  look.panel = platform::Color::rgb255(49, 50, 55);
+  look.title = platform::Color::rgb255(165, 175, 187);
+  look.button = platform::Color::rgb255(56, 58, 64);
+  look.buttonHighlighted = platform::Color::rgb255(36, 37, 41);
+  look.buttonTitle = platform::Color::rgb255(209, 216, 220);
+  look.destructiveTitle = platform::Color::rgb255(255, 130, 120);
+  return look;
+}
+
 void installComponentThemes() {
+  platform::ActionSheet::setLookProvider(actionSheetLookForCurrentTheme);
   platform::ProgressHud::setLookProvider(progressHudLookForCurrentTheme);
   platform::AlertDialog::setLookProvider(alertDialogLookForCurrentTheme);
   platform::PatternTextField::setNightModeProvider([] { return !isDayTheme(); });

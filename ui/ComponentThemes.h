@@ -1,8 +1,10 @@
 #pragma once
 // The day/night looks of the platform's notice box (ProgressHud), drawn dialog
-// (AlertDialog) and pattern text field. Installing them once at start-up makes
-// every notice, dialog and field follow the theme: a notice reads the theme at
-// each layout, a dialog when it is made, a field's placeholder at each drawing.
+// (AlertDialog), action sheet and pattern text field. Installing them once at
+// start-up makes every notice, dialog, sheet and field follow the theme: a
+// notice reads the theme at each layout, a dialog when it is made, a sheet
+// when it is shown, a field's placeholder at each drawing.
+#include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertDialog.h"
 #include "platform/ui/ProgressHud.h"
 
@@ -22,8 +24,9 @@ inline constexpr char kAlertDialogMessageListViewShadowNight[] = "AlertDialogMes
 // The looks for the theme current now.
 platform::ProgressHudLook progressHudLookForCurrentTheme();
 platform::AlertDialogLook alertDialogLookForCurrentTheme();
+platform::ActionSheetLook actionSheetLookForCurrentTheme();
 
-// Installs the three as the components' providers.
+// Installs the four as the components' providers.
 void installComponentThemes();
 
 }  // namespace vorn

@@ -173,6 +173,20 @@ void addComposeTourStops(TourStops& stops) {
                                   },
                                   &ModalContainers::setPostNewPostNavController,
                                   std::string("tap \"") + kComposerCancelTitle + "\"\nwait 0.5\n"));
+  // The sheet that asks whether to keep what was written, over the composer
+  // and its keyboard.
+  TourStop draftsSheet = tour::modalStop(
+      "new-thread-drafts-sheet", "PostNewPostViewController2",
+      [] {
+        auto composer = std::make_shared<PostNewPostViewController2>();
+        composer->setForumId("12");
+        return composer;
+      },
+      &ModalContainers::setPostNewPostNavController,
+      std::string("tap \"") + kComposerSheetDiscard + "\"\nwait 0.5\n");
+  draftsSheet.openScript =
+      std::string("wait 0.6\ntype \"川西自驾\"\ntap \"") + kComposerCancelTitle + "\"\nwait 0.5\n";
+  stops.push_back(std::move(draftsSheet));
   stops.push_back(tour::modalStop("reply-post", "ReplyPostViewController2",
                                   [] {
                                     auto composer = std::make_shared<ReplyPostViewController2>();

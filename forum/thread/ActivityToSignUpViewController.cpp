@@ -362,12 +362,14 @@ void ActivityToSignUpViewController::handleKeyboardDidShow() {
     const bool tall = isTallScreen();
     doneInKeyboardButton_ = platform::Button::create({0, tall ? 515.0 : 427.0, 106, 53});
     doneInKeyboardButton_->setTitle(kSignUpDoneKeyTitle, platform::ControlState::Normal);
-    doneInKeyboardButton_->setTitleColor(Color::black(), platform::ControlState::Normal);
     doneInKeyboardButton_->setExclusiveTouch(true);
     doneInKeyboardButton_->setAdjustsImageWhenHighlighted(false);
     doneInKeyboardButton_->addTarget(platform::weakSelf(this).lock(), &ActivityToSignUpViewController::finishAction,
                                      platform::ControlEvent::TouchUpInside);
   }
+  // Black on the light pad; on the dark one the fields ask for by night, the
+  // pad's own light ink.
+  doneInKeyboardButton_->setTitleColor(platform::Keyboard::shared().captionColor(), platform::ControlState::Normal);
   if (!doneInKeyboardButton_->superview()) keyboardWindow->addSubview(doneInKeyboardButton_);
   doneInKeyboardButton_->setHidden(!isNum_);
 }

@@ -41,8 +41,8 @@ struct KeyInks {
 
 KeyInks keyInksFor(KeyboardAppearance appearance) {
   if (appearance == KeyboardAppearance::Dark)
-    return {Color::rgb255(92, 92, 94), Color::rgb255(62, 62, 64), Color::white()};
-  return {Color::white(), Color::rgb255(172, 179, 188), Color::black()};
+    return {Color::rgb255(92, 92, 94), Color::rgb255(62, 62, 64), Keyboard::captionColor(appearance)};
+  return {Color::white(), Color::rgb255(172, 179, 188), Keyboard::captionColor(appearance)};
 }
 
 // The shift key's upward arrow, filled while shift is down.

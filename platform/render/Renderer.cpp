@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "platform/foundation/Date.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/render/BuiltinPainters.h"
+#include "platform/render/Contrast.h"
 #include "platform/render/ImagePainter.h"
 #include "platform/render/TextPainter.h"
 #include "platform/ui/Application.h"
@@ -30,6 +32,7 @@
 #include "platform/ui/Switch.h"
 #include "platform/ui/TagRichTextLabel.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextMetrics.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
@@ -322,6 +325,7 @@ class TreePainter {
         // The layer's picture fills the bounds as the content mode places it.
         if (layer.contents) drawImageInBounds(context_, *layer.contents, bounds, view.contentMode());
         const double before = context_.redrawAt;
+        TextRecording::Painting naming(&view);
         if (auto* painter = painterFor(view)) (*painter)(context_, view, bounds);
         else paintGenericContent(context_, view, bounds);
         // A painter that draws by the time: its view is a moving part.
@@ -671,6 +675,40 @@ class TreePainter {
   std::vector<std::weak_ptr<const View>> roots_;
 };
 
+// The status bar's ink: the style's (white for light content, else black),
+// unless what the screens drew under the clock (`clock`, points) is so close
+// to it that the clock would not read, as under the light bars of a system
+// screen shown over a screen that asked for light content: there the other.
+Color statusBarInk(cairo_t* cr, StatusBarStyle style, const Rect& clock) {
+  const bool light = style == StatusBarStyle::LightContent;
+  cairo_surface_t* target = cairo_get_target(cr);
+  if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE) return light ? Color::white() : Color::black();
+  cairo_surface_flush(target);
+  const unsigned char* data = cairo_image_surface_get_data(target);
+  const int stride = cairo_image_surface_get_stride(target);
+  double x1 = clock.x(), y1 = clock.y(), x2 = clock.maxX(), y2 = clock.maxY();
+  cairo_user_to_device(cr, &x1, &y1);
+  cairo_user_to_device(cr, &x2, &y2);
+  const int left = std::max(0, static_cast<int>(std::min(x1, x2)));
+  const int right = std::min(cairo_image_surface_get_width(target), static_cast<int>(std::max(x1, x2)));
+  const int top = std::max(0, static_cast<int>(std::min(y1, y2)));
+  const int bottom = std::min(cairo_image_surface_get_height(target), static_cast<int>(std::max(y1, y2)));
+  double sum[3] = {0, 0, 0};
+  long count = 0;
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x, ++count)
+      for (int c = 0; c < 3; ++c) sum[c] += data[y * stride + x * 4 + c];  // R, G, B in memory (see setSourceColor)
+  if (count == 0 || !data) return light ? Color::white() : Color::black();
+  auto channel = [&](int c) { return static_cast<std::uint32_t>(std::lround(sum[c] / static_cast<double>(count))); };
+  const std::uint32_t under = 0xff000000u | channel(0) << 16 | channel(1) << 8 | channel(2);
+  const double white = contrastRatio(under, 0xffffffffu), black = contrastRatio(under, 0xff000000u);
+  // Below this the preferred ink is lost in the bar; above it, the style holds
+  // (white on the blue bars the screens chose reads about 2.9 to 1).
+  constexpr double kLostInTheBar = 2;
+  if (light) return white < kLostInTheBar && black > white ? Color::black() : Color::white();
+  return black < kLostInTheBar && white > black ? Color::white() : Color::black();
+}
+
 // Draws the status bar; returns when its clock shows the next minute.
 double paintStatusBar(cairo_t* cr, double time, double scale) {
   auto& app = Application::sharedApplication();
@@ -679,9 +717,10 @@ double paintStatusBar(cairo_t* cr, double time, double scale) {
   if (app.isStatusBarHidden() || isLandscape(app.statusBarOrientation())) return std::numeric_limits<double>::infinity();
   PaintContext context{cr, time, scale};
   double width = Screen::mainScreen().bounds().width();
-  Color ink = app.statusBarStyle() == StatusBarStyle::LightContent ? Color::white() : Color::black();
   std::string clock = formatDate(time, kStatusBarTimePattern);
   Font font = Font::boldSystemFont(kStatusBarTextSize);
+  const double clockWidth = TextMetrics::lineWidth(clock, font);
+  const Color ink = statusBarInk(cr, app.statusBarStyle(), {(width - clockWidth) / 2, 0, clockWidth, kStatusBarHeight});
   drawTextBlock(context, clock, font, ink, {0, 0, width, kStatusBarHeight}, TextAlignment::Center, 1);
   // The battery at the right.
   Rect battery(width - 30, 6, 22, 9);

@@ -150,8 +150,47 @@ Point placePiece(PangoLayout* layout, const std::u32string& part, double x, doub
 
 }  // namespace
 
+namespace {
+// The recording of this thread, if one lives, and the view being painted.
+thread_local TextRecording* activeRecording = nullptr;
+thread_local const View* viewBeingPainted = nullptr;
+}  // namespace
+
+struct TextRecordingAccess {
+  // Notes a line whose box is `local` in the target's user space; answers
+  // whether to draw it.
+  static bool note(cairo_t* cr, const std::string& text, const Font& font, const Color& color, const Rect& local) {
+    TextRecording* recording = activeRecording;
+    if (!recording) return true;
+    double x1 = local.x(), y1 = local.y(), x2 = local.maxX(), y2 = local.maxY();
+    double cx1 = 0, cy1 = 0, cx2 = 0, cy2 = 0;
+    cairo_clip_extents(cr, &cx1, &cy1, &cx2, &cy2);
+    x1 = std::max(x1, cx1), y1 = std::max(y1, cy1), x2 = std::min(x2, cx2), y2 = std::min(y2, cy2);
+    if (x2 > x1 && y2 > y1) {
+      double xs[4] = {x1, x2, x1, x2}, ys[4] = {y1, y1, y2, y2};
+      for (int i = 0; i < 4; ++i) cairo_user_to_device(cr, &xs[i], &ys[i]);
+      const double left = std::min({xs[0], xs[1], xs[2], xs[3]}), right = std::max({xs[0], xs[1], xs[2], xs[3]});
+      const double top = std::min({ys[0], ys[1], ys[2], ys[3]}), bottom = std::max({ys[0], ys[1], ys[2], ys[3]});
+      recording->texts_.push_back({text, Rect(left, top, right - left, bottom - top), color, font, viewBeingPainted});
+    }
+    return recording->paint_;
+  }
+  static bool painting() { return !activeRecording || activeRecording->paint_; }
+};
+
+TextRecording::TextRecording(bool paint) : paint_(paint), outer_(activeRecording) { activeRecording = this; }
+TextRecording::~TextRecording() { activeRecording = outer_; }
+
+TextRecording::Painting::Painting(const View* view) : before_(viewBeingPainted) {
+  if (activeRecording) viewBeingPainted = view;
+}
+TextRecording::Painting::~Painting() { viewBeingPainted = before_; }
+
 void drawTextLine(PaintContext& context, const std::string& text, const Font& font, const Color& color, Point origin) {
   if (text.empty() || color.isClear()) return;
+  if (!TextRecordingAccess::note(context.cr, text, font, color,
+                                 {origin.x, origin.y, TextMetrics::lineWidth(text, font), font.lineHeight()}))
+    return;
   std::lock_guard lock(textLock());
   cairo_t* cr = context.cr;
   PangoLayout* layout = makeLayout(cr, font);
@@ -164,7 +203,8 @@ void drawTextLine(PaintContext& context, const std::string& text, const Font& fo
   g_object_unref(layout);
 }
 
-LaidOutLine::LaidOutLine(PaintContext& context, const std::string& text, const Font& font) {
+LaidOutLine::LaidOutLine(PaintContext& context, const std::string& text, const Font& font)
+    : text_(text), font_(font), width_(TextMetrics::lineWidth(text, font)) {
   if (text.empty()) return;
   std::lock_guard lock(textLock());
   cutIntoPieces(text, font, 0, [&](const std::u32string& part, double x, double cell) {
@@ -180,7 +220,10 @@ LaidOutLine::~LaidOutLine() {
   for (auto& piece : pieces_) g_object_unref(piece.layout);
 }
 
-LaidOutLine::LaidOutLine(LaidOutLine&& other) noexcept : pieces_(std::move(other.pieces_)) { other.pieces_.clear(); }
+LaidOutLine::LaidOutLine(LaidOutLine&& other) noexcept
+    : pieces_(std::move(other.pieces_)), text_(std::move(other.text_)), font_(other.font_), width_(other.width_) {
+  other.pieces_.clear();
+}
 
 LaidOutLine& LaidOutLine::operator=(LaidOutLine&& other) noexcept {
   if (this != &other) {
@@ -190,12 +233,17 @@ LaidOutLine& LaidOutLine::operator=(LaidOutLine&& other) noexcept {
     }
     pieces_ = std::move(other.pieces_);
     other.pieces_.clear();
+    text_ = std::move(other.text_);
+    font_ = other.font_;
+    width_ = other.width_;
   }
   return *this;
 }
 
 void LaidOutLine::draw(PaintContext& context, const Color& color, Point origin) const {
   if (pieces_.empty() || color.isClear()) return;
+  if (!TextRecordingAccess::note(context.cr, text_, font_, color, {origin.x, origin.y, width_, font_.lineHeight()}))
+    return;
   std::lock_guard lock(textLock());
   cairo_t* cr = context.cr;
   contextFor(cr);
@@ -242,14 +290,22 @@ double drawRichText(PaintContext& context, const std::vector<TextRun>& runs, con
   cairo_t* cr = context.cr;
   std::lock_guard lock(textLock());
   PangoLayout* layout = makeLayout(cr, font);
+  const bool paint = TextRecordingAccess::painting();
   pango_layout_set_width(layout, static_cast<int>(width * PANGO_SCALE));
   pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
   pango_layout_set_markup(layout, markup.data(), static_cast<int>(markup.size()));
-  setSourceColor(cr, color);
-  cairo_move_to(cr, origin.x, origin.y);
-  pango_cairo_show_layout(cr, layout);
   PangoRectangle logical;
   pango_layout_get_extents(layout, nullptr, &logical);
+  // Noted as one block in the text's colour (its links are another colour).
+  std::string whole;
+  for (auto& run : runs) whole += run.text;
+  TextRecordingAccess::note(cr, whole, font, color,
+                            {origin.x, origin.y, width, static_cast<double>(logical.height) / PANGO_SCALE});
+  if (paint) {
+    setSourceColor(cr, color);
+    cairo_move_to(cr, origin.x, origin.y);
+    pango_cairo_show_layout(cr, layout);
+  }
   g_object_unref(layout);
   return static_cast<double>(logical.height) / PANGO_SCALE;
 }

@@ -43,6 +43,10 @@ class LaidOutLine {
     double x, y;
   };
   std::vector<Piece> pieces_;
+  // What a reading check notes of each drawing.
+  std::string text_;
+  Font font_;
+  double width_ = 0;
 };
 
 // One line, its line box's top left at `origin` (the baseline one ascender below).
@@ -68,5 +72,48 @@ double drawRichText(PaintContext& context, const std::vector<TextRun>& runs, con
 // Dark text on light backgrounds, white on dark: the first background colour
 // behind the view (itself, then its superviews).
 Color inkFor(const View& view);
+
+// One line of text as it was drawn: what a reading check needs to find its
+// strokes in the picture and to know what they were meant to look like.
+struct DrawnText {
+  std::string text;
+  // The line box in device pixels, cut to what the clip let show.
+  Rect box;
+  Color color;
+  Font font;
+  // The view whose painting drew it; null outside a view (the status bar).
+  const View* view = nullptr;
+};
+
+// While one lives, the lines of text that the calling thread draws are noted
+// (other threads, a web view's worker laying out glyphs ahead, are not); when
+// made with `paint` false they are noted but not drawn, so the same screen
+// drawn with and without them shows each text's strokes over what is behind.
+class TextRecording {
+ public:
+  explicit TextRecording(bool paint = true);
+  ~TextRecording();
+  TextRecording(const TextRecording&) = delete;
+  TextRecording& operator=(const TextRecording&) = delete;
+  const std::vector<DrawnText>& texts() const { return texts_; }
+
+  // The renderer names the view it paints, for the texts noted meanwhile.
+  class Painting {
+   public:
+    explicit Painting(const View* view);
+    ~Painting();
+    Painting(const Painting&) = delete;
+    Painting& operator=(const Painting&) = delete;
+
+   private:
+    const View* before_;
+  };
+
+ private:
+  friend struct TextRecordingAccess;
+  bool paint_;
+  std::vector<DrawnText> texts_;
+  TextRecording* outer_;
+};
 
 }  // namespace platform::render

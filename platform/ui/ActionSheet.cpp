@@ -14,7 +14,16 @@ constexpr double kSheetButtonHeight = 44;
 constexpr double kTitleHeight = 44;
 constexpr double kSheetMargin = 8;
 constexpr double kCancelGap = 8;
+
+std::function<ActionSheetLook()>& sheetLookProvider() {
+  static std::function<ActionSheetLook()> provider;
+  return provider;
+}
 }  // namespace
+
+void ActionSheet::setLookProvider(std::function<ActionSheetLook()> provider) {
+  sheetLookProvider() = std::move(provider);
+}
 
 ActionSheet::ActionSheet() { setBackgroundColor(Color::black().withAlpha(0.4)); }
 
@@ -44,22 +53,23 @@ void ActionSheet::buildPanel() {
   Rect screen = Screen::mainScreen().bounds();
   setFrame(screen);
   panel_ = View::create();
+  const ActionSheetLook look = sheetLookProvider() ? sheetLookProvider()() : ActionSheetLook{};
   bool black = style_ == ActionSheetStyle::BlackTranslucent || style_ == ActionSheetStyle::BlackOpaque;
   panel_->setBackgroundColor(black ? Color::black().withAlpha(style_ == ActionSheetStyle::BlackOpaque ? 1.0 : 0.8)
-                                   : Color::white(0.9));
+                                   : look.panel);
   double width = screen.width() - 2 * kSheetMargin;
   double y = kSheetMargin;
   if (!title_.empty()) {
     auto label =
-        makeTextLabel(title_, Font::systemFont(13), black ? Color::white() : Color::gray(), {kSheetMargin, y}, width);
+        makeTextLabel(title_, Font::systemFont(13), black ? Color::white() : look.title, {kSheetMargin, y}, width);
     label->setFrame({kSheetMargin, y, width, std::max(kTitleHeight, label->frame().height())});
     panel_->addSubview(label);
     y = label->frame().maxY();
   }
   auto addButton = [&](int index) {
-    Color title = index == destructiveButtonIndex_ ? Color::rgb255(255, 59, 48) : Color::rgb255(0, 122, 255);
-    auto button = makeButton(index, Rect(kSheetMargin, y, width, kSheetButtonHeight), title, Color::white(0.97),
-                             Color::white(0.85));
+    Color title = index == destructiveButtonIndex_ ? look.destructiveTitle : look.buttonTitle;
+    auto button =
+        makeButton(index, Rect(kSheetMargin, y, width, kSheetButtonHeight), title, look.button, look.buttonHighlighted);
     if (index == cancelButtonIndex_) button->titleLabel()->setFont(Font::boldSystemFont(17));
     panel_->addSubview(button);
     y += kSheetButtonHeight + 0.5;

@@ -9,10 +9,12 @@
 // While shown the sheet sits in a window of its own at the alert level, is
 // listed among the visible notice panels and keeps itself alive; each show is
 // reported to the notice listener with kind "sheet".
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/ui/Color.h"
 #include "platform/ui/NoticePanelView.h"
 
 namespace platform {
@@ -20,6 +22,18 @@ namespace platform {
 class ActionSheet;
 
 enum class ActionSheetStyle { Automatic = -1, Default = 0, BlackTranslucent = 2, BlackOpaque = 1 };
+
+// How a sheet looks: read when it is shown, from the shared provider when one
+// is installed (themes install one that reads the current theme). Every text
+// stands out of what it is drawn on by 4.5 to 1 at least.
+struct ActionSheetLook {
+  Color panel = Color::white(0.9);
+  Color title = Color::rgb255(96, 96, 100);
+  Color button = Color::white(0.97);
+  Color buttonHighlighted = Color::white(0.85);
+  Color buttonTitle = Color::rgb255(0, 100, 220);
+  Color destructiveTitle = Color::rgb255(215, 0, 21);
+};
 
 class ActionSheetDelegate {
  public:
@@ -57,6 +71,8 @@ class ActionSheet : public NoticePanelView {
   void setDelegate(std::weak_ptr<ActionSheetDelegate> delegate) { delegate_ = std::move(delegate); }
   ActionSheetStyle actionSheetStyle() const { return style_; }
   void setActionSheetStyle(ActionSheetStyle style) { style_ = style; }
+  // The look of the sheets shown from now on; null: the plain light one.
+  static void setLookProvider(std::function<ActionSheetLook()> provider);
 
   void setCancelButtonIndex(int index) { cancelButtonIndex_ = index; }
   int destructiveButtonIndex() const { return destructiveButtonIndex_; }

@@ -27,6 +27,14 @@ Color panelColor(KeyboardAppearance appearance) {
   return appearance == KeyboardAppearance::Dark ? Color::rgb255(43, 43, 45) : Color::rgb255(209, 213, 219);
 }
 
+}  // namespace
+
+Color Keyboard::captionColor(KeyboardAppearance appearance) {
+  return appearance == KeyboardAppearance::Dark ? Color::white() : Color::black();
+}
+
+namespace {
+
 // The keys: a touch that lifts on a key presses it.
 class KeyboardKeysView : public View {
  public:

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/KeyboardKeys.h"
 #include "platform/ui/Responder.h"
@@ -39,6 +40,11 @@ class Keyboard {
   bool isVisible() const { return visible_; }
   KeyboardType type() const { return type_; }
   KeyboardAppearance appearance() const { return appearance_; }
+  // The ink of the keys' captions under an appearance (black on the light
+  // keys, white on the dark): a key a screen lays over the keyboard (a number
+  // pad's "完成") writes its caption in the one of the keyboard shown.
+  static Color captionColor(KeyboardAppearance appearance);
+  Color captionColor() const { return captionColor(appearance_); }
   // What the keys show now, and the keys themselves over the keys' area.
   KeyboardLayout layout() const { return {type_, plane_, shifted_}; }
   std::vector<KeyCap> keyCaps() const;

@@ -13,8 +13,9 @@ constexpr double kTitleFontSize = 21;
 constexpr double kMinimumFontSize = 12;
 constexpr double kIndicatorLine = 0.5;
 
-// The selected row reads black, the rows turned away from the middle fade.
-Color titleColor(bool selected) { return selected ? Color::black() : Color::white(0.6); }
+// The selected row reads black, the rows turned away from the middle fade to
+// a grey that still reads on a light panel.
+Color titleColor(bool selected) { return selected ? Color::black() : Color::white(0.4); }
 
 // A row's title: a plain label, told apart from the delegate's own views.
 class PickerTitleLabel : public Label {
@@ -24,8 +25,10 @@ class PickerTitleLabel : public Label {
 
 }  // namespace
 
+// The wheel is drawn on whatever panel holds it, as the system's is: a panel
+// painted for the night keeps its rows' light titles on dark.
 PickerView::PickerView(const Rect& frame) : View(frame) {
-  setBackgroundColor(Color::white());
+  setBackgroundColor(Color::clear());
   setClipsToBounds(true);
 }
 

@@ -6,8 +6,9 @@
 // turns it by one row per row height, and the delegate hears didSelectRow for
 // the row the wheel stops on when that row changed.
 //
+// The wheel has no background of its own: it shows the panel that holds it.
 // A row without a view of the delegate's shows its title in a centred label
-// (black in the middle, faded above and below); each row takes its
+// (black in the middle, grey above and below); each row takes its
 // component's row height, the selected one centred between two hairlines.
 // Only rows whose middles lie inside the wheel are built.
 #include <memory>

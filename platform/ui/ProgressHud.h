@@ -125,7 +125,10 @@ class ProgressHud : public View {
   std::string labelText_;
   std::string detailsText_;
   std::shared_ptr<View> customView_;
-  double opacity_ = 0.8;
+  // Opaque unless a screen asks otherwise: a box that lets the page through
+  // reads its text against the page's colours too (white on a light box over
+  // a white page is about 2.3 to 1, where the box's own colour gives 2.9).
+  double opacity_ = 1;
   double xOffset_ = 0;
   double yOffset_ = 0;
   double minShowTime_ = 0;

@@ -9,9 +9,15 @@
 
 #include "support/VornTest.h"
 #include "app/DrawnLabelCheck.h"
+#include "core/Theme.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/ActionSheet.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/ProgressHud.h"
+#include "ui/ComponentThemes.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
@@ -130,6 +136,89 @@ TEST_F(DrawnLabelCheckTest, ALineCutToASliverAtTheScreensEdgeIsNotRead) {
     window_->rootViewController()->view()->addSubview(page);
     EXPECT_EQ(shell::visibleLabelsNotDrawn().size(), cut.reported ? 1u : 0u);
   }
+}
+
+// ---- Every text drawn, at the contrast due ----------------------------------
+
+// A row of a page picker: the screen's own label on the screen's own panel.
+class PageRows : public platform::PickerViewDataSource, public platform::PickerViewDelegate {
+ public:
+  explicit PageRows(Color ink) : ink_(ink) {}
+  int numberOfComponentsInPickerView(platform::PickerView&) override { return 1; }
+  int numberOfRowsInComponent(platform::PickerView&, int) override { return 3; }
+  std::shared_ptr<platform::View> viewForRow(platform::PickerView&, int row, int,
+                                             const std::shared_ptr<platform::View>&) override {
+    auto label = platform::Label::create({0, 0, 320, 35});
+    label->setText("第" + std::to_string(row + 1) + "页");
+    label->setTextAlignment(platform::TextAlignment::Center);
+    label->setTextColor(ink_);
+    return label;
+  }
+  double rowHeightForComponent(platform::PickerView&, int) override { return 35; }
+
+ private:
+  Color ink_;
+};
+
+// What a screen chose stands: grey on white where it asked for grey. What the
+// kit draws by itself must read at 4.5 to 1: a night screen's light rows on a
+// wheel the kit would paint white are reported.
+TEST_F(DrawnLabelCheckTest, TextsReadAtTheContrastTheirScreenChoseOrTheReadableOne) {
+  auto root = window_->rootViewController()->view();
+  labelOn(Color::white(), Color::rgb255(153, 153, 153));
+  EXPECT_TRUE(shell::textsBelowTheirContrast().empty()) << "grey the screen chose, on its white";
+  for (const auto& view : root->subviews()) view->removeFromSuperview();
+
+  // The page picker by night: its rows' colour on the panel the screen painted.
+  auto panel = platform::View::create({0, 352, 320, 216});
+  panel->setBackgroundColor(Color::rgb255(49, 50, 55));
+  root->addSubview(panel);
+  auto rows = std::make_shared<PageRows>(Color::rgb255(189, 205, 213));
+  auto wheel = platform::PickerView::create({0, 0, 320, 216});
+  wheel->setDataSource(rows);
+  wheel->setDelegate(rows);
+  panel->addSubview(wheel);
+  wheel->selectRow(1, 0, false);
+  auto faint = shell::textsBelowTheirContrast();
+  EXPECT_TRUE(faint.empty()) << faint.front();
+  // A wheel painted white under the same rows: about 1.6 to 1.
+  wheel->setBackgroundColor(Color::white());
+  faint = shell::textsBelowTheirContrast();
+  EXPECT_EQ(faint.size(), 3u) << "every row of the wheel";
+  for (const auto& row : faint) EXPECT_NE(row.find("contrast 1.6"), std::string::npos) << row;
+}
+
+// The kit's notices and sheets read by day and by night wherever they are
+// shown: a notice's box is opaque, a sheet takes the theme's colours.
+TEST_F(DrawnLabelCheckTest, NoticesAndSheetsReadByDayAndByNight) {
+  installComponentThemes();
+  auto root = window_->rootViewController()->view();
+  root->setBackgroundColor(Color::white());
+  for (bool night : {false, true}) {
+    SCOPED_TRACE(night ? "night" : "day");
+    if (night) platform::UserDefaults::standardUserDefaults().setObject(kThemeMode, kThemeModeBlack);
+    auto hud = platform::ProgressHud::showTextNotice(root, "收藏成功", 1.5, {});
+    runFor(0.5);
+    auto faint = shell::textsBelowTheirContrast();
+    EXPECT_TRUE(faint.empty()) << faint.front();
+    // The same box letting a white page through.
+    hud->setOpacity(0.8);
+    hud->layoutIfNeeded();
+    if (!night) {
+      EXPECT_FALSE(shell::textsBelowTheirContrast().empty()) << "white on a light box over white";
+    }
+    runFor(2);
+
+    auto sheet = platform::ActionSheet::initWithTitle("内容尚未发布,保存到草稿箱？", {}, "取消", "不保存", {"保存到草稿箱"});
+    sheet->showInView(root);
+    runFor(0.5);
+    faint = shell::textsBelowTheirContrast();
+    EXPECT_TRUE(faint.empty()) << faint.front();
+    sheet->dismissWithClickedButtonIndex(0, false);
+    runFor(0.5);
+  }
+  platform::ActionSheet::setLookProvider(nullptr);
+  platform::ProgressHud::setLookProvider(nullptr);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/services/Pasteboard.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -109,12 +110,17 @@ TEST_F(MessageBubbleTest, TheTypeChoosesTheSide) {
   }
 }
 
-TEST_F(MessageBubbleTest, TheBubbleKeepsItsDayPicturesByNight) {
+// By night the user's own bubble keeps its picture; the other member's white
+// one would glare out of the dark conversation, so it is a dark panel with
+// light words there, and its picture again by day.
+TEST_F(MessageBubbleTest, ByNightTheOtherMembersBubbleIsADarkPanel) {
   setNight();
-  EXPECT_EQ(bubble(Value{{"type", "1"}, {"msgContent", "在吗"}})->backgroundImageView()->image()->name(),
-            kReceivedBubblePicture);
   EXPECT_EQ(bubble(Value{{"type", "2"}, {"msgContent", "在吗"}})->backgroundImageView()->image()->name(),
             kSentBubblePicture);
+  auto received = bubble(Value{{"type", "1"}, {"msgContent", "在吗"}});
+  EXPECT_FALSE(received->backgroundImageView()->image());
+  EXPECT_EQ(received->backgroundImageView()->backgroundColor(), platform::Color::rgb255(56, 58, 64));
+  EXPECT_EQ(received->contentLabel()->textColor(), platform::Color::rgb255(209, 216, 220));
 }
 
 TEST_F(MessageBubbleTest, SendingTurnsTheSpinnerAndFailureShowsTheResendButton) {

@@ -9,6 +9,7 @@
 #include "news/HomeContainer.h"
 #include "application/VornAppDelegate.h"
 #include "core/ModalFlow.h"
+#include "core/Theme.h"
 #include "core/ParentViewController.h"
 #include "core/UserData.h"
 #include "net/Vorn5APIClient.h"
@@ -109,6 +110,19 @@ TEST_F(ReplyNewsTest, OpensOnTheKeyboardWithTheAnsweredMembersName) {
     runFor(0.6);
     EXPECT_FALSE(app_->modalContainers().postNewPostNavController());
     EXPECT_FALSE(root_->presentedViewController());
+  }
+}
+
+// The reply opens on the keyboard of the theme: dark under the night screen.
+TEST_F(ReplyNewsTest, OpensOnTheThemesKeyboard) {
+  for (bool night : {false, true}) {
+    SCOPED_TRACE(night ? "night" : "day");
+    if (night) platform::UserDefaults::standardUserDefaults().setObject(kThemeMode, kThemeModeBlack);
+    open();
+    EXPECT_EQ(platform::Keyboard::shared().appearance(),
+              night ? platform::KeyboardAppearance::Dark : platform::KeyboardAppearance::Default);
+    TestDriver::tap(screen_->btn_cancel());
+    runFor(0.6);
   }
 }
 

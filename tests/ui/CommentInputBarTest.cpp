@@ -6,6 +6,8 @@
 #include <string>
 
 #include "application/VornAppDelegate.h"
+#include "core/Theme.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Device.h"
@@ -228,6 +230,34 @@ TEST_F(CommentInputBarTest, HidingSlidesBelowTheParent) {
   EXPECT_EQ(bar_->alpha(), 1);
   runFor(0.3);
   EXPECT_FALSE(bar_->isHidden());
+}
+
+// The keyboard the bar opens follows the theme on the systems whose inputs
+// take one: dark under a night screen, as the bar itself is.
+TEST_F(CommentInputBarTest, OpensTheThemesKeyboard) {
+  struct Case {
+    const char* system;
+    bool night;
+    platform::KeyboardAppearance keyboard;
+  };
+  const Case cases[] = {
+      {"8.4", false, platform::KeyboardAppearance::Default},
+      {"8.4", true, platform::KeyboardAppearance::Dark},
+      {"7.1", true, platform::KeyboardAppearance::Dark},
+      {"6.1", true, platform::KeyboardAppearance::Default},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.system) + (c.night ? " by night" : " by day"));
+    platform::Device::currentDevice().setSystemVersion(c.system);
+    auto& defaults = platform::UserDefaults::standardUserDefaults();
+    if (c.night) defaults.setObject(kThemeMode, kThemeModeBlack);
+    else defaults.removeObject(kThemeMode);
+    show();
+    openBar();
+    EXPECT_EQ(platform::Keyboard::shared().appearance(), c.keyboard);
+    closeBar();
+    bar_->removeFromSuperview();
+  }
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ TEST_F(ComponentThemesTest, ANoticeFollowsASwitchAtItsNextLayout) {
   hud->layoutIfNeeded();
   const platform::Color dayBox = hud->boxView()->backgroundColor();
   EXPECT_TRUE(sameRgb(dayBox, 53, 160, 217));
-  EXPECT_DOUBLE_EQ(dayBox.alpha, 0.8);
+  EXPECT_DOUBLE_EQ(dayBox.alpha, 1.0) << "opaque: the text reads against the box alone";
   EXPECT_EQ(hud->boxView()->layer().cornerRadius, 10);
   EXPECT_TRUE(sameRgb(hud->displayedLook().labelColor, 255, 255, 255));
 
@@ -51,7 +51,7 @@ TEST_F(ComponentThemesTest, ANoticeFollowsASwitchAtItsNextLayout) {
   hud->setNeedsLayout();
   hud->layoutIfNeeded();
   EXPECT_TRUE(sameRgb(hud->boxView()->backgroundColor(), 61, 132, 170));
-  EXPECT_DOUBLE_EQ(hud->boxView()->backgroundColor().alpha, 0.8);
+  EXPECT_DOUBLE_EQ(hud->boxView()->backgroundColor().alpha, 1.0);
   EXPECT_TRUE(sameRgb(hud->displayedLook().labelColor, 209, 216, 220));
   EXPECT_TRUE(sameRgb(hud->displayedLook().detailsLabelColor, 255, 255, 255));
   EXPECT_EQ(hud->displayedLook().labelFont, platform::Font::boldSystemFont(16));

@@ -183,11 +183,11 @@ TEST_F(ProgressHudTest, LookProviderIsReadAtEachLayout) {
   auto hud = textNotice("提示");
   hud->setDetailsLabelText("细节");
   hud->show(false);
-  EXPECT_TRUE(hud->boxView()->backgroundColor().sameAs(Color::rgb255(53, 160, 217, 0.8)));
+  EXPECT_TRUE(hud->boxView()->backgroundColor().sameAs(Color::rgb255(53, 160, 217)));
   night = true;
   hud->setNeedsLayout();
   hud->layoutIfNeeded();
-  EXPECT_TRUE(hud->boxView()->backgroundColor().sameAs(Color::rgb255(61, 132, 170, 0.8)));
+  EXPECT_TRUE(hud->boxView()->backgroundColor().sameAs(Color::rgb255(61, 132, 170)));
   EXPECT_TRUE(hud->displayedLook().labelColor.sameAs(Color::rgb255(209, 216, 220)));
   EXPECT_TRUE(hud->displayedLook().detailsLabelColor.sameAs(Color::white()));
 }
