@@ -39,16 +39,6 @@ class ConversationTest : public test::MessageScreenTest {
     signIn("10001");
     open();
   }
-  std::shared_ptr<MessageContentController2> openConversation(const std::string& msgid = "5001") {
-    auto page = std::make_shared<MessageContentController2>();
-    page->setMsgId(msgid);
-    page->setUsername("江南小周");
-    container->pushChildViewController(page);
-    settle();
-    runFor(0.5);
-    EXPECT_TRUE(runUntil([&] { return page->refreshButton()->isEnabled(); }));
-    return page;
-  }
   void pull(const std::shared_ptr<MessageContentController2>& page) {
     page->refreshTriggered();
     runFor(0.6);

@@ -16,6 +16,7 @@
 #include "core/ParentViewController.h"
 #include "core/Theme.h"
 #include "core/UserData.h"
+#include "messages/MessageContentController2.h"
 #include "messages/PostNewMsgViewController.h"
 #include "net/PortalTest.h"
 #include "platform/foundation/RunLoop.h"
@@ -72,6 +73,17 @@ class MessageScreenTest : public PortalTest {
   static void signIn(const std::string& uid = "10001") {
     platform::Value record{{"status", "1"}, {"uid", uid}, {"uname", "沃恩车友"}, {"CookieId", "c1"}};
     platform::UserDefaults::standardUserDefaults().setObject(kUserLoginInfo, record);
+  }
+  // A conversation as the inbox opens it, once its first page has come.
+  std::shared_ptr<MessageContentController2> openConversation(const std::string& msgid = "5001") {
+    auto page = std::make_shared<MessageContentController2>();
+    page->setMsgId(msgid);
+    page->setUsername("江南小周");
+    container->pushChildViewController(page);
+    settle();
+    runFor(0.5);
+    EXPECT_TRUE(runUntil([&] { return page->refreshButton()->isEnabled(); }));
+    return page;
   }
   static void setNight() {
     platform::UserDefaults::standardUserDefaults().setObject(kThemeMode, platform::Value(kThemeModeBlack));

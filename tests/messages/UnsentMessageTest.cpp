@@ -41,17 +41,6 @@ class UnsentMessageTest : public test::MessageScreenTest {
     signIn(kUnsentMember);
     open();
   }
-  // The conversation as the inbox opens it, once its first page has come.
-  std::shared_ptr<MessageContentController2> openConversation() {
-    auto page = std::make_shared<MessageContentController2>();
-    page->setMsgId(kUnsentConversation);
-    page->setUsername("江南小周");
-    container->pushChildViewController(page);
-    settle();
-    runFor(0.5);
-    EXPECT_TRUE(runUntil([&] { return page->refreshButton()->isEnabled(); }));
-    return page;
-  }
   // A finger on the bar, the keys, and "发送"; then the answer.
   void send(const std::shared_ptr<MessageContentController2>& page, const std::string& text) {
     TestDriver::tap(page->bottomView()->editButton());
@@ -112,7 +101,7 @@ class UnsentMessageTest : public test::MessageScreenTest {
 };
 
 TEST_F(UnsentMessageTest, AMessageWrittenDuringAnOutageIsKeptAcrossRefreshesAndARestartUntilItsResendArrives) {
-  auto page = openConversation();
+  auto page = openConversation(kUnsentConversation);
   send(page, "到楼下了");
   ASSERT_EQ(texts(*page).back(), "到楼下了");
   ASSERT_FALSE(platform::boolValueOf(page->datasource().back(), kMessageSendFaildKey));
@@ -148,7 +137,7 @@ TEST_F(UnsentMessageTest, AMessageWrittenDuringAnOutageIsKeptAcrossRefreshesAndA
   EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all, std::filesystem::perms(0600));
 
   restart();
-  page = openConversation();
+  page = openConversation(kUnsentConversation);
   ASSERT_TRUE(failedAtFoot(*page, "路上堵车，晚点到")) << "the failed message after a restart";
   cell = footCell(*page);
   ASSERT_TRUE(cell);
@@ -175,7 +164,7 @@ TEST_F(UnsentMessageTest, AMessageWrittenDuringAnOutageIsKeptAcrossRefreshesAndA
 TEST_F(UnsentMessageTest, ADeletedFailedMessageLeavesTheStoreAndOthersStayInTheirOwnConversations) {
   UnsentMessageStore::keep(kUnsentMember, "5002", "给别的会话", "1796860800.000000");
   UnsentMessageStore::keep("10002", kUnsentConversation, "别人写的", "1796860800.000000");
-  auto page = openConversation();
+  auto page = openConversation(kUnsentConversation);
   for (const auto& text : texts(*page)) {
     EXPECT_NE(text, "给别的会话");
     EXPECT_NE(text, "别人写的");
@@ -198,7 +187,7 @@ TEST_F(UnsentMessageTest, ADeletedFailedMessageLeavesTheStoreAndOthersStayInThei
 TEST_F(UnsentMessageTest, AKeptMessageShowsWhenTheFirstPageCannotBeHad) {
   UnsentMessageStore::keep(kUnsentMember, kUnsentConversation, "离线时写的", "1796860800.000000");
   portal().overrideEveryRoute(droppedConnection());
-  auto page = openConversation();
+  auto page = openConversation(kUnsentConversation);
   runFor(0.5);
   ASSERT_EQ(page->datasource().size(), 1u);
   EXPECT_TRUE(failedAtFoot(*page, "离线时写的"));

@@ -34,6 +34,10 @@ class BoardActionsTest : public test::HomeTest {
   // Board 12 of the demo portal (not a favourite), pushed over home.
   void openBoard() {
     open();
+    pushBoard();
+  }
+  // Board 12 pushed over what is in front, once its list has come.
+  void pushBoard() {
     board = std::make_shared<PostListViewController>();
     board->setForumName("奥迪A4L论坛");
     board->setForumId("12");
@@ -235,13 +239,7 @@ TEST_F(BoardActionsTest, ABoardOpenedAfterAThreadWasDeletedElsewhereShowsItsFavo
   settle();
   ASSERT_EQ(top(), home) << "the thread page has gone back";
 
-  board = std::make_shared<PostListViewController>();
-  board->setForumName("奥迪A4L论坛");
-  board->setForumId("12");
-  container->pushChildViewController(board);
-  settle();
-  ASSERT_TRUE(runUntil([&] { return !board->isLoading(); }));
-  settle();
+  pushBoard();
   EXPECT_GE(portal().requestsTo(kPostListPath).size(), 2u) << "the opening load and the reload";
   EXPECT_FALSE(delegate().forumFlow().shouRefreshPostList());
   EXPECT_TRUE(board->alreadyAddToFavorite());
