@@ -24,6 +24,7 @@
 #include "platform/services/ServicesReset.h"
 #include "platform/ui/AlertDialog.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Device.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Screen.h"
