@@ -350,7 +350,8 @@ TEST_F(DesktopWheelTest, ANotchOverTheComparisonTableScrollsItWhicheverWayThePho
     const auto& table = page->tableview();
     ASSERT_TRUE(table);
     // Where the window shows the table's middle: the interface's point of it.
-    auto window = platform::Application::sharedApplication().keyWindow();
+    // The page's own window: another test's window may still be key.
+    auto window = page->view()->window();
     ASSERT_TRUE(window && window->rootViewController());
     const platform::Point shownAt = window->rootViewController()->view()->convertPointFromView(
         platform::TestDriver::touchPointOf(*table), nullptr);

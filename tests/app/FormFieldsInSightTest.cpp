@@ -55,6 +55,11 @@ TEST_F(FormFieldsInSightTest, EveryFieldTheTourReachesIsTypedAboveTheKeyboard) {
     const auto screen = shell::frontScreen();
     std::vector<std::shared_ptr<platform::View>> fields;
     collectTypedFields(screen ? screen->view() : nullptr, fields);
+    // What the stop left the keyboard on takes it again afterwards: the
+    // stop's way back may count on it (its number pad's key).
+    std::shared_ptr<platform::View> writing;
+    for (const auto& field : fields)
+      if (field->isFirstResponder()) writing = field;
     for (const auto& field : fields) {
       SCOPED_TRACE(field->className() + " at y " + std::to_string(field->frameInWindow().y()));
       if (shell::frontScreen() != screen || !TestDriver::isVisible(*field)) continue;
@@ -65,6 +70,10 @@ TEST_F(FormFieldsInSightTest, EveryFieldTheTourReachesIsTypedAboveTheKeyboard) {
         EXPECT_LE(field->frameInWindow().maxY(), platform::Keyboard::shared().frame().y());
       }
       if (auto* first = platform::Responder::currentFirstResponder()) first->resignFirstResponder();
+      platform::RunLoop::main().runFor(0.6);
+    }
+    if (writing && shell::frontScreen() == screen && TestDriver::isVisible(*writing)) {
+      TestDriver::tap(writing);
       platform::RunLoop::main().runFor(0.6);
     }
   };

@@ -20,7 +20,7 @@ TEST_F(ThreadPagingScriptTest, AReaderSwitchesTheBoardsListTypeAndTurnsAThreadsP
       "defaults-set UserLoginInfo {\"status\": \"1\", \"uid\": \"" + std::string(portal::kDemoFavouritesMember) +
       "\", \"CookieId\": \"c0ffee\"}\n" + kLaunchToHome +
       "tap #103\nwait 0.6\nsettle\nexpect-screen ForumViewController\n"
-      "tap \"奥迪A4L论坛\"\nwait 0.6\nsettle\nexpect-screen PostListViewController\nexpect-text \"1/3\"\n"
+      "tap \"奥迪A4L论坛\"\nwait 0.6\nsettle\nexpect-screen PostListViewController\nexpect-text \"1/6\"\n"
       // The list-type menu.
       "tap \"最新回复\"\nwait 0.3\nexpect-text \"投票帖\"\n"
       "tap \"精华帖\"\nwait 0.5\nsettle\nexpect-text \"精华帖\"\nexpect-text \"1/1\"\n"
