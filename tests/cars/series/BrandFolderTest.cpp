@@ -452,6 +452,8 @@ TEST_F(BrandFolderTest, AddingAShortcutPinsANewSeriesAndClosesTheSection) {
   }
 }
 
+constexpr double kNoticeGoneSeconds = 3;
+
 TEST_F(BrandFolderTest, HotCarsRowsReportTheirRank) {
   auto content = folderOf(brandWith({11, 6}, kHotCarsBrandName), kSubCarBrand);
   const struct {
@@ -472,7 +474,9 @@ TEST_F(BrandFolderTest, HotCarsRowsReportTheirRank) {
       EXPECT_EQ(analytics.events().size(), before);
     }
     home->popChildViewControllerWithAnimated(false);
-    runFor(0.5);
+    // The notice the series page raised, an opaque box over the rows, goes
+    // before the next row is touched.
+    runFor(kNoticeGoneSeconds);
   }
 }
 

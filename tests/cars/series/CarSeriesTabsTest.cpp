@@ -443,7 +443,8 @@ TEST_F(CarSeriesTabsTest, DeliveryThreadsPageUntilTheTotalAndASeriesWithoutThemO
 
   home->popChildViewController();
   runFor(0.5);
-  page = open("2666");
+  // 奥迪A4L, not on sale: no delivery threads, and its car's club, board 12.
+  page = open("1014");
   tapTab(*page, kDeliveryTabTag);
   ASSERT_TRUE(runUntil([&] { return !page->noJobTip()->isHidden(); }));
   EXPECT_EQ(page->tableview()->numberOfRowsInSection(0), 0);

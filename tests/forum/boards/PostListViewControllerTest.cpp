@@ -79,7 +79,7 @@ TEST_F(PostListViewControllerTest, FirstPageAsksForTheBoardAndShowsItsRows) {
   EXPECT_EQ(sent[0].param("ver"), AppDelegate::getCurrentVersion());
   EXPECT_EQ(sent[0].param("uid"), "(null)");
   EXPECT_EQ(board->lab_title()->text(), "奥迪A4L论坛");
-  EXPECT_EQ(pageLabel(), "1/3");
+  EXPECT_EQ(pageLabel(), "1/6");
   EXPECT_FALSE(board->postListTableView()->isHidden());
   EXPECT_EQ(board->postListTableView()->numberOfRowsInSection(0), 20);
   EXPECT_TRUE(board->btn_city()->isEnabled());
@@ -158,13 +158,14 @@ TEST_F(PostListViewControllerTest, PageButtonsTurnPagesAndSayWhenThereIsNoFurthe
   TestDriver::tap(board->previousBtn());
   EXPECT_EQ(noticeText(), kFirstPageNotice);
   runFor(2);
-  TestDriver::tap(board->nextBtn());
-  settleLoads();
-  TestDriver::tap(board->nextBtn());
-  settleLoads();
-  EXPECT_EQ(offsetsSent(), (std::vector<std::string>{"0", "20", "40"}));
-  EXPECT_EQ(pageLabel(), "3/3");
-  EXPECT_EQ(board->postListTableView()->numberOfRowsInSection(0), 5);
+  // Board 12 holds 106 threads: six pages, the last of six rows.
+  for (int next = 0; next < 5; ++next) {
+    TestDriver::tap(board->nextBtn());
+    settleLoads();
+  }
+  EXPECT_EQ(offsetsSent(), (std::vector<std::string>{"0", "20", "40", "60", "80", "100"}));
+  EXPECT_EQ(pageLabel(), "6/6");
+  EXPECT_EQ(board->postListTableView()->numberOfRowsInSection(0), 6);
   EXPECT_EQ(board->bottomRefreshView()->lblType(), kPullLabelLastPage);
   TestDriver::tap(board->nextBtn());
   EXPECT_EQ(noticeText(), kLastPageNotice);
@@ -173,8 +174,8 @@ TEST_F(PostListViewControllerTest, PageButtonsTurnPagesAndSayWhenThereIsNoFurthe
   TestDriver::tap(board->previousBtn());
   EXPECT_TRUE(board->isBackingPrevious());
   settleLoads();
-  EXPECT_EQ(pageLabel(), "2/3");
-  // Measured on page 2 (20 rows), not on the five rows of page 3 left behind.
+  EXPECT_EQ(pageLabel(), "5/6");
+  // Measured on page 5 (20 rows), not on the six rows of page 6 left behind.
   const auto& table = *board->postListTableView();
   EXPECT_DOUBLE_EQ(table.contentOffset().y, 20 * kPostListRowHeight - table.bounds().height());
 
@@ -188,7 +189,7 @@ TEST_F(PostListViewControllerTest, PageButtonsTurnPagesAndSayWhenThereIsNoFurthe
     TestDriver::tap(button);
     EXPECT_EQ(noticeText(), kOnlyOnePage);
   }
-  EXPECT_EQ(offsetsSent().size(), 5u);
+  EXPECT_EQ(offsetsSent().size(), 8u);
 }
 
 TEST_F(PostListViewControllerTest, AnswerForAPageLeftBehindIsDropped) {
@@ -231,7 +232,7 @@ TEST_F(PostListViewControllerTest, PagePickerLoadsOnlyAnotherPage) {
   runFor(0.3);
   auto sheet = std::dynamic_pointer_cast<PostPageSelectView>(TestDriver::findByClass("PostPageSelectView"));
   ASSERT_TRUE(sheet);
-  EXPECT_EQ(sheet->pickerView()->numberOfRowsInComponent(0), 3);
+  EXPECT_EQ(sheet->pickerView()->numberOfRowsInComponent(0), 6);
   TestDriver::tap(sheet->okButton());
   runFor(0.3);
   EXPECT_EQ(offsetsSent().size(), 1u);
@@ -244,7 +245,7 @@ TEST_F(PostListViewControllerTest, PagePickerLoadsOnlyAnotherPage) {
   TestDriver::tap(sheet->okButton());
   settleLoads();
   EXPECT_EQ(offsetsSent(), (std::vector<std::string>{"0", "40"}));
-  EXPECT_EQ(pageLabel(), "3/3");
+  EXPECT_EQ(pageLabel(), "3/6");
 }
 
 TEST_F(PostListViewControllerTest, ClosedEmptyAndUnreadableBoards) {
@@ -401,7 +402,7 @@ TEST_F(PostListTypeMenuTest, TheTypeOnShowLoadsNothingAnotherLoadsItsFirstPage) 
   open();
   TestDriver::tap(board->nextBtn());
   settleLoads();
-  ASSERT_EQ(pageLabel(), "2/3");
+  ASSERT_EQ(pageLabel(), "2/6");
   openMenu();
   choose(1);
   EXPECT_FALSE(board->menuClickFlag());
@@ -420,7 +421,7 @@ TEST_F(PostListTypeMenuTest, TheTypeOnShowLoadsNothingAnotherLoadsItsFirstPage) 
   EXPECT_FALSE(board->previousBtn()->isEnabled());
   EXPECT_FALSE(board->nextBtn()->isEnabled());
   EXPECT_FALSE(board->btn_city()->isEnabled());
-  EXPECT_EQ(pageLabel(), "2/3");
+  EXPECT_EQ(pageLabel(), "2/6");
   settleLoads();
   runFor(kTypeMenuCloseDelay + kTypeMenuSeconds + 0.05);
   EXPECT_FALSE(board->menuClickFlag());
