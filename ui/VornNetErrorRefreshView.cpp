@@ -60,11 +60,15 @@ void VornNetErrorRefreshView::setOffersReload(bool offers) {
   refreshTipLabel_->setText(offers ? kNetErrorRefreshText : kPageNotThereText);
 }
 
-// The touches that land beside the picture (on the words, or anywhere else on
-// the placeholder) stay here: they are taps on the screen the words speak of.
-void VornNetErrorRefreshView::touchesBegan(const platform::TouchSet&, const platform::Event&) {}
+// A tap beside the picture (on the words, or anywhere else on the
+// placeholder) is a tap on the screen the words speak of: it reloads, and
+// still reaches the screen behind, which may close what it laid over itself.
+void VornNetErrorRefreshView::touchesBegan(const platform::TouchSet& touches, const platform::Event& event) {
+  View::touchesBegan(touches, event);
+}
 
-void VornNetErrorRefreshView::touchesEnded(const platform::TouchSet& touches, const platform::Event&) {
+void VornNetErrorRefreshView::touchesEnded(const platform::TouchSet& touches, const platform::Event& event) {
+  View::touchesEnded(touches, event);
   if (touches.empty() || !pointInside(touches.front()->locationInView(this))) return;
   auto keep = shared_from_this();
   refreshButtonClicked(*refreshButton_);

@@ -66,6 +66,10 @@ constexpr char kBackHome[] = "tap @25,25\nwait 0.5\ntap @25,25\n";
 // The first tile's middle, and a point below the popover that closes it.
 constexpr char kTapFirstTile[] = "tap @131,127\nwait 0.3\n";
 constexpr char kTapOutsidePopover[] = "tap @160,540\nwait 0.3\n";
+// Where the comparison could not load, that tap lands on its placeholder and
+// loads again: the way back waits out that load (a stalled one fails after its
+// time-out) and the notice it raises.
+constexpr char kLoadAgainDone[] = "wait 16\nsettle\nwait 2\n";
 
 }  // namespace
 
@@ -77,7 +81,8 @@ void addCompareTourStops(TourStops& stops) {
                    openComparison() + "tap \"" + kConfigListTitle + "\"\nwait 0.3\n", listTwoModels, kBackHome,
                    clearModels});
   stops.push_back({"car-compare-popover", "CarCompareViewController", openComparison() + kTapFirstTile,
-                   listTwoModelsAndOneLeft, std::string(kTapOutsidePopover) + kBackHome, clearModelsAndHistory});
+                   listTwoModelsAndOneLeft, std::string(kTapOutsidePopover) + kLoadAgainDone + kBackHome,
+                   clearModelsAndHistory});
   // The model picker of the tour's series, opened as the brand list opens it
   // in pick mode: onto the home container, for the comparison page opened last.
   stops.push_back({"compare-series-picker", "CompareSeriesViewController", "",
