@@ -11,7 +11,6 @@
 #include "platform/services/UsageAnalytics.h"
 #include "platform/services/WeiboConnect.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/EscapeKey.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -56,7 +55,6 @@ void TuiJianViewController::initNavBar() {
   btn_back_ = makeCustomButton({0, 0, 50, 50}, {.picture = kBackButtonPicture},
                                std::static_pointer_cast<TuiJianViewController>(shared_from_this()),
                                &TuiJianViewController::doBack);
-  platform::EscapeKey::pressesControl(btn_back_);
   btn_back_->setBackgroundColor(Color::clear());
   navBar_->addSubview(btn_back_);
   titleLabel_ = makeLabel({63, 15, 170, 20}, {.fontSize = 20, .text = kTuiJianTitle});

@@ -102,6 +102,11 @@ Session::~Session() {
 bool Session::prepare(std::string* error) {
   auto& loop = platform::RunLoop::main();
   loop.adoptCurrentThread();
+  // A session starts as a fresh process would: the application an earlier
+  // session of this process launched (tests run many) goes, with its
+  // delegate, windows and screens, so this one launches anew rather than
+  // finding the last one's screens in front.
+  platform::Application::sharedApplication().reset();
 
   home_ = options_.home;
   if (home_.empty()) {

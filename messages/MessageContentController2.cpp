@@ -21,7 +21,6 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/EscapeKey.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
@@ -73,7 +72,6 @@ void MessageContentController2::initNavBar() {
   navBar_->addSubview(titleLabel_);
   btn_back_ = makeCustomButton({0, 0, 50, 50}, {.picture = kBackButtonPicture}, self,
                                &MessageContentController2::backButtonClicked);
-  platform::EscapeKey::pressesControl(btn_back_);
   navBar_->addSubview(btn_back_);
   refreshButton_ = makeCustomButton({275, 5, 40, 40}, {.picture = kConversationRefreshPicture}, self,
                                     &MessageContentController2::refreshButtonClicked);

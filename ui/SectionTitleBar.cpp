@@ -8,7 +8,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ViewController.h"
 #include "ui/ViewMakers.h"
-#include "platform/ui/EscapeKey.h"
 
 namespace vorn {
 namespace {
@@ -35,8 +34,8 @@ std::shared_ptr<SectionTitleBar> SectionTitleBar::create(const std::string& titl
                                                        .textColor = platform::Color::white()});
   bar->addSubview(bar->titleLabel_);
 
+  // The back arrow: the maker makes it the way Escape takes.
   bar->backButton_ = makeCustomButton({0, 0, 50, kHeight}, {.picture = kBackButtonPicture}, bar, &SectionTitleBar::backTapped);
-  platform::EscapeKey::pressesControl(bar->backButton_);
   bar->addSubview(bar->backButton_);
 
   std::weak_ptr<SectionTitleBar> weak = bar;

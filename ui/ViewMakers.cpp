@@ -1,5 +1,7 @@
 #include "ui/ViewMakers.h"
 
+#include <string_view>
+
 #include "core/Theme.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/EscapeKey.h"
@@ -26,6 +28,10 @@ std::shared_ptr<platform::Button> makeCustomButton(const platform::Rect& frame, 
   if (style.picture) button->setImage(platform::Image::imageNamed(style.picture), platform::ControlState::Normal);
   if (style.titleFontSize > 0) button->titleLabel()->setFont(platform::Font::systemFont(style.titleFontSize));
   if (style.tag != 0) button->setTag(style.tag);
+  // The back arrow is its screen's way back wherever a screen lays it (a
+  // title bar, a bar of its own): Escape presses it as a finger would.
+  if (style.picture && std::string_view(style.picture) == kBackButtonPicture)
+    platform::EscapeKey::pressesControl(button);
   return button;
 }
 
@@ -41,6 +47,7 @@ TitleBar makeTitleBar(const TitleBarStyle& style) {
   paintTitleBar(*titleBar.bar);
 
   titleBar.backButton = makeCustomButton({0, 0, 50, 50}, {.picture = style.backPicture});
+  // Also where it shows a close cross rather than the back arrow.
   platform::EscapeKey::pressesControl(titleBar.backButton);
   titleBar.bar->addSubview(titleBar.backButton);
 

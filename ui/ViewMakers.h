@@ -56,7 +56,8 @@ struct ButtonStyle {
 };
 
 // A custom button that takes touches alone (exclusive touch), so that two
-// fingers never press two buttons at once.
+// fingers never press two buttons at once. One showing the back arrow
+// (kBackButtonPicture) is its screen's way back, which Escape presses.
 std::shared_ptr<platform::Button> makeCustomButton(const platform::Rect& frame, const ButtonStyle& style = {});
 
 // The same, sending `action` to `target` on a touch up inside. The target is
@@ -102,7 +103,8 @@ struct TitleBarStyle {
 
 // The bar across the top of a screen (320 by 51, taking touches), painted in
 // the title bar colour, with the back arrow's 50 by 50 button at its left and
-// the title in 20 points after it.
+// the title in 20 points after it. Its button, arrow or cross, is the screen's
+// way back, which Escape presses.
 struct TitleBar {
   std::shared_ptr<platform::ImageView> bar;
   std::shared_ptr<platform::Button> backButton;

@@ -301,7 +301,6 @@ void ForumListViewController::buildSearchBar() {
   titlebgImage_->addSubview(inputtextField_);
 
   cancle_ = makeCustomButton({272, 9, 43, 30});
-  platform::EscapeKey::pressesControl(cancle_);
   cancle_->setTag(100);
   cancle_->setTitle(kDirectoryCancel, platform::ControlState::Normal);
   cancle_->titleLabel()->setFont(platform::Font::systemFont(15));

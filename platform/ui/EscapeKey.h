@@ -9,8 +9,8 @@
 //     what that tap does;
 //   - a panel or a drop-down list that closes by a way of its own (a toggle,
 //     a slide) says so with leavesBy, as the kit's DropDownMenu does;
-//   - a screen's back or close button that the kit's title bars and the
-//     system's pages make is one (pressesControl).
+//   - a screen's back or close button that the kit's title bars, its maker
+//     of the back arrow and the system's pages make is one (pressesControl).
 // The key takes the front-most backdrop's or panel's way out a finger could
 // reach now (one may lie under the bar it slides from), else the front-most
 // button that is one, so it never reaches past a panel or a screen laid over

@@ -137,17 +137,18 @@ class OverlayEscapeWalkTest : public InProcessWindowSession, public ::testing::W
       return nullptr;
     return front();
   }
-  // Home again from wherever a click led, as the tour goes home: the stop's
-  // way back where its screen is in front, else Escape, else each screen's
-  // back button.
+  // Home again from wherever a click led: the stop's way back once, where its
+  // screen is in front (a way back may lead on to the next stop's screen, as
+  // the tour goes on from it), then Escape as a person presses it, which
+  // leaves every overlay and screen in turn (an overlay a click left up, such
+  // as a search laid over its bar, first); one that stays is a fault.
   void home(const TourStop& stop) {
     run("wait 2\nsettle\n");
-    for (int step = 0; step < 8 && !atHome(); ++step) {
-      const auto shown = front();
-      if (shown && shown->className() == stop.screen) run(stop.leaveScript + "wait 1\nsettle\n");
-      else sendKey(DesktopEvent::Key::Escape);
-      settle();
-      if (front() == shown) run(std::string(tour::kOwnBackButton) + "wait 1\nsettle\n");
+    if (const auto shown = front(); shown && shown->className() == stop.screen)
+      run(stop.leaveScript + "wait 2\nsettle\n");
+    for (int press = 0; press < 8 && !atHome(); ++press) {
+      sendKey(DesktopEvent::Key::Escape);
+      run(kAfterClick);
     }
     if (stop.tidy) stop.tidy();
   }
@@ -208,12 +209,7 @@ class OverlayEscapeWalkTest : public InProcessWindowSession, public ::testing::W
   int overlaysFound_ = 0;
 };
 
-// Not yet run with the others: on some stops a click leaves the walk where
-// neither the stop's way back, Escape nor the back button brings home again
-// (the car page after its search field, the older inbox), and the stretches
-// after them cannot open their stops. Run it by hand with
-// --gtest_also_run_disabled_tests.
-TEST_P(OverlayEscapeWalkTest, DISABLED_EscapeClosesWhatEachControlOfEachScreenOpensAndOnlyThat) {
+TEST_P(OverlayEscapeWalkTest, EscapeClosesWhatEachControlOfEachScreenOpensAndOnlyThat) {
   // The stops in the tour's order, a stretch of them each: a stop may count
   // on what the one before it left (a city chosen, a place refused).
   const TourStops stops = allTourStops();

@@ -190,6 +190,16 @@ TEST_F(ShellTest, AMissingPictureIsToldAndWrittenOut) {
   EXPECT_GT(platform::doubleValueOf(lines[0], "t"), 0);
 }
 
+// Each run in one process launches anew: one that ended on a thread page
+// leaves the next run its home folder and nothing else.
+TEST_F(ShellTest, ARunAfterAnotherInTheSameProcessLaunchesToHome) {
+  ASSERT_EQ(runScript("launch\nwait 7\nsettle\n"
+                      "open-url \"vorn5://open?action=postdetail&postId=2001&page=1\"\nwait 0.6\nsettle\n"
+                      "expect-screen PostContentViewController\n"),
+            0);
+  EXPECT_EQ(runScript("launch\nwait 7\nsettle\nexpect-screen RootViewController\n"), 0);
+}
+
 // The window runs on real time from --now, so its theme is that hour's.
 TEST_F(ShellTest, NowSetsTheClockAWindowStartsAt) {
   vorn::shell::ShellOptions options;

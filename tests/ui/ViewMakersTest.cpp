@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "ViewTestFixture.h"
 #include "core/DeviceChecks.h"
 #include "core/Theme.h"
 #include "platform/ui/Device.h"
+#include "platform/ui/EscapeKey.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
 #include "ui/ViewMakers.h"
@@ -122,6 +125,56 @@ INSTANTIATE_TEST_SUITE_P(BothThemes, ViewMakersTest,
                          ::testing::Values(ThemeCase{"Day", false, true, 53, 160, 217, "Push_Btn_Close.png"},
                                            ThemeCase{"Night", true, false, 61, 132, 170, "Push_Btn_Close_black.png"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Escape presses the back arrow the maker makes, wherever a screen lays it,
+// and a title bar's button whatever it shows; no other button the maker makes.
+using MadeWayBackTest = ViewTest;
+TEST_F(MadeWayBackTest, EscapeTakesTheBackArrowAndTheTitleBarsButtonAndNoOtherMadeButton) {
+  struct Made {
+    std::shared_ptr<platform::View> laid;  // what goes in the window
+    std::shared_ptr<platform::Button> button;
+  };
+  struct Case {
+    const char* what;
+    std::function<Made()> make;
+    bool wayBack;
+  };
+  const Case cases[] = {
+      {"the back arrow in a bar of a screen's own",
+       [] {
+         auto bar = platform::View::create({0, 0, 320, kTitleBarHeight});
+         auto button = makeCustomButton({0, 0, 50, 50}, {.picture = kBackButtonPicture});
+         bar->addSubview(button);
+         return Made{bar, button};
+       },
+       true},
+      {"a title bar's close cross",
+       [] {
+         TitleBar titleBar = makeTitleBar({.title = "意见反馈", .backPicture = "Push_Btn_Close.png"});
+         return Made{titleBar.bar, titleBar.backButton};
+       },
+       true},
+      {"a button with another picture",
+       [] {
+         auto button = makeCustomButton({0, 0, 50, 50}, {.picture = "Push_Btn_Close.png"});
+         return Made{button, button};
+       },
+       false},
+      {"a button with a title",
+       [] {
+         auto button = makeCustomButton({0, 0, 60, 40}, {.title = "返回"});
+         return Made{button, button};
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Made made = c.make();
+    window->addSubview(made.laid);
+    EXPECT_EQ(platform::EscapeKey::frontControl() == made.button, c.wayBack);
+    made.laid->removeFromSuperview();
+  }
+}
 
 TEST(DeviceChecksTest, TheScreenAndSystemChecksReadTheDevice) {
   struct Case {
