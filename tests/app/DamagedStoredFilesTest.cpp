@@ -41,6 +41,8 @@ std::string corpusFile(const char* name) {
   return platform::readFileText(platform::sourceDirectory() + "/fuzz/corpus/plist/" + name).value_or("");
 }
 
+// Another program's bytes, a NUL among them.
+constexpr char kGarbage[] = "\x01garbage\xff\0\x7f{[<";
 constexpr char kCutOffXml[] = "<?xml version=\"1.0\"?><plist><dict><key>a</key><array><string>";
 
 // What a stored file holds, told by its bytes, and so how the client reads it.
@@ -113,7 +115,7 @@ std::vector<std::pair<std::string, std::function<std::string(const std::string&)
     case StoredKind::Picture:
       return {{"cut short", [](const std::string& bytes) { return bytes.substr(0, bytes.size() / 2); }}};
     default:
-      return {{"overwritten", [](const std::string&) { return std::string("\x01garbage\xff\0\x7f{[<", 16); }}};
+      return {{"overwritten", [](const std::string&) { return std::string(kGarbage, sizeof kGarbage - 1); }}};
   }
 }
 
