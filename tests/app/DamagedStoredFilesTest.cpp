@@ -155,8 +155,9 @@ class DamagedStoredFilesTest : public VornRunFixture {
 
   // The stored home copied to this test's home.
   void copyStoredHome() {
+    const fs::path& stored = storedHome().home;
     freshHome();
-    fs::copy(storedHome().home, dir() / "home", fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    fs::copy(stored, dir() / "home", fs::copy_options::recursive | fs::copy_options::copy_symlinks);
   }
 
   // Damages the store's files in the test's home; what each held after, by file.
