@@ -27,7 +27,6 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/StoreProductViewController.h"
 #include "platform/ui/Window.h"
-#include "ui/ShareActionView.h"
 #include "ui/WebViewController.h"
 
 namespace vorn {
@@ -72,6 +71,12 @@ void addTurnedGalleryStop(TourStops& stops) {
 // at the left, a cancel or done at the right.
 constexpr char kPageBarLeftButton[] = "tap @35,42\nwait 1\n";
 constexpr char kPageBarRightButton[] = "tap @285,42\nwait 1\n";
+
+// The share sheet's 新浪微博 and 微信好友 tiles, where a sheet is up (a portal
+// that lists no event opens none, and the taps touch nothing): the tiles'
+// upper halves on the 4-inch screen, their lower halves on the 3.5-inch one.
+constexpr char kShareSheetWeiboTile[] = "wait 0.6\nsettle\ntap @65,356\nwait 1\nsettle\n";
+constexpr char kShareSheetWeChatTile[] = "wait 0.6\nsettle\ntap @160,356\nwait 1\nsettle\n";
 
 // The store's page closes as the settings close it, on its 完成.
 class StorePageCloser : public platform::StoreProductViewControllerDelegate {
@@ -135,9 +140,9 @@ void addOutsideServiceStops(TourStops& stops) {
                                tapText(kSettingsCommentText), kPageBarLeftButton + settings.leaveScript));
   stops.push_back({"store-page", "StoreProductViewController", "", openStorePage, kPageBarRightButton, {}});
   const TourStop share = from("event-share");
-  stops.push_back(tour::beyond(share, "wechat-page", "EventViewController", tapText(kShareWeChatTitle),
+  stops.push_back(tour::beyond(share, "wechat-page", "EventViewController", kShareSheetWeChatTile,
                                kPageBarLeftButton + share.leaveScript));
-  TourStop weibo = tour::beyond(share, "weibo-page", "EventViewController", tapText(kShareSinaWeiboTitle),
+  TourStop weibo = tour::beyond(share, "weibo-page", "EventViewController", kShareSheetWeiboTile,
                                 kPageBarLeftButton + share.leaveScript);
   weibo.open = bindDemoWeibo;
   weibo.tidy = unbindWeibo;
