@@ -68,9 +68,11 @@ void addTurnedGalleryStop(TourStops& stops) {
 }
 
 // The buttons in the bars of the outside services' pages: a cancel or close
-// at the left, a cancel or done at the right.
-constexpr char kPageBarLeftButton[] = "tap @35,42\nwait 1\n";
-constexpr char kPageBarRightButton[] = "tap @285,42\nwait 1\n";
+// at the left, a cancel or done at the right; each touched in its inner
+// corner, where the screen under a page that did not open (a portal that
+// failed) has no button of its own to take the touch.
+constexpr char kPageBarLeftButton[] = "tap @60,58\nwait 1\n";
+constexpr char kPageBarRightButton[] = "tap @260,58\nwait 1\n";
 
 // The share sheet's 新浪微博 and 微信好友 tiles, where a sheet is up (a portal
 // that lists no event opens none, and the taps touch nothing): the tiles'
@@ -114,9 +116,9 @@ void unbindWeibo() {
 
 // What the phone's system or another application shows for the client, as the
 // window stands in for them: the photo library's picker, Weibo's and WeChat's
-// pages, the feedback page and the store's pages; each reached the way a
+// share pages, the feedback page and the store's pages; each reached the way a
 // person reaches it from the screen of an earlier stop, and left by its own
-// button.
+// button. (Weibo's grant page is the post page's layout with another text.)
 void addOutsideServiceStops(TourStops& stops) {
   auto from = [&stops](const std::string& picture) {
     const auto found = std::find_if(stops.begin(), stops.end(), [&](const TourStop& s) { return s.picture == picture; });
@@ -133,8 +135,6 @@ void addOutsideServiceStops(TourStops& stops) {
   TourStop scrolledSettings = settings;
   scrolledSettings.openScript = kOpenSettingsScrolled;
   stops.push_back(tour::beyond(scrolledSettings, "feedback", "FeedbackScreen", tapText(kSettingsFeedbackText),
-                               kPageBarLeftButton + settings.leaveScript));
-  stops.push_back(tour::beyond(settings, "weibo-grant-page", "SettingsViewController", tapText(kSettingsWeiboText),
                                kPageBarLeftButton + settings.leaveScript));
   stops.push_back(tour::beyond(scrolledSettings, "store-address-page", "SettingsViewController",
                                tapText(kSettingsCommentText), kPageBarLeftButton + settings.leaveScript));
