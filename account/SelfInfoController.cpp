@@ -151,7 +151,8 @@ void SelfInfoController::initContentView() {
   editLabel_ = makeLabel({0, 120, kSelfInfoHeadSize, 30}, {.fontSize = 14,
                                                            .alignment = platform::TextAlignment::Center,
                                                            .text = kSelfInfoEditText});
-  editLabel_->setBackgroundColor(Color::black().withAlpha(0.5));
+  // A dark strip under the text: it reads over any head picture, the lightest too.
+  editLabel_->setBackgroundColor(Color::black().withAlpha(kSelfInfoEditStripAlpha));
   _headImageButton->addSubview(editLabel_);
   headerView_->addSubview(_headImageButton);
   _headImageLoadingView = platform::ActivityIndicatorView::initWithActivityIndicatorStyle(
@@ -188,7 +189,8 @@ void SelfInfoController::usingTheme() {
   view()->setBackgroundColor(background);
   _tableView->setBackgroundColor(background);
   backButton_->setAlpha(day ? 1.0 : 0.5);
-  editLabel_->setTextColor(day ? Color::white() : rgb(110, 119, 130));
+  // By night a softer light than white, still light enough for the strip over a white picture.
+  editLabel_->setTextColor(day ? Color::white() : rgb(200, 204, 210));
   headerLine_->setBackgroundColor(day ? rgb(211, 211, 211) : rgb(36, 37, 41));
 }
 

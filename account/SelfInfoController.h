@@ -43,6 +43,8 @@ struct SelfInfoCellModel;
 
 inline constexpr char kSelfInfoTitle[] = "个人信息";
 inline constexpr char kSelfInfoEditText[] = "编辑";
+// The darkness of the strip "编辑" is drawn on over the head picture.
+inline constexpr double kSelfInfoEditStripAlpha = 0.7;
 inline constexpr char kSelfInfoUserNameTitle[] = "用户名：";
 inline constexpr char kSelfInfoGenderTitle[] = "性别：";
 inline constexpr char kSelfInfoRegionTitle[] = "地区：";

@@ -131,16 +131,21 @@ void useDesktopServices(const Place& place) {
   LocationManager::setLocationServicesEnabled(true);
   LocationManager::setAuthorizationAnswer(kLocationStatusAuthorizedWhenInUse);
   LocationManager::setDevicePosition(place.latitude, place.longitude);
-  fillPhotoLibrary();
   Camera::shared().setAvailable(false);
   SpeechRecognizer::setStartRefused(true);
-  ImagePickerAnswers::shared().setAnsweredByPerson(true);
-  WeiboConnect::shared().setAsker(askWeibo);
-  WeChatShare::shared().setAsker(askWeChat);
   auto& application = platform::Application::sharedApplication();
   // A computer places no telephone calls: the screens say so and show the number.
   application.setCanOpenScheme("tel", false);
   application.setCanOpenScheme("telprompt", false);
+  useDesktopPages();
+}
+
+void useDesktopPages() {
+  using namespace platform::services;
+  fillPhotoLibrary();
+  ImagePickerAnswers::shared().setAnsweredByPerson(true);
+  WeiboConnect::shared().setAsker(askWeibo);
+  WeChatShare::shared().setAsker(askWeChat);
   platform::setOutsideOpener(showOpenedAddress);
 }
 

@@ -206,7 +206,9 @@ bool drawsAPicture(const platform::View& view) {
 Backdrop designedBackdrop(const platform::ViewVisibility& visibility, const platform::View& view, const Rect& part) {
   auto counts = [](const platform::Color& bg) { return bg.alpha >= 0.5 && !bg.pattern; };
   // A translucent colour (a dark strip laid over a head picture) is what the
-  // text stands on only where no picture shows through it.
+  // text stands on only where no picture shows through it; where one does, the
+  // strip is what makes the text readable over whatever picture is there, and
+  // the text is judged as drawn.
   std::optional<platform::Color> translucent;
   auto found = [&](const platform::Color& bg) -> std::optional<Backdrop> {
     if (!counts(bg)) return std::nullopt;
@@ -223,7 +225,7 @@ Backdrop designedBackdrop(const platform::ViewVisibility& visibility, const plat
       continue;
     }
     if (!behind || other->isDescendantOfView(&view) || !other->frameInWindow().contains(middle)) continue;
-    if (drawsAPicture(*other)) return {std::nullopt, true};
+    if (drawsAPicture(*other)) return {std::nullopt, !translucent};
     if (auto backdrop = found(other->backgroundColor())) return *backdrop;
   }
   for (const platform::View* v = view.superview().get(); v; v = v->superview().get())
@@ -255,7 +257,8 @@ bool coloursChosenByItsScreen(const platform::View* view) {
 
 // The contrast a text is due: the readable one for its size, or less where
 // its screen chose its colour and its background's closer; none (0) for a
-// screen's text on a picture, which only the labels' check judges.
+// screen's text right on a picture, which only the labels' check judges (a
+// text on a translucent strip over a picture is due the readable contrast).
 double dueContrast(const platform::ViewVisibility& visibility, const platform::render::DrawnText& text,
                    const Rect& part) {
   const bool large = text.font.pointSize >= kLargeText || (text.font.bold && text.font.pointSize >= kLargeBoldText);

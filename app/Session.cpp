@@ -167,7 +167,10 @@ bool Session::prepare(std::string* error) {
 
   if (options_.mode == RunMode::Window) {
     useDesktopServices(options_.location.empty() ? kDemoPortalCity : *parsePlace(options_.location));
-  } else if (!options_.location.empty()) {
+  } else if (options_.mode == RunMode::Tour) {
+    useDesktopPages();
+  }
+  if (options_.mode != RunMode::Window && !options_.location.empty()) {
     auto place = *parsePlace(options_.location);
     platform::services::LocationManager::setDevicePosition(place.latitude, place.longitude);
   }

@@ -1,5 +1,7 @@
 #include "core/TourStop.h"
 
+#include <utility>
+
 #include "core/AppDelegate.h"
 #include "core/ModalContainers.h"
 #include "core/ParentViewController.h"
@@ -33,6 +35,11 @@ TourStop modalStop(std::string picture, std::string screen,
   return {std::move(picture), std::move(screen), "",
           [make = std::move(make), setter, modals] { (modals().*setter)(presentInContainer(make())); },
           std::move(leaveScript), {}};
+}
+
+TourStop beyond(const TourStop& from, std::string picture, std::string screen, const std::string& script,
+                std::string leaveScript) {
+  return {std::move(picture), std::move(screen), from.openScript + script, from.open, std::move(leaveScript), from.tidy};
 }
 
 }  // namespace vorn::tour

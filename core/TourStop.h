@@ -64,5 +64,11 @@ TourStop modalStop(std::string picture, std::string screen,
                    void (ModalContainers::*setter)(const std::shared_ptr<ParentViewController>&),
                    std::string leaveScript);
 
+// A stop at what `script` opens over the screen of `from`, opened as `from`
+// opens it: left by `leaveScript` (back to that screen's way home), tidied as
+// `from` is.
+TourStop beyond(const TourStop& from, std::string picture, std::string screen, const std::string& script,
+                std::string leaveScript);
+
 }  // namespace tour
 }  // namespace vorn

@@ -254,7 +254,9 @@ std::optional<platform::Bytes> Vorn5CacheClient::loadPermCacheWithKey(std::strin
 }
 
 std::optional<platform::Bytes> Vorn5CacheClient::loadAdCacheWithKey(std::string_view pictureUrl) const {
-  return loadFrom(adCacheDir(), convertUrlStrToSaveStr(PortalHosts::stableAddress(pictureUrl)));
+  const auto name = platform::safeFileName(convertUrlStrToSaveStr(PortalHosts::stableAddress(pictureUrl)));
+  if (!name) return std::nullopt;
+  return platform::readStoredPicture(platform::joinPath(adCacheDir(), *name));
 }
 
 void Vorn5CacheClient::clearImgCache() { platform::removeItem(imgCacheDir()); }

@@ -14,6 +14,7 @@
 #include "platform/net/HttpClientLayer.h"
 #include "platform/net/HttpUrl.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ImageDownloadCache.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ScaledDecoding.h"
 
@@ -239,8 +240,8 @@ void loadStored(const std::shared_ptr<platform::ImageView>& view, std::uint64_t 
   // stored picture skips most of the decoding.
   storedRead->load(
       [path = std::move(path), shown = platform::shownPixelsIn(*view)]() -> std::shared_ptr<platform::Image> {
-        auto bytes = platform::readFileText(path);
-        return bytes ? platform::imageWithDataShownAt(*bytes, 1, shown) : nullptr;
+        auto bytes = platform::readStoredPicture(path);
+        return bytes ? platform::imageWithDataShownAt(std::string(bytes->begin(), bytes->end()), 1, shown) : nullptr;
       },
       [key, generation, request = std::move(request), success = std::move(success), failure = std::move(failure),
        folder, name](std::shared_ptr<platform::Image> image) mutable {
@@ -326,7 +327,7 @@ bool createDirInCache(std::string_view folder) {
 std::optional<platform::Bytes> loadImageData(const std::string& folderPath, std::string_view imageName) {
   const auto path = storedImagePath(folderPath, imageName);
   if (!path) return std::nullopt;
-  return platform::readFile(*path);
+  return platform::readStoredPicture(*path);
 }
 
 bool saveImageToCacheDir(const std::string& folderPath, const platform::Image& image, std::string_view imageName,

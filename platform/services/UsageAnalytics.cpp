@@ -3,8 +3,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <mutex>
+#include <set>
+#include <string_view>
+
 #include "platform/foundation/Files.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/Value.h"
 
 namespace platform::services {
 
@@ -27,6 +33,28 @@ bool appendLine(const std::string& path, const std::string& line) {
   }
   ::close(fd);
   return ok;
+}
+
+// Whether every line of the log reads as JSON and the last one ended.
+bool logReadsWhole(std::string_view text) {
+  if (!text.empty() && text.back() != '\n') return false;
+  while (!text.empty()) {
+    const auto end = text.find('\n');
+    if (!parseJson(text.substr(0, end))) return false;
+    text.remove_prefix(end + 1);
+  }
+  return true;
+}
+
+// A log a cut write or another program damaged is kept aside, before this
+// process writes its first line after it: whoever reads the log reads lines
+// of JSON only. Looked at once per log and process.
+void keepDamagedLogAside(const std::string& path) {
+  static std::mutex checking;
+  static std::set<std::string> checked;
+  std::lock_guard lock(checking);
+  if (!checked.insert(path).second) return;
+  if (auto text = readFileText(path); text && !logReadsWhole(*text)) moveItemAside(path, kDamagedFileSuffix);
 }
 
 }  // namespace
@@ -67,6 +95,7 @@ void UsageAnalytics::record(const std::string& eventId, std::optional<std::strin
   if (e.label) args["label"] = *e.label;
   calls_.record("event", args);
   if (path.empty()) return;
+  keepDamagedLogAside(path);
   Value line{{"t", e.t}, {"event", e.event}};
   if (e.label) line["label"] = *e.label;
   appendLine(path, toJson(line) + "\n");

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/Value.h"
 #include "platform/net/HttpClientLayer.h"
 #include "platform/net/HttpUrl.h"
+#include "platform/ui/Image.h"
 
 namespace platform {
 
@@ -37,6 +39,33 @@ bool looksLikePicture(const Bytes& b) {
          startsWith(b, {'B', 'M'}) ||                                  // BMP
          startsWith(b, {'I', 'I', 0x2A, 0x00}) || startsWith(b, {'M', 'M', 0x00, 0x2A}) ||  // TIFF
          startsWith(b, {0x00, 0x00, 0x01, 0x00});                      // ICO
+}
+
+bool isWholePicture(std::string_view bytes) {
+  // What may follow the end: padding some writers add.
+  std::size_t end = bytes.size();
+  while (end > 0 && (bytes[end - 1] == '\0' || bytes[end - 1] == '\n' || bytes[end - 1] == '\r' || bytes[end - 1] == ' '))
+    --end;
+  const std::string_view content = bytes.substr(0, end);
+  switch (pictureFormatOf(bytes)) {
+    case PictureFormat::Png:
+      return content.ends_with(std::string_view("IEND\xAE\x42\x60\x82", 8));
+    case PictureFormat::Jpeg:
+      return content.ends_with("\xFF\xD9");
+    case PictureFormat::None:
+      break;
+  }
+  return false;
+}
+
+std::optional<Bytes> readStoredPicture(const std::string& path) {
+  auto bytes = readFile(path);
+  if (!bytes) return std::nullopt;
+  const std::string_view view(reinterpret_cast<const char*>(bytes->data()), bytes->size());
+  const bool whole = pictureFormatOf(view) == PictureFormat::None ? looksLikePicture(*bytes) : isWholePicture(view);
+  if (whole) return bytes;
+  removeItem(path);
+  return std::nullopt;
 }
 
 void ImageDownloadHandle::cancel() {
@@ -100,7 +129,7 @@ std::shared_ptr<ImageDownloadHandle> ImageDownloadCache::downloadWithURL(const s
   if (auto picture = imageFromMemoryCache(url)) return answerNow(picture, "", ImageCacheType::Memory);
   std::string path = cachePathForKey(url);
   if (!path.empty()) {
-    if (auto bytes = readFile(path); bytes && looksLikePicture(*bytes)) {
+    if (auto bytes = readStoredPicture(path)) {
       auto picture = std::make_shared<const Bytes>(std::move(*bytes));
       remember(url, picture);
       return answerNow(picture, "", ImageCacheType::Disk);

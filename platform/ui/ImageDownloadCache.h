@@ -15,8 +15,10 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/foundation/Files.h"
@@ -117,5 +119,18 @@ class ImageDownloadCache {
 // Whether bytes look like a picture the platform decodes (JPEG, PNG, GIF, BMP,
 // TIFF, ICO), by their signature.
 bool looksLikePicture(const Bytes& bytes);
+
+// Whether PNG or JPEG bytes end as their format ends (a PNG with its closing
+// IEND chunk, a JPEG with its end-of-image marker, padding after it allowed):
+// what a write cut short lacks, though the decoders would show its first rows.
+// False for bytes of any other kind.
+bool isWholePicture(std::string_view bytes);
+
+// A picture a cache kept, as every picture cache reads it: the file's bytes
+// when they hold a whole PNG or JPEG (or another picture, by its signature);
+// nullopt when there is none. A file cut short (a write a crash or a full disk
+// stopped) or holding no picture is removed, so the picture is fetched again
+// instead of shown half or not at all.
+std::optional<Bytes> readStoredPicture(const std::string& path);
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 // switched off) or something translucent is drawn over it on purpose.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/ProgressHud.h"
@@ -219,6 +222,39 @@ TEST_F(DrawnLabelCheckTest, NoticesAndSheetsReadByDayAndByNight) {
   }
   platform::ActionSheet::setLookProvider(nullptr);
   platform::ProgressHud::setLookProvider(nullptr);
+}
+
+// A text on a translucent strip laid over a picture (a head picture's "编辑")
+// must read over whatever the picture is, the lightest too: the strip is what
+// makes it readable, and it is judged at the readable contrast as drawn.
+TEST_F(DrawnLabelCheckTest, ATextOnAStripOverAPictureReadsOverAWhitePicture) {
+  struct StripCase {
+    const char* what;
+    double strip;  // the darkness of the strip
+    Color text;
+    bool reported;
+  } cases[] = {
+      {"a night's grey on a half-dark strip: about 1.8 to 1", 0.5, Color::rgb255(110, 119, 130), true},
+      {"white on a half-dark strip: about 3.9 to 1", 0.5, Color::white(), true},
+      {"a night's light on a strip of 0.7", 0.7, Color::rgb255(200, 204, 210), false},
+      {"white on a strip of 0.7", 0.7, Color::white(), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& view : window_->rootViewController()->view()->subviews()) view->removeFromSuperview();
+    auto picture = platform::ImageView::create({85, 100, 150, 150});
+    picture->setImage(std::make_shared<platform::Image>(
+        150, 150, 1, std::vector<std::uint8_t>(std::size_t(150) * 150 * 4, 255)));
+    auto label = platform::Label::create({0, 120, 150, 30});
+    label->setText("编辑");
+    label->setTextAlignment(platform::TextAlignment::Center);
+    label->setTextColor(c.text);
+    label->setBackgroundColor(Color::black().withAlpha(c.strip));
+    picture->addSubview(label);
+    window_->rootViewController()->view()->addSubview(picture);
+    const auto faint = shell::textsBelowTheirContrast();
+    EXPECT_EQ(!faint.empty(), c.reported) << (faint.empty() ? "" : faint.front());
+  }
 }
 
 }  // namespace

@@ -162,7 +162,8 @@ TEST_F(Vorn5CacheClientTest, TrimmingKeepsTheAnswersWrittenLastWithinTheBound) {
 
 TEST_F(Vorn5CacheClientTest, AdvertPicturesMeetUnderTheAddressWithoutSlashes) {
   EXPECT_EQ(Vorn5CacheClient::convertUrlStrToSaveStr("http://host/ad/2015/launch.jpg"), "imghttphostad2015launch.jpg");
-  const platform::Bytes picture = {1, 2, 3};
+  // A JPEG's start and end: a stored picture reads only when whole.
+  const platform::Bytes picture = {0xFF, 0xD8, 0xFF, 0xE0, 1, 2, 3, 0xFF, 0xD9};
   EXPECT_TRUE(cache().saveAdCache(picture, "http://host/ad/2015/launch.jpg"));
   EXPECT_EQ(cache().loadAdCacheWithKey("http://host/ad/2015/launch.jpg"), picture);
   // Addresses that differ only by "/" or "://" meet at the same file.

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,34 @@ TEST_F(UsageAnalyticsTest, LinesAreAppendedToAnEarlierLog) {
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0]["event"], "earlier");
   EXPECT_EQ(lines[1]["event"], "later");
+}
+
+// A log a cut write or another program left damaged is kept aside before the
+// first line of the run, so the log reads as lines of JSON again.
+TEST_F(UsageAnalyticsTest, ADamagedEarlierLogIsKeptAsideBeforeTheFirstLine) {
+  const struct {
+    const char* what;
+    std::string earlier;
+  } cases[] = {
+      {"a last line cut short", "{\"t\":0,\"event\":\"earlier\"}\n{\"t\":1,\"ev"},
+      {"another program's bytes", "{\"t\":0,\"event\":\"earlier\"}\nnot json\n"},
+      {"a last line without its end", "{\"t\":0,\"event\":\"earlier\"}"},
+  };
+  auto& analytics = UsageAnalytics::shared();
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    logPath_ = (dir_ / ("analytics-" + std::to_string(++n) + ".jsonl")).string();
+    std::ofstream(logPath_) << c.earlier;
+    analytics.setLogPath(logPath_);
+    analytics.event("later");
+    analytics.event("again");
+    const auto lines = logLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["event"], "later");
+    std::ifstream aside(logPath_ + ".damaged");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), c.earlier);
+  }
 }
 
 TEST_F(UsageAnalyticsTest, EventsAreKeptWhenTheLogCannotBeWritten) {

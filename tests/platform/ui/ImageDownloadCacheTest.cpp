@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/Files.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ImageDownloadCache.h"
 #include "support/VornTest.h"
 
@@ -145,7 +148,8 @@ TEST_F(ImageDownloadCacheTest, TheMemoryCacheLetsTheOldestPicturesGoPastItsBound
   const std::size_t each = ImageDownloadCache::kMemoryLimitBytes / 8;
   for (int i = 0; i < kPictures; ++i) {
     vorn::portal::RouteOverride big;
-    big.body = std::string("\xFF\xD8\xFF\xE0", 4) + std::string(each - 4, static_cast<char>('a' + i));
+    // A JPEG's start and end around its bytes: what the disk keeps reads whole.
+    big.body = std::string("\xFF\xD8\xFF\xE0", 4) + std::string(each - 6, static_cast<char>('a' + i)) + "\xFF\xD9";
     big.contentType = "image/jpeg";
     portal().overrideRoute("/pic/big/" + std::to_string(i) + ".jpg", big);
     Answer answer;
@@ -180,6 +184,40 @@ TEST_F(ImageDownloadCacheTest, ClearingTheDiskEmptiesItsSize) {
   ASSERT_TRUE(runUntil([&] { return again.done; }));
   EXPECT_EQ(again.type, ImageCacheType::None);
   EXPECT_EQ(portal().requestsTo("/pic/32x32/seed3.jpg").size(), 2u);
+}
+
+// A picture a cache kept is read whole or not at all: one whose write was cut
+// short (its signature there, its end missing) or that holds no picture is
+// removed, so it is fetched again; a whole one, padding after its end
+// allowed, or another kind of picture, reads as it is.
+TEST_F(ImageDownloadCacheTest, AStoredPictureCutShortIsRemovedAndReadsAsNotStored) {
+  Image shown(16, 16, 1, std::vector<std::uint8_t>(16 * 16 * 4, 200));
+  const std::string png = shown.pngData(), jpeg = shown.jpegData(0.8);
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool read;
+  } cases[] = {
+      {"a whole PNG", png, true},
+      {"a whole JPEG", jpeg, true},
+      {"a JPEG with padding after its end", jpeg + std::string(3, '\0'), true},
+      {"a GIF", "GIF89a;", true},
+      {"a PNG cut short", png.substr(0, png.size() / 2), false},
+      {"a JPEG cut short", jpeg.substr(0, jpeg.size() - 1), false},
+      {"another program's bytes", "not a picture", false},
+  };
+  const std::string file = joinPath(cachesDirectory(), "stored-picture");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(writeFileAtomically(file, c.bytes));
+    const auto read = readStoredPicture(file);
+    EXPECT_EQ(read.has_value(), c.read);
+    if (read) {
+      EXPECT_EQ(std::string(read->begin(), read->end()), c.bytes);
+    }
+    EXPECT_EQ(fileExists(file), c.read) << "what does not read goes";
+  }
+  EXPECT_FALSE(readStoredPicture(file + "-none"));
 }
 
 }  // namespace
