@@ -497,6 +497,12 @@ void PostComposerViewController::keyboardWillHide(const platform::Notification& 
     tableView_->setContentInset({0, 0, kTableBottomInset, 0});
     // The body has already given the keyboard up here; only it was squeezed.
     contentView_->setFrame(bodyRestingFrame());
+    // The form comes back within its ends: scrolled for the keyboard, it would
+    // keep the title out of sight, or a blank band under the last photo.
+    const platform::Point offset = tableView_->contentOffset();
+    const platform::Point low = tableView_->minimumContentOffset(), high = tableView_->maximumContentOffset();
+    const double restingY = std::clamp(offset.y, low.y, std::max(low.y, high.y));
+    if (restingY != offset.y) tableView_->setContentOffset({offset.x, restingY});
   });
   // Each new editing starts on the system keyboard.
   auto first = firstResonsderView_.lock();

@@ -1,6 +1,7 @@
 #include "platform/ui/KeyboardAvoidance.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,9 @@
 
 namespace platform::keyboard_avoidance {
 namespace {
+
+// Less than this (points) is no distance to move a field.
+constexpr double kRoundingOnly = 1e-6;
 
 // The scroll views that were given room for the keyboard, to take it back.
 std::vector<std::weak_ptr<ScrollView>>& coveredScrollViews() {
@@ -47,7 +51,9 @@ void bringIntoScrollView(const View& field, ScrollView& scroll, double keyboardT
   Rect fieldAtRest = field.frameInWindow();
   fieldAtRest.origin.y -= resting.y - scroll.contentOffset().y;
   const double distance = distanceToShow(fieldAtRest, top, bottom);
-  if (distance == 0) return;
+  // A field already in sight but for the rounding of a scroll under way
+  // (its frame less the rest of the scroll) needs no room either.
+  if (std::abs(distance) < kRoundingOnly) return;
   // Only a scroll view that has to move the field is given room: the others
   // (an outer pager, a list whose row is already in sight) scroll as before.
   scroll.setKeyboardOverlap(shown.maxY() - keyboardTop);
