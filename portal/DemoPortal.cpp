@@ -976,7 +976,9 @@ void DemoPortal::Impl::installWorld() {
     return impl->content && impl->content->knowsMember(uid) ? impl->content->memberName(uid) : std::string();
   };
   // A reply to a member's thread reaches its starter's replies.
-  const RepliesToMe::Box replies = RepliesToMe::install(portal, memberName);
+  const RepliesToMe::Box replies = RepliesToMe::install(portal, memberName, [impl](const std::string& newsId) {
+    return impl->content ? impl->content->ownComments(newsId, kDemoRepliedComments) : std::vector<RepliedComment>{};
+  });
   PostingKeeper keeper;
   keeper.hasBoard = [impl](const std::string& fid) {
     return impl->content && impl->content->catalogue().board(fid) != nullptr;
