@@ -12,6 +12,7 @@
 #include "portal/MemberProfiles.h"
 #include "portal/ModeratedLists.h"
 #include "portal/PortalText.h"
+#include "portal/ShownNames.h"
 #include "portal/ThreadPageHtml.h"
 #include "portal/ThreadPolls.h"
 
@@ -230,7 +231,7 @@ Value ForumAnswers::threadRow(const DemoThread& thread) {
   row["postId"] = thread.id;
   row["postLink"] = threadPageAddress(kPortalPlaceholder, thread.id);
   row["title"] = thread.title;
-  row["author"] = thread.author;
+  row["author"] = shownMember(thread.uid, thread.author);
   row["createDate"] = thread.date;
   row["relayDate"] = thread.floors.back().date;
   row["hasImage"] = thread.hasImage ? 1 : 0;
@@ -302,7 +303,7 @@ std::optional<PortalAnswer> ForumAnswers::threadInfo(const ReceivedRequest& requ
   info["pics"] = pics;
   info["viewTitle"] = thread->title;
   info["webLink"] = std::string(kPortalPlaceholder) + "/bbs/thread-" + thread->id + ".html";
-  info["author"] = thread->author;
+  info["author"] = shownMember(thread->uid, thread->author);
   info["createDate"] = dateText(thread->date);
   info["forumID"] = thread->boardId;
   if (moderation.markChanged(thread->id)) info["postType"] = moderation.badge(thread->id, thread->postType);
@@ -573,7 +574,7 @@ std::optional<PortalAnswer> ForumAnswers::deliveryThreads(const ReceivedRequest&
     row["postId"] = thread.id;
     row["postLink"] = threadPageAddress(kPortalPlaceholder, thread.id);
     row["title"] = thread.title;
-    row["author"] = thread.author;
+    row["author"] = shownMember(thread.uid, thread.author);
     row["createData"] = thread.date;
     row["replyNum"] = std::to_string(live->floors.size() - 1);
     row["postType"] = std::to_string(moderation.badge(thread.id, thread.postType));
