@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
-#include <regex>
 
 #include "platform/foundation/Text.h"
 #include "platform/foundation/Value.h"
@@ -23,26 +22,40 @@ std::string jsonStringText(const std::string& text) {
 
 std::string placeholderOf(const std::string& uid) { return kMemberPlaceholderOpening + uid + kMemberPlaceholderClosing; }
 
-// Replaces each match of `pattern` in `html`: its group `group` (a written
-// name, read through `read`) by the placeholder of the member it means.
-std::string replaceWritten(const std::string& html, const std::regex& pattern, int group,
+// Replaces each written name of `html` that stands between `opening` and
+// the first `closing` after it (and before which `follows` accepts what comes
+// after that) by the placeholder of the member it means; `read` gives the
+// name the text between them stands for (nullopt: none).
+std::string replaceWritten(const std::string& html, const std::string& opening, const std::string& closing,
+                           const std::function<bool(const std::string& html, std::size_t after)>& follows,
                            const std::function<std::optional<std::string>(const std::string&)>& read,
                            const WrittenMemberUid& uidOf) {
   std::string out;
   std::size_t copied = 0;
-  for (std::sregex_iterator it(html.begin(), html.end(), pattern), end; it != end; ++it) {
-    const auto& m = *it;
-    const auto name = read(m[group].str());
+  for (auto at = html.find(opening); at != std::string::npos; at = html.find(opening, at + 1)) {
+    const auto from = at + opening.size();
+    const auto close = html.find_first_of(closing, from);
+    if (close == std::string::npos || close == from || !follows(html, close)) continue;
+    const auto name = read(html.substr(from, close - from));
     const std::string uid = name ? uidOf(*name) : std::string();
     if (uid.empty()) continue;
-    const auto at = static_cast<std::size_t>(m.position(group));
-    out.append(html, copied, at - copied);
+    out.append(html, copied, from - copied);
     out += placeholderOf(uid);
-    copied = at + static_cast<std::size_t>(m.length(group));
+    copied = close;
   }
   if (copied == 0) return html;
   out.append(html, copied, std::string::npos);
   return out;
+}
+
+// A floor's label after its author's bold name: "</b> 楼主" or "</b> 12楼".
+bool beforeFloorLabel(const std::string& html, std::size_t close) {
+  static const std::string bold = "</b> ";
+  if (html.compare(close, bold.size(), bold) != 0) return false;
+  const auto label = close + bold.size();
+  if (html.compare(label, std::string("楼主").size(), "楼主") == 0) return true;
+  const auto digits = html.find_first_not_of("0123456789", label);
+  return digits != label && digits != std::string::npos && html.compare(digits, std::string("楼").size(), "楼") == 0;
 }
 
 }  // namespace
@@ -100,16 +113,16 @@ std::string withWritersAsMembers(std::string body, const std::string& contentTyp
     return changed ? platform::toJson(*answer) : body;
   }
   if (!isHtmlType(contentType)) return body;
-  // A floor's author in bold before its label ("楼主", "2楼"), or as its name.
-  static const std::regex bold(R"re(<b>([^<]+)</b> (?:楼主|[0-9]+楼))re");
-  static const std::regex named(R"re(<span class="name">([^<]+)</span>)re");
-  // The name a floor's links send ("uname=%E5%B7..."), percent-encoded.
-  static const std::regex linked(R"re([?&;]uname=([^&"#]+))re");
+  // Only a thread page shows floors.
+  if (body.find("class=\"floor\"") == std::string::npos) return body;
   const auto asWritten = [](const std::string& text) -> std::optional<std::string> { return htmlPlainText(text); };
   const auto asQueried = [](const std::string& text) { return platform::percentUnescape(text); };
-  if (body.find("</b> ") != std::string::npos) body = replaceWritten(body, bold, 1, asWritten, uidOf);
-  if (body.find("class=\"name\"") != std::string::npos) body = replaceWritten(body, named, 1, asWritten, uidOf);
-  if (body.find("uname=") != std::string::npos) body = replaceWritten(body, linked, 1, asQueried, uidOf);
+  const auto anything = [](const std::string&, std::size_t) { return true; };
+  // A floor's author in bold before its label, or as its name; the name its
+  // links send, percent-encoded, after "?" or "&amp;".
+  body = replaceWritten(body, "<b>", "<", beforeFloorLabel, asWritten, uidOf);
+  body = replaceWritten(body, "<span class=\"name\">", "<", anything, asWritten, uidOf);
+  for (const char* link : {"?uname=", ";uname="}) body = replaceWritten(body, link, "&\"#' ", anything, asQueried, uidOf);
   return body;
 }
 
