@@ -221,6 +221,13 @@ std::optional<DemoThread> ForumAnswers::liveThread(const std::string& id) {
     thread->floors.insert(thread->floors.end(), sent->second.begin(), sent->second.end());
   }
   nameQuotedAuthors(thread->floors);
+  // Whatever shows it names its starter and its writers by the placeholders
+  // of their uids, which every answer fills in with the names they go by.
+  thread->author = shownMember(thread->uid, thread->author);
+  for (auto& floor : thread->floors) {
+    floor.author = shownMember(floor.uid, floor.author);
+    floor.quotedAuthor = shownMember(floor.quotedUid, floor.quotedAuthor);
+  }
   // With the badge the moderators left it.
   thread->postType = moderation.badge(id, thread->postType);
   return thread;

@@ -23,7 +23,8 @@ using CurrentMemberName = std::function<std::string(const std::string& uid)>;
 using WrittenMemberUid = std::function<std::string(const std::string& writtenName)>;
 
 // How an answer names the member `uid`: their placeholder; without a uid,
-// `writtenName` as it is.
+// `writtenName` as it is. A thread as the forum reads it (ForumAnswers'
+// liveThread) names its starter and writers so already.
 std::string shownMember(const std::string& uid, const std::string& writtenName);
 
 // An answer of `contentType` with every member placeholder filled in with
