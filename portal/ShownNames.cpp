@@ -22,10 +22,10 @@ std::string jsonStringText(const std::string& text) {
 
 std::string placeholderOf(const std::string& uid) { return kMemberPlaceholderOpening + uid + kMemberPlaceholderClosing; }
 
-// Replaces each written name of `html` that stands between `opening` and
-// the first `closing` after it (and before which `follows` accepts what comes
-// after that) by the placeholder of the member it means; `read` gives the
-// name the text between them stands for (nullopt: none).
+// Replaces each name `html` writes after `opening`, up to the first of the
+// characters `closing` (a place `follows` accepts), by the placeholder of the
+// member it means; `read` gives the name the text written there stands for
+// (nullopt: none).
 std::string replaceWritten(const std::string& html, const std::string& opening, const std::string& closing,
                            const std::function<bool(const std::string& html, std::size_t after)>& follows,
                            const std::function<std::optional<std::string>(const std::string&)>& read,
