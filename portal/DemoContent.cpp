@@ -266,6 +266,12 @@ bool DemoContent::articlePicture(const std::string& newsId, const std::string& p
   return impl_->news.articlePicture(newsId, picId);
 }
 
+std::vector<RepliedComment> DemoContent::ownComments(const std::string& newsId, int count) {
+  std::vector<RepliedComment> comments;
+  for (const auto& comment : impl_->news.ownComments(newsId, count)) comments.push_back({comment.id, comment.uid, comment.text});
+  return comments;
+}
+
 bool DemoContent::boardClosed(const std::string& fid) { return impl_->forum.boardClosed(fid); }
 
 void DemoContent::keepThread(const ReceivedRequest& request, const std::string& tid) {

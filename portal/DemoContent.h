@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "portal/CarAnswers.h"
 #include "portal/PortalRequest.h"
@@ -78,6 +79,8 @@ class DemoContent {
   std::optional<PortalAnswer> missingRecord(const ReceivedRequest& request) const;
   // Whether the article `newsId` is there and shows the picture `picId`.
   bool articlePicture(const std::string& newsId, const std::string& picId);
+  // The first `count` comments of the article's own, as it shows them (see NewsAnswers).
+  std::vector<RepliedComment> ownComments(const std::string& newsId, int count);
   // Whether the route table closes the board `fid` to members' threads.
   bool boardClosed(const std::string& fid);
   // A new thread posted ("fid", "subject", "message", "uid") under `tid`: it

@@ -49,6 +49,7 @@
 #include "portal/PortalText.h"
 #include "portal/PrivateMessages.h"
 #include "portal/RepliesToMe.h"
+#include "portal/ShownNames.h"
 #include "portal/SqliteMembersStore.h"
 #include "portal/SystemNotices.h"
 #include "portal/ThreadModeration.h"
@@ -793,6 +794,11 @@ bool DemoPortal::Impl::answerOwn(ReceivedRequest&& request, httplib::Response& r
     const std::int64_t answeredAt = owner->now();
     answer = answerFromWorld(request, handlerOf(request.path), answeredAt);
     if (!answer) return false;
+    // Every answer names each member it shows as they go by now.
+    if (isTextContentType(answer->contentType))
+      answer->body = withMembersNamed(std::move(answer->body), answer->contentType, [this](const std::string& uid) {
+        return content && content->knowsMember(uid) ? content->memberName(uid) : std::string();
+      });
     // Kept before the answer goes out: an answer the client got is never lost.
     if (answer->kept && !store->keep(keptRequestOf(std::move(request), answeredAt, numbering.written()))) {
       answer = jsonAnswer(platform::Value{{kFailureStatusKey, 0}, {kFailureMessageKey, kWorldBusyText}}, kWorldBusyStatus);
@@ -943,6 +949,12 @@ std::optional<PortalAnswer> DemoPortal::Impl::answerFromTable(const ReceivedRequ
       answer.body = withEdition(std::move(answer.body), request, portal);
       // What members sent is put in with placeholders of its own.
       if (content) answer.body = expandPlaceholders(content->amended(request, std::move(answer.body), portal), portal);
+      // The writers the hand-written answers name are members.
+      if (content)
+        answer.body = withWritersAsMembers(std::move(answer.body), route.contentType, [this](const std::string& name) {
+          const DemoMember* writer = content->catalogue().memberNamed(name);
+          return writer ? writer->uid : std::string();
+        });
     }
     answer.status = route.status;
     answer.contentType = route.contentType;
@@ -976,7 +988,9 @@ void DemoPortal::Impl::installWorld() {
     return impl->content && impl->content->knowsMember(uid) ? impl->content->memberName(uid) : std::string();
   };
   // A reply to a member's thread reaches its starter's replies.
-  const RepliesToMe::Box replies = RepliesToMe::install(portal, memberName);
+  const RepliesToMe::Box replies = RepliesToMe::install(portal, memberName, [impl](const std::string& newsId) {
+    return impl->content ? impl->content->ownComments(newsId, kDemoRepliedComments) : std::vector<RepliedComment>{};
+  });
   PostingKeeper keeper;
   keeper.hasBoard = [impl](const std::string& fid) {
     return impl->content && impl->content->catalogue().board(fid) != nullptr;

@@ -12,6 +12,7 @@
 #include "portal/MemberProfiles.h"
 #include "portal/ModeratedLists.h"
 #include "portal/PortalText.h"
+#include "portal/ShownNames.h"
 #include "portal/ThreadPageHtml.h"
 #include "portal/ThreadPolls.h"
 
@@ -220,6 +221,13 @@ std::optional<DemoThread> ForumAnswers::liveThread(const std::string& id) {
     thread->floors.insert(thread->floors.end(), sent->second.begin(), sent->second.end());
   }
   nameQuotedAuthors(thread->floors);
+  // Whatever shows it names its starter and its writers by the placeholders
+  // of their uids, which every answer fills in with the names they go by.
+  thread->author = shownMember(thread->uid, thread->author);
+  for (auto& floor : thread->floors) {
+    floor.author = shownMember(floor.uid, floor.author);
+    floor.quotedAuthor = shownMember(floor.quotedUid, floor.quotedAuthor);
+  }
   // With the badge the moderators left it.
   thread->postType = moderation.badge(id, thread->postType);
   return thread;
@@ -230,7 +238,7 @@ Value ForumAnswers::threadRow(const DemoThread& thread) {
   row["postId"] = thread.id;
   row["postLink"] = threadPageAddress(kPortalPlaceholder, thread.id);
   row["title"] = thread.title;
-  row["author"] = thread.author;
+  row["author"] = shownMember(thread.uid, thread.author);
   row["createDate"] = thread.date;
   row["relayDate"] = thread.floors.back().date;
   row["hasImage"] = thread.hasImage ? 1 : 0;
@@ -302,7 +310,7 @@ std::optional<PortalAnswer> ForumAnswers::threadInfo(const ReceivedRequest& requ
   info["pics"] = pics;
   info["viewTitle"] = thread->title;
   info["webLink"] = std::string(kPortalPlaceholder) + "/bbs/thread-" + thread->id + ".html";
-  info["author"] = thread->author;
+  info["author"] = shownMember(thread->uid, thread->author);
   info["createDate"] = dateText(thread->date);
   info["forumID"] = thread->boardId;
   if (moderation.markChanged(thread->id)) info["postType"] = moderation.badge(thread->id, thread->postType);
@@ -573,7 +581,7 @@ std::optional<PortalAnswer> ForumAnswers::deliveryThreads(const ReceivedRequest&
     row["postId"] = thread.id;
     row["postLink"] = threadPageAddress(kPortalPlaceholder, thread.id);
     row["title"] = thread.title;
-    row["author"] = thread.author;
+    row["author"] = shownMember(thread.uid, thread.author);
     row["createData"] = thread.date;
     row["replyNum"] = std::to_string(live->floors.size() - 1);
     row["postType"] = std::to_string(moderation.badge(thread.id, thread.postType));

@@ -502,6 +502,31 @@ std::optional<DemoComment> NewsAnswers::articleComment(const std::string& newsId
   return std::nullopt;
 }
 
+std::vector<DemoComment> NewsAnswers::ownComments(const std::string& newsId, int count) {
+  std::vector<DemoComment> own;
+  auto article = catalogue.article(newsId);
+  if (!article) {
+    std::string id;
+    int total = 0;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      const HandWrittenArticle* written = handWritten(newsId);
+      if (!written) return own;
+      id = written->id;
+      total = written->comments;
+    }
+    auto comments = handWrittenComments(id, total);
+    if (!comments) return own;
+    own = std::move(comments->records);
+    article = std::move(comments->generated);
+  }
+  const int more = std::min(count - static_cast<int>(own.size()), article->commentCount);
+  if (more > 0)
+    for (auto& comment : catalogue.comments(*article, 0, more)) own.push_back(std::move(comment));
+  if (static_cast<int>(own.size()) > count) own.resize(static_cast<std::size_t>(std::max(0, count)));
+  return own;
+}
+
 std::optional<std::string> NewsAnswers::commentRefusal(const ReceivedRequest& request) {
   if (isBlankText(request.param("content"))) return std::string(kCommentEmptyText);
   const std::string action = request.param("action");

@@ -51,6 +51,10 @@ class NewsAnswers {
   // A hand-written news page filled up to a full page with the channel's
   // generated articles that no earlier page shows.
   std::string filledNewsPage(const ReceivedRequest& request, std::string answerBody, const std::string& portal);
+  // The first `count` comments of an article's own (its hand-written page's
+  // entries, then its generated ones; none sent since start), as it shows
+  // and keeps them; none for an article the portal does not have.
+  std::vector<DemoComment> ownComments(const std::string& newsId, int count);
   // An article as its favourite row names it (the catalogue's or a
   // hand-written one).
   std::optional<DemoArticle> favouriteArticle(const std::string& newsId);

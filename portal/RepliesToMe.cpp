@@ -14,23 +14,38 @@
 namespace vorn::portal {
 namespace {
 
-// The demo replies come from the catalogue's members 60001 to 60005 in turn.
+// The demo replies come from the catalogue's members 60001 to 60005 in turn;
+// a reply to a comment is one of the first comments of the demo article's own.
 constexpr int kDemoRepliers = 5;
 const char* const kReplies[] = {"说得太对了，我也是这么想的", "楼主的照片拍得真好",
                                 "同款车，油耗差不多", "周末一起去？", "谢谢分享经验"};
 constexpr long long kNewestReplyTime = 1796860800;
+constexpr char kDemoRepliedArticle[] = "1001";
 // The demo replies to a thread (2001) quote one of the floors of its first
 // page (501 to 510), where opening the reply shows it.
 constexpr int kFirstQuotedFloor = 501;
 
-platform::Value reply(int n, const std::string& address, const MemberNameLookup& names) {
-  const std::string type = std::to_string(n % 3 + 1);
+platform::Value reply(int n, const std::string& address, const MemberNameLookup& names,
+                      const std::vector<RepliedComment>& comments) {
+  std::string type = std::to_string(n % 3 + 1);
+  // Without the article's comments there is no comment to answer: a reply to the thread then.
+  if (type == "1" && comments.empty()) type = "2";
   std::string text = kReplies[n % 5];
-  if (n % 4 == 1) text += "<img src=\"" + address + "/pic/400x300/reply-" + std::to_string(n) + ".jpg\" >";
-  if (n % 4 == 2) text += "<img src=\"images/smilies/1.gif\">";
-  const std::string member = std::to_string(60001 + n % kDemoRepliers);
+  std::string member = std::to_string(60001 + n % kDemoRepliers);
+  std::string quoted = std::to_string(kFirstQuotedFloor + n % 9);
+  if (type == "1") {
+    // What the member wrote is the comment itself, as the article shows it.
+    const RepliedComment& comment = comments[static_cast<std::size_t>(n / 3) % comments.size()];
+    text = comment.text;
+    member = comment.uid;
+    quoted = comment.id;
+  } else if (n % 4 == 1) {
+    text += "<img src=\"" + address + "/pic/400x300/reply-" + std::to_string(n) + ".jpg\" >";
+  } else if (n % 4 == 2) {
+    text += "<img src=\"images/smilies/1.gif\">";
+  }
   platform::Value record{{"type", type},
-                         {"id", type == "1" ? "1001" : "2001"},
+                         {"id", type == "1" ? kDemoRepliedArticle : "2001"},
                          {"uIcon", address + "/pic/88x88/member-" + member + ".jpg"},
                          {"uName", names ? names(member) : std::string()},
                          {"uId", member},
@@ -38,11 +53,10 @@ platform::Value reply(int n, const std::string& address, const MemberNameLookup&
                          {"replyContent", text},
                          {"replyTime", std::to_string(kNewestReplyTime - 1800LL * n)},
                          {"publishContent", type == "1" ? "这台车的内饰做得不错" : "周末川西自驾"},
-                         {"quote_id", type == "1" ? "20010" + std::to_string(n % 9 + 1)
-                                                  : std::to_string(kFirstQuotedFloor + n % 9)}};
+                         {"quote_id", quoted}};
   if (type == "1") {
-    record["webLink"] = address + "/cms/article/1001.html";
-    record["cmid"] = "9001";
+    record["webLink"] = address + "/cms/article/" + kDemoRepliedArticle + ".html";
+    record["cmid"] = quoted;
   }
   return record;
 }
@@ -84,10 +98,10 @@ struct RepliesState {
 
 }  // namespace
 
-RepliesToMe::Box RepliesToMe::install(PortalRoutes& portal, MemberNameLookup names) {
+RepliesToMe::Box RepliesToMe::install(PortalRoutes& portal, MemberNameLookup names, ArticleCommentsLookup comments) {
   auto state = std::make_shared<RepliesState>();
   const PortalRoutes* host = &portal;
-  portal.addHandler(kReplyListPath, [state, host, names](const ReceivedRequest& request) {
+  portal.addHandler(kReplyListPath, [state, host, names, comments](const ReceivedRequest& request) {
     const MailboxMember asking = mailboxMemberOf(*host, request);
     if (asking.refusal) return *asking.refusal;
     const long long offset = platform::intValueOf(platform::Value(request.param("offset")));
@@ -99,10 +113,12 @@ RepliesToMe::Box RepliesToMe::install(PortalRoutes& portal, MemberNameLookup nam
     }
     const std::string address = host->addressFor(request);
     const long long received = static_cast<long long>(box.received.size());
+    const std::vector<RepliedComment> answered =
+        box.generated > 0 && comments ? comments(kDemoRepliedArticle) : std::vector<RepliedComment>{};
     platform::Value list = platform::Value::array();
     for (long long n = offset; n >= 0 && n < offset + limit && n < box.count(); ++n)
       list.push_back(n < received ? receivedRecord(box.received[static_cast<std::size_t>(n)], address, names)
-                                  : reply(static_cast<int>(n - received), address, names));
+                                  : reply(static_cast<int>(n - received), address, names, answered));
     return jsonAnswer(platform::Value{{"status", "1"}, {"replyList", list}});
   });
   portal.addHandler(kDeleteNoticeMsgPath, [state, host](const ReceivedRequest& request) {

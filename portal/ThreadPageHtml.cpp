@@ -6,6 +6,7 @@
 #include "portal/ForumPosting.h"
 #include "portal/PortalRequest.h"
 #include "portal/PortalText.h"
+#include "portal/ShownNames.h"
 #include "portal/SharedContent.h"
 #include "portal/ThreadModeration.h"
 
@@ -61,10 +62,14 @@ std::string threadPageHead(const std::string& title, bool dark) {
 
 std::string floorHtml(const std::string& tid, std::size_t index, const DemoFloor& floor) {
   const std::string where = index == 0 ? "楼主" : std::to_string(index + 1) + "楼";
-  std::string html = "<div class=\"floor\" id=\"anchor" + floor.id + "\">\n<p><b>" + escapeHtml(floor.author) + "</b> " +
+  // The writer and the writer quoted are named by the placeholder of their
+  // uid, which the name they go by fills in as the page goes out.
+  const std::string author = shownMember(floor.uid, floor.author);
+  std::string html = "<div class=\"floor\" id=\"anchor" + floor.id + "\">\n<p><b>" + escapeHtml(author) + "</b> " +
                      where + " " + dateText(floor.date) + "</p>\n";
   if (!floor.quotedAuthor.empty() || !floor.quotedText.empty())
-    html += "<blockquote>" + escapeHtml(floor.quotedAuthor) + "：" + escapeHtml(floor.quotedText) + "</blockquote>\n";
+    html += "<blockquote>" + escapeHtml(shownMember(floor.quotedUid, floor.quotedAuthor)) + "：" +
+            escapeHtml(floor.quotedText) + "</blockquote>\n";
   html += "<p>" + escapeHtml(floor.text) + "</p>\n";
   if (floor.picture) {
     std::string picture = std::string(kPortalPlaceholder) + "/pic/640x480/thread-" + floor.id + ".jpg";
@@ -80,12 +85,12 @@ std::string floorHtml(const std::string& tid, std::size_t index, const DemoFloor
       html += "<p class=\"photo-text\">" + escapeHtml(floor.photoTexts[i]) + "</p>\n";
   }
   html += "<p class=\"tools\"><a href=\"/bbs/iphone5/reply_api.php?" + std::string(kQuotedFloorParam) + "=" + floor.id + "&amp;tid=" + tid +
-          "&amp;uname=" + queryValue(floor.author) + "\">回复" + (index == 0 ? std::string("本楼") : where) + "</a>";
+          "&amp;uname=" + (floor.uid.empty() ? queryValue(floor.author) : author) + "\">回复" + (index == 0 ? std::string("本楼") : where) + "</a>";
   // Any floor may be rated, as on the hand-written pages: the service says
   // who may not.
   html += " <a href=\"" + std::string(kRatePath) + "?action=rate&amp;tid=" + tid + "&amp;pid=" + floor.id + "\">评分</a>";
   if (!floor.uid.empty()) {
-    html += " <a href=\"/bbs/member.php?type=sendMsg&amp;uid=" + floor.uid + "&amp;uname=" + queryValue(floor.author) +
+    html += " <a href=\"/bbs/member.php?type=sendMsg&amp;uid=" + floor.uid + "&amp;uname=" + author +
             "\">" + (index == 0 ? "楼主资料" : "发消息") + "</a>";
   }
   return html + "</p>\n</div>\n";

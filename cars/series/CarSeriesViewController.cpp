@@ -823,7 +823,7 @@ void CarSeriesViewController::showTabControls(int tag) {
       break;
     default:
       reportUsageEvent(kDeliveryTabEvent);
-      btn_EnterForum_->setHidden(false);
+      btn_EnterForum_->setHidden(seriesBoardId().empty());
       break;
   }
 }

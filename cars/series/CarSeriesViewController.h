@@ -207,6 +207,10 @@ class CarSeriesViewController : public ThemedScreen,
   void getCarJobMore();
   void noJobTipView();
   void doEnterForum();
+  // The board the series answer names ("clubid"); "" while it names none (a
+  // series whose car has no board in the forum, or no answer yet), when the
+  // page offers no 进入论坛.
+  std::string seriesBoardId() const;
   void doEnterForumDown();
   void doEnterForumUp();
   void clickCell(ForumPostListCell& cell, int index) override;

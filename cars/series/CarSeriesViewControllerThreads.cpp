@@ -86,6 +86,7 @@ void CarSeriesViewController::jobFirstPageArrived(const ApiAnswer& answer, int t
   }
   const auto parsed = parsedAnswer(answer);
   if (!parsed || !platform::isDictionary(*parsed)) {
+    enterForumButton_->setHidden(seriesBoardId().empty());
     noJobTipView_->setHidden(false);
     return;
   }
@@ -95,6 +96,7 @@ void CarSeriesViewController::jobFirstPageArrived(const ApiAnswer& answer, int t
   const platform::Value& posts = platform::valueFor(*parsed, kPostsKey);
   if (!platform::isArray(posts) || posts.empty()) {
     jobArray_ = platform::array();
+    enterForumButton_->setHidden(seriesBoardId().empty());
     noJobTipView_->setHidden(false);
     tableview_->reloadData();
     return;
@@ -204,14 +206,21 @@ void CarSeriesViewController::doEnterForumUp() {
   lab_EnterForum_->setTextColor(isDayTheme() ? Color::white() : Color::rgb255(209, 216, 220));
 }
 
+std::string CarSeriesViewController::seriesBoardId() const {
+  const platform::Value& club = platform::valueFor(carInfoDic(), kClubIdKey);
+  if (club.is_null()) return "";
+  const std::string id = platform::plainTextOf(club);
+  return id == "0" ? std::string() : id;
+}
+
 void CarSeriesViewController::doEnterForum() {
   doEnterForumUp();
   // The board is known only once the series answer has named it.
-  const platform::Value& club = platform::valueFor(carInfoDic(), kClubIdKey);
-  if (club.is_null() || platform::plainTextOf(club).empty()) return;
+  const std::string club = seriesBoardId();
+  if (club.empty()) return;
   const auto& open = CarSectionOpeners::shared().boardThreadList;
   if (!open) return;
-  auto list = open(platform::replaceAll(kForumTitleFormat, "%@", SeriesName), platform::textOf(club));
+  auto list = open(platform::replaceAll(kForumTitleFormat, "%@", SeriesName), club);
   if (auto container = ParentViewController::containerOf(*this); container && list)
     container->pushChildViewController(list);
 }

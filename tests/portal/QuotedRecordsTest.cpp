@@ -22,6 +22,7 @@
 #include "platform/foundation/Value.h"
 #include "portal/DemoPortal.h"
 #include "portal/NewsAnswers.h"
+#include "portal/RepliesToMe.h"
 #include "support/PortalClient.h"
 
 namespace vorn::portal {
@@ -267,6 +268,58 @@ TEST_F(QuotedRecordsTest, ACommentReplyAnswersACommentOfItsArticleWithAnActionTh
   // short, and is answered with the whole of it, also by the article's "cmsid".
   ASSERT_TRUE(accepted(commentReply("88001", "8", "同感")));
   EXPECT_NE(commentPage("1001").find("<blockquote>老张：外观很耐看，内饰用料一般。</blockquote>"), std::string::npos);
+}
+
+// Every reply the demo member received names a comment its article shows or
+// a floor its thread shows: answered from the list as the client answers it
+// (a comment in the article's reply form, a floor in the reply composer), it
+// is accepted and shows quoting that record.
+TEST_F(QuotedRecordsTest, EveryReplyTheDemoMemberReceivedCanBeAnsweredQuotingWhatItNames) {
+  const std::string me = "10001";
+  const Value rows = platform::valueFor(
+      quotingJson(kReplyListPath, {{"uid", me}, {"offset", "0"}, {"limit", "50"}}), "replyList");
+  ASSERT_EQ(platform::countOf(rows), static_cast<std::size_t>(kDemoReplyCount));
+  std::set<std::string> kinds;
+  int answered = 0;
+  for (const auto& row : rows) {
+    const std::string type = platform::plainTextOf(row, "type"), id = platform::plainTextOf(row, "id");
+    const std::string quoted = platform::plainTextOf(row, "quote_id"), text = "答复第" + std::to_string(answered++) + "条";
+    SCOPED_TRACE("row of type " + type + " naming " + id + "/" + quoted);
+    kinds.insert(type);
+    if (type == "1") {
+      const Value answer = quotingPost(kAddCommentPath, {{"newsid", id}, {"uid", me}, {"username", "车友小王"}, {"content", text},
+                                                         {"type", "2"}, {"surl", platform::plainTextOf(row, "webLink")},
+                                                         {"action", "recomm"}, {"cmid", platform::plainTextOf(row, "cmid")},
+                                                         {"parent_id", quoted}, {"parent_uid", platform::plainTextOf(row, "uId")},
+                                                         {"parent_uname", platform::plainTextOf(row, "uName")},
+                                                         {"orgi_comment", platform::plainTextOf(row, "replyContent")}});
+      ASSERT_TRUE(accepted(answer)) << platform::toJson(answer);
+      const std::string shown = commentPage(id);
+      const auto at = shown.find(text);
+      ASSERT_NE(at, std::string::npos);
+      const auto open = shown.rfind("<div class=\"c\">", at);
+      const std::string reply = shown.substr(open, shown.find("</div>", at) - open);
+      // The row is the comment: its writer as they go by, its text as kept.
+      EXPECT_NE(reply.find("<blockquote>" + platform::plainTextOf(row, "uName") + "：" +
+                           platform::plainTextOf(row, "replyContent") + "</blockquote>"),
+                std::string::npos)
+          << reply;
+      continue;
+    }
+    ASSERT_TRUE(type == "2" || type == "3");
+    const ShownFloor floor = shownFloor(floorAround(wholeThread(id), wholeThread(id).find("id=\"anchor" + quoted + "\"")));
+    ASSERT_FALSE(floor.author.empty()) << "thread " << id << " shows no floor " << quoted;
+    const Value answer = replyThrough("/bbs/iphone5/reply_api.php?fid=&tid=" + id + "&quote_id=" + quoted + "&uname=" +
+                                          platform::percentEscape(platform::plainTextOf(row, "uName"), platform::kUrlStringUnescaped),
+                                      text);
+    ASSERT_TRUE(accepted(answer)) << platform::toJson(answer);
+    const std::string after = wholeThread(id);
+    const auto at = after.find("<p>" + text + "</p>");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_NE(floorAround(after, at).find("<blockquote>" + floor.author + "：" + floor.text), std::string::npos)
+        << floorAround(after, at);
+  }
+  EXPECT_EQ(kinds, (std::set<std::string>{"1", "2", "3"}));
 }
 
 TEST_F(QuotedRecordsTest, AnArticleThePortalDoesNotHaveAnswersAsNotThereAtEveryAddress) {

@@ -2,6 +2,8 @@
 // driven as a finger would against the demo portal.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +30,9 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/TextMetrics.h"
+#include "portal/CarAnswers.h"
+#include "portal/ForumAnswers.h"
+#include "support/PortalClient.h"
 
 namespace vorn {
 namespace {
@@ -452,6 +457,91 @@ TEST_F(CarSeriesTabsTest, DeliveryThreadsPageUntilTheTotalAndASeriesWithoutThemO
   runFor(0.5);
   auto top = home->childViewControllers().back();
   EXPECT_EQ(top->className(), "PostListViewController");
+}
+
+// Every series the brand list offers names its car's board, whose list is
+// that board's own, or names none; the page offers 进入论坛 (in its title bar
+// and on the panel without delivery threads) only where its answer names a
+// board, and it opens that board.
+TEST_F(CarSeriesTabsTest, EverySeriesOffersItsOwnBoardOrNoEnterForumAtAll) {
+  auto client = test::portalClient(portal().port());
+  auto json = [&](const std::string& target) {
+    auto res = client.Get(target.c_str());
+    return res && res->status == 200 ? platform::parseJson(res->body).value_or(Value()) : Value();
+  };
+  std::vector<std::string> series;
+  std::function<void(const Value&)> collect = [&](const Value& value) {
+    if (platform::isDictionary(value)) {
+      for (const auto& [key, child] : value.items()) {
+        if (key == "series" && platform::isArray(child)) {
+          for (const auto& row : child) series.push_back(platform::plainTextOf(row, "id"));
+        } else {
+          collect(child);
+        }
+      }
+    } else if (platform::isArray(value)) {
+      for (const auto& child : value) collect(child);
+    }
+  };
+  collect(json("/interface/vorn/GetBrands.php"));
+  ASSERT_GT(series.size(), 100u);
+  std::map<std::string, std::string> boardOf;  // series -> the board its answer names ("" for none)
+  std::map<std::string, bool> boardsOpened;
+  for (const auto& id : series) {
+    SCOPED_TRACE("series " + id);
+    const Value record = json(std::string(portal::kSeriesInfoPath) + "?pseriesId=" + id);
+    ASSERT_TRUE(platform::hasKey(record, "subSeries")) << "no series answer";
+    const std::string club = platform::plainTextOf(record, "clubid");
+    boardOf[id] = club;
+    if (club.empty() || !boardsOpened.emplace(club, true).second) continue;
+    // The board's list is its own: its threads say they are that board's.
+    const Value list = json(std::string(portal::kBoardListPath) + "?forumId=" + club + "&type=1&offset=0");
+    ASSERT_TRUE(platform::hasKey(list, "posts")) << "board " << club << " has no list";
+    for (const auto& row : platform::valueFor(list, "posts")) {
+      const std::string tid = platform::plainTextOf(row, "postId");
+      EXPECT_EQ(platform::plainTextOf(json("/bbs/iphone5/bbsGetPostsPageNum.php?tid=" + tid), "forumID"), club)
+          << "thread " << tid << " of board " << club;
+      break;
+    }
+  }
+  std::string withBoard, withoutBoard;
+  for (const auto& id : series) {
+    if (withBoard.empty() && !boardOf[id].empty()) withBoard = id;
+    if (withoutBoard.empty() && boardOf[id].empty()) withoutBoard = id;
+  }
+  ASSERT_FALSE(withBoard.empty());
+  ASSERT_FALSE(withoutBoard.empty()) << "every series has a board: nothing here shows the page without one";
+
+  // The page, on its delivery tab, with threads and without.
+  for (const bool threads : {true, false}) {
+    if (!threads)
+      portal().overrideRoute(kGetWorkOfNewCarPath, {.body = R"({"threadNum": "0", "posts": []})"});
+    for (const auto& id : {withBoard, withoutBoard}) {
+      SCOPED_TRACE("series " + id + (threads ? " with its threads" : " without threads"));
+      auto page = open(id);
+      ASSERT_TRUE(runUntil([&] { return platform::hasKey(page->carInfoDic(), "subSeries"); }));
+      tapTab(*page, kDeliveryTabTag);
+      ASSERT_TRUE(runUntil([&] { return !page->jobArray().empty() || !page->noJobTip()->isHidden(); }));
+      const bool offered = !boardOf[id].empty();
+      EXPECT_EQ(page->btn_EnterForum()->isHidden(), !offered);
+      if (!threads) {
+        ASSERT_FALSE(page->noJobTip()->isHidden());
+        EXPECT_EQ(page->enterForumButton()->isHidden(), !offered);
+      }
+      if (offered) {
+        const std::size_t asked = portal().requestsTo(portal::kBoardListPath).size();
+        platform::TestDriver::tap(threads ? page->btn_EnterForum() : page->enterForumButton());
+        runFor(0.5);
+        EXPECT_EQ(home->childViewControllers().back()->className(), "PostListViewController");
+        ASSERT_TRUE(runUntil([&] { return portal().requestsTo(portal::kBoardListPath).size() > asked; }));
+        EXPECT_EQ(param(portal().requestsTo(portal::kBoardListPath).back(), "forumId"), boardOf[id]);
+        home->popChildViewController();
+        runFor(0.5);
+      }
+      home->popChildViewController();
+      runFor(0.5);
+    }
+  }
 }
 
 TEST_F(CarSeriesTabsTest, AThreadTitleSplitsWhereTheFirstLineIsFull) {

@@ -1,0 +1,129 @@
+#include "portal/ShownNames.h"
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+
+#include "platform/foundation/Text.h"
+#include "platform/foundation/Value.h"
+#include "portal/PortalText.h"
+
+namespace vorn::portal {
+namespace {
+
+bool isJsonType(const std::string& contentType) { return contentType.find("json") != std::string::npos; }
+bool isHtmlType(const std::string& contentType) { return contentType.find("html") != std::string::npos; }
+
+// `text` as the inside of a JSON string.
+std::string jsonStringText(const std::string& text) {
+  const std::string quoted = platform::toJson(platform::Value(text));
+  return quoted.size() >= 2 ? quoted.substr(1, quoted.size() - 2) : std::string();
+}
+
+std::string placeholderOf(const std::string& uid) { return kMemberPlaceholderOpening + uid + kMemberPlaceholderClosing; }
+
+// Replaces each name `html` writes after `opening`, up to the first of the
+// characters `closing` (a place `follows` accepts), by the placeholder of the
+// member it means; `read` gives the name the text written there stands for
+// (nullopt: none).
+std::string replaceWritten(const std::string& html, const std::string& opening, const std::string& closing,
+                           const std::function<bool(const std::string& html, std::size_t after)>& follows,
+                           const std::function<std::optional<std::string>(const std::string&)>& read,
+                           const WrittenMemberUid& uidOf) {
+  std::string out;
+  std::size_t copied = 0;
+  for (auto at = html.find(opening); at != std::string::npos; at = html.find(opening, at + 1)) {
+    const auto from = at + opening.size();
+    const auto close = html.find_first_of(closing, from);
+    if (close == std::string::npos || close == from || !follows(html, close)) continue;
+    const auto name = read(html.substr(from, close - from));
+    const std::string uid = name ? uidOf(*name) : std::string();
+    if (uid.empty()) continue;
+    out.append(html, copied, from - copied);
+    out += placeholderOf(uid);
+    copied = close;
+  }
+  if (copied == 0) return html;
+  out.append(html, copied, std::string::npos);
+  return out;
+}
+
+// A floor's label after its author's bold name: "</b> 楼主" or "</b> 12楼".
+bool beforeFloorLabel(const std::string& html, std::size_t close) {
+  static const std::string bold = "</b> ";
+  if (html.compare(close, bold.size(), bold) != 0) return false;
+  const auto label = close + bold.size();
+  if (html.compare(label, std::string("楼主").size(), "楼主") == 0) return true;
+  const auto digits = html.find_first_not_of("0123456789", label);
+  return digits != label && digits != std::string::npos && html.compare(digits, std::string("楼").size(), "楼") == 0;
+}
+
+}  // namespace
+
+std::string shownMember(const std::string& uid, const std::string& writtenName) {
+  return uid.empty() ? writtenName : placeholderOf(uid);
+}
+
+std::string withMembersNamed(std::string body, const std::string& contentType, const CurrentMemberName& nameOf) {
+  const std::string opening = kMemberPlaceholderOpening;
+  const std::string closing = kMemberPlaceholderClosing;
+  auto at = body.find(opening);
+  if (at == std::string::npos) return body;
+  std::string out;
+  std::size_t copied = 0;
+  for (; at != std::string::npos; at = body.find(opening, at + 1)) {
+    const auto close = body.find(closing, at + opening.size());
+    if (close == std::string::npos) break;
+    const std::string uid = body.substr(at + opening.size(), close - at - opening.size());
+    if (uid.empty() || uid.find_first_not_of("0123456789") != std::string::npos) continue;
+    const std::string name = nameOf ? nameOf(uid) : std::string();
+    std::string written;
+    if (at > 0 && body[at - 1] == '=') written = queryValue(name);
+    else if (isJsonType(contentType)) written = jsonStringText(name);
+    else if (isHtmlType(contentType)) written = escapeHtml(name);
+    else written = name;
+    out.append(body, copied, at - copied);
+    out += written;
+    copied = close + closing.size();
+    at = close;
+  }
+  out.append(body, copied, std::string::npos);
+  return out;
+}
+
+std::string withWritersAsMembers(std::string body, const std::string& contentType, const WrittenMemberUid& uidOf) {
+  if (!uidOf) return body;
+  if (isJsonType(contentType)) {
+    if (body.find("\"author\"") == std::string::npos) return body;
+    auto answer = platform::parseJson(body);
+    if (!answer) return body;
+    bool changed = false;
+    std::function<void(platform::Value&)> amend = [&](platform::Value& value) {
+      if (platform::isDictionary(value) && platform::hasKey(value, "author") && platform::isText(value["author"])) {
+        const std::string uid = uidOf(platform::plainTextOf(value, "author"));
+        if (!uid.empty()) {
+          value["author"] = placeholderOf(uid);
+          changed = true;
+        }
+      }
+      if (platform::isDictionary(value) || platform::isArray(value))
+        for (auto& child : value) amend(child);
+    };
+    amend(*answer);
+    return changed ? platform::toJson(*answer) : body;
+  }
+  if (!isHtmlType(contentType)) return body;
+  // Only a thread page shows floors.
+  if (body.find("class=\"floor\"") == std::string::npos) return body;
+  const auto asWritten = [](const std::string& text) -> std::optional<std::string> { return htmlPlainText(text); };
+  const auto asQueried = [](const std::string& text) { return platform::percentUnescape(text); };
+  const auto anything = [](const std::string&, std::size_t) { return true; };
+  // A floor's author in bold before its label, or as its name; the name its
+  // links send, percent-encoded, after "?" or "&amp;".
+  body = replaceWritten(body, "<b>", "<", beforeFloorLabel, asWritten, uidOf);
+  body = replaceWritten(body, "<span class=\"name\">", "<", anything, asWritten, uidOf);
+  for (const char* link : {"?uname=", ";uname="}) body = replaceWritten(body, link, "&\"#' ", anything, asQueried, uidOf);
+  return body;
+}
+
+}  // namespace vorn::portal
