@@ -137,12 +137,12 @@ void useDesktopServices(const Place& place) {
   // A computer places no telephone calls: the screens say so and show the number.
   application.setCanOpenScheme("tel", false);
   application.setCanOpenScheme("telprompt", false);
+  fillPhotoLibrary();
   useDesktopPages();
 }
 
 void useDesktopPages() {
   using namespace platform::services;
-  fillPhotoLibrary();
   ImagePickerAnswers::shared().setAnsweredByPerson(true);
   WeiboConnect::shared().setAsker(askWeibo);
   WeChatShare::shared().setAsker(askWeChat);

@@ -43,8 +43,9 @@ std::optional<Place> parsePlace(const std::string& text);
 // Sets the services up that way (call before the launch).
 void useDesktopServices(const Place& place);
 // Only the stand-in pages (the picker's, Weibo's, WeChat's, the store's and the
-// browser's, over the photo library's demo pictures): what the tour shows of
-// the outside services is what the window shows.
+// browser's): what the tour shows of the outside services is what the window
+// shows. The photo library keeps what the run put in it: the window's six demo
+// pictures, decoded by the tour's pickers, raised its peak memory by some 30 MB.
 void useDesktopPages();
 
 }  // namespace vorn::shell
