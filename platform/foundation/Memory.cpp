@@ -102,7 +102,12 @@ void keepFreedMemoryForReuse() {
     // jemalloc as they come held a tour of the portal's own answers at 82 MB
     // where this heap holds 57; made to give back what they free, mimalloc
     // still held 77 MB, and jemalloc 63 MB but with main-loop tasks of over
-    // 100 ms under small padded answers.)
+    // 100 ms under small padded answers. Two heaps, which gives the main
+    // thread one that the workers use only when theirs is busy, halved the
+    // tour's longest task under answers of many small records, 5-6 ms against
+    // 10-16, but held the tour of the portal's own answers at 65-67 MB where
+    // one heap holds 63-64, over its goal; a lower trim threshold beside them
+    // changed neither.)
     mallopt(M_MXFAST, 0);
     mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
     mallopt(M_TRIM_THRESHOLD, kKeptFreeMemory);
