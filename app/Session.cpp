@@ -95,6 +95,9 @@ Session::~Session() {
                                   events ? *events : platform::Bytes());
   }
   log_.reset();
+  // Loopback addresses reached this run's portal: with it gone they reach
+  // their own ports again (a later run of this process, a test's own portal).
+  if (portal_) PortalHosts::stopReachingBundledPortal();
   portal_.reset();
   if (temporaryHome_) std::filesystem::remove_all(home_);
 }

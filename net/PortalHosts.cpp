@@ -69,6 +69,12 @@ bool PortalHosts::reachBundledPortalAt(std::string_view listening) {
   return true;
 }
 
+void PortalHosts::stopReachingBundledPortal() {
+  if (const auto stable = platform::net::HttpUrl::parse(kBundledPortalBase))
+    platform::net::connectHostTo(stable->host, stable->port, "", 0);
+  for (const char* loopback : kStoredLoopbackHosts) platform::net::connectHostTo(loopback, platform::net::kEveryPort, "", 0);
+}
+
 std::string_view PortalHosts::roleName(PortalHost role) {
   return kRoleNames[static_cast<std::size_t>(role)];
 }

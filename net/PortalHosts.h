@@ -55,6 +55,9 @@ class PortalHosts {
   // stable name) reach that portal too.
   // False (and nothing changed) when `listening` is no http address.
   static bool reachBundledPortalAt(std::string_view listening);
+  // Ends what reachBundledPortalAt began, when that portal goes: a loopback
+  // address no longer reaches it, on any port.
+  static void stopReachingBundledPortal();
 
   // Role names as the command line spells them: "cardata", "mobileweb", "forum",
   // "member", "comment", "newcar", "dealer", "weiboapi", "recommend".

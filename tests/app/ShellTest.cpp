@@ -29,6 +29,7 @@
 #include "platform/foundation/RealClockStart.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Value.h"
+#include "platform/net/HostMapping.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/MissingPictures.h"
 #include "support/PortalClient.h"
@@ -198,6 +199,29 @@ TEST_F(ShellTest, ARunAfterAnotherInTheSameProcessLaunchesToHome) {
                       "expect-screen PostContentViewController\n"),
             0);
   EXPECT_EQ(runScript("launch\nwait 7\nsettle\nexpect-screen RootViewController\n"), 0);
+}
+
+// While a run lasts, every loopback address reaches its portal (homes stored
+// addresses of other ports); once it ends, none leads to that portal, gone,
+// so a later run or a test's own portal of the process is reached where it listens.
+TEST_F(ShellTest, LoopbackAddressesReachTheirOwnPortsAgainOnceARunEnds) {
+  auto loopbackMappings = [] {
+    std::vector<std::string> lines;
+    if (auto mappings = platform::net::hostMappings())
+      for (const auto& line : mappings->lines)
+        if (line.starts_with("127.0.0.1:") || line.starts_with("localhost:")) lines.push_back(line);
+    return lines;
+  };
+  {
+    vorn::shell::ShellOptions options;
+    options.home = (dir_ / "home").string();
+    options.out = (dir_ / "out").string();
+    vorn::shell::Session session(options);
+    std::string error;
+    ASSERT_TRUE(session.prepare(&error)) << error;
+    EXPECT_FALSE(loopbackMappings().empty());
+  }
+  EXPECT_TRUE(loopbackMappings().empty());
 }
 
 // The window runs on real time from --now, so its theme is that hour's.
