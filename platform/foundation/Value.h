@@ -10,9 +10,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/foundation/ValueArena.h"
+
 namespace platform {
 
-using Value = nlohmann::ordered_json;
+// nlohmann's ordered_json, whose blocks come from ValueAllocator (a large
+// answer's from an arena of its own).
+using Value = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t, std::uint64_t,
+                                   double, ValueAllocator, nlohmann::adl_serializer, std::vector<std::uint8_t>>;
 using Bytes = std::vector<std::uint8_t>;
 
 // Building values.
