@@ -296,43 +296,64 @@ bool dimmedOnPurpose(const platform::ViewVisibility& visibility, const platform:
   return false;
 }
 
-// The texts' check: `shown` is the screen drawn now (settled), `texts` what
-// was drawn on it.
-std::vector<std::string> textsBelowTheirContrastIn(const Bitmap& shown,
-                                                    const std::vector<platform::render::DrawnText>& texts) {
-  Bitmap without;
-  {
-    platform::render::TextRecording recording(/*paint=*/false);
-    platform::render::renderScreenInto(without, settledNow());
-  }
-  const auto visibility = platform::ViewVisibility::ofScreen();
-  const double scale = platform::Screen::mainScreen().scale();
-  std::vector<std::string> faint;
-  for (const auto& text : texts) {
-    if (!hasInk(text.text)) continue;
-    // The box in points, as the pixels are read, cut to what is seen of its
-    // view: a text under another screen or a panel is not read, and what is
-    // drawn there is other texts' strokes.
-    Rect part(text.box.x() / scale, text.box.y() / scale, text.box.width() / scale, text.box.height() / scale);
-    if (text.view) {
-      if (!visibility.isVisible(*text.view)) continue;
-      part = part.intersection(visibility.visiblePart(*text.view));
+// The texts' check, in two steps, so that one screen picture serves it and
+// the labels' check: what it reads of the screen as drawn (settled) is taken
+// at once, and judged once the same picture is drawn again without texts.
+class TextsCheck {
+ public:
+  // `shown` is the screen drawn now (settled), `texts` what was drawn on it.
+  TextsCheck(const Bitmap& shown, const std::vector<platform::render::DrawnText>& texts)
+      : visibility_(platform::ViewVisibility::ofScreen()), scale_(platform::Screen::mainScreen().scale()) {
+    for (const auto& text : texts) {
+      if (!hasInk(text.text)) continue;
+      // The box in points, as the pixels are read, cut to what is seen of its
+      // view: a text under another screen or a panel is not read, and what is
+      // drawn there is other texts' strokes.
+      Rect part(text.box.x() / scale_, text.box.y() / scale_, text.box.width() / scale_, text.box.height() / scale_);
+      if (text.view) {
+        if (!visibility_.isVisible(*text.view)) continue;
+        part = part.intersection(visibility_.visiblePart(*text.view));
+      }
+      if (part.width() < kLeastSide || part.height() < kLeastSide) continue;
+      if (part.height() < kLeastLineShown * text.font.lineHeight()) continue;
+      read_.push_back({text, part, pixelsOf(shown, part, scale_)});
     }
-    if (part.width() < kLeastSide || part.height() < kLeastSide) continue;
-    if (part.height() < kLeastLineShown * text.font.lineHeight()) continue;
-    const Ink ink = inkIn(pixelsOf(shown, part, scale), pixelsOf(without, part, scale));
-    if (!ink.any()) continue;
-    const double due = dueContrast(visibility, text, part);
-    if (ink.contrast >= due * kDrawnShare) continue;
-    if (dimmedOnPurpose(visibility, text.view, part)) continue;
-    char numbers[160];
-    std::snprintf(numbers, sizeof numbers, " at %.0f,%.0f %.0fx%.0f: contrast %.2f, due %.2f", part.x(), part.y(),
-                  part.width(), part.height(), ink.contrast, due);
-    faint.push_back("\"" + text.text + "\" " + (text.view ? text.view->className() : std::string("status bar")) +
-                    numbers);
   }
-  return faint;
-}
+
+  // Draws the screen without texts into `picture` (its memory reused) and
+  // gives the texts that stand out of it less than they must.
+  std::vector<std::string> judge(Bitmap& picture) {
+    std::vector<std::string> faint;
+    if (read_.empty()) return faint;
+    {
+      platform::render::TextRecording recording(/*paint=*/false);
+      platform::render::renderScreenInto(picture, settledNow());
+    }
+    for (const auto& [text, part, shown] : read_) {
+      const Ink ink = inkIn(shown, pixelsOf(picture, part, scale_));
+      if (!ink.any()) continue;
+      const double due = dueContrast(visibility_, text, part);
+      if (ink.contrast >= due * kDrawnShare) continue;
+      if (dimmedOnPurpose(visibility_, text.view, part)) continue;
+      char numbers[160];
+      std::snprintf(numbers, sizeof numbers, " at %.0f,%.0f %.0fx%.0f: contrast %.2f, due %.2f", part.x(), part.y(),
+                    part.width(), part.height(), ink.contrast, due);
+      faint.push_back("\"" + text.text + "\" " + (text.view ? text.view->className() : std::string("status bar")) +
+                      numbers);
+    }
+    return faint;
+  }
+
+ private:
+  struct Read {
+    platform::render::DrawnText text;
+    Rect part;
+    PartPixels shown;
+  };
+  platform::ViewVisibility visibility_;
+  double scale_;
+  std::vector<Read> read_;
+};
 
 // The labels' check over `picture`, the screen as drawn now (settled); the
 // picture is drawn over as the check goes.
@@ -413,16 +434,19 @@ std::vector<std::string> visibleLabelsNotDrawn() {
 }
 
 std::vector<std::string> textsBelowTheirContrast() {
-  const DrawnScreen drawn = drawScreenNow();
-  return textsBelowTheirContrastIn(drawn.picture, drawn.texts);
+  DrawnScreen drawn = drawScreenNow();
+  TextsCheck texts(drawn.picture, drawn.texts);
+  return texts.judge(drawn.picture);
 }
 
 ScreenReading readScreen() {
+  // One picture of the screen (megabytes) for both checks: the texts' check
+  // reads what it needs of it first, and both draw over it.
   DrawnScreen drawn = drawScreenNow();
+  TextsCheck texts(drawn.picture, drawn.texts);
   ScreenReading reading;
-  // The texts first: the labels' check draws over the picture.
-  reading.textsBelowTheirContrast = textsBelowTheirContrastIn(drawn.picture, drawn.texts);
   reading.labelsNotDrawn = labelsNotDrawnIn(drawn.picture);
+  reading.textsBelowTheirContrast = texts.judge(drawn.picture);
   return reading;
 }
 
