@@ -89,8 +89,9 @@ void keepFreedMemoryForReuse() {
     // of its own resident (one each cost a tour some 12 MB at its peak, and a
     // tour of megabyte answers twice what it holds). The main loop does not
     // wait on a worker making or freeing a large answer's values by the
-    // hundred thousand: those are the workers' alone, freed on one whoever
-    // holds the answer last (FreedOffMainLoop.h).
+    // hundred thousand: those are made in stretches of their own, without
+    // this heap's lock (ValueArena.h), and freed on a worker whoever holds the
+    // answer last (FreedOffMainLoop.h).
     mallopt(M_ARENA_MAX, 1);
     // No fast bins: a small block freed goes back merged with its free
     // neighbours at once, on the thread that frees it. With them, the
@@ -107,7 +108,8 @@ void keepFreedMemoryForReuse() {
     // tour's longest task under answers of many small records, 5-6 ms against
     // 10-16, but held the tour of the portal's own answers at 65-67 MB where
     // one heap holds 63-64, over its goal; a lower trim threshold beside them
-    // changed neither.)
+    // changed neither. The answers' own stretches took the rest of the wait
+    // away without a second heap.)
     mallopt(M_MXFAST, 0);
     mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
     mallopt(M_TRIM_THRESHOLD, kKeptFreeMemory);
