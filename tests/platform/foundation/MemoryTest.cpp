@@ -14,7 +14,7 @@
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool kOwnAllocator = true;  // the sanitizer's allocator stands in for the process heap
 #else
 constexpr bool kOwnAllocator = false;
