@@ -171,4 +171,10 @@ TourStops allTourStops() {
   return stops;
 }
 
+std::optional<TourStop> tourStopNamed(std::string_view picture) {
+  for (auto& stop : allTourStops())
+    if (stop.picture == picture) return std::move(stop);
+  return std::nullopt;
+}
+
 }  // namespace vorn

@@ -28,10 +28,8 @@ namespace {
 using ComposerKeyboardWindowTest = InProcessWindowSession;
 
 TEST_F(ComposerKeyboardWindowTest, TheFormRestsWithinItsEndsOnceTheKeyboardGoes) {
-  const auto stops = allTourStops();
-  const auto stop =
-      std::find_if(stops.begin(), stops.end(), [](const TourStop& s) { return s.picture == "new-thread"; });
-  ASSERT_NE(stop, stops.end());
+  const auto stop = tourStopNamed("new-thread");
+  ASSERT_TRUE(stop);
   if (stop->open) stop->open();
   ASSERT_EQ(run(stop->openScript + "wait 0.6\nsettle\nexpect-screen " + stop->screen + "\ntype \"川西自驾\"\n"),
             shell::kScriptDone)

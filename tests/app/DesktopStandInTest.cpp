@@ -34,14 +34,6 @@ using platform::OutsideAppPage;
 using platform::TestDriver;
 namespace services = platform::services;
 
-// A tour stop by its picture's name, opened as the tour opens it.
-const TourStop& standInStop(const std::string& picture) {
-  static const TourStops stops = allTourStops();
-  const auto stop = std::find_if(stops.begin(), stops.end(), [&](const TourStop& s) { return s.picture == picture; });
-  EXPECT_NE(stop, stops.end()) << picture;
-  return *stop;
-}
-
 class DesktopStandInTest : public InProcessWindowSession {
  protected:
   void open(const TourStop& stop) {
@@ -74,7 +66,9 @@ class DesktopStandInTest : public InProcessWindowSession {
 // cancels as the picker's 取消 does; a clicked picture goes to the editor's
 // next step, on the picker's own stack.
 TEST_F(DesktopStandInTest, ThePickerShowsTheLibrarysPicturesToClickOrLeave) {
-  const TourStop& stop = standInStop("head-picture");
+  const auto found = tourStopNamed("head-picture");
+  ASSERT_TRUE(found);
+  const TourStop& stop = *found;
   open(stop);
   ASSERT_TRUE(click("\"从相册选择\""));
   auto shown = picker();
@@ -131,7 +125,9 @@ TEST_F(DesktopStandInTest, WeibosPageGrantsTheAccountOrCancels) {
 // service's page shows what goes out; 发送 sends it, Escape cancels it, and
 // the service answers the client as it would on a phone.
 TEST_F(DesktopStandInTest, ShareSheetsWeiboAndWeChatTilesOpenTheirServicesPages) {
-  const TourStop& stop = standInStop("event-share");
+  const auto found = tourStopNamed("event-share");
+  ASSERT_TRUE(found);
+  const TourStop& stop = *found;
   auto& weibo = services::WeiboConnect::shared();
   auto& wechat = services::WeChatShare::shared();
   open(stop);
@@ -181,7 +177,9 @@ TEST_F(DesktopStandInTest, ShareSheetsWeiboAndWeChatTilesOpenTheirServicesPages)
 // A dealer's 拨打: a computer dials nothing; the number shows in the client's
 // own dialog, which Escape closes.
 TEST_F(DesktopStandInTest, ADealersNumberShowsToDialElsewhere) {
-  const TourStop& stop = standInStop("dealer");
+  const auto found = tourStopNamed("dealer");
+  ASSERT_TRUE(found);
+  const TourStop& stop = *found;
   open(stop);
   auto page = std::dynamic_pointer_cast<CarDealerViewController>(shell::frontScreen());
   ASSERT_TRUE(page);

@@ -325,9 +325,8 @@ using DesktopEscapeTest = DesktopSessionTest;
 // pointer is where the window shows the table: for the turned phone, the
 // interface as the person sees it is the shown picture.
 TEST_F(DesktopWheelTest, ANotchOverTheComparisonTableScrollsItWhicheverWayThePhoneIsHeld) {
-  const auto stops = allTourStops();
-  const auto stop = std::find_if(stops.begin(), stops.end(), [](const TourStop& s) { return s.picture == "car-compare"; });
-  ASSERT_NE(stop, stops.end());
+  const auto stop = tourStopNamed("car-compare");
+  ASSERT_TRUE(stop);
 
   using platform::DeviceOrientation;
   struct Case {
@@ -407,9 +406,8 @@ TEST_F(DesktopEscapeTest, EscapeLeavesWhatIsInFrontAsItsOwnButtonDoesAndOnHomeNo
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stop);
-    const auto stops = allTourStops();
-    const auto stop = std::find_if(stops.begin(), stops.end(), [&](const TourStop& s) { return s.picture == c.stop; });
-    ASSERT_NE(stop, stops.end());
+    const auto stop = tourStopNamed(c.stop);
+    ASSERT_TRUE(stop);
     if (stop->open) stop->open();
     ASSERT_EQ(run(stop->openScript + kLetItSettle + "expect-screen " + stop->screen + "\n"), shell::kScriptDone)
         << errors();
@@ -440,10 +438,8 @@ void paintAllUnder(const platform::View& shown, const platform::Color& colour) {
 // screen's last point row ends inside a pixel row: the picture's last rows are
 // its own, whatever lies under it.
 TEST_F(DesktopPictureTest, TheLastRowsOfAFullScreenPictureAtAFractionalScaleAreThePictures) {
-  const auto stops = allTourStops();
-  const auto stop =
-      std::find_if(stops.begin(), stops.end(), [](const TourStop& s) { return s.picture == "photo-browser"; });
-  ASSERT_NE(stop, stops.end());
+  const auto stop = tourStopNamed("photo-browser");
+  ASSERT_TRUE(stop);
   if (stop->open) stop->open();
   ASSERT_EQ(run(stop->openScript + "wait 0.6\nsettle\nexpect-screen " + stop->screen + "\n"), shell::kScriptDone)
       << errors();

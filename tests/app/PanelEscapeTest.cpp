@@ -107,15 +107,10 @@ class PanelEscapeTest : public InProcessWindowSession, public ::testing::WithPar
     platform::UserDefaults::standardUserDefaults().removeObject(kUserLoginInfo);
     InProcessWindowSession::TearDown();
   }
-  const TourStop* stopNamed(const std::string& picture) {
-    static const TourStops stops = allTourStops();
-    const auto stop = std::find_if(stops.begin(), stops.end(), [&](const TourStop& s) { return s.picture == picture; });
-    return stop == stops.end() ? nullptr : &*stop;
-  }
   // The panel's screen, opened as the tour opens it, and the panel over it.
   void openPanel(const PanelCase& c) {
     if (*c.stop) {
-      const TourStop* stop = stopNamed(c.stop);
+      const auto stop = tourStopNamed(c.stop);
       ASSERT_TRUE(stop) << c.stop;
       if (stop->open) stop->open();
       ASSERT_EQ(run(stop->openScript + "wait 0.6\nsettle\nexpect-screen " + stop->screen + "\n"), shell::kScriptDone)
@@ -127,7 +122,7 @@ class PanelEscapeTest : public InProcessWindowSession, public ::testing::WithPar
   }
   void leaveStop(const PanelCase& c) {
     if (!*c.stop) return;
-    const TourStop* stop = stopNamed(c.stop);
+    const auto stop = tourStopNamed(c.stop);
     ASSERT_EQ(run(stop->leaveScript + "wait 0.6\nsettle\n"), shell::kScriptDone) << errors();
     if (stop->tidy) stop->tidy();
   }
