@@ -173,13 +173,23 @@ std::string DemoContent::amended(const ReceivedRequest& request, std::string ans
   return answerBody;
 }
 
-bool DemoContent::accepted(const ReceivedRequest& request, const std::string& answerBody) {
+bool DemoContent::accepted(const ReceivedRequest& request, const std::string& answerBody,
+                           const std::function<void(const KeptCommentReply&)>& answered) {
   // A comment: the route table answers it (and refuses a few of its own);
   // what it accepts is kept here.
   if (request.path != kAddCommentPath) return false;
   auto answer = platform::parseJson(answerBody);
   if (!answer || platform::plainTextOf(*answer, "status") != "1") return false;
-  return impl_->news.keepComment(request);
+  NewsAnswers& news = impl_->news;
+  const std::string newsId = request.param("newsid");
+  // The comment a reply answers, and the id the reply is kept under.
+  const auto comment = request.param("action") == "recomm" ? news.articleComment(newsId, request.param("cmid")) : std::nullopt;
+  const auto replyId = news.commentIds().next();
+  if (!news.keepComment(request)) return false;
+  if (!comment || !replyId || !answered) return true;
+  if (const auto reply = news.articleComment(newsId, std::to_string(*replyId)))
+    answered({comment->uid, reply->uid, reply->author, reply->text, newsId, reply->id, comment->text, reply->date});
+  return true;
 }
 
 std::optional<PortalAnswer> DemoContent::refusedWrite(const ReceivedRequest& request) const {
@@ -189,7 +199,9 @@ std::optional<PortalAnswer> DemoContent::refusedWrite(const ReceivedRequest& req
   if (auto refusal = refusedPriceInquiry(
           request, {[this](const std::string& uid) { return knowsMember(uid); },
                     [this](const std::string& id) { return knowsDealer(id); },
-                    [&has](const std::string& id) { return has.shared.catalogue.city(id) != nullptr; },
+                    [&has](const std::string& id) {
+                      return has.shared.catalogue.city(id) != nullptr || clientCityIds().count(id) > 0;
+                    },
                     [&has](const std::string& id) {
                       return has.shared.catalogue.series(id) || has.tableHasRecord(kSeriesInfoPath, "pseriesId", id);
                     },
@@ -306,11 +318,6 @@ std::string DemoContent::memberName(const std::string& uid) const {
 }
 
 bool DemoContent::knowsMember(const std::string& uid) const { return impl_->knowsMember(uid); }
-
-bool DemoContent::memberWentBy(const std::string& uid, const std::string& name) const {
-  std::lock_guard<std::mutex> lock(impl_->shared.mutex);
-  return impl_->members.wentBy(uid, name);
-}
 
 void DemoContent::keepMember(const std::string& uid, const std::string& name, const std::string& password,
                              const std::string& telephone) {

@@ -59,8 +59,10 @@ class DemoContent {
   std::string amended(const ReceivedRequest& request, std::string answerBody, const std::string& portal);
   // Keeps what a request that changes something sent, once the portal's answer
   // (from the route table or from here) accepted it with "status" 1; whether
-  // it kept something.
-  bool accepted(const ReceivedRequest& request, const std::string& answerBody);
+  // it kept something. A reply to a comment, once kept, goes to `answered`
+  // too, for the answered comment's writer.
+  bool accepted(const ReceivedRequest& request, const std::string& answerBody,
+                const std::function<void(const KeptCommentReply&)>& answered = {});
   // The refusal of a write the route table would accept: a comment or a
   // sign-up that speaks for no member (a comment may come from a guest), a
   // blank comment, one on an article that is not there, one with an action
@@ -101,8 +103,6 @@ class DemoContent {
   std::optional<std::string> memberNamed(const std::string& name) const;
   // A member's name as the portal shows it.
   std::string memberName(const std::string& uid) const;
-  // Whether the member `uid` goes by `name` now or went by it before a rename.
-  bool memberWentBy(const std::string& uid, const std::string& name) const;
   // Whether the portal has a member of that uid: every member it names has a
   // profile of their own.
   bool knowsMember(const std::string& uid) const;

@@ -48,6 +48,7 @@
 #include "portal/PortalEdition.h"
 #include "portal/PortalText.h"
 #include "portal/PrivateMessages.h"
+#include "portal/RepeatedWrites.h"
 #include "portal/RepliesToMe.h"
 #include "portal/ShownNames.h"
 #include "portal/SqliteMembersStore.h"
@@ -625,6 +626,8 @@ struct DemoPortal::Impl {
   // changed the world.
   std::mutex world;
   std::unique_ptr<DemoContent> content;
+  // Where a reply to a comment goes for the answered comment's writer.
+  std::function<void(const KeptCommentReply&)> commentReplies;
   std::string worldFile;  // "" while the world lives in memory only
   // Held from the first start on: this portal's world is the file's only one.
   // Declared before the store, so that the store closes the database before
@@ -633,6 +636,8 @@ struct DemoPortal::Impl {
   std::unique_ptr<MembersStore> store = std::make_unique<MemoryMembersStore>();
   // The counters of the ids the world's services hand out.
   IdNumbering numbering;
+  // The members' last writes, so that one sent again is kept once.
+  RepeatedWrites repeats;
   bool worldOpened = false;  // what the store keeps is replayed once, at the first start
   bool worldInUse = false;  // the last start found the file another portal's
 
@@ -826,16 +831,19 @@ std::optional<PortalAnswer> DemoPortal::Impl::answerFromWorld(const ReceivedRequ
     PinnedClock(const PinnedClock&) = delete;
     PinnedClock& operator=(const PinnedClock&) = delete;
   } pinned(answeredAt);
-  if (handler) return (*handler)(request);
-  // A write the route table would accept from a member the portal does not know.
-  if (content) {
-    if (auto refusal = content->refusedWrite(request)) return refusal;
-  }
-  // An id the portal does not have answers as not there, whatever the table's defaults say.
-  if (content) {
-    if (auto missing = content->missingRecord(request)) return missing;
-  }
-  return answerOfRecords(request);
+  // A write its member sent again is answered as it was, and kept once.
+  return repeats.answer(request, answeredAt, [&]() -> std::optional<PortalAnswer> {
+    if (handler) return (*handler)(request);
+    // A write the route table would accept from a member the portal does not know.
+    if (content) {
+      if (auto refusal = content->refusedWrite(request)) return refusal;
+    }
+    // An id the portal does not have answers as not there, whatever the table's defaults say.
+    if (content) {
+      if (auto missing = content->missingRecord(request)) return missing;
+    }
+    return answerOfRecords(request);
+  });
 }
 
 std::optional<PortalAnswer> DemoPortal::Impl::answerOfRecords(const ReceivedRequest& request) const {
@@ -958,7 +966,7 @@ std::optional<PortalAnswer> DemoPortal::Impl::answerFromTable(const ReceivedRequ
     }
     answer.status = route.status;
     answer.contentType = route.contentType;
-    if (content) answer.kept = content->accepted(request, answer.body);
+    if (content) answer.kept = content->accepted(request, answer.body, commentReplies);
     return answer;
   }
   return std::nullopt;
@@ -987,10 +995,11 @@ void DemoPortal::Impl::installWorld() {
   const MemberNameLookup memberName = [impl](const std::string& uid) {
     return impl->content && impl->content->knowsMember(uid) ? impl->content->memberName(uid) : std::string();
   };
-  // A reply to a member's thread reaches its starter's replies.
+  // A reply reaches the replies of each member it answers.
   const RepliesToMe::Box replies = RepliesToMe::install(portal, memberName, [impl](const std::string& newsId) {
     return impl->content ? impl->content->ownComments(newsId, kDemoRepliedComments) : std::vector<RepliedComment>{};
   });
+  commentReplies = replies.receiveComment;
   PostingKeeper keeper;
   keeper.hasBoard = [impl](const std::string& fid) {
     return impl->content && impl->content->catalogue().board(fid) != nullptr;
@@ -1017,9 +1026,6 @@ void DemoPortal::Impl::installWorld() {
     return impl->content ? impl->content->memberNamed(name) : std::nullopt;
   };
   messageMembers.name = memberName;
-  messageMembers.wentBy = [impl](const std::string& uid, const std::string& name) {
-    return impl->content && impl->content->memberWentBy(uid, name);
-  };
   const MemberMailbox messages = PrivateMessages::install(portal, messageMembers);
   const MemberMailbox notices = SystemNotices::install(portal);
   UnreadCounts::install(portal, messages, notices, replies.mailbox);
@@ -1081,6 +1087,7 @@ void DemoPortal::Impl::installWorld() {
 }
 
 void DemoPortal::Impl::makeContent() {
+  repeats.clear();
   content = std::make_unique<DemoContent>(fixturesDir, [portal = owner] { return portal->now(); });
   content->countIds(numbering);
   content->readHandWrittenWith([impl = this](const ReceivedRequest& request) -> std::optional<std::string> {

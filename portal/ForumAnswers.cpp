@@ -642,7 +642,8 @@ std::optional<KeptReply> ForumAnswers::keepReply(const ReceivedRequest& request)
   const int floorCount = static_cast<int>(thread->floors.size()) + 1;
   const int page = written ? pagesWith(*written, static_cast<int>(floors.size()))
                            : std::max(1, (floorCount + kFloorsPerPage - 1) / kFloorsPerPage);
-  return KeptReply{thread->uid, uid, floors.back().author, floors.back().text, tid, thread->title, floors.back().id, page, date};
+  return KeptReply{thread->uid, quoted ? quoted->uid : std::string(), uid, floors.back().author, floors.back().text,
+                   tid,         thread->title,                          floors.back().id, page, date};
 }
 
 IdCounter ForumAnswers::floorIds() { return lockedIdCounter(mutex, nextFloorId); }

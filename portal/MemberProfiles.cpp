@@ -217,7 +217,6 @@ std::optional<PortalAnswer> MemberProfiles::updateProfile(const ReceivedRequest&
     const bool free = platform::plainTextOf(*profile, "uPermission") == kFreeRename;
     const long long coins = std::max(0LL, platform::intValueOf(*profile, "credits"));
     if (!free && coins < kRenameCoins) return jsonAnswer({{"status", "0"}, {"msg", kRenameNeedsCoinsText}});
-    formerNames[uid].push_back(platform::plainTextOf(*profile, "username"));
     (*profile)["username"] = name;
     (*profile)["uname"] = name;
     if (free) (*profile)["uPermission"] = kPaidRename;
@@ -407,13 +406,6 @@ std::string MemberProfiles::memberName(const std::string& uid) {
     if (!name.empty()) return name;
   }
   return "沃恩车友";
-}
-
-bool MemberProfiles::wentBy(const std::string& uid, const std::string& name) {
-  if (name.empty()) return false;
-  if (keptProfile(uid) && memberName(uid) == name) return true;
-  const auto former = formerNames.find(uid);
-  return former != formerNames.end() && std::find(former->second.begin(), former->second.end(), name) != former->second.end();
 }
 
 bool MemberProfiles::joinedSinceStart(const std::string& uid) const { return newMembers.count(uid) > 0; }

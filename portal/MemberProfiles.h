@@ -42,8 +42,6 @@ class MemberProfiles {
   platform::Value* keptProfile(const std::string& uid);
   // The uid of the member who goes by `name` now.
   std::optional<std::string> nameHolder(const std::string& name);
-  // Whether the member `uid` goes by `name` now or went by it before a rename.
-  bool wentBy(const std::string& uid, const std::string& name);
   // A member's name as the portal shows it.
   std::string memberName(const std::string& uid);
   // Whether `uid` registered since start.
@@ -110,8 +108,6 @@ class MemberProfiles {
   std::map<std::string, NewMember> newMembers;  // by uid
   // The hand-written members' sign-ins (kMemberSignInsFixture) by uid; read on first use.
   std::optional<std::map<std::string, SignIn>> handWrittenSignIns;
-  // The names each member went by before their renames, oldest first, by uid.
-  std::map<std::string, std::vector<std::string>> formerNames;
   // Who follows whom, (follower uid, followed uid), each pair once: those
   // followed since start first (newest first), then the hand-written fans and
   // follow lists' in their order, then the catalogue's; made on first use.

@@ -64,6 +64,10 @@ class NewsAnswers {
   // Forgets what was read of the hand-written pages (mutex held): they are
   // read from elsewhere now.
   void forgetHandWrittenPages();
+  // The comment `cmid` the article (its id or "cmsid") shows, as kept:
+  // sent since start, on its hand-written page or generated; nullopt when
+  // it shows none of that id (the mutex not held).
+  std::optional<DemoComment> articleComment(const std::string& newsId, const std::string& cmid);
 
  private:
   // The hand-written articles of article/info-<id>.json: their comment count and
@@ -85,10 +89,6 @@ class NewsAnswers {
   };
   // Nullopt when the hand-written page cannot be read.
   std::optional<HandWrittenComments> handWrittenComments(const std::string& id, int count);
-  // The comment `cmid` the article (its id or "cmsid") shows, as kept:
-  // sent since start, on its hand-written page or generated; nullopt when
-  // it shows none of that id (the mutex not held).
-  std::optional<DemoComment> articleComment(const std::string& newsId, const std::string& cmid);
   // An article's comments from `first` (0 the newest: those sent, then the
   // generated ones), at most `count`; and how many there are.
   std::vector<DemoComment> commentsOf(const DemoArticle& article, int first, int count);

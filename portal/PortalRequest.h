@@ -54,6 +54,10 @@ struct PortalAnswer {
   // again, so a handler that keeps something must keep it from the request and
   // the portal's clock alone. A refused write keeps nothing and stays false.
   bool kept = false;
+  // What it kept is only that its member read what it shows (a conversation
+  // opened, a list read): asked again it reads afresh, never the repeat of a
+  // write (portal/RepeatedWrites.h).
+  bool readMark = false;
 };
 
 // The portal's clock: whole seconds since 1970 (UTC). Called on the server's

@@ -1,8 +1,11 @@
 #include "portal/PriceInquiries.h"
 
 #include <functional>
+#include <set>
 #include <string>
 
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Plist.h"
 #include "portal/MemberCheck.h"
 #include "portal/PortalText.h"
 
@@ -24,6 +27,21 @@ bool hasRecord(const std::function<bool(const std::string&)>& fact, const std::s
 }
 
 }  // namespace
+
+const std::set<std::string>& clientCityIds() {
+  static const std::set<std::string> ids = [] {
+    std::set<std::string> read;
+    const auto provinces = platform::readPlistFile(platform::resourcePath(kClientCityCatalogue));
+    if (!provinces) return read;
+    for (const auto& province : *provinces)
+      for (const auto& city : platform::valueFor(province, "list")) {
+        const std::string id = platform::plainTextOf(city, "id");
+        if (!id.empty()) read.insert(id);
+      }
+    return read;
+  }();
+  return ids;
+}
 
 std::optional<PortalAnswer> refusedPriceInquiry(const ReceivedRequest& request, const PriceInquiryFacts& facts) {
   if (request.path != kPriceInquiryPath) return std::nullopt;

@@ -149,23 +149,13 @@ std::string nameOf(const MessageMembers& members, const std::string& uid) {
   return members.name ? members.name(uid) : std::string();
 }
 
-// The member a message `sender` sends to `name` reaches (the mutex held). A
-// conversation page answers by the name its partner went by when it opened,
-// so that name keeps reaching the partner of one of the sender's
-// conversations after a rename, and never the member who took it since:
-// first the partner who goes by it now, then one who went by it, and only
-// then whoever goes by it now.
-std::optional<std::string> recipientOf(const MessagesState& state, const MessageMembers& members,
-                                       const std::string& sender, const std::string& name) {
-  if (name.empty()) return std::nullopt;
-  const auto holder = members.holder ? members.holder(name) : std::nullopt;
-  std::optional<std::string> former;
-  for (const auto& conversation : state.conversations) {
-    if (conversation.reader != sender) continue;
-    if (holder && conversation.partner == *holder) return holder;
-    if (!former && members.wentBy && members.wentBy(conversation.partner, name)) former = conversation.partner;
-  }
-  return former ? former : holder;
+// The member a message sent to `name` reaches: whoever goes by that name
+// when it arrives. The request names nobody else, and every page that offers
+// to write to a member (the inbox row, the conversation, the profile) names
+// them as they go by now.
+std::optional<std::string> recipientOf(const MessageMembers& members, const std::string& name) {
+  if (name.empty() || !members.holder) return std::nullopt;
+  return members.holder(name);
 }
 
 // A conversation's row as its reader's inbox shows it: the partner's name of
@@ -206,6 +196,13 @@ std::optional<std::string> refusalOf(const std::string& text) {
 // An answer that says whether the members' boxes changed with it.
 PortalAnswer boxesChanged(PortalAnswer answer, bool changed) {
   answer.kept = changed;
+  return answer;
+}
+
+// A read that changed the box only by reading it.
+PortalAnswer boxRead(PortalAnswer answer, bool changed) {
+  answer = boxesChanged(std::move(answer), changed);
+  answer.readMark = true;
   return answer;
 }
 
@@ -258,7 +255,7 @@ MemberMailbox PrivateMessages::install(PortalRoutes& portal, MessageMembers memb
     const std::string sender = requestingMember(request);
     if (sender.empty()) return 0LL;
     const auto lock = lockedState();
-    const auto uid = recipientOf(*state, members, sender, request.param("uName"));
+    const auto uid = recipientOf(members, request.param("uName"));
     if (!uid) return 0LL;
     auto missing = [&](const std::string& reader, const std::string& partner) {
       return std::none_of(state->conversations.begin(), state->conversations.end(),
@@ -320,10 +317,10 @@ MemberMailbox PrivateMessages::install(PortalRoutes& portal, MessageMembers memb
     }
     const auto& messages = found->second;
     if (offset >= static_cast<long long>(messages.size()))
-      return boxesChanged(jsonAnswer(platform::Value::array({platform::Value{{"msg", kTopReachedText}}})), read);
+      return boxRead(jsonAnswer(platform::Value::array({platform::Value{{"msg", kTopReachedText}}})), read);
     for (long long i = offset; i < offset + limit && i < static_cast<long long>(messages.size()); ++i)
       list.push_back(shownMessage(members, *conversation, messages[static_cast<std::size_t>(i)], host->addressFor(request)));
-    return boxesChanged(jsonAnswer(list), read);
+    return boxRead(jsonAnswer(list), read);
   });
   // The messages that arrived since the last count join the conversation and
   // are counted once.
@@ -344,7 +341,7 @@ MemberMailbox PrivateMessages::install(PortalRoutes& portal, MessageMembers memb
       conversation->second.insert(conversation->second.begin(), arriving->second.begin(), arriving->second.end());
       state->arriving.erase(arriving);
     }
-    return boxesChanged(jsonAnswer(platform::Value{{"status", 1}, {"msgNum", count}}), count > 0);
+    return boxRead(jsonAnswer(platform::Value{{"status", 1}, {"msgNum", count}}), count > 0);
   });
   portal.addHandler(kSendMsgPath, [state, host, members, lockedState](const ReceivedRequest& request) {
     const MailboxMember asking = mailboxMemberOf(*host, request);
@@ -352,7 +349,7 @@ MemberMailbox PrivateMessages::install(PortalRoutes& portal, MessageMembers memb
     const std::string& sender = asking.uid;
     const long long now = host->now();
     const auto lock = lockedState();
-    const auto uid = recipientOf(*state, members, sender, request.param("uName"));
+    const auto uid = recipientOf(members, request.param("uName"));
     if (!uid) return jsonAnswer(platform::Value{{"status", 0}, {"msg", kMemberUnknownText}});
     const std::string text = request.param("msgContent");
     if (auto refusal = refusalOf(text)) return jsonAnswer(platform::Value{{"status", 0}, {"msg", *refusal}});

@@ -48,8 +48,6 @@ struct MessageMembers {
   std::function<std::optional<std::string>(const std::string& name)> holder;
   // A member's name as the portal shows it now ("" when it knows none).
   MemberNameLookup name;
-  // Whether a member goes by a name now or went by it before a rename.
-  std::function<bool(const std::string& uid, const std::string& name)> wentBy;
 };
 
 inline constexpr char kMsgListPath[] = "/app/5/getMsgList.php";
@@ -66,9 +64,7 @@ class PrivateMessages {
   // `members` finds and names the members; a message is dated by the
   // portal's clock. The box it answers counts a member's unread messages,
   // the sum of their conversations' unread counts. A message "uName" names
-  // reaches the partner of one of the sender's conversations who goes by
-  // that name or went by it before a rename (a conversation page answers by
-  // the name it opened with), else the member who goes by it now.
+  // reaches the member who goes by that name when it arrives.
   static MemberMailbox install(PortalRoutes& portal, MessageMembers members);
 };
 

@@ -61,25 +61,44 @@ platform::Value reply(int n, const std::string& address, const MemberNameLookup&
   return record;
 }
 
-// A reply received since start, as the list shows it: a reply to the thread,
-// its writer named as they go by now.
-platform::Value receivedRecord(const KeptReply& kept, const std::string& address, const MemberNameLookup& names) {
-  return platform::Value{{"type", "2"},
-                         {"id", kept.threadId},
+// A reply received since start, as its receiver's list keeps it: its kind
+// ("1" to a comment, "2" to a thread, "3" to a floor) and what the row shows.
+struct ReceivedReply {
+  std::string type;
+  std::string id;  // the article or the thread
+  std::string fromUid;
+  std::string fromName;  // as they went by when they wrote it
+  std::string text;
+  std::string page;
+  std::int64_t date = 0;
+  std::string answered;  // what the receiver wrote: the thread's title, their comment
+  std::string quoteId;  // the reply's own floor or comment, which the row answers
+};
+
+// A received reply as the list shows it, its writer named as they go by now.
+platform::Value receivedRecord(const ReceivedReply& kept, const std::string& address, const MemberNameLookup& names) {
+  const std::string name = names ? names(kept.fromUid) : std::string();
+  platform::Value record{{"type", kept.type},
+                         {"id", kept.id},
                          {"uIcon", address + "/pic/88x88/member-" + kept.fromUid + ".jpg"},
-                         {"uName", names ? names(kept.fromUid) : kept.fromName},
+                         {"uName", name.empty() ? kept.fromName : name},
                          {"uId", kept.fromUid},
-                         {"page", std::to_string(kept.page)},
+                         {"page", kept.page},
                          {"replyContent", kept.text},
                          {"replyTime", std::to_string(kept.date)},
-                         {"publishContent", kept.threadTitle},
-                         {"quote_id", kept.floorId}};
+                         {"publishContent", kept.answered},
+                         {"quote_id", kept.quoteId}};
+  if (kept.type == "1") {
+    record["webLink"] = address + "/cms/article/" + kept.id + ".html";
+    record["cmid"] = kept.quoteId;
+  }
+  return record;
 }
 
 // One member's replies: those received since start (newest first) ahead of
 // `generated` demo ones, and how many of them all are unread.
 struct ReplyBox {
-  std::vector<KeptReply> received;
+  std::vector<ReceivedReply> received;
   int generated = 0;
   int unread = 0;
   int count() const { return static_cast<int>(received.size()) + generated; }
@@ -93,6 +112,13 @@ struct RepliesState {
   ReplyBox box(const std::string& uid) {
     auto it = boxes.find(uid);
     return it == boxes.end() ? ReplyBox{} : it->second;
+  }
+  // Heads the list of `to`, unread (the mutex held); nobody hears of their own reply.
+  void receive(const std::string& to, ReceivedReply reply) {
+    if (to.empty() || to == reply.fromUid) return;
+    ReplyBox& box = boxes[to];
+    box.received.insert(box.received.begin(), std::move(reply));
+    ++box.unread;
   }
 };
 
@@ -140,11 +166,22 @@ RepliesToMe::Box RepliesToMe::install(PortalRoutes& portal, MemberNameLookup nam
     if (auto it = state->boxes.find(uid); it != state->boxes.end()) it->second.unread = 0;
   };
   box.receive = [state](const KeptReply& kept) {
-    if (kept.toUid.empty() || kept.toUid == kept.fromUid) return;
+    ReceivedReply reply{"2", kept.threadId, kept.fromUid, kept.fromName, kept.text, std::to_string(kept.page),
+                        kept.date, kept.threadTitle, kept.floorId};
     std::lock_guard<std::mutex> lock(state->mutex);
-    ReplyBox& to = state->boxes[kept.toUid];
-    to.received.insert(to.received.begin(), kept);
-    ++to.unread;
+    // The quoted floor's writer hears of it as a reply to their floor; a
+    // starter who wrote that floor hears of it once, so.
+    if (!kept.quotedUid.empty()) {
+      ReceivedReply toFloor = reply;
+      toFloor.type = "3";
+      state->receive(kept.quotedUid, std::move(toFloor));
+    }
+    if (kept.toUid != kept.quotedUid) state->receive(kept.toUid, std::move(reply));
+  };
+  box.receiveComment = [state](const KeptCommentReply& kept) {
+    std::lock_guard<std::mutex> lock(state->mutex);
+    state->receive(kept.toUid, {"1", kept.newsId, kept.fromUid, kept.fromName, kept.text, "0", kept.date,
+                                kept.answeredText, kept.commentId});
   };
   return box;
 }

@@ -70,6 +70,7 @@ MemberMailbox SystemNotices::install(PortalRoutes& portal) {
     const bool read = offset == 0 && !notices.empty() && state->read.insert(uid).second;
     PortalAnswer answer = jsonAnswer(platform::Value{{"status", "1"}, {kNoticeListKey, page}});
     answer.kept = read;
+    answer.readMark = true;
     return answer;
   });
   MemberMailbox box;

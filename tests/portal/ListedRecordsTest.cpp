@@ -1,6 +1,7 @@
 // What a list shows is a record of its kind, and a list reaches every record
 // it stands for: the dealers the hand-written dealer lists show answer their
-// information and take a price inquiry; a series' forum is the directory's
+// information and take a price inquiry, and so does every dealer the list of
+// each city the client offers shows; a series' forum is the directory's
 // club of its car; an id the portal does not have answers as not there, in
 // the form the client reads as a failure; a board's default list reaches
 // every thread of the board by paging.
@@ -10,9 +11,12 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PortalJson.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Plist.h"
 #include "platform/foundation/Value.h"
 #include "portal/DemoCatalogue.h"
 #include "portal/DemoContent.h"
@@ -88,6 +92,47 @@ TEST_F(ListedRecordsTest, EveryDealerAHandWrittenListShowsAnswersItsRecordAndTak
   EXPECT_EQ(dealers.count("9112"), 1u);
   EXPECT_EQ(dealers.count("8022"), 1u);
   EXPECT_EQ(dealers.size(), 15u);
+}
+
+TEST_F(ListedRecordsTest, InEveryCityTheClientOffersEveryDealerItListsTakesAnInquiry) {
+  // Every city of the client's own city catalogue.
+  const auto provinces = platform::readPlistFile(platform::resourcePath("ChinaCity.plist"));
+  ASSERT_TRUE(provinces);
+  std::vector<std::pair<std::string, std::string>> cities;  // id, name
+  for (const auto& province : *provinces)
+    for (const auto& city : platform::valueFor(province, "list"))
+      cities.emplace_back(platform::plainTextOf(city, "id"), platform::plainTextOf(city, "name"));
+  ASSERT_EQ(cities.size(), 297u);
+  auto client = portalClient(portal().port());
+  client.set_keep_alive(true);
+  // 朗逸's dealer lists, each city's as the client asks for them, and an inquiry to every dealer they show.
+  int inquiries = 0;
+  for (const auto& [cityId, name] : cities) {
+    SCOPED_TRACE(name + " " + cityId);
+    for (const char* type : {"1", "2"}) {
+      const auto listed = client.Get(std::string("/interface/vorn/GetDealersBySeriesId.php?seriesId=1742&type=") + type +
+                                     "&cityId=" + cityId);
+      ASSERT_TRUE(listed);
+      ASSERT_EQ(listed->status, 200);
+      const Value dealers = platform::valueFor(platform::parseJson(listed->body).value_or(Value()), "dealers");
+      ASSERT_GT(platform::countOf(dealers), 0u) << type;
+      for (const auto& row : dealers) {
+        httplib::Params form{{"name", "王先生"}, {"phoneNum", "13800138000"}, {"cityId", cityId}, {"serid", "1742"},
+                             {"carId", "0"},    {"dealerId", platform::plainTextOf(row, "id")}, {"uid", "0"}};
+        const auto sent = client.Post(kListedInquiry, form);
+        ASSERT_TRUE(sent);
+        EXPECT_EQ(sent->body, "[\"1\"]") << "dealer " << platform::plainTextOf(row, "id");
+        ++inquiries;
+      }
+    }
+  }
+  EXPECT_GT(inquiries, 600);
+  // A city no list has is not one.
+  const auto unknown = client.Post(kListedInquiry, httplib::Params{{"name", "王先生"}, {"phoneNum", "13800138000"},
+                                                                    {"cityId", "99999999"}, {"serid", "1742"},
+                                                                    {"carId", "0"}, {"uid", "0"}});
+  ASSERT_TRUE(unknown);
+  EXPECT_EQ(unknown->body, "[]");
 }
 
 TEST_F(ListedRecordsTest, ASeriesForumIsTheDirectorysClubOfItsCar) {

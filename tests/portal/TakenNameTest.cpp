@@ -3,7 +3,8 @@
 // holder stays theirs (their hand-written thread, the floors they wrote, the
 // replies and ratings those bring, their conversations), also after the
 // portal starts again on its world file; what the portal shows names each
-// member as they go by now, and every member signs in by that name.
+// member as they go by now, every member signs in by that name, and a
+// message to a name reaches the member who goes by it when it arrives.
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -93,7 +94,7 @@ TEST_F(TakenNameTest, ANewcomerUnderAFormerNameTakesNothingOfTheHandWrittenThrea
   EXPECT_TRUE(succeeded(postAs(kTakenStarter, portal::kDeleteThreadPath, {{"tid", kTakenThread}, {"reason", "违规内容"}})));
 }
 
-TEST_F(TakenNameTest, AReplyInAConversationReachesItsMemberWhateverNamesChange) {
+TEST_F(TakenNameTest, AMessageReachesTheMemberWhoGoesByItsNameWhenItArrives) {
   const std::string base = portal().baseUrl();
   const std::string writer = registerPortalMember(base, "写信的车友", "13966661011");
   const std::string partner = registerPortalMember(base, "收信的车友", "13966661012");
@@ -102,38 +103,39 @@ TEST_F(TakenNameTest, AReplyInAConversationReachesItsMemberWhateverNamesChange) 
   ASSERT_EQ(platform::countOf(opened), 1u);
   const std::string msgid = platform::plainTextOf(platform::valueAt(opened, 0), "msgid");
   ASSERT_TRUE(succeeded(rename(partner, "收信人改名")));
-  // The conversation page answers by the name it opened with.
-  EXPECT_TRUE(succeeded(send(writer, "收信的车友", "改名以后")));
+  // A reply from the conversation names its member as its row does: by the name they go by now.
+  const std::string rowName = platform::plainTextOf(platform::valueAt(inbox(writer), 0), "uName");
+  EXPECT_EQ(rowName, "收信人改名");
+  EXPECT_TRUE(succeeded(send(writer, rowName, "改名以后")));
+  // The name they left is a newcomer's now: a message to it, from the newcomer's profile, is the newcomer's.
   const std::string heir = registerPortalMember(base, "收信的车友", "13966661013");
   ASSERT_FALSE(heir.empty());
-  EXPECT_TRUE(succeeded(send(writer, "收信的车友", "名字有人占了")));
+  EXPECT_TRUE(succeeded(send(writer, "收信的车友", "给新来的车友")));
   for (const bool restarted : {false, true}) {
     SCOPED_TRACE(restarted ? "after a restart" : "at once");
     if (restarted) {
       ASSERT_TRUE(startPortal(kWorldNow + 3600));
     }
     const Value writers = inbox(writer);
-    ASSERT_EQ(platform::countOf(writers), 1u) << "one conversation, with its member";
-    const Value& row = platform::valueAt(writers, 0);
-    EXPECT_EQ(platform::plainTextOf(row, "uId"), partner);
-    EXPECT_EQ(platform::plainTextOf(row, "uName"), "收信人改名") << "the name they go by now";
-    EXPECT_EQ(platform::plainTextOf(row, "msgContent"), "名字有人占了");
+    ASSERT_EQ(platform::countOf(writers), 2u) << "a conversation with each member";
+    EXPECT_EQ(platform::plainTextOf(platform::valueAt(writers, 0), "uId"), heir);
+    EXPECT_EQ(platform::plainTextOf(platform::valueAt(writers, 0), "uName"), "收信的车友");
+    EXPECT_EQ(platform::plainTextOf(platform::valueAt(writers, 1), "uId"), partner);
+    EXPECT_EQ(platform::plainTextOf(platform::valueAt(writers, 1), "uName"), "收信人改名") << "the name they go by now";
+    EXPECT_EQ(platform::plainTextOf(platform::valueAt(writers, 1), "msgContent"), "改名以后");
     const Value partners = inbox(partner);
     ASSERT_EQ(platform::countOf(partners), 1u);
     const Value received = messages(partner, platform::plainTextOf(platform::valueAt(partners, 0), "msgid"));
-    ASSERT_EQ(platform::countOf(received), 3u) << "every message reached the partner";
+    ASSERT_EQ(platform::countOf(received), 2u) << "the reply reached the partner, the newcomer's message did not";
+    EXPECT_EQ(platform::plainTextOf(platform::valueAt(received, 0), "msgContent"), "改名以后");
     EXPECT_EQ(platform::plainTextOf(platform::valueAt(received, 0), "username"), "写信的车友");
-    const Value written = messages(writer, msgid);
-    ASSERT_EQ(platform::countOf(written), 3u);
-    EXPECT_EQ(platform::plainTextOf(platform::valueAt(written, 2), "username"), "写信的车友");
-    EXPECT_EQ(platform::countOf(inbox(heir)), 0u) << "nothing reached the newcomer";
+    EXPECT_EQ(platform::countOf(messages(writer, msgid)), 2u);
+    const Value heirs = inbox(heir);
+    ASSERT_EQ(platform::countOf(heirs), 1u) << "the message to the name reached the newcomer";
+    EXPECT_EQ(platform::plainTextOf(platform::valueAt(heirs, 0), "msgContent"), "给新来的车友");
+    EXPECT_EQ(platform::plainTextOf(platform::valueAt(heirs, 0), "newmsgNum"), "1");
     EXPECT_FALSE(succeeded(get(portal::kMsgContentByIdPath, {{"uid", heir}, {"msgid", msgid}, {"offset", "0"}, {"limit", "10"}})));
   }
-  // Writing to the name from a member who has no conversation with its
-  // former holder reaches the member who goes by it now.
-  EXPECT_TRUE(succeeded(send(kTakenRater, "收信的车友", "你好，新朋友")));
-  EXPECT_TRUE(holds(inbox(heir), "你好，新朋友"));
-  EXPECT_EQ(platform::countOf(inbox(partner)), 1u);
 }
 
 TEST_F(TakenNameTest, EveryMemberSignsInByTheNameTheyGoByAndByTheirNumber) {
