@@ -9,9 +9,9 @@
 // name first; a model outside the catalogue (of the demo series 3001, which
 // the brand list does not hold, or of the series page an unknown series id
 // answers with) the table of its file (cars/parameters/car-ID.json), with the
-// name the file gives. The comparison gives an id that has neither
-// the common table with that id as its "mid", the parameter page no table; an
-// empty "carId" answers an empty "parameters" list.
+// name the file gives. An id that has neither never reaches them: the portal
+// answers it as not there (portal/RecordServices.h). An empty "carId" answers
+// an empty "parameters" list.
 #include <functional>
 
 #include "platform/foundation/Value.h"

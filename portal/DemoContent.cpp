@@ -1,11 +1,15 @@
 #include "portal/DemoContent.h"
 
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Text.h"
 #include "platform/foundation/Value.h"
 #include "portal/ActivitySignUps.h"
 #include "portal/CarAnswers.h"
@@ -20,6 +24,7 @@
 #include "portal/NewsAnswers.h"
 #include "portal/PictureSubjects.h"
 #include "portal/PriceInquiries.h"
+#include "portal/RecordServices.h"
 #include "portal/SharedContent.h"
 #include "portal/ThreadPolls.h"
 
@@ -28,27 +33,23 @@ namespace {
 
 constexpr char kNewsListPath[] = "/cms/interface/5.0/getNewsList.php";
 constexpr char kDealerInfoPath[] = "/interface/vorn/GetDealerInfo.php";
-constexpr char kSeriesDealersPath[] = "/interface/vorn/GetDealersBySeriesId.php";
 constexpr char kModelInfoPath[] = "/interface/vorn/GetCarInfoByIdNew.php";
-constexpr char kModelDealersPath[] = "/interface/vorn/GetDealersByCarId.php";
 constexpr char kMissingSeriesText[] = "该车系不存在";
 constexpr char kMissingModelText[] = "该车型不存在";
 constexpr char kMissingDealerText[] = "该经销商不存在";
 constexpr char kMissingBoardText[] = "该版块不存在";
+constexpr char kMissingThreadText[] = "该帖子不存在或已被删除";
+constexpr char kMissingPictureFixture[] = "photo/picture-gone.html";
+constexpr char kModelParametersFixture[] = "cars/parameters/car-";
 constexpr int kMissingRecordStatus = 404;
 
-// What a record service names its record by.
-enum class RecordKind { Series, Model, Dealer, Board };
-struct RecordService {
-  const char* path;
-  const char* idParam;
-  RecordKind kind;
-};
-constexpr RecordService kRecordServices[] = {
-    {kSeriesInfoPath, "pseriesId", RecordKind::Series}, {kSeriesDealersPath, "seriesId", RecordKind::Series},
-    {kModelInfoPath, "carId", RecordKind::Model},       {kModelDealersPath, "carId", RecordKind::Model},
-    {kDealerInfoPath, "dealerId", RecordKind::Dealer},  {kBoardListPath, "forumId", RecordKind::Board},
-};
+// Every "picId" a hand-written JSON file of `folder` names (the pictures of
+// the hand-written articles and picture sets).
+void collectPictureIds(const platform::Value& value, std::set<std::string>& ids) {
+  if (platform::isDictionary(value) && platform::hasKey(value, "picId")) ids.insert(platform::plainTextOf(value, "picId"));
+  if (platform::isDictionary(value) || platform::isArray(value))
+    for (const auto& child : value) collectPictureIds(child, ids);
+}
 
 }  // namespace
 
@@ -96,6 +97,28 @@ struct DemoContent::Impl {
     return shared.handWrittenSource && shared.handWrittenSource(asked).has_value();
   }
 
+  // Whether a picture of that id is one the portal shows: one of a generated
+  // article's two (the article's id and 0 or 1), or one a hand-written
+  // article or picture set names.
+  bool knowsPicture(const std::string& picId) {
+    if (picId.size() > 1 && (picId.back() == '0' || picId.back() == '1') &&
+        shared.catalogue.article(picId.substr(0, picId.size() - 1)))
+      return true;
+    std::lock_guard<std::mutex> lock(pictureIdsMutex);
+    if (!handWrittenPictures) {
+      handWrittenPictures.emplace();
+      std::error_code failed;
+      for (std::filesystem::recursive_directory_iterator it(shared.fixturesDir, failed), end; !failed && it != end;
+           it.increment(failed)) {
+        if (it->path().extension() != ".json") continue;
+        const auto text = platform::readFileText(it->path().string());
+        if (!text || text->find("\"picId\"") == std::string::npos) continue;
+        if (const auto parsed = platform::parseJson(*text)) collectPictureIds(*parsed, *handWrittenPictures);
+      }
+    }
+    return handWrittenPictures->count(picId) > 0;
+  }
+
   // The services the catalogue answers, by path.
   std::map<std::string, Service> servicesByPath() {
     auto of = [](auto* part, auto service) -> Service {
@@ -138,6 +161,8 @@ struct DemoContent::Impl {
   ForumAnswers forum;
   CarAnswers cars;
   const std::map<std::string, Service> services;
+  std::mutex pictureIdsMutex;
+  std::optional<std::set<std::string>> handWrittenPictures;  // read on first use
 };
 
 DemoContent::DemoContent(const std::string& fixturesDir, PortalClock clock)
@@ -241,27 +266,36 @@ bool DemoContent::knowsDealer(const std::string& dealerId) const {
 std::optional<PortalAnswer> DemoContent::missingRecord(const ReceivedRequest& request) const {
   const RecordService* service = nullptr;
   for (const auto& candidate : kRecordServices)
-    if (request.path == candidate.path && request.hasParam(candidate.idParam)) service = &candidate;
+    if (request.path == candidate.path && request.hasParam(std::string(candidate.idParam))) service = &candidate;
   if (!service) return std::nullopt;
-  const std::string id = request.param(service->idParam);
-  const DemoCatalogue& catalogue = impl_->shared.catalogue;
+  const std::string id = request.param(std::string(service->idParam));
+  Impl& has = *impl_;
+  const DemoCatalogue& catalogue = has.shared.catalogue;
   // A record the route table writes is one the portal has: the entry of its
   // record's own service that names it.
-  auto written = [&](const char* path, const char* param) {
-    ReceivedRequest asked;
-    asked.method = "GET";
-    asked.path = path;
-    asked.params.emplace(param, id);
-    std::lock_guard<std::mutex> lock(impl_->shared.mutex);
-    return impl_->shared.handWrittenSource && impl_->shared.handWrittenSource(asked).has_value();
+  auto series = [&](const std::string& seriesId) {
+    return catalogue.series(seriesId) || has.tableHasRecord(kSeriesInfoPath, "pseriesId", seriesId);
+  };
+  // A model outside the catalogue has its parameter table's file.
+  auto model = [&](const std::string& carId) {
+    return catalogue.model(carId) || has.tableHasRecord(kModelInfoPath, "carId", carId) ||
+           (!carId.empty() && carId.find_first_not_of("0123456789") == std::string::npos &&
+            std::filesystem::exists(has.shared.fixturesDir + "/" + kModelParametersFixture + carId + ".json"));
   };
   const char* missing = nullptr;
   switch (service->kind) {
     case RecordKind::Series:
-      if (!catalogue.series(id) && !written(kSeriesInfoPath, "pseriesId")) missing = kMissingSeriesText;
+      if (!series(id)) missing = kMissingSeriesText;
+      break;
+    case RecordKind::SubSeries:
+      if (id.size() < 2 || id.back() != '1' || !series(id.substr(0, id.size() - 1))) missing = kMissingSeriesText;
       break;
     case RecordKind::Model:
-      if (!catalogue.model(id) && !written(kModelInfoPath, "carId")) missing = kMissingModelText;
+      if (!model(id)) missing = kMissingModelText;
+      break;
+    case RecordKind::Models:
+      for (const auto& one : platform::split(id, "_"))
+        if (!id.empty() && !model(one)) missing = kMissingModelText;
       break;
     case RecordKind::Dealer:
       if (!knowsDealer(id)) missing = kMissingDealerText;
@@ -269,6 +303,20 @@ std::optional<PortalAnswer> DemoContent::missingRecord(const ReceivedRequest& re
     case RecordKind::Board:
       if (!catalogue.board(id)) missing = kMissingBoardText;
       break;
+    case RecordKind::Thread:
+      if (!has.forum.liveThread(id)) missing = kMissingThreadText;
+      break;
+    case RecordKind::Member:
+      if (!has.knowsMember(id)) missing = kMemberUnknownText;
+      break;
+    case RecordKind::Picture:
+      // A page, which says so in the page's words.
+      if (has.knowsPicture(id)) return std::nullopt;
+      PortalAnswer gone = htmlAnswer(platform::replaceAll(
+          platform::readFileText(has.shared.fixturesDir + "/" + kMissingPictureFixture).value_or(""), kThemePlaceholder,
+          request.param("themeType") == "black" ? "black" : "white"));
+      gone.status = kMissingRecordStatus;
+      return gone;
   }
   if (!missing) return std::nullopt;
   return jsonAnswer({{"status", 0}, {"msg", missing}}, kMissingRecordStatus);

@@ -833,14 +833,15 @@ std::optional<PortalAnswer> DemoPortal::Impl::answerFromWorld(const ReceivedRequ
   } pinned(answeredAt);
   // A write its member sent again is answered as it was, and kept once.
   return repeats.answer(request, answeredAt, [&]() -> std::optional<PortalAnswer> {
+    // An id the portal does not have answers as not there, whatever a
+    // handler or the table's defaults would say.
+    if (content) {
+      if (auto missing = content->missingRecord(request)) return missing;
+    }
     if (handler) return (*handler)(request);
     // A write the route table would accept from a member the portal does not know.
     if (content) {
       if (auto refusal = content->refusedWrite(request)) return refusal;
-    }
-    // An id the portal does not have answers as not there, whatever the table's defaults say.
-    if (content) {
-      if (auto missing = content->missingRecord(request)) return missing;
     }
     return answerOfRecords(request);
   });

@@ -1,0 +1,56 @@
+#pragma once
+// The portal's services that name a record by an id, and the kind of record
+// the id names. An id the portal has no record of answers as not there at
+// every one of them (DemoContent::missingRecord): 404 with {"status": 0,
+// "msg"}, which the client reads as a failed load, never another record's
+// answer nor one made up for any id. The services that answer an unknown id
+// in a form of their own (an article's or a thread's page, which say it is
+// gone; a member's profile) are not listed: they answer it so themselves.
+#include <string_view>
+
+namespace vorn::portal {
+
+enum class RecordKind {
+  Series,
+  // A series by its record's "SubSeriesId": the series id and a trailing 1.
+  SubSeries,
+  Model,
+  // Models by their ids joined with "_" (the comparison's).
+  Models,
+  Dealer,
+  Board,
+  Thread,
+  Member,
+  // A picture an article or a picture set shows, which members comment on.
+  Picture,
+};
+
+struct RecordService {
+  std::string_view path;
+  std::string_view idParam;
+  RecordKind kind;
+};
+
+inline constexpr RecordService kRecordServices[] = {
+    {"/interface/vorn/GetSeriesInfoByPSeriesNew.php", "pseriesId", RecordKind::Series},
+    {"/interface/vorn/GetDealersBySeriesId.php", "seriesId", RecordKind::Series},
+    {"/interface/vorn/GetCompareList.php", "seriesId", RecordKind::Series},
+    {"/interface/vorn/GetWorkOfNewCar.php", "pseriesId", RecordKind::Series},
+    {"/cms/interface/5.0/GetNewsListBySeriesId.php", "serId", RecordKind::Series},
+    {"/interface/vorn/GetImgMoreBySeries.php", "seriesId", RecordKind::SubSeries},
+    {"/interface/vorn/GetCarInfoByIdNew.php", "carId", RecordKind::Model},
+    {"/interface/vorn/GetDealersByCarId.php", "carId", RecordKind::Model},
+    {"/interface/vorn/GetImgMoreByModel.php", "carId", RecordKind::Model},
+    {"/interface/vorn/GetCarDetailById.php", "carId", RecordKind::Model},
+    {"/interface/vorn/GetCarParameterListById.php", "carId", RecordKind::Models},
+    {"/interface/vorn/GetDealerInfo.php", "dealerId", RecordKind::Dealer},
+    {"/auto/index.php", "did", RecordKind::Dealer},
+    {"/bbs/iphone5/bbsGetPostsByForumId.php", "forumId", RecordKind::Board},
+    {"/bbs/iphone5/bbsGetPostsPageNum.php", "tid", RecordKind::Thread},
+    {"/app/5/getMyPostList.php", "uid", RecordKind::Member},
+    {"/app/5/getFansList.php", "uid", RecordKind::Member},
+    {"/app/5/getFollowList.php", "uid", RecordKind::Member},
+    {"/cms/interface/5.0/show_pic_comment.php", "picid", RecordKind::Picture},
+};
+
+}  // namespace vorn::portal
