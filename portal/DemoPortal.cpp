@@ -832,7 +832,7 @@ std::optional<PortalAnswer> DemoPortal::Impl::answerFromWorld(const ReceivedRequ
     PinnedClock& operator=(const PinnedClock&) = delete;
   } pinned(answeredAt);
   // A write its member sent again is answered as it was, and kept once.
-  return repeats.answer(request, answeredAt, [&]() -> std::optional<PortalAnswer> {
+  return repeats.answer(request, answeredAt, portalAddressFor(request, baseUrl()), [&]() -> std::optional<PortalAnswer> {
     // An id the portal does not have answers as not there, whatever a
     // handler or the table's defaults would say.
     if (content) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/foundation/Text.h"
 #include "portal/MemberCheck.h"
 
 namespace vorn::portal {
@@ -36,6 +37,7 @@ std::string writtenContent(const ReceivedRequest& request) {
 }  // namespace
 
 std::optional<PortalAnswer> RepeatedWrites::answer(const ReceivedRequest& request, std::int64_t at,
+                                                   const std::string& address,
                                                    const std::function<std::optional<PortalAnswer>()>& answer) {
   const std::string member = requestingMember(request);
   if (member.empty()) return answer();
@@ -45,11 +47,16 @@ std::optional<PortalAnswer> RepeatedWrites::answer(const ReceivedRequest& reques
       last != last_.end() && last->second.request == content && at >= last->second.at &&
       at - last->second.at <= kRepeatWindowSeconds) {
     PortalAnswer repeated = last->second.answer;
+    repeated.body = platform::replaceAll(repeated.body, kPortalPlaceholder, address);
     repeated.kept = false;
     return repeated;
   }
   auto answered = answer();
-  if (answered && answered->kept && !answered->readMark) last_[key] = {std::move(content), at, *answered};
+  if (answered && answered->kept && !answered->readMark) {
+    PortalAnswer kept = *answered;
+    if (!address.empty()) kept.body = platform::replaceAll(kept.body, address, kPortalPlaceholder);
+    last_[key] = {std::move(content), at, std::move(kept)};
+  }
   return answered;
 }
 

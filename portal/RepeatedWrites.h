@@ -37,8 +37,10 @@ class RepeatedWrites {
  public:
   // The answer to `request` at `at` (the portal's clock): the earlier answer
   // when it repeats the member's last kept write of its path, else what
-  // `answer` gives, remembered when it kept a write.
-  std::optional<PortalAnswer> answer(const ReceivedRequest& request, std::int64_t at,
+  // `answer` gives, remembered when it kept a write. `address` is the
+  // portal's own address as this request's client reached it: an earlier
+  // answer names the portal as its own client reached it.
+  std::optional<PortalAnswer> answer(const ReceivedRequest& request, std::int64_t at, const std::string& address,
                                      const std::function<std::optional<PortalAnswer>()>& answer);
   // Forgets every write: the world is made afresh.
   void clear();

@@ -157,7 +157,7 @@ TEST_F(AnsweredMembersTest, AReplyReachesEveryMemberItAnswersOnceAndNeverItsWrit
       EXPECT_EQ(platform::plainTextOf(received, "publishContent"), "我的评论");
       EXPECT_EQ(platform::plainTextOf(received, "cmid"), replyComment);
       EXPECT_EQ(platform::plainTextOf(received, "webLink"),
-                portal().baseUrl() + "/cms/article/" + kAnsweredArticle + ".html");
+                std::string(portal::kPortalPlaceholder) + "/cms/article/" + kAnsweredArticle + ".html");
     }
     EXPECT_EQ(heard, 1);
     const Value handWritten = replies(kAnsweredHandWrittenWriter);
