@@ -319,6 +319,12 @@ std::optional<PortalAnswer> DemoContent::missingRecord(const ReceivedRequest& re
       return gone;
   }
   if (!missing) return std::nullopt;
+  // An entry of the route table that names the id at this service answers a
+  // record of its own (a member's hand-written list); a deleted thread's
+  // entries are no more.
+  if (service->kind != RecordKind::Thread &&
+      has.tableHasRecord(std::string(service->path).c_str(), std::string(service->idParam).c_str(), id))
+    return std::nullopt;
   return jsonAnswer({{"status", 0}, {"msg", missing}}, kMissingRecordStatus);
 }
 

@@ -32,7 +32,11 @@ TEST_F(DailySignInTest, TheFirstSignInOfTheDayEarnsAndTheStateFollowsForThatMemb
   EXPECT_EQ(ask(portal::kSignInPath, "uid=10001&ip=(null)&tid=15"),
             (Value{{"status", "1"}, {"rice", 5}, {"currentRice", held + 5}}));
   EXPECT_EQ(platform::intValueOf(ask("/app/5/get_user_info.php", "uid=10001"), "credits"), held + 5);
-  EXPECT_EQ(ask(portal::kSignInPath, "uid=10001&ip=(null)&tid=15"), (Value{{"status", "2"}}));
+  // Sent again as it was, it is the same sign-in, answered alike; any other that day earns nothing.
+  EXPECT_EQ(ask(portal::kSignInPath, "uid=10001&ip=(null)&tid=15"),
+            (Value{{"status", "1"}, {"rice", 5}, {"currentRice", held + 5}}));
+  EXPECT_EQ(ask(portal::kSignInPath, "uid=10001&ip=(null)&tid=12"), (Value{{"status", "2"}}));
+  EXPECT_EQ(platform::intValueOf(ask("/app/5/get_user_info.php", "uid=10001"), "credits"), held + 5);
   EXPECT_EQ(platform::plainTextOf(ask(portal::kSignStatusPath, "uid=10001"), "flag"), "2");
   EXPECT_EQ(platform::plainTextOf(ask(portal::kSignStatusPath, "uid=10002"), "flag"), "1");
 }

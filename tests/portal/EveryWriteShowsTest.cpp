@@ -531,7 +531,7 @@ TEST_F(EveryWriteShowsTest, EveryRefusalKeepsNothingAndChangesNoRead) {
        }},
       {"a rename to a name taken", [&] { return !succeeded(post(kEveryRenamePath, {{"uid", member_}, {"uName", "旁观车友"}})); }},
       {"a rename by a stranger", [&] { return !succeeded(post(kEveryRenamePath, {{"uid", kEveryStranger}, {"uName", "无名"}})); }},
-      {"a second sign-in the same day", [&] { return !succeeded(get(portal::kSignInPath, {{"uid", member_}})); }},
+      {"a second sign-in the same day", [&] { return !succeeded(get(portal::kSignInPath, {{"uid", member_}, {"tid", "15"}})); }},
       {"a sign-in by nobody", [&] { return !succeeded(get(portal::kSignInPath, {})); }},
       {"a sign-in by a stranger's cookie", [&] { return !succeeded(jsonWith(kEveryStranger, portal::kSignInPath, {})); }},
       {"a head picture that is no JPEG",
@@ -553,7 +553,8 @@ TEST_F(EveryWriteShowsTest, EveryRefusalKeepsNothingAndChangesNoRead) {
       {"a comment by a stranger", [&] { return !succeeded(comment(kEveryStranger, kEveryArticle, "评论")); }},
       {"a picture comment of full-width spaces", [&] { return !succeeded(pictureComment(member_, fullWidthSpaces)); }},
       {"a picture comment by a stranger", [&] { return !succeeded(pictureComment(kEveryStranger, "图评")); }},
-      {"a second vote", [&] { return !succeeded(jsonWith(member_, portal::kThreadPollPath, {{"tid", "2001"}, {"option", "1"}})); }},
+      {"a second vote",
+       [&] { return !succeeded(jsonWith(member_, portal::kThreadPollPath, {{"tid", "2001"}, {"option", "1"}, {"uid", member_}})); }},
       {"a vote on no poll", [&] { return !succeeded(jsonWith(member_, portal::kThreadPollPath, {{"tid", "2003"}, {"option", "1"}})); }},
       {"a second sign-up", [&] { return !succeeded(signUp(member_, kEveryActivity, "1")); }},
       {"a sign-up for no thread", [&] { return !succeeded(signUp(member_, "8888888", "1")); }},
@@ -696,10 +697,11 @@ TEST_F(EveryWriteShowsTest, EveryWriteRouteRefusesWhatNoWriteMayDo) {
       {"/app/5/getMsgContentById.php",
        [&] { return refused(jsonWith(heir, portal::kMsgContentByIdPath, {{"uid", heir}, {"msgid", formerOnes}, {"offset", "0"}, {"limit", "40"}})); }},
       {"/app/5/getMsgNumById.php", [&] { return refused(jsonWith(heir, portal::kMsgNumByIdPath, {{"uid", heir}, {"msgId", formerOnes}})); }},
+      // A message to the name is the newcomer's, who goes by it now; the former holder's conversation stays theirs.
       {"/app/5/sendMsg.php",
        [&] {
-         return succeeded(sendMessage(writer, "北京老陆", "还是写给老陆")) && holds(conversation("60063", formerOnes), "还是写给老陆") &&
-                conversations(heir) == "[]";
+         return succeeded(sendMessage(writer, "北京老陆", "写给叫这个名字的车友")) &&
+                !holds(conversation("60063", formerOnes), "写给叫这个名字的车友") && holds(conversations(heir), "写给叫这个名字的车友");
        }},
       {"/bbs/iphone5/del_thread_api.php", [&] { return refused(postAs(heir, portal::kDeleteThreadPath, {{"tid", "2003"}, {"reason", "违规内容"}})); }},
       {"/bbs/iphone5/rate_api.php",
@@ -763,7 +765,7 @@ TEST_F(EveryWriteShowsTest, EveryWriteRouteRefusesWhatNoWriteMayDo) {
        {[&] { return refused(signUp(other_, plain, "1")); }, [&] { return refused(signUp(other_, kEveryActivity, "")); }}},
       {"/bbs/iphone5/del_thread_api.php",
        [&] { return refused(formWith(member_, portal::kDeleteThreadPath, {{"uid", other_}, {"tid", plain}, {"reason", "违规内容"}})); },
-       [&] { return refused(postAs(kEveryDemoMember, portal::kDeleteThreadPath, {{"tid", deletedPoll}, {"reason", "违规内容"}})); },
+       [&] { return refused(postAs(kEveryDemoMember, portal::kDeleteThreadPath, {{"tid", deletedPoll}, {"reason", "重复内容"}})); },
        nullptr, {}},
       {"/bbs/iphone5/digest_api.php",
        [&] {

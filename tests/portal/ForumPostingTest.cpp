@@ -58,8 +58,10 @@ TEST_F(ForumPostingTest, UploadTakesOnlyTheClientsOnePartBodyAndServesWhatItKept
     ASSERT_TRUE(res) << tc.what;
     EXPECT_EQ(res->status, tc.status) << tc.what;
   }
+  // Another picture is kept under a name of its own.
+  const std::string other = PictureGenerator::jpeg(32, 24, "kept-too");
   auto res = c.Post("/bbs/iphone5/uploadify_api.php?uid=10001",
-                    uploadBody("userfile", "ipodfile.jpg", "application/octet-stream", jpeg), type.c_str());
+                    uploadBody("userfile", "ipodfile.jpg", "application/octet-stream", other), type.c_str());
   ASSERT_TRUE(res);
   const auto answer = platform::parseJson(res->body);
   ASSERT_TRUE(answer);
@@ -67,15 +69,16 @@ TEST_F(ForumPostingTest, UploadTakesOnlyTheClientsOnePartBodyAndServesWhatItKept
   auto served = c.Get("/upload/2.jpg");
   ASSERT_TRUE(served);
   EXPECT_EQ(served->status, 200);
-  EXPECT_EQ(served->body, jpeg);
+  EXPECT_EQ(served->body, other);
   EXPECT_EQ(c.Get("/upload/3.jpg")->status, 404);
 }
 
 TEST_F(ForumPostingTest, ThreadsGetFreshIdsAndRepliesReachOnlyExistingThreads) {
   auto c = client();
   std::vector<std::string> ids;
-  for (int i = 0; i < 2; ++i) {
-    auto res = c.Get("/bbs/iphone5/post_api.php?fid=12&uid=10001&subject=a&message=b&type=2&image_name=&ver=1");
+  for (const char* subject : {"a", "c"}) {
+    auto res = c.Get(std::string("/bbs/iphone5/post_api.php?fid=12&uid=10001&subject=") + subject +
+                     "&message=b&type=2&image_name=&ver=1");
     ASSERT_TRUE(res);
     ids.push_back(platform::textOf(*platform::parseJson(res->body), "postid"));
   }

@@ -39,7 +39,7 @@ constexpr char kKeptGeneratedBoard[] = "15";  // a board of the catalogue's own 
 constexpr char kKeptHandWrittenBoard[] = "12";  // a board whose pages the route table holds
 constexpr char kKeptHandWrittenMember[] = "10002";
 constexpr char kKeptPicture[] = "5101";
-constexpr char kKeptOtherPicture[] = "5102";
+constexpr char kKeptOtherPicture[] = "5001";  // of article 1001
 
 class KeptWritesTest : public ::testing::Test {
  protected:
@@ -313,7 +313,12 @@ TEST_F(KeptWritesTest, AMemberVotesOnceAPollAndTheOptionsVotesShowOnTheThreadPag
     EXPECT_EQ(votesShown(threadPage(p.tid), p.tid, p.option), 0);
     EXPECT_EQ(said(vote(first, p.tid, p.option)), "1 投票成功");
     EXPECT_EQ(votesShown(threadPage(p.tid), p.tid, p.option), 1);
-    EXPECT_EQ(said(vote(first, p.tid, p.option)), std::string("0 ") + kVotedAlreadyText);
+    // Sent again as it was, it is the same vote, answered alike and counted once.
+    EXPECT_EQ(said(vote(first, p.tid, p.option)), "1 投票成功");
+    EXPECT_EQ(votesShown(threadPage(p.tid), p.tid, p.option), 1);
+    EXPECT_EQ(said(json(kThreadPollPath, {{"tid", p.tid}, {"option", p.option}, {"uid", first}},
+                        {{"Cookie", "iphonecookie=c0ffee" + first}})),
+              std::string("0 ") + kVotedAlreadyText);
     if (!p.other.empty()) {
       EXPECT_EQ(said(vote(first, p.tid, p.other)), std::string("0 ") + kVotedAlreadyText);
       EXPECT_EQ(votesShown(threadPage(p.tid), p.tid, p.other), 0);

@@ -67,8 +67,8 @@ TEST_F(QqLoginMemberTest, WhatTheQqMemberSendsWithTheCookieIsKeptUnderTheirOwnNa
     SCOPED_TRACE(write.what);
     EXPECT_EQ(platform::plainTextOf(qqJson(write.path, write.params, cookie), "status"), "1");
   }
-  // The vote was theirs: a second is refused.
-  EXPECT_EQ(platform::plainTextOf(qqJson(kThreadPollPath, {{"tid", "2001"}, {"option", "1"}}, cookie), "msg"),
+  // The vote was theirs: a second (not the same one sent again) is refused.
+  EXPECT_EQ(platform::plainTextOf(qqJson(kThreadPollPath, {{"tid", "2001"}, {"option", "1"}, {"fid", "12"}}, cookie), "msg"),
             kVotedAlreadyText);
   auto reader = test::portalClient(portal_.baseUrl());
   auto page = reader.Get(std::string("/cms/interface/5.0/show_comment_reply.php?newsid=") + kQqCommentedArticle);

@@ -19,6 +19,7 @@
 #include "platform/foundation/Value.h"
 #include "portal/DemoPortal.h"
 #include "portal/MemberCheck.h"
+#include "portal/RepeatedWrites.h"
 #include "portal/ThreadModeration.h"
 #include "PortalMember.h"
 #include "support/PortalClient.h"
@@ -83,9 +84,10 @@ class ThreadModerationTest : public ::testing::Test {
   Value choices(const std::string& uid, const std::string& tid, const std::string& pid) {
     return sendJson(uid, kRatePath, {{"tid", tid}, {"pid", pid}, {"rate_limit_time", ""}, {"action", "viewrate"}});
   }
-  Value rate(const std::string& uid, const std::string& tid, const std::string& pid, const std::string& score) {
+  Value rate(const std::string& uid, const std::string& tid, const std::string& pid, const std::string& score,
+             const std::string& reason = "我很赞同") {
     return sendJson(uid, kRatePath,
-                    {{"score1", score}, {"reason", "我很赞同"}, {"tid", tid}, {"pid", pid}, {"action", "rate"},
+                    {{"score1", score}, {"reason", reason}, {"tid", tid}, {"pid", pid}, {"action", "rate"},
                      {"rate_limit_time", ""}, {"fircnt", ""}});
   }
   Value rename(const std::string& uid, const std::string& name) {
@@ -102,6 +104,12 @@ class ThreadModerationTest : public ::testing::Test {
     return res ? std::to_string(res->status) + " " + res->body : std::string();
   }
   std::string info(const std::string& tid) { return body(kModeratedInfoPath, {{"tid", tid}, {"uid", kBoardModerator}}); }
+  // A thread's summary, its status first: one that is not there answers 404.
+  std::string summary(const std::string& tid) {
+    auto client = test::portalClient(portal_.baseUrl());
+    auto res = client.Get(kModeratedInfoPath, httplib::Params{{"tid", tid}, {"uid", kBoardModerator}}, httplib::Headers{});
+    return res ? std::to_string(res->status) + " " + res->body : std::string();
+  }
 
   // Every list that may hold a thread, by address, each with the rows it
   // holds now (thread id -> its badge, "postType").
@@ -192,7 +200,8 @@ TEST_F(ThreadModerationTest, ADeletionByWhoMayTakesTheThreadOutOfEveryList) {
   const Value answered{{"status", 1}, {"msg", "删除成功"}};
   const std::string nowhere = page(kNobodysThread);
   ASSERT_EQ(nowhere.rfind("404 ", 0), 0u) << "a thread nobody wrote is not there";
-  const std::string noSummary = info(kNobodysThread);
+  const std::string noSummary = summary(kNobodysThread);
+  ASSERT_EQ(noSummary.rfind("404 ", 0), 0u) << "nor is its summary";
   ASSERT_NE(nowhere, page("2001"));
 
   // The starter of a thread posted since start, seen in a reader's favourites.
@@ -246,8 +255,11 @@ TEST_F(ThreadModerationTest, ADeletionByWhoMayTakesTheThreadOutOfEveryList) {
     EXPECT_EQ(holding(listings(c.watched), c.tid), std::set<std::string>{});
     EXPECT_EQ(page(c.tid), nowhere) << "its page answers as a thread that is not there";
     EXPECT_EQ(page(c.tid, 2), page(kNobodysThread, 2));
-    EXPECT_EQ(info(c.tid), noSummary);
+    EXPECT_EQ(summary(c.tid), noSummary);
     EXPECT_EQ(test::replyToPortalThread(portal_.baseUrl(), c.tid, "10002", "还在吗"), "0");
+    // Sent again at once, it is the same deletion; later, a thread that is not there.
+    EXPECT_EQ(deleteThread(c.actor, c.tid), answered) << "the same deletion";
+    now_ += kRepeatWindowSeconds + 1;
     EXPECT_EQ(deleteThread(c.actor, c.tid), (Value{{"status", 0}, {"msg", "该帖子不存在或已被删除"}})) << "once";
   }
   EXPECT_NE(page("2003"), nowhere) << "the others stay";
@@ -373,7 +385,7 @@ TEST_F(ThreadModerationTest, ARatingShowsOnItsFloorAndMovesTheAuthorsCoins) {
       EXPECT_EQ(coins(c.author), std::max(0LL, held + std::stoi(c.score)));
     }
     EXPECT_EQ(coins(c.rater), raterHeld) << "the rater gives the portal's coins, not their own";
-    EXPECT_EQ(rate(c.rater, c.tid, c.pid, "+1"), (Value{{"status", "0"}, {"msg", "您已经评过分了"}})) << "once a floor";
+    EXPECT_EQ(rate(c.rater, c.tid, c.pid, "+1", "再评一次"), (Value{{"status", "0"}, {"msg", "您已经评过分了"}})) << "once a floor";
   }
 }
 

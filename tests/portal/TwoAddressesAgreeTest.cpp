@@ -185,7 +185,7 @@ TEST_F(TwoAddressesAgreeTest, EveryPageServedByThemeHasANightVersionOfItsOwn) {
       "/cms/interface/5.0/show_comment_reply.php?newsid=1001",
       "/cms/interface/5.0/show_comment_reply.php?newsid=1003",
       "/cms/interface/5.0/show_comment_reply.php?newsid=3100001",
-      "/cms/interface/5.0/show_pic_comment.php?picid=9101",
+      "/cms/interface/5.0/show_pic_comment.php?picid=9001",
       "/bbs/bbs_iphone_5.php?tid=2001&p=1",
       "/bbs/bbs_iphone_5.php?tid=2001&p=2",
       "/bbs/bbs_iphone_5.php?tid=2001&p=3",
