@@ -34,18 +34,21 @@ namespace {
 
 namespace services = platform::services;
 
-// The drafts that read whole, and the login record when all of it does (one
-// with a field missing would sign in half a member), unless fresh ones exist.
+// Every record that reads whole, unless a fresh one exists: the drafts one by
+// one, each other record (the login, the unsent messages, every setting) only
+// whole (a login record with a field missing would sign in half a member).
 void carryOverDamagedPreferences(const std::string& path) {
   SendPostQueue::shareQueue().carryOverDrafts(path);
   auto& defaults = platform::UserDefaults::standardUserDefaults();
-  if (defaults.hasObjectForKey(kUserLoginInfo)) return;
   const auto bytes = platform::readFile(path);
   if (!bytes) return;
-  if (auto login = platform::salvageValue(*bytes, kUserLoginInfo); login && platform::isDictionary(*login)) {
-    defaults.setObject(kUserLoginInfo, std::move(*login));
-    defaults.synchronize();
+  bool carried = false;
+  for (auto& [key, value] : platform::salvageEntries(*bytes)) {
+    if (defaults.hasObjectForKey(key)) continue;
+    defaults.setObject(key, std::move(value));
+    carried = true;
   }
+  if (carried) defaults.synchronize();
 }
 
 std::string featureKey() {

@@ -34,6 +34,8 @@ using platform::Color;
 
 // The page's own mark on the rows it made (never sent, never shown).
 constexpr char kLocalRowKey[] = "localRow";
+// The portal's id of a message the page sent and the portal accepted.
+constexpr char kAcceptedIdKey[] = "acceptedId";
 constexpr double kConversationNavBarHeight = 51;
 constexpr double kEditingBarHeight = 153;
 constexpr double kShadeSeconds = 0.25;
@@ -43,6 +45,11 @@ double screenBoundsHeight() { return platform::Screen::mainScreen().bounds().hei
 bool accepted(const ApiAnswer& answer) {
   const auto parsed = parsedAnswer(answer);
   return parsed && platform::plainTextOf(*parsed, "status") == "1";
+}
+
+std::string acceptedId(const ApiAnswer& answer) {
+  const auto parsed = parsedAnswer(answer);
+  return parsed && parsed->is_object() ? platform::plainTextOf(*parsed, "msgid") : std::string();
 }
 
 }  // namespace
@@ -211,6 +218,10 @@ void MessageContentController2::pageAnswered(const ApiAnswer& answer) {
   if (parsed && parsed->is_array()) {
     platform::Value kept = keptRecords(*parsed);
     if (kept.is_null()) return;
+    // What never reached the portal stays at the foot of the newest page,
+    // still offering its resend, unless the page shows that the portal kept
+    // it after all.
+    if (!isLoadMore_) UnsentMessageStore::removeDelivered(UserData::userDataInit().getUserID(), msgId_, kept);
     platform::Value reversed = platform::Value::array();
     for (auto it = kept.rbegin(); it != kept.rend(); ++it) reversed.push_back(std::move(*it));
     if (isLoadMore_) {
@@ -218,8 +229,7 @@ void MessageContentController2::pageAnswered(const ApiAnswer& answer) {
       datasource_ = std::move(reversed);
       offset_ = offset_ - kConversationPageSize + static_cast<int>(kept.size());
     } else {
-      // The newest page replaces the rows; what never reached the portal
-      // stays at the foot, still offering its resend.
+      // The newest page replaces the rows; the unsent messages follow it.
       datasource_ = std::move(reversed);
       appendUnsentRows();
     }
@@ -334,6 +344,7 @@ void MessageContentController2::sendAnswered(unsigned rowId, bool resend, const 
     auto& row = datasource_[static_cast<std::size_t>(index)];
     row[kMessageSendingKey] = false;
     row[kMessageSendFaildKey] = !ok;
+    if (ok) row[kAcceptedIdKey] = acceptedId(answer);
     keepUnsentUntilAccepted(row, ok);
   }
   if (ok && !resend)
@@ -398,7 +409,20 @@ void MessageContentController2::keepUnsentUntilAccepted(platform::Value& row, bo
   if (!id.empty()) return;
   row[kUnsentIdKey] = UnsentMessageStore::keep(UserData::userDataInit().getUserID(), msgId_,
                                                platform::plainTextOf(row, "msgContent"),
-                                               platform::plainTextOf(row, "date"));
+                                               platform::plainTextOf(row, "date"), newestDeliveredId());
+}
+
+// The newest message the page shows as the portal's, listed or accepted; ""
+// for none, nullopt before any page was shown (nothing is known of the rest).
+std::optional<std::string> MessageContentController2::newestDeliveredId() const {
+  if (!pageShown_) return std::nullopt;
+  for (std::size_t i = datasource_.size(); i-- > 0;) {
+    for (const char* key : {"ptid", kAcceptedIdKey}) {
+      std::string id = platform::plainTextOf(datasource_[i], key);
+      if (!id.empty()) return id;
+    }
+  }
+  return std::string();
 }
 
 void MessageContentController2::resendButtonClicked(MessageContentCell& cell, platform::Button&) {

@@ -1,9 +1,11 @@
 #include "messages/UnsentMessageStore.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
 #include "core/StandardDefaults.h"
+#include "messages/MessageContentCellModel.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Text.h"
 
@@ -56,16 +58,53 @@ std::vector<platform::Value> UnsentMessageStore::messagesOf(const std::string& m
 }
 
 std::string UnsentMessageStore::keep(const std::string& member, const std::string& msgId, const std::string& text,
-                                     const std::string& date) {
+                                     const std::string& date, const std::optional<std::string>& after) {
   platform::Value list = storedMessages();
   const std::string id = freshUnsentId(list);
-  list.push_back(platform::Value{{kUnsentIdKey, id},
-                                 {kUnsentMemberKey, member},
-                                 {kUnsentConversationKey, msgId},
-                                 {kUnsentTextKey, text},
-                                 {kUnsentDateKey, date}});
+  platform::Value message{{kUnsentIdKey, id},
+                          {kUnsentMemberKey, member},
+                          {kUnsentConversationKey, msgId},
+                          {kUnsentTextKey, text},
+                          {kUnsentDateKey, date}};
+  if (after) message[kUnsentAfterKey] = *after;
+  list.push_back(std::move(message));
   writeMessages(std::move(list));
   return id;
+}
+
+void UnsentMessageStore::removeDelivered(const std::string& member, const std::string& msgId,
+                                         const platform::Value& newestFirst) {
+  if (!newestFirst.is_array()) return;
+  std::vector<bool> matched(newestFirst.size(), false);
+  // The index of a record of the member's own with the text, newer than `after`
+  // and not standing for another message already.
+  const auto deliveredCopy = [&](const std::string& text, const std::string& after) -> std::optional<std::size_t> {
+    for (std::size_t i = 0; i < newestFirst.size(); ++i) {
+      const platform::Value& record = newestFirst[i];
+      if (!after.empty() && platform::plainTextOf(record, "ptid") == after) break;
+      if (matched[i] || platform::plainTextOf(record, "type") == kReceivedMessageType) continue;
+      if (platform::plainTextOf(record, "msgContent") == text) return i;
+    }
+    return std::nullopt;
+  };
+  std::vector<std::string> delivered;
+  for (const auto& message : messagesOf(member, msgId)) {
+    if (!platform::hasKey(message, kUnsentAfterKey)) continue;
+    const auto copy =
+        deliveredCopy(platform::plainTextOf(message, kUnsentTextKey), platform::plainTextOf(message, kUnsentAfterKey));
+    if (!copy) continue;
+    matched[*copy] = true;
+    delivered.push_back(platform::plainTextOf(message, kUnsentIdKey));
+  }
+  if (delivered.empty()) return;
+  platform::Value kept = platform::Value::array();
+  for (auto& message : storedMessages()) {
+    const bool gone = platform::isDictionary(message) &&
+                      std::find(delivered.begin(), delivered.end(), platform::plainTextOf(message, kUnsentIdKey)) !=
+                          delivered.end();
+    if (!gone) kept.push_back(std::move(message));
+  }
+  writeMessages(std::move(kept));
 }
 
 void UnsentMessageStore::remove(const std::string& id) {

@@ -6,7 +6,10 @@
 // refresh or a restart. Like the forum's draft box the list lives in the user
 // defaults, whose file is written whole and atomically, the member's alone,
 // and at once (not on a worker) whenever the list changes. A message leaves
-// when a resend is accepted or the member deletes its row.
+// when a resend is accepted, the member deletes its row, or the conversation
+// shows it delivered after all (a portal that stalled past the client's
+// patience may still have kept it).
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,9 @@ inline constexpr char kUnsentMemberKey[] = "member";
 inline constexpr char kUnsentConversationKey[] = "msgid";
 inline constexpr char kUnsentTextKey[] = "msgContent";
 inline constexpr char kUnsentDateKey[] = "date";
+// The id of the newest message the conversation showed delivered when this one
+// failed ("" for none); absent when no page had been shown.
+inline constexpr char kUnsentAfterKey[] = "after";
 
 class UnsentMessageStore {
  public:
@@ -29,10 +35,19 @@ class UnsentMessageStore {
   static std::vector<platform::Value> messagesOf(const std::string& member, const std::string& msgId);
   // Keeps a message under a new id, which it answers. A write that fails
   // leaves the change pending in the defaults, written with their next one.
+  // `after`: see kUnsentAfterKey.
   static std::string keep(const std::string& member, const std::string& msgId, const std::string& text,
-                          const std::string& date);
+                          const std::string& date, const std::optional<std::string>& after = std::nullopt);
   // Takes the message with that id out (nothing for an id not kept).
   static void remove(const std::string& id);
+  // Takes out the messages `member` kept for conversation `msgId` that the
+  // conversation's newest page (`newestFirst`, the portal's records) shows
+  // delivered: a record of the member's own with the same text, newer than
+  // the message each failed after. A record stands for one kept message; a
+  // message kept before any page was shown stays, as nothing tells an older
+  // copy of its text from it.
+  static void removeDelivered(const std::string& member, const std::string& msgId,
+                              const platform::Value& newestFirst);
 };
 
 }  // namespace vorn

@@ -11,6 +11,7 @@
 #include "platform/foundation/Text.h"
 #include "platform/net/HttpUrl.h"
 #include "platform/net/JsonRequestOperation.h"
+#include "platform/ui/ImageDownloadCache.h"
 
 namespace vorn {
 
@@ -82,6 +83,14 @@ void onMainThread(platform::Task task) {
   } else {
     platform::dispatchMain(std::move(task));
   }
+}
+
+// Whether an answer read from the store is one the portal could have given:
+// JSON (for a ".json" address, the property list it was stored as), or a
+// picture that ends as its format ends.
+bool readsAsStoredAnswer(const ApiAnswer& answer) {
+  if (answer.json()) return true;
+  return platform::isData(answer.value()) && platform::readsAsWholePicture(answer.value().get_binary());
 }
 
 }  // namespace
@@ -186,14 +195,19 @@ void Vorn5APIClient::answerFromStore(std::shared_ptr<Call> call, bool marked,
   Vorn5CacheClient::sharedClient().readAnswer(
       std::move(key), [call = std::move(call), marked, orElse = std::move(orElse)](
                           std::optional<platform::Bytes> stored) mutable {
-        if (!stored) {
-          onMainThread([call = std::move(call), orElse = std::move(orElse)] { orElse(call); });
-          return;
-        }
         // A ".json" address was answered with its parsed value and stored as a
         // property list: it comes back in the form its caller reads.
-        ApiAnswer answer = ApiAnswer::fromStoredBytes(std::move(*stored), call->answersJson());
-        handOver(std::move(call), std::move(answer), marked ? std::optional<ApiError>(cacheMarker()) : std::nullopt);
+        std::optional<ApiAnswer> answer;
+        if (stored) answer = ApiAnswer::fromStoredBytes(std::move(*stored), call->answersJson());
+        // Bytes that do not read as their kind (a write cut short, another
+        // program's bytes) count as not stored, or a cache-first call would
+        // show them instead of asking the portal at every launch.
+        if (!answer || !readsAsStoredAnswer(*answer)) {
+          onMainThread([call = std::move(call), orElse = std::move(orElse)] { orElse(call); });
+          return false;
+        }
+        handOver(std::move(call), std::move(*answer), marked ? std::optional<ApiError>(cacheMarker()) : std::nullopt);
+        return true;
       });
 }
 

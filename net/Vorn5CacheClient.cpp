@@ -133,6 +133,10 @@ std::optional<platform::Bytes> Vorn5CacheClient::loadFrom(const std::string& fol
   return platform::readFile(platform::joinPath(folder, *name));
 }
 
+void Vorn5CacheClient::removeFrom(const std::string& folder, std::string_view key) {
+  if (const auto name = platform::safeFileName(key)) platform::removeItem(platform::joinPath(folder, *name));
+}
+
 bool Vorn5CacheClient::saveCache(const platform::Value& object, std::string_view key) {
   return saveInto(cacheDir(), object, key, kMaxCachedAnswerBytes);
 }
@@ -161,12 +165,18 @@ void Vorn5CacheClient::storeAnswer(std::shared_ptr<const platform::Value> answer
   });
 }
 
-void Vorn5CacheClient::readAnswer(std::string key, std::function<void(std::optional<platform::Bytes>)> found) {
+void Vorn5CacheClient::readAnswer(std::string key, std::function<bool(std::optional<platform::Bytes>)> found) {
   const std::string folder = cacheDir();
   if (!hasWorkWaiting(folder, key)) {
     const auto bytes = storedBytes(folder, key);
-    if (!bytes) return found(std::nullopt);
-    if (*bytes <= kAnswerBytesHandledAtOnce) return found(loadFrom(folder, key));
+    if (!bytes) {
+      found(std::nullopt);
+      return;
+    }
+    if (*bytes <= kAnswerBytesHandledAtOnce) {
+      if (!found(loadFrom(folder, key))) removeFrom(folder, key);
+      return;
+    }
   }
   inOrder(folder, key, [this, key, folder, found = std::move(found)] {
     std::optional<platform::Bytes> stored;
@@ -174,7 +184,10 @@ void Vorn5CacheClient::readAnswer(std::string key, std::function<void(std::optio
       std::lock_guard disk(diskMutex_);
       stored = loadFrom(folder, key);
     }
-    found(std::move(stored));
+    const bool present = stored.has_value();
+    if (found(std::move(stored)) || !present) return;
+    std::lock_guard disk(diskMutex_);
+    removeFrom(folder, key);
   });
 }
 

@@ -77,7 +77,11 @@ class Vorn5CacheClient {
   void storeAnswer(std::shared_ptr<const platform::Value> answer, std::string key);
   // `found` gets the stored bytes, or nullopt when none are stored: at once on
   // this thread, or on the worker for a large answer or a key with work waiting.
-  void readAnswer(std::string key, std::function<void(std::optional<platform::Bytes> stored)> found);
+  // It answers whether the bytes read as the answer they were stored for:
+  // bytes that do not (a write cut short, another program's bytes) are removed
+  // there and then, before any later work on the key, so a fresh answer's write
+  // asked meanwhile lands after it.
+  void readAnswer(std::string key, std::function<bool(std::optional<platform::Bytes> stored)> found);
 
   // The records the app keeps beside the answers (the cache stamp, the forum
   // list's checksum) take the same road. A record is written as a property
@@ -123,6 +127,7 @@ class Vorn5CacheClient {
   static bool saveInto(const std::string& folder, const platform::Value& object, std::string_view key,
                        std::size_t maxBytes);
   static std::optional<platform::Bytes> loadFrom(const std::string& folder, std::string_view key);
+  static void removeFrom(const std::string& folder, std::string_view key);
   // Queues a job on the answers' worker for the key in `folder`, which counts
   // as waiting there until the job has run.
   void inOrder(const std::string& folder, const std::string& key, std::function<void()> job);

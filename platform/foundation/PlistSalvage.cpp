@@ -65,6 +65,21 @@ class Salvage {
     return index ? decode(*index, 1) : std::nullopt;
   }
 
+  std::vector<std::pair<std::string, Value>> entries() {
+    std::vector<std::pair<std::string, Value>> out;
+    const auto top = container(top_, 0xD);
+    if (!top) return out;
+    for (std::uint64_t i = 0; i < top->first; ++i) {
+      // Each entry has the bound a read of its key alone would have.
+      reads_ = 16 * starts_.size() + 1024;
+      auto name = decode(ref(top->second, i), 0);
+      if (!name || !name->is_string()) continue;
+      if (auto value = decode(ref(top->second, top->first + i), 1))
+        out.emplace_back(std::move(name->get_ref<std::string&>()), std::move(*value));
+    }
+    return out;
+  }
+
  private:
   // The object the top dictionary holds under `key` (of that kind, when one is
   // asked for); resets the bound on reads.
@@ -299,6 +314,12 @@ std::optional<Value> salvageValue(const Bytes& bytes, std::string_view key) {
   Salvage salvage(bytes);
   if (!salvage.locate()) return std::nullopt;
   return salvage.valueUnder(key);
+}
+
+std::vector<std::pair<std::string, Value>> salvageEntries(const Bytes& bytes) {
+  Salvage salvage(bytes);
+  if (!salvage.locate()) return {};
+  return salvage.entries();
 }
 
 }  // namespace platform

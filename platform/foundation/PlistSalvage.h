@@ -5,7 +5,9 @@
 // is whole, else read one after the other from the start, as they are laid
 // out, and only the parts that read whole are taken.
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/Files.h"
@@ -21,5 +23,9 @@ std::vector<Value> salvageArrayElements(const Bytes& bytes, std::string_view key
 // The value the top dictionary holds under `key` when all of it reads whole;
 // nullopt otherwise. Never throws; bounded by the bytes' length.
 std::optional<Value> salvageValue(const Bytes& bytes, std::string_view key);
+// Every entry of the top dictionary whose key and value read whole, in the
+// file's order; an entry that does not is left out. Empty when the bytes are
+// not a binary property list. Never throws; bounded by the bytes' length.
+std::vector<std::pair<std::string, Value>> salvageEntries(const Bytes& bytes);
 
 }  // namespace platform

@@ -58,12 +58,15 @@ bool isWholePicture(std::string_view bytes) {
   return false;
 }
 
+bool readsAsWholePicture(const Bytes& bytes) {
+  const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  return pictureFormatOf(view) == PictureFormat::None ? looksLikePicture(bytes) : isWholePicture(view);
+}
+
 std::optional<Bytes> readStoredPicture(const std::string& path) {
   auto bytes = readFile(path);
   if (!bytes) return std::nullopt;
-  const std::string_view view(reinterpret_cast<const char*>(bytes->data()), bytes->size());
-  const bool whole = pictureFormatOf(view) == PictureFormat::None ? looksLikePicture(*bytes) : isWholePicture(view);
-  if (whole) return bytes;
+  if (readsAsWholePicture(*bytes)) return bytes;
   removeItem(path);
   return std::nullopt;
 }

@@ -126,6 +126,10 @@ bool looksLikePicture(const Bytes& bytes);
 // False for bytes of any other kind.
 bool isWholePicture(std::string_view bytes);
 
+// Whether bytes hold a picture that reads whole: a PNG or JPEG that ends as its
+// format ends, or another picture, by its signature. What a cache keeps.
+bool readsAsWholePicture(const Bytes& bytes);
+
 // A picture a cache kept, as every picture cache reads it: the file's bytes
 // when they hold a whole PNG or JPEG (or another picture, by its signature);
 // nullopt when there is none. A file cut short (a write a crash or a full disk

@@ -4,8 +4,9 @@
 // folder's files of one kind) damaged in turn still lets the client start and
 // reach its home screen, and what only the member wrote is kept, in place or
 // aside, never silently replaced; every cached file damaged at once is fetched
-// or made again as the screens that show it read it. Temporaries of writes cut
-// short are gone after the launch.
+// or made again as the screens that show it read it, and so is every stored
+// answer damaged while the cache stamp that lets the screens trust the store
+// stays intact. Temporaries of writes cut short are gone after the launch.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -22,8 +23,14 @@
 #include <vector>
 
 #include "VornRunFixture.h"
+#include "cars/series/CarStroe.h"
 #include "forum/compose/PostCellModel.h"
+#include "forum/boards/ForumViewController.h"
+#include "forum/boards/HotPostView.h"
 #include "forum/compose/SendPostQueue.h"
+#include "home/RootViewController.h"
+#include "net/Vorn5APIClient.h"
+#include "net/Vorn5CacheClient.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Plist.h"
 #include "platform/foundation/SqliteDatabase.h"
@@ -301,6 +308,81 @@ TEST_F(DamagedStoredFilesTest, EveryCachedFileDamagedIsFetchedAgainWhereAScreenR
     for (const auto& [file, bytes] : files) {
       const std::string path = (dir() / "home" / file).string();
       EXPECT_FALSE(fs::exists(path) && readText(path) == bytes) << file << " is still damaged";
+    }
+  }
+}
+
+// The stored answers the home holds (Caches/DataCacheDir, each named by its
+// request's key), not the records beside them: the cache stamp's name does not
+// begin as a key does.
+std::vector<std::string> storedAnswersOf(const StoredHome& home) {
+  std::vector<std::string> answers;
+  for (const Store& store : home.stores)
+    for (const auto& file : store.files)
+      if (fs::path(file).parent_path() == fs::path(platform::kCachesFolder) / kDataCacheDir &&
+          fs::path(file).filename().string().rfind("data", 0) == 0)
+        answers.push_back(file);
+  return answers;
+}
+
+// A stored answer's bytes damaged as a crash, a full disk or another program leaves them.
+struct AnswerDamage {
+  const char* name;
+  std::string (*apply)(const std::string& bytes);
+};
+const AnswerDamage kAnswerDamages[] = {
+    {"cut", [](const std::string& bytes) { return bytes.substr(0, bytes.size() / 2); }},
+    {"emptied", [](const std::string&) { return std::string(); }},
+    {"overwritten", [](const std::string&) { return std::string(kGarbage, sizeof kGarbage - 1); }},
+};
+
+// Every stored answer damaged in each way while the cache stamp stays intact,
+// so that every call that reads the store first would find them: home's focus
+// pictures, the hub's picks and the brand list fill again, their requests go
+// out, and after a tour every answer is stored whole again.
+TEST_F(DamagedStoredFilesTest, EveryStoredAnswerDamagedWithTheStampIntactIsFetchedAgainAndItsScreensFill) {
+  const std::vector<std::string> answers = storedAnswersOf(storedHome());
+  ASSERT_GE(answers.size(), 10u);
+  const fs::path stamp = fs::path(platform::kCachesFolder) / kDataCacheDir / kCacheStampRecord;
+  ASSERT_TRUE(fs::exists(storedHome().home / stamp));
+  std::map<std::string, StoredKind> kinds;
+  for (const auto& file : answers) {
+    kinds[file] = kindOf(readText((storedHome().home / file).string()));
+    EXPECT_NE(kinds[file], StoredKind::Other) << file << " is no answer the client reads";
+  }
+  const std::string script =
+      returningVisitor() + kLaunchToHome +
+      "expect-text \"全新一代帕萨特上市 限时优惠三万元\"\n"
+      "expect-request " + std::string(kFocusPicturesPath) + "\n"
+      "tap #103\nwait 0.6\nsettle\nexpect-screen ForumViewController\n"
+      "expect-text \"社区精选\"\n"
+      "expect-text \"新车提回家，分享一下这一个月的用车感受\"\n"
+      "expect-request " + std::string(kHotListPath) + " {\"type\": \"" + kFeaturedListType + "\", \"offset\": \"0\"}\n"
+      "tap @25,25\nwait 0.6\nsettle\nexpect-screen RootViewController\n"
+      "tap #102\nwait 0.6\nsettle\nexpect-screen CarViewController\n"
+      "expect-text \"奥迪\"\n"
+      "expect-request " + std::string(kGetBrandsPath) + "\n";
+  for (const AnswerDamage& damage : kAnswerDamages) {
+    SCOPED_TRACE(damage.name);
+    copyStoredHome();
+    // Without the advert's own copies of its pictures the launch reads the
+    // open button's picture from the stored answers too.
+    fs::remove_all(dir() / "home" / platform::kCachesFolder / kAdCacheDir);
+    const std::string stampBytes = readText((dir() / "home" / stamp).string());
+    for (const auto& file : answers) {
+      const fs::path path = dir() / "home" / file;
+      const std::string bytes = damage.apply(readText(path.string()));
+      std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    }
+
+    const auto run = runScript(script);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(readText((dir() / "home" / stamp).string()), stampBytes) << "the stamp forced nothing";
+    const auto tour = runVorn({"--out", outDir().string(), "--tour", (dir() / "tour").string()});
+    EXPECT_EQ(tour.status, 0) << tour.err;
+    for (const auto& file : answers) {
+      const std::string path = (dir() / "home" / file).string();
+      EXPECT_TRUE(fs::exists(path) && readsSound(kinds[file], path)) << file << " is not stored whole again";
     }
   }
 }

@@ -3,9 +3,12 @@
 // with its text, a refresh that fails keeps the rows on screen (replies sent
 // earlier included), the newest page after the outage still ends with the
 // failed message, and so does the conversation opened after a restart, until a
-// resend reaches the portal.
+// resend reaches the portal, or a page shows that the portal kept it after all.
 #include <algorithm>
+#include <condition_variable>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,9 @@ namespace {
 using platform::TestDriver;
 
 constexpr char kUnsentMember[] = "10001";
+// Long enough for the network notice of a failure, which takes the touches
+// while it shows, to have gone.
+constexpr double kFailureNoticeSeconds = 2;
 constexpr char kUnsentConversation[] = "5001";
 
 portal::RouteOverride droppedConnection() {
@@ -33,6 +39,52 @@ portal::RouteOverride droppedConnection() {
   dropped.closeConnection = true;
   return dropped;
 }
+
+// A portal that keeps a sent message and then stalls before answering, past
+// the client's patience, until let go (a paused server, not a killed one).
+class StalledAfterKeeping {
+ public:
+  explicit StalledAfterKeeping(portal::DemoPortal& portal) : portal_(portal) {
+    portal_.rewriteEveryAnswer([state = state_](const std::string& path, const std::string&, std::string body) {
+      if (path != kSendMsgPath) return body;
+      std::unique_lock lock(state->mutex);
+      ++state->kept;
+      state->changed.notify_all();
+      state->changed.wait(lock, [&] { return state->released; });
+      ++state->answered;
+      return body;
+    });
+  }
+  ~StalledAfterKeeping() { release(); }
+  // How many sends the portal has kept, and how many of those it has answered.
+  int kept() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->kept;
+  }
+  int answered() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->answered;
+  }
+  void release() {
+    {
+      std::lock_guard lock(state_->mutex);
+      state_->released = true;
+    }
+    state_->changed.notify_all();
+    portal_.clearOverrides();
+  }
+
+ private:
+  struct State {
+    mutable std::mutex mutex;
+    std::condition_variable changed;
+    int kept = 0;
+    int answered = 0;
+    bool released = false;
+  };
+  portal::DemoPortal& portal_;
+  std::shared_ptr<State> state_ = std::make_shared<State>();
+};
 
 class UnsentMessageTest : public test::MessageScreenTest {
  protected:
@@ -157,6 +209,74 @@ TEST_F(UnsentMessageTest, AMessageWrittenDuringAnOutageIsKeptAcrossRefreshesAndA
   refresh(page);
   EXPECT_EQ(countOf(*page, "路上堵车，晚点到"), 1u);
   EXPECT_FALSE(platform::boolValueOf(page->datasource().back(), kMessageSendFaildKey));
+}
+
+// A message the portal kept while it stalled past the client's patience is
+// shown once after a refresh, as delivered: the failed copy goes from the
+// screen and the store, so nothing offers to send it a third time.
+TEST_F(UnsentMessageTest, AMessageThePortalKeptAfterTheClientGaveUpIsShownOnceAfterARefresh) {
+  auto page = openConversation(kUnsentConversation);
+  send(page, "先到一步");
+  {
+    StalledAfterKeeping stalled(portal());
+    TestDriver::tap(page->bottomView()->editButton());
+    runFor(0.3);
+    ASSERT_TRUE(TestDriver::typeText("我在门口等你"));
+    TestDriver::tap(page->bottomView()->sendButton());
+    runFor(kMessageBarSendDelay + 0.05);
+    ASSERT_TRUE(awaitWithoutTime([&] { return stalled.kept() == 1; }));
+    // The client gives up while the portal still holds the answer.
+    ASSERT_TRUE(runUntil([&] { return page->refreshButton()->isEnabled(); }));
+    runFor(0.5);
+    ASSERT_TRUE(failedAtFoot(*page, "我在门口等你"));
+    ASSERT_EQ(UnsentMessageStore::messagesOf(kUnsentMember, kUnsentConversation).size(), 1u);
+    stalled.release();
+    ASSERT_TRUE(awaitWithoutTime([&] { return stalled.answered() == 1; }));
+  }
+  runFor(kFailureNoticeSeconds);
+  refresh(page);
+  EXPECT_EQ(countOf(*page, "我在门口等你"), 1u);
+  EXPECT_EQ(texts(*page).back(), "我在门口等你");
+  EXPECT_FALSE(platform::boolValueOf(page->datasource().back(), kMessageSendFaildKey));
+  EXPECT_FALSE(platform::plainTextOf(page->datasource().back(), "ptid").empty()) << "the portal's row";
+  EXPECT_TRUE(UnsentMessageStore::messagesOf(kUnsentMember, kUnsentConversation).empty());
+  EXPECT_EQ(sendsOf("我在门口等你"), 1u);
+
+  restart();
+  page = openConversation(kUnsentConversation);
+  EXPECT_EQ(countOf(*page, "我在门口等你"), 1u);
+}
+
+// A failed message whose text the portal already had from an earlier send
+// stays failed: only a copy newer than what the page showed when it failed
+// stands for it.
+TEST_F(UnsentMessageTest, AFailedMessageWhoseTextWasDeliveredBeforeStaysFailedAfterARefresh) {
+  auto page = openConversation(kUnsentConversation);
+  send(page, "收到");
+  ASSERT_FALSE(platform::boolValueOf(page->datasource().back(), kMessageSendFaildKey));
+  portal().overrideRoute(kSendMsgPath, droppedConnection());
+  send(page, "收到");
+  ASSERT_TRUE(failedAtFoot(*page, "收到"));
+  portal().clearOverrides();
+  runFor(kFailureNoticeSeconds);
+  refresh(page);
+  EXPECT_EQ(countOf(*page, "收到"), 2u);
+  EXPECT_TRUE(failedAtFoot(*page, "收到"));
+  EXPECT_EQ(UnsentMessageStore::messagesOf(kUnsentMember, kUnsentConversation).size(), 1u);
+
+  // Its resend reaches the portal: the next page lists both, neither failed.
+  auto cell = footCell(*page);
+  ASSERT_TRUE(cell);
+  const std::size_t attempts = sendsOf("收到");
+  TestDriver::tap(cell->resendButton());
+  ASSERT_TRUE(dialog());
+  dialog()->tapButtonAtIndex(1);
+  settle();
+  ASSERT_TRUE(runUntil([&] { return sendsOf("收到") == attempts + 1 && page->refreshButton()->isEnabled(); }));
+  refresh(page);
+  EXPECT_EQ(countOf(*page, "收到"), 2u);
+  EXPECT_FALSE(platform::boolValueOf(page->datasource().back(), kMessageSendFaildKey));
+  EXPECT_TRUE(UnsentMessageStore::messagesOf(kUnsentMember, kUnsentConversation).empty());
 }
 
 // A failed message the member deletes leaves the store with its row; one of

@@ -117,9 +117,9 @@ TEST(Vorn5APIClientKeys, KeyFormsAndWhatSharesAKey) {
 
 TEST_F(Vorn5APIClientTest, StoredAnswerArrivesAfterTheCallReturnsWithTheMarkerAndNothingIsSent) {
   const platform::Value p = params({{"offset", "0"}});
-  store(kListPath, p, "stored bytes");
+  store(kListPath, p, R"({"list":["stored"]})");
   const Outcome outcome = request(kListPath, p, true, true, true);
-  EXPECT_EQ(outcome.text(), "stored bytes");
+  EXPECT_EQ(outcome.text(), R"({"list":["stored"]})");
   ASSERT_TRUE(outcome.error);
   EXPECT_EQ(outcome.error->domain, "LoadCacheDomain");
   EXPECT_EQ(outcome.error->code, 2014);
@@ -132,11 +132,11 @@ TEST_F(Vorn5APIClientTest, AnAnswerStoredWhileThePortalAnsweredAtAnotherPortIsFo
   const std::string here = PortalHosts::baseUrl(PortalHost::Forum);
   const platform::Value p = params({{"offset", "0"}});
   PortalHosts::setAllBaseUrls("http://127.0.0.1:9");
-  ASSERT_TRUE(caches().saveCache(platform::dataValue(std::string("stored last run")),
+  ASSERT_TRUE(caches().saveCache(platform::dataValue(std::string(R"({"list":["last run"]})")),
                                  Vorn5APIClient::cacheKey("http://127.0.0.1:9" + std::string(kListPath), p, false)));
   PortalHosts::setAllBaseUrls(here);
   const Outcome outcome = request(kListPath, p, true, true, true);
-  EXPECT_EQ(outcome.text(), "stored last run");
+  EXPECT_EQ(outcome.text(), R"({"list":["last run"]})");
   EXPECT_TRUE(Vorn5APIClient::isCacheMarker(outcome.error));
   // Addresses of other hosts, and of the portal's host at another port, keep their own keys.
   EXPECT_NE(Vorn5APIClient::cacheKey("http://127.0.0.1:9" + std::string(kListPath), p, false),
@@ -162,14 +162,14 @@ TEST_F(Vorn5APIClientTest, FreshAnswerIsStoredOnlyWhenAskedAndThenServedFromTheS
 
 TEST_F(Vorn5APIClientTest, FailedRequestHandsOverTheStoredAnswerWithoutErrorAndShowsOneNotice) {
   const platform::Value p = params({{"offset", "20"}});
-  store(kListPath, p, "earlier answer");
+  store(kListPath, p, R"({"list":["earlier"]})");
   portal().overrideRoute(kListPath, RouteOverride{500, "down"});
   const Outcome outcome = request(kListPath, p, false, true, true);
-  EXPECT_EQ(outcome.text(), "earlier answer");
+  EXPECT_EQ(outcome.text(), R"({"list":["earlier"]})");
   EXPECT_FALSE(outcome.error);
   EXPECT_EQ(notices_, std::vector<std::string>{"网络不稳定，请稍后再试"});
   // The failure stored nothing over the earlier answer.
-  const std::string earlier = "earlier answer";
+  const std::string earlier = R"({"list":["earlier"]})";
   EXPECT_EQ(caches().loadCacheWithKey(Vorn5APIClient::cacheKey(url(kListPath), p, false)),
             platform::Bytes(earlier.begin(), earlier.end()));
 }
@@ -191,7 +191,7 @@ TEST_F(Vorn5APIClientTest, FailedRequestWithNothingStoredGivesTheError) {
 
 TEST_F(Vorn5APIClientTest, AFailedRequestOnTheStoreRoadDoesNotFallBackToTheStore) {
   // loadChache YES and nothing stored under this key, a stored answer under another.
-  store(kListPath, params({{"offset", "20"}}), "other page");
+  store(kListPath, params({{"offset", "20"}}), R"({"list":["other page"]})");
   portal().overrideRoute(kListPath, RouteOverride{500, ""});
   const Outcome outcome = request(kListPath, params({{"offset", "0"}}), true, false, false);
   EXPECT_TRUE(outcome.answer.is_null());
@@ -341,6 +341,73 @@ TEST_F(Vorn5APIClientTest, AServiceBodyThatIsNotJsonArrivesAsItsBytesWithNoJsonW
     EXPECT_FALSE(outcome.error) << body.size();
     EXPECT_EQ(outcome.text(), body);
     EXPECT_FALSE(parsedAnswer(outcome.answer)) << body.size();
+  }
+}
+
+// Stored bytes that do not read as the answer they were stored for, whatever
+// the kind and size: a cache-first call asks the portal instead of handing
+// them over, gets the fresh answer and stores it whole in their place.
+TEST_F(Vorn5APIClientTest, AStoredAnswerThatDoesNotReadAsItsKindIsFetchedAgainAndStoredWhole) {
+  portal().overrideRoute("/brands.json", RouteOverride{200, R"({"brands":["沃恩"]})"});
+  portal().overrideRoute("/large.php", RouteOverride{200, largeServiceList(2000), "text/html; charset=utf-8"});
+  struct Kind {
+    const char* name;
+    std::string path;
+  };
+  const Kind kinds[] = {{"a service's JSON", kListPath},
+                        {"a large JSON answer", "/large.php"},
+                        {"a JSON address's value", "/brands.json"},
+                        {"a picture", "/pic/40x30/series-1.png"}};
+  struct Damage {
+    const char* name;
+    std::string (*apply)(const std::string&);
+  };
+  const Damage damages[] = {{"cut", [](const std::string& bytes) { return bytes.substr(0, bytes.size() / 2); }},
+                            {"emptied", [](const std::string&) { return std::string(); }},
+                            {"overwritten", [](const std::string&) { return std::string("\x01garbage\xff<[{", 12); }}};
+  int n = 0;
+  for (const Kind& kind : kinds) {
+    for (const Damage& damage : damages) {
+      SCOPED_TRACE(std::string(kind.name) + " " + damage.name);
+      const platform::Value p = params({{"n", std::to_string(++n)}});
+      const Outcome fresh = request(kind.path, p, false, true, false);
+      ASSERT_FALSE(fresh.error);
+      ASSERT_TRUE(platform::RunLoop::main().settle(10.0));
+      const auto name = platform::safeFileName(Vorn5APIClient::cacheKey(url(kind.path), p, false));
+      ASSERT_TRUE(name);
+      const std::string file = platform::joinPath(caches().cacheDir(), *name);
+      const auto whole = platform::readFileText(file);
+      ASSERT_TRUE(whole);
+      ASSERT_TRUE(platform::writeFileAtomically(file, damage.apply(*whole)));
+      const std::size_t sent = portal().requestsTo(kind.path).size();
+
+      const Outcome again = request(kind.path, p, true, true, false);
+      EXPECT_FALSE(again.error) << "the portal's answer, not the store's";
+      EXPECT_EQ(again.answer.value(), fresh.answer.value());
+      EXPECT_EQ(portal().requestsTo(kind.path).size(), sent + 1);
+      ASSERT_TRUE(platform::RunLoop::main().settle(10.0));
+      EXPECT_EQ(platform::readFileText(file), whole) << "stored whole again";
+      const Outcome stored = request(kind.path, p, true, false, false);
+      EXPECT_TRUE(Vorn5APIClient::isCacheMarker(stored.error));
+      EXPECT_EQ(portal().requestsTo(kind.path).size(), sent + 1);
+    }
+  }
+}
+
+// A damaged stored answer the portal cannot replace now is gone: the failure
+// is handed over, and the next call does not read the bytes again.
+TEST_F(Vorn5APIClientTest, ADamagedStoredAnswerIsRemovedWhenThePortalFails) {
+  const platform::Value p = params({{"offset", "0"}});
+  portal().overrideRoute(kListPath, RouteOverride{500, "down"});
+  for (const bool load : {false, true}) {
+    SCOPED_TRACE(load ? "cache first" : "after the failure");
+    store(kListPath, p, R"({"list":[1,)");
+    const Outcome outcome = request(kListPath, p, load, true, false);
+    EXPECT_TRUE(outcome.answer.is_null());
+    ASSERT_TRUE(outcome.error);
+    EXPECT_FALSE(Vorn5APIClient::isCacheMarker(outcome.error));
+    ASSERT_TRUE(platform::RunLoop::main().settle(10.0));
+    EXPECT_FALSE(caches().loadCacheWithKey(Vorn5APIClient::cacheKey(url(kListPath), p, false)));
   }
 }
 

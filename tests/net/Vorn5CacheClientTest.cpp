@@ -60,6 +60,7 @@ class Vorn5CacheClientTest : public ::testing::Test {
       read->done = true;
       read->stored = std::move(stored);
       read->thread = std::this_thread::get_id();
+      return true;
     });
     return read;
   }
@@ -271,7 +272,10 @@ TEST_F(Vorn5CacheClientTest, RecordsAreWrittenOnTheWorkerAndALargeOneIsReadAndPa
   cache().storeAnswer(storedAnswerOf(largeStoredAnswer('h')), "dataheld");
   ASSERT_TRUE(platform::waitForBackgroundWork(10));
   std::promise<void> release;
-  cache().readAnswer("dataheld", [held = release.get_future().share()](std::optional<platform::Bytes>) { held.wait(); });
+  cache().readAnswer("dataheld", [held = release.get_future().share()](std::optional<platform::Bytes>) {
+    held.wait();
+    return true;
+  });
   const platform::Value large{{"time", 100}, {"more", largeStoredAnswer('m')}};
   const platform::Value small{{"md5", "abc"}};
   cache().storeRecord(large, "PageAll", CacheShelf::Answers);

@@ -112,5 +112,38 @@ TEST(PlistSalvageTest, ARecordIsTakenOnlyWhenAllOfItReads) {
   }
 }
 
+// Every entry that reads whole, whatever its key: one with a changed byte
+// (a draft's text broken) is left out, the others come back as written.
+TEST(PlistSalvageTest, EveryEntryThatReadsWholeIsTaken) {
+  const Value whole = preferences();
+  const Bytes bytes = *serializePlist(whole, PlistFormat::Binary);
+  Bytes changed = bytes;
+  const std::string needle(200, 'b');
+  auto at = std::search(changed.begin(), changed.end(), needle.begin(), needle.end());
+  ASSERT_NE(at, changed.end());
+  at[10] = 0xFF;
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    std::vector<std::string> keys;  // in any order
+  } cases[] = {
+      {"whole", bytes, {"AppStartNums", "DraftListKeyDraftListKey", "cityName", "history"}},
+      {"its end cut off", Bytes(bytes.begin(), bytes.end() - 32),
+       {"AppStartNums", "DraftListKeyDraftListKey", "cityName", "history"}},
+      {"a byte of a draft changed", changed, {"AppStartNums", "cityName", "history"}},
+      {"not a binary list", Bytes{'<', '?', 'x'}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : salvageEntries(c.bytes)) {
+      keys.push_back(key);
+      EXPECT_EQ(value, whole[key]) << key;
+    }
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, c.keys);
+  }
+}
+
 }  // namespace
 }  // namespace platform
