@@ -2,6 +2,7 @@
 
 #include "forum/thread/ForumMarrowViewController.h"
 #include "forum/thread/PostContentViewController.h"
+#include "platform/ui/EscapeKey.h"
 #include "platform/ui/Screen.h"
 
 namespace vorn {
@@ -14,6 +15,10 @@ void addThreadTourStops(TourStops& stops) {
   stops.push_back({"post-content-author", "PostContentViewController",
                    openThread + "wait 0.6\nsettle\ntap \"" + kAuthorOnlyTabText + "\"\nwait 0.5\nsettle\n", {},
                    tour::kOwnBackButton, {}});
+  // The page picker over the page, from the bottom bar's page number.
+  stops.push_back({"post-content-pages", "PostContentViewController",
+                   openThread + "wait 0.6\nsettle\ntap \"1/3\"\nwait 0.5\n", {},
+                   std::string("tap \"") + platform::kCancelButtonTitle + "\"\nwait 0.5\n" + tour::kOwnBackButton, {}});
   // A moderator's digest marking, which the thread page's "加精华" link opens.
   stops.push_back({"forum-marrow", "ForumMarrowViewController", "",
                    [] {
