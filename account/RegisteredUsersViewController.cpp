@@ -9,6 +9,7 @@
 #include "core/ParentViewController.h"
 #include "core/Rgb.h"
 #include "core/Theme.h"
+#include "core/ThemedKeyboard.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Application.h"
@@ -433,8 +434,7 @@ void RegisteredUsersViewController::UIApply() {
   const auto deletePicture = platform::Image::imageNamed(day ? kFieldDeletePicture : kFieldDeletePictureNight);
   for (const auto& field : {userName_textField_, password_textField_, phone_textField_, VerificationCode_textField_}) {
     field->setTextColor(day ? rgb(69, 69, 69) : rgb(110, 119, 130));
-    if (isSystemSevenOrEight())
-      field->setKeyboardAppearance(day ? platform::KeyboardAppearance::Default : platform::KeyboardAppearance::Dark);
+    useThemedKeyboard(*field);
   }
   for (const auto& button : {btn_name_delete_, btn_password_delete_, btn_phone_delete_, btn_verificationCode_delete_})
     button->setImage(deletePicture, platform::ControlState::Normal);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/TurnedPicture.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TestDriver.h"
@@ -43,15 +44,32 @@ Point offsetAfter(const platform::ScrollView& list, Point at, Point move) {
 
 bool moves(Point from, Point to) { return std::hypot(to.x - from.x, to.y - from.y) >= kNoMove; }
 
-// The scroll view a wheel at `at` moves: the innermost one under the pointer
-// that a finger could drag and that can follow the move.
-std::shared_ptr<platform::ScrollView> listUnder(Point at, Point move) {
+// How far a move (screen points) from `at` goes along a picker's wheels.
+double alongWheels(const platform::PickerView& picker, Point at, Point move) {
+  return picker.convertPointFromView({at.x + move.x, at.y + move.y}, nullptr).y -
+         picker.convertPointFromView(at, nullptr).y;
+}
+
+// What a wheel at `at` moves: the innermost view under the pointer that a
+// finger could drag that way, a scroll view that can follow the move or a
+// picker whose wheels run along it.
+struct WheelTarget {
+  std::shared_ptr<platform::ScrollView> list;
+  std::shared_ptr<platform::PickerView> picker;
+};
+
+WheelTarget targetUnder(Point at, Point move) {
   for (auto view = platform::TestDriver::viewAt(at); view; view = view->superview()) {
+    if (!view->isUserInteractionEnabled()) continue;
+    if (auto picker = std::dynamic_pointer_cast<platform::PickerView>(view)) {
+      if (std::abs(alongWheels(*picker, at, move)) >= kNoMove) return {nullptr, picker};
+      continue;
+    }
     auto list = std::dynamic_pointer_cast<platform::ScrollView>(view);
-    if (!list || !list->isScrollEnabled() || list->isPagingEnabled() || !list->isUserInteractionEnabled()) continue;
-    if (moves(list->contentOffset(), offsetAfter(*list, at, move))) return list;
+    if (!list || !list->isScrollEnabled() || list->isPagingEnabled()) continue;
+    if (moves(list->contentOffset(), offsetAfter(*list, at, move))) return {list, nullptr};
   }
-  return nullptr;
+  return {};
 }
 
 }  // namespace
@@ -67,7 +85,18 @@ void WheelDrag::turn(Point shownAt, double notchesX, double notchesY, platform::
   const Point moved = screenPointOfShown({shownAt.x + shownMove.x, shownAt.y + shownMove.y}, screen, heldAs);
   const Point move{moved.x - at.x, moved.y - at.y};
 
-  auto list = listUnder(at, move);
+  const WheelTarget target = targetUnder(at, move);
+  if (target.picker) {
+    if (target.picker != turningPicker_.lock()) {
+      end();
+      turningPicker_ = target.picker;
+    }
+    lastTurn_ = now;
+    target.picker->dragWithoutFinger(target.picker->convertPointFromView(at, nullptr),
+                                     alongWheels(*target.picker, at, move));
+    return;
+  }
+  const auto& list = target.list;
   if (!list) return end();
   if (list != scrolling_.lock()) {
     end();
@@ -84,6 +113,10 @@ void WheelDrag::rest(double now) {
 }
 
 void WheelDrag::end() {
+  if (auto picker = turningPicker_.lock()) {
+    turningPicker_.reset();
+    picker->endDragWithoutFinger();
+  }
   auto list = scrolling_.lock();
   scrolling_.reset();
   if (!list) return;

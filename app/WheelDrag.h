@@ -12,13 +12,16 @@
 // delegate's drag begins with the first notch and ends once the wheel rests),
 // so a list that loads its next page at the end of a drag does so for the
 // wheel too. A paged scroll view (a carousel, a set of pages) is left alone:
-// a step would leave it between two pages.
+// a step would leave it between two pages. A picker's wheel under the pointer
+// turns as a finger's drag of the notches' length along it would, and its
+// delegate hears of the row it stops on once the wheel rests.
 #include <memory>
 
 #include "platform/ui/Device.h"
 #include "platform/ui/Geometry.h"
 
 namespace platform {
+class PickerView;
 class ScrollView;
 }
 
@@ -36,7 +39,7 @@ class WheelDrag {
   void turn(platform::Point shownAt, double notchesX, double notchesY, platform::DeviceOrientation heldAs,
             double now);
   // Whether a scroll the wheel began has not yet rested.
-  bool isTurning() const { return !scrolling_.expired(); }
+  bool isTurning() const { return !scrolling_.expired() || !turningPicker_.expired(); }
   // When the scroll rests unless the wheel turns again.
   double restsAt() const { return lastTurn_ + kRelease; }
   // Ends the scroll once the wheel has rested.
@@ -45,6 +48,7 @@ class WheelDrag {
  private:
   void end();
   std::weak_ptr<platform::ScrollView> scrolling_;
+  std::weak_ptr<platform::PickerView> turningPicker_;
   double lastTurn_ = 0;
 };
 

@@ -25,6 +25,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/SwipeGestureRecognizer.h"
 #include "core/Theme.h"
+#include "core/ThemedKeyboard.h"
 #include "ui/ButtonPr.h"
 #include "ui/ViewMakers.h"
 
@@ -498,8 +499,7 @@ void SmsPriceViewController::UIApply() {
       platform::Image::imageNamed(day ? "Forum_Mine_Btn_Delete02.png" : "Forum_Mine_Btn_Delete02_night.png");
   for (const auto& field : {nam_text_, num_text_}) {
     field->setTextColor(fieldText);
-    if (isSystemSevenOrEight())
-      field->setKeyboardAppearance(day ? platform::KeyboardAppearance::Default : platform::KeyboardAppearance::Dark);
+    useThemedKeyboard(*field);
   }
   for (const auto& button : {btn_delet_name_, btn_delet_num_}) button->setImage(deletePicture, platform::ControlState::Normal);
   lab_GetPriceTip_->setTextColor(bar);

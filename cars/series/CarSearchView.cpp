@@ -9,6 +9,7 @@
 #include "core/HomeScreen.h"
 #include "core/ParentViewController.h"
 #include "core/Theme.h"
+#include "core/ThemedKeyboard.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -597,6 +598,7 @@ void CarSearchView::applyCurrentTheme() {
   } else {
     blackTheme();
   }
+  useThemedKeyboard(*inputtextField_);
 }
 
 void CarSearchView::whiteTheme() {
@@ -611,7 +613,6 @@ void CarSearchView::whiteTheme() {
   audioBtn_->setImage(platform::Image::imageNamed(kVoicePicture), platform::ControlState::Normal);
   audioBtn_->setAlpha(1.0);
   if (isSystemSevenOrEight()) {
-    inputtextField_->setKeyboardAppearance(platform::KeyboardAppearance::Default);
     inputtextField_->setTintColor(Color::rgb255(182, 204, 216));
   }
 }
@@ -628,7 +629,6 @@ void CarSearchView::blackTheme() {
   audioBtn_->setImage(platform::Image::imageNamed(kVoicePicture), platform::ControlState::Normal);
   audioBtn_->setAlpha(kNightVoiceAlpha);
   if (isSystemSevenOrEight()) {
-    inputtextField_->setKeyboardAppearance(platform::KeyboardAppearance::Dark);
     inputtextField_->setTintColor(Color::rgb255(61, 132, 170));
   }
 }

@@ -15,6 +15,7 @@
 #include "core/RecognizerFactory.h"
 #include "core/StartupKeys.h"
 #include "core/Theme.h"
+#include "core/ThemedKeyboard.h"
 #include "forum/boards/PostListViewController.h"
 #include "net/PortalHosts.h"
 #include "net/Vorn5APIClient.h"
@@ -356,8 +357,7 @@ void ForumListViewController::receivedThemeChangeNotify() {
                                                          forumTableView_->sectionIndexBackgroundColor()};
     forumTableView_->setSectionIndexColor(day ? sectionIndexDefaults_->first : Color::rgb255(110, 119, 130));
     forumTableView_->setSectionIndexBackgroundColor(day ? sectionIndexDefaults_->second : Color::rgb255(55, 57, 62));
-    inputtextField_->setKeyboardAppearance(day ? platform::KeyboardAppearance::Default
-                                               : platform::KeyboardAppearance::Dark);
+    useThemedKeyboard(*inputtextField_);
   }
   // The search bar.
   searchTableView_->setBackgroundColor(day ? Color::rgb255(236, 236, 236) : Color::rgb255(36, 37, 41));

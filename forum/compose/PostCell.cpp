@@ -2,6 +2,7 @@
 
 #include "core/DeviceChecks.h"
 #include "core/Theme.h"
+#include "core/ThemedKeyboard.h"
 #include "forum/compose/AssetImages.h"
 #include "forum/compose/AssetsLibraryHelper.h"
 #include "forum/compose/OrientedImage.h"
@@ -83,6 +84,7 @@ void PostCell::usingTheme() {
   spaceView_->setBackgroundColor(byTheme(Color::rgb255(236, 236, 236), Color::rgb255(36, 37, 41)));
   holderLable_->setTextColor(byTheme(Color::rgb255(195, 195, 195), Color::rgb255(165, 175, 187)));
   descriptionField_->setTextColor(byTheme(Color::rgb255(69, 69, 69), Color::rgb255(165, 175, 187)));
+  useThemedKeyboard(*descriptionField_);
   const Color line = byTheme(Color::rgb255(223, 223, 223), Color::rgb255(27, 29, 30));
   for (const auto& v : {vLine_, hLine_, hLine2_}) v->setBackgroundColor(line);
   const double alpha = byTheme(1.0, 0.5);

@@ -5,6 +5,7 @@
 #include "core/DeviceChecks.h"
 #include "core/ParentViewController.h"
 #include "core/Theme.h"
+#include "core/ThemedKeyboard.h"
 #include "forum/compose/AssetImages.h"
 #include "forum/compose/AssetsLibraryHelper.h"
 #include "forum/compose/PostCellModel.h"
@@ -194,8 +195,7 @@ void PostComposerViewController::usingTheme() {
   for (const auto& line : lines_) line->setBackgroundColor(day ? Color::rgb255(223, 223, 223) : Color::rgb255(27, 29, 30));
   placeholder_->setTextColor(day ? Color::rgb255(195, 195, 195) : Color::rgb255(165, 175, 187));
   contentView_->setTextColor(day ? Color::rgb255(69, 69, 69) : Color::rgb255(165, 175, 187));
-  if (isSystemSevenOrEight())
-    contentView_->setKeyboardAppearance(day ? platform::KeyboardAppearance::Default : platform::KeyboardAppearance::Dark);
+  useThemedKeyboard(*contentView_);
   paintFields(day);
 }
 

@@ -4,6 +4,7 @@
 #include "core/DeviceChecks.h"
 #include "core/ModalContainers.h"
 #include "core/ParentViewController.h"
+#include "core/ThemedKeyboard.h"
 #include "forum/compose/AssetImages.h"
 #include "forum/compose/AssetsLibraryHelper.h"
 #include "forum/compose/SendPostQueue.h"
@@ -43,8 +44,7 @@ void PostNewPostViewController2::paintFields(bool day) {
   const Color text = day ? Color::rgb255(69, 69, 69) : Color::rgb255(165, 175, 187);
   titleField_->setTextColor(text);
   titleField_->setPlaceholderColor(day ? Color::rgb255(195, 195, 195) : Color::rgb255(165, 175, 187));
-  if (isSystemSevenOrEight())
-    titleField_->setKeyboardAppearance(day ? platform::KeyboardAppearance::Default : platform::KeyboardAppearance::Dark);
+  useThemedKeyboard(*titleField_);
 }
 
 void PostNewPostViewController2::reloadFields() {

@@ -6,6 +6,7 @@
 #include "core/ParentViewController.h"
 #include "core/Rgb.h"
 #include "core/Theme.h"
+#include "core/ThemedKeyboard.h"
 #include "net/PortalHosts.h"
 #include "net/Vorn5APIClient.h"
 #include "platform/foundation/Text.h"
@@ -158,9 +159,7 @@ void ActivityToSignUpViewController::addRows(bool day) {
     phoneNumberTextFild_->setKeyboardType(platform::KeyboardType::NumberPad);
     phoneNumberTextFild_->setFont(platform::Font::systemFont(14));
     phoneNumberTextFild_->setTextColor(text);
-    if (modern)
-      phoneNumberTextFild_->setKeyboardAppearance(day ? platform::KeyboardAppearance::Default
-                                                      : platform::KeyboardAppearance::Dark);
+    useThemedKeyboard(*phoneNumberTextFild_);
     phoneNumberTextFild_->setDelegate(std::static_pointer_cast<platform::TextFieldDelegate>(self));
     if (auto stored = platform::UserDefaults::standardUserDefaults().stringForKey(kSmsPhoneKey))
       phoneNumberTextFild_->setText(*stored);
@@ -185,6 +184,7 @@ void ActivityToSignUpViewController::addRows(bool day) {
   messageTextView_->setBackgroundColor(Color::clear());
   messageTextView_->setTextColor(text);
   messageTextView_->setReturnKeyType(platform::ReturnKeyType::Done);
+  useThemedKeyboard(*messageTextView_);
   messageTextView_->setDelegate(std::static_pointer_cast<platform::TextViewDelegate>(self));
   message->addSubview(messageTextView_);
   placeHolder_ = makeLabel({modern ? 5.0 : 9.0, 7, 200, 20},

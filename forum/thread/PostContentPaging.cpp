@@ -9,6 +9,7 @@
 #include "core/LaunchKeys.h"
 #include "core/ParentViewController.h"
 #include "core/Theme.h"
+#include "core/ThemedKeyboard.h"
 #include "forum/thread/PostContentRefreshView.h"
 #include "forum/thread/PostContentViewController.h"
 #include "platform/foundation/Text.h"
@@ -367,9 +368,7 @@ void PostContentViewController::UIApply() {
                           platform::ControlState::Normal);
   // The spinner turns white for the night and keeps that style by day.
   if (!day) loadingView_->setActivityIndicatorViewStyle(platform::ActivityIndicatorViewStyle::White);
-  if (isSystemSevenOrEight())
-    inputTextField_->setKeyboardAppearance(day ? platform::KeyboardAppearance::Default
-                                               : platform::KeyboardAppearance::Dark);
+  useThemedKeyboard(*inputTextField_);
 }
 
 }  // namespace vorn

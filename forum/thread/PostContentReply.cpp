@@ -14,6 +14,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/WebView.h"
 
 namespace vorn {
 namespace {
@@ -108,7 +109,12 @@ void PostContentViewController::observeKeyboard() {
   });
 }
 
+// The page's own page-number box (the number field at the foot of the page)
+// hands its keyboard to the bar's field, which shows what is typed and which
+// 确定 reads; the bar rides on that field's keyboard and on no other.
 void PostContentViewController::keyboardWillShow(const platform::Notification& n) {
+  if (pageBoxHasKeyboard()) inputTextField_->becomeFirstResponder();
+  if (!inputTextField_->isFirstResponder()) return;
   if (auto container = ParentViewController::containerOf(*this))
     container->refreshMarginWithSide(kThreadSwipeSide, kThreadSwipeMargin);
   hideKeyBoard_->setHidden(false);
@@ -119,6 +125,12 @@ void PostContentViewController::keyboardWillShow(const platform::Notification& n
     platform::Rect frame = bar->frame();
     bar->setFrame({frame.x(), pageHeight - keyboardHeight - frame.height(), frame.width(), frame.height()});
   });
+}
+
+bool PostContentViewController::pageBoxHasKeyboard() const {
+  if (!m_webView_ || !m_webView_->isFirstResponder()) return false;
+  const auto& field = m_webView_->focusedField();
+  return field && field->type == kPageBoxFieldType;
 }
 
 void PostContentViewController::keyboardWillHide(const platform::Notification& n) {

@@ -78,6 +78,8 @@ inline constexpr char kOnlyOnePageNotice[] = "本文只有一页喔";
 inline constexpr char kLastPageReachedNotice[] = "已经是最后一页喽";
 inline constexpr char kFirstPageReachedNotice[] = "当前是第一页呦";
 inline constexpr char kWrongPageNumberNotice[] = "请输入正确的页码";
+// The type of the page's own page-number box ("跳至 [ ] 页" at its foot).
+inline constexpr char kPageBoxFieldType[] = "number";
 inline constexpr char kSamePageNoticeFormat[] = "您当前正在第%d页";
 
 // Full-screen reading (the settings' value under kFullScreenKey).
@@ -398,6 +400,8 @@ class PostContentViewController : public ThemedScreen,
   // Keyboard.
   void keyboardWillShow(const platform::Notification& n);
   void keyboardWillHide(const platform::Notification& n);
+  // Whether the page's own page-number box has the keyboard.
+  bool pageBoxHasKeyboard() const;
 
   // Entry.
   std::string post_Id_;

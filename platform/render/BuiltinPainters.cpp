@@ -12,6 +12,7 @@
 #include "platform/render/HtmlCairoCanvas.h"
 #include "platform/render/TextPainter.h"
 #include "platform/ui/AnnotationView.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/HtmlDocument.h"
 #include "platform/ui/HtmlScan.h"
 #include "platform/ui/Keyboard.h"
@@ -302,11 +303,15 @@ void registerBuiltinPainters() {
     registerPainter("PinAnnotationView", paintPin);
     // A notice draws nothing of its own: its text is its label's, inside its box.
     registerPainterForType<ProgressHud>([](PaintContext&, const View&, const Rect&) {});
+    // Nor do date wheels: each wheel's rows are labels of their own.
+    registerPainterForType<DatePicker>([](PaintContext&, const View&, const Rect&) {});
     registerControlPainters();
   });
 }
 
 void paintGenericContent(PaintContext& context, const View& view, const Rect& bounds) {
+  // A view that holds views shows them: its text would be written over them.
+  if (!view.subviews().empty()) return;
   std::string text = view.automationText();
   if (text.empty()) return;
   drawTextBlock(context, text, Font::systemFont(kGenericTextSize), inkFor(view), bounds, TextAlignment::Left, 0);

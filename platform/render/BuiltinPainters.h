@@ -13,8 +13,8 @@ void registerBuiltinPainters();
 // The controls' painters (labels, buttons, pictures, text fields, switches...),
 // registered by type; part of the built-in ones.
 void registerControlPainters();
-// A view of an unknown class shows its automation text (17 points, dark,
-// left-aligned, centred vertically).
+// A view of an unknown class without subviews shows its automation text (17
+// points, dark, left-aligned, centred vertically); one with subviews shows them.
 void paintGenericContent(PaintContext& context, const View& view, const Rect& bounds);
 // The plain text column web pages were drawn in before the HTML engine (title,
 // paragraphs and links wrapped at the width); the benchmarks' baseline.

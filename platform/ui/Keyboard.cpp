@@ -152,6 +152,14 @@ void Keyboard::show(KeyboardType type, std::shared_ptr<View> inputView, std::sha
   });
 }
 
+void Keyboard::setAppearance(KeyboardAppearance appearance) {
+  if (!visible_ || appearance == appearance_) return;
+  appearance_ = appearance;
+  if (!keys_) return;
+  keys_->setBackgroundColor(panelColor(appearance_));
+  keys_->setNeedsDisplay();
+}
+
 void Keyboard::hide() {
   if (!visible_) return;
   Rect begin = frame();

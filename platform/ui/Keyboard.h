@@ -62,6 +62,9 @@ class Keyboard {
   void show(KeyboardType type, std::shared_ptr<View> inputView = nullptr,
             std::shared_ptr<View> accessoryView = nullptr,
             KeyboardAppearance appearance = KeyboardAppearance::Default);
+  // The keys of the keyboard that is up take another look (its first
+  // responder's appearance changed), where they are.
+  void setAppearance(KeyboardAppearance appearance);
   std::shared_ptr<View> inputView() const { return inputView_; }
   std::shared_ptr<View> accessoryView() const { return accessory_; }
   void hide();

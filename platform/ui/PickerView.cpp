@@ -198,6 +198,31 @@ void PickerView::spinToRow(int row, int component) {
   }
 }
 
+void PickerView::dragWithoutFinger(Point at, double dy) {
+  if (!loaded_) reloadAllComponents();
+  if (fingerlessComponent_ < 0) {
+    const int component = componentAt(at.x);
+    const int row = selectedRowInComponent(component);
+    if (row < 0) return;
+    fingerlessComponent_ = component;
+    fingerlessStartRow_ = row;
+    fingerlessDistance_ = 0;
+  }
+  fingerlessDistance_ += dy;
+  // As touchesEnded reads a drag: a move up brings later rows to the middle.
+  const int rows = static_cast<int>(std::lround(fingerlessDistance_ / rowHeight(fingerlessComponent_)));
+  selectRow(fingerlessStartRow_ - rows, fingerlessComponent_, false);
+}
+
+void PickerView::endDragWithoutFinger() {
+  const int component = fingerlessComponent_;
+  fingerlessComponent_ = -1;
+  if (component < 0 || component >= numberOfComponents()) return;
+  const int stoppedOn = selectedRowInComponent(component);
+  selectRow(fingerlessStartRow_, component, false);
+  spinToRow(stoppedOn, component);
+}
+
 void PickerView::layoutSubviews() {
   View::layoutSubviews();
   if (!loaded_ && dataSource()) reloadAllComponents();

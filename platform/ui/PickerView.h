@@ -3,8 +3,9 @@
 // a view of the delegate's, and one selected row per component shown in the
 // middle. Code selects rows without telling the delegate; a finger does tell it:
 // a tap on a row above or below the middle turns the wheel to that row, a drag
-// turns it by one row per row height, and the delegate hears didSelectRow for
-// the row the wheel stops on when that row changed.
+// turns it by one row per row height (so does the desktop's wheel, as a drag
+// of the same length), and the delegate hears didSelectRow for the row the
+// wheel stops on when that row changed.
 //
 // The wheel has no background of its own: it shows the panel that holds it.
 // A row without a view of the delegate's shows its title in a centred label
@@ -93,6 +94,14 @@ class PickerView : public View {
   // it and tells the delegate when the row changed.
   void spinToRow(int row, int component);
 
+  // A drag without a finger (the desktop's wheel): the wheel under `at` (own
+  // points) follows moves of `dy` points, each added to those before, showing
+  // at once the row a finger's drag of that length would stop on; once the
+  // drag ends the delegate hears of that row as after a finger's drag.
+  void dragWithoutFinger(Point at, double dy);
+  void endDragWithoutFinger();
+  bool isDraggedWithoutFinger() const { return fingerlessComponent_ >= 0; }
+
   void layoutSubviews() override;
   void touchesBegan(const TouchSet& touches, const Event& event) override;
   void touchesMoved(const TouchSet& touches, const Event& event) override;
@@ -120,6 +129,10 @@ class PickerView : public View {
   int touchComponent_ = -1;
   Point touchStart_;
   bool dragged_ = false;
+  // The wheel a drag without a finger turns, its row before and how far it went.
+  int fingerlessComponent_ = -1;
+  int fingerlessStartRow_ = 0;
+  double fingerlessDistance_ = 0;
 };
 
 }  // namespace platform

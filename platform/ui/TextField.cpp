@@ -282,4 +282,9 @@ void TextField::touchesEnded(const TouchSet& touches, const Event& event) {
   if (inside && isEnabled() && !editing_) becomeFirstResponder();
 }
 
+void TextField::setKeyboardAppearance(KeyboardAppearance appearance) {
+  appearance_ = appearance;
+  if (isFirstResponder()) Keyboard::shared().setAppearance(appearance);
+}
+
 }  // namespace platform

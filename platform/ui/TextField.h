@@ -103,7 +103,8 @@ class TextField : public Control {
   ReturnKeyType returnKeyType() const override { return returnKeyType_; }
   void setReturnKeyType(ReturnKeyType type) { returnKeyType_ = type; }
   KeyboardAppearance keyboardAppearance() const override { return appearance_; }
-  void setKeyboardAppearance(KeyboardAppearance appearance) { appearance_ = appearance; }
+  // Changed while the keyboard is up for it, the keyboard takes the new look.
+  void setKeyboardAppearance(KeyboardAppearance appearance);
   // The cursor's colour: the platform's tint unless set.
   Color tintColor() const;
   void setTintColor(const Color& color) { tintColor_ = color; setNeedsDisplay(); }

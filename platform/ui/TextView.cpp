@@ -210,4 +210,9 @@ void TextView::touchesEnded(const TouchSet& touches, const Event& event) {
   if (inside && editable_ && !editing_ && !isDragging()) becomeFirstResponder();
 }
 
+void TextView::setKeyboardAppearance(KeyboardAppearance appearance) {
+  appearance_ = appearance;
+  if (isFirstResponder()) Keyboard::shared().setAppearance(appearance);
+}
+
 }  // namespace platform

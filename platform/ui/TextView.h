@@ -76,7 +76,8 @@ class TextView : public ScrollView {
   ReturnKeyType returnKeyType() const override { return returnKeyType_; }
   void setReturnKeyType(ReturnKeyType type) { returnKeyType_ = type; }
   KeyboardAppearance keyboardAppearance() const override { return appearance_; }
-  void setKeyboardAppearance(KeyboardAppearance appearance) { appearance_ = appearance; }
+  // Changed while the keyboard is up for it, the keyboard takes the new look.
+  void setKeyboardAppearance(KeyboardAppearance appearance);
   bool enablesReturnKeyAutomatically() const { return enablesReturnKeyAutomatically_; }
   void setEnablesReturnKeyAutomatically(bool on) { enablesReturnKeyAutomatically_ = on; }
   bool isReturnKeyEnabled() const { return !enablesReturnKeyAutomatically_ || !text().empty(); }

@@ -13,6 +13,7 @@
 #include "home/HomeFixture.h"
 #include "platform/foundation/Files.h"
 #include "platform/services/PhotoLibrary.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -201,6 +202,13 @@ TEST_F(PostCellTest, KeepsTheColoursOfTheThemeItWasMadeIn) {
   EXPECT_EQ(cell->spaceView()->backgroundColor(), Color::rgb255(36, 37, 41));
   EXPECT_EQ(cell->holderLable()->textColor(), Color::rgb255(165, 175, 187));
   EXPECT_EQ(cell->delButton()->alpha(), 0.5);
+  // Its caption opens the keyboard of that theme too.
+  cell->bindModel(model(halves()));
+  settle();
+  TestDriver::tap(cell->descriptionField());
+  ASSERT_TRUE(cell->isFirstResponder());
+  EXPECT_EQ(platform::Keyboard::shared().appearance(), platform::KeyboardAppearance::Dark);
+  cell->resignFirstResponder();
 }
 
 }  // namespace

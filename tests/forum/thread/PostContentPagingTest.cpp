@@ -12,9 +12,13 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Device.h"
+#include "platform/ui/EscapeKey.h"
+#include "platform/ui/KeyboardKeys.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/WebDocumentView.h"
+#include "platform/ui/WebView.h"
 
 namespace vorn::test {
 namespace {
@@ -63,6 +67,44 @@ class PostContentPagingTest : public ThreadPageTest {
     page.body = html;
     page.contentType = "text/html; charset=utf-8";
     portal().overrideRoute(kPagePath, page);
+  }
+
+  // A finger on the page's field of that type: the page scrolled to it, then
+  // a tap on its middle. False when the page has no such field.
+  bool tapPageField(const PostContentViewController& thread, const std::string& type) {
+    const auto& document = thread.webView()->document();
+    if (!document) return false;
+    for (const auto& field : document->textFields()) {
+      if (field.type != type) continue;
+      thread.webView()->scrollView()->scrollRectToVisible(field.frame, false);
+      runFor(0.1);
+      TestDriver::tapAt(thread.webView()->documentView()->convertPointToView(field.frame.center(), nullptr));
+      runFor(0.5);  // the keyboard rises
+      return true;
+    }
+    return false;
+  }
+
+  // A finger on the key of the drawn keyboard showing `label`.
+  static bool tapDrawnKey(const std::string& label) {
+    const platform::Rect keys = platform::Keyboard::shared().keysView()->frameInWindow();
+    for (const auto& cap : platform::keyboardKeyCaps(keys, platform::Keyboard::shared().layout()))
+      if (cap.label == label) {
+        TestDriver::tapAt(cap.frame.center());
+        return true;
+      }
+    return false;
+  }
+
+  // The page-number bar right on top of the keyboard, or resting below the page.
+  static bool barRidesOnKeyboard(const PostContentViewController& thread) {
+    const double keyboardTop = platform::Keyboard::shared().frame().y();
+    return platform::Keyboard::shared().isVisible() && thread.inputTextField()->isFirstResponder() &&
+           thread.pageSelectionImgView()->frameInWindow().maxY() == keyboardTop;
+  }
+  static bool barRestsBelowPage(PostContentViewController& thread) {
+    return thread.pageSelectionImgView()->frame().y() == thread.view()->frame().height() &&
+           thread.hideKeyBoardButton()->isHidden();
   }
 
   static bool barsInFullScreenLayout(const PostContentViewController& thread) {
@@ -189,6 +231,80 @@ TEST_F(PostContentPagingTest, ThePageNumberBarTakesOnlyAnotherPageOfTheThread) {
   TestDriver::tap(TestDriver::findByText("取消"));
   EXPECT_FALSE(thread->inputTextField()->isFirstResponder());
   EXPECT_TRUE(thread->hideKeyBoardButton()->isHidden());
+}
+
+// The page's own box at its foot ("跳至 [ ] 页") as a finger uses it: a tap
+// gives the bar's field the number pad, with the bar on top of it; digits typed
+// on the keyboard and on the drawn pad show in the bar, and 确定 goes to that
+// page; 取消 and Escape close the bar with the keyboard.
+TEST_F(PostContentPagingTest, ThePageBoxTakesTypedDigitsAndGoesToThatPage) {
+  auto thread = openThread();
+  struct Closing {
+    const char* name;
+    void (*close)();
+  } closings[] = {
+      {"取消", [] { TestDriver::tap(TestDriver::findByText(platform::kCancelButtonTitle)); }},
+      {"Escape",
+       [] {
+         const auto out = platform::EscapeKey::frontWayOut();
+         ASSERT_TRUE(out) << "no way out of the bar";
+         if (out.control) TestDriver::tapAt(out.tapAt);
+         else out.leave();
+       }},
+  };
+  for (const Closing& c : closings) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(tapPageField(*thread, kPageBoxFieldType));
+    EXPECT_TRUE(thread->inputTextField()->isFirstResponder());
+    EXPECT_EQ(platform::Keyboard::shared().type(), platform::KeyboardType::NumberPad);
+    EXPECT_TRUE(barRidesOnKeyboard(*thread));
+    EXPECT_FALSE(thread->hideKeyBoardButton()->isHidden());  // a tap on the page above closes it too
+    TestDriver::backspace(3);  // what an earlier try left
+    TestDriver::typeText("2");
+    EXPECT_EQ(thread->inputTextField()->text(), "2");
+    c.close();
+    runFor(0.5);
+    EXPECT_FALSE(platform::Keyboard::shared().isVisible());
+    EXPECT_TRUE(barRestsBelowPage(*thread));
+    EXPECT_EQ(pagesAsked().size(), 1u);
+  }
+
+  ASSERT_TRUE(tapPageField(*thread, kPageBoxFieldType));
+  TestDriver::backspace(3);
+  TestDriver::typeText("1");
+  ASSERT_TRUE(tapDrawnKey("2"));
+  EXPECT_EQ(thread->inputTextField()->text(), "12");
+  ASSERT_TRUE(tapDrawnKey("delete"));
+  ASSERT_TRUE(tapDrawnKey("3"));
+  EXPECT_EQ(thread->inputTextField()->text(), "13");
+  TestDriver::tap(TestDriver::findByText("确定"));
+  EXPECT_EQ(notice(*thread), kWrongPageNumberNotice);
+  EXPECT_TRUE(barRidesOnKeyboard(*thread));  // the keyboard stays for another try
+  letNoticeGo();
+  TestDriver::backspace(2);
+  ASSERT_TRUE(tapDrawnKey("3"));
+  TestDriver::tap(TestDriver::findByText("确定"));
+  EXPECT_EQ(thread->pageTitle()->text(), "3/3");
+  ASSERT_TRUE(waitForPage(thread));
+  EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "3"}));
+  EXPECT_NE(thread->webView()->loadedHTML().find("第3页的回复"), std::string::npos);
+  EXPECT_FALSE(platform::Keyboard::shared().isVisible());
+  EXPECT_TRUE(barRestsBelowPage(*thread));
+}
+
+// The bar rides only on its own field's keyboard: another field of the page
+// raises a keyboard of its own, without the bar.
+TEST_F(PostContentPagingTest, TheBarRidesOnlyOnItsOwnFieldsKeyboard) {
+  portal::RouteOverride page;
+  page.body = "<html><body><p>一楼</p><p>搜索 <input type=\"text\" name=\"q\" style=\"width:120px;height:24px\"></p></body></html>";
+  page.contentType = "text/html; charset=utf-8";
+  portal().overrideRoute(kPagePath, page);
+  auto thread = openThread();
+  ASSERT_TRUE(tapPageField(*thread, "text"));
+  EXPECT_TRUE(platform::Keyboard::shared().isVisible());
+  EXPECT_TRUE(thread->webView()->isFirstResponder());
+  EXPECT_FALSE(thread->inputTextField()->isFirstResponder());
+  EXPECT_TRUE(barRestsBelowPage(*thread));
 }
 
 TEST_F(PostContentPagingTest, TheAuthorTabRestartsAtPageOneAndTheTabOnShowOnlyRecolours) {

@@ -10,9 +10,11 @@
 
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/EmojiLabel.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/TagRichTextLabel.h"
 #include "platform/ui/TestDriver.h"
 #include "RenderTestFixture.h"
@@ -200,6 +202,26 @@ TEST_F(LabelAndButtonPaintingTest, PainterRegisteredByClassNameComesBeforeTheTyp
   Bitmap b = renderScreen(noStatusBar());
   EXPECT_EQ(at(b, 70, 115), 0x0000FFu);
   EXPECT_EQ(countNear(b, {20, 100, 100, 30}, 0xFF0000), 0);
+}
+
+// A view of a class without a painter writes its text only where it holds no
+// views: date wheels show their rows, never the date written over them.
+TEST_F(LabelAndButtonPaintingTest, NoTextIsWrittenOverAViewsOwnViews) {
+  auto w = whiteWindow();
+  auto alone = std::make_shared<TextView>(Rect{20, 60, 200, 30}, "沃恩");
+  auto holding = std::make_shared<TextView>(Rect{20, 120, 200, 30}, "沃恩");
+  holding->addSubview(View::create({0, 0, 200, 30}));  // clear: what is under it shows
+  auto wheels = DatePicker::create({0, 200, 320, 216});
+  wheels->setDatePickerMode(DatePickerMode::Date);
+  wheels->setLocale("zh_CN");
+  for (const auto& view : std::vector<std::shared_ptr<View>>{alone, holding, wheels}) w->addSubview(view);
+  wheels->layoutIfNeeded();
+  wheels->wheels()->setHidden(true);  // what the picker itself draws, without its rows
+  ASSERT_FALSE(wheels->automationText().empty());
+  const Bitmap b = renderScreen(noStatusBar());
+  EXPECT_TRUE(inkBox(b, {20, 60, 200, 30}).has_value());
+  EXPECT_FALSE(inkBox(b, {20, 120, 200, 30}).has_value());
+  EXPECT_FALSE(inkBox(b, {0, 200, 320, 216}).has_value());
 }
 
 TEST_F(LabelAndButtonPaintingTest, MovingLabelIsDrawnWhereItsAnimationIsNow) {

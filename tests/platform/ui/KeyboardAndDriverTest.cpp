@@ -2,7 +2,9 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/KeyboardKeys.h"
 #include "platform/ui/TestDriver.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/TextMetrics.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/View.h"
 
 namespace platform::testing {
@@ -90,6 +92,38 @@ TEST_F(KeyboardAndDriverTest, FirstResponderRaisesAndLowersTheKeyboardWithNotifi
   expectRect(notes[2].end, 0, 568, 320, 216);
   EXPECT_EQ(notes[3].name, kKeyboardDidHideNotification);
   EXPECT_EQ(TestDriver::viewAt({50, 540}), window);
+  NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+// A screen that paints its input for the night after giving it the keyboard
+// gets the dark keys at once, where they are: a look is no new keyboard.
+TEST_F(KeyboardAndDriverTest, AnInputsNewLookReachesTheKeyboardItHas) {
+  auto field = TextField::create({10, 100, 200, 30});
+  auto notesView = TextView::create({10, 200, 200, 100});
+  window->addSubview(field);
+  window->addSubview(notesView);
+  for (const auto& input : std::vector<std::shared_ptr<View>>{field, notesView}) {
+    ASSERT_TRUE(input->becomeFirstResponder());
+    runFor(Keyboard::kAnimationDuration + 0.1);
+    ASSERT_EQ(Keyboard::shared().appearance(), KeyboardAppearance::Default);
+    const Rect frame = Keyboard::shared().frame();
+    const Color lightPanel = Keyboard::shared().keysView()->backgroundColor();
+    const auto heard = notes.size();
+    if (auto asField = std::dynamic_pointer_cast<TextField>(input)) asField->setKeyboardAppearance(KeyboardAppearance::Dark);
+    else std::dynamic_pointer_cast<TextView>(input)->setKeyboardAppearance(KeyboardAppearance::Dark);
+    EXPECT_EQ(Keyboard::shared().appearance(), KeyboardAppearance::Dark);
+    EXPECT_NE(Keyboard::shared().keysView()->backgroundColor(), lightPanel);
+    EXPECT_EQ(Keyboard::shared().frame(), frame);
+    EXPECT_EQ(notes.size(), heard);
+    input->resignFirstResponder();
+    runFor(Keyboard::kAnimationDuration + 0.1);
+  }
+  // One without the keyboard changes only what it will open with.
+  ASSERT_TRUE(notesView->becomeFirstResponder());
+  field->setKeyboardAppearance(KeyboardAppearance::Default);
+  EXPECT_EQ(Keyboard::shared().appearance(), KeyboardAppearance::Dark);
+  notesView->setKeyboardAppearance(KeyboardAppearance::Default);
+  EXPECT_EQ(Keyboard::shared().appearance(), KeyboardAppearance::Default);
   NotificationCenter::defaultCenter().removeObserver(this);
 }
 
