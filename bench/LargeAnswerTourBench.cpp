@@ -32,12 +32,19 @@
 // change is judged against the build before it in one run, on one machine's
 // load.
 //
-//   build/release/bench/LargeAnswerTourBench [TOURS] [--padding large|small] [--vs VORN]
+// With `--arena-off`, every round also tours with this build with its answers'
+// arena turned off, in turns with the others: the client runs in an address
+// space of 4 GB, into which the arena's own reservation of as much cannot fit,
+// so every block of a large answer comes from the heap. The end sets the
+// clients' figures side by side, medians with their spreads.
+//
+//   build/release/bench/LargeAnswerTourBench [TOURS] [--padding large|small] [--vs VORN] [--arena-off]
 //       (default: 3 tours of each kind, both paddings)
 //   build/release/bench/LargeAnswerTourBench --serve   (the padded portals
 //       alone, until Enter: profile a tour against one, see the README)
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -78,6 +85,9 @@ constexpr double kPreferencesGoalKilobytes = 256;
 constexpr double kPlainPeakMemoryGoalMegabytes = 64;
 constexpr char kTourClock[] = "2026-12-10T14:00:00+08:00";
 constexpr char kPaddingMember[] = "padding";
+// The address space a client with its answers' arena turned off runs in: the
+// arena's reservation alone is as large, so it fails, and the client runs on.
+constexpr rlim_t kArenaOffAddressSpace = rlim_t(4) << 30;
 // How many of the preferences' keys are named, largest first.
 constexpr std::size_t kLargestKeysShown = 8;
 
@@ -175,6 +185,7 @@ std::string startPortal(const AnswerKind& kind, const std::filesystem::path& pad
 
 struct Tour {
   double longestMs = -1;                                   // negative: the tour failed
+  double mainLoopMs = 0;                                   // every main-loop task of the tour together
   std::vector<std::pair<std::string, double>> stops;       // each stop's longest task, in visiting order
   std::uintmax_t preferencesBytes = 0;
   double peakMegabytes = 0;                                // the process's largest resident size
@@ -190,9 +201,11 @@ std::vector<std::string> stopNames(const Tour& tour) {
   return names;
 }
 
-// Starts one tour of `client` against `portal` in the fresh folder `folder`;
-// its process, or -1 when it cannot start.
-pid_t startTour(const std::string& client, const std::string& portal, const std::filesystem::path& folder) {
+// Starts one tour of `client` against `portal` in the fresh folder `folder`,
+// in an address space of `addressSpace` bytes when that is not 0; its process,
+// or -1 when it cannot start.
+pid_t startTour(const std::string& client, rlim_t addressSpace, const std::string& portal,
+                const std::filesystem::path& folder) {
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   const std::string out = (folder / "stdout.txt").string();
@@ -208,7 +221,16 @@ pid_t startTour(const std::string& client, const std::string& portal, const std:
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, (folder / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = -1;
+  // The child takes this process's bound on its address space: set for the
+  // spawn alone (this process runs no thread of its own that allocates).
+  rlimit own{};
+  getrlimit(RLIMIT_AS, &own);
+  if (addressSpace) {
+    const rlimit bounded{addressSpace, std::max(addressSpace, own.rlim_max)};
+    setrlimit(RLIMIT_AS, &bounded);
+  }
   const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  if (addressSpace) setrlimit(RLIMIT_AS, &own);
   posix_spawn_file_actions_destroy(&actions);
   return spawned == 0 ? pid : -1;
 }
@@ -221,13 +243,16 @@ Tour finishTour(pid_t pid, const std::filesystem::path& folder) {
   waitpid(pid, &status, 0);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return tour;
   const std::regex stopLine(R"(^tour: (\S+): longest main-loop task ([0-9.]+) ms)");
-  const std::regex tourLine(R"(^tour: longest main-loop task ([0-9.]+) ms)");
+  const std::regex tourLine(R"(^tour: longest main-loop task ([0-9.]+) ms of [0-9]+ tasks \(([0-9.]+) ms in all\))");
   const std::regex peakLine(R"(^tour: peak memory ([0-9.]+) MB)");
   std::ifstream in(folder / "stdout.txt");
   for (std::string line; std::getline(in, line);) {
     std::smatch match;
     if (std::regex_search(line, match, stopLine)) tour.stops.emplace_back(match[1], std::stod(match[2]));
-    else if (std::regex_search(line, match, tourLine)) tour.longestMs = std::stod(match[1]);
+    else if (std::regex_search(line, match, tourLine)) {
+      tour.longestMs = std::stod(match[1]);
+      tour.mainLoopMs = std::stod(match[2]);
+    }
     else if (std::regex_search(line, match, peakLine)) tour.peakMegabytes = std::stod(match[1]);
   }
   std::error_code absent;
@@ -317,8 +342,13 @@ void printNames(const std::string& what, const std::vector<std::string>& names) 
 struct Client {
   std::string binary;
   std::string name;  // in folder names
+  rlim_t addressSpace = 0;  // 0: unbounded; else the arena's reservation fails
   std::map<const AnswerKind*, std::vector<Tour>> tours;
 };
+
+std::string label(const Client& client) {
+  return client.addressSpace ? client.binary + " (arena off)" : client.binary;
+}
 
 std::filesystem::path tourFolder(const std::filesystem::path& folder, const Client& client, const AnswerKind& kind,
                                  int round) {
@@ -334,7 +364,8 @@ bool tourOnce(Client& client, const std::vector<const AnswerKind*>& kinds,
               int round) {
   std::vector<pid_t> started;
   for (const auto* kind : kinds)
-    started.push_back(startTour(client.binary, portals.at(kind), tourFolder(folder, client, *kind, round)));
+    started.push_back(
+        startTour(client.binary, client.addressSpace, portals.at(kind), tourFolder(folder, client, *kind, round)));
   bool ok = true;
   for (std::size_t k = 0; k < kinds.size(); ++k) {
     auto& tours = client.tours[kinds[k]];
@@ -342,8 +373,10 @@ bool tourOnce(Client& client, const std::vector<const AnswerKind*>& kinds,
     ok = ok && tours.back().longestMs >= 0 && stopNames(tours.back()) == stopNames(client.tours[kinds[0]].back());
   }
   if (!ok) return false;
-  std::printf("%s, tour %d: longest main-loop task", client.binary.c_str(), round);
+  std::printf("%s, tour %d: longest main-loop task", label(client).c_str(), round);
   for (const auto* kind : kinds) std::printf(" %.2f ms %s;", client.tours[kind].back().longestMs, kind->name);
+  std::printf(" main loop in all");
+  for (const auto* kind : kinds) std::printf(" %.0f ms %s;", client.tours[kind].back().mainLoopMs, kind->name);
   std::printf(" peak memory");
   for (const auto* kind : kinds) std::printf(" %.0f MB %s;", client.tours[kind].back().peakMegabytes, kind->name);
   std::printf(" preferences");
@@ -359,7 +392,7 @@ bool tourOnce(Client& client, const std::vector<const AnswerKind*>& kinds,
 void report(const Client& client, const std::vector<const AnswerKind*>& kinds, const std::filesystem::path& folder) {
   const auto& plainTours = client.tours.at(kinds[0]);
   const int tours = static_cast<int>(plainTours.size());
-  std::printf("\n==== %s ====\n", client.binary.c_str());
+  std::printf("\n==== %s ====\n", label(client).c_str());
   std::map<const AnswerKind*, std::vector<std::pair<std::string, double>>> medians;
   for (const auto* kind : kinds) medians[kind] = stopMedians(client.tours.at(kind));
   const auto& plainStops = medians[kinds[0]];
@@ -426,6 +459,55 @@ void report(const Client& client, const std::vector<const AnswerKind*>& kinds, c
                differingPictures(plainFirst, tourFolder(folder, client, *kinds[k], 1)));
 }
 
+// "MEDIAN [MIN-MAX]" of one figure of `tours`.
+std::string spreadOf(const std::vector<Tour>& tours, double (*figure)(const Tour&)) {
+  auto figures = eachTour(tours, figure);
+  const auto [least, most] = std::minmax_element(figures.begin(), figures.end());
+  char text[64];
+  std::snprintf(text, sizeof text, "%.1f [%.1f-%.1f]", medianOf(figures), *least, *most);
+  return text;
+}
+
+// The clients' figures, one column each: medians of their tours, and the
+// least and most of them, the spread a difference must exceed to count.
+void sideBySide(const std::vector<Client>& clients, const std::vector<const AnswerKind*>& kinds) {
+  std::printf("\n==== side by side: median [least-most] of %zu tours ====\n",
+              clients.front().tours.at(kinds[0]).size());
+  for (std::size_t c = 0; c < clients.size(); ++c)
+    std::printf("    client %zu: %s\n", c + 1, label(clients[c]).c_str());
+  struct Row {
+    const char* what;
+    double (*figure)(const Tour&);
+  };
+  const Row rows[] = {
+      {"longest main-loop task, ms", [](const Tour& t) { return t.longestMs; }},
+      {"main-loop tasks in all, ms", [](const Tour& t) { return t.mainLoopMs; }},
+      {"peak memory, MB", [](const Tour& t) { return t.peakMegabytes; }},
+  };
+  for (const auto* kind : kinds) {
+    std::printf("%s:\n", kind->described);
+    for (const auto& row : rows) {
+      std::printf("    %-30s", row.what);
+      for (const auto& client : clients) std::printf(" %26s", spreadOf(client.tours.at(kind), row.figure).c_str());
+      std::printf("\n");
+    }
+    if (!kind->padding) continue;
+    // The stops the padding adds 3 ms or more to, by the medians.
+    std::printf("    %-30s", "stops +3 ms or more");
+    for (const auto& client : clients) {
+      const auto plain = stopMedians(client.tours.at(kinds[0]));
+      const auto padded = stopMedians(client.tours.at(kind));
+      int over = 0;
+      for (std::size_t i = 0; i < plain.size(); ++i)
+        if (padded[i].second - plain[i].second >= kAddedLongestTaskGoalMs) ++over;
+      char text[32];
+      std::snprintf(text, sizeof text, "%d of %zu", over, plain.size());
+      std::printf(" %26s", text);
+    }
+    std::printf("\n");
+  }
+}
+
 int serve(const std::vector<const AnswerKind*>& padded, const std::filesystem::path& folder) {
   for (const auto* kind : padded) {
     const std::string portal = startPortal(*kind, padLogOf(folder, *kind));
@@ -449,14 +531,16 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(folder);
   int tours = kDefaultTours;
   bool serving = false;
-  std::vector<Client> clients{{VORN_BINARY, "this", {}}};
+  std::vector<Client> clients{{VORN_BINARY, "this", 0, {}}};
   std::vector<const AnswerKind*> padded{&kLargeRecordAnswers, &kSmallRecordAnswers};
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--serve") {
       serving = true;
     } else if (arg == "--vs" && i + 1 < argc) {
-      clients.push_back({argv[++i], "vs" + std::to_string(clients.size()), {}});
+      clients.push_back({argv[++i], "vs" + std::to_string(clients.size()), 0, {}});
+    } else if (arg == "--arena-off") {
+      clients.push_back({VORN_BINARY, "arena-off", kArenaOffAddressSpace, {}});
     } else if (arg == "--padding" && i + 1 < argc) {
       const std::string shape = argv[++i];
       if (shape != kLargeRecordAnswers.name && shape != kSmallRecordAnswers.name) {
@@ -486,13 +570,14 @@ int main(int argc, char** argv) {
     for (std::size_t c = 0; c < clients.size(); ++c) {
       auto& client = clients[(c + static_cast<std::size_t>(round) - 1) % clients.size()];
       if (!tourOnce(client, kinds, portals, folder, round)) {
-        std::fprintf(stderr, "a tour of %s failed: see %s\n", client.binary.c_str(), folder.c_str());
+        std::fprintf(stderr, "a tour of %s failed: see %s\n", label(client).c_str(), folder.c_str());
         return 1;
       }
     }
   }
   for (const auto* kind : padded) printPadding(*kind, padLogOf(folder, *kind));
   for (const auto& client : clients) report(client, kinds, folder);
+  if (clients.size() > 1) sideBySide(clients, kinds);
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
   return 0;
