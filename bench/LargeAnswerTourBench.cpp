@@ -30,21 +30,15 @@
 // binary (another build, or a script that starts one under another
 // allocator), the clients in turns, and the figures are printed for each: a
 // change is judged against the build before it in one run, on one machine's
-// load.
+// load. The end sets the clients' figures side by side, medians with the
+// least and most of them, the main loop's tasks over a whole tour among them.
 //
-// With `--arena-off`, every round also tours with this build with its answers'
-// arena turned off, in turns with the others: the client runs in an address
-// space of 4 GB, into which the arena's own reservation of as much cannot fit,
-// so every block of a large answer comes from the heap. The end sets the
-// clients' figures side by side, medians with their spreads.
-//
-//   build/release/bench/LargeAnswerTourBench [TOURS] [--padding large|small] [--vs VORN] [--arena-off]
+//   build/release/bench/LargeAnswerTourBench [TOURS] [--padding large|small] [--vs VORN]
 //       (default: 3 tours of each kind, both paddings)
 //   build/release/bench/LargeAnswerTourBench --serve   (the padded portals
 //       alone, until Enter: profile a tour against one, see the README)
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -85,9 +79,6 @@ constexpr double kPreferencesGoalKilobytes = 256;
 constexpr double kPlainPeakMemoryGoalMegabytes = 64;
 constexpr char kTourClock[] = "2026-12-10T14:00:00+08:00";
 constexpr char kPaddingMember[] = "padding";
-// The address space a client with its answers' arena turned off runs in: the
-// arena's reservation alone is as large, so it fails, and the client runs on.
-constexpr rlim_t kArenaOffAddressSpace = rlim_t(4) << 30;
 // How many of the preferences' keys are named, largest first.
 constexpr std::size_t kLargestKeysShown = 8;
 
@@ -201,11 +192,9 @@ std::vector<std::string> stopNames(const Tour& tour) {
   return names;
 }
 
-// Starts one tour of `client` against `portal` in the fresh folder `folder`,
-// in an address space of `addressSpace` bytes when that is not 0; its process,
-// or -1 when it cannot start.
-pid_t startTour(const std::string& client, rlim_t addressSpace, const std::string& portal,
-                const std::filesystem::path& folder) {
+// Starts one tour of `client` against `portal` in the fresh folder `folder`;
+// its process, or -1 when it cannot start.
+pid_t startTour(const std::string& client, const std::string& portal, const std::filesystem::path& folder) {
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   const std::string out = (folder / "stdout.txt").string();
@@ -221,16 +210,7 @@ pid_t startTour(const std::string& client, rlim_t addressSpace, const std::strin
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, (folder / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = -1;
-  // The child takes this process's bound on its address space: set for the
-  // spawn alone (this process runs no thread of its own that allocates).
-  rlimit own{};
-  getrlimit(RLIMIT_AS, &own);
-  if (addressSpace) {
-    const rlimit bounded{addressSpace, std::max(addressSpace, own.rlim_max)};
-    setrlimit(RLIMIT_AS, &bounded);
-  }
   const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  if (addressSpace) setrlimit(RLIMIT_AS, &own);
   posix_spawn_file_actions_destroy(&actions);
   return spawned == 0 ? pid : -1;
 }
@@ -342,13 +322,8 @@ void printNames(const std::string& what, const std::vector<std::string>& names) 
 struct Client {
   std::string binary;
   std::string name;  // in folder names
-  rlim_t addressSpace = 0;  // 0: unbounded; else the arena's reservation fails
   std::map<const AnswerKind*, std::vector<Tour>> tours;
 };
-
-std::string label(const Client& client) {
-  return client.addressSpace ? client.binary + " (arena off)" : client.binary;
-}
 
 std::filesystem::path tourFolder(const std::filesystem::path& folder, const Client& client, const AnswerKind& kind,
                                  int round) {
@@ -364,8 +339,7 @@ bool tourOnce(Client& client, const std::vector<const AnswerKind*>& kinds,
               int round) {
   std::vector<pid_t> started;
   for (const auto* kind : kinds)
-    started.push_back(
-        startTour(client.binary, client.addressSpace, portals.at(kind), tourFolder(folder, client, *kind, round)));
+    started.push_back(startTour(client.binary, portals.at(kind), tourFolder(folder, client, *kind, round)));
   bool ok = true;
   for (std::size_t k = 0; k < kinds.size(); ++k) {
     auto& tours = client.tours[kinds[k]];
@@ -373,7 +347,7 @@ bool tourOnce(Client& client, const std::vector<const AnswerKind*>& kinds,
     ok = ok && tours.back().longestMs >= 0 && stopNames(tours.back()) == stopNames(client.tours[kinds[0]].back());
   }
   if (!ok) return false;
-  std::printf("%s, tour %d: longest main-loop task", label(client).c_str(), round);
+  std::printf("%s, tour %d: longest main-loop task", client.binary.c_str(), round);
   for (const auto* kind : kinds) std::printf(" %.2f ms %s;", client.tours[kind].back().longestMs, kind->name);
   std::printf(" main loop in all");
   for (const auto* kind : kinds) std::printf(" %.0f ms %s;", client.tours[kind].back().mainLoopMs, kind->name);
@@ -392,7 +366,7 @@ bool tourOnce(Client& client, const std::vector<const AnswerKind*>& kinds,
 void report(const Client& client, const std::vector<const AnswerKind*>& kinds, const std::filesystem::path& folder) {
   const auto& plainTours = client.tours.at(kinds[0]);
   const int tours = static_cast<int>(plainTours.size());
-  std::printf("\n==== %s ====\n", label(client).c_str());
+  std::printf("\n==== %s ====\n", client.binary.c_str());
   std::map<const AnswerKind*, std::vector<std::pair<std::string, double>>> medians;
   for (const auto* kind : kinds) medians[kind] = stopMedians(client.tours.at(kind));
   const auto& plainStops = medians[kinds[0]];
@@ -474,7 +448,7 @@ void sideBySide(const std::vector<Client>& clients, const std::vector<const Answ
   std::printf("\n==== side by side: median [least-most] of %zu tours ====\n",
               clients.front().tours.at(kinds[0]).size());
   for (std::size_t c = 0; c < clients.size(); ++c)
-    std::printf("    client %zu: %s\n", c + 1, label(clients[c]).c_str());
+    std::printf("    client %zu: %s\n", c + 1, clients[c].binary.c_str());
   struct Row {
     const char* what;
     double (*figure)(const Tour&);
@@ -531,16 +505,14 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(folder);
   int tours = kDefaultTours;
   bool serving = false;
-  std::vector<Client> clients{{VORN_BINARY, "this", 0, {}}};
+  std::vector<Client> clients{{VORN_BINARY, "this", {}}};
   std::vector<const AnswerKind*> padded{&kLargeRecordAnswers, &kSmallRecordAnswers};
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--serve") {
       serving = true;
     } else if (arg == "--vs" && i + 1 < argc) {
-      clients.push_back({argv[++i], "vs" + std::to_string(clients.size()), 0, {}});
-    } else if (arg == "--arena-off") {
-      clients.push_back({VORN_BINARY, "arena-off", kArenaOffAddressSpace, {}});
+      clients.push_back({argv[++i], "vs" + std::to_string(clients.size()), {}});
     } else if (arg == "--padding" && i + 1 < argc) {
       const std::string shape = argv[++i];
       if (shape != kLargeRecordAnswers.name && shape != kSmallRecordAnswers.name) {
@@ -570,7 +542,7 @@ int main(int argc, char** argv) {
     for (std::size_t c = 0; c < clients.size(); ++c) {
       auto& client = clients[(c + static_cast<std::size_t>(round) - 1) % clients.size()];
       if (!tourOnce(client, kinds, portals, folder, round)) {
-        std::fprintf(stderr, "a tour of %s failed: see %s\n", label(client).c_str(), folder.c_str());
+        std::fprintf(stderr, "a tour of %s failed: see %s\n", client.binary.c_str(), folder.c_str());
         return 1;
       }
     }
