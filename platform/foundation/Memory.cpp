@@ -64,7 +64,8 @@ void backHeapWithLargePages() {
 }  // namespace
 
 void prepareHeapFor(std::size_t bytes) {
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+#if defined(__GLIBC__)
+  if (kSanitizerAllocator) return;
   // Within the bound the heap keeps, so that giving the block back returns it
   // to the heap rather than to the system.
   if (bytes == 0 || bytes > std::size_t(kKeptFreeMemory) / 2) return;
