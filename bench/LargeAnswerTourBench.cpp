@@ -30,7 +30,8 @@
 // binary (another build, or a script that starts one under another
 // allocator), the clients in turns, and the figures are printed for each: a
 // change is judged against the build before it in one run, on one machine's
-// load.
+// load. The end sets the clients' figures side by side, medians with the
+// least and most of them, the main loop's tasks over a whole tour among them.
 //
 //   build/release/bench/LargeAnswerTourBench [TOURS] [--padding large|small] [--vs VORN]
 //       (default: 3 tours of each kind, both paddings)
@@ -175,6 +176,7 @@ std::string startPortal(const AnswerKind& kind, const std::filesystem::path& pad
 
 struct Tour {
   double longestMs = -1;                                   // negative: the tour failed
+  double mainLoopMs = 0;                                   // every main-loop task of the tour together
   std::vector<std::pair<std::string, double>> stops;       // each stop's longest task, in visiting order
   std::uintmax_t preferencesBytes = 0;
   double peakMegabytes = 0;                                // the process's largest resident size
@@ -221,13 +223,16 @@ Tour finishTour(pid_t pid, const std::filesystem::path& folder) {
   waitpid(pid, &status, 0);
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return tour;
   const std::regex stopLine(R"(^tour: (\S+): longest main-loop task ([0-9.]+) ms)");
-  const std::regex tourLine(R"(^tour: longest main-loop task ([0-9.]+) ms)");
+  const std::regex tourLine(R"(^tour: longest main-loop task ([0-9.]+) ms of [0-9]+ tasks \(([0-9.]+) ms in all\))");
   const std::regex peakLine(R"(^tour: peak memory ([0-9.]+) MB)");
   std::ifstream in(folder / "stdout.txt");
   for (std::string line; std::getline(in, line);) {
     std::smatch match;
     if (std::regex_search(line, match, stopLine)) tour.stops.emplace_back(match[1], std::stod(match[2]));
-    else if (std::regex_search(line, match, tourLine)) tour.longestMs = std::stod(match[1]);
+    else if (std::regex_search(line, match, tourLine)) {
+      tour.longestMs = std::stod(match[1]);
+      tour.mainLoopMs = std::stod(match[2]);
+    }
     else if (std::regex_search(line, match, peakLine)) tour.peakMegabytes = std::stod(match[1]);
   }
   std::error_code absent;
@@ -344,6 +349,8 @@ bool tourOnce(Client& client, const std::vector<const AnswerKind*>& kinds,
   if (!ok) return false;
   std::printf("%s, tour %d: longest main-loop task", client.binary.c_str(), round);
   for (const auto* kind : kinds) std::printf(" %.2f ms %s;", client.tours[kind].back().longestMs, kind->name);
+  std::printf(" main loop in all");
+  for (const auto* kind : kinds) std::printf(" %.0f ms %s;", client.tours[kind].back().mainLoopMs, kind->name);
   std::printf(" peak memory");
   for (const auto* kind : kinds) std::printf(" %.0f MB %s;", client.tours[kind].back().peakMegabytes, kind->name);
   std::printf(" preferences");
@@ -426,6 +433,55 @@ void report(const Client& client, const std::vector<const AnswerKind*>& kinds, c
                differingPictures(plainFirst, tourFolder(folder, client, *kinds[k], 1)));
 }
 
+// "MEDIAN [MIN-MAX]" of one figure of `tours`.
+std::string spreadOf(const std::vector<Tour>& tours, double (*figure)(const Tour&)) {
+  auto figures = eachTour(tours, figure);
+  const auto [least, most] = std::minmax_element(figures.begin(), figures.end());
+  char text[64];
+  std::snprintf(text, sizeof text, "%.1f [%.1f-%.1f]", medianOf(figures), *least, *most);
+  return text;
+}
+
+// The clients' figures, one column each: medians of their tours, and the
+// least and most of them, the spread a difference must exceed to count.
+void sideBySide(const std::vector<Client>& clients, const std::vector<const AnswerKind*>& kinds) {
+  std::printf("\n==== side by side: median [least-most] of %zu tours ====\n",
+              clients.front().tours.at(kinds[0]).size());
+  for (std::size_t c = 0; c < clients.size(); ++c)
+    std::printf("    client %zu: %s\n", c + 1, clients[c].binary.c_str());
+  struct Row {
+    const char* what;
+    double (*figure)(const Tour&);
+  };
+  const Row rows[] = {
+      {"longest main-loop task, ms", [](const Tour& t) { return t.longestMs; }},
+      {"main-loop tasks in all, ms", [](const Tour& t) { return t.mainLoopMs; }},
+      {"peak memory, MB", [](const Tour& t) { return t.peakMegabytes; }},
+  };
+  for (const auto* kind : kinds) {
+    std::printf("%s:\n", kind->described);
+    for (const auto& row : rows) {
+      std::printf("    %-30s", row.what);
+      for (const auto& client : clients) std::printf(" %26s", spreadOf(client.tours.at(kind), row.figure).c_str());
+      std::printf("\n");
+    }
+    if (!kind->padding) continue;
+    // The stops the padding adds 3 ms or more to, by the medians.
+    std::printf("    %-30s", "stops +3 ms or more");
+    for (const auto& client : clients) {
+      const auto plain = stopMedians(client.tours.at(kinds[0]));
+      const auto padded = stopMedians(client.tours.at(kind));
+      int over = 0;
+      for (std::size_t i = 0; i < plain.size(); ++i)
+        if (padded[i].second - plain[i].second >= kAddedLongestTaskGoalMs) ++over;
+      char text[32];
+      std::snprintf(text, sizeof text, "%d of %zu", over, plain.size());
+      std::printf(" %26s", text);
+    }
+    std::printf("\n");
+  }
+}
+
 int serve(const std::vector<const AnswerKind*>& padded, const std::filesystem::path& folder) {
   for (const auto* kind : padded) {
     const std::string portal = startPortal(*kind, padLogOf(folder, *kind));
@@ -493,6 +549,7 @@ int main(int argc, char** argv) {
   }
   for (const auto* kind : padded) printPadding(*kind, padLogOf(folder, *kind));
   for (const auto& client : clients) report(client, kinds, folder);
+  if (clients.size() > 1) sideBySide(clients, kinds);
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
   return 0;

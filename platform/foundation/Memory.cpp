@@ -64,7 +64,8 @@ void backHeapWithLargePages() {
 }  // namespace
 
 void prepareHeapFor(std::size_t bytes) {
-#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+#if defined(__GLIBC__)
+  if (kSanitizerAllocator) return;
   // Within the bound the heap keeps, so that giving the block back returns it
   // to the heap rather than to the system.
   if (bytes == 0 || bytes > std::size_t(kKeptFreeMemory) / 2) return;
@@ -89,9 +90,8 @@ void keepFreedMemoryForReuse() {
     // of its own resident (one each cost a tour some 12 MB at its peak, and a
     // tour of megabyte answers twice what it holds). The main loop does not
     // wait on a worker making or freeing a large answer's values by the
-    // hundred thousand: those are made in stretches of their own, without
-    // this heap's lock (ValueArena.h), and freed on a worker whoever holds the
-    // answer last (FreedOffMainLoop.h).
+    // hundred thousand: those are the workers' alone, freed on one whoever
+    // holds the answer last (FreedOffMainLoop.h).
     mallopt(M_ARENA_MAX, 1);
     // No fast bins: a small block freed goes back merged with its free
     // neighbours at once, on the thread that frees it. With them, the
@@ -108,8 +108,18 @@ void keepFreedMemoryForReuse() {
     // tour's longest task under answers of many small records, 5-6 ms against
     // 10-16, but held the tour of the portal's own answers at 65-67 MB where
     // one heap holds 63-64, over its goal; a lower trim threshold beside them
-    // changed neither. The answers' own stretches took the rest of the wait
-    // away without a second heap.)
+    // changed neither. A large answer's values in stretches of their own,
+    // made without this heap's lock and given back to the system whole, were
+    // tried and taken out again. Side by side in one run of the padded
+    // tour's bench, three tours each in turns on a busy machine, the same
+    // client with them refused (its address space bounded) did as well or
+    // better: with 1 MB answers it made no stop 3 ms slower (with them, 2 of
+    // 90) and its main loop's tasks took 370 ms in all against 443 (ranges
+    // 333-378 and 360-472); with 22,000 small records, 1 stop against 3 and
+    // 412 ms against 447. Only the peak of the tour of 1 MB answers was lower
+    // with them, 81 MB against 89. And a stretch went back to the system with
+    // its last block, so each 1 MB answer faulted its pages in anew: 850
+    // faults where the kept heap takes under 64.)
     mallopt(M_MXFAST, 0);
     mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
     mallopt(M_TRIM_THRESHOLD, kKeptFreeMemory);

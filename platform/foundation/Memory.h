@@ -11,6 +11,21 @@
 
 namespace platform {
 
+// Whether a sanitizer's allocator stands in for the process's heap: then
+// there is no heap to prepare. GCC says a sanitizer is on by its macros,
+// clang (the fuzz programs') by __has_feature alone.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr bool kSanitizerAllocator = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+inline constexpr bool kSanitizerAllocator = true;
+#else
+inline constexpr bool kSanitizerAllocator = false;
+#endif
+#else
+inline constexpr bool kSanitizerAllocator = false;
+#endif
+
 // The large page the system can back anonymous memory with (2 MB on x86-64):
 // one mapping where 512 small pages each cost a fault.
 inline constexpr std::size_t kLargePageBytes = std::size_t(2) << 20;

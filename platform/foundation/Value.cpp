@@ -1,5 +1,7 @@
 #include "platform/foundation/Value.h"
 
+#include "platform/foundation/Memory.h"
+
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -194,7 +196,7 @@ bool nestsTooDeep(std::string_view text) {
 }
 }  // namespace
 
-// From this size on, a text's values are those of a large answer (see below).
+// From this size on, a text's parse readies its memory ahead (see below).
 constexpr std::size_t kLargeText = 64 * 1024;
 
 std::optional<Value> parseJson(std::string_view text, std::string* error) {
@@ -202,10 +204,9 @@ std::optional<Value> parseJson(std::string_view text, std::string* error) {
     if (error) *error = "JSON nested too deeply";
     return std::nullopt;
   }
-  // The values of a large text, some four times its bytes in small blocks,
-  // come from an arena of their own (ValueArena.h).
-  std::optional<ValueArenaScope> arena;
-  if (text.size() >= kLargeText) arena.emplace();
+  // The values of a large text take some four times its bytes, in small
+  // blocks one after another: their pages are made present in one go.
+  if (text.size() >= kLargeText) prepareHeapFor(text.size() * 4);
   Value v = Value::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
   if (v.is_discarded()) {
     if (error) *error = "malformed JSON";

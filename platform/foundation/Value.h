@@ -10,14 +10,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/foundation/ValueArena.h"
-
 namespace platform {
 
-// nlohmann's ordered_json, whose blocks come from ValueAllocator (a large
-// answer's from an arena of its own).
-using Value = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t, std::uint64_t,
-                                   double, ValueAllocator, nlohmann::adl_serializer, std::vector<std::uint8_t>>;
+using Value = nlohmann::ordered_json;
 using Bytes = std::vector<std::uint8_t>;
 
 // Building values.

@@ -14,11 +14,9 @@
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kOwnAllocator = true;  // the sanitizer's allocator stands in for the process heap
-#else
-constexpr bool kOwnAllocator = false;
-#endif
+// The sanitizer's allocator stands in for the process heap: the tests run in
+// a program of their own built without it (see tests/CMakeLists.txt).
+constexpr bool kOwnAllocator = platform::kSanitizerAllocator;
 
 // The mapping of the process that holds `address`, with the flags the system
 // reports for it ("hg": large pages asked for).

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/foundation/Value.h"
 
 using namespace platform;
@@ -66,4 +68,55 @@ TEST(ValueTest, JsonNestedDeeperThanTheLimitIsMalformed) {
 TEST(ValueTest, DataSerialisesAsBase64) {
   EXPECT_EQ(toJson(Value{{"d", dataValue(std::string_view("hi!"))}}), R"({"d":"aGkh"})");
   EXPECT_EQ(bytesAsString(dataValue(std::string_view("abc"))), "abc");
+}
+
+namespace {
+
+// An answer of many small records, as a long list of members comes: some
+// 1.2 MB, hundreds of thousands of values once parsed.
+std::string answerOfSmallRecords(int records) {
+  std::string text = R"({"code":0,"list":[)";
+  for (int i = 0; i < records; ++i) {
+    const std::string n = std::to_string(100000 + i);
+    if (i) text += ',';
+    text += R"({"id":)" + n + R"(,"uid":")" + n + R"(","nick":"车友)" + n + R"(","on":1})";
+  }
+  return text + "]}";
+}
+
+}  // namespace
+
+// A text of 64 KB or more readies the heap before its parse: the parse reads
+// it whole either way, and a fault anywhere in it still makes it malformed.
+TEST(ValueTest, ALargeTextParsesWholeAndAFaultAnywhereInItIsMalformed) {
+  const std::string large = answerOfSmallRecords(22000);
+  struct Case {
+    const char* what;
+    std::string text;
+    std::size_t records;  // 0: malformed
+  };
+  const Case cases[] = {
+      {"a small answer", answerOfSmallRecords(50), 50},
+      {"a large answer", large, 22000},
+      {"a large answer cut short", large.substr(0, 900000), 0},
+      {"a large answer with a fault near its end", large + ",}", 0},
+      {"a large answer with a fault near its start", std::string(large).insert(large.find(','), ","), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string error;
+    auto parsed = parseJson(c.text, &error);
+    ASSERT_EQ(parsed.has_value(), c.records > 0);
+    if (!parsed) {
+      EXPECT_FALSE(error.empty());
+      continue;
+    }
+    const auto& list = valueFor(*parsed, "list");
+    ASSERT_EQ(countOf(list), c.records);
+    for (const std::size_t i : {std::size_t{0}, c.records - 1}) {
+      const std::string n = std::to_string(100000 + i);
+      EXPECT_EQ(intValueOf(valueAt(list, i), "id"), 100000 + static_cast<long long>(i));
+      EXPECT_EQ(textOf(valueAt(list, i), "nick"), "车友" + n);
+    }
+  }
 }
