@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "platform/foundation/RunLoop.h"
@@ -25,6 +27,8 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/ViewVisibility.h"
+#include "platform/ui/WebDocumentView.h"
+#include "platform/ui/WebViewPageNodes.h"
 
 namespace vorn::shell {
 namespace {
@@ -303,13 +307,20 @@ class TextsCheck {
  public:
   // `shown` is the screen drawn now (settled), `texts` what was drawn on it.
   TextsCheck(const Bitmap& shown, const std::vector<platform::render::DrawnText>& texts)
-      : visibility_(platform::ViewVisibility::ofScreen()), scale_(platform::Screen::mainScreen().scale()) {
-    for (const auto& text : texts) {
+      : visibility_(platform::ViewVisibility::ofScreenRead()), scale_(platform::Screen::mainScreen().scale()) {
+    for (auto text : texts) {
       if (!hasInk(text.text)) continue;
       // The box in points, as the pixels are read, cut to what is seen of its
       // view: a text under another screen or a panel is not read, and what is
       // drawn there is other texts' strokes.
       Rect part(text.box.x() / scale_, text.box.y() / scale_, text.box.width() / scale_, text.box.height() / scale_);
+      // A web page's words are judged as the node they belong to: what is
+      // seen of it, and named by its whole line.
+      if (auto* page = dynamic_cast<const platform::WebDocumentView*>(text.view)) {
+        const platform::View* node = nodeUnder(*page, part.center());
+        if (!node) continue;  // drawn where the page shows nothing (under a bar, scrolled away)
+        text.view = node;
+      }
       if (text.view) {
         if (!visibility_.isVisible(*text.view)) continue;
         part = part.intersection(visibility_.visiblePart(*text.view));
@@ -324,6 +335,7 @@ class TextsCheck {
   // gives the texts that stand out of it less than they must.
   std::vector<std::string> judge(Bitmap& picture) {
     std::vector<std::string> faint;
+    std::set<const platform::WebPageNode*> reported;
     if (read_.empty()) return faint;
     {
       platform::render::TextRecording recording(/*paint=*/false);
@@ -335,16 +347,30 @@ class TextsCheck {
       const double due = dueContrast(visibility_, text, part);
       if (ink.contrast >= due * kDrawnShare) continue;
       if (dimmedOnPurpose(visibility_, text.view, part)) continue;
+      // A page's line once, however many of its words read faint.
+      const auto* node = dynamic_cast<const platform::WebPageNode*>(text.view);
+      if (node && !reported.insert(node).second) continue;
       char numbers[160];
       std::snprintf(numbers, sizeof numbers, " at %.0f,%.0f %.0fx%.0f: contrast %.2f, due %.2f", part.x(), part.y(),
                     part.width(), part.height(), ink.contrast, due);
-      faint.push_back("\"" + text.text + "\" " + (text.view ? text.view->className() : std::string("status bar")) +
-                      numbers);
+      faint.push_back("\"" + (node ? node->automationText() : text.text) + "\" " +
+                      (text.view ? text.view->className() : std::string("status bar")) + numbers);
     }
     return faint;
   }
 
  private:
+  // The visible node of the page whose part holds `point` (screen points).
+  const platform::View* nodeUnder(const platform::WebDocumentView& page, platform::Point point) {
+    auto [known, added] = pageNodes_.try_emplace(&page);
+    if (added)
+      for (const auto& view : page.subviews())
+        if (const Rect seen = visibility_.visiblePart(*view); !seen.isEmpty()) known->second.push_back({seen, view.get()});
+    for (const auto& [seen, node] : known->second)
+      if (seen.contains(point)) return node;
+    return nullptr;
+  }
+
   struct Read {
     platform::render::DrawnText text;
     Rect part;
@@ -353,12 +379,13 @@ class TextsCheck {
   platform::ViewVisibility visibility_;
   double scale_;
   std::vector<Read> read_;
+  std::map<const platform::WebDocumentView*, std::vector<std::pair<Rect, const platform::View*>>> pageNodes_;
 };
 
 // The labels' check over `picture`, the screen as drawn now (settled); the
 // picture is drawn over as the check goes.
 std::vector<std::string> labelsNotDrawnIn(Bitmap& picture) {
-  const auto visibility = platform::ViewVisibility::ofScreen();
+  const auto visibility = platform::ViewVisibility::ofScreenRead();
   std::vector<Candidate> candidates;
   for (const auto& view : visibility.frontToBack()) {
     if (!isTextView(*view) || !hasInk(view->automationText())) continue;

@@ -23,6 +23,7 @@
 #include "platform/ui/TextMetrics.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WebDocumentView.h"
+#include "platform/ui/WebViewPageNodes.h"
 #include "platform/ui/WebView.h"
 
 namespace platform::render {
@@ -298,6 +299,8 @@ void registerBuiltinPainters() {
     registerPainter("NoticeText", paintNoticeText);
     registerPainter("WebView", paintWebView);
     registerPainter("WebDocumentView", paintWebDocument);
+    // A page's node draws nothing: the page under it draws its text.
+    registerPainterForType<WebPageNode>([](PaintContext&, const View&, const Rect&) {});
     WebView::setPageTextPreparer(prepareHtmlText);
     registerPainter("MapView", paintMapView);
     registerPainter("PinAnnotationView", paintPin);

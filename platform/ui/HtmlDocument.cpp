@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <functional>
+#include <map>
 #include <set>
 
 #include "platform/foundation/Text.h"
+#include "platform/ui/HtmlCanvas.h"
 #include "platform/ui/HtmlDocumentContainer.h"
+#include "platform/ui/TextMetrics.h"
 
 namespace platform {
 
@@ -225,13 +229,75 @@ void collectTextFields(const litehtml::element::ptr& el, const BandsAside* aside
     const std::string kind = tag == "input" && type ? lowercase(trimWhitespaceAndNewlines(type)) : std::string();
     if (tag == "textarea" || kTextKinds.count(kind)) {
       const char* name = el->get_attr("name");
+      const char* value = el->get_attr("value");
+      if (!value || !*value) value = el->get_attr("placeholder");
       litehtml::position p = el->get_placement();
-      out.push_back({tag, kind, name ? name : "", Rect(p.x, p.y, p.width, p.height)});
+      out.push_back({tag, kind, name ? name : "", Rect(p.x, p.y, p.width, p.height), value ? value : ""});
     }
     return;
   }
   std::size_t n = el->get_children_count();
   for (std::size_t k = 0; k < n; ++k) collectTextFields(el->get_child(int(k)), aside, out);
+}
+
+// The drawing of a page as a reader takes it: each run of text with its box,
+// cut by the clips the page pushed; nothing else is kept.
+class ReadingCanvas : public HtmlCanvas {
+ public:
+  struct Run {
+    std::string text;
+    Point origin;   // where the engine placed the run, unclipped
+    double width;
+    Rect shown;     // the run's box cut by the clips
+    HtmlFont font;
+    Color color;
+  };
+  std::vector<Run> runs;
+
+  void fillRect(const Rect&, const Color&, double) override {}
+  void strokeLine(Point, Point, double, const Color&, HtmlBorderStyle) override {}
+  void drawText(const std::string& text, const HtmlFont& font, const Color& color, Point origin) override {
+    if (color.alpha <= 0) return;
+    const double width = TextMetrics::lineWidth(text, font.font);
+    Rect box(origin.x, origin.y, width, font.font.lineHeight());
+    if (!clips_.empty()) box = box.intersection(clips_.back());
+    if (box.isEmpty()) return;
+    runs.push_back({text, origin, width, box, font, color});
+  }
+  void drawImage(const Image&, const Rect&) override {}
+  void drawListMarker(HtmlListMarker, const Rect&, const Color&) override {}
+  void pushClip(const Rect& rect) override { clips_.push_back(clips_.empty() ? rect : clips_.back().intersection(rect)); }
+  void popClip() override {
+    if (!clips_.empty()) clips_.pop_back();
+  }
+
+ private:
+  std::vector<Rect> clips_;
+};
+
+// The resolved address of the link each drawn leaf under an <a> belongs to,
+// by where the leaf is placed (where the engine draws it).
+void collectLinkedLeaves(const litehtml::element::ptr& el, const std::string* address, const HtmlDocument& page,
+                         std::map<std::pair<int, int>, std::string>& out) {
+  std::string own;
+  const char* tag = el->get_tagName();
+  const char* href = el->get_attr("href");
+  if (tag && std::string(tag) == "a" && href) {
+    own = page.resolve(href);
+    address = &own;
+  }
+  const std::size_t n = el->get_children_count();
+  if (n == 0) {
+    if (!address) return;
+    const litehtml::position p = el->get_placement();
+    out.emplace(std::make_pair(p.x, p.y), *address);
+    return;
+  }
+  for (std::size_t k = 0; k < n; ++k) collectLinkedLeaves(el->get_child(int(k)), address, page, out);
+}
+
+bool isBlankText(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
 }
 
 }  // namespace
@@ -525,6 +591,45 @@ std::optional<HtmlDocument::TextField> HtmlDocument::textFieldAt(Point point) co
   for (TextField& field : fields)
     if (field.frame.width() > 0 && field.frame.height() > 0 && field.frame.contains(point)) return std::move(field);
   return std::nullopt;
+}
+
+std::vector<HtmlDocument::ReadText> HtmlDocument::readTexts() const {
+  std::vector<ReadText> out;
+  if (!engine_->document || !engine_->document->root() || layoutWidth_ < 0) return out;
+  ReadingCanvas canvas;
+  const Size size = contentSize();
+  draw(canvas, Rect(0, 0, size.width, size.height));
+  std::map<std::pair<int, int>, std::string> linked;
+  collectLinkedLeaves(engine_->document->root(), nullptr, *this, linked);
+  // Where the run last joined began and ended, unclipped.
+  double lineTop = 0, lineEnd = 0;
+  for (const auto& run : canvas.runs) {
+    if (isBlankText(run.text)) continue;
+    std::string link;
+    if (auto it = linked.find({int(std::lround(run.origin.x)), int(std::lround(run.origin.y))}); it != linked.end())
+      link = it->second;
+    // The engine places each piece at whole points after the one before.
+    const double advance = std::ceil(run.width - 1e-9);
+    if (!out.empty()) {
+      ReadText& last = out.back();
+      // A piece of the same line goes on from where the last ended, at most
+      // a space's width (an em, to be safe) further on.
+      const double gap = run.origin.x - lineEnd;
+      const bool sameLine = std::fabs(run.origin.y - lineTop) < 0.5;
+      if (sameLine && last.color == run.color && last.font == run.font.font && last.link == link && gap > -0.5 &&
+          gap <= run.font.font.pointSize) {
+        if (gap > 0.5) last.text += ' ';
+        last.text += run.text;
+        last.frame = last.frame.unionWith(run.shown);
+        lineEnd = run.origin.x + advance;
+        continue;
+      }
+    }
+    out.push_back({run.text, run.shown, run.color, run.font.font, std::move(link)});
+    lineTop = run.origin.y;
+    lineEnd = run.origin.x + advance;
+  }
+  return out;
 }
 
 const std::set<std::string>& HtmlDocument::wantedImages() const { return container_->wantedImages; }

@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/Color.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/Geometry.h"
 
 namespace platform {
@@ -98,10 +100,27 @@ class HtmlDocument {
     std::string type;  // the input's type, lower-cased ("" for a textarea)
     std::string name;
     Rect frame;
+    std::string shownText;  // its value as written in the markup, else its placeholder
   };
   std::vector<TextField> textFields() const;
   // The field drawn at `point`, if any.
   std::optional<TextField> textFieldAt(Point point) const;
+
+  // What a reader finds drawn on the page, as an accessibility tree gives it:
+  // each line of text as the page draws it (the pieces of one line drawn in
+  // one colour and font for one link, joined), in document order, with its box
+  // in page coordinates after the last layout, cut by the page's own clips
+  // (empty pieces are left out), its colour and font, and the resolved address
+  // of the link it belongs to. Made when asked, with a walk of the whole page
+  // as a drawing of it costs: drawing never asks.
+  struct ReadText {
+    std::string text;
+    Rect frame;
+    Color color;
+    Font font;
+    std::string link;  // empty outside a link
+  };
+  std::vector<ReadText> readTexts() const;
 
   // Pictures: the resolved http(s) addresses of <img> and CSS backgrounds the
   // page wants; giving one lays the page out again at the next layout().

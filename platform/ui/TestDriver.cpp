@@ -10,6 +10,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/ViewVisibility.h"
+#include "platform/ui/WebViewPageNodes.h"
 #include "platform/ui/Window.h"
 
 namespace platform {
@@ -89,6 +90,13 @@ Value dumpTree(const View& view, const ViewVisibility& seen) {
   v["text"] = view.automationText();
   v["image"] = view.automationImage();
   v["bg"] = colorValue(view.backgroundColor());
+  // A web page's node: the colour its text is drawn in, and the link it
+  // follows or the field it is.
+  if (auto* node = dynamic_cast<const WebPageNode*>(&view)) {
+    v["color"] = colorValue(node->textColor());
+    if (!node->link().empty()) v["link"] = node->link();
+    if (node->kind() == WebPageNode::Kind::Field) v["field"] = node->fieldName();
+  }
   Value children = Value::array();
   for (auto& s : view.subviews()) children.push_back(dumpTree(*s, seen));
   v["children"] = std::move(children);
@@ -99,7 +107,7 @@ Value dumpTree(const View& view, const ViewVisibility& seen) {
 
 bool TestDriver::isVisible(const View& view) { return ViewVisibility::ofScreen().isVisible(view); }
 
-std::vector<std::shared_ptr<View>> TestDriver::visibleViews() { return ViewVisibility::ofScreen().frontToBack(); }
+std::vector<std::shared_ptr<View>> TestDriver::visibleViews() { return ViewVisibility::ofScreenRead().frontToBack(); }
 
 std::shared_ptr<View> TestDriver::findByTag(std::int64_t tag) {
   for (auto& v : visibleViews())
@@ -360,7 +368,7 @@ bool TestDriver::backspace(int count) {
 
 // Dump.
 
-Value TestDriver::dumpValue(const View& view) { return dumpTree(view, ViewVisibility::ofScreen()); }
+Value TestDriver::dumpValue(const View& view) { return dumpTree(view, ViewVisibility::ofScreenRead()); }
 
 Value TestDriver::dumpScreen() {
   Value v = Value::object();
@@ -375,7 +383,7 @@ Value TestDriver::dumpScreen() {
   v["image"] = "";
   v["bg"] = colorValue(Color::clear());
   Value children = Value::array();
-  auto seen = ViewVisibility::ofScreen();
+  auto seen = ViewVisibility::ofScreenRead();
   for (auto& w : shownWindows()) children.push_back(dumpTree(*w, seen));
   v["children"] = std::move(children);
   return v;

@@ -4,7 +4,11 @@
 // front-most window, types into the first responder, and dumps the view tree
 // as JSON (class, frame in window coordinates, hidden, alpha, visible, tag,
 // text, image, bg, children front-most last). Look-ups see only what a person
-// sees (ViewVisibility) and prefer the front-most match.
+// sees (ViewVisibility) and prefer the front-most match. Look-ups and the dump
+// read the web pages on screen first: a page's texts, links and fields are
+// views of their own to them (WebPageNode; dumped with their text's "color",
+// a link's "link" and a field's "field" name), and a tap on a link's node
+// follows it through the web view, as a finger on the page does.
 //
 // Every gesture runs the loop while it lasts and until idle afterwards, so the
 // actions and animations it starts have been set off when it returns.

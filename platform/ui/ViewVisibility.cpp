@@ -13,6 +13,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/WebDocumentView.h"
 #include "platform/ui/Window.h"
 
 namespace platform {
@@ -227,6 +228,11 @@ ViewVisibility ViewVisibility::ofScreen() {
     pass.visit(*it, screen.intersection(frame), frame.origin, 1.0, true);
   }
   return result;
+}
+
+ViewVisibility ViewVisibility::ofScreenRead() {
+  WebDocumentView::readPagesOnScreen();
+  return ofScreen();
 }
 
 bool ViewVisibility::isVisible(const View& view) const { return parts_.count(&view) > 0; }

@@ -40,6 +40,10 @@ class ViewVisibility {
   // What is visible now, across every shown window (laid out first, as the
   // renderer does before it draws).
   static ViewVisibility ofScreen();
+  // The same as a reader of the screen (a script, a check) sees it: the web
+  // pages on screen are read into nodes first (WebDocumentView::readPage),
+  // which the pass then takes as it takes every view.
+  static ViewVisibility ofScreenRead();
 
   // The visible views, front-most first (a view after everything drawn over it).
   const std::vector<std::shared_ptr<View>>& frontToBack() const { return frontToBack_; }

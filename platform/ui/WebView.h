@@ -50,6 +50,10 @@
 // is kept as the field's text, which the page does not draw. A tap elsewhere
 // on the page, or another page, lets the keyboard go.
 //
+// Scripts and checks read the shown page as an accessibility tree gives it:
+// its drawn lines, links and fields as views over the page (WebPageNode),
+// made when they look (WebDocumentView::readPage), never for drawing.
+//
 // Scripts are not run but for a few forms: evaluating one records it and
 // answers "document.body.innerHTML" and "document.title" from the loaded page,
 // "" for anything else or before a page has loaded. An assignment to

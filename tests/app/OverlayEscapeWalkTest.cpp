@@ -1,7 +1,7 @@
 // Escape closes every overlay the app offers as the overlay's own way out
 // does, and only it. The overlays are found, not named: every screen the tour
-// visits is opened, each control a finger reaches on it is clicked through the
-// window, and what then lies over the screen (the screen still in front, some
+// visits is opened, each control a finger reaches on it (and each field of a
+// web page on it) is clicked through the window, and what then lies over the screen (the screen still in front, some
 // of its views now under another that is no part of them) is an overlay. The
 // Escape key, through the window's own handling of keys, must take that
 // overlay away and leave the same screen in front.
@@ -26,6 +26,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/WebViewPageNodes.h"
 #include "platform/ui/Window.h"
 
 namespace vorn::test {
@@ -153,16 +154,23 @@ class OverlayEscapeWalkTest : public InProcessWindowSession, public ::testing::W
     if (stop.tidy) stop.tidy();
   }
 
-  // The controls a finger reaches on the screen now, front-most first, less
-  // the screen's own way out (its back or close button, which Escape's own
-  // test presses).
-  static std::vector<std::shared_ptr<platform::Control>> controlsInFingerReach() {
-    std::vector<std::shared_ptr<platform::Control>> controls;
+  // The controls a finger reaches on the screen now, and the fields of the
+  // web pages on it, front-most first, less the screen's own way out (its
+  // back or close button, which Escape's own test presses).
+  static std::vector<std::shared_ptr<View>> controlsInFingerReach() {
+    std::vector<std::shared_ptr<View>> controls;
     const auto wayOut = platform::EscapeKey::frontControl();
     for (const auto& view : TestDriver::visibleViews()) {
+      if (inKeyboardWindow(*view)) continue;
+      auto hit = TestDriver::viewAt(TestDriver::touchPointOf(*view));
+      // A page's field takes no touch of its own: the page it lies on does.
+      if (auto node = std::dynamic_pointer_cast<platform::WebPageNode>(view);
+          node && node->kind() == platform::WebPageNode::Kind::Field) {
+        if (hit && view->isDescendantOfView(hit.get())) controls.push_back(view);
+        continue;
+      }
       auto control = std::dynamic_pointer_cast<platform::Control>(view);
-      if (!control || control == wayOut || !control->isEnabled() || inKeyboardWindow(*control)) continue;
-      auto hit = TestDriver::viewAt(TestDriver::touchPointOf(*control));
+      if (!control || control == wayOut || !control->isEnabled()) continue;
       for (; hit && hit != control; hit = hit->superview()) {
       }
       if (hit) controls.push_back(control);
@@ -174,7 +182,7 @@ class OverlayEscapeWalkTest : public InProcessWindowSession, public ::testing::W
   // over the same screen, checks that Escape takes it and only it away.
   // False when the click led elsewhere and the stop must be opened again.
   bool tryControl(const TourStop& stop, const std::shared_ptr<platform::ViewController>& screen,
-                  const std::shared_ptr<platform::Control>& control) {
+                  const std::shared_ptr<View>& control) {
     const std::string what = stop.picture + ": " + describeControl(*control);
     const auto presented = screen->presentedViewController();
     const FingerReach before = FingerReach::now();

@@ -54,6 +54,33 @@ TEST_F(ThreadScriptTest, AReaderFollowsTheThreadPagesLinks) {
   EXPECT_TRUE(askedOtherThread);
 }
 
+// What the thread page draws is on screen to a script as to a person: a line
+// of a floor for expect-text, its links for tap (followed as a finger on the
+// page follows them) and the dump; a gone thread's page says so.
+TEST_F(ThreadScriptTest, AScriptReadsAndTapsWhatTheThreadPageDraws) {
+  const std::string script =
+      returningVisitor() + kLaunchToHome + kOpenThread +
+      "expect-text \"从成都出发\"\n"
+      "expect-no-text \"楼主资料\"\n"  // below the fold, until the page is scrolled
+      "dump\n"
+      // A short page, whose floors' links show at once: signed out, a floor
+      // reply asks for a login first.
+      "open-url \"vorn5://open?action=postdetail&postId=2002&page=3\"\n"
+      "wait 0.6\nsettle\nwait 0.2\nexpect-screen PostContentViewController\n"
+      "expect-text \"报名，两人一车\"\n"
+      "tap \"回复21楼\"\nwait 0.6\nexpect-screen UserLoginViewController\n";
+  auto run = runScript(script);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(platform::contains(run.out, "\"class\":\"WebPageLink\"")) << "the dump lists the page's links";
+  EXPECT_TRUE(platform::contains(run.out, "\"text\":\"回复本楼\"")) << "and its texts";
+
+  auto gone = runScript(returningVisitor() + kLaunchToHome +
+                        "open-url \"vorn5://open?action=postdetail&postId=98765432&page=1\"\n"
+                        "wait 0.6\nsettle\nwait 0.2\nexpect-screen PostContentViewController\n"
+                        "expect-text \"该帖子不存在或已被删除\"\n");
+  ASSERT_EQ(gone.status, 0) << gone.err;
+}
+
 // The member is one the demo portal knows (沃恩车友), named by the login's
 // cookie: the portal keeps sign-ups from members only.
 TEST_F(ThreadScriptTest, ASignedInMemberSignsUpForAnActivityFromTheThread) {

@@ -270,7 +270,66 @@ TEST(HtmlDocumentTest, HostileBytesLayOutWithoutFailing) {
     EXPECT_EQ(canvas.depth, 0);
     (void)page->links();
     (void)page->linkAt({10, 10});
+    (void)page->readTexts();
   }
+}
+
+// What a reader finds on a page: one node a drawn line of one colour, font
+// and link (the characters and words the engine draws one by one joined, a
+// space where the page leaves one), each with where it is drawn and its
+// colour, cut by the page's own clips; a field shows its value or placeholder.
+TEST(HtmlDocumentTest, AReaderFindsEachDrawnLineWithItsColourLinkAndClip) {
+  const std::string html =
+      "<html><body style=\"margin:0;color:#333333;font-size:15px\">"
+      "<p>该帖子不存在或已被删除。</p>"
+      "<p>Winter tyres first</p>"
+      "<p>看完<a href=\"/reply?floor=2\">回复2楼</a>再说</p>"
+      "<p style=\"color:#aaaaaa\">灰色的时间</p>"
+      "<div style=\"width:60px;height:20px;overflow:hidden;white-space:nowrap\">这一行很长很长被裁掉了一半</div>"
+      "<p style=\"visibility:hidden\">看不见的字</p>"
+      "<p><input type=text name=page placeholder=\"页码\"> <textarea name=body></textarea></p>"
+      "</body></html>";
+  auto page = HtmlDocument::parse(html, kBase);
+  page->layout(320);
+  const auto texts = page->readTexts();
+  auto find = [&](const std::string& text) -> const HtmlDocument::ReadText* {
+    for (const auto& t : texts)
+      if (t.text == text) return &t;
+    return nullptr;
+  };
+  struct Case {
+    const char* text;
+    std::string link;
+    Color color;
+  } cases[] = {
+      {"该帖子不存在或已被删除。", "", Color::rgb255(0x33, 0x33, 0x33)},
+      {"Winter tyres first", "", Color::rgb255(0x33, 0x33, 0x33)},
+      {"看完", "", Color::rgb255(0x33, 0x33, 0x33)},
+      {"回复2楼", "http://portal.test/reply?floor=2", Color::rgb255(0x1a, 0x56, 0xc4)},
+      {"再说", "", Color::rgb255(0x33, 0x33, 0x33)},
+      {"灰色的时间", "", Color::rgb255(0xaa, 0xaa, 0xaa)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const auto* found = find(c.text);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->link, c.link);
+    EXPECT_EQ(found->color, c.color);
+    EXPECT_FALSE(found->frame.isEmpty());
+    if (!c.link.empty()) EXPECT_EQ(page->linkAt({found->frame.midX(), found->frame.midY()}), c.link);
+  }
+  EXPECT_LT(find("看完")->frame.maxX(), find("回复2楼")->frame.minX() + 0.5);
+  // The clipped line: only what its box lets show, read as far as it is drawn.
+  const HtmlDocument::ReadText* clipped = nullptr;
+  for (const auto& t : texts)
+    if (t.text.rfind("这一行", 0) == 0) clipped = &t;
+  ASSERT_TRUE(clipped);
+  EXPECT_LE(clipped->frame.maxX(), 60);
+  EXPECT_FALSE(find("看不见的字"));
+  const auto fields = page->textFields();
+  ASSERT_EQ(fields.size(), 2u);
+  EXPECT_EQ(fields[0].shownText, "页码");
+  EXPECT_EQ(fields[1].shownText, "");
 }
 
 }  // namespace
