@@ -15,6 +15,7 @@
 #include "portal/PortalRoutes.h"
 #include "portal/JsonAnswer.h"
 #include "portal/MailboxMember.h"
+#include "portal/MemberProfiles.h"
 #include "portal/MemberCheck.h"
 #include "portal/PortalText.h"
 
@@ -78,7 +79,9 @@ struct MessagesState {
   std::map<std::string, std::vector<platform::Value>> arriving;
 };
 
-std::string headIcon(const std::string& uid) { return "/pic/88x88/member-" + uid + ".jpg"; }
+// The face the portal draws of the member, as every answer shows it; the
+// portal's address goes before it when served.
+std::string headIcon(const std::string& uid) { return memberHeadPicture("", uid); }
 
 // A message as kept: its writer is the conversation's reader ("type" "2") or
 // its partner ("1"), named when it is served.
