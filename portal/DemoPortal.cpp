@@ -814,7 +814,8 @@ bool DemoPortal::Impl::answerOwn(ReceivedRequest&& request, httplib::Response& r
             return content && content->knowsMember(uid) ? content->memberName(uid) : std::string();
           }));
     // Kept before the answer goes out: an answer the client got is never lost.
-    if (answer->kept && !store->keep(keptWithMembersByUid(keptRequestOf(std::move(request), answeredAt, numbering.written())))) {
+    if (answer->kept &&
+        !store->keep(keptWithMembersByUid(keptRequestOf(std::move(request), answeredAt, numbering.written())))) {
       answer = jsonAnswer(platform::Value{{kFailureStatusKey, 0}, {kFailureMessageKey, kWorldBusyText}}, kWorldBusyStatus);
       rebuildWorld();
     }

@@ -15,7 +15,6 @@
 #include "portal/PortalRoutes.h"
 #include "portal/JsonAnswer.h"
 #include "portal/MailboxMember.h"
-#include "portal/MemberProfiles.h"
 #include "portal/MemberCheck.h"
 #include "portal/PortalText.h"
 
@@ -79,9 +78,7 @@ struct MessagesState {
   std::map<std::string, std::vector<platform::Value>> arriving;
 };
 
-// The face the portal draws of the member, as every answer shows it; the
-// portal's address goes before it when served.
-std::string headIcon(const std::string& uid) { return memberHeadPicture("", uid); }
+std::string headIcon(const std::string& uid) { return "/pic/88x88/member-" + uid + ".jpg"; }
 
 // A message as kept: its writer is the conversation's reader ("type" "2") or
 // its partner ("1"), named when it is served.

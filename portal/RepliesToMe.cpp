@@ -10,7 +10,6 @@
 #include "portal/PortalRoutes.h"
 #include "portal/JsonAnswer.h"
 #include "portal/MailboxMember.h"
-#include "portal/MemberProfiles.h"
 
 namespace vorn::portal {
 namespace {
@@ -47,7 +46,7 @@ platform::Value reply(int n, const std::string& address, const MemberNameLookup&
   }
   platform::Value record{{"type", type},
                          {"id", type == "1" ? kDemoRepliedArticle : "2001"},
-                         {"uIcon", memberHeadPicture(address, member)},
+                         {"uIcon", address + "/pic/88x88/member-" + member + ".jpg"},
                          {"uName", names ? names(member) : std::string()},
                          {"uId", member},
                          {"page", n % 2 == 0 ? "1" : "0"},
@@ -67,7 +66,7 @@ platform::Value reply(int n, const std::string& address, const MemberNameLookup&
 platform::Value receivedRecord(const KeptReply& kept, const std::string& address, const MemberNameLookup& names) {
   return platform::Value{{"type", "2"},
                          {"id", kept.threadId},
-                         {"uIcon", memberHeadPicture(address, kept.fromUid)},
+                         {"uIcon", address + "/pic/88x88/member-" + kept.fromUid + ".jpg"},
                          {"uName", names ? names(kept.fromUid) : kept.fromName},
                          {"uId", kept.fromUid},
                          {"page", std::to_string(kept.page)},

@@ -138,6 +138,9 @@ TEST_F(MembersShownByUidTest, EveryAnswerGivesAMembersOneHeadPicture) {
   ASSERT_FALSE(drawn.empty());
   EXPECT_EQ(platform::plainTextOf(joined, "icon"), drawn) << "the registration";
   for (const auto& [what, head] : heads()) EXPECT_EQ(head, drawn) << what;
+  // Its drawn face is the one the messages' and replies' own addresses show.
+  EXPECT_EQ(getAnswer("/pic/88x88/member-" + member + ".jpg").body, getAnswer("/pic/88x88/member-head-" + member + ".jpg").body);
+  EXPECT_NE(getAnswer("/pic/88x88/member-" + member + ".jpg").body, getAnswer("/pic/88x88/member-" + follower + ".jpg").body);
   EXPECT_EQ(platform::plainTextOf(weiboSignIn(), "icon"), img(kShownWeiboMember)) << "the Weibo sign-in";
   EXPECT_EQ(platform::plainTextOf(qqSignIn(), "icon"), img(kShownQqMember)) << "the QQ sign-in";
   // A picture of their own, in every answer from then on.
