@@ -55,7 +55,7 @@ std::vector<FormItem> formItems(const std::string& text) {
   return items;
 }
 
-std::string joined(const std::vector<FormItem>& items) {
+std::string joinedItems(const std::vector<FormItem>& items) {
   std::string text;
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (i > 0) text += '&';
@@ -102,8 +102,8 @@ void nameMembersByUid(KeptRequest& kept, const MemberHolder& holder) {
         if (item.name && *item.name == param) item.raw = item.raw.substr(0, item.raw.find('=')) + "=" + uidOf[*item.value];
   }
   if (named.empty()) return;
-  kept.query = joined(query);
-  if (form) kept.body = joined(body);
+  kept.query = joinedItems(query);
+  if (form) kept.body = joinedItems(body);
   kept.headers.emplace_back(kKeptMembersHeader, named);
 }
 

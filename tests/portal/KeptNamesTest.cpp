@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
+#include <cctype>
 #include <set>
 #include <string>
 #include <vector>
@@ -34,20 +36,20 @@ namespace {
 
 using platform::Value;
 
-constexpr char kKeptOldName[] = "改名前的车友";
-constexpr char kKeptNewName[] = "改名后的车友";
-constexpr char kKeptWriterPhone[] = "13955550001";
-constexpr char kKeptReaderPhone[] = "13955550002";
-constexpr char kKeptNewcomerPhone[] = "13955550003";
-constexpr char kKeptRenamePath[] = "/app/5/update_user_info.php";
-constexpr char kKeptCommentPage[] = "/cms/interface/5.0/show_comment_reply.php";
-constexpr char kKeptReplyPath[] = "/bbs/iphone5/reply_api.php";
-constexpr char kKeptPostPath[] = "/bbs/iphone5/post_api.php";
+constexpr char kByUidOldName[] = "改名前的车友";
+constexpr char kByUidNewName[] = "改名后的车友";
+constexpr char kByUidWriterPhone[] = "13955550001";
+constexpr char kByUidReaderPhone[] = "13955550002";
+constexpr char kByUidNewcomerPhone[] = "13955550003";
+constexpr char kByUidRenamePath[] = "/app/5/update_user_info.php";
+constexpr char kByUidCommentPage[] = "/cms/interface/5.0/show_comment_reply.php";
+constexpr char kByUidReplyPath[] = "/bbs/iphone5/reply_api.php";
+constexpr char kByUidPostPath[] = "/bbs/iphone5/post_api.php";
 // An article with pictures members may comment on, and one of them.
-constexpr char kKeptArticle[] = "1002";
-constexpr char kKeptPicture[] = "5101";
+constexpr char kByUidArticle[] = "1002";
+constexpr char kByUidPicture[] = "5101";
 // The moderator of board 12 (and of thread 2001 on it).
-constexpr char kKeptModerator[] = "10001";
+constexpr char kByUidModerator[] = "10001";
 
 // What a kept row holds of its request: its path, and its query, headers and
 // body as one text to search.
@@ -74,8 +76,8 @@ class KeptNamesTest : public WorldFileFixture {
   void SetUp() override {
     WorldFileFixture::SetUp();
     ASSERT_TRUE(startPortal());
-    writer_ = registerPortalMember(portal().baseUrl(), kKeptOldName, kKeptWriterPhone);
-    reader_ = registerPortalMember(portal().baseUrl(), "旁边的车友", kKeptReaderPhone);
+    writer_ = registerPortalMember(portal().baseUrl(), kByUidOldName, kByUidWriterPhone);
+    reader_ = registerPortalMember(portal().baseUrl(), "旁边的车友", kByUidReaderPhone);
     ASSERT_FALSE(writer_.empty());
     ASSERT_FALSE(reader_.empty());
   }
@@ -92,9 +94,9 @@ class KeptNamesTest : public WorldFileFixture {
   void formWithNames(const std::string& uid, const std::string& path, const std::string& action,
                      const std::string& type) {
     formAs(uid, path,
-           {{"uid", uid},           {"myuid", uid},          {"uname", kKeptOldName},   {"username", kKeptOldName},
-            {"uName", kKeptOldName}, {"parent_uname", kKeptOldName}, {"tid", "2001"},  {"fid", "15"},
-            {"newsid", kKeptArticle}, {"imageId", kKeptPicture},     {"content", "路过说一句"},
+           {{"uid", uid},           {"myuid", uid},          {"uname", kByUidOldName},   {"username", kByUidOldName},
+            {"uName", kByUidOldName}, {"parent_uname", kByUidOldName}, {"tid", "2001"},  {"fid", "15"},
+            {"newsid", kByUidArticle}, {"imageId", kByUidPicture},     {"content", "路过说一句"},
             {"subject", "路过的帖子"}, {"message", "路过的正文"},     {"postmessage", "路过的回复"},
             {"msgContent", "路过的消息"}, {"action", action},          {"type", type},
             {"option", "1"},          {"peopleNumber", "1"},         {"followUid", uid == writer_ ? reader_ : writer_},
@@ -118,12 +120,12 @@ class KeptNamesTest : public WorldFileFixture {
   // the newcomer's registration, or the writer's change of their profile.
   bool ownNameRecord(const KeptRow& row) const {
     if (row.path == portal::kRegisterFromAppPath)
-      return row.bytes.find(std::string("telephone=") + kKeptWriterPhone) != std::string::npos ||
-             row.bytes.find(std::string("telephone=") + kKeptNewcomerPhone) != std::string::npos;
-    return row.path == kKeptRenamePath && row.bytes.find("uid=" + writer_) != std::string::npos;
+      return row.bytes.find(std::string("telephone=") + kByUidWriterPhone) != std::string::npos ||
+             row.bytes.find(std::string("telephone=") + kByUidNewcomerPhone) != std::string::npos;
+    return row.path == kByUidRenamePath && row.bytes.find("uid=" + writer_) != std::string::npos;
   }
 
-  std::string commentPage() { return getAnswer(std::string(kKeptCommentPage) + "?newsid=" + kKeptArticle).body; }
+  std::string commentPage() { return getAnswer(std::string(kByUidCommentPage) + "?newsid=" + kByUidArticle).body; }
 
   std::string writer_, reader_;
 };
@@ -143,14 +145,14 @@ TEST_F(KeptNamesTest, AfterEveryRouteWasWrittenARenamedMembersOldNameIsKeptOnlyI
   // The writes whose forms hold more than the ones above: a thread of the
   // writer's, replies to it naming them, a reply to their comment, a picture
   // and a head picture, their floor rated and their thread marked.
-  const Value thread = formAs(writer_, kKeptPostPath, {{"fid", "12"}, {"uid", writer_}, {"subject", "改名前发的帖"},
-                                                       {"message", "正文"}, {"type", "2"}, {"uname", kKeptOldName}});
+  const Value thread = formAs(writer_, kByUidPostPath, {{"fid", "12"}, {"uid", writer_}, {"subject", "改名前发的帖"},
+                                                       {"message", "正文"}, {"type", "2"}, {"uname", kByUidOldName}});
   const std::string tid = platform::plainTextOf(thread, "postid");
   ASSERT_FALSE(tid.empty());
   EXPECT_EQ(replyToPortalThread(portal().baseUrl(), tid, reader_, "回复楼主"), "1");
   const std::string writerComment = "改名前写的评论";
   ASSERT_EQ(platform::plainTextOf(formAs(writer_, portal::kAddCommentPath,
-                                         {{"newsid", kKeptArticle}, {"uid", writer_}, {"username", kKeptOldName},
+                                         {{"newsid", kByUidArticle}, {"uid", writer_}, {"username", kByUidOldName},
                                           {"content", writerComment}, {"action", "comm"}}),
                                   "status"),
             "1");
@@ -159,9 +161,9 @@ TEST_F(KeptNamesTest, AfterEveryRouteWasWrittenARenamedMembersOldNameIsKeptOnlyI
   ASSERT_NE(at, std::string::npos);
   const std::string cmid = shown.substr(at + 5, shown.find('&', at) - at - 5);
   ASSERT_EQ(platform::plainTextOf(formAs(reader_, portal::kAddCommentPath,
-                                         {{"newsid", kKeptArticle}, {"uid", reader_}, {"username", "旁边的车友"},
+                                         {{"newsid", kByUidArticle}, {"uid", reader_}, {"username", "旁边的车友"},
                                           {"content", "回复你的评论"}, {"action", "recomm"}, {"cmid", cmid},
-                                          {"parent_id", cmid}, {"parent_uid", writer_}, {"parent_uname", kKeptOldName},
+                                          {"parent_id", cmid}, {"parent_uid", writer_}, {"parent_uname", kByUidOldName},
                                           {"orgi_comment", writerComment}}),
                                   "status"),
             "1");
@@ -170,8 +172,8 @@ TEST_F(KeptNamesTest, AfterEveryRouteWasWrittenARenamedMembersOldNameIsKeptOnlyI
   EXPECT_FALSE(
       platform::plainTextOf(upload(std::string("/bbs/iphone5/uploadify_api.php?uid=") + writer_, everyByteJpeg('u')), "url")
           .empty());
-  EXPECT_EQ(platform::plainTextOf(postAs(kKeptModerator, portal::kDigestPath,
-                                         {{"tid", "2001"}, {"action", "digest"}, {"level", "102"}, {"uname", kKeptOldName}}),
+  EXPECT_EQ(platform::plainTextOf(postAs(kByUidModerator, portal::kDigestPath,
+                                         {{"tid", "2001"}, {"action", "digest"}, {"level", "102"}, {"uname", kByUidOldName}}),
                                   "status"),
             "1");
   // Kept before the rename; the rename and the newcomer after it.
@@ -179,16 +181,16 @@ TEST_F(KeptNamesTest, AfterEveryRouteWasWrittenARenamedMembersOldNameIsKeptOnlyI
   std::set<std::string> keptPaths;
   for (const auto& row : keptBefore) keptPaths.insert(row.path);
   for (const auto& path : keptPaths) EXPECT_NE(std::find(routes.begin(), routes.end(), path), routes.end()) << path;
-  for (const char* write : {kKeptPostPath, kKeptReplyPath, portal::kAddCommentPath, portal::kPictureCommentAddPath,
+  for (const char* write : {kByUidPostPath, kByUidReplyPath, portal::kAddCommentPath, portal::kPictureCommentAddPath,
                             portal::kSendMsgPath, "/app/5/setFollow.php", "/bbs/iphone5/favorites_api.php"})
     EXPECT_TRUE(keptPaths.count(write)) << write << " was written to";
-  ASSERT_EQ(platform::plainTextOf(post(kKeptRenamePath, {{"uid", writer_}, {"uName", kKeptNewName}}), "status"), "1");
-  const std::string newcomer = registerPortalMember(portal().baseUrl(), kKeptOldName, kKeptNewcomerPhone);
+  ASSERT_EQ(platform::plainTextOf(post(kByUidRenamePath, {{"uid", writer_}, {"uName", kByUidNewName}}), "status"), "1");
+  const std::string newcomer = registerPortalMember(portal().baseUrl(), kByUidOldName, kByUidNewcomerPhone);
   ASSERT_FALSE(newcomer.empty());
 
   int namedIn = 0;
   for (const auto& row : keptRowsRead()) {
-    if (!holdsName(row.bytes, kKeptOldName)) continue;
+    if (!holdsName(row.bytes, kByUidOldName)) continue;
     ++namedIn;
     EXPECT_TRUE(ownNameRecord(row)) << row.path << " keeps the old name: " << row.bytes.substr(0, 600);
   }
@@ -197,12 +199,12 @@ TEST_F(KeptNamesTest, AfterEveryRouteWasWrittenARenamedMembersOldNameIsKeptOnlyI
   // Replayed from the file, the world is the one that was answered.
   ASSERT_TRUE(startPortal(kWorldNow + 60));
   const std::string comments = commentPage();
-  EXPECT_NE(comments.find(std::string("<span class=\"n\">") + kKeptNewName + "</span>：" + writerComment),
+  EXPECT_NE(comments.find(std::string("<span class=\"n\">") + kByUidNewName + "</span>：" + writerComment),
             std::string::npos)
       << comments;
-  EXPECT_NE(comments.find(std::string("回复 <span class=\"n\">") + kKeptNewName + "</span>：回复你的评论"),
+  EXPECT_NE(comments.find(std::string("回复 <span class=\"n\">") + kByUidNewName + "</span>：回复你的评论"),
             std::string::npos);
-  EXPECT_EQ(comments.find(std::string("<span class=\"n\">") + kKeptOldName + "</span>"), std::string::npos)
+  EXPECT_EQ(comments.find(std::string("<span class=\"n\">") + kByUidOldName + "</span>"), std::string::npos)
       << "the newcomer wrote nothing";
   auto client = portalClient(portal().baseUrl());
   auto inbox = client.Get(std::string(portal::kMsgListPath) + "?page=1&uid=" + writer_, cookieOf(writer_));
