@@ -37,12 +37,14 @@ struct DemoCity {
 
 struct DemoComment {
   std::string id;
-  std::string uid;
-  std::string author;
+  std::string uid;     // its member; "" for a guest's
+  std::string author;  // the name it was written under: shown only where `uid` is nobody's
   std::string text;
   std::int64_t date = 0;
-  // A reply: the name of the member whose comment it answers, and that
-  // comment's text ("" for a comment of its own).
+  // A reply: the member whose comment it answers (their uid; the name that
+  // comment was signed with where it has none, a guest's), and that
+  // comment's text (all "" for a comment of its own).
+  std::string answeredUid = {};
   std::string answered = {};
   std::string quoted = {};
 };

@@ -32,6 +32,8 @@ namespace vorn::portal {
 namespace {
 
 constexpr char kNewsListPath[] = "/cms/interface/5.0/getNewsList.php";
+// The sign-ins of other services (Weibo, QQ), which the route table answers.
+constexpr const char* kOutsideSignInPaths[] = {"/bbs/iphone5/thirdPartyLogin_api.php", "/app/5/qq_callback.php"};
 constexpr char kDealerInfoPath[] = "/interface/vorn/GetDealerInfo.php";
 constexpr char kModelInfoPath[] = "/interface/vorn/GetCarInfoByIdNew.php";
 constexpr char kMissingSeriesText[] = "该车系不存在";
@@ -181,6 +183,13 @@ std::optional<PortalAnswer> DemoContent::answer(const ReceivedRequest& request) 
   return service->second(request);
 }
 
+std::vector<std::string> DemoContent::servicePaths() const {
+  std::vector<std::string> paths = {kFavouritesApiPath, kFavouriteNewsListPath, kFavouriteNewsPath, kThreadPollPath,
+                                    kSignUpPath};
+  for (const auto& [path, service] : impl_->services) paths.push_back(path);
+  return paths;
+}
+
 void DemoContent::readHandWrittenWith(HandWrittenSource source) {
   std::lock_guard<std::mutex> lock(impl_->shared.mutex);
   impl_->shared.handWrittenSource = std::move(source);
@@ -194,6 +203,8 @@ std::string DemoContent::amended(const ReceivedRequest& request, std::string ans
   if (request.path == "/interface/vorn/GetDealersByCarId.php" || request.path == "/interface/vorn/GetDealersBySeriesId.php")
     return impl_->cars.dealersOfTheCity(request, std::move(answerBody));
   if (request.path == kCompareListPath) return impl_->cars.comparedSeriesAsListed(std::move(answerBody));
+  for (const char* signIn : kOutsideSignInPaths)
+    if (request.path == signIn) return impl_->members.signedIn(std::move(answerBody));
   if (request.path == kSeriesInfoPath) return impl_->cars.seriesAsListed(request, std::move(answerBody));
   return answerBody;
 }

@@ -53,8 +53,11 @@ class DemoContent {
   // The answer to `request`, or nullopt when the catalogue has none (an id it
   // does not know, a service it does not serve). Thread-safe.
   std::optional<PortalAnswer> answer(const ReceivedRequest& request);
+  // Every path the content answers by name: its services' and its parts'.
+  std::vector<std::string> servicePaths() const;
   // A hand-written answer with what members sent since start put in: the
-  // threads posted to a board head its first page. `portal` is the address
+  // threads posted to a board head its first page; a sign-in by Weibo or QQ
+  // names its member as they go by now, with their head picture. `portal` is the address
   // placeholders are written with.
   std::string amended(const ReceivedRequest& request, std::string answerBody, const std::string& portal);
   // Keeps what a request that changes something sent, once the portal's answer

@@ -24,6 +24,7 @@
 #include <mutex>
 #include <optional>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string_view>
 #include <strings.h>
@@ -41,7 +42,9 @@
 #include "portal/HeadPictureUpload.h"
 #include "portal/IdNumbering.h"
 #include "portal/JsonAnswer.h"
+#include "portal/KeptNames.h"
 #include "portal/MemberRegistration.h"
+#include "portal/MemberText.h"
 #include "portal/MemoryMembersStore.h"
 #include "portal/MultipartBody.h"
 #include "portal/PictureComments.h"
@@ -696,6 +699,13 @@ struct DemoPortal::Impl {
   // which it learnt something the store does not know yet (a numbering, a
   // leaving out), as learnt. `world` held.
   std::vector<KeptRequest> replay(const std::vector<KeptRequest>& kept);
+  // `kept` naming each member it names by uid (portal/KeptNames.h). `world` held.
+  KeptRequest keptWithMembersByUid(KeptRequest kept) const {
+    nameMembersByUid(kept, [this](const std::string& name) {
+      return content ? content->memberNamed(name) : std::nullopt;
+    });
+    return kept;
+  }
   // After a write could not be kept: the world in memory again as the store
   // keeps it. `world` held.
   void rebuildWorld();
@@ -797,15 +807,20 @@ bool DemoPortal::Impl::answerOwn(ReceivedRequest&& request, httplib::Response& r
     std::lock_guard<std::mutex> lock(world);
     // Looked up under the world lock: a world made again has handlers of its own.
     const std::int64_t answeredAt = owner->now();
+    // What members write is read as text, never as a template.
+    holdMemberText(request);
     answer = answerFromWorld(request, handlerOf(request.path), answeredAt);
     if (!answer) return false;
-    // Every answer names each member it shows as they go by now.
+    // Every answer names each member it shows as they go by now; then what
+    // members wrote is given back as they wrote it.
     if (isTextContentType(answer->contentType))
-      answer->body = withMembersNamed(std::move(answer->body), answer->contentType, [this](const std::string& uid) {
-        return content && content->knowsMember(uid) ? content->memberName(uid) : std::string();
-      });
+      answer->body = withMemberTextGivenBack(
+          withMembersNamed(std::move(answer->body), answer->contentType, [this](const std::string& uid) {
+            return content && content->knowsMember(uid) ? content->memberName(uid) : std::string();
+          }));
     // Kept before the answer goes out: an answer the client got is never lost.
-    if (answer->kept && !store->keep(keptRequestOf(std::move(request), answeredAt, numbering.written()))) {
+    if (answer->kept &&
+        !store->keep(keptWithMembersByUid(keptRequestOf(std::move(request), answeredAt, numbering.written())))) {
       answer = jsonAnswer(platform::Value{{kFailureStatusKey, 0}, {kFailureMessageKey, kWorldBusyText}}, kWorldBusyStatus);
       rebuildWorld();
     }
@@ -924,6 +939,7 @@ void DemoPortal::Impl::answerPicture(const ReceivedRequest& request, httplib::Re
     // The content is made again when a write could not be kept.
     std::lock_guard<std::mutex> lock(world);
     if (content) picture->subject = content->pictureSubject(picture->seed);
+    picture->subject.caption = withMemberTextGivenBack(std::move(picture->subject.caption));
   }
   res.status = 200;
   res.set_content(PictureGenerator::make(*picture), PictureGenerator::contentType(*picture));
@@ -1028,7 +1044,7 @@ void DemoPortal::Impl::installWorld() {
   };
   messageMembers.name = memberName;
   const MemberMailbox messages = PrivateMessages::install(portal, messageMembers);
-  const MemberMailbox notices = SystemNotices::install(portal);
+  const MemberMailbox notices = SystemNotices::install(portal, memberName);
   UnreadCounts::install(portal, messages, notices, replies.mailbox);
   DailySignIn::install(portal, [impl](const std::string& uid, int coins) {
     return impl->content ? impl->content->earnCoins(uid, coins) : static_cast<long long>(coins);
@@ -1106,7 +1122,11 @@ std::vector<KeptRequest> DemoPortal::Impl::replay(const std::vector<KeptRequest>
   for (const auto& one : kept) {
     std::string leftOut = one.leftOut;
     if (leftOut.empty()) {
-      const ReceivedRequest request = receivedRequestOf(one);
+      ReceivedRequest request = receivedRequestOf(one);
+      nameMembersAgain(request, [this](const std::string& uid) {
+        return content && content->knowsMember(uid) ? content->memberName(uid) : uid;
+      });
+      holdMemberText(request);
       try {
         leftOut = whyNotKept(answerFromWorld(request, handlerOf(request.path), one.answeredAt));
       } catch (const std::exception& failure) {
@@ -1483,6 +1503,19 @@ void DemoPortal::keepWorldIn(std::string file) { impl_->worldFile = std::move(fi
 bool DemoPortal::knowsMember(const std::string& uid) const { return impl_->content && impl_->content->knowsMember(uid); }
 
 void DemoPortal::countIds(const std::string& name, IdCounter counter) { impl_->numbering.add(name, std::move(counter)); }
+
+std::vector<std::string> DemoPortal::routePaths() const {
+  std::set<std::string> paths;
+  {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    for (const auto& [path, handler] : impl_->handlers) paths.insert(path);
+  }
+  std::lock_guard<std::mutex> lock(impl_->world);
+  for (const auto& route : impl_->routes) paths.insert(route.path);
+  if (impl_->content)
+    for (const auto& path : impl_->content->servicePaths()) paths.insert(path);
+  return {paths.begin(), paths.end()};
+}
 
 void DemoPortal::addHandler(const std::string& path, PortalHandler handler) {
   std::lock_guard<std::mutex> lock(impl_->mutex);

@@ -232,6 +232,11 @@ class DemoPortal : public PortalRoutes {
   void setClock(PortalClock clock);
   std::int64_t now() const override;
 
+  // Every path the portal answers by name, once each: its handlers', its
+  // route table's (a prefix entry by the text before its "*"; the table is
+  // read at start()) and the generated content's services.
+  std::vector<std::string> routePaths() const;
+
   bool knowsMember(const std::string& uid) const override;
   void countIds(const std::string& name, IdCounter counter) override;
 

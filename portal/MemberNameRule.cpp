@@ -48,7 +48,7 @@ NameJudgement judgeMemberName(const std::string& name, const std::function<bool(
   }
   if (width > kLongestName) return NameJudgement::TooLong;
   if (width < kShortestName) return NameJudgement::TooShort;
-  if (taken && taken(name)) return NameJudgement::Taken;
+  if (name == kGuestCommenterName || (taken && taken(name))) return NameJudgement::Taken;
   return NameJudgement::Accepted;
 }
 

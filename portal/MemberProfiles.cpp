@@ -36,6 +36,10 @@ constexpr char kRenameNeedsCoinsText[] = "您的沃恩币不足20000，无法修
 
 }  // namespace
 
+std::string memberHeadPicture(const std::string& portal, const std::string& uid) {
+  return portal + "/pic/64x64/member-head-" + uid + ".png";
+}
+
 MemberProfiles::MemberProfiles(SharedContent& shared)
     : shared(shared), fixturesDir(shared.fixturesDir), catalogue(shared.catalogue), mutex(shared.mutex) {}
 
@@ -61,7 +65,10 @@ std::optional<PortalAnswer> MemberProfiles::login(const ReceivedRequest& request
   answer["status"] = "1";
   answer["uid"] = uid;
   answer["uname"] = name;
-  answer["icon"] = std::string(kPortalPlaceholder) + "/pic/100x100/member-" + uid + ".jpg";
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    answer["icon"] = headPicture(uid);
+  }
   answer["CookieId"] = kMemberCookiePrefix + uid;
   answer["bbs_auth"] = "auth-" + uid;
   answer["msg"] = "登录成功";
@@ -124,7 +131,7 @@ Value* MemberProfiles::keptProfile(const std::string& uid) {
     record["uid"] = uid;
     record["username"] = joined->second.name;
     record["uname"] = joined->second.name;
-    record["img"] = std::string(kPortalPlaceholder) + "/pic/64x64/member-head-" + uid + ".png";
+    record["img"] = memberHeadPicture(kPortalPlaceholder, uid);
     record["sign"] = "";
     record["levelTitle"] = "新手上路";
     record["location"] = "";
@@ -137,7 +144,7 @@ Value* MemberProfiles::keptProfile(const std::string& uid) {
     record["uid"] = member->uid;
     record["username"] = member->name;
     record["uname"] = member->name;
-    record["img"] = std::string(kPortalPlaceholder) + "/pic/64x64/member-head-" + member->uid + ".png";
+    record["img"] = memberHeadPicture(kPortalPlaceholder, member->uid);
     record["sign"] = member->sign;
     record["levelTitle"] = member->levelTitle;
     record["location"] = (city ? city->name : std::string()) + "|" + member->district;
@@ -232,6 +239,24 @@ std::optional<PortalAnswer> MemberProfiles::updateProfile(const ReceivedRequest&
 
 void MemberProfiles::keepHeadPicture(const std::string& uid, const std::string& address) {
   if (Value* profile = keptProfile(uid)) (*profile)["img"] = address;
+}
+
+std::string MemberProfiles::headPicture(const std::string& uid) {
+  const Value* profile = keptProfile(uid);
+  if (!profile) return {};
+  const std::string img = platform::plainTextOf(*profile, "img");
+  return img.empty() ? memberHeadPicture(kPortalPlaceholder, uid) : img;
+}
+
+std::string MemberProfiles::signedIn(std::string answerBody) {
+  auto answer = platform::parseJson(answerBody);
+  if (!answer || !platform::isDictionary(*answer) || platform::plainTextOf(*answer, "status") != "1") return answerBody;
+  const std::string uid = platform::plainTextOf(*answer, "uid");
+  std::lock_guard<std::mutex> lock(mutex);
+  if (!keptProfile(uid)) return answerBody;
+  (*answer)["uname"] = memberName(uid);
+  (*answer)["icon"] = headPicture(uid);
+  return platform::toJson(*answer);
 }
 
 long long MemberProfiles::earnCoins(const std::string& uid, int coins) {
@@ -364,7 +389,7 @@ std::optional<PortalAnswer> MemberProfiles::memberList(const ReceivedRequest& re
                               kMemberListPageSize)) {
     Value row = platform::dictionary();
     row[prefix + "Id"] = uid;
-    row[prefix + "Icon"] = std::string(kPortalPlaceholder) + "/pic/88x88/member-" + uid + ".jpg";
+    row[prefix + "Icon"] = headPicture(uid);
     row[prefix + "Name"] = memberName(uid);
     row["followNum"] = std::to_string(followsOf(uid).size());
     row["fansNum"] = std::to_string(fansOf(uid).size());

@@ -22,6 +22,11 @@ namespace vorn::portal {
 
 class DemoCatalogue;
 
+// The face the portal draws of member `uid`, at the portal's address
+// `portal` (an address, or "{{portal}}"): every member's head picture until
+// they upload one of their own.
+std::string memberHeadPicture(const std::string& portal, const std::string& uid);
+
 class MemberProfiles {
  public:
   explicit MemberProfiles(SharedContent& shared);
@@ -52,6 +57,17 @@ class MemberProfiles {
   // Adds coins (see DemoContent::earnCoins); none for a uid no member has.
   long long earnCoins(const std::string& uid, int coins);
   void keepHeadPicture(const std::string& uid, const std::string& address);
+  // The member's head picture, the one every answer that shows their face
+  // gives: the picture they uploaded, else the one their profile was written
+  // with, else the face the portal draws of them (memberHeadPicture); ""
+  // for a uid no member has. Its address may start with "{{portal}}".
+  std::string headPicture(const std::string& uid);
+
+  // A sign-in answer of the route table's (the Weibo and QQ logins) with the
+  // member it signs in named as they go by now and shown with their head
+  // picture: the table says whom it signs in, never what they are called.
+  // The mutex not held.
+  std::string signedIn(std::string answerBody);
 
  private:
   // One member following another, and where the portal learnt it.

@@ -14,6 +14,7 @@
 #include "portal/JsonAnswer.h"
 #include "portal/MemberCheck.h"
 #include "portal/MemberNameRule.h"
+#include "portal/MemberProfiles.h"
 
 namespace vorn::portal {
 namespace {
@@ -106,7 +107,7 @@ void MemberRegistration::install(PortalRoutes& portal, std::function<bool(const 
     answer["CookieId"] = kMemberCookiePrefix + uid;
     answer["uname"] = name;
     answer["uid"] = uid;
-    answer["icon"] = host->addressFor(request) + "/pic/100x100/member-" + uid + ".jpg";
+    answer["icon"] = memberHeadPicture(host->addressFor(request), uid);
     answer["bbs_auth"] = "auth-" + uid;
     if (joined) joined(uid, name, password, number);
     PortalAnswer registered = jsonAnswer(answer);

@@ -8,6 +8,7 @@
 #include "portal/JsonAnswer.h"
 #include "portal/MemberCheck.h"
 #include "portal/MemberFavourites.h"
+#include "portal/MemberNameRule.h"
 #include "portal/MemberProfiles.h"
 #include "portal/PortalText.h"
 
@@ -366,21 +367,28 @@ std::optional<PortalAnswer> NewsAnswers::articlePage(const ReceivedRequest& requ
   return htmlAnswer(page);
 }
 
+std::string NewsAnswers::shownName(const std::string& uid, const std::string& written) {
+  std::lock_guard<std::mutex> lock(mutex);
+  return members.keptProfile(uid) ? members.memberName(uid) : written;
+}
+
 std::string NewsAnswers::commentEntry(const DemoComment& comment) {
   // A reply names whom it answers and quotes what it answers, as a thread's
-  // floors quote theirs.
+  // floors quote theirs; each member by the name they go by now.
+  const std::string author = shownName(comment.uid, comment.author);
+  const bool reply = !comment.answeredUid.empty() || !comment.answered.empty();
+  const std::string answeredName = reply ? shownName(comment.answeredUid, comment.answered) : std::string();
   const std::string answered =
-      comment.answered.empty() ? std::string() : " 回复 <span class=\"n\">" + escapeHtml(comment.answered) + "</span>";
-  const std::string quoted = comment.answered.empty()
-                                 ? std::string()
-                                 : "<blockquote>" + escapeHtml(comment.answered) + "：" + escapeHtml(comment.quoted) +
-                                       "</blockquote>\n";
-  return "<div class=\"c\"><span class=\"n\">" + escapeHtml(comment.author) + "</span>" + answered + "：" +
+      reply ? " 回复 <span class=\"n\">" + escapeHtml(answeredName) + "</span>" : std::string();
+  const std::string quoted =
+      reply ? "<blockquote>" + escapeHtml(answeredName) + "：" + escapeHtml(comment.quoted) + "</blockquote>\n"
+            : std::string();
+  return "<div class=\"c\"><span class=\"n\">" + escapeHtml(author) + "</span>" + answered + "：" +
          escapeHtml(comment.text) + " <span class=\"t\">" + dateText(comment.date) + "</span>\n" + quoted +
          "<p><a href=\"" + kPortalPlaceholder +
          "/cms/interface/5.0/show_comment_reply.php?type=reply&amp;cmid=" + comment.id + "&amp;quote_id=" + comment.id +
-         "&amp;parent_uid=" + comment.uid + "&amp;anthor=" + queryValue(comment.author) +
-         "&amp;orgi_comment=" + queryValue(comment.text) + "\">回复" + escapeHtml(comment.author) + "</a></p></div>\n";
+         "&amp;parent_uid=" + comment.uid + "&amp;anthor=" + queryValue(author) +
+         "&amp;orgi_comment=" + queryValue(comment.text) + "\">回复" + escapeHtml(author) + "</a></p></div>\n";
 }
 
 // The comment list, twenty a page ("p"), newest first, by day and by night
@@ -564,13 +572,16 @@ bool NewsAnswers::keepComment(const ReceivedRequest& request) {
     if (!written) return false;
     id = written->id;
   }
-  // Signed by the member's own name, whatever name the request gives; a
-  // reader who is not signed in comments as a guest.
-  const std::string uid = requestingMember(request);
-  const std::string author = members.keptProfile(uid) ? members.memberName(uid) : "沃恩网友";
-  DemoComment comment{std::to_string(nextCommentId++), uid, author, content, shared.stamp()};
+  // Its member, whatever name the request gives, shown by the name they go
+  // by; a reader who is not signed in comments as a guest, under a name that
+  // is nobody's.
+  std::string uid = requestingMember(request);
+  if (!members.keptProfile(uid)) uid.clear();
+  DemoComment comment{std::to_string(nextCommentId++), uid, uid.empty() ? kGuestCommenterName : "", content,
+                      shared.stamp()};
   if (answered) {
-    comment.answered = answered->author;
+    comment.answeredUid = answered->uid;
+    comment.answered = answered->uid.empty() ? answered->author : "";
     comment.quoted = answered->text;
   }
   sentComments[id].push_back(std::move(comment));

@@ -2,9 +2,9 @@
 // The news of the generated content: the channels' lists (the hand-written
 // first pages filled up, the generated pages after them), an article's
 // information and page, its comments by the page with those readers sent
-// since start, and a series' news. A comment a reader sends is kept here and
-// signed with the member's own name; a reply to a comment quotes that
-// comment as the article keeps it.
+// since start, and a series' news. A comment a reader sends is kept here
+// under its member's uid and shown with the name they go by when it is read;
+// a reply to a comment quotes that comment as the article keeps it.
 #include <map>
 #include <optional>
 #include <string>
@@ -99,6 +99,9 @@ class NewsAnswers {
   // counts an article's comments reads it here (the mutex not held).
   std::optional<int> commentCountOf(const std::string& newsId);
   std::string commentEntry(const DemoComment& comment);
+  // The name member `uid` goes by now; `written` where `uid` is nobody's (the
+  // mutex not held).
+  std::string shownName(const std::string& uid, const std::string& written);
   platform::Value newsRow(const DemoArticle& article);
   // A channel's generated articles (the market channel's of one city); empty
   // for a channel or city the catalogue has none of.

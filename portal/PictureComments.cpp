@@ -21,8 +21,10 @@ constexpr char kCommentsOpening[] = "<div class=\"comments\">";
 constexpr char kCommentMark[] = "<p class=\"comment\">";
 constexpr char kPictureCommentPageType[] = "text/html; charset=utf-8";
 
+// A comment as kept: its member by uid, shown by the name they go by when
+// the page is read.
 struct PictureComment {
-  std::string author, text;
+  std::string uid, text;
 };
 
 struct PictureCommentsState {
@@ -37,7 +39,7 @@ PortalAnswer pictureCommentAnswer(const char* status, const char* msg) {
 }
 
 // The picture's page: the comments sent since start above the older ones, and the count under them.
-std::string pictureCommentPage(std::string page, const std::vector<PictureComment>& sent) {
+std::string pictureCommentPage(std::string page, const std::vector<PictureComment>& sent, const MemberNameLookup& names) {
   const auto opening = page.find(kCommentsOpening);
   if (opening == std::string::npos) return page;
   const auto listStart = opening + sizeof kCommentsOpening - 1;
@@ -49,7 +51,7 @@ std::string pictureCommentPage(std::string page, const std::vector<PictureCommen
     ++count;
   std::string entries = "\n";
   for (auto comment = sent.rbegin(); comment != sent.rend(); ++comment) {
-    entries += std::string(kCommentMark) + "<span class=\"user\">" + escapeHtml(comment->author) +
+    entries += std::string(kCommentMark) + "<span class=\"user\">" + escapeHtml(names ? names(comment->uid) : std::string()) +
                "</span>：" + escapeHtml(comment->text) + "</p>";
     if (std::next(comment) != sent.rend()) entries += "\n";
   }
@@ -79,11 +81,11 @@ void PictureComments::install(PortalRoutes& portal, MemberNameLookup names, Pict
     if (pictures && !pictures(request.param("newsid"), picture))
       return pictureCommentAnswer("0", kPictureCommentNoPictureText);
     std::lock_guard<std::mutex> lock(state->mutex);
-    state->byPicture[picture].push_back({author, text});
+    state->byPicture[picture].push_back({member.uid, text});
     return pictureCommentAnswer("1", kPictureCommentAcceptedText);
   });
   const PortalRoutes* host = &portal;
-  portal.addHandler(kPictureCommentPagePath, [state, host](const ReceivedRequest& request) {
+  portal.addHandler(kPictureCommentPagePath, [state, host, names](const ReceivedRequest& request) {
     std::string page = platform::replaceAll(host->fixture(kPictureCommentFixture, request), kThemePlaceholder,
                                             request.param("themeType") == "black" ? "black" : "white");
     std::vector<PictureComment> sent;
@@ -99,7 +101,7 @@ void PictureComments::install(PortalRoutes& portal, MemberNameLookup names, Pict
       answer.contentType = "text/plain; charset=utf-8";
       return answer;
     }
-    answer.body = pictureCommentPage(std::move(page), sent);
+    answer.body = pictureCommentPage(std::move(page), sent, names);
     answer.contentType = kPictureCommentPageType;
     return answer;
   });

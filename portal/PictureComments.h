@@ -2,7 +2,8 @@
 // The comments on the pictures of an article's picture set, on the demo
 // portal. "/interface/6.0/add_comment.php" with "action" "imgcomm" keeps a
 // member's comment ("content", from "uid", on the picture "imageId" of the
-// article "newsid") under the member's own name; the picture's comment page
+// article "newsid") under the member's uid, signed on the page by the name
+// they go by when it is read; the picture's comment page
 // "/cms/interface/5.0/show_pic_comment.php" ("picid") lists those sent since
 // start first, newest first, above the picture's older comments (the page of
 // photo/pic-comment.html, the same for every picture), by day and by night,
@@ -34,7 +35,8 @@ class PictureComments {
   PictureComments() = delete;
   // Whether the article `newsId` is there and shows the picture `picId`.
   using PictureLookup = std::function<bool(const std::string& newsId, const std::string& picId)>;
-  // `names` names the member of a uid ("" for none): who signs a comment;
+  // `names` names the member of a uid ("" for none): who may comment, and
+  // the name each comment is shown under;
   // `pictures` says which pictures may be commented on (unset: any).
   static void install(PortalRoutes& portal, MemberNameLookup names, PictureLookup pictures = {});
 };

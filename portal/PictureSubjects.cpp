@@ -61,6 +61,8 @@ PictureSubject pictureSubjectOf(const DemoCatalogue& c, const std::string& seed)
     subject.kind = PictureSubject::Kind::Head;
     std::string uid = digitsAfter(seed.find_first_of("0123456789") == std::string::npos ? seed.size() : seed.find_first_of("0123456789"));
     if (const DemoMember* member = c.member(uid)) subject.caption = member->name;
+    // One face a member, whichever of their head's addresses shows it.
+    if (!uid.empty()) subject.drawnFrom = "member-" + uid;
     return subject;
   }
   // Articles, threads and everything else: a scene, with the title it illustrates.

@@ -11,6 +11,7 @@
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Text.h"
+#include "portal/MemberText.h"
 
 namespace vorn::portal {
 
@@ -82,7 +83,10 @@ std::string htmlPlainText(const std::string& html) {
   return text;
 }
 
-std::string queryValue(const std::string& text) { return platform::percentEscape(text, "-_.~"); }
+// A member's held "{" goes into a link as the "{" it is (portal/MemberText.h).
+std::string queryValue(const std::string& text) {
+  return platform::percentEscape(withMemberTextGivenBack(text), "-_.~");
+}
 
 std::string dateText(std::int64_t seconds) {
   std::time_t t = static_cast<std::time_t>(seconds + 8 * 3600);  // Shanghai time

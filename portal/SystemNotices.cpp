@@ -19,6 +19,9 @@ namespace {
 // The demo member's notices are written a page a file, by the page's offset.
 constexpr char kNoticePageFixture[] = "messages/notices-%d.json";
 constexpr char kNoticeListKey[] = "noticeList";
+// A rating's member: their uid, and the name the list shows them by.
+constexpr char kNoticeMemberKey[] = "uId";
+constexpr char kNoticeMemberNameKey[] = "uName";
 // A hand-written member list goes no further than this.
 constexpr int kMostNoticePages = 100;
 
@@ -53,10 +56,10 @@ const platform::Value& noticesOf(NoticesState& state, const PortalRoutes& portal
 
 }  // namespace
 
-MemberMailbox SystemNotices::install(PortalRoutes& portal) {
+MemberMailbox SystemNotices::install(PortalRoutes& portal, MemberNameLookup names) {
   auto state = std::make_shared<NoticesState>();
   const PortalRoutes* host = &portal;
-  portal.addHandler(kNoticeListPath, [state, host](const ReceivedRequest& request) {
+  portal.addHandler(kNoticeListPath, [state, host, names](const ReceivedRequest& request) {
     const MailboxMember asking = mailboxMemberOf(*host, request);
     if (asking.refusal) return *asking.refusal;
     const long long offset = platform::intValueOf(platform::Value(request.param("offset")));
@@ -64,8 +67,13 @@ MemberMailbox SystemNotices::install(PortalRoutes& portal) {
     std::lock_guard<std::mutex> lock(state->mutex);
     const platform::Value& notices = noticesOf(*state, *host, uid);
     platform::Value page = platform::Value::array();
-    for (long long n = offset; n >= 0 && n < offset + kNoticePage && n < static_cast<long long>(notices.size()); ++n)
-      page.push_back(notices[static_cast<std::size_t>(n)]);
+    for (long long n = offset; n >= 0 && n < offset + kNoticePage && n < static_cast<long long>(notices.size()); ++n) {
+      platform::Value notice = notices[static_cast<std::size_t>(n)];
+      // The member a rating names goes by their name of now.
+      const std::string rater = platform::plainTextOf(notice, kNoticeMemberKey);
+      if (!rater.empty() && names) notice[kNoticeMemberNameKey] = names(rater);
+      page.push_back(std::move(notice));
+    }
     // The first page read marks the member's notices read.
     const bool read = offset == 0 && !notices.empty() && state->read.insert(uid).second;
     PortalAnswer answer = jsonAnswer(platform::Value{{"status", "1"}, {kNoticeListKey, page}});

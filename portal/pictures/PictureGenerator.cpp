@@ -360,7 +360,7 @@ cairo_surface_t* draw(int width, int height, const std::string& seed, const Pict
   cairo_surface_t* surface =
       cairo_image_surface_create(clearGround ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width, height);
   cairo_t* cr = cairo_create(surface);
-  std::uint32_t hash = seedHash(seed);
+  std::uint32_t hash = seedHash(subject.drawnFrom.empty() ? seed : subject.drawnFrom);
   switch (subject.kind) {
     case PictureSubject::Kind::Car: drawCarPicture(cr, width, height, subject, subjectColour(subject, hash)); break;
     case PictureSubject::Kind::Logo: drawLogo(cr, width, height, subject, subjectColour(subject, hash)); break;

@@ -20,6 +20,10 @@ struct PictureSubject {
   int red = 0, green = 0, blue = 0;
   bool hasColour = false;  // else a colour that follows from the seed
   std::string caption;     // the name drawn on it, "" for none
+  // What its drawing follows from instead of the seed ("": the seed), so
+  // that pictures of one thing at several addresses show it alike: one
+  // member's head, whatever its address's size or name.
+  std::string drawnFrom;
 };
 
 struct PictureRequest {

@@ -119,7 +119,7 @@ TEST_F(PortalWorldAcrossRunsTest, AThreadSentInOneRunHeadsItsBoardInTheNext) {
 // the login record, the boards' icons, the stored lists. The next run on the
 // home asks the portal of that run for them, and for nothing at another address.
 TEST_F(PortalWorldAcrossRunsTest, APictureStoredInOneRunLoadsFromThePortalOfTheNext) {
-  const std::string head = "/pic/100x100/member-10002.jpg";
+  const std::string head = "/pic/64x64/member-head-10002.png";
   auto first = runScript(toTheMemberTab() +
                          "tap #101\ntype \"沃恩车友\"\ntap #102\ntype \"vorn1234\"\ntap \"登  录\"\nwait 0.5\nsettle\n"
                          "expect-request " + head + "\n"

@@ -22,6 +22,7 @@
 #include "portal/MemberCheck.h"
 #include "portal/MemberFavourites.h"
 #include "portal/MemberNameRule.h"
+#include "portal/MemberRegistration.h"
 #include "portal/NewsAnswers.h"
 #include "portal/PrivateMessages.h"
 
@@ -157,6 +158,35 @@ TEST_F(WorldOfEarlierRulesTest, ARenameTheNameRuleNowRefusesIsLeftOutAndTheRestO
   EXPECT_EQ(startSaying(), "");
   opened();
   EXPECT_EQ(postThread("10001", "今天的帖子"), std::to_string(first + 2));
+}
+
+// A member registered under the label a guest's comments carry, kept while
+// registration took it: nobody goes by that label, so the registration is
+// left out and so is what only that member did (their comment speaks for a
+// member the portal does not know); the guests' comments stay the guests',
+// and the uid it drew is not handed out again.
+TEST_F(WorldOfEarlierRulesTest, AMemberRegisteredUnderTheGuestsLabelIsLeftOutAndTheGuestsCommentsStay) {
+  constexpr char kLabelPhone[] = "13966667001";
+  writeFirstLayoutWorld({
+      {portal::kRegisterFromAppPath, {{"type", "verify"}, {"telephone", kLabelPhone}}},
+      {portal::kRegisterFromAppPath, {{"type", "reg"}, {"uname", portal::kGuestCommenterName}, {"pwd", "secret12"},
+                                      {"telephone", kLabelPhone}, {"pincode", portal::kDemoSmsCode}}},
+      {portal::kAddCommentPath, {{"newsid", "1002"}, {"uid", "70001"}, {"content", "冒名的评论"}}},
+      {portal::kAddCommentPath, {{"newsid", "1002"}, {"uid", "(null)"}, {"content", "游客的评论"}}},
+  });
+  if (HasFatalFailure()) return;
+
+  const std::string said = startSaying();
+  EXPECT_NE(said.find(": left out kept request 2 (POST /bbs/iphone5/registerFromApp.php"), std::string::npos) << said;
+  EXPECT_NE(said.find(": left out kept request 3 (POST /cms/interface/5.0/add_comment_new.php"), std::string::npos) << said;
+  EXPECT_EQ(said.find(": left out kept request 4"), std::string::npos) << said;
+  EXPECT_FALSE(portal().knowsMember("70001"));
+  const std::string comments = getAnswer("/cms/interface/5.0/show_comment_reply.php?newsid=1002").body;
+  EXPECT_EQ(comments.find("冒名的评论"), std::string::npos);
+  EXPECT_NE(comments.find(std::string("<span class=\"n\">") + portal::kGuestCommenterName + "</span>：游客的评论"),
+            std::string::npos)
+      << comments;
+  EXPECT_EQ(registerPortalMember(portal().baseUrl(), "后来的车友", "13966667002"), "70002");
 }
 
 // Ids follow the order of the writes. A thread kept once and refused now is
