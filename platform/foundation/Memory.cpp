@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include <mutex>
+#include <thread>
 
 namespace platform {
 namespace {
@@ -19,6 +20,21 @@ constexpr int kLargestHeapBlock = 32 * 1024 * 1024;
 constexpr int kKeptFreeMemory = 32 * 1024 * 1024;
 // How far the heap grows at once.
 constexpr int kHeapStep = 16 * 1024 * 1024;
+
+// Makes the whole pages of [address, address + bytes) present in one call.
+// Older systems refuse the advice; the pages then fault in as they are written.
+void populatePages(void* address, std::size_t bytes) {
+#if defined(MADV_POPULATE_WRITE)
+  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const auto begin = reinterpret_cast<std::uintptr_t>(address);
+  const auto first = (begin + page - 1) & ~(page - 1);
+  const auto end = (begin + bytes) & ~(page - 1);
+  if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+#else
+  (void)address;
+  (void)bytes;
+#endif
+}
 
 // Grows the heap by one step now and asks the system to back the new stretch's
 // aligned 2 MB runs with large pages: a launch allocates some ten megabytes
@@ -38,27 +54,20 @@ void backHeapWithLargePages() {
   const auto start = (first + kLargePageBytes - 1) & ~(kLargePageBytes - 1);
   if (end <= start) return;
   ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+  // Its large pages are made present on a thread of their own, beside the
+  // launch: the first write to each costs its thread 2 MB of zeroing, and the
+  // heap writes the header of its free top into the next one before any block
+  // there is used, so the main thread took most of them. Made here, the main
+  // thread's CPU to home's first frame is 3% less (90 fresh launches each,
+  // pair by pair), the process's 6% more.
+  std::thread([stretch = reinterpret_cast<void*>(start), bytes = end - start] { populatePages(stretch, bytes); })
+      .detach();
   // The free top below the first boundary would take the next allocations on
   // small pages: it is set aside for good, untouched, so it costs no memory.
   constexpr std::uintptr_t kBlockHeader = 64;
   if (start - first > kBlockHeader) {
     [[maybe_unused]] static void* volatile setAside = std::malloc(start - first - kBlockHeader);
   }
-}
-
-// Makes the whole pages of [address, address + bytes) present in one call.
-// Older systems refuse the advice; the pages then fault in as they are written.
-[[maybe_unused]] void populatePages(void* address, std::size_t bytes) {
-#if defined(MADV_POPULATE_WRITE)
-  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-  const auto begin = reinterpret_cast<std::uintptr_t>(address);
-  const auto first = (begin + page - 1) & ~(page - 1);
-  const auto end = (begin + bytes) & ~(page - 1);
-  if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
-#else
-  (void)address;
-  (void)bytes;
-#endif
 }
 
 }  // namespace
@@ -119,7 +128,12 @@ void keepFreedMemoryForReuse() {
     // 412 ms against 447. Only the peak of the tour of 1 MB answers was lower
     // with them, 81 MB against 89. And a stretch went back to the system with
     // its last block, so each 1 MB answer faulted its pages in anew: 850
-    // faults where the kept heap takes under 64.)
+    // faults where the kept heap takes 7 to 11. In a second run, this heap
+    // beside the build that had them, a stop 3 ms slower each (1 of 90), and
+    // with them the main loop's tasks took 5 to 26 ms less over a tour and
+    // the padded tours' peaks were 80 and 142 MB against 89 and 152: a tenth
+    // of a millisecond a stop and the memory of tours no goal bounds, against
+    // the goal of a megabyte answer's faults, which they missed.)
     mallopt(M_MXFAST, 0);
     mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
     mallopt(M_TRIM_THRESHOLD, kKeptFreeMemory);

@@ -35,7 +35,8 @@ inline constexpr std::size_t kLargePageBytes = std::size_t(2) << 20;
 // freed is merged with its free neighbours by the thread that frees it,
 // freed memory up to a bound stays with the process, no allocation below that
 // bound gets a mapping of its own, and the heap's next stretch (16 MB, all a
-// launch needs) is grown at once and may be backed by large pages.
+// launch needs) is grown at once, may be backed by large pages and is made
+// present on a thread of its own.
 void keepFreedMemoryForReuse();
 
 // Readies about `bytes` of the heap for a burst of
