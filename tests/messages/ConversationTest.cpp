@@ -214,9 +214,11 @@ TEST_F(ConversationTest, ASentMessageIsThereWhenTheConversationOpensAgain) {
   }
 }
 
-// The page answers by the name its partner went by when it opened; the
-// partner renames, and then a newcomer takes that name: every reply still
-// reaches the partner, and nothing the newcomer.
+// A message reaches whoever goes by the name it names when it arrives. The
+// partner renames, and then a newcomer takes their former name: the
+// conversation, opened again from its inbox row (which names the partner as
+// they go by now), answers by the new name, so every reply reaches the
+// partner, and nothing the newcomer.
 TEST_F(ConversationTest, AReplyReachesThePartnerAfterTheyRenameAndTheirNameIsTaken) {
   auto client = test::portalClient(portal().baseUrl());
   auto portalList = [&](const std::string& uid) {
@@ -229,9 +231,18 @@ TEST_F(ConversationTest, AReplyReachesThePartnerAfterTheyRenameAndTheirNameIsTak
     EXPECT_TRUE(runUntil([&] { return page->refreshButton()->isEnabled(); }));
     EXPECT_FALSE(platform::boolValueOf(page->datasource().back(), kMessageSendFaildKey)) << text;
   };
-  auto page = openConversation();
   auto renamed = client.Post("/app/5/update_user_info.php", httplib::Params{{"uid", "60001"}, {"uName", "小周换了名"}});
   ASSERT_TRUE(renamed && renamed->body.find("修改成功") != std::string::npos);
+  const Value rows = platform::parseJson(portalList("10001")).value_or(Value());
+  const std::string partnerName = platform::plainTextOf(platform::valueAt(rows, 0), "uName");
+  ASSERT_EQ(partnerName, "小周换了名") << "the row names the partner as they go by now";
+  auto page = std::make_shared<MessageContentController2>();
+  page->setMsgId("5001");
+  page->setUsername(partnerName);
+  container->pushChildViewController(page);
+  settle();
+  runFor(0.5);
+  ASSERT_TRUE(runUntil([&] { return page->refreshButton()->isEnabled(); }));
   reply(page, "改名了也找得到你");
   client.Get(portal::kRegisterFromAppPath, httplib::Params{{"type", "verify"}, {"telephone", "13966662001"}}, {});
   auto joined = client.Get(portal::kRegisterFromAppPath,
@@ -242,7 +253,7 @@ TEST_F(ConversationTest, AReplyReachesThePartnerAfterTheyRenameAndTheirNameIsTak
   const std::string heir = platform::plainTextOf(platform::parseJson(joined->body).value_or(Value()), "uid");
   ASSERT_FALSE(heir.empty()) << joined->body;
   reply(page, "名字被占了也一样");
-  for (const auto& sent : portal().requestsTo(kSendMsgPath)) EXPECT_EQ(sent.param("uName"), "江南小周");
+  for (const auto& sent : portal().requestsTo(kSendMsgPath)) EXPECT_EQ(sent.param("uName"), "小周换了名");
   const std::string partners = portalList("60001");
   EXPECT_NE(partners.find("名字被占了也一样"), std::string::npos);
   EXPECT_NE(portalList("10001").find("小周换了名"), std::string::npos) << "the rows name members as they go by now";

@@ -81,18 +81,19 @@ TEST_F(GalleryTest, EachGalleryKindNumbersTheCategoriesItsOwnWay) {
     int kind;
     const char* path;
     const char* idName;
+    int id;  // a series the portal has (朗逸's record's "SubSeriesId"), and a model
     const char* types[kCategoryCount];
-  } cases[] = {{0, kGetImgMoreBySeriesPath, "seriesId", {"1", "2", "3", "4", "6", "5"}},
-               {1, kGetImgMoreByModelPath, "carId", {"1", "2", "3", "4", "5", "6"}}};
+  } cases[] = {{0, kGetImgMoreBySeriesPath, "seriesId", 17421, {"1", "2", "3", "4", "6", "5"}},
+               {1, kGetImgMoreByModelPath, "carId", 30001, {"1", "2", "3", "4", "5", "6"}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
-    auto gallery = open(c.kind, 4242);
+    auto gallery = open(c.kind, c.id);
     for (int category = 1; category <= kCategoryCount; ++category) {
       // The first category was asked for on opening.
       if (category > 1) choose(*gallery, category);
       ASSERT_TRUE(settled(*gallery));
       EXPECT_EQ(lastType(c.path), c.types[category - 1]) << pictureCategory(category).name;
-      EXPECT_EQ(portal().requestsTo(c.path).back().param(c.idName), "4242");
+      EXPECT_EQ(portal().requestsTo(c.path).back().param(c.idName), std::to_string(c.id));
       EXPECT_EQ(gallery->clickImageType(), category);
     }
     // A tap on the selected category asks for nothing.
