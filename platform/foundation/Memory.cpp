@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -20,6 +21,8 @@ constexpr int kLargestHeapBlock = 32 * 1024 * 1024;
 constexpr int kKeptFreeMemory = 32 * 1024 * 1024;
 // How far the heap grows at once.
 constexpr int kHeapStep = 16 * 1024 * 1024;
+// What a launch takes of the heap to home's first frame, about.
+constexpr std::size_t kLaunchHeapBytes = std::size_t(10) << 20;
 
 // Makes the whole pages of [address, address + bytes) present in one call.
 // Older systems refuse the advice; the pages then fault in as they are written.
@@ -54,14 +57,17 @@ void backHeapWithLargePages() {
   const auto start = (first + kLargePageBytes - 1) & ~(kLargePageBytes - 1);
   if (end <= start) return;
   ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
-  // Its large pages are made present on a thread of their own, beside the
-  // launch: the first write to each costs its thread 2 MB of zeroing, and the
-  // heap writes the header of its free top into the next one before any block
-  // there is used, so the main thread took most of them. Made here, the main
-  // thread's CPU to home's first frame is 3% less (90 fresh launches each,
-  // pair by pair), the process's 6% more.
-  std::thread([stretch = reinterpret_cast<void*>(start), bytes = end - start] { populatePages(stretch, bytes); })
-      .detach();
+  // The large pages a launch takes are made present on a thread of their
+  // own, beside it: the first write to each costs its thread 2 MB of zeroing,
+  // and the heap writes the header of its free top into the next one before
+  // any block there is used, so the main thread took most of them. (Side by
+  // side over 90 launches each on a busy machine, its CPU to home's first
+  // frame was 0.97 to 1.01 of the same build's without this, pair by pair;
+  // the whole stretch made present held a launch at 45 MB against 31, these
+  // 10 MB at 36.)
+  std::thread([stretch = reinterpret_cast<void*>(start), bytes = std::min(end - start, kLaunchHeapBytes)] {
+    populatePages(stretch, bytes);
+  }).detach();
   // The free top below the first boundary would take the next allocations on
   // small pages: it is set aside for good, untouched, so it costs no memory.
   constexpr std::uintptr_t kBlockHeader = 64;
