@@ -316,7 +316,9 @@ TEST(HtmlDocumentTest, AReaderFindsEachDrawnLineWithItsColourLinkAndClip) {
     EXPECT_EQ(found->link, c.link);
     EXPECT_EQ(found->color, c.color);
     EXPECT_FALSE(found->frame.isEmpty());
-    if (!c.link.empty()) EXPECT_EQ(page->linkAt({found->frame.midX(), found->frame.midY()}), c.link);
+    if (!c.link.empty()) {
+      EXPECT_EQ(page->linkAt({found->frame.midX(), found->frame.midY()}), c.link);
+    }
   }
   EXPECT_LT(find("看完")->frame.maxX(), find("回复2楼")->frame.minX() + 0.5);
   // The clipped line: only what its box lets show, read as far as it is drawn.
