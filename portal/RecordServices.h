@@ -5,7 +5,8 @@
 // "msg"}, which the client reads as a failed load, never another record's
 // answer nor one made up for any id. The services that answer an unknown id
 // in a form of their own (an article's or a thread's page, which say it is
-// gone; a member's profile) are not listed: they answer it so themselves.
+// gone; a thread's summary, after which the client opens that page; a member's
+// profile) are not listed: they answer it so themselves.
 #include <string_view>
 
 namespace vorn::portal {
@@ -46,7 +47,6 @@ inline constexpr RecordService kRecordServices[] = {
     {"/interface/vorn/GetDealerInfo.php", "dealerId", RecordKind::Dealer},
     {"/auto/index.php", "did", RecordKind::Dealer},
     {"/bbs/iphone5/bbsGetPostsByForumId.php", "forumId", RecordKind::Board},
-    {"/bbs/iphone5/bbsGetPostsPageNum.php", "tid", RecordKind::Thread},
     {"/app/5/getMyPostList.php", "uid", RecordKind::Member},
     {"/app/5/getFansList.php", "uid", RecordKind::Member},
     {"/app/5/getFollowList.php", "uid", RecordKind::Member},
