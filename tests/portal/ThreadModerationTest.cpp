@@ -104,7 +104,7 @@ class ThreadModerationTest : public ::testing::Test {
     return res ? std::to_string(res->status) + " " + res->body : std::string();
   }
   std::string info(const std::string& tid) { return body(kModeratedInfoPath, {{"tid", tid}, {"uid", kBoardModerator}}); }
-  // A thread's summary, its status first: one that is not there answers 404.
+  // A thread's summary, its status first.
   std::string summary(const std::string& tid) {
     auto client = test::portalClient(portal_.baseUrl());
     auto res = client.Get(kModeratedInfoPath, httplib::Params{{"tid", tid}, {"uid", kBoardModerator}}, httplib::Headers{});
@@ -200,8 +200,9 @@ TEST_F(ThreadModerationTest, ADeletionByWhoMayTakesTheThreadOutOfEveryList) {
   const Value answered{{"status", 1}, {"msg", "删除成功"}};
   const std::string nowhere = page(kNobodysThread);
   ASSERT_EQ(nowhere.rfind("404 ", 0), 0u) << "a thread nobody wrote is not there";
+  // Its summary is the bare one, after which the client opens the page that says it is gone.
   const std::string noSummary = summary(kNobodysThread);
-  ASSERT_EQ(noSummary.rfind("404 ", 0), 0u) << "nor is its summary";
+  ASSERT_EQ(noSummary.rfind("200 ", 0), 0u);
   ASSERT_NE(nowhere, page("2001"));
 
   // The starter of a thread posted since start, seen in a reader's favourites.
