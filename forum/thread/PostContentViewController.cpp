@@ -251,6 +251,7 @@ void PostContentViewController::addBottomBar() {
   PageNext_Btn_->setTag(kPageNextTag);
 
   pagePicker_ = makeCustomButton({193, 12, 70, 30}, {}, self, &PostContentViewController::PageChang);
+  pagePicker_->setTag(kPagePickerTag);
   bottomBGImg_->addSubview(pagePicker_);
   pageTitle_ = makeLabel({0, 0, 70, 30}, {.fontSize = 13, .alignment = platform::TextAlignment::Center});
   pageTitle_->setUserInteractionEnabled(false);

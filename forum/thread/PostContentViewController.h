@@ -99,6 +99,8 @@ inline constexpr int kThreadSwipeMargin = 160;
 inline constexpr int kThreadTopBarTag = 100;
 inline constexpr int kPageBackTag = 201;
 inline constexpr int kPageNextTag = 202;
+// The bottom bar's page number, which raises the page picker.
+inline constexpr int kPagePickerTag = 203;
 inline constexpr int kThreadWebScrollTag = 8008;
 inline constexpr int kTabDividerTag = 500500;
 
