@@ -23,11 +23,6 @@ void addThreadTourStops(TourStops& stops) {
   stops.push_back({"post-content-author", "PostContentViewController",
                    openThread + "wait 0.6\nsettle\ntap \"" + kAuthorOnlyTabText + "\"\nwait 0.5\nsettle\n", {},
                    tour::kOwnBackButton, {}});
-  // The page picker over the page, from the bottom bar's page number (found by
-// its tag, whatever number a portal's answer left on it).
-  stops.push_back({"post-content-pages", "PostContentViewController",
-                   openThread + "wait 0.6\nsettle\ntap #" + std::to_string(kPagePickerTag) + "\nwait 0.5\n", {},
-                   std::string("tap \"") + platform::kCancelButtonTitle + "\"\nwait 0.5\n" + tour::kOwnBackButton, {}});
   // The activity's sign-up form as the thread page's 活动报名 link opens it,
   // with its phone and message rows.
   stops.push_back({"activity-signup", "ActivityToSignUpViewController", "",
