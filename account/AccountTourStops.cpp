@@ -142,9 +142,9 @@ void addAccountTourStops(TourStops& stops) {
   stops.push_back({"profile-editor", "SelfInfoController", openProfileEditor(), signInDemoMember, kLeaveProfileEditor,
                    signOutDemoMember});
   // The birthday row's wheels, up under the editor's bar of 取消 and 确定.
-  stops.push_back({"profile-birthday", "SelfInfoController",
-                   openProfileEditor() + "tap \"" + kSelfInfoBirthdayTitle + "\"\nwait 0.5\n", signInDemoMember,
-                   std::string("tap \"") + kSelfInfoCancel + "\"\nwait 0.5\n" + kLeaveProfileEditor, signOutDemoMember});
+  stops.push_back({"profile-birthday", "SelfInfoController", openProfileEditor(), signInDemoMember,
+                   std::string("tap \"") + kSelfInfoCancel + "\"\nwait 0.5\n" + kLeaveProfileEditor, signOutDemoMember,
+                   std::string("tap \"") + kSelfInfoBirthdayTitle + "\"\nwait 0.5\n"});
   stops.push_back({"rename", "ModifyUserNameController", "", openRename, tour::kOwnBackButton, signOutDemoMember});
   stops.push_back({"favourites-threads", "FavorateViewController", kOpenFavourites, signInDemoMember,
                    kLeaveFavourites, signOutDemoMember});

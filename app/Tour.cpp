@@ -223,6 +223,9 @@ int runTour(Session& session, const std::string& folder, std::ostream& out, std:
         continue;
       }
     }
+    if (!stop.onScreenScript.empty()) {
+      if (int status = run(picture, stop.onScreenScript); status != kScriptDone) return status;
+    }
     std::string look = std::string(kLetItArrive) + "expect-screen " + stop.screen + "\nscreenshot \"" + picture + "\"\n";
     if (int status = run(picture, look); status != kScriptDone) return status;
     checkLabels(picture);

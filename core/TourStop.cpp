@@ -39,7 +39,7 @@ TourStop modalStop(std::string picture, std::string screen,
 
 TourStop beyond(const TourStop& from, std::string picture, std::string screen, const std::string& script,
                 std::string leaveScript) {
-  return {std::move(picture), std::move(screen), from.openScript + script, from.open, std::move(leaveScript), from.tidy};
+  return {std::move(picture), std::move(screen), from.fullOpenScript() + script, from.open, std::move(leaveScript), from.tidy};
 }
 
 }  // namespace vorn::tour

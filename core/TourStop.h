@@ -28,6 +28,13 @@ struct TourStop {
                                 // would; the tour fails when home is not back
   std::function<void()> tidy;   // what it tidies once home is back (never a
                                 // way back of its own)
+  std::string onScreenScript = {};  // script lines run on the screen once it is in
+                                // front, before its picture (what it shows
+                                // there); never run when it stayed shut
+
+  // The whole way to the stop's picture: what opens the screen, then what is
+  // done on it.
+  std::string fullOpenScript() const { return openScript + onScreenScript; }
 };
 using TourStops = std::vector<TourStop>;
 

@@ -294,6 +294,7 @@ std::optional<PortalAnswer> DemoContent::missingRecord(const ReceivedRequest& re
             std::filesystem::exists(has.shared.fixturesDir + "/" + kModelParametersFixture + carId + ".json"));
   };
   const char* missing = nullptr;
+  int status = kMissingRecordStatus;
   switch (service->kind) {
     case RecordKind::Series:
       if (!series(id)) missing = kMissingSeriesText;
@@ -318,7 +319,11 @@ std::optional<PortalAnswer> DemoContent::missingRecord(const ReceivedRequest& re
       if (!has.forum.liveThread(id)) missing = kMissingThreadText;
       break;
     case RecordKind::Member:
+      // Refused in words, as the member's own profile refuses them: a home
+      // signed in as a member this portal has lost shows 该用户不存在 in its
+      // centre, never a network failure.
       if (!has.knowsMember(id)) missing = kMemberUnknownText;
+      status = 200;
       break;
     case RecordKind::Picture:
       // A page, which says so in the page's words.
@@ -336,7 +341,7 @@ std::optional<PortalAnswer> DemoContent::missingRecord(const ReceivedRequest& re
   if (service->kind != RecordKind::Thread &&
       has.tableHasRecord(std::string(service->path).c_str(), std::string(service->idParam).c_str(), id))
     return std::nullopt;
-  return jsonAnswer({{"status", 0}, {"msg", missing}}, kMissingRecordStatus);
+  return jsonAnswer({{"status", 0}, {"msg", missing}}, status);
 }
 
 bool DemoContent::articlePicture(const std::string& newsId, const std::string& picId) {

@@ -32,6 +32,10 @@ inline constexpr char kMemberMismatchText[] = "登录信息与当前用户不一
 // before the member's uid.
 inline constexpr char kMemberCookieName[] = "iphonecookie";
 inline constexpr char kMemberCookiePrefix[] = "c0ffee";
+// How the hand-written members sign in: {"<uid>": {"password", "telephone"
+// (the number a mobile login names them by; absent for none)}}. Their
+// numbers are taken for registration.
+inline constexpr char kMemberSignInsFixture[] = "account/sign-ins.json";
 // What the client writes for the uid while nobody is signed in.
 inline constexpr char kSignedOutMemberUid[] = "(null)";
 

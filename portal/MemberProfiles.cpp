@@ -10,7 +10,6 @@
 #include "portal/JsonAnswer.h"
 #include "portal/MemberCheck.h"
 #include "portal/MemberNameRule.h"
-#include "portal/MemberRegistration.h"
 #include "portal/PortalText.h"
 
 namespace vorn::portal {

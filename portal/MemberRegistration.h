@@ -15,10 +15,6 @@ class PortalRoutes;
 inline constexpr char kRegisterFromAppPath[] = "/bbs/iphone5/registerFromApp.php";
 inline constexpr char kDemoSmsCode[] = "246810";
 inline constexpr int kDemoSmsCodesPerNumber = 5;
-// How the hand-written members sign in: {"<uid>": {"password", "telephone"
-// (the number a mobile login names them by; absent for none)}}. Their
-// numbers are taken for registration.
-inline constexpr char kMemberSignInsFixture[] = "account/sign-ins.json";
 
 // A member registration keeps: uid, name, password, number.
 using MemberJoined = std::function<void(const std::string& uid, const std::string& name, const std::string& password,

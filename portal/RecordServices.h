@@ -3,7 +3,8 @@
 // the id names. An id the portal has no record of answers as not there at
 // every one of them (DemoContent::missingRecord): 404 with {"status": 0,
 // "msg"}, which the client reads as a failed load, never another record's
-// answer nor one made up for any id. The services that answer an unknown id
+// answer nor one made up for any id; a member nobody knows is refused in
+// words ({"status": 0, "msg": "该用户不存在"}), as their profile refuses them. The services that answer an unknown id
 // in a form of their own (an article's or a thread's page, which say it is
 // gone; a thread's summary, after which the client opens that page; a member's
 // profile) are not listed: they answer it so themselves.

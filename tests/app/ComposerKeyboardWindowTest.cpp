@@ -31,7 +31,7 @@ TEST_F(ComposerKeyboardWindowTest, TheFormRestsWithinItsEndsOnceTheKeyboardGoes)
   const auto stop = tourStopNamed("new-thread");
   ASSERT_TRUE(stop);
   if (stop->open) stop->open();
-  ASSERT_EQ(run(stop->openScript + "wait 0.6\nsettle\nexpect-screen " + stop->screen + "\ntype \"川西自驾\"\n"),
+  ASSERT_EQ(run(stop->fullOpenScript() + "wait 0.6\nsettle\nexpect-screen " + stop->screen + "\ntype \"川西自驾\"\n"),
             shell::kScriptDone)
       << errors();
   auto composer = std::dynamic_pointer_cast<PostComposerViewController>(shell::frontScreen());

@@ -38,7 +38,7 @@ class DesktopStandInTest : public InProcessWindowSession {
  protected:
   void open(const TourStop& stop) {
     if (stop.open) stop.open();
-    ASSERT_EQ(run(stop.openScript + "wait 0.6\nsettle\nexpect-screen " + stop.screen + "\n"), shell::kScriptDone)
+    ASSERT_EQ(run(stop.fullOpenScript() + "wait 0.6\nsettle\nexpect-screen " + stop.screen + "\n"), shell::kScriptDone)
         << errors();
   }
   // The one outside page up, shown in front; null (and a failure) otherwise.

@@ -341,7 +341,7 @@ TEST_F(DesktopWheelTest, ANotchOverTheComparisonTableScrollsItWhicheverWayThePho
   for (const auto& c : cases) {
     SCOPED_TRACE(c.turn);
     if (stop->open) stop->open();
-    ASSERT_EQ(run(stop->openScript + "turn " + c.turn + "\nwait 1\nsettle\nexpect-screen " + stop->screen + "\n"),
+    ASSERT_EQ(run(stop->fullOpenScript() + "turn " + c.turn + "\nwait 1\nsettle\nexpect-screen " + stop->screen + "\n"),
               shell::kScriptDone)
         << errors();
     auto page = std::dynamic_pointer_cast<CarCompareViewController>(shell::frontScreen());
@@ -409,7 +409,7 @@ TEST_F(DesktopEscapeTest, EscapeLeavesWhatIsInFrontAsItsOwnButtonDoesAndOnHomeNo
     const auto stop = tourStopNamed(c.stop);
     ASSERT_TRUE(stop);
     if (stop->open) stop->open();
-    ASSERT_EQ(run(stop->openScript + kLetItSettle + "expect-screen " + stop->screen + "\n"), shell::kScriptDone)
+    ASSERT_EQ(run(stop->fullOpenScript() + kLetItSettle + "expect-screen " + stop->screen + "\n"), shell::kScriptDone)
         << errors();
     for (const char* expected : c.fronts) {
       EXPECT_TRUE(finger.tapEscapeControl()) << "nothing to press on " << front();
@@ -441,7 +441,7 @@ TEST_F(DesktopPictureTest, TheLastRowsOfAFullScreenPictureAtAFractionalScaleAreT
   const auto stop = tourStopNamed("photo-browser");
   ASSERT_TRUE(stop);
   if (stop->open) stop->open();
-  ASSERT_EQ(run(stop->openScript + "wait 0.6\nsettle\nexpect-screen " + stop->screen + "\n"), shell::kScriptDone)
+  ASSERT_EQ(run(stop->fullOpenScript() + "wait 0.6\nsettle\nexpect-screen " + stop->screen + "\n"), shell::kScriptDone)
       << errors();
   const auto browser = shell::frontScreen();
   ASSERT_TRUE(browser);

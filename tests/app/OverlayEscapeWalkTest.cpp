@@ -134,7 +134,7 @@ class OverlayEscapeWalkTest : public InProcessWindowSession, public ::testing::W
   // Opens the stop; the screen in front, null when it did not open.
   std::shared_ptr<platform::ViewController> open(const TourStop& stop) {
     if (stop.open) stop.open();
-    if (run(stop.openScript + "wait 0.6\nsettle\nexpect-screen " + stop.screen + "\n") != shell::kScriptDone)
+    if (run(stop.fullOpenScript() + "wait 0.6\nsettle\nexpect-screen " + stop.screen + "\n") != shell::kScriptDone)
       return nullptr;
     return front();
   }

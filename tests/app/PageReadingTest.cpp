@@ -60,7 +60,7 @@ class PageReadingTest : public InProcessWindowSession, public ::testing::WithPar
               {}, tour::kOwnBackButton, {}};
     }
     if (stop.open) stop.open();
-    return run(stop.openScript + "wait 0.6\nsettle\nwait 1\nsettle\nexpect-screen " + stop.screen + "\n") ==
+    return run(stop.fullOpenScript() + "wait 0.6\nsettle\nwait 1\nsettle\nexpect-screen " + stop.screen + "\n") ==
            shell::kScriptDone;
   }
   void leave(const TourStop& stop) {

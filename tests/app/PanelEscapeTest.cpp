@@ -113,7 +113,7 @@ class PanelEscapeTest : public InProcessWindowSession, public ::testing::WithPar
       const auto stop = tourStopNamed(c.stop);
       ASSERT_TRUE(stop) << c.stop;
       if (stop->open) stop->open();
-      ASSERT_EQ(run(stop->openScript + "wait 0.6\nsettle\nexpect-screen " + stop->screen + "\n"), shell::kScriptDone)
+      ASSERT_EQ(run(stop->fullOpenScript() + "wait 0.6\nsettle\nexpect-screen " + stop->screen + "\n"), shell::kScriptDone)
           << errors();
     }
     ASSERT_TRUE(c.open(*this)) << "the panel did not open";

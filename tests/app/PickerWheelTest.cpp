@@ -126,7 +126,7 @@ TEST_F(PickerWheelSessionTest, TheWheelTurnsTheBirthdayWheels) {
   const auto stop = tourStopNamed("profile-birthday");
   ASSERT_TRUE(stop);
   if (stop->open) stop->open();
-  ASSERT_EQ(run(stop->openScript + "settle\n"), shell::kScriptDone) << errors();
+  ASSERT_EQ(run(stop->fullOpenScript() + "settle\n"), shell::kScriptDone) << errors();
   auto dates = std::dynamic_pointer_cast<platform::DatePicker>(platform::TestDriver::findByClass("DatePicker"));
   ASSERT_TRUE(dates);
   const double before = dates->date();

@@ -82,7 +82,7 @@ TEST_F(TourNightInputsTest, EveryViewHasItsPainterAndEveryInputOpensTheNightKeyb
     if (stop.open) stop.open();
     if (AppDelegate::getCurrentMode() != kThemeModeBlack) AppDelegate::switchThemeMode(kThemeModeBlack);
     const bool opened =
-        run(stop.openScript + "wait 0.6\nsettle\nexpect-screen " + stop.screen + "\n") == shell::kScriptDone;
+        run(stop.fullOpenScript() + "wait 0.6\nsettle\nexpect-screen " + stop.screen + "\n") == shell::kScriptDone;
     if (opened) {
       for (const auto& view : platform::TestDriver::visibleViews()) {
         classesSeen.insert(view->className());

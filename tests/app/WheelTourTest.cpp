@@ -144,7 +144,7 @@ TEST_F(WheelTourTest, TheWheelOnlyScrollsWhatIsUnderThePointerUprightAndTurned) 
     // A stop that counts on a service the window answers otherwise (a place
     // that cannot be found) is not there to wheel over.
     const bool opened =
-        run(stop.openScript + "wait 0.6\nsettle\nexpect-screen " + stop.screen + "\n") == shell::kScriptDone;
+        run(stop.fullOpenScript() + "wait 0.6\nsettle\nexpect-screen " + stop.screen + "\n") == shell::kScriptDone;
     const bool turnedAlready = platform::Device::currentDevice().orientation() != platform::DeviceOrientation::Portrait;
     if (opened) wheelOver("as the stop holds it");
     if (opened && !turnedAlready) {

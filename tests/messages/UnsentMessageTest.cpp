@@ -264,7 +264,9 @@ TEST_F(UnsentMessageTest, AFailedMessageWhoseTextWasDeliveredBeforeStaysFailedAf
   EXPECT_TRUE(failedAtFoot(*page, "收到"));
   EXPECT_EQ(UnsentMessageStore::messagesOf(kUnsentMember, kUnsentConversation).size(), 1u);
 
-  // Its resend reaches the portal: the next page lists both, neither failed.
+  // Its resend reaches the portal, which takes it for a repeat of the same
+  // message delivered minutes before: the next page lists that one, and no
+  // failed copy.
   auto cell = footCell(*page);
   ASSERT_TRUE(cell);
   const std::size_t attempts = sendsOf("收到");
@@ -274,7 +276,7 @@ TEST_F(UnsentMessageTest, AFailedMessageWhoseTextWasDeliveredBeforeStaysFailedAf
   settle();
   ASSERT_TRUE(runUntil([&] { return sendsOf("收到") == attempts + 1 && page->refreshButton()->isEnabled(); }));
   refresh(page);
-  EXPECT_EQ(countOf(*page, "收到"), 2u);
+  EXPECT_EQ(countOf(*page, "收到"), 1u);
   EXPECT_FALSE(platform::boolValueOf(page->datasource().back(), kMessageSendFaildKey));
   EXPECT_TRUE(UnsentMessageStore::messagesOf(kUnsentMember, kUnsentConversation).empty());
 }
