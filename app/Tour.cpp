@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -224,7 +225,20 @@ int runTour(Session& session, const std::string& folder, std::ostream& out, std:
       }
     }
     if (!stop.onScreenScript.empty()) {
-      if (int status = run(picture, stop.onScreenScript); status != kScriptDone) return status;
+      if (!rules.screensMayStayShut) {
+        if (int status = run(picture, stop.onScreenScript); status != kScriptDone) return status;
+      } else {
+        // The screen opened but may show its failure (a list it could not
+        // load) where the steps would go on: then it is left as it is.
+        std::ostringstream why;
+        ScriptRunner steps(session, out, why, folder);
+        if (steps.run(parseScript(stop.onScreenScript)) != kScriptDone) {
+          out << "tour: " << picture << " opened showing its failure\n";
+          if (int status = run(picture, kNoticesGone); status != kScriptDone) return status;
+          if (int status = leave(stop, picture, ""); status != kScriptDone) return status;
+          continue;
+        }
+      }
     }
     std::string look = std::string(kLetItArrive) + "expect-screen " + stop.screen + "\nscreenshot \"" + picture + "\"\n";
     if (int status = run(picture, look); status != kScriptDone) return status;

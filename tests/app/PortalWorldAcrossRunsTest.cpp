@@ -17,6 +17,7 @@
 
 #include "VornRunFixture.h"
 #include "app/PortalProcess.h"
+#include "core/AppDelegate.h"
 #include "net/PortalHosts.h"
 #include "portal/DemoPortal.h"
 #include "platform/foundation/Files.h"
@@ -75,11 +76,13 @@ TEST_F(PortalWorldAcrossRunsTest, AMemberRegisteredInOneRunIsThereInTheNext) {
   EXPECT_EQ(second.status, 0) << second.err;
   EXPECT_EQ(noticesSaying(kNoSuchMember), 0) << second.out;
 
-  // Its file deleted, the world starts afresh: the portal knows no such member.
+  // Its file deleted, the world starts afresh: the portal knows no such member,
+  // and the centre says so rather than blaming the network.
   std::filesystem::remove(worldFile());
   auto afresh = runScript(toTheMemberTab());
   EXPECT_EQ(afresh.status, 0) << afresh.err;
   EXPECT_GT(noticesSaying(kNoSuchMember), 0);
+  EXPECT_EQ(noticesSaying(kNetworkNoticeText), 0) << afresh.out;
 }
 
 // What a member sends in one run is on the portal in the next: a thread sent
