@@ -149,7 +149,7 @@ function(_vorn_register_shards name)
       set(alone_cost COST ${_vorn_alone_cost_${name}})
     endif()
     gtest_discover_tests(${name} TEST_FILTER ${alone} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         PROPERTIES TIMEOUT 300 ${alone_cost})
+                         PROPERTIES TIMEOUT ${VORN_ALONE_TIMEOUT} ${alone_cost})
     set(filter "-${alone}")
   endif()
   # A shard's output names every test it runs, and a failure's [  FAILED  ]
