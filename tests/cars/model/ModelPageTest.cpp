@@ -161,6 +161,9 @@ TEST_F(ModelPageTest, AFailedSummaryOffersTheReloadWhichAsksAgain) {
   ASSERT_TRUE(runUntil([&] { return page->lab_carName()->text() != kFetchingText; }));
   EXPECT_EQ(page->lab_carName()->text(), "宝马3系 2017款 320Li 时尚型");
   EXPECT_EQ(portal().requestsTo(kGetCarInfoByIdNewPath).size(), 2u);
+  // The reload asks for the dealers too, on a connection of its own that may
+  // reach the portal after the summary has landed.
+  EXPECT_TRUE(runUntil([&] { return portal().requestsTo(kGetDealersByCarIdPath).size() >= 2u; }));
   EXPECT_EQ(portal().requestsTo(kGetDealersByCarIdPath).size(), 2u);
 }
 
