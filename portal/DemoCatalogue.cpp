@@ -1361,10 +1361,17 @@ std::vector<DemoDealer> DemoCatalogue::dealers(const DemoSeries& series, const s
   int fourS = random.between(2, 4);
   int general = random.between(1, 3);
   std::vector<DemoDealer> out;
+  // Two dealers of one kind in a city never share a name: a suffix drawn
+  // again gives way to the next one free (there are more than either kind's count).
+  std::set<std::string> named;
   for (int i = 0; i < fourS + general; ++i) {
     DemoDealer d;
     d.type = i < fourS ? 1 : 2;
-    const std::string& suffix = random.pick(kDealerSuffix);
+    std::size_t drawn = static_cast<std::size_t>(
+        std::find(kDealerSuffix.begin(), kDealerSuffix.end(), random.pick(kDealerSuffix)) - kDealerSuffix.begin());
+    while (named.count(std::to_string(d.type) + kDealerSuffix[drawn % kDealerSuffix.size()])) ++drawn;
+    const std::string& suffix = kDealerSuffix[drawn % kDealerSuffix.size()];
+    named.insert(std::to_string(d.type) + suffix);
     const std::string& district = random.pick(c.districts);
     d.id = std::to_string(kDealerIdBase + static_cast<long long>(brandIndex) * 1000 + static_cast<long long>(cityIndex) * 20 + i);
     d.name = d.type == 1 ? c.name + suffix + b.name + "4S店" : c.name + suffix + "汽车城";

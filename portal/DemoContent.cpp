@@ -414,6 +414,11 @@ void DemoContent::keepHeadPicture(const std::string& uid, const std::string& add
   impl_->members.keepHeadPicture(uid, address);
 }
 
+std::string DemoContent::headPicture(const std::string& uid) const {
+  std::lock_guard<std::mutex> lock(impl_->shared.mutex);
+  return impl_->members.headPicture(uid);
+}
+
 PictureSubject DemoContent::pictureSubject(const std::string& seed) const {
   return pictureSubjectOf(impl_->shared.catalogue, seed);
 }

@@ -137,6 +137,9 @@ class DemoContent {
 
   // A demo member's head picture from now on (its address, "{{portal}}" allowed).
   void keepHeadPicture(const std::string& uid, const std::string& address);
+  // A member's one head picture (MemberProfiles::headPicture), "{{portal}}"
+  // allowed; "" for a uid no member has.
+  std::string headPicture(const std::string& uid) const;
 
   // What a picture of that seed shows ("series-1742", "brand-33", "news-3100001",
   // "member-60001"...): the subject's colour and name.

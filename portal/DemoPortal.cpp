@@ -811,13 +811,19 @@ bool DemoPortal::Impl::answerOwn(ReceivedRequest&& request, httplib::Response& r
     holdMemberText(request);
     answer = answerFromWorld(request, handlerOf(request.path), answeredAt);
     if (!answer) return false;
-    // Every answer names each member it shows as they go by now; then what
-    // members wrote is given back as they wrote it.
-    if (isTextContentType(answer->contentType))
+    // Every answer names each member it shows as they go by now, with the
+    // head picture they have now; then what members wrote is given back as
+    // they wrote it.
+    if (isTextContentType(answer->contentType)) {
+      const std::string address = portalAddressFor(request, baseUrl());
+      answer->body = withMemberFaces(std::move(answer->body), answer->contentType, [this, &address](const std::string& uid) {
+        return content && content->knowsMember(uid) ? expandPlaceholders(content->headPicture(uid), address) : std::string();
+      });
       answer->body = withMemberTextGivenBack(
           withMembersNamed(std::move(answer->body), answer->contentType, [this](const std::string& uid) {
             return content && content->knowsMember(uid) ? content->memberName(uid) : std::string();
           }));
+    }
     // Kept before the answer goes out: an answer the client got is never lost.
     if (answer->kept &&
         !store->keep(keptWithMembersByUid(keptRequestOf(std::move(request), answeredAt, numbering.written())))) {

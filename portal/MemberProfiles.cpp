@@ -33,11 +33,13 @@ constexpr char kNoRename[] = "0";
 constexpr long long kRenameCoins = 20000;
 constexpr char kRenameNeedsCoinsText[] = "您的沃恩币不足20000，无法修改用户名";
 
-}  // namespace
-
+// The face the portal draws of member `uid`: every member's head picture
+// until they upload one of their own.
 std::string memberHeadPicture(const std::string& portal, const std::string& uid) {
   return portal + "/pic/64x64/member-head-" + uid + ".png";
 }
+
+}  // namespace
 
 MemberProfiles::MemberProfiles(SharedContent& shared)
     : shared(shared), fixturesDir(shared.fixturesDir), catalogue(shared.catalogue), mutex(shared.mutex) {}

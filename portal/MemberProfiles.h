@@ -22,11 +22,6 @@ namespace vorn::portal {
 
 class DemoCatalogue;
 
-// The face the portal draws of member `uid`, at the portal's address
-// `portal` (an address, or "{{portal}}"): every member's head picture until
-// they upload one of their own.
-std::string memberHeadPicture(const std::string& portal, const std::string& uid);
-
 class MemberProfiles {
  public:
   explicit MemberProfiles(SharedContent& shared);
@@ -59,8 +54,11 @@ class MemberProfiles {
   void keepHeadPicture(const std::string& uid, const std::string& address);
   // The member's head picture, the one every answer that shows their face
   // gives: the picture they uploaded, else the one their profile was written
-  // with, else the face the portal draws of them (memberHeadPicture); ""
-  // for a uid no member has. Its address may start with "{{portal}}".
+  // with, else the face the portal draws of them; "" for a uid no member
+  // has. Its address may start with "{{portal}}". The services that are no
+  // part of the members' own give it by the member's face placeholder
+  // (ShownNames.h), which the portal fills in from here; nothing else makes
+  // a head picture's address.
   std::string headPicture(const std::string& uid);
 
   // A sign-in answer of the route table's (the Weibo and QQ logins) with the

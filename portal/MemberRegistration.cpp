@@ -15,6 +15,7 @@
 #include "portal/MemberCheck.h"
 #include "portal/MemberNameRule.h"
 #include "portal/MemberProfiles.h"
+#include "portal/ShownNames.h"
 
 namespace vorn::portal {
 namespace {
@@ -47,7 +48,6 @@ void MemberRegistration::install(PortalRoutes& portal, std::function<bool(const 
                                   MemberJoined joined) {
   auto state = std::make_shared<RegistrationState>();
   state->numbers = handWrittenNumbers(portal);
-  PortalRoutes* host = &portal;
   portal.countIds("member.uid", {[state]() -> std::optional<long long> {
                                    std::lock_guard<std::mutex> lock(state->mutex);
                                    return state->nextUid;
@@ -70,7 +70,7 @@ void MemberRegistration::install(PortalRoutes& portal, std::function<bool(const 
     }));
   };
 
-  portal.addHandler(kRegisterFromAppPath, [state, host, knownNumber, judgeName, joined](const ReceivedRequest& request) {
+  portal.addHandler(kRegisterFromAppPath, [state, knownNumber, judgeName, joined](const ReceivedRequest& request) {
     const std::string type = request.param("type");
     const std::string number = request.param("telephone");
     std::lock_guard<std::mutex> lock(state->mutex);
@@ -107,7 +107,8 @@ void MemberRegistration::install(PortalRoutes& portal, std::function<bool(const 
     answer["CookieId"] = kMemberCookiePrefix + uid;
     answer["uname"] = name;
     answer["uid"] = uid;
-    answer["icon"] = memberHeadPicture(host->addressFor(request), uid);
+    // Filled in once the member is kept (below), as every answer's faces are.
+    answer["icon"] = shownFace(uid);
     answer["bbs_auth"] = "auth-" + uid;
     if (joined) joined(uid, name, password, number);
     PortalAnswer registered = jsonAnswer(answer);

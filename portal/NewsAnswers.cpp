@@ -49,25 +49,60 @@ std::string linkValue(const std::string& html, const std::string& name) {
   return "";
 }
 
-// The entries of the hand-written comment page that a reply link answers:
-// the comment's id ("cmid"), its member ("parent_uid"), name and text.
-std::vector<DemoComment> commentRecordsOf(const std::string& page, std::int64_t date) {
+// `html` with the value of `name` in its first link that names it set to `value`.
+std::string withLinkValue(std::string html, const std::string& name, const std::string& value) {
+  for (const char* before : {"?", "&amp;"}) {
+    const auto at = html.find(before + name + "=");
+    if (at == std::string::npos) continue;
+    const auto from = at + std::strlen(before) + name.size() + 1;
+    return html.replace(from, html.find_first_of("&\"", from) - from, value);
+  }
+  return html;
+}
+
+// The hand-written comment page as article `articleId` shows it, and the
+// entries a reply link answers: the comment's id ("cmid"), its member
+// ("parent_uid"), name and text. The page is every hand-written article's,
+// and a comment id names one comment: each entry takes an id of the
+// article's own, the article's id followed by the entry's place in four
+// digits (10020001 the first of article 1002's), which its reply link gives
+// as "cmid" and "quote_id". No generated comment id ends so (theirs end in
+// 1000 and up), and a sent one is above every id of an article the fixtures
+// give a comment count of. `writtenIds` are the ids the page writes, in the
+// same order.
+struct OwnCommentEntries {
+  std::string page;
   std::vector<DemoComment> records;
+  std::vector<std::string> writtenIds;
+};
+constexpr long long kHandWrittenCommentShare = 10000;
+
+OwnCommentEntries ownCommentEntries(const std::string& page, const std::string& articleId, std::int64_t date) {
+  OwnCommentEntries own;
   const std::string opening = kCommentEntryOpening;
-  for (auto at = page.find(opening); at != std::string::npos;) {
+  auto at = page.find(opening);
+  own.page = page.substr(0, at);
+  while (at != std::string::npos) {
     const auto next = page.find(opening, at + opening.size());
-    const std::string entry = page.substr(at, next == std::string::npos ? std::string::npos : next - at);
+    std::string entry = page.substr(at, next == std::string::npos ? std::string::npos : next - at);
     at = next;
     const auto name = entry.find(kCommentAuthorOpening);
     const auto nameEnd = name == std::string::npos ? name : entry.find(kCommentAuthorClosing, name);
     const auto text = nameEnd == std::string::npos ? nameEnd : entry.find(kCommentTextMark, nameEnd);
     const std::string cmid = linkValue(entry, "cmid");
-    if (text == std::string::npos || cmid.empty()) continue;
-    const auto nameFrom = name + std::strlen(kCommentAuthorOpening), textFrom = text + std::strlen(kCommentTextMark);
-    records.push_back({cmid, linkValue(entry, "parent_uid"), htmlPlainText(entry.substr(nameFrom, nameEnd - nameFrom)),
-                       htmlPlainText(entry.substr(textFrom, entry.find('<', textFrom) - textFrom)), date});
+    if (text != std::string::npos && !cmid.empty() &&
+        static_cast<long long>(own.records.size()) + 1 < kHandWrittenCommentShare) {
+      const std::string id =
+          std::to_string(wholeNumber(articleId) * kHandWrittenCommentShare + static_cast<long long>(own.records.size()) + 1);
+      const auto nameFrom = name + std::strlen(kCommentAuthorOpening), textFrom = text + std::strlen(kCommentTextMark);
+      own.records.push_back({id, linkValue(entry, "parent_uid"), htmlPlainText(entry.substr(nameFrom, nameEnd - nameFrom)),
+                             htmlPlainText(entry.substr(textFrom, entry.find('<', textFrom) - textFrom)), date});
+      own.writtenIds.push_back(cmid);
+      entry = withLinkValue(withLinkValue(std::move(entry), "cmid", id), "quote_id", id);
+    }
+    own.page += entry;
   }
-  return records;
+  return own;
 }
 
 }  // namespace
@@ -467,9 +502,11 @@ std::optional<NewsAnswers::HandWrittenComments> NewsAnswers::handWrittenComments
   if (count > 0) {
     auto fixture = platform::readFileText(fixturesDir + "/" + kCommentFixture);
     if (!fixture) return std::nullopt;
-    comments.page = std::move(*fixture);
+    OwnCommentEntries own = ownCommentEntries(*fixture, id, kHandWrittenArticleDate);
+    comments.page = std::move(own.page);
     comments.entries = std::min(count, occurrencesOf(comments.page, kCommentEntryOpening));
-    comments.records = commentRecordsOf(comments.page, kHandWrittenArticleDate);
+    comments.records = std::move(own.records);
+    comments.writtenIds = std::move(own.writtenIds);
   }
   comments.generated.id = id;
   comments.generated.date = kHandWrittenArticleDate;
@@ -481,6 +518,7 @@ std::optional<DemoComment> NewsAnswers::articleComment(const std::string& newsId
   if (cmid.empty()) return std::nullopt;
   auto article = catalogue.article(newsId);
   std::vector<DemoComment> handWrittenRecords;
+  std::vector<std::string> writtenIds;
   if (!article) {
     std::string id;
     int count = 0;
@@ -494,6 +532,7 @@ std::optional<DemoComment> NewsAnswers::articleComment(const std::string& newsId
     auto comments = handWrittenComments(id, count);
     if (!comments) return std::nullopt;
     handWrittenRecords = std::move(comments->records);
+    writtenIds = std::move(comments->writtenIds);
     article = std::move(comments->generated);
   }
   const auto byId = [&](const DemoComment& comment) { return comment.id == cmid; };
@@ -505,6 +544,12 @@ std::optional<DemoComment> NewsAnswers::articleComment(const std::string& newsId
   }
   if (auto it = std::find_if(handWrittenRecords.begin(), handWrittenRecords.end(), byId); it != handWrittenRecords.end())
     return *it;
+  // A reply kept before the entries had ids of their own names one by the id
+  // the page wrote (the same on every hand-written article): with the
+  // article it names, that is the entry of the same place on it.
+  if (auto it = std::find(writtenIds.begin(), writtenIds.end(), cmid);
+      it != writtenIds.end() && static_cast<std::size_t>(it - writtenIds.begin()) < handWrittenRecords.size())
+    return handWrittenRecords[static_cast<std::size_t>(it - writtenIds.begin())];
   const auto generated = catalogue.comments(*article, 0, article->commentCount);
   if (auto it = std::find_if(generated.begin(), generated.end(), byId); it != generated.end()) return *it;
   return std::nullopt;

@@ -85,6 +85,7 @@ class NewsAnswers {
     std::string page;
     int entries = 0;
     std::vector<DemoComment> records;  // the entries that answer a reply link, as the page shows them
+    std::vector<std::string> writtenIds;  // the ids the hand-written page writes of them
     DemoArticle generated;
   };
   // Nullopt when the hand-written page cannot be read.

@@ -17,6 +17,7 @@
 #include "portal/MailboxMember.h"
 #include "portal/MemberCheck.h"
 #include "portal/PortalText.h"
+#include "portal/ShownNames.h"
 
 namespace vorn::portal {
 namespace {
@@ -58,8 +59,8 @@ struct Conversation {
   std::string msgid;
   std::string reader;   // whose inbox holds it
   std::string partner;  // the other member's uid
-  // Its row without the names and the newest message, which are read when
-  // served: "msgid", "uId", "headIcon", "newmsgNum"; and "msgContent" and
+  // Its row without the names, the head picture and the newest message,
+  // which are read when served: "msgid", "uId", "newmsgNum"; and "msgContent" and
   // "date" of the newest message it held, for when it holds none now.
   platform::Value record;
 };
@@ -78,17 +79,10 @@ struct MessagesState {
   std::map<std::string, std::vector<platform::Value>> arriving;
 };
 
-std::string headIcon(const std::string& uid) { return "/pic/88x88/member-" + uid + ".jpg"; }
-
 // A message as kept: its writer is the conversation's reader ("type" "2") or
-// its partner ("1"), named when it is served.
-platform::Value message(const std::string& ptid, const char* type, const std::string& uid, const std::string& text,
-                        long long date) {
-  return platform::Value{{"ptid", ptid},
-                         {"type", type},
-                         {"headIcon", headIcon(uid)},
-                         {"msgContent", text},
-                         {"date", std::to_string(date)}};
+// its partner ("1"), named and shown with their head picture when it is served.
+platform::Value message(const std::string& ptid, const char* type, const std::string& text, long long date) {
+  return platform::Value{{"ptid", ptid}, {"type", type}, {"msgContent", text}, {"date", std::to_string(date)}};
 }
 
 // Two messages of the first conversation's member that arrive while the
@@ -98,8 +92,8 @@ std::vector<platform::Value> arrivingMessages() {
   std::vector<platform::Value> list;
   const char* const texts[kArrivingMessages] = {"到了给我打电话", "我已经出发了，二十分钟到"};
   for (int n = 0; n < kArrivingMessages; ++n)
-    list.push_back(message(std::to_string(first + kArrivingMessages - n), kTheirs, "60001", texts[n],
-                           kNewestDate + 600LL * (kArrivingMessages - n)));
+    list.push_back(
+        message(std::to_string(first + kArrivingMessages - n), kTheirs, texts[n], kNewestDate + 600LL * (kArrivingMessages - n)));
   return list;
 }
 
@@ -111,12 +105,11 @@ std::vector<platform::Value> arrivingMessages() {
 std::vector<platform::Value> demoMessages(int conversation) {
   const int count = conversation == 0 ? kFirstConversationMessages
                                       : std::max(kOtherConversationMessages, 2 * kUnread[conversation]);
-  const std::string member = std::to_string(60001 + conversation);
   std::vector<platform::Value> list;
   for (int n = 0; n < count; ++n) {
     const bool theirs = n % 2 == 0;
     list.push_back(message(std::to_string((kFirstDemoConversation + conversation) * kMessagesPerConversation + count - n),
-                           theirs ? kTheirs : kMine, theirs ? member : kDemoMailboxMember,
+                           theirs ? kTheirs : kMine,
                            std::string(kLastMessages[(n + conversation) % 5]) + "（" + std::to_string(count - n) + "）",
                            kNewestDate - 600LL * n - 3600LL * conversation));
   }
@@ -135,7 +128,6 @@ void addDemoInbox(MessagesState& state) {
     state.conversations.push_back({msgid, kDemoMailboxMember, partner,
                                    platform::Value{{"msgid", msgid},
                                                    {"uId", partner},
-                                                   {"headIcon", headIcon(partner)},
                                                    {"msgContent", platform::textOf(messages.front(), "msgContent")},
                                                    {"date", platform::textOf(messages.front(), "date")},
                                                    {"newmsgNum", std::to_string(kUnread[i])}}});
@@ -158,13 +150,12 @@ std::optional<std::string> recipientOf(const MessageMembers& members, const std:
   return members.holder(name);
 }
 
-// A conversation's row as its reader's inbox shows it: the partner's name of
-// now, and the newest message it holds.
-platform::Value listRow(const MessagesState& state, const MessageMembers& members, const Conversation& conversation,
-                        const std::string& address) {
+// A conversation's row as its reader's inbox shows it: the partner's name and
+// head picture of now, and the newest message it holds.
+platform::Value listRow(const MessagesState& state, const MessageMembers& members, const Conversation& conversation) {
   platform::Value row = conversation.record;
   row["uName"] = nameOf(members, conversation.partner);
-  row["headIcon"] = address + platform::textOf(row, "headIcon");
+  row["headIcon"] = shownFace(conversation.partner);
   const auto held = state.messages.find(conversation.msgid);
   if (held != state.messages.end() && !held->second.empty()) {
     row["msgContent"] = platform::textOf(held->second.front(), "msgContent");
@@ -173,12 +164,12 @@ platform::Value listRow(const MessagesState& state, const MessageMembers& member
   return row;
 }
 
-// A message as its conversation's reader reads it, its writer named as they go by now.
-platform::Value shownMessage(const MessageMembers& members, const Conversation& conversation, platform::Value kept,
-                             const std::string& address) {
-  const bool mine = platform::textOf(kept, "type") == kMine;
-  kept["username"] = nameOf(members, mine ? conversation.reader : conversation.partner);
-  kept["headIcon"] = address + platform::textOf(kept, "headIcon");
+// A message as its conversation's reader reads it, its writer named and shown
+// as they are now.
+platform::Value shownMessage(const MessageMembers& members, const Conversation& conversation, platform::Value kept) {
+  const std::string& writer = platform::textOf(kept, "type") == kMine ? conversation.reader : conversation.partner;
+  kept["username"] = nameOf(members, writer);
+  kept["headIcon"] = shownFace(writer);
   return kept;
 }
 
@@ -218,7 +209,6 @@ Conversation& conversationOnTop(MessagesState& state, const std::string& reader,
                                {msgid, reader, partner,
                                 platform::Value{{"msgid", msgid},
                                                 {"uId", partner},
-                                                {"headIcon", headIcon(partner)},
                                                 {"newmsgNum", "0"}}});
   } else {
     std::rotate(state.conversations.begin(), found, found + 1);
@@ -289,9 +279,8 @@ MemberMailbox PrivateMessages::install(PortalRoutes& portal, MessageMembers memb
     const long long first = (page - 1) * kDemoConversationPage;
     for (const auto& conversation : state->conversations) {
       if (conversation.reader != reader) continue;
-      // Head pictures on the address the client reached the portal by.
       if (page >= 1 && index >= first && index < first + kDemoConversationPage)
-        list.push_back(listRow(*state, members, conversation, host->addressFor(request)));
+        list.push_back(listRow(*state, members, conversation));
       ++index;
     }
     return jsonAnswer(list);
@@ -319,7 +308,7 @@ MemberMailbox PrivateMessages::install(PortalRoutes& portal, MessageMembers memb
     if (offset >= static_cast<long long>(messages.size()))
       return boxRead(jsonAnswer(platform::Value::array({platform::Value{{"msg", kTopReachedText}}})), read);
     for (long long i = offset; i < offset + limit && i < static_cast<long long>(messages.size()); ++i)
-      list.push_back(shownMessage(members, *conversation, messages[static_cast<std::size_t>(i)], host->addressFor(request)));
+      list.push_back(shownMessage(members, *conversation, messages[static_cast<std::size_t>(i)]));
     return boxRead(jsonAnswer(list), read);
   });
   // The messages that arrived since the last count join the conversation and
@@ -358,12 +347,12 @@ MemberMailbox PrivateMessages::install(PortalRoutes& portal, MessageMembers memb
     // Dated by the portal's clock, never before the message sent last.
     state->lastSent = std::max(now, state->lastSent + 1);
     const std::string ptid = std::to_string(state->nextMessage++);
-    deliver(*state, conversationOnTop(*state, sender, *uid), message(ptid, kMine, sender, text, state->lastSent), false);
-    deliver(*state, conversationOnTop(*state, *uid, sender), message(ptid, kTheirs, sender, text, state->lastSent), true);
+    deliver(*state, conversationOnTop(*state, sender, *uid), message(ptid, kMine, text, state->lastSent), false);
+    deliver(*state, conversationOnTop(*state, *uid, sender), message(ptid, kTheirs, text, state->lastSent), true);
     return boxesChanged(jsonAnswer(platform::Value{{"status", 1},
                                                    {"msg", kSentText},
                                                    {"msgid", ptid},
-                                                   {"headIcon", host->addressFor(request) + headIcon(sender)}}),
+                                                   {"headIcon", shownFace(sender)}}),
                         true);
   });
   // A member takes messages out of their own box only; another member's stay

@@ -10,6 +10,7 @@
 #include "portal/PortalRoutes.h"
 #include "portal/JsonAnswer.h"
 #include "portal/MailboxMember.h"
+#include "portal/ShownNames.h"
 
 namespace vorn::portal {
 namespace {
@@ -46,7 +47,7 @@ platform::Value reply(int n, const std::string& address, const MemberNameLookup&
   }
   platform::Value record{{"type", type},
                          {"id", type == "1" ? kDemoRepliedArticle : "2001"},
-                         {"uIcon", address + "/pic/88x88/member-" + member + ".jpg"},
+                         {"uIcon", shownFace(member)},
                          {"uName", names ? names(member) : std::string()},
                          {"uId", member},
                          {"page", n % 2 == 0 ? "1" : "0"},
@@ -80,7 +81,7 @@ platform::Value receivedRecord(const ReceivedReply& kept, const std::string& add
   const std::string name = names ? names(kept.fromUid) : std::string();
   platform::Value record{{"type", kept.type},
                          {"id", kept.id},
-                         {"uIcon", address + "/pic/88x88/member-" + kept.fromUid + ".jpg"},
+                         {"uIcon", shownFace(kept.fromUid)},
                          {"uName", name.empty() ? kept.fromName : name},
                          {"uId", kept.fromUid},
                          {"page", kept.page},

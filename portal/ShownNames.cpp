@@ -58,14 +58,12 @@ bool beforeFloorLabel(const std::string& html, std::size_t close) {
   return digits != label && digits != std::string::npos && html.compare(digits, std::string("楼").size(), "楼") == 0;
 }
 
-}  // namespace
-
-std::string shownMember(const std::string& uid, const std::string& writtenName) {
-  return uid.empty() ? writtenName : placeholderOf(uid);
-}
-
-std::string withMembersNamed(std::string body, const std::string& contentType, const CurrentMemberName& nameOf) {
-  const std::string opening = kMemberPlaceholderOpening;
+// `body` with each placeholder that opens with `opening` and holds a uid
+// filled in with what `valueOf` gives for that uid, written as its spot takes
+// it: percent-encoded as a value of a query ("...=" before it), else as the
+// text of a JSON string in JSON and as HTML text in a page.
+std::string withUidPlaceholdersFilled(std::string body, const std::string& opening, const std::string& contentType,
+                                      const CurrentMemberName& valueOf) {
   const std::string closing = kMemberPlaceholderClosing;
   auto at = body.find(opening);
   if (at == std::string::npos) return body;
@@ -76,12 +74,12 @@ std::string withMembersNamed(std::string body, const std::string& contentType, c
     if (close == std::string::npos) break;
     const std::string uid = body.substr(at + opening.size(), close - at - opening.size());
     if (uid.empty() || uid.find_first_not_of("0123456789") != std::string::npos) continue;
-    const std::string name = nameOf ? nameOf(uid) : std::string();
+    const std::string value = valueOf ? valueOf(uid) : std::string();
     std::string written;
-    if (at > 0 && body[at - 1] == '=') written = queryValue(name);
-    else if (isJsonType(contentType)) written = jsonStringText(name);
-    else if (isHtmlType(contentType)) written = escapeHtml(name);
-    else written = name;
+    if (at > 0 && body[at - 1] == '=') written = queryValue(value);
+    else if (isJsonType(contentType)) written = jsonStringText(value);
+    else if (isHtmlType(contentType)) written = escapeHtml(value);
+    else written = value;
     out.append(body, copied, at - copied);
     out += written;
     copied = close + closing.size();
@@ -89,6 +87,22 @@ std::string withMembersNamed(std::string body, const std::string& contentType, c
   }
   out.append(body, copied, std::string::npos);
   return out;
+}
+
+}  // namespace
+
+std::string shownMember(const std::string& uid, const std::string& writtenName) {
+  return uid.empty() ? writtenName : placeholderOf(uid);
+}
+
+std::string shownFace(const std::string& uid) { return kFacePlaceholderOpening + uid + kMemberPlaceholderClosing; }
+
+std::string withMembersNamed(std::string body, const std::string& contentType, const CurrentMemberName& nameOf) {
+  return withUidPlaceholdersFilled(std::move(body), kMemberPlaceholderOpening, contentType, nameOf);
+}
+
+std::string withMemberFaces(std::string body, const std::string& contentType, const CurrentMemberFace& faceOf) {
+  return withUidPlaceholdersFilled(std::move(body), kFacePlaceholderOpening, contentType, faceOf);
 }
 
 std::string withWritersAsMembers(std::string body, const std::string& contentType, const WrittenMemberUid& uidOf) {

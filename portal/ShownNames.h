@@ -16,6 +16,11 @@ namespace vorn::portal {
 
 inline constexpr char kMemberPlaceholderOpening[] = "{{member:";
 inline constexpr char kMemberPlaceholderClosing[] = "}}";
+// A member's head picture is a placeholder of their uid too ("{{face:<uid>}}"),
+// filled in the same place with the one picture the member has then (the one
+// they uploaded, else the face the portal draws of them), so that no answer
+// can show a face the member replaced.
+inline constexpr char kFacePlaceholderOpening[] = "{{face:";
 
 // The name member `uid` goes by now ("" for a uid nobody has).
 using CurrentMemberName = std::function<std::string(const std::string& uid)>;
@@ -32,6 +37,15 @@ std::string shownMember(const std::string& uid, const std::string& writtenName);
 // value of a query ("...=" before it), else as the text of a JSON string in
 // JSON and as HTML text in a page.
 std::string withMembersNamed(std::string body, const std::string& contentType, const CurrentMemberName& nameOf);
+
+// The whole address of member `uid`'s head picture now ("" for a uid nobody has).
+using CurrentMemberFace = std::function<std::string(const std::string& uid)>;
+
+// How an answer gives member `uid`'s head picture: their face placeholder.
+std::string shownFace(const std::string& uid);
+// An answer with every face placeholder filled in with the address `faceOf`
+// gives (a whole address), written as its spot takes it, as above.
+std::string withMemberFaces(std::string body, const std::string& contentType, const CurrentMemberFace& faceOf);
 
 // A hand-written answer with its writers as members: every JSON record's
 // "author", and on a page each floor's author (in bold before its floor

@@ -394,7 +394,8 @@ namespace {
 // a head change rewrites), not the earlier one the portal's records name: also
 // in the conversation opened after a restart.
 TEST_F(ConversationTest, OnesOwnMessagesShowTheHeadTheMemberHasNowAfterARestart) {
-  constexpr char kNewHeadPath[] = "/pic/64x64/member-head-10001.png";
+  // Another address than the portal's records give of the member's head.
+  constexpr char kNewHeadPath[] = "/pic/88x88/member-10001.jpg";
   UserData::userDataInit().setHeadImageUrl(portal().baseUrl() + kNewHeadPath);
   ASSERT_TRUE(platform::UserDefaults::standardUserDefaults().synchronize());
   auto& stored = platform::UserDefaults::standardUserDefaults();
@@ -409,7 +410,7 @@ TEST_F(ConversationTest, OnesOwnMessagesShowTheHeadTheMemberHasNowAfterARestart)
     auto cell = std::dynamic_pointer_cast<MessageContentCell>(page->tableView()->cellForRowAtIndexPath(path));
     ASSERT_TRUE(cell && cell->model());
     if (cell->model()->type == kReceivedMessageType) {
-      EXPECT_NE(cell->model()->headIcon.find("member-60001"), std::string::npos) << "theirs keep the record's";
+      EXPECT_NE(cell->model()->headIcon.find("member-head-60001"), std::string::npos) << "theirs keep the record's";
       continue;
     }
     ++own;
@@ -417,7 +418,7 @@ TEST_F(ConversationTest, OnesOwnMessagesShowTheHeadTheMemberHasNowAfterARestart)
   }
   ASSERT_GT(own, 0) << "the demo conversation shows messages of one's own";
   EXPECT_TRUE(runUntil([&] { return !portal().requestsTo(kNewHeadPath).empty(); }));
-  EXPECT_TRUE(portal().requestsTo("/pic/88x88/member-10001.jpg").empty()) << "the earlier head is not fetched";
+  EXPECT_TRUE(portal().requestsTo("/pic/64x64/member-head-10001.png").empty()) << "the earlier head is not fetched";
 }
 
 }  // namespace

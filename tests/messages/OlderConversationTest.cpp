@@ -139,7 +139,7 @@ TEST_F(OlderConversationTest, TheNewestTenShowOldestFirstOnTheirSidesAndAnOwnRec
   ASSERT_EQ(screen->currentCellArr().size(), 10u);
   EXPECT_EQ(screen->currentCellArr().back()->getMsgLableText(), "周末一起去川西吗？（25）") << "the newest at the foot";
   EXPECT_EQ(screen->currentOffset(), 10);
-  EXPECT_NE(screen->myHeadIcon().find("member-10001"), std::string::npos);
+  EXPECT_NE(screen->myHeadIcon().find("member-head-10001"), std::string::npos);
   for (const auto& bubble : screen->currentCellArr())
     EXPECT_EQ(bubble->center().x, bubble->type() == kMessageOwn ? 152 : 167);
   const auto& last = screen->currentCellArr().back();

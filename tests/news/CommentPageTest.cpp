@@ -312,8 +312,9 @@ TEST_F(CommentPageTest, ReplyLinkAnswersThatCommentUntilAccepted) {
   ASSERT_EQ(requests.size(), 2u);
   for (const auto& request : requests) {
     EXPECT_EQ(request.param("action"), "recomm");
-    EXPECT_EQ(request.param("cmid"), "7");
-    EXPECT_EQ(request.param("parent_id"), "9");
+    // Li's entry as article 1001 gives it: the article's id and the entry's place.
+    EXPECT_EQ(request.param("cmid"), "10010001");
+    EXPECT_EQ(request.param("parent_id"), "10010001");
     EXPECT_EQ(request.param("parent_uid"), "3");
     EXPECT_EQ(request.param("parent_uname"), "Li");
     EXPECT_EQ(request.param("orgi_comment"), "ok");

@@ -24,8 +24,9 @@ constexpr char kAnsweredThreadPage[] = "/bbs/bbs_iphone_5.php";
 constexpr char kAnsweredCommentPath[] = "/cms/interface/5.0/add_comment_new.php";
 constexpr char kAnsweredCommentPage[] = "/cms/interface/5.0/show_comment_reply.php";
 constexpr char kAnsweredArticle[] = "1001";
-// The first entry of the hand-written comment list: "Li" (uid 3), comment 7.
-constexpr char kAnsweredHandWrittenComment[] = "7";
+// The first entry of the hand-written comment list: "Li" (uid 3), as article
+// 1001 numbers it (the article's id, then the entry's place).
+constexpr char kAnsweredHandWrittenComment[] = "10010001";
 constexpr char kAnsweredHandWrittenWriter[] = "3";
 
 class AnsweredMembersTest : public WorldFileFixture {
