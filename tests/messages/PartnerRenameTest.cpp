@@ -5,6 +5,7 @@
 // so the reply reaches the partner and nothing reaches the newcomer. Before
 // any answer named the partner, it writes to the name it was opened with.
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "core/StartupPrompts.h"
@@ -39,6 +40,8 @@ const char* toldName(Told told) {
   }
   return "";
 }
+
+void PrintTo(Told told, std::ostream* out) { *out << toldName(told); }
 
 class PartnerRenameTest : public test::MessageScreenTest, public ::testing::WithParamInterface<Told> {
  protected:
