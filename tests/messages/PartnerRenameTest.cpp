@@ -110,7 +110,8 @@ class PartnerRenameTest : public test::MessageScreenTest, public ::testing::With
         // conversation asks for nothing.
         const std::size_t lists = portal().requestsTo(portal::kMsgListPath).size();
         platform::NotificationCenter::defaultCenter().post(kGetMsgContentByNotification);
-        ASSERT_TRUE(runUntil([&] { return portal().requestsTo(portal::kMsgListPath).size() > lists && !inbox->isRefreshing(); }));
+        ASSERT_TRUE(runUntil(
+            [&] { return portal().requestsTo(portal::kMsgListPath).size() > lists && !inbox->isRefreshing(); }));
         settle();
         EXPECT_EQ(portal().requestsTo(portal::kMsgContentByIdPath).size(), pages) << "no page of the conversation";
         break;
