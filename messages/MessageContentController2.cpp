@@ -75,7 +75,7 @@ void MessageContentController2::initNavBar() {
   navBar_ = platform::View::create({0, 0, 320, kConversationNavBarHeight});
   view()->insertSubview(navBar_, 0);
   titleLabel_ = makeLabel({0, 0, 320, 50},
-                          {.fontSize = 20, .alignment = platform::TextAlignment::Center, .text = username_});
+                          {.fontSize = 20, .alignment = platform::TextAlignment::Center, .text = username()});
   navBar_->addSubview(titleLabel_);
   btn_back_ = makeCustomButton({0, 0, 50, 50}, {.picture = kBackButtonPicture}, self,
                                &MessageContentController2::backButtonClicked);
@@ -136,6 +136,13 @@ void MessageContentController2::addNotifications() {
                        if (counts && counts->is_object() && platform::intValueOf(*counts, kMsgNumKey) > 0)
                          self.getMsgNumById();
                      }));
+  center.addObserver(owner, kConversationRowsNamedNotification,
+                     platform::weakCallback(this, [](MessageContentController2& self, const platform::Notification& n) {
+                       const auto* named = std::any_cast<platform::Value>(&n.object);
+                       if (!named || !named->is_object()) return;
+                       self.partnerNamed(static_cast<unsigned>(platform::intValueOf(*named, kNamedRowsAskKey)),
+                                         partnerNameInRows(platform::valueFor(*named, kNamedRowsKey), self.msgId_));
+                     }));
 }
 
 // ---- Busy state ----------------------------------------------------------------
@@ -175,10 +182,12 @@ void MessageContentController2::getMsgContentById() {
   // conversation was opened, and the rows on screen (replies sent since,
   // unsent messages) stay as they are.
   const bool reload = pageShown_ && !isLoadMore_;
+  const unsigned ask = PartnerName::ask();
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Member, kMsgContentByIdPath), parameters,
                         {.loadCache = false, .saveCache = !reload, .needAlert = true},
-                        platform::weakCallback(this, [](MessageContentController2& self, const ApiAnswer& answer,
-                                                        const std::optional<ApiError>&) {
+                        platform::weakCallback(this, [ask](MessageContentController2& self, const ApiAnswer& answer,
+                                                           const std::optional<ApiError>&) {
+                          self.partnerNamed(ask, partnerNameInAnswer(answer));
                           self.pageAnswered(answer);
                         }));
 }
@@ -282,11 +291,13 @@ void MessageContentController2::getMsgNumById() {
                                                {"offset", "0"},
                                                {"limit", std::to_string(count)},
                                                {"ver", AppDelegate::getCurrentVersion()}});
+        const unsigned ask = PartnerName::ask();
         Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Member, kMsgContentByIdPath), newest,
                               {.loadCache = false, .saveCache = false, .needAlert = true},
-                              platform::weakCallback(&self, [](MessageContentController2& page,
-                                                               const ApiAnswer& messages,
-                                                               const std::optional<ApiError>&) {
+                              platform::weakCallback(&self, [ask](MessageContentController2& page,
+                                                                  const ApiAnswer& messages,
+                                                                  const std::optional<ApiError>&) {
+                                page.partnerNamed(ask, partnerNameInAnswer(messages));
                                 page.newestAnswered(messages);
                               }));
       }));
@@ -304,6 +315,10 @@ void MessageContentController2::newestAnswered(const ApiAnswer& answer) {
   }
   tableView_->insertRowsAtIndexPaths(added, platform::TableViewRowAnimation::None);
   tableView_->setContentOffset({0, tableView_->contentSize().height - tableView_->frame().height() + 10}, true);
+}
+
+void MessageContentController2::partnerNamed(unsigned ask, const std::optional<std::string>& name) {
+  if (partner_.answered(ask, name) && titleLabel_) titleLabel_->setText(username());
 }
 
 // ---- Sending -------------------------------------------------------------------
@@ -324,7 +339,7 @@ void MessageContentController2::sendButtonClicked(MessageContentToolBar& bar, pl
 // A resend leaves the bar's text alone and tells the inbox nothing.
 void MessageContentController2::sendMsg(const std::string& text, unsigned rowId, bool resend) {
   const auto parameters = requestParameters(
-      {{"uName", username_}, {"uid", UserData::userDataInit().getUserID()}, {"msgContent", text}});
+      {{"uName", username()}, {"uid", UserData::userDataInit().getUserID()}, {"msgContent", text}});
   if (!resend) bottomView_->setCommentStr("");
   enterBusy();
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Member, kSendMsgPath), parameters,

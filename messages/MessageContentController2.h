@@ -17,6 +17,11 @@
 //
 // The answer of a send or resend changes the row made for it, wherever later
 // rows have put it; a row that is gone is left alone.
+//
+// A send names the partner as every page's answer (and the inbox's row of the
+// conversation, each time the inbox is answered) last named them, and the
+// title shows that name: a partner who renamed while the conversation was
+// open is still the one written to (see PartnerName).
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +31,7 @@
 #include "core/UnsentDraftScreen.h"
 #include "messages/MessageContentCell.h"
 #include "messages/MessageContentToolBar.h"
+#include "messages/PartnerName.h"
 #include "net/ApiAnswer.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/AlertDialog.h"
@@ -74,8 +80,9 @@ class MessageContentController2 : public ThemedScreen,
   void setDelegate(std::weak_ptr<MessageContentController2Delegate> delegate) { delegate_ = std::move(delegate); }
   const std::string& msgId() const { return msgId_; }
   void setMsgId(const std::string& id) { msgId_ = id; }
-  const std::string& username() const { return username_; }
-  void setUsername(const std::string& name) { username_ = name; }
+  // The partner's name a send names now: the one it was opened with until an answer named them.
+  std::string username() const { return partner_.name().value_or(""); }
+  void setUsername(const std::string& name) { partner_ = PartnerName(name); }
   const std::string& uid() const { return uid_; }
   void setUid(const std::string& uid) { uid_ = uid; }
   const std::string& noReadMsgNum() const { return noReadMsgNum_; }
@@ -128,6 +135,8 @@ class MessageContentController2 : public ThemedScreen,
   void leaveBusy();
   void pageAnswered(const ApiAnswer& answer);
   void newestAnswered(const ApiAnswer& answer);
+  // Takes the partner's name from an answer to the request placed at `ask`.
+  void partnerNamed(unsigned ask, const std::optional<std::string>& name);
   void sendMsg(const std::string& text, unsigned rowId, bool resend);
   void sendAnswered(unsigned rowId, bool resend, const ApiAnswer& answer);
   void deleteMsgById(const std::string& ptid);
@@ -145,7 +154,7 @@ class MessageContentController2 : public ThemedScreen,
 
   std::weak_ptr<MessageContentController2Delegate> delegate_;
   std::string msgId_;
-  std::string username_;
+  PartnerName partner_;
   std::string uid_;
   std::string noReadMsgNum_;
 

@@ -10,6 +10,7 @@
 #include "core/UserData.h"
 #include "messages/MessageContentCellModel.h"
 #include "messages/MessageConfirmations.h"
+#include "messages/PartnerName.h"
 #include "messages/PostNewMsgViewController.h"
 #include "net/PortalHosts.h"
 #include "net/Vorn5APIClient.h"
@@ -108,7 +109,7 @@ void setHeight(platform::View& view, double height) {
 std::shared_ptr<MessageContentViewController> MessageContentViewController::initWithUname(
     std::optional<std::string> uname, std::optional<std::string> msgId, std::optional<std::string> uId) {
   auto screen = std::make_shared<MessageContentViewController>();
-  screen->uName_ = std::move(uname);
+  screen->partner_ = PartnerName(std::move(uname));
   screen->msgId_ = std::move(msgId);
   screen->uId_ = std::move(uId);
   screen->view();  // the whole screen is built here
@@ -138,7 +139,7 @@ void MessageContentViewController::setUpScreen() {
   titlebgImage_->addSubview(refreshBtn_);
   nameLabel_ = makeLabel({50, 12, 220, 26}, {.fontSize = 20,
                                              .alignment = platform::TextAlignment::Center,
-                                             .text = uName_.value_or(""),
+                                             .text = partner_.name().value_or(""),
                                              .tag = kNameLabelTag});
   buildMenus();
 
@@ -306,10 +307,13 @@ void MessageContentViewController::requestPage(int offset, int limit,
                                              {"msgid", msgId_.value_or("")},
                                              {"offset", std::to_string(offset)},
                                              {"limit", std::to_string(limit)}});
+  const unsigned ask = PartnerName::ask();
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Member, kMsgContentPath), parameters,
                         {.loadCache = false, .saveCache = false, .needAlert = true},
-                        platform::weakCallback(this, [answered](MessageContentViewController& self,
-                                                                const ApiAnswer& answer, const std::optional<ApiError>&) {
+                        platform::weakCallback(this, [answered, ask](MessageContentViewController& self,
+                                                                     const ApiAnswer& answer,
+                                                                     const std::optional<ApiError>&) {
+                          self.partnerNamed(ask, answer);
                           (self.*answered)(answer);
                         }));
 }
@@ -409,10 +413,12 @@ void MessageContentViewController::requestOlderPage() {
                                              {"msgid", msgId_.value_or("")},
                                              {"offset", std::to_string(currentOffset_)},
                                              {"limit", std::to_string(kPageSize)}});
+  const unsigned ask = PartnerName::ask();
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Member, kMsgContentPath), parameters,
                         {.loadCache = false, .saveCache = false, .needAlert = true},
-                        platform::weakCallback(this, [](MessageContentViewController& self, const ApiAnswer& answer,
-                                                        const std::optional<ApiError>&) {
+                        platform::weakCallback(this, [ask](MessageContentViewController& self, const ApiAnswer& answer,
+                                                           const std::optional<ApiError>&) {
+                          self.partnerNamed(ask, answer);
                           self.olderPageAnswered(answer);
                         }));
 }
@@ -454,6 +460,11 @@ void MessageContentViewController::olderPageAnswered(const ApiAnswer& answer) {
   scrollToLastPos();
   currentOffset_ += kPageSize;
   isLoading_ = false;
+}
+
+void MessageContentViewController::partnerNamed(unsigned ask, const ApiAnswer& answer) {
+  if (partner_.answered(ask, partnerNameInAnswer(answer)) && nameLabel_)
+    nameLabel_->setText(partner_.name().value_or(""));
 }
 
 void MessageContentViewController::showReachTop() {
@@ -731,7 +742,7 @@ void MessageContentViewController::doSend() {
   disableControls();
 
   const auto parameters = requestParameters(
-      {{"uName", uName_.value_or("")}, {"uid", UserData::userDataInit().getUserID()}, {"msgContent", text}});
+      {{"uName", partner_.name().value_or("")}, {"uid", UserData::userDataInit().getUserID()}, {"msgContent", text}});
   inputtextView_->setText("");
   inputtextView_->resignFirstResponder();
   resetInputBar();
@@ -842,7 +853,7 @@ void MessageContentViewController::reSendConfirm() {
   sendingIndiView_->startAnimating();
   bubbleScrollView_->bringSubviewToFront(sendingIndiView_);
   disableControls();
-  const auto parameters = requestParameters({{"uName", uName_.value_or("")},
+  const auto parameters = requestParameters({{"uName", partner_.name().value_or("")},
                                              {"uid", UserData::userDataInit().getUserID()},
                                              {"msgContent", bubble->getMsgLableText()}});
   std::weak_ptr<MessageView> sent = bubble;

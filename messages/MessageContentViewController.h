@@ -14,7 +14,8 @@
 // deleted bubble leaves room for one older message, fetched to fill it.
 //
 // The answer of a send or resend goes to the bubble made for it, wherever
-// later bubbles have put it.
+// later bubbles have put it. A send names the partner as the latest page
+// named them, and so does the title (see PartnerName).
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,7 @@
 #include "core/ThemedScreen.h"
 #include "core/UnsentDraftScreen.h"
 #include "messages/MessageView.h"
+#include "messages/PartnerName.h"
 #include "net/ApiAnswer.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Value.h"
@@ -114,7 +116,8 @@ class MessageContentViewController : public ThemedScreen,
   void didDismissWithButtonIndex(platform::AlertDialog& dialog, int buttonIndex) override;
   void hudWasHidden(platform::ProgressHud& hud) override;
 
-  const std::optional<std::string>& uName() const { return uName_; }
+  // The partner's name a send names now: the one it was opened with until a page named them.
+  const std::optional<std::string>& uName() const { return partner_.name(); }
   const std::optional<std::string>& msgId() const { return msgId_; }
   const std::optional<std::string>& uId() const { return uId_; }
   const std::vector<std::shared_ptr<MessageView>>& currentCellArr() const { return currentCellArr_; }
@@ -158,6 +161,8 @@ class MessageContentViewController : public ThemedScreen,
   void requestOlderPage();
   void olderPageAnswered(const ApiAnswer& answer);
   void showReachTop();
+  // Takes the partner's name from a page answering the request placed at `ask`.
+  void partnerNamed(unsigned ask, const ApiAnswer& answer);
   void estimateCenter();
   void scrollToLastPos();
   std::shared_ptr<MessageView> bubbleFor(const platform::Value& record);
@@ -192,7 +197,7 @@ class MessageContentViewController : public ThemedScreen,
   void doBack();
   void leave();
 
-  std::optional<std::string> uName_;
+  PartnerName partner_;
   std::optional<std::string> msgId_;
   std::optional<std::string> uId_;
 

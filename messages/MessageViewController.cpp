@@ -10,6 +10,7 @@
 #include "messages/LoadMoreView.h"
 #include "messages/MessageCell.h"
 #include "messages/MessageConfirmations.h"
+#include "messages/PartnerName.h"
 #include "net/PortalHosts.h"
 #include "net/Vorn5APIClient.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -132,15 +133,16 @@ void MessageViewController::getDatasource() {
   pendingMore_ = 0;
   const Load load = isRefreshing_ ? Load::Refresh : Load::More;
   const unsigned generation = ++generation_;
+  const unsigned ask = PartnerName::ask();
   const auto parameters = requestParameters({{"uid", UserData::userDataInit().getUserID()},
                                              {"page", std::to_string(pageNums_)},
                                              {"ver", AppDelegate::getCurrentVersion()}});
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Member, kMsgListPath), parameters,
                         {.loadCache = false, .saveCache = true, .needAlert = true},
-                        platform::weakCallback(this, [load, generation](MessageViewController& self,
-                                                                        const ApiAnswer& answer,
-                                                                        const std::optional<ApiError>&) {
-                          self.answered(load, generation, answer);
+                        platform::weakCallback(this, [load, generation, ask](MessageViewController& self,
+                                                                             const ApiAnswer& answer,
+                                                                             const std::optional<ApiError>&) {
+                          self.answered(load, generation, ask, answer);
                         }));
 }
 
@@ -155,7 +157,7 @@ void MessageViewController::loadMore() {
                                          }));
 }
 
-void MessageViewController::answered(Load load, unsigned generation, const ApiAnswer& answer) {
+void MessageViewController::answered(Load load, unsigned generation, unsigned ask, const ApiAnswer& answer) {
   // A load sent before the latest one changes nothing: the latest owns the list.
   if (generation != generation_) return;
   if (auto header = pullToRefreshController(*tableView_)) header->didFinishRefresh();
@@ -179,6 +181,11 @@ void MessageViewController::answered(Load load, unsigned generation, const ApiAn
   }
   const auto parsed = parsedAnswer(answer);
   if (parsed && parsed->is_array()) {
+    // A conversation open over the inbox writes to its partner as their row
+    // names them now (a stored list may name them as they went by long ago).
+    if (!answer.stored())
+      platform::NotificationCenter::defaultCenter().post(
+          kConversationRowsNamedNotification, platform::Value{{kNamedRowsAskKey, ask}, {kNamedRowsKey, *parsed}});
     if (loadMoreView_) loadMoreView_->setHasMore(parsed->size() >= static_cast<std::size_t>(kMessagePageSize));
     if (!more) datasource_ = platform::Value::array();
     platform::appendWithOnlyKeys(datasource_, *parsed, kConversationRowFields);

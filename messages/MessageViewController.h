@@ -10,6 +10,8 @@
 // outstanding next page, and its answer replaces the list. A deletion keeps
 // the conversation's id and name from the moment it was confirmed and removes
 // the record with that id when the portal agrees, wherever it stands by then.
+// Every list the portal answers is posted, so that an open conversation writes to
+// its partner as the row names them now.
 #include <memory>
 #include <optional>
 #include <string>
@@ -103,7 +105,8 @@ class MessageViewController : public ThemedScreen,
   void buildTable();
   void observeNotifications();
   void makeDefaultDatasource();
-  void answered(Load load, unsigned generation, const ApiAnswer& answer);
+  // `ask`: the request's place among those whose answers name conversation partners.
+  void answered(Load load, unsigned generation, unsigned ask, const ApiAnswer& answer);
   void getMsgNumNotification(const platform::Notification& notification);
   void getMsgContentByNotification();
   void deleteAnswered(const std::string& msgId, const ApiAnswer& answer);

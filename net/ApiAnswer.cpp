@@ -1,6 +1,7 @@
 #include "net/ApiAnswer.h"
 
 #include <cstddef>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -49,9 +50,11 @@ ApiAnswer ApiAnswer::fromValue(platform::Value value) { return answerOf(std::mov
 
 ApiAnswer ApiAnswer::fromStoredBytes(platform::Bytes bytes, bool storedAsPropertyList) {
   const std::size_t stored = bytes.size();
-  if (storedAsPropertyList)
-    if (auto parsed = platform::parsePlist(bytes)) return answerOf(std::move(*parsed), stored);
-  return answerOf(platform::Value::binary(std::move(bytes)), stored);
+  auto parsed = storedAsPropertyList ? platform::parsePlist(bytes) : std::nullopt;
+  ApiAnswer answer = parsed ? answerOf(std::move(*parsed), stored)
+                            : answerOf(platform::Value::binary(std::move(bytes)), stored);
+  answer.stored_ = true;
+  return answer;
 }
 
 const platform::Value& ApiAnswer::value() const {

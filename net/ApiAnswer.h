@@ -48,10 +48,15 @@ class ApiAnswer {
   const ParsedAnswer& json() const { return json_; }
   // The bytes of a data value (0 for any other value): how large the answer is.
   std::size_t byteCount() const;
+  // Whether the answer was read from the store, not from the portal now (a
+  // failed request falls back to the one stored for it, telling nobody):
+  // what it says may have changed since.
+  bool stored() const { return stored_; }
 
  private:
   std::shared_ptr<const platform::Value> value_;
   ParsedAnswer json_;
+  bool stored_ = false;
 };
 
 }  // namespace vorn

@@ -11,9 +11,7 @@
 #include "messages/MessageScreenFixture.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
-#include "portal/MemberRegistration.h"
 #include "portal/PrivateMessages.h"
-#include "support/PortalClient.h"
 
 namespace vorn {
 namespace {
@@ -220,20 +218,14 @@ TEST_F(ConversationTest, ASentMessageIsThereWhenTheConversationOpensAgain) {
 // they go by now), answers by the new name, so every reply reaches the
 // partner, and nothing the newcomer.
 TEST_F(ConversationTest, AReplyReachesThePartnerAfterTheyRenameAndTheirNameIsTaken) {
-  auto client = test::portalClient(portal().baseUrl());
-  auto portalList = [&](const std::string& uid) {
-    auto res = client.Get(portal::kMsgListPath, httplib::Params{{"uid", uid}, {"page", "1"}}, {});
-    return res ? res->body : std::string();
-  };
   auto reply = [&](const std::shared_ptr<MessageContentController2>& page, const std::string& text) {
     page->bottomView()->setCommentStr(text);
     page->sendButtonClicked(*page->bottomView(), *page->refreshButton());
     EXPECT_TRUE(runUntil([&] { return page->refreshButton()->isEnabled(); }));
     EXPECT_FALSE(platform::boolValueOf(page->datasource().back(), kMessageSendFaildKey)) << text;
   };
-  auto renamed = client.Post("/app/5/update_user_info.php", httplib::Params{{"uid", "60001"}, {"uName", "小周换了名"}});
-  ASSERT_TRUE(renamed && renamed->body.find("修改成功") != std::string::npos);
-  const Value rows = platform::parseJson(portalList("10001")).value_or(Value());
+  renameMember("60001", "小周换了名");
+  const Value rows = platform::parseJson(inboxOf("10001")).value_or(Value());
   const std::string partnerName = platform::plainTextOf(platform::valueAt(rows, 0), "uName");
   ASSERT_EQ(partnerName, "小周换了名") << "the row names the partner as they go by now";
   auto page = std::make_shared<MessageContentController2>();
@@ -244,20 +236,14 @@ TEST_F(ConversationTest, AReplyReachesThePartnerAfterTheyRenameAndTheirNameIsTak
   runFor(0.5);
   ASSERT_TRUE(runUntil([&] { return page->refreshButton()->isEnabled(); }));
   reply(page, "改名了也找得到你");
-  client.Get(portal::kRegisterFromAppPath, httplib::Params{{"type", "verify"}, {"telephone", "13966662001"}}, {});
-  auto joined = client.Get(portal::kRegisterFromAppPath,
-                           httplib::Params{{"type", "reg"}, {"uname", "江南小周"}, {"pwd", "secret12"},
-                                           {"telephone", "13966662001"}, {"pincode", portal::kDemoSmsCode}},
-                           {});
-  ASSERT_TRUE(joined);
-  const std::string heir = platform::plainTextOf(platform::parseJson(joined->body).value_or(Value()), "uid");
-  ASSERT_FALSE(heir.empty()) << joined->body;
+  const std::string heir = newcomerNamed("江南小周", "13966662001");
+  ASSERT_FALSE(heir.empty());
   reply(page, "名字被占了也一样");
   for (const auto& sent : portal().requestsTo(kSendMsgPath)) EXPECT_EQ(sent.param("uName"), "小周换了名");
-  const std::string partners = portalList("60001");
+  const std::string partners = inboxOf("60001");
   EXPECT_NE(partners.find("名字被占了也一样"), std::string::npos);
-  EXPECT_NE(portalList("10001").find("小周换了名"), std::string::npos) << "the rows name members as they go by now";
-  EXPECT_EQ(portalList(heir), "[]") << "nothing reaches the newcomer";
+  EXPECT_NE(inboxOf("10001").find("小周换了名"), std::string::npos) << "the rows name members as they go by now";
+  EXPECT_EQ(inboxOf(heir), "[]") << "nothing reaches the newcomer";
 }
 
 // A send adds its row at the foot without reloading the others: the bubbles

@@ -30,6 +30,9 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
+#include "portal/MemberRegistration.h"
+#include "portal/PrivateMessages.h"
+#include "support/PortalClient.h"
 
 namespace vorn::test {
 
@@ -98,6 +101,29 @@ class MessageScreenTest : public PortalTest {
     settle();
     runFor(0.5);
     return composer;
+  }
+  // A member renames through the portal's own route, as the rename screen asks it.
+  void renameMember(const std::string& uid, const std::string& name) {
+    auto client = test::portalClient(portal().baseUrl());
+    auto renamed = client.Post("/app/5/update_user_info.php", httplib::Params{{"uid", uid}, {"uName", name}});
+    ASSERT_TRUE(renamed && renamed->body.find("修改成功") != std::string::npos) << (renamed ? renamed->body : "");
+  }
+  // A newcomer signs up under `name` with the phone `telephone`; their uid ("" when refused).
+  std::string newcomerNamed(const std::string& name, const std::string& telephone) {
+    auto client = test::portalClient(portal().baseUrl());
+    client.Get(portal::kRegisterFromAppPath, httplib::Params{{"type", "verify"}, {"telephone", telephone}}, {});
+    auto joined = client.Get(portal::kRegisterFromAppPath,
+                             httplib::Params{{"type", "reg"}, {"uname", name}, {"pwd", "secret12"},
+                                             {"telephone", telephone}, {"pincode", portal::kDemoSmsCode}},
+                             {});
+    if (!joined) return {};
+    return platform::plainTextOf(platform::parseJson(joined->body).value_or(platform::Value()), "uid");
+  }
+  // The first page of a member's inbox as the portal answers it.
+  std::string inboxOf(const std::string& uid) {
+    auto client = test::portalClient(portal().baseUrl());
+    auto res = client.Get(portal::kMsgListPath, httplib::Params{{"uid", uid}, {"page", "1"}}, {});
+    return res ? res->body : std::string();
   }
   bool composerUp() const { return delegate().modalContainers().postNewMsgNavController() != nullptr; }
   // Runs what is due now and lets answers in flight arrive, without moving the clock far.

@@ -332,6 +332,29 @@ TEST_F(OlderConversationTest, ASentMessageShowsAtOnceAndTakesItsIdFromTheAnswer)
   EXPECT_EQ(inboxReloads, 1) << "the inbox reloads after a send";
 }
 
+// The partner renames and a newcomer takes the name they gave up: the
+// refresh's new messages name the partner as they go by now, and the reply
+// names them so; it reaches the partner, and nothing the newcomer.
+TEST_F(OlderConversationTest, AReplyAfterTheRefreshReachesTheRenamedPartnerAndNotTheNewcomer) {
+  auto screen = push();
+  renameMember("60001", "小周换了名");
+  const std::string heir = newcomerNamed("江南小周", "13966662003");
+  ASSERT_FALSE(heir.empty());
+  EXPECT_EQ(screen->uName(), "江南小周") << "no answer has named the partner since";
+  screen->doRefresh();
+  ASSERT_TRUE(runUntil([&] { return screen->currentCellArr().size() == 12u && !screen->isLoading(); }));
+  EXPECT_EQ(screen->uName(), "小周换了名");
+  EXPECT_EQ(screen->nameLabel()->text(), "小周换了名");
+  typeText(screen, "改了名也找得到你");
+  screen->doSend();
+  ASSERT_TRUE(runUntil([&] { return !screen->sendingIndiView()->isAnimating(); }));
+  const auto sent = portal().requestsTo(kSendMsgPath);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].param("uName"), "小周换了名");
+  EXPECT_NE(inboxOf("60001").find("改了名也找得到你"), std::string::npos) << "the partner has it";
+  EXPECT_EQ(inboxOf(heir), "[]") << "nothing reaches the newcomer";
+}
+
 TEST_F(OlderConversationTest, ASendWhileAPageLoadsDoesNothingAndKeepsTheText) {
   auto screen = push();
   portal().overrideRoute(portal::kMsgContentByIdPath, {.body = "[]", .delaySeconds = 0.3});

@@ -150,6 +150,7 @@ TEST_F(Vorn5APIClientTest, FreshAnswerIsStoredOnlyWhenAskedAndThenServedFromTheS
   Outcome first = request(kListPath, p, true, false, false);
   EXPECT_EQ(first.text(), R"({"list":[1,2]})");
   EXPECT_FALSE(first.error);
+  EXPECT_FALSE(first.answer.stored());
   EXPECT_TRUE(platform::listDirectory(caches().cacheDir()).empty());  // saveCache NO never writes
 
   Outcome saved = request(kListPath, p, false, true, false);
@@ -157,6 +158,7 @@ TEST_F(Vorn5APIClientTest, FreshAnswerIsStoredOnlyWhenAskedAndThenServedFromTheS
   Outcome served = request(kListPath, p, true, false, false);
   EXPECT_EQ(served.text(), R"({"list":[1,2]})");
   EXPECT_TRUE(Vorn5APIClient::isCacheMarker(served.error));
+  EXPECT_TRUE(served.answer.stored());
   EXPECT_EQ(portal().requestsTo(kListPath).size(), 2u);
 }
 
@@ -167,6 +169,7 @@ TEST_F(Vorn5APIClientTest, FailedRequestHandsOverTheStoredAnswerWithoutErrorAndS
   const Outcome outcome = request(kListPath, p, false, true, true);
   EXPECT_EQ(outcome.text(), R"({"list":["earlier"]})");
   EXPECT_FALSE(outcome.error);
+  EXPECT_TRUE(outcome.answer.stored()) << "the answer itself tells it was stored";
   EXPECT_EQ(notices_, std::vector<std::string>{"网络不稳定，请稍后再试"});
   // The failure stored nothing over the earlier answer.
   const std::string earlier = R"({"list":["earlier"]})";
