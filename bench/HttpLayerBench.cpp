@@ -285,7 +285,9 @@ class LargeAnswers {
                                   });
       platform::RunLoop::main().runUntil([&] { return done; }, 10.0);
     });
-    // The store's write and the values let go end before the next sample.
+    // The store's write ends before the next sample. The parsed values are let
+    // go on a worker that nothing waits for: freeing them (some 1.5 ms of a
+    // core) may still take the heap's lock as the next sample parses.
     platform::waitForBackgroundWork(10.0);
     return sample;
   }
