@@ -34,6 +34,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/BenchGoal.h"
@@ -275,11 +276,13 @@ class LargeAnswers {
 
  private:
   Sample fetched(vorn::RequestOptions options) {
+    vorn::ApiAnswer kept;
     Sample sample = timed([&] {
       bool done = false;
       vorn::Vorn5APIClient::fetch(url_, vorn::requestParameters({{"type", "1"}}), options,
                                   [&](const vorn::ApiAnswer& answer, const std::optional<vorn::ApiError>&) {
                                     done = true;
+                                    kept = answer;
                                     const auto parsed = vorn::parsedAnswer(answer);
                                     ok_ = parsed && platform::countOf(platform::valueFor(*parsed, "list")) > 1000;
                                   });
@@ -287,7 +290,23 @@ class LargeAnswers {
     });
     // The store's write and the values let go end before the next sample.
     platform::waitForBackgroundWork(10.0);
+    letGoLast(std::move(kept));
     return sample;
+  }
+
+  // The layer lets its hold of an answer's values go on a worker that nothing
+  // waits for, and freeing a megabyte's values (some 1.5 ms of a core) would
+  // take the one heap's lock as the next sample parses. Once `answer` holds
+  // the last references, they are let go on a thread of the bench's own that
+  // it joins.
+  static void letGoLast(vorn::ApiAnswer answer) {
+    const auto& value = answer.sharedValue();
+    const auto& json = answer.json();
+    const long own = value == json ? 2 : 1;
+    const auto heldElsewhere = [&] { return value.use_count() > own || json.use_count() > own; };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (heldElsewhere() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    std::thread([answer = std::move(answer)] {}).join();
   }
 
   template <class Run>

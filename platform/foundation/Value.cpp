@@ -171,44 +171,54 @@ std::string bytesAsString(const Value& v) {
 }
 
 namespace {
-// True when brackets outside texts nest deeper than kMaxJsonDepth. Counting
-// before parsing keeps every later walk over an answer (copies, comparisons,
-// handlers that recurse) within a small, fixed stack.
-bool nestsTooDeep(std::string_view text) {
-  std::size_t depth = 0;
-  bool inText = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (inText) {
-      if (c == '\\') ++i;
-      else if (c == '"') inText = false;
-      continue;
-    }
-    if (c == '"') {
-      inText = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > kMaxJsonDepth) return true;
-    } else if ((c == ']' || c == '}') && depth > 0) {
-      --depth;
-    }
+// The library's own tree builder, refusing arrays and objects nested deeper
+// than kMaxJsonDepth as it meets them: every later walk over an answer
+// (copies, comparisons, handlers that recurse) stays within a small, fixed
+// stack, and the text is read once (counting its brackets in a pass of its
+// own first cost a megabyte's parse half a millisecond more, on top of five).
+class DepthBoundBuilder : public nlohmann::detail::json_sax_dom_parser<Value> {
+ public:
+  using Builder = nlohmann::detail::json_sax_dom_parser<Value>;
+  explicit DepthBoundBuilder(Value& root) : Builder(root, /*allow_exceptions=*/false) {}
+
+  bool start_object(std::size_t elements) { return deeper() && Builder::start_object(elements); }
+  bool start_array(std::size_t elements) { return deeper() && Builder::start_array(elements); }
+  bool end_object() {
+    --depth_;
+    return Builder::end_object();
   }
-  return false;
-}
+  bool end_array() {
+    --depth_;
+    return Builder::end_array();
+  }
+  bool tooDeep() const { return tooDeep_; }
+
+ private:
+  bool deeper() {
+    if (++depth_ <= kMaxJsonDepth) return true;
+    tooDeep_ = true;
+    return false;
+  }
+  std::size_t depth_ = 0;
+  bool tooDeep_ = false;
+};
 }  // namespace
 
 // From this size on, a text's parse readies its memory ahead (see below).
 constexpr std::size_t kLargeText = 64 * 1024;
 
 std::optional<Value> parseJson(std::string_view text, std::string* error) {
-  if (nestsTooDeep(text)) {
-    if (error) *error = "JSON nested too deeply";
-    return std::nullopt;
-  }
   // The values of a large text take some four times its bytes, in small
   // blocks one after another: their pages are made present in one go.
   if (text.size() >= kLargeText) prepareHeapFor(text.size() * 4);
-  Value v = Value::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-  if (v.is_discarded()) {
+  Value v;
+  DepthBoundBuilder builder(v);
+  const bool read = Value::sax_parse(text.begin(), text.end(), &builder);
+  if (builder.tooDeep()) {
+    if (error) *error = "JSON nested too deeply";
+    return std::nullopt;
+  }
+  if (!read || builder.is_errored()) {
     if (error) *error = "malformed JSON";
     return std::nullopt;
   }

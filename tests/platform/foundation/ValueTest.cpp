@@ -58,6 +58,16 @@ TEST(ValueTest, JsonNestedDeeperThanTheLimitIsMalformed) {
       EXPECT_FALSE(error.empty());
     }
   }
+  // Depth is counted down again as each one closes: many siblings at the limit are no deeper.
+  std::string siblings = "[";
+  for (int i = 0; i < 300; ++i) {
+    const bool object = i % 2;
+    siblings += (i ? "," : "") + nested(kMaxJsonDepth - 1, object ? '{' : '[', object ? '}' : ']', "1");
+  }
+  siblings += "]";
+  auto wide = parseJson(siblings);
+  ASSERT_TRUE(wide);
+  EXPECT_EQ(countOf(*wide), 300u);
   // Brackets inside texts are not nesting.
   const std::string brackets = "[\"" + std::string(5000, '[') + "\\\"{\"]";
   auto v = parseJson(brackets);
