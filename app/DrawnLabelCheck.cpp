@@ -56,11 +56,19 @@ bool isTextView(const platform::View& view) {
          dynamic_cast<const platform::TagRichTextLabel*>(&view);
 }
 
+// A line of text or of a link that a web page lays out (a field's text is
+// what is typed into it, not the page's).
+const platform::WebPageNode* pageLine(const platform::View& view) {
+  auto node = dynamic_cast<const platform::WebPageNode*>(&view);
+  return node && node->kind() != platform::WebPageNode::Kind::Field ? node : nullptr;
+}
+
 // The height of one line of the label's text, or of the whole view when its
 // text is laid out otherwise.
 double lineHeightOf(const platform::View& view) {
   const double height = view.bounds().height();
   if (auto plain = dynamic_cast<const platform::Label*>(&view)) return std::min(height, plain->displayedFont().lineHeight());
+  if (auto line = pageLine(view)) return std::min(height, line->font().lineHeight());
   return height;
 }
 
@@ -159,14 +167,26 @@ platform::render::RenderOptions settledNow() {
 }
 
 // Draws the screen into `picture` (keeping its memory) with `hidden` hidden.
+// A page's line draws nothing itself (its web view draws the page): it is
+// hidden by leaving the text drawn in its part out of the page's drawing.
 void renderWith(Bitmap& picture, const std::vector<Candidate>& hidden) {
-  std::vector<bool> before;
+  const double scale = platform::Screen::mainScreen().scale();
+  std::vector<Rect> leftOut;
+  std::vector<std::pair<platform::View*, bool>> before;
   for (const auto& c : hidden) {
-    before.push_back(c.view->isHidden());
+    if (pageLine(*c.view)) {
+      leftOut.push_back({c.part.x() * scale, c.part.y() * scale, c.part.width() * scale, c.part.height() * scale});
+      continue;
+    }
+    before.emplace_back(c.view.get(), c.view->isHidden());
     c.view->setHidden(true);
   }
-  platform::render::renderScreenInto(picture, settledNow());
-  for (std::size_t i = 0; i < hidden.size(); ++i) hidden[i].view->setHidden(before[i]);
+  {
+    platform::render::TextRecording recording;
+    recording.leaveOut(std::move(leftOut));
+    platform::render::renderScreenInto(picture, settledNow());
+  }
+  for (const auto& [view, wasHidden] : before) view->setHidden(wasHidden);
 }
 
 std::string describe(const Candidate& c, const Ink& ink) {
@@ -388,7 +408,7 @@ std::vector<std::string> labelsNotDrawnIn(Bitmap& picture) {
   const auto visibility = platform::ViewVisibility::ofScreenRead();
   std::vector<Candidate> candidates;
   for (const auto& view : visibility.frontToBack()) {
-    if (!isTextView(*view) || !hasInk(view->automationText())) continue;
+    if (!(isTextView(*view) || pageLine(*view)) || !hasInk(view->automationText())) continue;
     const Rect part = visibility.visiblePart(*view);
     if (part.width() < kLeastSide || part.height() < kLeastSide) continue;
     if (part.height() < kLeastLineShown * lineHeightOf(*view)) continue;

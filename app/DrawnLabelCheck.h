@@ -1,10 +1,12 @@
 #pragma once
 // What a person can read of the screen now: every label that scripts call
-// visible (ViewVisibility) must change the drawn pixels inside its visible part
-// when it is hidden, and its strokes must stand out of what is behind them. The
+// visible (ViewVisibility), and every line of text or of a link a web page
+// lays out there, must change the drawn pixels inside its visible part when
+// it is hidden, and its strokes must stand out of what is behind them. The
 // tour checks each screen it visits this way, so a label covered by its own
-// button's picture, drawn in (or near) its background's colour or clipped away
-// is found, not passed over.
+// button's picture, a page's line covered by the page's own boxes, either
+// drawn in (or near) its background's colour or clipped away is found, not
+// passed over.
 #include <string>
 #include <vector>
 

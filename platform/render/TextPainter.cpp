@@ -171,7 +171,10 @@ struct TextRecordingAccess {
       for (int i = 0; i < 4; ++i) cairo_user_to_device(cr, &xs[i], &ys[i]);
       const double left = std::min({xs[0], xs[1], xs[2], xs[3]}), right = std::max({xs[0], xs[1], xs[2], xs[3]});
       const double top = std::min({ys[0], ys[1], ys[2], ys[3]}), bottom = std::max({ys[0], ys[1], ys[2], ys[3]});
-      recording->texts_.push_back({text, Rect(left, top, right - left, bottom - top), color, font, viewBeingPainted});
+      const Rect box(left, top, right - left, bottom - top);
+      recording->texts_.push_back({text, box, color, font, viewBeingPainted});
+      for (const Rect& out : recording->leftOut_)
+        if (out.contains(box.center())) return false;
     }
     return recording->paint_;
   }

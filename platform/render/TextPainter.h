@@ -96,6 +96,10 @@ class TextRecording {
   TextRecording(const TextRecording&) = delete;
   TextRecording& operator=(const TextRecording&) = delete;
   const std::vector<DrawnText>& texts() const { return texts_; }
+  // Lines whose box's centre lies in one of `boxes` (device pixels) are
+  // noted and not drawn: a web page's lines hidden as a label is, though the
+  // page draws them all in one.
+  void leaveOut(std::vector<Rect> boxes) { leftOut_ = std::move(boxes); }
 
   // The renderer names the view it paints, for the texts noted meanwhile.
   class Painting {
@@ -112,6 +116,7 @@ class TextRecording {
  private:
   friend struct TextRecordingAccess;
   bool paint_;
+  std::vector<Rect> leftOut_;
   std::vector<DrawnText> texts_;
   TextRecording* outer_;
 };

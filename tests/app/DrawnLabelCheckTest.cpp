@@ -21,7 +21,9 @@
 #include "platform/ui/PickerView.h"
 #include "platform/ui/ProgressHud.h"
 #include "ui/ComponentThemes.h"
+#include "platform/ui/TestDriver.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 
 namespace vorn::test {
@@ -254,6 +256,49 @@ TEST_F(DrawnLabelCheckTest, ATextOnAStripOverAPictureReadsOverAWhitePicture) {
     window_->rootViewController()->view()->addSubview(picture);
     const auto faint = shell::textsBelowTheirContrast();
     EXPECT_EQ(!faint.empty(), c.reported) << (faint.empty() ? "" : faint.front());
+  }
+}
+
+// A web page's lines are read as labels are: a line or a link the page lays
+// out where it shows nothing a person can read (in or near the colour behind
+// it, under a box of the page's own) is reported by its text and kind; a
+// plain line beside it never is.
+TEST_F(DrawnLabelCheckTest, APagesLineLaidOutButNotShownIsReported) {
+  struct PageCase {
+    const char* what;
+    const char* markup;  // holds "藏起来的字", the line judged
+    const char* reported;  // its kind when reported
+  } cases[] = {
+      {"plain", "<p>藏起来的字</p>", nullptr},
+      {"a plain link", "<p><a href=\"/more\">藏起来的字</a></p>", nullptr},
+      {"light grey, yet read", "<p style=\"color:#999999\">藏起来的字</p>", nullptr},
+      {"in the page's background colour", "<p style=\"color:#ffffff\">藏起来的字</p>", "WebPageText"},
+      {"a link near the background's colour", "<p><a href=\"/more\" style=\"color:#f2f2f2\">藏起来的字</a></p>",
+       "WebPageLink"},
+      {"under the page's own box",
+       "<div style=\"position:relative\"><p>藏起来的字</p>"
+       "<div style=\"position:absolute;left:0;top:0;width:300px;height:40px;background-color:#ffffff\"></div></div>",
+       "WebPageText"},
+      {"light on a dark box", "<p style=\"background-color:#242529;color:#d1d8dc\">藏起来的字</p>", nullptr},
+      {"black on a dark box", "<p style=\"background-color:#242529;color:#000000\">藏起来的字</p>", "WebPageText"},
+  };
+  auto web = platform::WebView::create({0, 64, 320, 440});
+  window_->rootViewController()->view()->addSubview(web);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    web->loadHTMLString(std::string("<html><body style=\"margin:8px;color:#333333;font-size:16px\">"
+                                    "<p>看得见的字</p>") + c.markup + "</body></html>",
+                        "http://portal.test/page.html");
+    ASSERT_TRUE(runUntil([&] { return web->hasLoadedPage() && !web->isLoading(); }));
+    runFor(1);
+    const auto reported = shell::visibleLabelsNotDrawn();
+    std::string all;
+    for (const auto& line : reported) all += line + "\n";
+    EXPECT_EQ(reported.size(), c.reported ? 1u : 0u) << all;
+    if (c.reported && reported.size() == 1) {
+      EXPECT_EQ(reported.front().rfind(std::string("\"藏起来的字\" ") + c.reported, 0), 0u) << all;
+    }
+    ASSERT_TRUE(platform::TestDriver::findByText("看得见的字")) << "the page is read";
   }
 }
 
