@@ -144,16 +144,17 @@ bool fadedByDesign(const platform::View& label) {
   return false;
 }
 
-// The visible views drawn over `c` (earlier in front-to-back order, meeting
-// its part, not its own ancestors): a translucent backdrop dims what is
-// under it on purpose.
-std::vector<Candidate> drawnOver(const platform::ViewVisibility& visibility, const Candidate& c) {
+// The visible views drawn over `view`'s `part` (earlier in front-to-back
+// order, meeting the part, not its own ancestors): a translucent backdrop
+// dims what is under it on purpose.
+std::vector<Candidate> drawnOver(const platform::ViewVisibility& visibility, const platform::View& view,
+                                 const Rect& part) {
   std::vector<Candidate> over;
-  for (const auto& view : visibility.frontToBack()) {
-    if (view == c.view) break;
-    if (c.view->isDescendantOfView(view.get())) continue;
-    const Rect part = visibility.visiblePart(*view);
-    if (part.intersects(c.part)) over.push_back({view, part});
+  for (const auto& other : visibility.frontToBack()) {
+    if (other.get() == &view) break;
+    if (view.isDescendantOfView(other.get())) continue;
+    const Rect seen = visibility.visiblePart(*other);
+    if (seen.intersects(part)) over.push_back({other, seen});
   }
   return over;
 }
@@ -166,10 +167,11 @@ platform::render::RenderOptions settledNow() {
   return settled;
 }
 
-// Draws the screen into `picture` (keeping its memory) with `hidden` hidden.
-// A page's line draws nothing itself (its web view draws the page): it is
-// hidden by leaving the text drawn in its part out of the page's drawing.
-void renderWith(Bitmap& picture, const std::vector<Candidate>& hidden) {
+// Draws the screen into `picture` (keeping its memory) with `hidden` hidden,
+// and without any text unless `texts`. A page's line draws nothing itself
+// (its web view draws the page): it is hidden by leaving the text drawn in its
+// part out of the page's drawing.
+void renderWith(Bitmap& picture, const std::vector<Candidate>& hidden, bool texts = true) {
   const double scale = platform::Screen::mainScreen().scale();
   std::vector<Rect> leftOut;
   std::vector<std::pair<platform::View*, bool>> before;
@@ -182,7 +184,7 @@ void renderWith(Bitmap& picture, const std::vector<Candidate>& hidden) {
     c.view->setHidden(true);
   }
   {
-    platform::render::TextRecording recording;
+    platform::render::TextRecording recording(texts);
     recording.leaveOut(std::move(leftOut));
     platform::render::renderScreenInto(picture, settledNow());
   }
@@ -361,12 +363,34 @@ class TextsCheck {
       platform::render::TextRecording recording(/*paint=*/false);
       platform::render::renderScreenInto(picture, settledNow());
     }
-    for (const auto& [text, part, shown] : read_) {
-      const Ink ink = inkIn(shown, pixelsOf(picture, part, scale_));
+    std::vector<std::pair<const Read*, Ink>> below;
+    for (const auto& read : read_) {
+      const Ink ink = inkIn(read.shown, pixelsOf(picture, read.part, scale_));
+      if (!ink.any()) continue;
+      if (ink.contrast >= dueContrast(visibility_, read.text, read.part) * kDrawnShare) continue;
+      if (dimmedOnPurpose(visibility_, read.text.view, read.part)) continue;
+      below.push_back({&read, ink});
+    }
+    // A text under a view drawn over part of it (a badge that floats over
+    // the page's last lines, there or not as an advert waits, at a side drawn
+    // at random) shows its strokes only through that view's soft edges, which
+    // tell nothing of its own colours: it is judged as drawn without it. The
+    // page's other lines draw nothing over it.
+    for (auto& [read, ink] : below) {
+      if (!read->text.view) continue;
+      auto over = drawnOver(visibility_, *read->text.view, read->part);
+      std::erase_if(over, [](const Candidate& c) { return pageLine(*c.view) != nullptr; });
+      if (over.empty()) continue;
+      renderWith(picture, over);
+      const PartPixels uncovered = pixelsOf(picture, read->part, scale_);
+      renderWith(picture, over, /*texts=*/false);
+      ink = inkIn(uncovered, pixelsOf(picture, read->part, scale_));
+    }
+    for (const auto& [read, ink] : below) {
+      const auto& [text, part, shown] = *read;
       if (!ink.any()) continue;
       const double due = dueContrast(visibility_, text, part);
       if (ink.contrast >= due * kDrawnShare) continue;
-      if (dimmedOnPurpose(visibility_, text.view, part)) continue;
       // A page's line once, however many of its words read faint.
       const auto* node = dynamic_cast<const platform::WebPageNode*>(text.view);
       if (node && !reported.insert(node).second) continue;
@@ -446,7 +470,7 @@ std::vector<std::string> labelsNotDrawnIn(Bitmap& picture) {
     if (ink.any() && ink.faint()) {
       if (fadedByDesign(*c.view)) continue;
       // Judged without what is drawn over it.
-      auto over = drawnOver(visibility, c);
+      auto over = drawnOver(visibility, *c.view, c.part);
       if (!over.empty()) {
         renderWith(picture, over);
         const PartPixels under = pixelsOf(picture, c.part, scale);

@@ -302,5 +302,48 @@ TEST_F(DrawnLabelCheckTest, APagesLineLaidOutButNotShownIsReported) {
   }
 }
 
+// A page's line under a picture laid over it (the article's advert badge
+// over a link's last glyph) shows its strokes only through the picture's soft
+// parts: it is judged as drawn without the picture, so whether and where the
+// picture rests does not decide whether a dark line reads and a pale one not.
+TEST_F(DrawnLabelCheckTest, APagesLineUnderAPictureIsJudgedWithoutIt) {
+  struct CoverCase {
+    const char* what;
+    const char* colour;
+    bool covered;
+    bool reported;
+  } cases[] = {
+      {"dark, uncovered", "#333333", false, false},
+      {"dark, under a nearly opaque picture", "#333333", true, false},
+      {"pale, uncovered", "#bbbbbb", false, true},
+      {"pale, under a nearly opaque picture", "#bbbbbb", true, true},
+  };
+  auto web = platform::WebView::create({0, 64, 320, 440});
+  window_->rootViewController()->view()->addSubview(web);
+  // Grey at 95 in 100 (its colour bytes are the same premultiplied or not).
+  auto cover = platform::ImageView::create({});
+  std::vector<std::uint8_t> grey(std::size_t(40) * 40 * 4);
+  for (std::size_t i = 0; i < grey.size(); i += 4) grey[i] = grey[i + 1] = grey[i + 2] = 122, grey[i + 3] = 242;
+  cover->setImage(std::make_shared<platform::Image>(40, 40, 1, std::move(grey)));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    cover->removeFromSuperview();
+    web->loadHTMLString(std::string("<html><body style=\"margin:8px;font-size:16px;color:") + c.colour +
+                            "\"><p>盖在下面的字</p></body></html>",
+                        "http://portal.test/page.html");
+    ASSERT_TRUE(runUntil([&] { return web->hasLoadedPage() && !web->isLoading(); }));
+    runFor(1);
+    const auto line = platform::TestDriver::findByText("盖在下面的字");
+    ASSERT_TRUE(line);
+    if (c.covered) {
+      const platform::Rect at = line->frameInWindow();
+      cover->setFrame({at.x() - 4, at.y() - 4, at.width() + 8, at.height() + 8});
+      window_->rootViewController()->view()->addSubview(cover);
+    }
+    const auto faint = shell::textsBelowTheirContrast();
+    EXPECT_EQ(faint.size(), c.reported ? 1u : 0u) << (faint.empty() ? "" : faint.front());
+  }
+}
+
 }  // namespace
 }  // namespace vorn::test

@@ -2,7 +2,9 @@
 // and by night: a thread the catalogue generated and a hand-written one, an
 // article, its comments and the site's pages, each screenful of each. Every
 // text a page draws is one of its nodes to the check, and must stand out of
-// what is behind it as the tour asks of every text on a screen.
+// what is behind it as the tour asks of every text on a screen. The article's
+// advert badge rests at the left edge, over the page's last lines there, as
+// it does every other launch.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include "application/AllTourStops.h"
 #include "core/Theme.h"
 #include "core/TourStop.h"
+#include "news/VornAdCarView.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/WebView.h"
@@ -44,6 +47,14 @@ const PageToRead kPagesRead[] = {
 
 class PageReadingTest : public InProcessWindowSession, public ::testing::WithParamInterface<bool> {
  protected:
+  void SetUp() override {
+    VornAdCarView::setRandomSource([](unsigned) { return 0u; });  // even: the left edge
+    InProcessWindowSession::SetUp();
+  }
+  void TearDown() override {
+    InProcessWindowSession::TearDown();
+    VornAdCarView::setRandomSource(nullptr);
+  }
   std::string beforeLaunch() const override {
     return GetParam() ? std::string("defaults-set ") + kThemeMode + " \"" + kThemeModeBlack + "\"\n" : std::string();
   }
