@@ -23,7 +23,9 @@ std::vector<std::string> visibleLabelsNotDrawn();
 // 4.5 to 1, or 3 to 1 for large text, or, where the screen chose its text and
 // background colours closer than that, as far as those colours stand apart.
 // Texts under a translucent layer drawn over them on purpose, faded or
-// switched off are not judged; a text wholly covered shows no strokes to judge.
+// switched off are not judged; a text wholly covered shows no strokes to judge,
+// and one that shows faint where another view lies over it is judged as drawn
+// without that view (a picture's soft edges let strokes through, faded).
 // Described for a person, with the contrast drawn and the one due.
 std::vector<std::string> textsBelowTheirContrast();
 

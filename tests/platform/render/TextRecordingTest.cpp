@@ -1,7 +1,8 @@
 // What a reading check learns from a drawing: every line of text a painter
 // draws is noted with its place on the screen, its colour, its font and the
-// view that drew it, also when it is left unpainted; and the status bar's
-// clock takes the ink that reads over what the screens drew under it.
+// view that drew it, also when it is left unpainted (all of them, or those
+// in boxes left out); and the status bar's clock takes the ink that reads
+// over what the screens drew under it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -73,6 +74,18 @@ TEST_F(TextRecordingTest, EveryLineDrawnIsNotedWhereItLandsAndLeftUnpaintedWhenA
   EXPECT_TRUE(inkBox(shown, label->frame()).has_value());
   EXPECT_FALSE(inkBox(without, label->frame()).has_value()) << "no stroke of the label";
   EXPECT_FALSE(inkBox(without, button->frame()).has_value()) << "no stroke of the title";
+
+  // Lines whose box's centre lies in a box left out are noted, not painted;
+  // the others are painted.
+  Bitmap leftOut;
+  {
+    TextRecording recording;
+    recording.leaveOut({Rect(line->box.midX() - 2, line->box.midY() - 2, 4, 4)});
+    leftOut = renderScreen(noStatusBar());
+    EXPECT_EQ(recording.texts().size(), texts.size()) << "noted all the same";
+  }
+  EXPECT_FALSE(inkBox(leftOut, label->frame()).has_value()) << "no stroke of the line left out";
+  EXPECT_TRUE(inkBox(leftOut, button->frame()).has_value()) << "the title, elsewhere, is painted";
 
   // Without a recording nothing is noted and everything is painted.
   EXPECT_TRUE(inkBox(renderScreen(noStatusBar()), label->frame()).has_value());
