@@ -26,12 +26,7 @@ class MessageInboxTest : public test::MessageScreenTest {
     MessageScreenTest::SetUp();
     signIn("10001");
     open();
-    inbox = std::make_shared<MessageViewController>();
-    inbox->view()->setFrame({0, 39, 320, 458});
-    opener->view()->addSubview(inbox->view());
-    inbox->refreshTriggered();
-    runFor(0.6);
-    EXPECT_TRUE(runUntil([&] { return !inbox->isRefreshing(); }));
+    inbox = openInbox();
     settle();
   }
   void TearDown() override {

@@ -17,6 +17,7 @@
 #include "core/Theme.h"
 #include "core/UserData.h"
 #include "messages/MessageContentController2.h"
+#include "messages/MessageViewController.h"
 #include "messages/PostNewMsgViewController.h"
 #include "net/PortalTest.h"
 #include "platform/foundation/RunLoop.h"
@@ -73,6 +74,17 @@ class MessageScreenTest : public PortalTest {
     container->refreshMarginValue(0);
     window->setRootViewController(container);
     settle();
+  }
+  // The inbox laid on the opener as the message centre lays it, its first
+  // list answered.
+  std::shared_ptr<MessageViewController> openInbox() {
+    auto inbox = std::make_shared<MessageViewController>();
+    inbox->view()->setFrame({0, 39, 320, 458});
+    opener->view()->addSubview(inbox->view());
+    inbox->refreshTriggered();
+    runFor(0.6);
+    EXPECT_TRUE(runUntil([&] { return !inbox->isRefreshing(); }));
+    return inbox;
   }
   static void signIn(const std::string& uid = "10001") {
     platform::Value record{{"status", "1"}, {"uid", uid}, {"uname", "沃恩车友"}, {"CookieId", "c1"}};

@@ -56,12 +56,7 @@ class PartnerRenameTest : public test::MessageScreenTest, public ::testing::With
   }
   // The conversation as its inbox row opens it, the inbox answered since.
   std::shared_ptr<MessageContentController2> openFromInbox() {
-    inbox = std::make_shared<MessageViewController>();
-    inbox->view()->setFrame({0, 39, 320, 458});
-    opener->view()->addSubview(inbox->view());
-    inbox->refreshTriggered();
-    runFor(0.6);
-    EXPECT_TRUE(runUntil([&] { return !inbox->isRefreshing(); }));
+    inbox = openInbox();
     const std::size_t lists = portal().requestsTo(portal::kMsgListPath).size();
     const std::size_t counts = portal().requestsTo(portal::kMsgNumByIdPath).size();
     inbox->didSelectRowAtIndexPath(*inbox->tableView(), {0, kFixedRowCount});
