@@ -1,13 +1,17 @@
-// Escape closes every overlay the app offers as the overlay's own way out
-// does, and only it. The overlays are found, not named: every screen the tour
+// Escape closes every overlay and every panel the app offers as its own way
+// out does, and only it. They are found, not named: every screen the tour
 // visits is opened, each control a finger reaches on it (and each field of a
 // web page on it) is clicked through the window, and what then lies over the screen (the screen still in front, some
-// of its views now under another that is no part of them) is an overlay. The
-// Escape key, through the window's own handling of keys, must take that
-// overlay away and leave the same screen in front.
+// of its views now under another that is no part of them) is an overlay. What
+// the click revealed in the screen itself is a panel (a group panel pulled
+// down, a folder opened in place): one whose way out the click opened in the
+// Escape key's registry, or one that a second click at the same point hides
+// again. The Escape key, through the window's own handling of keys, must take
+// that overlay or panel away and leave the same screen in front.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -119,6 +123,56 @@ struct FingerReach {
   }
 };
 
+using ViewSet = std::set<std::weak_ptr<View>, std::owner_less<>>;
+
+// The views a finger could reach now, the keyboard's left out.
+ViewSet shownNow() {
+  ViewSet shown;
+  for (const auto& view : TestDriver::visibleViews())
+    if (!inKeyboardWindow(*view)) shown.insert(view);
+  return shown;
+}
+
+// The views a finger reaches now at the probe points that it could not reach
+// when `before` was taken: what a click revealed in place. Empty when they lie
+// under too few points to be a panel.
+ViewSet revealedSince(const ViewSet& before) {
+  const FingerReach reach = FingerReach::now();
+  ViewSet revealed;
+  std::size_t points = 0;
+  for (const auto& weak : reach.views) {
+    auto hit = weak.lock();
+    if (!hit || inKeyboardWindow(*hit) || before.contains(hit)) continue;
+    revealed.insert(hit);
+    ++points;
+  }
+  if (points < kLeastOverlayShare * static_cast<double>(reach.points.size())) revealed.clear();
+  return revealed;
+}
+
+// Whether a finger reaches any of `views` at a probe point now.
+bool reachesAnyOf(const ViewSet& views) {
+  for (const auto& weak : FingerReach::now().views)
+    if (views.contains(weak)) return true;
+  return false;
+}
+
+// The views whose way out the Escape key takes by a call (an overlay's
+// backdrop, an open panel) that a finger reaches now.
+ViewSet openPanelsNow() {
+  ViewSet open;
+  for (const auto& reached : platform::EscapeKey::wayOutsInReach())
+    if (!reached.wayOut.control) open.insert(reached.view);
+  return open;
+}
+
+ViewSet viewsLessThose(const ViewSet& a, const ViewSet& b) {
+  ViewSet rest;
+  for (const auto& view : a)
+    if (!b.contains(view)) rest.insert(view);
+  return rest;
+}
+
 std::string describeControl(const View& view) {
   std::ostringstream text;
   const auto frame = view.frameInWindow();
@@ -179,42 +233,75 @@ class OverlayEscapeWalkTest : public InProcessWindowSession, public ::testing::W
   }
 
   // Clicks the control through the window and, when an overlay then lies
-  // over the same screen, checks that Escape takes it and only it away.
-  // False when the click led elsewhere and the stop must be opened again.
+  // over the same screen or a panel opened in it, checks that Escape takes it
+  // and only it away. False when the click led elsewhere and the stop must be
+  // opened again.
   bool tryControl(const TourStop& stop, const std::shared_ptr<platform::ViewController>& screen,
                   const std::shared_ptr<View>& control) {
     const std::string what = stop.picture + ": " + describeControl(*control);
     const auto presented = screen->presentedViewController();
     const FingerReach before = FingerReach::now();
-    sendClick(TestDriver::touchPointOf(*control));
-    if (run(kAfterClick) != shell::kScriptDone) return false;
-    if (front() != screen || screen->presentedViewController() != presented) return false;
+    const ViewSet shownBefore = shownNow();
+    const ViewSet panelsBefore = openPanelsNow();
+    const Point at = TestDriver::touchPointOf(*control);
+    auto clickOnce = [&] {
+      sendClick(at);
+      return run(kAfterClick) == shell::kScriptDone && front() == screen &&
+             screen->presentedViewController() == presented;
+    };
+    if (!clickOnce()) return false;
     // Text being written is no overlay: the keyboard and what follows it
     // (a bar riding on it) go as writing ends.
     if (platform::Keyboard::shared().isVisible()) {
       if (auto* writing = platform::Responder::currentFirstResponder()) writing->resignFirstResponder();
       return run(kAfterClick) == shell::kScriptDone && front() == screen;
     }
-    const auto over = before.coveringNow();
-    if (over.empty()) return true;
-    const std::string overlay = describeControl(**over.begin());
-    ++overlaysFound_;
-    // One Escape for each overlay laid over another (a notice over a panel),
-    // none past the screen.
-    for (int press = 0; press < 3 && front() == screen && !before.coveringNow().empty(); ++press) {
+    if (const auto over = before.coveringNow(); !over.empty()) {
+      ++overlaysFound_;
+      return escapeTakesAway(screen, what + " opened " + describeControl(**over.begin()),
+                             [&before] { return !before.coveringNow().empty(); });
+    }
+    const ViewSet declared = viewsLessThose(openPanelsNow(), panelsBefore);
+    ViewSet revealed = revealedSince(shownBefore);
+    if (declared.empty()) {
+      // Revealed and not known to the key: a panel all the same when the
+      // same click hides it again (a toggle), else the screen's content
+      // changed (another tab, a list reloaded).
+      if (revealed.empty()) return true;
+      if (!clickOnce()) return false;
+      if (reachesAnyOf(revealed) || !revealedSince(shownBefore).empty()) return true;
+      if (!clickOnce()) return false;
+      revealed = revealedSince(shownBefore);
+      if (revealed.empty()) return true;
+    }
+    ++panelsFound_;
+    const std::string panel = describeControl(*(declared.empty() ? revealed : declared).begin()->lock());
+    // A panel the key knows is up while its way out is open; one it does not
+    // know, while a finger reaches what it revealed.
+    return escapeTakesAway(screen, what + " revealed " + panel + " in place", [&] {
+      return declared.empty() ? reachesAnyOf(revealed) : !viewsLessThose(openPanelsNow(), panelsBefore).empty();
+    });
+  }
+
+  // Presses Escape while `up` holds (one press for each overlay laid over
+  // another, a notice over a panel), none past the screen; checks that the
+  // screen stays in front and nothing is left up.
+  bool escapeTakesAway(const std::shared_ptr<platform::ViewController>& screen, const std::string& opened,
+                       const std::function<bool()>& up) {
+    for (int press = 0; press < 3 && front() == screen && up(); ++press) {
       sendKey(DesktopEvent::Key::Escape);
       if (run(kAfterClick) != shell::kScriptDone) return false;
     }
-    EXPECT_EQ(front(), screen) << what << " opened " << overlay << "; Escape left the screen for "
+    EXPECT_EQ(front(), screen) << opened << "; Escape left the screen for "
                                << (front() ? front()->className() : "nothing");
     if (front() != screen) return false;
-    const auto still = before.coveringNow();
-    EXPECT_TRUE(still.empty()) << what << " opened " << overlay << ", which Escape left up ("
-                               << describeControl(**still.begin()) << ")";
-    return still.empty();
+    const bool still = up();
+    EXPECT_FALSE(still) << opened << ", which Escape left up";
+    return !still;
   }
 
   int overlaysFound_ = 0;
+  int panelsFound_ = 0;
 };
 
 TEST_P(OverlayEscapeWalkTest, EscapeClosesWhatEachControlOfEachScreenOpensAndOnlyThat) {
@@ -256,6 +343,7 @@ TEST_P(OverlayEscapeWalkTest, EscapeClosesWhatEachControlOfEachScreenOpensAndOnl
     ASSERT_TRUE(atHome()) << "left on " << (front() ? front()->className() : "nothing");
   }
   RecordProperty("overlays", overlaysFound_);
+  RecordProperty("panels", panelsFound_);
 }
 
 INSTANTIATE_TEST_SUITE_P(TourGroups, OverlayEscapeWalkTest, ::testing::Range<std::size_t>(0, kWalkGroups));
