@@ -4,8 +4,10 @@
 // front; the second leaves the screen as its back button does.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "InProcessWindowSession.h"
 #include "application/AllTourStops.h"
@@ -13,6 +15,10 @@
 #include "cars/series/CarStroeTableView.h"
 #include "cars/series/CarStroeView.h"
 #include "cars/series/CarViewController.h"
+#include "core/AppDelegate.h"
+#include "core/ParentViewController.h"
+#include "dealers/CityChangHeader.h"
+#include "dealers/CityChangViewController.h"
 #include "platform/ui/Button.h"
 
 namespace vorn::test {
@@ -25,7 +31,8 @@ class InPlacePanelEscapeTest;
 struct InPlacePanelCase {
   const char* name;  // the test's
   const char* what;
-  const char* stop;  // the tour stop whose screen holds the panel
+  const char* stop;  // the tour stop whose screen holds the panel; "" when `screen` opens it
+  std::function<void()> screen;
   // Opens the panel as a person does; false when it did not show.
   std::function<bool(InPlacePanelEscapeTest&)> open;
   // Whether the panel is open on the screen in front.
@@ -47,6 +54,14 @@ class InPlacePanelEscapeTest : public InProcessWindowSession,
   static std::shared_ptr<Screen> frontAs() {
     return std::dynamic_pointer_cast<Screen>(front());
   }
+  // The province headers of the city picker in sight, top first.
+  static std::vector<std::shared_ptr<CityChangHeader>> provinceHeaders() {
+    std::vector<std::shared_ptr<CityChangHeader>> headers;
+    for (const auto& view : TestDriver::visibleViews())
+      if (auto header = std::dynamic_pointer_cast<CityChangHeader>(view); header && !header->DistinguishDetween())
+        headers.push_back(header);
+    return headers;
+  }
   static std::shared_ptr<CarStroeTableView> brandTable() {
     auto cars = frontAs<CarViewController>();
     return cars && cars->carStroeView() ? cars->carStroeView()->tabelview() : nullptr;
@@ -55,11 +70,17 @@ class InPlacePanelEscapeTest : public InProcessWindowSession,
 
 TEST_P(InPlacePanelEscapeTest, FirstEscapeClosesThePanelAndSecondLeavesTheScreen) {
   const InPlacePanelCase& c = GetParam();
-  const auto stop = tourStopNamed(c.stop);
-  ASSERT_TRUE(stop) << c.stop;
-  if (stop->open) stop->open();
-  ASSERT_EQ(run(stop->fullOpenScript() + "wait 0.6\nsettle\nexpect-screen " + stop->screen + "\n"), shell::kScriptDone)
-      << errors();
+  const auto stop = *c.stop ? tourStopNamed(c.stop) : std::nullopt;
+  if (*c.stop) {
+    ASSERT_TRUE(stop) << c.stop;
+    if (stop->open) stop->open();
+    ASSERT_EQ(run(stop->fullOpenScript() + "wait 0.6\nsettle\nexpect-screen " + stop->screen + "\n"),
+              shell::kScriptDone)
+        << errors();
+  } else {
+    c.screen();
+    settle();
+  }
   const auto screen = front();
   ASSERT_FALSE(c.isOpen());
   ASSERT_TRUE(c.open(*this)) << "the panel did not open";
@@ -74,10 +95,11 @@ TEST_P(InPlacePanelEscapeTest, FirstEscapeClosesThePanelAndSecondLeavesTheScreen
   ASSERT_TRUE(front());
   EXPECT_NE(front(), screen);
   EXPECT_EQ(front()->className(), c.under);
+  if (stop && stop->tidy) stop->tidy();
 }
 
 const InPlacePanelCase kInPlacePanels[] = {
-    {"ParameterGroups", "参数配置's group panel, pulled down by the tab under the model's name", "model-parameters",
+    {"ParameterGroups", "参数配置's group panel, pulled down by the tab under the model's name", "model-parameters", {},
      [](InPlacePanelEscapeTest& t) {
        auto page = InPlacePanelEscapeTest::frontAs<CarInfoDetailViewController>();
        if (!page || !page->switchBtn() || !TestDriver::isVisible(*page->switchBtn())) return false;
@@ -89,7 +111,7 @@ const InPlacePanelCase kInPlacePanels[] = {
        return page && page->topViewShow();
      },
      "CarSeriesViewController"},
-    {"BrandFolder", "车型's brand folder, opened under the brand's row", "car",
+    {"BrandFolder", "车型's brand folder, opened under the brand's row", "car", {},
      [](InPlacePanelEscapeTest& t) {
        // 奥迪, the first brand of "A", as the tour opens its folder.
        return t.run("wait 3\nsettle\ntap @44,279\n") == shell::kScriptDone;
@@ -97,6 +119,23 @@ const InPlacePanelCase kInPlacePanels[] = {
      [] {
        auto table = InPlacePanelEscapeTest::brandTable();
        return table && table->isFolderOpen();
+     },
+     "RootViewController"},
+    {"Province", "the city picker's province, its cities opened under it", "",
+     [] {
+       if (auto home = AppDelegate::sharedAppDelegate()->homePageNavigationController())
+         CityChangViewController::openCityPicker(*home, {});
+     },
+     [](InPlacePanelEscapeTest& t) {
+       const auto headers = InPlacePanelEscapeTest::provinceHeaders();
+       if (headers.empty()) return false;
+       t.click(*headers.front());
+       return true;
+     },
+     [] {
+       for (const auto& header : InPlacePanelEscapeTest::provinceHeaders())
+         if (header->isOpen()) return true;
+       return false;
      },
      "RootViewController"},
 };
