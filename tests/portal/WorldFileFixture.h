@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "PortalMember.h"
@@ -50,6 +51,8 @@ struct WorldAnswer {
   std::string body;
   bool operator==(const WorldAnswer&) const = default;
 };
+
+inline void PrintTo(const WorldAnswer& answer, std::ostream* out) { *out << answer.status << " " << answer.body; }
 
 class WorldFileFixture : public ::testing::Test {
  protected:
