@@ -57,8 +57,8 @@
 #include "portal/SystemNotices.h"
 #include "portal/ThreadModeration.h"
 #include "portal/UnreadCounts.h"
-#include "portal/WriteKeys.h"
 #include "portal/WorldFileLock.h"
+#include "portal/WriteKeys.h"
 #include "portal/pictures/PictureGenerator.h"
 
 namespace vorn::portal {
