@@ -51,7 +51,6 @@
 #include "portal/PortalEdition.h"
 #include "portal/PortalText.h"
 #include "portal/PrivateMessages.h"
-#include "portal/RepeatedWrites.h"
 #include "portal/RepliesToMe.h"
 #include "portal/ShownNames.h"
 #include "portal/SqliteMembersStore.h"
@@ -59,6 +58,7 @@
 #include "portal/ThreadModeration.h"
 #include "portal/UnreadCounts.h"
 #include "portal/WorldFileLock.h"
+#include "portal/WriteKeys.h"
 #include "portal/pictures/PictureGenerator.h"
 
 namespace vorn::portal {
@@ -639,8 +639,8 @@ struct DemoPortal::Impl {
   std::unique_ptr<MembersStore> store = std::make_unique<MemoryMembersStore>();
   // The counters of the ids the world's services hand out.
   IdNumbering numbering;
-  // The members' last writes, so that one sent again is kept once.
-  RepeatedWrites repeats;
+  // The keys of the members' writes, so that one sent again is kept once.
+  WriteKeys writeKeys;
   bool worldOpened = false;  // what the store keeps is replayed once, at the first start
   bool worldInUse = false;  // the last start found the file another portal's
 
@@ -852,8 +852,8 @@ std::optional<PortalAnswer> DemoPortal::Impl::answerFromWorld(const ReceivedRequ
     PinnedClock(const PinnedClock&) = delete;
     PinnedClock& operator=(const PinnedClock&) = delete;
   } pinned(answeredAt);
-  // A write its member sent again is answered as it was, and kept once.
-  return repeats.answer(request, answeredAt, portalAddressFor(request, baseUrl()), [&]() -> std::optional<PortalAnswer> {
+  // A write its member sent again under its key is answered as it was, and kept once.
+  return writeKeys.answer(request, answeredAt, portalAddressFor(request, baseUrl()), [&]() -> std::optional<PortalAnswer> {
     // An id the portal does not have answers as not there, whatever a
     // handler or the table's defaults would say.
     if (content) {
@@ -1110,7 +1110,7 @@ void DemoPortal::Impl::installWorld() {
 }
 
 void DemoPortal::Impl::makeContent() {
-  repeats.clear();
+  writeKeys.clear();
   content = std::make_unique<DemoContent>(fixturesDir, [portal = owner] { return portal->now(); });
   content->countIds(numbering);
   content->readHandWrittenWith([impl = this](const ReceivedRequest& request) -> std::optional<std::string> {

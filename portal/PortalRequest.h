@@ -55,8 +55,8 @@ struct PortalAnswer {
   // the portal's clock alone. A refused write keeps nothing and stays false.
   bool kept = false;
   // What it kept is only that its member read what it shows (a conversation
-  // opened, a list read): asked again it reads afresh, never the repeat of a
-  // write (portal/RepeatedWrites.h).
+  // opened, a list read): asked again under its key it reads afresh, never
+  // the resend of a write (portal/WriteKeys.h).
   bool readMark = false;
 };
 

@@ -34,6 +34,7 @@
 #include "portal/ThreadModeration.h"
 #include "portal/ThreadPolls.h"
 #include "portal/UnreadCounts.h"
+#include "portal/WriteKeys.h"
 #include "support/PortalClient.h"
 
 namespace vorn::test {
@@ -129,18 +130,18 @@ class EveryWriteShowsTest : public WorldFileFixture {
   // parameters given (a "uid" among them where the client sends one).
   WorldAnswer getWith(const std::string& uid, const std::string& path, const httplib::Params& params) {
     auto client = portalClient(portal().baseUrl());
-    return answerOf(client.Get(path, params, uid.empty() ? httplib::Headers{} : cookieOf(uid)));
+    return answerOf(client.Get(path, params, withWriteKey(uid.empty() ? httplib::Headers{} : cookieOf(uid))));
   }
   Value jsonWith(const std::string& uid, const std::string& path, const httplib::Params& params) {
     return parsed(getWith(uid, path, params));
   }
   Value formWith(const std::string& uid, const std::string& path, const httplib::Params& params) {
     auto client = portalClient(portal().baseUrl());
-    return parsed(answerOf(client.Post(path, uid.empty() ? httplib::Headers{} : cookieOf(uid), params)));
+    return parsed(answerOf(client.Post(path, withWriteKey(uid.empty() ? httplib::Headers{} : cookieOf(uid)), params)));
   }
   Value uploadWith(const std::string& uid, const std::string& target, const std::string& jpeg) {
     auto client = portalClient(portal().baseUrl());
-    return parsed(answerOf(client.Post(target, uid.empty() ? httplib::Headers{} : cookieOf(uid),
+    return parsed(answerOf(client.Post(target, withWriteKey(uid.empty() ? httplib::Headers{} : cookieOf(uid)),
                                        worldUploadBody(jpeg),
                                        std::string("multipart/form-data; boundary=") + kWorldUploadBoundary)));
   }
@@ -251,6 +252,27 @@ class EveryWriteShowsTest : public WorldFileFixture {
       answers["replyList " + uid] = getWith(uid, portal::kReplyListPath, {{"offset", "0"}, {"limit", "20"}, {"uid", uid}});
     }
     return answers;
+  }
+
+  // Sends each of `requests` again as it came: its method, target, body,
+  // cookie, form type and key. Each came with a key, and none is refused as
+  // another write's.
+  void resendEach(const std::vector<portal::ReceivedRequest>& requests) {
+    auto client = portalClient(portal().baseUrl());
+    client.set_url_encode(false);
+    for (const auto& request : requests) {
+      SCOPED_TRACE(request.method + " " + request.path + "?" + request.query);
+      EXPECT_FALSE(request.header(portal::kWriteKeyHeader).empty());
+      httplib::Request again;
+      again.method = request.method;
+      again.path = request.query.empty() ? request.path : request.path + "?" + request.query;
+      for (const char* header : {"Cookie", "Content-Type", portal::kWriteKeyHeader})
+        if (const std::string value = request.header(header); !value.empty()) again.headers.emplace(header, value);
+      again.body = request.body;
+      const auto answer = client.send(again);
+      ASSERT_TRUE(answer);
+      EXPECT_NE(answer->status, portal::kWriteKeyReusedStatus) << answer->body;
+    }
   }
 
   // The paths of the requests the world file keeps.
@@ -498,7 +520,18 @@ TEST_F(EveryWriteShowsTest, EverySuccessShowsWhereTheClientReadsItAlsoAfterARest
   }
   // Every path the portal takes a member's write at is among those above.
   EXPECT_EQ(keptPaths(), kEveryWritePaths);
+  // Every request of those writes (and of the reads beside them) sent again
+  // under its key, as the client resends what it gave up waiting for, is
+  // known as itself and keeps nothing more, also after a restart.
+  const std::vector<portal::ReceivedRequest> received = portal().requests();
+  const long long kept = keptRows();
+  const auto read = everyRead();
+  resendEach(received);
+  EXPECT_EQ(keptRows(), kept);
+  EXPECT_EQ(everyRead(), read);
   ASSERT_TRUE(startPortal(kWorldNow + 3600));
+  resendEach(received);
+  EXPECT_EQ(keptRows(), kept);
   for (const auto& w : writes) {
     SCOPED_TRACE(w.what);
     EXPECT_TRUE(w.shows()) << "shown after a restart";

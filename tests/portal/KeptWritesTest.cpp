@@ -21,6 +21,7 @@
 #include "portal/MemberFavourites.h"
 #include "portal/PictureComments.h"
 #include "portal/ThreadPolls.h"
+#include "portal/WriteKeys.h"
 #include "PortalMember.h"
 #include "support/PortalClient.h"
 
@@ -130,8 +131,11 @@ class KeptWritesTest : public ::testing::Test {
     return text(kPictureCommentPagePath, {{"picid", picture}, {"type", "ios"}, {"themeType", theme}});
   }
   // A vote as the client sends it: the page's link, with the member's cookie.
-  Value vote(const std::string& uid, const std::string& tid, const std::string& option) {
-    return json(kThreadPollPath, {{"tid", tid}, {"option", option}}, {{"Cookie", "iphonecookie=c0ffee" + uid}});
+  // Under `key` (portal/WriteKeys.h) unless "".
+  Value vote(const std::string& uid, const std::string& tid, const std::string& option, const std::string& key = "") {
+    httplib::Headers headers{{"Cookie", "iphonecookie=c0ffee" + uid}};
+    if (!key.empty()) headers.emplace(kWriteKeyHeader, key);
+    return json(kThreadPollPath, {{"tid", tid}, {"option", option}}, headers);
   }
   std::string threadPage(const std::string& tid) {
     return text(kKeptPagePath, {{"tid", tid}, {"p", "1"}, {"type", "0"}, {"themeType", "white"}});
@@ -311,11 +315,14 @@ TEST_F(KeptWritesTest, AMemberVotesOnceAPollAndTheOptionsVotesShowOnTheThreadPag
   for (const auto& p : polls) {
     SCOPED_TRACE(p.what);
     EXPECT_EQ(votesShown(threadPage(p.tid), p.tid, p.option), 0);
-    EXPECT_EQ(said(vote(first, p.tid, p.option)), "1 投票成功");
+    const std::string key = std::string("vote-") + p.tid;
+    EXPECT_EQ(said(vote(first, p.tid, p.option, key)), "1 投票成功");
     EXPECT_EQ(votesShown(threadPage(p.tid), p.tid, p.option), 1);
-    // Sent again as it was, it is the same vote, answered alike and counted once.
-    EXPECT_EQ(said(vote(first, p.tid, p.option)), "1 投票成功");
+    // Sent again under its key, it is the same vote, answered alike and
+    // counted once; the member voting again is refused.
+    EXPECT_EQ(said(vote(first, p.tid, p.option, key)), "1 投票成功");
     EXPECT_EQ(votesShown(threadPage(p.tid), p.tid, p.option), 1);
+    EXPECT_EQ(said(vote(first, p.tid, p.option)), std::string("0 ") + kVotedAlreadyText);
     EXPECT_EQ(said(json(kThreadPollPath, {{"tid", p.tid}, {"option", p.option}, {"uid", first}},
                         {{"Cookie", "iphonecookie=c0ffee" + first}})),
               std::string("0 ") + kVotedAlreadyText);

@@ -3,28 +3,39 @@
 // registering by the SMS code, replying to a thread.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <string>
 
 #include "platform/foundation/Value.h"
 #include "portal/MemberRegistration.h"
+#include "portal/WriteKeys.h"
 #include "support/PortalClient.h"
 
 namespace vorn::test {
+
+// `headers` with a key no request of this process was sent with, as the
+// client names each act of its member's (portal/WriteKeys.h).
+inline httplib::Headers withWriteKey(httplib::Headers headers = {}) {
+  static std::atomic<unsigned long long> sent{0};
+  headers.emplace(portal::kWriteKeyHeader, "test-" + std::to_string(::getpid()) + "-" + std::to_string(++sent));
+  return headers;
+}
 
 // Registers `name` with the SMS code sent to `telephone`; the new uid, or ""
 // and a failure of the test when the portal refuses.
 inline std::string registerPortalMember(const std::string& baseUrl, const std::string& name,
                                         const std::string& telephone, const std::string& password = "secret12") {
   auto client = portalClient(baseUrl);
-  client.Get(portal::kRegisterFromAppPath, httplib::Params{{"type", "verify"}, {"telephone", telephone}}, {});
+  client.Get(portal::kRegisterFromAppPath, httplib::Params{{"type", "verify"}, {"telephone", telephone}}, withWriteKey());
   auto res = client.Get(portal::kRegisterFromAppPath,
                         httplib::Params{{"type", "reg"},
                                         {"uname", name},
                                         {"pwd", password},
                                         {"telephone", telephone},
                                         {"pincode", portal::kDemoSmsCode}},
-                        {});
+                        withWriteKey());
   const platform::Value joined =
       res ? platform::parseJson(res->body).value_or(platform::Value()) : platform::Value();
   EXPECT_EQ(platform::plainTextOf(joined, "5"), "1") << name;
@@ -36,7 +47,7 @@ inline std::string registerPortalMember(const std::string& baseUrl, const std::s
 inline std::string replyToPortalThread(const std::string& baseUrl, const std::string& tid, const std::string& uid,
                                        const std::string& message) {
   auto client = portalClient(baseUrl);
-  auto res = client.Post("/bbs/iphone5/reply_api.php", httplib::Params{{"fid", ""},
+  auto res = client.Post("/bbs/iphone5/reply_api.php", withWriteKey(), httplib::Params{{"fid", ""},
                                                                          {"tid", tid},
                                                                          {"uid", uid},
                                                                          {"postmessage", message},

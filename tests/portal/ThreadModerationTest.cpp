@@ -19,7 +19,6 @@
 #include "platform/foundation/Value.h"
 #include "portal/DemoPortal.h"
 #include "portal/MemberCheck.h"
-#include "portal/RepeatedWrites.h"
 #include "portal/ThreadModeration.h"
 #include "PortalMember.h"
 #include "support/PortalClient.h"
@@ -258,9 +257,7 @@ TEST_F(ThreadModerationTest, ADeletionByWhoMayTakesTheThreadOutOfEveryList) {
     EXPECT_EQ(page(c.tid, 2), page(kNobodysThread, 2));
     EXPECT_EQ(summary(c.tid), noSummary);
     EXPECT_EQ(test::replyToPortalThread(portal_.baseUrl(), c.tid, "10002", "还在吗"), "0");
-    // Sent again at once, it is the same deletion; later, a thread that is not there.
-    EXPECT_EQ(deleteThread(c.actor, c.tid), answered) << "the same deletion";
-    now_ += kRepeatWindowSeconds + 1;
+    // Sent again as a new act, it finds a thread that is not there.
     EXPECT_EQ(deleteThread(c.actor, c.tid), (Value{{"status", 0}, {"msg", "该帖子不存在或已被删除"}})) << "once";
   }
   EXPECT_NE(page("2003"), nowhere) << "the others stay";

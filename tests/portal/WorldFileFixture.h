@@ -3,7 +3,8 @@
 // folder, started again on that file the way a person starts the client
 // again: a new DemoPortal object each time, on a port of its own. Its answers
 // come back with the portal's own address written as "{{portal}}", so that
-// the answers of two portals on two ports compare.
+// the answers of two portals on two ports compare. Each request names itself
+// with a key of its own, as the client names each act of its member's.
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <stdlib.h>
@@ -11,8 +12,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 
+#include "PortalMember.h"
 #include "platform/foundation/SqliteDatabase.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/Value.h"
@@ -49,6 +52,8 @@ struct WorldAnswer {
   bool operator==(const WorldAnswer&) const = default;
 };
 
+inline void PrintTo(const WorldAnswer& answer, std::ostream* out) { *out << answer.status << " " << answer.body; }
+
 class WorldFileFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -79,11 +84,11 @@ class WorldFileFixture : public ::testing::Test {
   }
   WorldAnswer getAnswer(const std::string& target) {
     auto client = portalClient(portal_->baseUrl());
-    return answerOf(client.Get(target));
+    return answerOf(client.Get(target, withWriteKey()));
   }
   WorldAnswer postAnswer(const std::string& path, const httplib::Params& params) {
     auto client = portalClient(portal_->baseUrl());
-    return answerOf(client.Post(path, params));
+    return answerOf(client.Post(path, withWriteKey(), params));
   }
   platform::Value get(const std::string& path, const httplib::Params& params) {
     return parsed(getAnswer(path + "?" + httplib::detail::params_to_query_str(params)));
@@ -95,12 +100,12 @@ class WorldFileFixture : public ::testing::Test {
   // cookie a login hands out (the moderators' services name no member).
   platform::Value postAs(const std::string& uid, const std::string& path, const httplib::Params& params) {
     auto client = portalClient(portal_->baseUrl());
-    return parsed(answerOf(client.Post(path, {{"Cookie", "iphonecookie=c0ffee" + uid}}, params)));
+    return parsed(answerOf(client.Post(path, withWriteKey({{"Cookie", "iphonecookie=c0ffee" + uid}}), params)));
   }
   // A picture upload of `jpeg` to `path` (with its query).
   platform::Value upload(const std::string& target, const std::string& jpeg) {
     auto client = portalClient(portal_->baseUrl());
-    return parsed(answerOf(client.Post(target, worldUploadBody(jpeg),
+    return parsed(answerOf(client.Post(target, withWriteKey(), worldUploadBody(jpeg),
                                        std::string("multipart/form-data; boundary=") + kWorldUploadBoundary)));
   }
   static platform::Value parsed(const WorldAnswer& answer) {

@@ -1,0 +1,87 @@
+#include "portal/WriteKeys.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "platform/foundation/Text.h"
+#include "platform/foundation/Value.h"
+#include "portal/JsonAnswer.h"
+#include "portal/MemberCheck.h"
+
+namespace vorn::portal {
+namespace {
+
+// What two requests under one key must share to be the same write: the path,
+// every parameter (in name order) and every part's bytes, each
+// length-prefixed so no two different requests read alike.
+std::string writtenContent(const ReceivedRequest& request) {
+  std::string text;
+  auto add = [&text](const std::string& field) {
+    text += std::to_string(field.size());
+    text += ':';
+    text += field;
+  };
+  add(request.path);
+  for (const auto& [name, value] : request.params) {
+    add(name);
+    add(value);
+  }
+  for (const auto& part : request.parts) {
+    add(part.name);
+    add(part.filename);
+    add(part.contentType);
+    add(part.data);
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string writeKeyOf(const ReceivedRequest& request) {
+  std::string key = platform::trimWhitespace(request.header(kWriteKeyHeader));
+  if (key.size() >= 2 && key.front() == '"' && key.back() == '"') key = key.substr(1, key.size() - 2);
+  return key;
+}
+
+std::optional<PortalAnswer> WriteKeys::answer(const ReceivedRequest& request, std::int64_t at,
+                                              const std::string& address,
+                                              const std::function<std::optional<PortalAnswer>()>& answer) {
+  forgetBefore(at);
+  std::string key = writeKeyOf(request);
+  if (key.empty()) return answer();
+  Name name{requestingMember(request), std::move(key)};
+  std::string content = writtenContent(request);
+  if (const auto known = kept_.find(name); known != kept_.end()) {
+    if (known->second.content != content)
+      return jsonAnswer(platform::Value{{"status", 0}, {"msg", kWriteKeyReusedText}}, kWriteKeyReusedStatus);
+    PortalAnswer first = known->second.answer;
+    first.body = platform::replaceAll(first.body, kPortalPlaceholder, address);
+    first.kept = false;
+    first.readMark = false;
+    return first;
+  }
+  auto answered = answer();
+  if (answered && answered->kept && !answered->readMark) {
+    PortalAnswer first = *answered;
+    if (!address.empty()) first.body = platform::replaceAll(first.body, address, kPortalPlaceholder);
+    byTime_.emplace(at, name);
+    kept_[std::move(name)] = {std::move(content), at, std::move(first)};
+  }
+  return answered;
+}
+
+void WriteKeys::forgetBefore(std::int64_t at) {
+  while (!byTime_.empty() && byTime_.begin()->first < at - kWriteKeySeconds) {
+    kept_.erase(byTime_.begin()->second);
+    byTime_.erase(byTime_.begin());
+  }
+}
+
+void WriteKeys::clear() {
+  kept_.clear();
+  byTime_.clear();
+}
+
+}  // namespace vorn::portal

@@ -1,0 +1,77 @@
+#pragma once
+// A resend is one write, and a new write is a new write. A client that gave
+// up waiting (its time-out ran out while the portal was slow or away, and the
+// portal kept the request when it came back) sends the write again; only the
+// client knows whether a request is that write again or its member acting
+// anew, so it names each write once, when the member acts, with the
+// Idempotency-Key request header (the IETF httpapi draft's), and every resend
+// of that write carries the same key.
+//
+// A write the world kept under a key is remembered with its answer, by its
+// member and its key (a request speaking for nobody, a guest's comment, by
+// its key alone). The same key again from that member with the same path,
+// parameters and parts is answered as that write was, and keeps nothing; with
+// other content it is refused (kWriteKeyReusedStatus). A request without a
+// key, or with one not seen, is a new write, judged by the world as it is now.
+// Only kept writes are remembered: a refused one, or a read that only marked
+// what it showed as read (PortalAnswer::readMark), is judged afresh when sent
+// again. A key is forgotten kWriteKeySeconds (the portal's clock) after its
+// write.
+//
+// Every request the portal's world answers passes through here, those a
+// restart replays from the members' store too, each at the time it was
+// answered. The store keeps each request with its headers, the key among
+// them, and never keeps a resend, so the replayed journal makes the same
+// world and the same memory of the keys.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "portal/PortalRequest.h"
+
+namespace vorn::portal {
+
+// The request header a client names a write by.
+inline constexpr char kWriteKeyHeader[] = "Idempotency-Key";
+// How long after its write a key is known: far longer than a client keeps
+// a write to send it again.
+inline constexpr std::int64_t kWriteKeySeconds = 24 * 60 * 60;
+// The answer to a known key with other content: {"status": 0, "msg": ...}.
+inline constexpr int kWriteKeyReusedStatus = 422;
+inline constexpr char kWriteKeyReusedText[] = "该请求标识已用于另一请求";
+
+// The key `request` names its write by; "" for none. The draft's quoted
+// string and a bare token are one key.
+std::string writeKeyOf(const ReceivedRequest& request);
+
+class WriteKeys {
+ public:
+  // The answer to `request` at `at` (the portal's clock): the first answer
+  // when its member's key is known with the same content, the refusal when
+  // known with other content, else what `answer` gives, remembered under its
+  // key when it kept a write. `address` is the portal's own address as this
+  // request's client reached it: a first answer names the portal as its own
+  // client reached it.
+  std::optional<PortalAnswer> answer(const ReceivedRequest& request, std::int64_t at, const std::string& address,
+                                     const std::function<std::optional<PortalAnswer>()>& answer);
+  // Forgets every key: the world is made afresh.
+  void clear();
+
+ private:
+  using Name = std::pair<std::string, std::string>;  // the member and the key
+  struct Kept {
+    std::string content;  // the path, parameters and parts, as compared
+    std::int64_t at = 0;
+    PortalAnswer answer;
+  };
+  // Forgets the keys of writes more than kWriteKeySeconds before `at`.
+  void forgetBefore(std::int64_t at);
+
+  std::map<Name, Kept> kept_;
+  std::multimap<std::int64_t, Name> byTime_;  // each kept key by its write's time
+};
+
+}  // namespace vorn::portal
