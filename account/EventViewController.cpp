@@ -221,7 +221,8 @@ void EventViewController::getRice() {
   btn_sign_->setEnabled(false);
   loadview_->startAnimating();
   // A sign-in never takes a stored answer for its result.
-  Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Member, kEventSignInPath), parameters, {.needAlert = true},
+  Vorn5APIClient::write(PortalHosts::url(PortalHost::Member, kEventSignInPath), parameters,
+                        {.key = WriteKey::fresh(), .needAlert = true},
                         platform::weakCallback(this, [](EventViewController& screen, const ApiAnswer& answer,
                                                         const std::optional<ApiError>&) {
                           screen.signInAnswered(answer);

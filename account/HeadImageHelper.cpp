@@ -58,7 +58,7 @@ void HeadImageHelper::uploadICHeadImage(const std::string& jpeg, const std::stri
   // Held weakly: a helper let go meanwhile tells nobody.
   std::weak_ptr<HeadImageHelper> weak = weak_from_this();
   imageConnection_ = client_->post(
-      address, ImageUploadBody::build(jpeg), ImageUploadBody::headers(UserData::userDataInit().getUserCookie()),
+      address, ImageUploadBody::build(jpeg), ImageUploadBody::headers(UserData::userDataInit().getUserCookie(), WriteKey::fresh()),
       [weak](platform::net::HttpOperation& operation, const platform::Value&) {
         if (auto self = weak.lock()) self->finished(operation.response().body);
       },

@@ -286,9 +286,9 @@ void ModifyUserNameController::submitModify() {
                                              {kProfileBirthdayKey, record.plainTextOf(kProfileBirthdayKey)},
                                              {kRenameImageParameter, record.plainTextOf(kProfileImageKey)}});
   sending_ = true;
-  Vorn5APIClient::fetch(
+  Vorn5APIClient::write(
       PortalHosts::url(PortalHost::Member, kUpdateUserInfoPath), parameters,
-      {.loadCache = false, .saveCache = false, .needAlert = true},
+      {.key = WriteKey::fresh(), .needAlert = true},
       platform::weakCallback(this, [name](ModifyUserNameController& self, const ApiAnswer& answer,
                                           const std::optional<ApiError>& error) {
         self.renameAnswered(answer, error.has_value() || platform::isNull(answer), name);

@@ -135,10 +135,10 @@ void RegisteredUsersViewController::countdownReset() {
 
 void RegisteredUsersViewController::sendVerificationCode() {
   auto self = std::static_pointer_cast<RegisteredUsersViewController>(shared_from_this());
-  Vorn5APIClient::fetch(
+  Vorn5APIClient::write(
       PortalHosts::url(PortalHost::Forum, kRegisterPath),
       requestParameters({{"type", kRegisterTypeVerify}, {"telephone", phone_textField_->text()}}),
-      {.loadCache = false, .saveCache = false, .needAlert = true},
+      {.key = WriteKey::fresh(), .needAlert = true},
       [self](const ApiAnswer& answer, const std::optional<ApiError>&) { self->verificationAnswerArrived(answer); });
 }
 
@@ -160,13 +160,13 @@ void RegisteredUsersViewController::doSubmit() {
   registering_ = true;
   auto self = std::static_pointer_cast<RegisteredUsersViewController>(shared_from_this());
   // Every field goes as typed: the portal judges names and passwords with their spaces.
-  Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Forum, kRegisterPath),
+  Vorn5APIClient::write(PortalHosts::url(PortalHost::Forum, kRegisterPath),
                         requestParameters({{"type", kRegisterTypeReg},
                                            {"uname", userName_textField_->text()},
                                            {"pwd", password_textField_->text()},
                                            {"telephone", phone_textField_->text()},
                                            {"pincode", VerificationCode_textField_->text()}}),
-                        {.loadCache = false, .saveCache = false, .needAlert = true},
+                        {.key = WriteKey::fresh(), .needAlert = true},
                         [self](const ApiAnswer& answer, const std::optional<ApiError>&) {
                           self->registrationAnswerArrived(answer);
                         });

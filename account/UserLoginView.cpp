@@ -474,8 +474,8 @@ void UserLoginView::doSinaLogin() {
 void UserLoginView::sendLogin(LoginKind kind, const std::string& path, const platform::Value& parameters) {
   // Sign-ins change the portal's state and carry secrets: never answered from,
   // nor kept in, the response cache.
-  Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Forum, path), parameters,
-                        {.loadCache = false, .saveCache = false, .needAlert = true},
+  Vorn5APIClient::write(PortalHosts::url(PortalHost::Forum, path), parameters,
+                        {.key = WriteKey::fresh(), .needAlert = true},
                         platform::weakCallback(this, [kind](UserLoginView& self, const ApiAnswer& answer,
                                                             const std::optional<ApiError>&) {
                           self.handleLoginAnswer(kind, answer);

@@ -292,7 +292,8 @@ void AppDelegate::countLaunch() {
 void AppDelegate::removeOldVersionPushToken() {
   const auto device = platform::UserDefaults::standardUserDefaults().stringForKey(kDeviceNoKey);
   if (!device || device->empty()) return;
-  Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Forum, kRemoveDevicePath), requestParameters({{"dev_num", *device}}), {},
+  Vorn5APIClient::write(PortalHosts::url(PortalHost::Forum, kRemoveDevicePath), requestParameters({{"dev_num", *device}}),
+                        {.key = WriteKey::fresh()},
         [](const platform::Value&, const std::optional<ApiError>&) {});
 }
 

@@ -11,7 +11,9 @@ namespace vorn {
 namespace {
 
 constexpr RequestOptions kListOptions{.loadCache = false, .saveCache = true, .needAlert = true};
-constexpr RequestOptions kChangeOptions{.loadCache = false, .saveCache = false, .needAlert = true};
+
+// Each change is the member's act of the moment: a key of its own.
+WriteOptions changeOptions() { return {.key = WriteKey::fresh(), .needAlert = true}; }
 
 std::string uid() { return UserData::userDataInit().getUserID(); }
 
@@ -107,16 +109,16 @@ void FavoriteServices::sendNewsList(int offset, Vorn5APIClient::Block block) {
 }
 
 void FavoriteServices::sendThreadChange(bool add, const platform::Value& threadId, Vorn5APIClient::Block block) {
-  Vorn5APIClient::fetch(forumUrl(), threadChangeParameters(add, threadId), kChangeOptions, std::move(block));
+  Vorn5APIClient::write(forumUrl(), threadChangeParameters(add, threadId), changeOptions(), std::move(block));
 }
 
 void FavoriteServices::sendBoardChange(bool add, const platform::Value& boardId, Vorn5APIClient::Block block) {
-  Vorn5APIClient::fetch(forumUrl(), boardChangeParameters(add, boardId), kChangeOptions, std::move(block));
+  Vorn5APIClient::write(forumUrl(), boardChangeParameters(add, boardId), changeOptions(), std::move(block));
 }
 
 void FavoriteServices::sendNewsChange(bool add, const platform::Value& newsId, Vorn5APIClient::Block block) {
-  Vorn5APIClient::fetch(PortalHosts::url(PortalHost::MobileWeb, kFavoriteNewsPath), newsChangeParameters(add, newsId),
-                        kChangeOptions, std::move(block));
+  Vorn5APIClient::write(PortalHosts::url(PortalHost::MobileWeb, kFavoriteNewsPath), newsChangeParameters(add, newsId),
+                        changeOptions(), std::move(block));
 }
 
 std::optional<platform::Value> FavoriteServices::threadRecords(const ApiAnswer& answer) {

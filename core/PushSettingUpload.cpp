@@ -18,8 +18,8 @@ void uploadPushSetting(int type, PushSettingAlert alert, std::function<void(cons
   const long long uid = platform::intValueOf(platform::Value(UserData::userDataInit().getUserID()));
   const platform::Value parameters =
       requestParameters({{"uid", std::to_string(uid)}, {"type", std::to_string(type)}});
-  Vorn5APIClient::fetch(PortalHosts::url(PortalHost::CarData, kPushStatusPath), parameters,
-                        {.loadCache = false, .saveCache = false, .needAlert = alert == PushSettingAlert::NetworkNotice},
+  Vorn5APIClient::write(PortalHosts::url(PortalHost::CarData, kPushStatusPath), parameters,
+                        {.key = WriteKey::fresh(), .needAlert = alert == PushSettingAlert::NetworkNotice},
                         [answer = std::move(answer)](const ApiAnswer& bytes, const std::optional<ApiError>&) {
                           if (answer) answer(bytes);
                         });

@@ -44,8 +44,8 @@ std::optional<platform::Value> smsInquiryParameters(const SmsInquiry& inquiry) {
 bool sendSmsInquiry(const SmsInquiry& inquiry, bool needAlert, Vorn5APIClient::Block block) {
   auto parameters = smsInquiryParameters(inquiry);
   if (!parameters) return false;
-  Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Dealer, kSetSmsApiPath), *parameters,
-                        {.loadCache = false, .saveCache = false, .needAlert = needAlert}, std::move(block));
+  Vorn5APIClient::write(PortalHosts::url(PortalHost::Dealer, kSetSmsApiPath), *parameters,
+                        {.key = WriteKey::fresh(), .needAlert = needAlert}, std::move(block));
   return true;
 }
 

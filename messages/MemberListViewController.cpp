@@ -345,8 +345,8 @@ void MemberListViewController::addOrCancel(const std::string& member) {
     HUD_->show(true);
   }
   followsOut_.insert(member);
-  Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Member, kSetFollowPath), parameters,
-                        {.loadCache = false, .saveCache = false, .needAlert = true},
+  Vorn5APIClient::write(PortalHosts::url(PortalHost::Member, kSetFollowPath), parameters,
+                        {.key = WriteKey::fresh(), .needAlert = true},
                         platform::weakCallback(this, [member, follow](MemberListViewController& self,
                                                                       const ApiAnswer& answer,
                                                                       const std::optional<ApiError>&) {

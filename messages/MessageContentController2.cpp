@@ -328,22 +328,26 @@ void MessageContentController2::sendButtonClicked(MessageContentToolBar& bar, pl
   char date[64];
   std::snprintf(date, sizeof date, "%f", platform::currentTime());
   const unsigned rowId = nextRowId_++;
-  datasource_.push_back(localRow(text, date, rowId, true));
+  // Pressing send is the member's act: the row keeps its key for every resend.
+  const WriteKey key = WriteKey::fresh();
+  platform::Value row = localRow(text, date, rowId, true);
+  row[kUnsentWriteKeyKey] = key.text();
+  datasource_.push_back(std::move(row));
   // Only the new row is measured and bound: the rows above keep their places.
   tableView_->insertRowsAtIndexPaths({{0, static_cast<int>(datasource_.size()) - 1}},
                                      platform::TableViewRowAnimation::None);
   scrollTableToFoot(true);
-  sendMsg(text, rowId, false);
+  sendMsg(text, rowId, key, false);
 }
 
 // A resend leaves the bar's text alone and tells the inbox nothing.
-void MessageContentController2::sendMsg(const std::string& text, unsigned rowId, bool resend) {
+void MessageContentController2::sendMsg(const std::string& text, unsigned rowId, const WriteKey& key, bool resend) {
   const auto parameters = requestParameters(
       {{"uName", username()}, {"uid", UserData::userDataInit().getUserID()}, {"msgContent", text}});
   if (!resend) bottomView_->setCommentStr("");
   enterBusy();
-  Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Member, kSendMsgPath), parameters,
-                        {.loadCache = false, .saveCache = false, .needAlert = true},
+  Vorn5APIClient::write(PortalHosts::url(PortalHost::Member, kSendMsgPath), parameters,
+                        {.key = key, .needAlert = true},
                         platform::weakCallback(this, [rowId, resend](MessageContentController2& self,
                                                                      const ApiAnswer& answer,
                                                                      const std::optional<ApiError>&) {
@@ -407,6 +411,7 @@ void MessageContentController2::appendUnsentRows() {
     platform::Value row = localRow(platform::plainTextOf(message, kUnsentTextKey),
                                    platform::plainTextOf(message, kUnsentDateKey), nextRowId_++, false);
     row[kUnsentIdKey] = id;
+    if (platform::hasKey(message, kUnsentWriteKeyKey)) row[kUnsentWriteKeyKey] = platform::valueFor(message, kUnsentWriteKeyKey);
     datasource_.push_back(std::move(row));
   }
 }
@@ -424,7 +429,8 @@ void MessageContentController2::keepUnsentUntilAccepted(platform::Value& row, bo
   if (!id.empty()) return;
   row[kUnsentIdKey] = UnsentMessageStore::keep(UserData::userDataInit().getUserID(), msgId_,
                                                platform::plainTextOf(row, "msgContent"),
-                                               platform::plainTextOf(row, "date"), newestDeliveredId());
+                                               platform::plainTextOf(row, "date"),
+                                               WriteKey::ofRecord(row, kUnsentWriteKeyKey), newestDeliveredId());
 }
 
 // The newest message the page shows as the portal's, listed or accepted; ""
@@ -461,6 +467,10 @@ void MessageContentController2::didDismissWithButtonIndex(platform::AlertDialog&
   }
   if (buttonIndex == 0 || selectedRow_ < 0 || static_cast<std::size_t>(selectedRow_) >= datasource_.size()) return;
   platform::Value row = datasource_[static_cast<std::size_t>(selectedRow_)];
+  // A resend is the same write: the row's key, or the kept message's (given
+  // one now when it was kept before messages had keys).
+  if (!WriteKey::kept(platform::plainTextOf(row, kUnsentWriteKeyKey)))
+    row[kUnsentWriteKeyKey] = UnsentMessageStore::writeKeyOf(platform::plainTextOf(row, kUnsentIdKey)).text();
   const int from = selectedRow_;
   datasource_.erase(datasource_.begin() + selectedRow_);
   row[kMessageSendingKey] = true;
@@ -476,7 +486,7 @@ void MessageContentController2::didDismissWithButtonIndex(platform::AlertDialog&
   tableView_->deleteRowsAtIndexPaths({{0, from}}, platform::TableViewRowAnimation::None);
   tableView_->insertRowsAtIndexPaths({{0, selectedRow_}}, platform::TableViewRowAnimation::None);
   tableView_->endUpdates();
-  sendMsg(platform::plainTextOf(row, "msgContent"), rowId, true);
+  sendMsg(platform::plainTextOf(row, "msgContent"), rowId, WriteKey::ofRecord(row, kUnsentWriteKeyKey), true);
 }
 
 // ---- Deleting ------------------------------------------------------------------
@@ -497,8 +507,8 @@ void MessageContentController2::deleteMsgById(const std::string& ptid) {
   enterBusy();
   const auto parameters =
       requestParameters({{"uid", UserData::userDataInit().getUserID()}, {"action", "1"}, {"mid", ptid}});
-  Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Member, kDeleteMsgPath), parameters,
-                        {.loadCache = false, .saveCache = false, .needAlert = true},
+  Vorn5APIClient::write(PortalHosts::url(PortalHost::Member, kDeleteMsgPath), parameters,
+                        {.key = WriteKey::fresh(), .needAlert = true},
                         platform::weakCallback(this, [ptid](MessageContentController2& self,
                                                             const ApiAnswer& answer,
                                                             const std::optional<ApiError>&) {

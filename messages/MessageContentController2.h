@@ -33,6 +33,7 @@
 #include "messages/MessageContentToolBar.h"
 #include "messages/PartnerName.h"
 #include "net/ApiAnswer.h"
+#include "net/WriteKey.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/AlertDialog.h"
 #include "platform/ui/TableView.h"
@@ -137,7 +138,7 @@ class MessageContentController2 : public ThemedScreen,
   void newestAnswered(const ApiAnswer& answer);
   // Takes the partner's name from an answer to the request placed at `ask`.
   void partnerNamed(unsigned ask, const std::optional<std::string>& name);
-  void sendMsg(const std::string& text, unsigned rowId, bool resend);
+  void sendMsg(const std::string& text, unsigned rowId, const WriteKey& key, bool resend);
   void sendAnswered(unsigned rowId, bool resend, const ApiAnswer& answer);
   void deleteMsgById(const std::string& ptid);
   void keyboardWillShow(const platform::Notification& notification);

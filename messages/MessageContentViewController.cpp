@@ -747,8 +747,10 @@ void MessageContentViewController::doSend() {
   inputtextView_->resignFirstResponder();
   resetInputBar();
   std::weak_ptr<MessageView> sent = bubble;
-  Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Member, kSendMsgPath), parameters,
-                        {.loadCache = false, .saveCache = false, .needAlert = true},
+  // Pressing send is the member's act; the bubble keeps its key for a resend.
+  bubble->setWriteKey(WriteKey::fresh());
+  Vorn5APIClient::write(PortalHosts::url(PortalHost::Member, kSendMsgPath), parameters,
+                        {.key = *bubble->writeKey(), .needAlert = true},
                         platform::weakCallback(this, [sent](MessageContentViewController& self, const ApiAnswer& answer,
                                                             const std::optional<ApiError>&) {
                           self.sendAnswered(sent, answer);
@@ -857,8 +859,9 @@ void MessageContentViewController::reSendConfirm() {
                                              {"uid", UserData::userDataInit().getUserID()},
                                              {"msgContent", bubble->getMsgLableText()}});
   std::weak_ptr<MessageView> sent = bubble;
-  Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Member, kSendMsgPath), parameters,
-                        {.loadCache = false, .saveCache = false, .needAlert = true},
+  if (!bubble->writeKey()) bubble->setWriteKey(WriteKey::fresh());
+  Vorn5APIClient::write(PortalHosts::url(PortalHost::Member, kSendMsgPath), parameters,
+                        {.key = *bubble->writeKey(), .needAlert = true},
                         platform::weakCallback(this, [sent](MessageContentViewController& self, const ApiAnswer& answer,
                                                             const std::optional<ApiError>&) {
                           self.resendAnswered(sent, answer);
@@ -942,8 +945,8 @@ void MessageContentViewController::doDelete() {
   disableControls();
   Value parameters = requestParameters({{"uid", UserData::userDataInit().getUserID()}, {"action", "1"}});
   if (id) parameters["mid"] = *id;
-  Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Member, kDeleteMsgPath), parameters,
-                        {.loadCache = false, .saveCache = false, .needAlert = true},
+  Vorn5APIClient::write(PortalHosts::url(PortalHost::Member, kDeleteMsgPath), parameters,
+                        {.key = WriteKey::fresh(), .needAlert = true},
                         platform::weakCallback(this, [](MessageContentViewController& self, const ApiAnswer& answer,
                                                         const std::optional<ApiError>&) {
                           self.deleteAnswered(answer);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "net/WriteKey.h"
 #include "platform/ui/View.h"
 
 namespace platform {
@@ -70,6 +71,10 @@ class MessageView : public platform::View {
 
   const std::optional<std::string>& ptid() const { return ptid_; }
   void setPtid(std::optional<std::string> ptid) { ptid_ = std::move(ptid); }
+  // The key the message's send went under, for its resend (a bubble of the
+  // member's own sent from this screen).
+  const std::optional<WriteKey>& writeKey() const { return writeKey_; }
+  void setWriteKey(WriteKey key) { writeKey_ = std::move(key); }
   void setMySuperViewController(std::weak_ptr<MessageViewOwner> owner) { mySuperViewController = std::move(owner); }
   int type() const { return _type; }
 
@@ -89,6 +94,7 @@ class MessageView : public platform::View {
   std::shared_ptr<platform::Label> msgLabel_;
   std::shared_ptr<platform::Label> timeLabel_;
   std::optional<std::string> ptid_;
+  std::optional<WriteKey> writeKey_;
   int _type = kMessageTheirs;
   std::shared_ptr<platform::ImageView> userImg_;
   std::shared_ptr<platform::ImageView> bubbleModdile_;

@@ -250,8 +250,8 @@ void MessageViewController::reloadFixedRows() {
 
 void MessageViewController::cleanMsgStatus(const std::string& type) {
   const auto parameters = requestParameters({{"uid", UserData::userDataInit().getUserID()}, {"type", type}});
-  Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Member, kCleanMsgStatusPath), parameters,
-                        {.loadCache = false, .saveCache = false, .needAlert = true},
+  Vorn5APIClient::write(PortalHosts::url(PortalHost::Member, kCleanMsgStatusPath), parameters,
+                        {.key = WriteKey::fresh(), .needAlert = true},
                         platform::weakCallback(this, [type](MessageViewController& self, const ApiAnswer& answer,
                                                             const std::optional<ApiError>&) {
                           self.getMsgNum();
@@ -380,8 +380,8 @@ void MessageViewController::deleteMessageByMsgId(const std::string& msgId, const
   activityIndicator_->startAnimating();
   const auto parameters = requestParameters(
       {{"uid", UserData::userDataInit().getUserID()}, {"action", "0"}, {"mid", msgId}, {"uName", uName}});
-  Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Member, kDeleteMsgByIdPath), parameters,
-                        {.loadCache = false, .saveCache = false, .needAlert = true},
+  Vorn5APIClient::write(PortalHosts::url(PortalHost::Member, kDeleteMsgByIdPath), parameters,
+                        {.key = WriteKey::fresh(), .needAlert = true},
                         platform::weakCallback(this, [msgId](MessageViewController& self, const ApiAnswer& answer,
                                                              const std::optional<ApiError>&) {
                           self.deleteAnswered(msgId, answer);

@@ -255,9 +255,11 @@ void PostNewMsgViewController::sendMessage() {
   const auto parameters = requestParameters({{"uName", postName_},
                                              {"uid", UserData::userDataInit().getUserIDForRequest()},
                                              {"msgContent", m_textView_->text()}});
-  Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Member, kSendMsgPath), parameters, {},
+  Vorn5APIClient::write(PortalHosts::url(PortalHost::Member, kSendMsgPath), parameters,
+                        {.key = messageWrite_.keyFor(platform::toJson(parameters))},
                         platform::weakCallback(this, [](PostNewMsgViewController& self, const ApiAnswer& answer,
                                                         const std::optional<ApiError>&) {
+                          if (!answer.is_null()) self.messageWrite_.answered();
                           self.titleLabel_->setText(kPostNewMsgTitle);
                           self.getDataCompleted(parsedAnswer(answer));
                         }));

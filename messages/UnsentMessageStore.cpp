@@ -58,14 +58,16 @@ std::vector<platform::Value> UnsentMessageStore::messagesOf(const std::string& m
 }
 
 std::string UnsentMessageStore::keep(const std::string& member, const std::string& msgId, const std::string& text,
-                                     const std::string& date, const std::optional<std::string>& after) {
+                                     const std::string& date, const WriteKey& key,
+                                     const std::optional<std::string>& after) {
   platform::Value list = storedMessages();
   const std::string id = freshUnsentId(list);
   platform::Value message{{kUnsentIdKey, id},
                           {kUnsentMemberKey, member},
                           {kUnsentConversationKey, msgId},
                           {kUnsentTextKey, text},
-                          {kUnsentDateKey, date}};
+                          {kUnsentDateKey, date},
+                          {kUnsentWriteKeyKey, key.text()}};
   if (after) message[kUnsentAfterKey] = *after;
   list.push_back(std::move(message));
   writeMessages(std::move(list));
@@ -105,6 +107,18 @@ void UnsentMessageStore::removeDelivered(const std::string& member, const std::s
     if (!gone) kept.push_back(std::move(message));
   }
   writeMessages(std::move(kept));
+}
+
+WriteKey UnsentMessageStore::writeKeyOf(const std::string& id) {
+  platform::Value list = storedMessages();
+  for (auto& message : list) {
+    if (id.empty() || !platform::isDictionary(message) || platform::plainTextOf(message, kUnsentIdKey) != id) continue;
+    if (auto key = WriteKey::kept(platform::plainTextOf(message, kUnsentWriteKeyKey))) return *key;
+    WriteKey key = WriteKey::ofRecord(message, kUnsentWriteKeyKey);
+    writeMessages(std::move(list));
+    return key;
+  }
+  return WriteKey::fresh();
 }
 
 void UnsentMessageStore::remove(const std::string& id) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "net/WriteKey.h"
 #include "platform/foundation/Value.h"
 
 namespace vorn {
@@ -27,6 +28,9 @@ inline constexpr char kUnsentDateKey[] = "date";
 // The id of the newest message the conversation showed delivered when this one
 // failed ("" for none); absent when no page had been shown.
 inline constexpr char kUnsentAfterKey[] = "after";
+// The key the message's first try went under; every resend carries it. A
+// message kept before writes had keys is given one at its first resend.
+inline constexpr char kUnsentWriteKeyKey[] = "writeKey";
 
 class UnsentMessageStore {
  public:
@@ -37,7 +41,12 @@ class UnsentMessageStore {
   // leaves the change pending in the defaults, written with their next one.
   // `after`: see kUnsentAfterKey.
   static std::string keep(const std::string& member, const std::string& msgId, const std::string& text,
-                          const std::string& date, const std::optional<std::string>& after = std::nullopt);
+                          const std::string& date, const WriteKey& key,
+                          const std::optional<std::string>& after = std::nullopt);
+  // The key to send the kept message `id` again under: the one it was kept
+  // with, or, for a message kept without one, a fresh one stored with it
+  // now. A fresh one (not stored) for an id not kept.
+  static WriteKey writeKeyOf(const std::string& id);
   // Takes the message with that id out (nothing for an id not kept).
   static void remove(const std::string& id);
   // Takes out the messages `member` kept for conversation `msgId` that the

@@ -27,10 +27,11 @@ std::string ImageUploadBody::build(std::string_view jpeg) {
   return body;
 }
 
-platform::net::HttpHeaders ImageUploadBody::headers(const std::string& cookie) {
+platform::net::HttpHeaders ImageUploadBody::headers(const std::string& cookie, const WriteKey& key) {
   platform::net::HttpHeaders headers;
   headers.set("Content-Type", contentType());
   headers.set("Cookie", cookie);
+  headers.set(kHeaderIdempotencyKey, key.text());
   return headers;
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "net/WriteKey.h"
 #include "platform/net/HttpHeaders.h"
 
 namespace vorn {
@@ -25,8 +26,9 @@ class ImageUploadBody {
   // "multipart/form-data; boundary=" and the boundary.
   static std::string contentType();
   static std::string build(std::string_view jpeg);
-  // The request's headers: "Content-Type" as above and "Cookie" as given.
-  static platform::net::HttpHeaders headers(const std::string& cookie);
+  // The request's headers: "Content-Type" as above, "Cookie" as given, and
+  // the upload's write key (an upload is a write of its own).
+  static platform::net::HttpHeaders headers(const std::string& cookie, const WriteKey& key);
 };
 
 }  // namespace vorn

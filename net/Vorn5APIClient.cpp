@@ -29,6 +29,7 @@ struct Vorn5APIClient::Call {
   std::weak_ptr<const void> clientLifetime;
   TypedBlock block;
   bool outsideService = false;
+  std::optional<WriteKey> writeKey = std::nullopt;  // set for a write
 
   std::string key() const { return cacheKey(url, parameters, typed); }
   bool answersJson() const {
@@ -126,6 +127,18 @@ void Vorn5APIClient::fetch(const std::string& url, const platform::Value& parame
                   std::move(block));
 }
 
+void Vorn5APIClient::write(const std::string& url, const platform::Value& parameters, const WriteOptions& options,
+                           Block block) {
+  auto& client = sharedClient();
+  auto call = std::make_shared<Call>(
+      Call{url, parameters, false, false, options.needAlert, false, 0, &client, client.lifetime(),
+           [block = std::move(block)](const ApiAnswer& answer, int, const std::optional<ApiError>& error) {
+             if (block) block(answer, error);
+           },
+           false, options.key});
+  start(call);
+}
+
 Vorn5APIClient& Vorn5APIClient::sharedClient() {
   if (!sharedSlot())
     sharedSlot() = std::make_unique<Vorn5APIClient>(PortalHosts::baseUrl(PortalHost::Forum), true);
@@ -170,7 +183,7 @@ void Vorn5APIClient::send(const std::shared_ptr<Call>& call) {
   if (call->clientLifetime.expired()) return;
   call->client->postUrl(
       call->url, call->parameters, call->outsideService ? MemberCookie::Never : MemberCookie::ToPortalHosts,
-      [call](platform::net::HttpOperation& operation, const platform::Value&) {
+      call->writeKey, [call](platform::net::HttpOperation& operation, const platform::Value&) {
         const ApiAnswer answer(operation.sharedAnswer(), operation.answerJson());
         if (call->saveCache && !answer.is_null())
           Vorn5CacheClient::sharedClient().storeAnswer(answer.sharedValue(), call->key());
@@ -178,7 +191,8 @@ void Vorn5APIClient::send(const std::shared_ptr<Call>& call) {
       },
       [call](platform::net::HttpOperation&, const platform::net::HttpError& error) {
         if (call->needAlert && failureNotice()) failureNotice()();
-        if (call->loadChache) {
+        // A write's failure is its failure: no stored answer stands in for it.
+        if (call->loadChache || call->writeKey) {
           if (call->block) call->block(ApiAnswer(), call->type, error);
           return;
         }

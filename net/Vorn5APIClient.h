@@ -8,7 +8,7 @@
 //   loadChache and an answer stored      -> the stored answer, error "LoadCacheDomain" 2014
 //   the request succeeds                 -> the fresh answer, no error
 //   it fails, loadChache off, one stored -> the stored answer, no error
-//   it fails otherwise                   -> null, the layer's error
+//   it fails otherwise, or is a write    -> null, the layer's error
 // Answers (ApiAnswer) carry what the layer read, data values (the body bytes)
 // or the parsed JSON value for an address whose path ends in ".json", and the
 // JSON they hold, parsed with the bytes' arrival: on a worker for a large
@@ -24,6 +24,7 @@
 #include <string_view>
 
 #include "net/ApiAnswer.h"
+#include "net/WriteKey.h"
 #include "net/ZorbHTTPClient.h"
 #include "platform/net/HttpError.h"
 
@@ -39,8 +40,10 @@ inline constexpr char kForumListMd5Key[] = "md5";
 
 using ApiError = platform::net::HttpError;
 
-// How a request treats the response cache and failures, by name:
+// How a read treats the response cache and failures, by name:
 // Vorn5APIClient::fetch(url, parameters, {.saveCache = true, .needAlert = true}, block).
+// A request that changes something on the portal is no read: it goes through
+// write(), which takes no cache options and no write without its key.
 struct RequestOptions {
   bool loadCache = false;  // answer from the stored answer when there is one
   bool saveCache = false;  // store a fresh answer
@@ -48,6 +51,15 @@ struct RequestOptions {
   // An outside service's address (Weibo's API): it never carries the member's
   // cookie, wherever its host role points.
   bool outsideService = false;
+};
+
+// How a write goes out: under the key its member's act was given (no write
+// without one), never answered from nor kept in the response cache, its
+// missing answer its failure:
+// Vorn5APIClient::write(url, parameters, {.key = WriteKey::fresh(), .needAlert = true}, block).
+struct WriteOptions {
+  WriteKey key;
+  bool needAlert = false;
 };
 
 // The JSON an answer carries, shared with it (never a copy): the parsed value
@@ -83,6 +95,10 @@ class Vorn5APIClient : public ZorbHTTPClient {
   static void fetch(const std::string& url, const platform::Value& parameters, RequestOptions options, Block block);
   static void fetch(const std::string& url, const platform::Value& parameters, RequestOptions options, int type,
                     TypedBlock block);
+
+  // A request that changes something on the portal, through the shared client.
+  static void write(const std::string& url, const platform::Value& parameters, const WriteOptions& options,
+                    Block block);
 
   // Who shows the network notice for a failed request asked with needAlert;
   // the application installs it at start (nothing is shown before).

@@ -7,8 +7,10 @@
 // answerJson), a large one parsed off the main loop.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "net/WriteKey.h"
 #include "platform/net/HttpClientLayer.h"
 
 namespace vorn {
@@ -45,7 +47,12 @@ class ZorbHTTPClient : public platform::net::HttpClientLayer {
     postUrl(url, parameters, MemberCookie::ToPortalHosts, std::move(success), std::move(failure));
   }
   void postUrl(const std::string& url, const platform::Value& parameters, MemberCookie cookie, Success success,
-               Failure failure);
+               Failure failure) {
+    postUrl(url, parameters, cookie, std::nullopt, std::move(success), std::move(failure));
+  }
+  // The same for a write: it carries its key as the "Idempotency-Key" header.
+  void postUrl(const std::string& url, const platform::Value& parameters, MemberCookie cookie,
+               const std::optional<WriteKey>& key, Success success, Failure failure);
 
   // "vorn/5.1.0 (iPhone; iOS 8.4; Scale/2.00)": executable (or bundle identifier),
   // bundle version, device model, system version and screen scale.

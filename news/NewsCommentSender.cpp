@@ -34,9 +34,14 @@ platform::Value NewsCommentSender::parameters(const NewsComment& comment) {
   return parameters;
 }
 
-void NewsCommentSender::send(const NewsComment& comment, std::function<void(const NewsCommentAnswer&)> done) {
-  Vorn5APIClient::fetch(PortalHosts::url(PortalHost::MobileWeb, kAddCommentNewPath), parameters(comment),
-                        {.loadCache = false, .saveCache = false, .needAlert = true},
+std::string NewsCommentSender::heldAs(const NewsComment& comment) {
+  return platform::toJson(parameters(comment));
+}
+
+void NewsCommentSender::send(const NewsComment& comment, const WriteKey& key,
+                             std::function<void(const NewsCommentAnswer&)> done) {
+  Vorn5APIClient::write(PortalHosts::url(PortalHost::MobileWeb, kAddCommentNewPath), parameters(comment),
+                        {.key = key, .needAlert = true},
                         [done = std::move(done)](const ApiAnswer& answer, const std::optional<ApiError>&) {
                           if (done) done(readAnswer(answer));
                         });

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "net/ApiAnswer.h"
+#include "net/ResendableWrite.h"
 #include "platform/foundation/Value.h"
 
 namespace vorn {
@@ -53,8 +54,12 @@ class NewsCommentSender {
  public:
   // The request's values for the signed-in member, in the order they go out.
   static platform::Value parameters(const NewsComment& comment);
-  // Sends the comment (never a stored answer) and hands over the answer as read.
-  static void send(const NewsComment& comment, std::function<void(const NewsCommentAnswer&)> done);
+  // Sends the comment under `key` (never a stored answer) and hands over the
+  // answer as read. A screen that keeps the comment for its member to send
+  // again takes the key from its ResendableWrite, holding the comment as
+  // heldAs gives it.
+  static void send(const NewsComment& comment, const WriteKey& key, std::function<void(const NewsCommentAnswer&)> done);
+  static std::string heldAs(const NewsComment& comment);
   static NewsCommentAnswer readAnswer(const ApiAnswer& answer);
 };
 

@@ -254,11 +254,11 @@ void PyxoPhotoBrowser::sendComment() {
   _bottomView->startAnimation();
   isSending_ = true;
   auto weak = platform::weakSelf(this);
-  auto& client = Vorn5APIClient::sharedClient();
-  client.postPath(PortalHosts::url(PortalHost::Comment, kAddCommentPath), parameters, false, false, client, true,
-                  [weak](const ApiAnswer& answer, const std::optional<ApiError>&) {
-                    if (auto self = weak.lock()) self->handleCommentAnswer(answer);
-                  });
+  Vorn5APIClient::write(PortalHosts::url(PortalHost::Comment, kAddCommentPath), parameters,
+                        {.key = commentWrite_.keyFor(platform::toJson(parameters)), .needAlert = true},
+                        [weak](const ApiAnswer& answer, const std::optional<ApiError>&) {
+                          if (auto self = weak.lock()) self->handleCommentAnswer(answer);
+                        });
 }
 
 void PyxoPhotoBrowser::handleCommentAnswer(const ApiAnswer& answer) {
@@ -267,6 +267,7 @@ void PyxoPhotoBrowser::handleCommentAnswer(const ApiAnswer& answer) {
     if (_bottomView) _bottomView->stopAnimationCompleteBlock(nullptr);
     return;
   }
+  commentWrite_.answered();
   const platform::Value& record = parsedOrNull(parsedAnswer(answer));
   std::string message = platform::textOf(platform::valueFor(record, "msg"));
   bool accepted = platform::textOf(platform::valueFor(record, "status")) == "1";

@@ -112,8 +112,8 @@ void ForumViewController::addOrCancleAttention(const platform::Value& record) {
     HUD_->show(true);
   }
   followInFlight_ = true;
-  Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Member, kSetFollowPath), parameters,
-                        {.loadCache = false, .saveCache = false, .needAlert = true},
+  Vorn5APIClient::write(PortalHosts::url(PortalHost::Member, kSetFollowPath), parameters,
+                        {.key = WriteKey::fresh(), .needAlert = true},
                         platform::weakCallback(this, [follow, member](ForumViewController& self,
                                                                       const ApiAnswer& answer,
                                                                       const std::optional<ApiError>&) {

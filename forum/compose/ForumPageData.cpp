@@ -70,7 +70,7 @@ void ForumPageData::upload(const std::string& address, const std::string& jpeg, 
     return self && self->imageConnection_.get() == &operation ? self : nullptr;
   };
   imageConnection_ = client_->post(
-      address, ImageUploadBody::build(jpeg), ImageUploadBody::headers(UserData::userDataInit().getUserCookie()),
+      address, ImageUploadBody::build(jpeg), ImageUploadBody::headers(UserData::userDataInit().getUserCookie(), WriteKey::fresh()),
       [current](platform::net::HttpOperation& operation, const platform::Value&) {
         auto self = current(operation);
         if (!self) return;

@@ -735,7 +735,7 @@ void PostComposerViewController::doPost() {
   }
   sendPostQueue().removeEditingDraft();
   dataSource_[kDraftPicDataKey] = commentList_;
-  sendPostQueue().sendPost(dataSource_);
+  sendPostQueue().sendPost(SendPostQueue::asNewWrite(dataSource_));
   doBack();
 }
 

@@ -64,6 +64,10 @@ inline constexpr char kSendResultFailed[] = "sendFailed";
 // Keys a stored record gains in the draft box.
 inline constexpr char kDraftFailReasonKey[] = "kFailReasonKey";
 inline constexpr char kDraftTempIdKey[] = "temp_id";
+// The key a record's send went under, and each of its photos' uploads: a
+// record sent again from the draft box (or found in flight at launch) goes
+// under the same keys, so the portal keeps each once.
+inline constexpr char kDraftWriteKeyKey[] = "writeKey";
 
 // Why a send failed (stored as "kFailReasonKey" and sent as "reason").
 inline constexpr char kSendReasonTooSoon[] = "发帖间隔过短";
@@ -147,7 +151,13 @@ class SendPostQueue : public std::enable_shared_from_this<SendPostQueue> {
   // (kPostNoContent).
   static int postIsValidate(const platform::Value& record);
   // Starts sending and returns at once; the notifications tell the rest.
+  // The record and each photo go under the keys they hold; one without a key
+  // (a new record, or one kept before records had keys) is given one, kept
+  // with it from then on.
   void sendPost(const platform::Value& record);
+  // The record as a new act of its member (the composer's send): without the
+  // keys an earlier send gave it or its photos.
+  static platform::Value asNewWrite(platform::Value record);
   // The text with every face's show text replaced by the code the portal takes.
   static std::string convertExpressionStringToString(const std::string& text);
 

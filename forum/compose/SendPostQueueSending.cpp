@@ -40,6 +40,16 @@ constexpr char kImageNameSeparator[] = ",";
 // anything that could end the parameter is escaped.
 constexpr char kUidUnescaped[] = "-_.()";
 
+// The record's send and each photo's upload keep the key they hold, or are
+// given one here, before the record is stored as the sending draft.
+void giveWriteKeys(platform::Value& record) {
+  if (!platform::isDictionary(record)) return;
+  WriteKey::ofRecord(record, kDraftWriteKeyKey);
+  if (auto pictures = record.find(kDraftPicDataKey); pictures != record.end() && pictures->is_array())
+    for (auto& picture : *pictures)
+      if (picture.is_object()) WriteKey::ofRecord(picture, kDraftWriteKeyKey);
+}
+
 void post(const char* name, const platform::Value& object) {
   platform::NotificationCenter::defaultCenter().post(name, object);
 }
@@ -98,6 +108,15 @@ std::string SendPostQueue::convertExpressionStringToString(const std::string& te
 
 // ---- Starting ---------------------------------------------------------------------
 
+platform::Value SendPostQueue::asNewWrite(platform::Value record) {
+  if (!platform::isDictionary(record)) return record;
+  record.erase(kDraftWriteKeyKey);
+  if (auto pictures = record.find(kDraftPicDataKey); pictures != record.end() && pictures->is_array())
+    for (auto& picture : *pictures)
+      if (picture.is_object()) picture.erase(kDraftWriteKeyKey);
+  return record;
+}
+
 void SendPostQueue::sendPost(const platform::Value& record) {
   if (canSendPost() != kSendPostAllowed) return refuse(record, kSendReasonTooSoon);
   switch (postIsValidate(record)) {
@@ -111,6 +130,7 @@ void SendPostQueue::sendPost(const platform::Value& record) {
       break;
   }
   post_ = record;
+  giveWriteKeys(post_);
   // The record is safe as the sending draft before it leaves the draft box, so
   // no moment passes in which the process could end with it stored nowhere.
   saveTempDraft(post_);
@@ -211,7 +231,9 @@ void SendPostQueue::uploadImageWithData(const std::string& jpeg) {
   const std::string url = PortalHosts::url(PortalHost::Forum, kUploadPath) + kUploadQueryFormat +
                           platform::percentEscape(UserData::userDataInit().getUserIDForRequest(), kUidUnescaped);
   Vorn5APIClient::sharedClient().post(
-      url, ImageUploadBody::build(jpeg), ImageUploadBody::headers(UserData::userDataInit().getUserCookie()),
+      url, ImageUploadBody::build(jpeg),
+      ImageUploadBody::headers(UserData::userDataInit().getUserCookie(),
+                               WriteKey::ofRecord(commentList_[currentSendIndex_], kDraftWriteKeyKey)),
       [current](platform::net::HttpOperation& operation, const platform::Value&) {
         if (auto self = current()) self->imageUploaded(ApiAnswer(operation.sharedAnswer(), operation.answerJson()));
       },
@@ -259,7 +281,7 @@ void SendPostQueue::sendFinalRequest() {
 }
 
 void SendPostQueue::sendFinal(const std::string& url, const platform::Value& parameters, bool needAlert) {
-  Vorn5APIClient::fetch(url, parameters, {.needAlert = needAlert},
+  Vorn5APIClient::write(url, parameters, {.key = WriteKey::ofRecord(post_, kDraftWriteKeyKey), .needAlert = needAlert},
                         [current = sameSend()](const ApiAnswer& answer, const std::optional<ApiError>&) {
                           if (auto self = current()) self->finalAnswerArrived(answer);
                         });

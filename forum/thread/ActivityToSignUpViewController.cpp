@@ -428,8 +428,8 @@ void ActivityToSignUpViewController::send(const std::string& people, const std::
   // The answer holds the form until it has come, also after the member went
   // back: an accepted sign-up still marks the thread page for reloading.
   auto form = std::static_pointer_cast<ActivityToSignUpViewController>(shared_from_this());
-  Vorn5APIClient::fetch(
-      PortalHosts::url(PortalHost::Forum, kSignUpPath), parameters, {.needAlert = true},
+  Vorn5APIClient::write(
+      PortalHosts::url(PortalHost::Forum, kSignUpPath), parameters, {.key = WriteKey::fresh(), .needAlert = true},
       [form](const ApiAnswer& answer, const std::optional<ApiError>&) {
         ActivityToSignUpViewController& self = *form;
         self.sending_ = false;

@@ -398,7 +398,7 @@ void ForumMarrowViewController::sendDigest(const platform::Value& parameters) {
   submitting_ = true;
   auto self = std::static_pointer_cast<ForumMarrowViewController>(platform::weakSelf(this).lock());
   // The answer holds the screen until it has run.
-  Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Forum, kDigestApiPath), parameters, {},
+  Vorn5APIClient::write(PortalHosts::url(PortalHost::Forum, kDigestApiPath), parameters, {.key = WriteKey::fresh()},
                         [self](const ApiAnswer& answer, const std::optional<ApiError>&) {
                           self->submitting_ = false;
                           const auto result = platform::isNull(answer) ? nullptr : parsedAnswer(answer);

@@ -329,9 +329,9 @@ void PostContentViewController::delBtn_cilked(platform::Control& sender) {
   if (delView_) delView_->setHidden(true);
   auto* button = dynamic_cast<platform::Button*>(&sender);
   const std::string reason = button ? button->titleForState(platform::ControlState::Normal) : std::string();
-  Vorn5APIClient::fetch(
+  Vorn5APIClient::write(
       PortalHosts::url(PortalHost::Forum, kDeleteThreadPath), requestParameters({{"tid", post_Id_}, {"reason", reason}}),
-      {}, platform::weakCallback(this, [](PostContentViewController& self, const ApiAnswer& answer,
+      {.key = WriteKey::fresh()}, platform::weakCallback(this, [](PostContentViewController& self, const ApiAnswer& answer,
                                           const std::optional<ApiError>&) {
         if (platform::isNull(answer)) return self.showNotice(kDeleteFailedText);
         const auto result = answerObject(answer);
@@ -399,7 +399,8 @@ void PostContentViewController::getScore(const platform::Value& parameters) {
 
 void PostContentViewController::postScoreViewdidClickOkButton(PostScoreView&, const platform::Value& parameters) {
   loadingView_->startAnimating();
-  Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Forum, kRatePath), parameters, {.needAlert = true},
+  Vorn5APIClient::write(PortalHosts::url(PortalHost::Forum, kRatePath), parameters,
+                        {.key = WriteKey::fresh(), .needAlert = true},
                         platform::weakCallback(this, [](PostContentViewController& self, const ApiAnswer& answer,
                                                         const std::optional<ApiError>&) {
                           self.loadingView_->stopAnimating();
@@ -430,9 +431,9 @@ void PostContentViewController::didDismissWithButtonIndex(platform::AlertDialog&
 }
 
 void PostContentViewController::sendCancelDigest() {
-  Vorn5APIClient::fetch(
+  Vorn5APIClient::write(
       PortalHosts::url(PortalHost::Forum, kDigestPath),
-      requestParameters({{"tid", post_Id_}, {"action", "digest"}, {"level", "0"}}), {},
+      requestParameters({{"tid", post_Id_}, {"action", "digest"}, {"level", "0"}}), {.key = WriteKey::fresh()},
       platform::weakCallback(this, [](PostContentViewController& self, const ApiAnswer& answer,
                                       const std::optional<ApiError>&) {
         const auto result = answerObject(answer);

@@ -562,7 +562,7 @@ void PostContentViewController::getSCrollerViewOffice() {
 }
 
 void PostContentViewController::GetPollInfoRefresh(const std::string& address) {
-  Vorn5APIClient::fetch(address, platform::Value(), {},
+  Vorn5APIClient::write(address, platform::Value(), {.key = WriteKey::fresh()},
                         platform::weakCallback(this, [](PostContentViewController& self, const ApiAnswer& answer,
                                                         const std::optional<ApiError>&) {
                           self.loadingView_->stopAnimating();

@@ -479,7 +479,8 @@ TEST_F(LaunchSequenceTest, EveryRecordThatDamagedPreferencesStillHoldWholeIsCarr
                                                      {"CookieId", "c0ffee"}, {"bbs_auth", "auth-token"}});
   SendPostQueue::shareQueue().saveDraft(platform::Value{{"kTypeKey", "1"}, {"postTitle", "提车作业"},
                                                         {"postContent", "终于提车了"}});
-  UnsentMessageStore::keep("10002", "5001", "路上堵车，晚点到", "1796860800.000000", std::string("70001"));
+  UnsentMessageStore::keep("10002", "5001", "路上堵车，晚点到", "1796860800.000000", WriteKey::fresh(),
+                           std::string("70001"));
   launch();
   runFor(0.1);
   ASSERT_TRUE(defaults.synchronize());

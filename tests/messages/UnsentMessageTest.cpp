@@ -13,12 +13,14 @@
 #include <vector>
 
 #include "application/VornAppDelegate.h"
+#include "core/StandardDefaults.h"
 #include "messages/MessageContentCell.h"
 #include "messages/MessageContentCellModel.h"
 #include "messages/MessageContentController2.h"
 #include "messages/MessageContentToolBar.h"
 #include "messages/MessageScreenFixture.h"
 #include "messages/UnsentMessageStore.h"
+#include "net/WriteKey.h"
 #include "platform/foundation/Files.h"
 #include "platform/ui/Button.h"
 #include "portal/PrivateMessages.h"
@@ -135,6 +137,26 @@ class UnsentMessageTest : public test::MessageScreenTest {
     std::size_t count = 0;
     for (const auto& request : portal().requestsTo(kSendMsgPath)) count += request.param("msgContent") == text;
     return count;
+  }
+  // The key the newest send of a message carried.
+  std::string keyOfLastSend() {
+    const auto sends = portal().requestsTo(kSendMsgPath);
+    return sends.empty() ? std::string("(no send)") : sends.back().header(kHeaderIdempotencyKey);
+  }
+  // "是否重发？" answered yes on the foot row, and its answer (or failure) come.
+  void resendFoot(const std::shared_ptr<MessageContentController2>& page) {
+    auto cell = footCell(*page);
+    ASSERT_TRUE(cell);
+    const std::size_t attempts = portal().requestsTo(kSendMsgPath).size();
+    TestDriver::tap(cell->resendButton());
+    ASSERT_TRUE(dialog());
+    dialog()->tapButtonAtIndex(1);
+    settle();
+    ASSERT_TRUE(runUntil([&] {
+      // (A connection the portal dropped may be tried twice by the transfer.)
+      return portal().requestsTo(kSendMsgPath).size() > attempts && page->refreshButton()->isEnabled();
+    }));
+    runFor(kFailureNoticeSeconds);
   }
   // Another run of the client on the same home: the defaults read again from
   // their file, a new application delegate and API client.
@@ -264,8 +286,9 @@ TEST_F(UnsentMessageTest, AFailedMessageWhoseTextWasDeliveredBeforeStaysFailedAf
   EXPECT_TRUE(failedAtFoot(*page, "收到"));
   EXPECT_EQ(UnsentMessageStore::messagesOf(kUnsentMember, kUnsentConversation).size(), 1u);
 
-  // Its resend reaches the portal, which takes it for a repeat of the same
-  // message delivered minutes before: the next page lists that one, and no
+  // Its resend reaches the portal under the key of the message the member
+  // wrote the second time, not the first's: a write of its own, kept beside
+  // the one delivered minutes before. The next page lists both, and no
   // failed copy.
   auto cell = footCell(*page);
   ASSERT_TRUE(cell);
@@ -276,7 +299,7 @@ TEST_F(UnsentMessageTest, AFailedMessageWhoseTextWasDeliveredBeforeStaysFailedAf
   settle();
   ASSERT_TRUE(runUntil([&] { return sendsOf("收到") == attempts + 1 && page->refreshButton()->isEnabled(); }));
   refresh(page);
-  EXPECT_EQ(countOf(*page, "收到"), 1u);
+  EXPECT_EQ(countOf(*page, "收到"), 2u);
   EXPECT_FALSE(platform::boolValueOf(page->datasource().back(), kMessageSendFaildKey));
   EXPECT_TRUE(UnsentMessageStore::messagesOf(kUnsentMember, kUnsentConversation).empty());
 }
@@ -284,8 +307,8 @@ TEST_F(UnsentMessageTest, AFailedMessageWhoseTextWasDeliveredBeforeStaysFailedAf
 // A failed message the member deletes leaves the store with its row; one of
 // another conversation or another member is not shown here.
 TEST_F(UnsentMessageTest, ADeletedFailedMessageLeavesTheStoreAndOthersStayInTheirOwnConversations) {
-  UnsentMessageStore::keep(kUnsentMember, "5002", "给别的会话", "1796860800.000000");
-  UnsentMessageStore::keep("10002", kUnsentConversation, "别人写的", "1796860800.000000");
+  UnsentMessageStore::keep(kUnsentMember, "5002", "给别的会话", "1796860800.000000", WriteKey::fresh());
+  UnsentMessageStore::keep("10002", kUnsentConversation, "别人写的", "1796860800.000000", WriteKey::fresh());
   auto page = openConversation(kUnsentConversation);
   for (const auto& text : texts(*page)) {
     EXPECT_NE(text, "给别的会话");
@@ -307,7 +330,7 @@ TEST_F(UnsentMessageTest, ADeletedFailedMessageLeavesTheStoreAndOthersStayInThei
 // Opened with the portal away and nothing stored for the conversation, the
 // page still shows what the member wrote and could not send.
 TEST_F(UnsentMessageTest, AKeptMessageShowsWhenTheFirstPageCannotBeHad) {
-  UnsentMessageStore::keep(kUnsentMember, kUnsentConversation, "离线时写的", "1796860800.000000");
+  UnsentMessageStore::keep(kUnsentMember, kUnsentConversation, "离线时写的", "1796860800.000000", WriteKey::fresh());
   portal().overrideEveryRoute(droppedConnection());
   auto page = openConversation(kUnsentConversation);
   runFor(0.5);
@@ -317,6 +340,66 @@ TEST_F(UnsentMessageTest, AKeptMessageShowsWhenTheFirstPageCannotBeHad) {
   ASSERT_TRUE(cell);
   EXPECT_EQ(cell->model()->msgContent, "离线时写的");
   EXPECT_TRUE(TestDriver::isVisible(*cell->resendButton()));
+}
+
+// Every try of a message goes under the key its sending was given: its
+// resends, also after a restart, carry that key, kept with the message in the
+// home; the same words sent anew are a new act under a key of their own.
+TEST_F(UnsentMessageTest, AFailedMessageIsResentUnderItsFirstKeyAlsoAfterARestart) {
+  auto page = openConversation(kUnsentConversation);
+  portal().overrideRoute(kSendMsgPath, droppedConnection());
+  send(page, "路上堵车，晚点到");
+  ASSERT_TRUE(failedAtFoot(*page, "路上堵车，晚点到"));
+  const std::string first = keyOfLastSend();
+  ASSERT_TRUE(WriteKey::readsAsKey(first)) << first;
+  const auto kept = UnsentMessageStore::messagesOf(kUnsentMember, kUnsentConversation);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(platform::plainTextOf(kept[0], kUnsentWriteKeyKey), first) << "kept with the message";
+  runFor(kFailureNoticeSeconds);
+
+  resendFoot(page);
+  ASSERT_TRUE(failedAtFoot(*page, "路上堵车，晚点到"));
+  EXPECT_EQ(keyOfLastSend(), first) << "a resend in the same run";
+
+  portal().clearOverrides();
+  restart();
+  page = openConversation(kUnsentConversation);
+  ASSERT_TRUE(failedAtFoot(*page, "路上堵车，晚点到"));
+  resendFoot(page);
+  EXPECT_EQ(keyOfLastSend(), first) << "a resend after a restart";
+  EXPECT_FALSE(platform::boolValueOf(page->datasource().back(), kMessageSendFaildKey));
+  EXPECT_TRUE(UnsentMessageStore::messagesOf(kUnsentMember, kUnsentConversation).empty());
+
+  send(page, "路上堵车，晚点到");
+  const std::string anew = keyOfLastSend();
+  EXPECT_TRUE(WriteKey::readsAsKey(anew)) << anew;
+  EXPECT_NE(anew, first) << "the same words sent anew are a new write";
+}
+
+// A message kept before messages had keys is given one at its first resend,
+// kept with it: the resends after it carry the same.
+TEST_F(UnsentMessageTest, AMessageKeptWithoutAKeyIsGivenOneAtItsFirstResend) {
+  defaults().setObject(kUnsentMessagesKey, platform::Value::array({platform::Value{
+                                               {kUnsentIdKey, "1796860800000000"},
+                                               {kUnsentMemberKey, kUnsentMember},
+                                               {kUnsentConversationKey, kUnsentConversation},
+                                               {kUnsentTextKey, "升级前没发出去的"},
+                                               {kUnsentDateKey, "1796860800.000000"}}}));
+  defaults().synchronize();
+  portal().overrideRoute(kSendMsgPath, droppedConnection());
+  auto page = openConversation(kUnsentConversation);
+  ASSERT_TRUE(failedAtFoot(*page, "升级前没发出去的"));
+  resendFoot(page);
+  const std::string given = keyOfLastSend();
+  ASSERT_TRUE(WriteKey::readsAsKey(given)) << given;
+  const auto kept = UnsentMessageStore::messagesOf(kUnsentMember, kUnsentConversation);
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(platform::plainTextOf(kept[0], kUnsentWriteKeyKey), given);
+
+  restart();
+  page = openConversation(kUnsentConversation);
+  resendFoot(page);
+  EXPECT_EQ(keyOfLastSend(), given);
 }
 
 }  // namespace

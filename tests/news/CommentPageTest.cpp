@@ -15,6 +15,7 @@
 #include "core/Theme.h"
 #include "core/UserData.h"
 #include "net/Vorn5APIClient.h"
+#include "net/WriteKey.h"
 #include "news/NewsCommentListViewController.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
@@ -428,6 +429,42 @@ TEST_F(CommentPageTest, LeavingWithTextAsksFirst) {
   TestDriver::tap(leave);
   runFor(0.8);
   EXPECT_NE(home_->childViewControllers().back(), page_);
+}
+
+// A comment or reply the portal never answered stays in the bar, and sending
+// it again unchanged is the same write under its first key; once answered,
+// or with other words or another answered comment, sending is a new act.
+TEST_F(CommentPageTest, AnUnansweredCommentIsSentAgainUnderItsKeyAndANewOneUnderItsOwn) {
+  signIn();
+  open();
+  const auto keyOfLast = [&] {
+    return portal().requestsTo(kAddCommentNewPath).back().header(kHeaderIdempotencyKey);
+  };
+  portal::RouteOverride dropped;
+  dropped.closeConnection = true;
+  portal().overrideRoute(kAddCommentNewPath, dropped);
+  send("外观很耐看");
+  settle();
+  ASSERT_EQ(page_->bottomView()->commentStr(), "外观很耐看");
+  const std::string first = keyOfLast();
+  ASSERT_TRUE(WriteKey::readsAsKey(first)) << first;
+  send("外观很耐看");
+  settle();
+  EXPECT_EQ(keyOfLast(), first) << "sent again unanswered";
+
+  send("外观很耐看，内饰一般");
+  settle();
+  const std::string changed = keyOfLast();
+  EXPECT_NE(changed, first) << "other words are another write";
+
+  portal().clearOverride(kAddCommentNewPath);
+  send("外观很耐看，内饰一般");
+  settle();
+  EXPECT_EQ(keyOfLast(), changed) << "the held write, answered at last";
+  EXPECT_EQ(page_->bottomView()->commentStr(), "");
+  send("外观很耐看，内饰一般");
+  settle();
+  EXPECT_NE(keyOfLast(), changed) << "typed again after an answer: a new act";
 }
 
 }  // namespace

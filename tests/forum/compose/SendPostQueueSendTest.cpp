@@ -2,12 +2,14 @@
 
 #include <atomic>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "core/ServicesFixture.h"
 #include "forum/compose/SendPostQueue.h"
 #include "net/ImageUploadBody.h"
+#include "net/WriteKey.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
@@ -399,6 +401,101 @@ TEST_F(SendPostQueueSendTest, EveryPhotoOfAThreeThreadIsUploadedBeforeTheThread)
             base + "1.jpg," + base + "2.jpg," + base + "3.jpg");
   EXPECT_EQ(successes_->size(), 1u);
   EXPECT_TRUE(failures_->empty()) << reason();
+}
+
+// The keys each request of a send went under, in order: the uploads' and
+// then the thread's or reply's (a request the transfer tried twice on a
+// connection the portal dropped counts once).
+std::vector<std::string> queueKeysOf(portal::DemoPortal& portal, const char* finalPath) {
+  std::vector<std::string> keys;
+  for (const auto& request : portal.requests()) {
+    if (request.path != kUploadPath && request.path != finalPath) continue;
+    std::string key = request.header(kHeaderIdempotencyKey);
+    if (keys.empty() || keys.back() != key) keys.push_back(std::move(key));
+  }
+  return keys;
+}
+
+// A record sent again from the draft box, also one found in flight at the
+// next launch, goes under the keys of its first send: each photo's upload
+// under its own, the thread or reply under the record's. The composer's send
+// is a new act: the record's earlier keys go.
+TEST_F(SendPostQueueSendTest, ARecordSentAgainGoesUnderTheKeysOfItsFirstSend) {
+  struct Case {
+    const char* what;
+    const char* finalPath;
+    bool thread;
+  } cases[] = {{"a thread", kQueuedThreadPath, true}, {"a reply", kReplyPath, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    portal().clearLog();
+    answerUploads({"u1", "u2", "u3", "u4", "u5", "u6", "u7", "u8", "u9", "u10"});
+    portal().overrideRoute(c.finalPath, dropped());
+    const Value pictures =
+        Value::array({picture(addPhoto(40, 30, std::string(c.what) + "1"), ""),
+                      picture(addPhoto(40, 30, std::string(c.what) + "2"), "")});
+    const Value record = c.thread ? newThread("带图的帖子", "看图", pictures) : reply("2001", "带图的回复", pictures);
+    runFor(kSendPostSpacingSeconds + 1);
+    sendAndWait(record);
+    const auto first = queueKeysOf(portal(), c.finalPath);
+    ASSERT_EQ(first.size(), 3u);
+    for (const auto& key : first) EXPECT_TRUE(WriteKey::readsAsKey(key)) << key;
+    EXPECT_EQ(std::set<std::string>(first.begin(), first.end()).size(), 3u) << "each upload and the post its own";
+    EXPECT_EQ(platform::textOf(head(), kDraftWriteKeyKey), first.back()) << "kept with the failed draft";
+
+    // Sent again from the box: the same keys, in the same order.
+    portal().clearLog();
+    runFor(kSendPostSpacingSeconds + 1);
+    sendAndWait(head());
+    EXPECT_EQ(queueKeysOf(portal(), c.finalPath), first);
+
+    // In flight when the process ended: the launch recovery keeps its keys.
+    portal().clearLog();
+    portal().overrideRoute(c.finalPath, held(R"({"status":1,"msg":"成功","postid":"9"})"));
+    runFor(kSendPostSpacingSeconds + 1);
+    queue().sendPost(head());
+    ASSERT_TRUE(awaitWithoutTime([&] { return !portal().requestsTo(c.finalPath).empty(); }));
+    SendPostQueue::resetShareQueue();
+    releaseHeldAnswers();
+    settle();
+    ASSERT_TRUE(queue().hasSendingTempDraft());
+    queue().setSendingTempDraftToNormalDraft();
+    EXPECT_EQ(queueKeysOf(portal(), c.finalPath), first);
+    portal().clearLog();
+    portal().clearOverrides();
+    runFor(kSendPostSpacingSeconds + 1);
+    sendAndWait(head());
+    EXPECT_EQ(queueKeysOf(portal(), c.finalPath), first);
+    EXPECT_TRUE(queue().loadDraft().empty()) << "accepted";
+
+    // The same record sent from a composer is a new act: every key is new.
+    portal().clearLog();
+    runFor(kSendPostSpacingSeconds + 1);
+    Value again = record;
+    again[kDraftWriteKeyKey] = first.back();
+    sendAndWait(SendPostQueue::asNewWrite(again));
+    const auto anew = queueKeysOf(portal(), c.finalPath);
+    ASSERT_EQ(anew.size(), 3u);
+    for (std::size_t i = 0; i < anew.size(); ++i) EXPECT_NE(anew[i], first[i]);
+    queue().clearDraftBox();
+    portal().removeHandler(kUploadPath);
+  }
+}
+
+// A draft kept before drafts had keys is given them at its first send, kept
+// with it: sent again, it goes under the same.
+TEST_F(SendPostQueueSendTest, ADraftKeptWithoutKeysIsGivenThemAtItsFirstSend) {
+  portal().overrideRoute(kQueuedThreadPath, dropped());
+  queue().saveDraft(newThread("旧草稿", "升级前存的"));
+  runFor(kSendPostSpacingSeconds + 1);
+  ASSERT_FALSE(platform::hasKey(head(), kDraftWriteKeyKey));
+  sendAndWait(head());
+  const std::string given = portal().requestsTo(kQueuedThreadPath).back().header(kHeaderIdempotencyKey);
+  ASSERT_TRUE(WriteKey::readsAsKey(given)) << given;
+  EXPECT_EQ(platform::textOf(head(), kDraftWriteKeyKey), given);
+  runFor(kSendPostSpacingSeconds + 1);
+  sendAndWait(head());
+  EXPECT_EQ(portal().requestsTo(kQueuedThreadPath).back().header(kHeaderIdempotencyKey), given);
 }
 
 }  // namespace
