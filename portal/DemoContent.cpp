@@ -43,7 +43,6 @@ constexpr char kMissingBoardText[] = "该版块不存在";
 constexpr char kMissingThreadText[] = "该帖子不存在或已被删除";
 constexpr char kMissingPictureFixture[] = "photo/picture-gone.html";
 constexpr char kModelParametersFixture[] = "cars/parameters/car-";
-constexpr int kMissingRecordStatus = 404;
 
 // Every "picId" a hand-written JSON file of `folder` names (the pictures of
 // the hand-written articles and picture sets).
@@ -219,7 +218,7 @@ bool DemoContent::accepted(const ReceivedRequest& request, const std::string& an
   NewsAnswers& news = impl_->news;
   const std::string newsId = request.param("newsid");
   // The comment a reply answers, and the id the reply is kept under.
-  const auto comment = request.param("action") == "recomm" ? news.articleComment(newsId, request.param("cmid")) : std::nullopt;
+  const auto comment = request.param("action") == kReplyCommentAction ? news.articleComment(newsId, request.param("cmid")) : std::nullopt;
   const auto replyId = news.commentIds().next();
   if (!news.keepComment(request)) return false;
   if (!comment || !replyId || !answered) return true;
@@ -277,7 +276,8 @@ bool DemoContent::knowsDealer(const std::string& dealerId) const {
 std::optional<PortalAnswer> DemoContent::missingRecord(const ReceivedRequest& request) const {
   const RecordService* service = nullptr;
   for (const auto& candidate : kRecordServices)
-    if (request.path == candidate.path && request.hasParam(std::string(candidate.idParam))) service = &candidate;
+    if (request.path == candidate.path && (candidate.idAlwaysNamesARecord || request.hasParam(std::string(candidate.idParam))))
+      service = &candidate;
   if (!service) return std::nullopt;
   const std::string id = request.param(std::string(service->idParam));
   Impl& has = *impl_;
@@ -325,6 +325,8 @@ std::optional<PortalAnswer> DemoContent::missingRecord(const ReceivedRequest& re
       if (!has.knowsMember(id)) missing = kMemberUnknownText;
       status = 200;
       break;
+    case RecordKind::Conversation:
+      return std::nullopt;
     case RecordKind::Picture:
       // A page, which says so in the page's words.
       if (has.knowsPicture(id)) return std::nullopt;
@@ -370,6 +372,19 @@ std::optional<ModeratedThread> DemoContent::moderatedThread(const std::string& t
 
 std::optional<RatedFloor> DemoContent::ratedFloor(const std::string& tid, const std::string& pid) {
   return impl_->forum.ratedFloor(tid, pid);
+}
+
+std::map<std::string, std::string> DemoContent::answeredMembers(const ReceivedRequest& request) {
+  std::map<std::string, std::string> answered;
+  if (request.path == kAddCommentPath && request.param("action") == kReplyCommentAction) {
+    if (const auto comment = impl_->news.articleComment(request.param("newsid"), request.param("cmid")))
+      answered[kAnsweredCommenterParam] = comment->uid;
+  }
+  if (request.path == kThreadReplyPath && request.hasParam(kQuotedFloorParam)) {
+    if (const auto floor = impl_->forum.ratedFloor(request.param("tid"), request.param(kQuotedFloorParam)))
+      answered[kQuotedWriterParam] = floor->uid;
+  }
+  return answered;
 }
 
 bool DemoContent::asksForDeletedThread(const ReceivedRequest& request) const {

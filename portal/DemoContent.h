@@ -23,6 +23,7 @@
 // with MemberFavourites, ThreadPolls, ActivitySignUps and ThreadModeration
 // beside them.
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -121,6 +122,13 @@ class DemoContent {
   // floors; nullopt when it is not there (deleted, or never was).
   std::optional<ModeratedThread> moderatedThread(const std::string& tid);
   std::optional<RatedFloor> ratedFloor(const std::string& tid, const std::string& pid);
+  // The member a reply answers, from the record its id names (the comment
+  // its "cmid" names, the floor its "quote_id" names), by the parameter the
+  // client names them in beside it: that parameter -> the writer's uid ("" for
+  // a record no member wrote). Empty for a request that answers no record.
+  // The name the request gives is never read: a page loaded before a rename
+  // gives the name the writer left.
+  std::map<std::string, std::string> answeredMembers(const ReceivedRequest& request);
   // Whether `request` asks for the page or the summary of a deleted thread:
   // the route table's own pages of it are no more, and it answers as a
   // thread that is not there.

@@ -699,11 +699,12 @@ struct DemoPortal::Impl {
   // which it learnt something the store does not know yet (a numbering, a
   // leaving out), as learnt. `world` held.
   std::vector<KeptRequest> replay(const std::vector<KeptRequest>& kept);
-  // `kept` naming each member it names by uid (portal/KeptNames.h). `world` held.
+  // `kept` naming each member it names by uid (portal/KeptNames.h), the
+  // member a reply answers as its answered record has them. `world` held.
   KeptRequest keptWithMembersByUid(KeptRequest kept) const {
-    nameMembersByUid(kept, [this](const std::string& name) {
-      return content ? content->memberNamed(name) : std::nullopt;
-    });
+    const auto answered = content ? content->answeredMembers(receivedRequestOf(kept)) : std::map<std::string, std::string>{};
+    nameMembersByUid(
+        kept, [this](const std::string& name) { return content ? content->memberNamed(name) : std::nullopt; }, answered);
     return kept;
   }
   // After a write could not be kept: the world in memory again as the store
@@ -978,14 +979,21 @@ std::optional<PortalAnswer> DemoPortal::Impl::answerFromTable(const ReceivedRequ
       answer.body = replaceToken(std::move(answer.body), kThemePlaceholder,
                                  request.param("themeType") == "black" ? "black" : "white");
       answer.body = withEdition(std::move(answer.body), request, portal);
-      // What members sent is put in with placeholders of its own.
-      if (content) answer.body = expandPlaceholders(content->amended(request, std::move(answer.body), portal), portal);
-      // The writers the hand-written answers name are members.
-      if (content)
-        answer.body = withWritersAsMembers(std::move(answer.body), route.contentType, [this](const std::string& name) {
+      // The writers the hand-written answers name are members: a page's as
+      // the table wrote it, before the floors members sent are put in, which
+      // read as written; a list's rows after, since its amendment brings rows
+      // of the table's other pages, and no member writes a row's "author".
+      const auto writersAsMembers = [this, &route](std::string body) {
+        return withWritersAsMembers(std::move(body), route.contentType, [this](const std::string& name) {
           const DemoMember* writer = content->catalogue().memberNamed(name);
           return writer ? writer->uid : std::string();
         });
+      };
+      const bool page = route.contentType.find("html") != std::string::npos;
+      if (content && page) answer.body = writersAsMembers(std::move(answer.body));
+      // What members sent is put in with placeholders of its own.
+      if (content) answer.body = expandPlaceholders(content->amended(request, std::move(answer.body), portal), portal);
+      if (content && !page) answer.body = writersAsMembers(std::move(answer.body));
     }
     answer.status = route.status;
     answer.contentType = route.contentType;

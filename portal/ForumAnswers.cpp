@@ -117,6 +117,11 @@ std::optional<Value> ForumAnswers::writtenBoardList(const ReceivedRequest& reque
     if (std::find(written.begin(), written.end(), id) != written.end()) continue;
     if (auto thread = liveThread(id)) all.push_back(threadRow(*thread));
   }
+  std::vector<std::string> ids;
+  for (const auto& row : all) ids.push_back(platform::plainTextOf(row, "postId"));
+  std::vector<Value> ordered;
+  for (const std::size_t i : latestReplyOrder(ids)) ordered.push_back(std::move(all[i]));
+  all = std::move(ordered);
   Value whole = std::move(*first);
   Value shown = platform::array();
   for (auto& row : page(all, offsetOf(request), kThreadListPageSize)) shown.push_back(std::move(row));
@@ -127,7 +132,7 @@ std::optional<Value> ForumAnswers::writtenBoardList(const ReceivedRequest& reque
 
 std::string ForumAnswers::withPostedThreads(const ReceivedRequest& request, std::string answerBody,
                                             const std::string& portal) {
-  if (offsetOf(request) != 0 || request.param("type") != "1") return answerBody;
+  if (offsetOf(request) != 0 || request.param("type") != kDefaultBoardList) return answerBody;
   std::vector<std::string> postedIds;
   {
     std::lock_guard<std::mutex> lock(mutex);
@@ -148,8 +153,36 @@ std::string ForumAnswers::withPostedThreads(const ReceivedRequest& request, std:
     rows.push_back(row);
   }
   for (const auto& row : (*list)["posts"]) rows.push_back(row);
-  (*list)["posts"] = rows;
+  (*list)["posts"] = inLatestReplyOrder(rows);
   return platform::toJson(*list);
+}
+
+std::vector<std::size_t> ForumAnswers::latestReplyOrder(const std::vector<std::string>& ids) {
+  std::map<std::string, std::int64_t> latest;  // thread id -> its latest floor members sent
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    for (const auto& [id, thread] : sentThreads)
+      if (!thread.floors.empty()) latest[id] = thread.floors.back().date;
+    for (const auto& [id, floors] : sentFloors)
+      if (!floors.empty()) latest[id] = std::max(latest[id], floors.back().date);
+  }
+  std::vector<std::size_t> order(ids.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  const auto sent = [&](std::size_t i) { return latest.find(ids[i]); };
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    const auto left = sent(a), right = sent(b);
+    if (right == latest.end()) return left != latest.end();
+    return left != latest.end() && left->second > right->second;
+  });
+  return order;
+}
+
+Value ForumAnswers::inLatestReplyOrder(const Value& rows) {
+  std::vector<std::string> ids;
+  for (const auto& row : rows) ids.push_back(platform::plainTextOf(row, "postId"));
+  Value ordered = platform::array();
+  for (const std::size_t i : latestReplyOrder(ids)) ordered.push_back(rows[i]);
+  return ordered;
 }
 
 std::optional<std::string> ForumAnswers::threadOwnPage(const std::string& tid) {
@@ -277,6 +310,11 @@ std::optional<PortalAnswer> ForumAnswers::boardList(const ReceivedRequest& reque
         chosen.push_back(id);
     }
     ids = std::move(chosen);
+  }
+  if (request.param("type") == kDefaultBoardList) {
+    std::vector<std::string> ordered;
+    for (const std::size_t i : latestReplyOrder(ids)) ordered.push_back(ids[i]);
+    ids = std::move(ordered);
   }
   Value rows = platform::array();
   for (const auto& id : page(ids, offset, kThreadListPageSize)) {

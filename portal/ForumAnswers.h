@@ -106,8 +106,17 @@ class ForumAnswers {
   // The thread rows of a hand-written list count the floors sent since start
   // and date their last reply by them.
   std::string withSentReplies(std::string answerBody);
+  // A board's 最新回复 list (its default list) in the order of each thread's
+  // latest reply: the threads members wrote in since start, posted or replied
+  // to, head it by their latest floor (a thread with no replies by its
+  // posting), newest first; the others keep their places after them, all of
+  // them written before anything a member sent. The order as places in
+  // `ids`, the list's threads as it has them. The mutex not held.
+  std::vector<std::size_t> latestReplyOrder(const std::vector<std::string>& ids);
+  // A list's rows ("postId") in that order.
+  platform::Value inLatestReplyOrder(const platform::Value& rows);
   // A board's hand-written first page with the threads posted to it since
-  // start on top.
+  // start on top, the 最新回复 list in its order.
   std::string withPostedThreads(const ReceivedRequest& request, std::string answerBody, const std::string& portal);
   // A board's default list whose first pages the route table writes, as the
   // request's page of it: those pages' threads, then the board's others;

@@ -18,7 +18,6 @@ namespace {
 
 constexpr char kUploadPath[] = "/bbs/iphone5/uploadify_api.php";
 constexpr char kPostPath[] = "/bbs/iphone5/post_api.php";
-constexpr char kReplyPath[] = "/bbs/iphone5/reply_api.php";
 constexpr char kUploadedFolder[] = "/upload/";
 constexpr char kBoundary[] = "---------------------------14737809831466499882746641449";
 // Why a new thread is refused, as the client shows it.
@@ -129,7 +128,7 @@ void ForumPosting::install(PortalRoutes& portal, PostingKeeper keeper) {
   });
 
   // Every thread, hand-written or generated, keeps the replies it accepts.
-  portal.addHandler(kReplyPath, [keeper, host](const ReceivedRequest& request) {
+  portal.addHandler(kThreadReplyPath, [keeper, host](const ReceivedRequest& request) {
     if (const std::string refusal = writerRefusal(*host, request, "postmessage"); !refusal.empty())
       return jsonAnswer({{"status", 0}, {"msg", refusal}});
     if (request.hasParam(kQuotedFloorParam) && keeper.hasFloor &&
@@ -142,7 +141,7 @@ void ForumPosting::install(PortalRoutes& portal, PostingKeeper keeper) {
 }
 
 long long ForumPosting::floorsDrawn(const ReceivedRequest& request) {
-  return request.path == kPostPath || request.path == kReplyPath ? 1 : 0;
+  return request.path == kPostPath || request.path == kThreadReplyPath ? 1 : 0;
 }
 
 }  // namespace vorn::portal

@@ -34,8 +34,11 @@ struct PostingKeeper {
   std::function<bool(const std::string& tid, const std::string& pid)> hasFloor;
 };
 
-// The floor a reply answers, as a floor's 回复 link names it.
+// A reply to a thread, and the floor it answers, as a floor's 回复 link
+// names it (the link's "uname" names that floor's writer as the page showed them).
+inline constexpr char kThreadReplyPath[] = "/bbs/iphone5/reply_api.php";
 inline constexpr char kQuotedFloorParam[] = "quote_id";
+inline constexpr char kQuotedWriterParam[] = "uname";
 
 inline constexpr long long kFirstPostedThreadId = 3001;
 

@@ -72,7 +72,7 @@ std::string headerValue(const std::vector<std::pair<std::string, std::string>>& 
 
 }  // namespace
 
-void nameMembersByUid(KeptRequest& kept, const MemberHolder& holder) {
+void nameMembersByUid(KeptRequest& kept, const MemberHolder& holder, const std::map<std::string, std::string>& answered) {
   std::erase_if(kept.headers, [](const auto& header) { return sameHeaderName(header.first, kKeptMembersHeader); });
   if (!holder) return;
   if (std::any_of(std::begin(kOwnNamePaths), std::end(kOwnNamePaths), [&](const char* p) { return kept.path == p; }))
@@ -87,10 +87,15 @@ void nameMembersByUid(KeptRequest& kept, const MemberHolder& holder) {
   for (auto* items : {&query, &body}) {
     for (const auto& item : *items) {
       if (!item.name || !isNamingParam(*item.name)) continue;
-      const auto uid = item.value && !item.value->empty() ? holder(*item.value) : std::nullopt;
+      std::optional<std::string> uid;
+      if (const auto record = answered.find(*item.name); record != answered.end()) {
+        if (!record->second.empty()) uid = record->second;
+      } else if (item.value && !item.value->empty()) {
+        uid = holder(*item.value);
+      }
       auto [entry, first] = allMembers.emplace(*item.name, uid.has_value());
       if (!first) entry->second = entry->second && uid.has_value();
-      if (uid) uidOf[*item.value] = *uid;
+      if (uid) uidOf[*item.name + '\0' + item.value.value_or("")] = *uid;
     }
   }
   std::string named;
@@ -99,7 +104,8 @@ void nameMembersByUid(KeptRequest& kept, const MemberHolder& holder) {
     named += (named.empty() ? "" : ",") + param;
     for (auto* items : {&query, &body})
       for (auto& item : *items)
-        if (item.name && *item.name == param) item.raw = item.raw.substr(0, item.raw.find('=')) + "=" + uidOf[*item.value];
+        if (item.name && *item.name == param)
+          item.raw = item.raw.substr(0, item.raw.find('=')) + "=" + uidOf[param + '\0' + item.value.value_or("")];
   }
   if (named.empty()) return;
   kept.query = joinedItems(query);

@@ -15,6 +15,7 @@
 // their name. A file kept before this holds names as sent and replays as it
 // did.
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -32,8 +33,14 @@ using MemberHolder = std::function<std::optional<std::string>(const std::string&
 // The name a member goes by now.
 using MemberNameNow = std::function<std::string(const std::string& uid)>;
 
-// `kept` as the store keeps it (above).
-void nameMembersByUid(KeptRequest& kept, const MemberHolder& holder);
+// `kept` as the store keeps it (above). A parameter that names the member a
+// reply answers is that member's uid as the answered record has them
+// (`answered`: parameter -> uid, "" for a record no member wrote, whose
+// parameter stays as sent), never the holder of the name it holds: a page
+// loaded before a rename sends the name the writer left, which a newcomer
+// may hold by now.
+void nameMembersByUid(KeptRequest& kept, const MemberHolder& holder,
+                      const std::map<std::string, std::string>& answered = {});
 // A kept request read back, each parameter nameMembersByUid wrote as a uid
 // holding the name its member goes by now; the header taken off.
 void nameMembersAgain(ReceivedRequest& request, const MemberNameNow& nameOf);

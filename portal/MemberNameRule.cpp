@@ -48,8 +48,14 @@ NameJudgement judgeMemberName(const std::string& name, const std::function<bool(
   }
   if (width > kLongestName) return NameJudgement::TooLong;
   if (width < kShortestName) return NameJudgement::TooShort;
-  if (name == kGuestCommenterName || (taken && taken(name))) return NameJudgement::Taken;
+  if (isNobodysLabel(name) || (taken && taken(name))) return NameJudgement::Taken;
   return NameJudgement::Accepted;
+}
+
+bool isNobodysLabel(const std::string& name) {
+  for (const char* label : kNobodysLabels)
+    if (name == label) return true;
+  return false;
 }
 
 const char* nameRefusalText(NameJudgement judgement) {

@@ -22,10 +22,9 @@ constexpr int kCommentsPerPage = 20;
 // The hand-written comment page and the time their articles' comments count from.
 constexpr char kCommentFixture[] = "comments/comment-list.html";
 constexpr std::int64_t kHandWrittenArticleDate = 1796781600;
-// The "action" of a comment of its own and of one that answers another
-// (none: a comment of its own, as older clients sent it).
+// The "action" of a comment of its own (none: a comment of its own, as
+// older clients sent it).
 constexpr char kNewCommentAction[] = "comm";
-constexpr char kReplyCommentAction[] = "recomm";
 // An entry of the hand-written comment page and what its reply link names.
 constexpr char kCommentEntryOpening[] = "<div class=\"c\">";
 constexpr char kCommentAuthorOpening[] = "<span class=\"n\">";

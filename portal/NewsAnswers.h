@@ -22,6 +22,10 @@ class MemberFavourites;
 class MemberProfiles;
 
 inline constexpr char kAddCommentPath[] = "/cms/interface/5.0/add_comment_new.php";
+// The "action" of a comment that answers another ("cmid"), and the parameter
+// the client names the answered comment's writer in, as its page showed them.
+inline constexpr char kReplyCommentAction[] = "recomm";
+inline constexpr char kAnsweredCommenterParam[] = "parent_uname";
 // Why an article comment is refused.
 inline constexpr char kCommentEmptyText[] = "评论内容不能为空";
 inline constexpr char kCommentNoArticleText[] = "文章不存在";

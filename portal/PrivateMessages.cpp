@@ -13,6 +13,7 @@
 
 #include "platform/foundation/Value.h"
 #include "portal/PortalRoutes.h"
+#include "portal/RecordServices.h"
 #include "portal/JsonAnswer.h"
 #include "portal/MailboxMember.h"
 #include "portal/MemberCheck.h"
@@ -51,6 +52,7 @@ constexpr char kSentText[] = "发送成功";
 constexpr char kDeleteFailedText[] = "删除失败";
 // The answer past a conversation's oldest message.
 constexpr char kTopReachedText[] = "没有更多消息了";
+constexpr char kNoConversationText[] = "该会话不存在";
 
 // A conversation in one member's inbox. Its members are uids: the names its
 // list row and its messages show are those the members go by when they are
@@ -321,11 +323,13 @@ MemberMailbox PrivateMessages::install(PortalRoutes& portal, MessageMembers memb
     const std::string msgid = request.param("msgId");
     const auto reader = std::find_if(state->conversations.begin(), state->conversations.end(),
                                      [&](const Conversation& c) { return c.msgid == msgid; });
-    if (reader != state->conversations.end() && reader->reader != asking.uid) return notYourMessages();
+    // A conversation nobody's box holds is not there (portal/RecordServices.h).
+    if (reader == state->conversations.end())
+      return jsonAnswer(platform::Value{{"status", 0}, {"msg", kNoConversationText}}, kMissingRecordStatus);
+    if (reader->reader != asking.uid) return notYourMessages();
     auto arriving = state->arriving.find(msgid);
     auto conversation = state->messages.find(msgid);
-    if (arriving != state->arriving.end() && conversation != state->messages.end() &&
-        reader != state->conversations.end()) {
+    if (arriving != state->arriving.end() && conversation != state->messages.end()) {
       count = static_cast<long long>(arriving->second.size());
       conversation->second.insert(conversation->second.begin(), arriving->second.begin(), arriving->second.end());
       state->arriving.erase(arriving);

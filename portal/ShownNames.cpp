@@ -89,6 +89,35 @@ std::string withUidPlaceholdersFilled(std::string body, const std::string& openi
   return out;
 }
 
+// Each floor's head picture on a hand-written page (the avatar cell of its
+// writer's table) as the face placeholder of the member its name means: the
+// page was drawn with pictures of its own, which a member's upload would
+// never replace.
+std::string withWrittenFaces(const std::string& html, const WrittenMemberUid& uidOf) {
+  static const std::string table = "<table class=\"author\">", tableEnd = "</table>";
+  static const std::string name = "<span class=\"name\">", avatar = "<td class=\"avatar\"><img src=\"";
+  std::string out;
+  std::size_t copied = 0;
+  for (auto at = html.find(table); at != std::string::npos; at = html.find(table, at + 1)) {
+    const auto end = html.find(tableEnd, at);
+    if (end == std::string::npos) break;
+    const auto named = html.find(name, at);
+    const auto picture = html.find(avatar, at);
+    if (named == std::string::npos || named > end || picture == std::string::npos || picture > end) continue;
+    const auto nameFrom = named + name.size(), pictureFrom = picture + avatar.size();
+    const auto nameEnd = html.find('<', nameFrom), pictureEnd = html.find('"', pictureFrom);
+    if (nameEnd == std::string::npos || pictureEnd == std::string::npos || pictureEnd > end || picture < copied) continue;
+    const std::string uid = uidOf(htmlPlainText(html.substr(nameFrom, nameEnd - nameFrom)));
+    if (uid.empty()) continue;
+    out.append(html, copied, pictureFrom - copied);
+    out += shownFace(uid);
+    copied = pictureEnd;
+  }
+  if (copied == 0) return html;
+  out.append(html, copied, std::string::npos);
+  return out;
+}
+
 }  // namespace
 
 std::string shownMember(const std::string& uid, const std::string& writtenName) {
@@ -134,6 +163,7 @@ std::string withWritersAsMembers(std::string body, const std::string& contentTyp
   const auto anything = [](const std::string&, std::size_t) { return true; };
   // A floor's author in bold before its label, or as its name; the name its
   // links send, percent-encoded, after "?" or "&amp;".
+  body = withWrittenFaces(body, uidOf);
   body = replaceWritten(body, "<b>", "<", beforeFloorLabel, asWritten, uidOf);
   body = replaceWritten(body, "<span class=\"name\">", "<", anything, asWritten, uidOf);
   for (const char* link : {"?uname=", ";uname="}) body = replaceWritten(body, link, "&\"#' ", anything, asQueried, uidOf);

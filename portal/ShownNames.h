@@ -50,8 +50,10 @@ std::string withMemberFaces(std::string body, const std::string& contentType, co
 // A hand-written answer with its writers as members: every JSON record's
 // "author", and on a page each floor's author (in bold before its floor
 // label, or as its name) and the "uname" of its links, each a placeholder of
-// the member `uidOf` gives for the name written there. A name that is nobody
-// stays as written.
+// the member `uidOf` gives for the name written there, and the head picture
+// beside a floor's name, their face placeholder. A name that is nobody stays
+// as written. Only what the route table wrote is read so: what members sent
+// is put in after, and shown as written.
 std::string withWritersAsMembers(std::string body, const std::string& contentType, const WrittenMemberUid& uidOf);
 
 }  // namespace vorn::portal
