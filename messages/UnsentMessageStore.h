@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/StoredKind.h"
 #include "platform/foundation/Value.h"
 
 namespace vorn {
@@ -27,6 +28,14 @@ inline constexpr char kUnsentDateKey[] = "date";
 // The id of the newest message the conversation showed delivered when this one
 // failed ("" for none); absent when no page had been shown.
 inline constexpr char kUnsentAfterKey[] = "after";
+// What a kept message holds: texts, every one but kUnsentAfterKey always. A
+// message taken back from damaged preferences reads as this.
+inline constexpr platform::StoredField kUnsentMessageFields[] = {
+    {kUnsentIdKey, &platform::kStoredTextKind, true},   {kUnsentMemberKey, &platform::kStoredTextKind, true},
+    {kUnsentConversationKey, &platform::kStoredTextKind, true}, {kUnsentTextKey, &platform::kStoredTextKind, true},
+    {kUnsentDateKey, &platform::kStoredTextKind, true}, {kUnsentAfterKey, &platform::kStoredTextKind}};
+inline constexpr platform::StoredKind kUnsentMessageKind{platform::kStoredRecord, kUnsentMessageFields};
+inline constexpr platform::StoredKind kUnsentMessagesKind{platform::kStoredList, {}, &kUnsentMessageKind};
 
 class UnsentMessageStore {
  public:
