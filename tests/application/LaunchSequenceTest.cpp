@@ -495,7 +495,8 @@ TEST_F(LaunchSequenceTest, ARecordOfDamagedPreferencesThatReadsAsAnotherKindIsSe
   const auto kept = UnsentMessageStore::messagesOf("10002", "5002");
   ASSERT_EQ(kept.size(), 1u);
   EXPECT_EQ(platform::textOf(kept[0], kUnsentTextKey), "明天试驾见");
-  for (const auto& message : platform::valueFor(defaults.dictionaryRepresentation(), kUnsentMessagesKey))
+  const platform::Value after = defaults.dictionaryRepresentation();
+  for (const auto& message : platform::valueFor(after, kUnsentMessagesKey))
     EXPECT_TRUE(platform::valueFor(message, kUnsentMemberKey).is_string());
   EXPECT_EQ(defaults.objectForKey(kUserLoginInfo), platform::valueFor(before, kUserLoginInfo));
   EXPECT_EQ(defaults.stringForKey(kCityChosenFlag), std::optional<std::string>("1"));
