@@ -12,6 +12,7 @@
 #include "forum/compose/SendPostQueue.h"
 #include "home/NewFeaturesView.h"
 #include "home/RootViewController.h"
+#include "messages/UnsentMessageStore.h"
 #include "ui/ComponentThemes.h"
 #include "ui/EmoticonCodes.h"
 #include "platform/foundation/Files.h"
@@ -34,16 +35,29 @@ namespace {
 
 namespace services = platform::services;
 
-// Every record that reads whole, unless a fresh one exists: the drafts one by
-// one, each other record (the login, the unsent messages, every setting) only
-// whole (a login record with a field missing would sign in half a member).
+// What a record of the preferences holds, as the store that keeps it says; a
+// setting no store describes is taken as it reads.
+const platform::StoredKind* kindOfPreference(std::string_view key) {
+  static constexpr std::pair<std::string_view, const platform::StoredKind*> kKinds[] = {
+      {kUserLoginInfo, &kLoginRecordKind},   {kDraftListKey, &kDraftListKind},
+      {kEditingDraftKey, &kDraftKind},       {kSendingDraftKey, &kDraftKind},
+      {kUnsentMessagesKey, &kUnsentMessagesKind}};
+  for (const auto& [name, kind] : kKinds)
+    if (name == key) return kind;
+  return &platform::kStoredAnyKind;
+}
+
+// Every record that reads whole and as its kind, unless a fresh one exists:
+// the drafts and the unsent messages one by one, each other record (the
+// login, every setting) only whole (a login record with a field missing would
+// sign in half a member).
 void carryOverDamagedPreferences(const std::string& path) {
   SendPostQueue::shareQueue().carryOverDrafts(path);
   auto& defaults = platform::UserDefaults::standardUserDefaults();
   const auto bytes = platform::readFile(path);
   if (!bytes) return;
   bool carried = false;
-  for (auto& [key, value] : platform::salvageEntries(*bytes)) {
+  for (auto& [key, value] : platform::salvageEntries(*bytes, kindOfPreference)) {
     if (defaults.hasObjectForKey(key)) continue;
     defaults.setObject(key, std::move(value));
     carried = true;

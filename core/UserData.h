@@ -3,9 +3,12 @@
 // flows keep of their answer under "UserLoginInfo" (the fields below, nothing
 // else the portal sent); every other part of the client reads it only through
 // here, afresh on every call.
+#include <array>
+#include <iterator>
 #include <optional>
 #include <string>
 
+#include "platform/foundation/StoredKind.h"
 #include "platform/foundation/Value.h"
 
 namespace vorn {
@@ -27,6 +30,14 @@ inline constexpr char kLoginMsg[] = "msg";
 inline constexpr const char* kLoginRecordFields[] = {kLoginStatus, kLoginMsg,    kLoginCookieId,
                                                      kLoginUname,  kLoginUid,    kLoginIcon,
                                                      kLoginBbsAuth};
+// What the record holds: each field as the portal sent it, a text or a number.
+// A record taken back from damaged preferences reads as this.
+inline constexpr auto kLoginRecordKindFields = [] {
+  std::array<platform::StoredField, std::size(kLoginRecordFields)> fields{};
+  for (std::size_t i = 0; i < fields.size(); ++i) fields[i] = {kLoginRecordFields[i], &platform::kStoredScalarKind};
+  return fields;
+}();
+inline constexpr platform::StoredKind kLoginRecordKind{platform::kStoredRecord, kLoginRecordKindFields};
 inline constexpr char kUserCookieFormat[] = "iphonecookie=";
 
 class UserData {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "net/WriteKey.h"
+#include "platform/foundation/StoredKind.h"
 #include "platform/foundation/Value.h"
 
 namespace vorn {
@@ -31,6 +32,15 @@ inline constexpr char kUnsentAfterKey[] = "after";
 // The key the message's first try went under; every resend carries it. A
 // message kept before writes had keys is given one at its first resend.
 inline constexpr char kUnsentWriteKeyKey[] = "writeKey";
+// What a kept message holds: texts, every one but kUnsentAfterKey and kUnsentWriteKeyKey always. A
+// message taken back from damaged preferences reads as this.
+inline constexpr platform::StoredField kUnsentMessageFields[] = {
+    {kUnsentIdKey, &platform::kStoredTextKind, true},   {kUnsentMemberKey, &platform::kStoredTextKind, true},
+    {kUnsentConversationKey, &platform::kStoredTextKind, true}, {kUnsentTextKey, &platform::kStoredTextKind, true},
+    {kUnsentDateKey, &platform::kStoredTextKind, true}, {kUnsentAfterKey, &platform::kStoredTextKind},
+    {kUnsentWriteKeyKey, &platform::kStoredTextKind}};
+inline constexpr platform::StoredKind kUnsentMessageKind{platform::kStoredRecord, kUnsentMessageFields};
+inline constexpr platform::StoredKind kUnsentMessagesKind{platform::kStoredList, {}, &kUnsentMessageKind};
 
 class UnsentMessageStore {
  public:

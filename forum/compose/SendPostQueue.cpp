@@ -190,7 +190,7 @@ std::size_t SendPostQueue::carryOverDrafts(const std::string& path) {
   bool restored = false;
   for (const char* key : {kEditingDraftKey, kSendingDraftKey}) {
     if (defaults().hasObjectForKey(key)) continue;
-    if (auto draft = platform::salvageValue(*bytes, key); draft && platform::isDictionary(*draft)) {
+    if (auto draft = platform::salvageValue(*bytes, key, kDraftKind)) {
       defaults().setObject(key, std::move(*draft));
       restored = true;
     }
@@ -198,9 +198,8 @@ std::size_t SendPostQueue::carryOverDrafts(const std::string& path) {
   if (restored) defaults().synchronize();
   platform::Value list = loadDraft();
   std::size_t added = 0;
-  for (auto& draft : platform::salvageArrayElements(*bytes, kDraftListKey)) {
+  for (auto& draft : platform::salvageArrayElements(*bytes, kDraftListKey, kDraftKind)) {
     if (list.size() >= kDraftBoxLimit) break;
-    if (!platform::isDictionary(draft)) continue;
     if (platform::hasKey(draft, kDraftTempIdKey) && holdsTempId(list, platform::textOf(draft, kDraftTempIdKey))) continue;
     list.push_back(std::move(draft));
     ++added;

@@ -24,6 +24,7 @@
 
 #include "forum/compose/PostCellModel.h"
 #include "net/ApiAnswer.h"
+#include "platform/foundation/StoredKind.h"
 #include "platform/foundation/Value.h"
 
 namespace platform {
@@ -68,6 +69,25 @@ inline constexpr char kDraftTempIdKey[] = "temp_id";
 // record sent again from the draft box (or found in flight at launch) goes
 // under the same keys, so the portal keeps each once.
 inline constexpr char kDraftWriteKeyKey[] = "writeKey";
+
+// What a draft record holds: its kind, its texts (an id as the portal gave
+// it, a text or a number), and its photos as a list of picture entries of
+// texts. A draft taken back from damaged preferences reads as this.
+inline constexpr platform::StoredField kDraftPictureFields[] = {{kDraftPicKey, &platform::kStoredTextKind},
+                                                                {kDraftPicTextKey, &platform::kStoredTextKind},
+                                                                {kDraftOrientationKey, &platform::kStoredTextKind},
+                                                                {kDraftWriteKeyKey, &platform::kStoredTextKind}};
+inline constexpr platform::StoredKind kDraftPictureKind{platform::kStoredRecord, kDraftPictureFields};
+inline constexpr platform::StoredKind kDraftPicturesKind{platform::kStoredList, {}, &kDraftPictureKind};
+inline constexpr platform::StoredField kDraftFields[] = {
+    {kDraftTypeKey, &platform::kStoredTextKind, true},   {kDraftTitleKey, &platform::kStoredTextKind},
+    {kDraftContentKey, &platform::kStoredTextKind},      {kDraftAutherKey, &platform::kStoredTextKind},
+    {kDraftForumIdKey, &platform::kStoredScalarKind},    {kDraftPostIdKey, &platform::kStoredScalarKind},
+    {kDraftPostLinkKey, &platform::kStoredTextKind},     {kDraftPicDataKey, &kDraftPicturesKind},
+    {kDraftFailReasonKey, &platform::kStoredTextKind},   {kDraftTempIdKey, &platform::kStoredScalarKind},
+    {kDraftWriteKeyKey, &platform::kStoredTextKind}};
+inline constexpr platform::StoredKind kDraftKind{platform::kStoredRecord, kDraftFields};
+inline constexpr platform::StoredKind kDraftListKind{platform::kStoredList, {}, &kDraftKind};
 
 // Why a send failed (stored as "kFailReasonKey" and sent as "reason").
 inline constexpr char kSendReasonTooSoon[] = "发帖间隔过短";

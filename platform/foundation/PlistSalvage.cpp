@@ -1,7 +1,9 @@
 #include "platform/foundation/PlistSalvage.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -24,16 +26,17 @@ class Salvage {
     if (b_.size() < kHeader || std::memcmp(b_.data(), "bplist0", 7) != 0) return false;
     if (fromTable()) return true;
     // No usable table: the objects one after the other, with the reference
-    // size that reads furthest.
+    // size of a trailer that reads when they read with it up to its table,
+    // else the one that reads furthest.
     std::size_t bestEnd = 0;
     std::vector<std::size_t> best;
     std::size_t bestRef = 1;
-    for (std::size_t ref : {1, 2, 4}) {
+    const auto walk = [&](std::size_t ref, std::size_t limit) {
       refSize_ = ref;
       std::vector<std::size_t> starts;
       std::size_t at = kHeader;
-      while (at < b_.size()) {
-        const auto length = objectLength(at, b_.size());
+      while (at < limit) {
+        const auto length = objectLength(at, limit);
         if (!length) break;
         starts.push_back(at);
         at += *length;
@@ -43,7 +46,10 @@ class Salvage {
         best = std::move(starts);
         bestRef = ref;
       }
-    }
+      return at;
+    };
+    if (!walkHint_ || walk(walkHint_->first, walkHint_->second) != walkHint_->second)
+      for (std::size_t ref : {1, 2, 4}) walk(ref, b_.size());
     refSize_ = bestRef;
     starts_ = std::move(best);
     top_ = 0;
@@ -65,7 +71,8 @@ class Salvage {
     return index ? decode(*index, 1) : std::nullopt;
   }
 
-  std::vector<std::pair<std::string, Value>> entries() {
+  std::vector<std::pair<std::string, Value>> entries(
+      const std::function<const StoredKind*(std::string_view key)>& kindOf) {
     std::vector<std::pair<std::string, Value>> out;
     const auto top = container(top_, 0xD);
     if (!top) return out;
@@ -74,8 +81,23 @@ class Salvage {
       reads_ = 16 * starts_.size() + 1024;
       auto name = decode(ref(top->second, i), 0);
       if (!name || !name->is_string()) continue;
-      if (auto value = decode(ref(top->second, top->first + i), 1))
-        out.emplace_back(std::move(name->get_ref<std::string&>()), std::move(*value));
+      const StoredKind* kind = kindOf(name->get_ref<const std::string&>());
+      if (!kind) continue;
+      const std::uint64_t index = ref(top->second, top->first + i);
+      std::optional<Value> value;
+      if (kind->kinds == kStoredList && kind->element) {
+        // A list of records: each record that reads as its kind, alone.
+        if (const auto list = container(index, 0xA)) {
+          Value kept = Value::array();
+          for (std::uint64_t k = 0; k < list->first; ++k)
+            if (auto element = decode(ref(list->second, k), 1); element && readsAsKind(*element, *kind->element))
+              kept.push_back(std::move(*element));
+          if (!kept.empty()) value = std::move(kept);
+        }
+      } else if (value = decode(index, 1); value && !readsAsKind(*value, *kind)) {
+        value.reset();
+      }
+      if (value) out.emplace_back(std::move(name->get_ref<std::string&>()), std::move(*value));
     }
     return out;
   }
@@ -98,7 +120,21 @@ class Salvage {
     return std::nullopt;
   }
 
-  // The offsets of the table at the file's end, when the end reads as a trailer.
+  // Whether the objects laid out one after the other from the start are
+  // `count` of them ending exactly at `end`; `starts` their starts.
+  bool walkWhole(std::size_t count, std::size_t end, std::size_t limit, std::vector<std::size_t>& starts) const {
+    std::size_t at = kHeader;
+    while (starts.size() < count && at < limit) {
+      const auto length = objectLength(at, limit);
+      if (!length) return false;
+      starts.push_back(at);
+      at += *length;
+    }
+    return starts.size() == count && at == end;
+  }
+
+  // The objects through the table at the file's end, when the end reads as a
+  // trailer and the top object is found through it.
   bool fromTable() {
     if (b_.size() < kHeader + kTrailer) return false;
     const std::size_t trailer = b_.size() - kTrailer;
@@ -106,20 +142,100 @@ class Salvage {
     refSize_ = b_[trailer + 7];
     const std::uint64_t count = bigEndian(b_, trailer + 8, 8);
     const std::uint64_t top = bigEndian(b_, trailer + 16, 8);
-    const std::uint64_t tableAt = bigEndian(b_, trailer + 24, 8);
+    const std::uint64_t claimedAt = bigEndian(b_, trailer + 24, 8);
     if (offsetSize < 1 || offsetSize > 8 || refSize_ < 1 || refSize_ > 8) return false;
-    if (count == 0 || top >= count || tableAt < kHeader || tableAt > trailer) return false;
-    if (count > (trailer - tableAt) / offsetSize) return false;
-    starts_.clear();
-    for (std::uint64_t i = 0; i < count; ++i) {
-      const std::uint64_t at = bigEndian(b_, std::size_t(tableAt + i * offsetSize), offsetSize);
-      // An offset that does not lead to an object reads as a missing object.
-      starts_.push_back(at >= kHeader && at < tableAt && objectLength(std::size_t(at), std::size_t(tableAt))
-                            ? std::size_t(at)
-                            : 0);
+    if (count == 0 || top >= count || count > (trailer - kHeader) / offsetSize) return false;
+    // The table lies just before the trailer, wherever the trailer says it
+    // does: bytes put in or taken out before it move it, and every object
+    // after them, by the same length.
+    const std::size_t tableAt = trailer - std::size_t(count) * offsetSize;
+    walkHint_ = std::make_pair(refSize_, tableAt);
+    // Where the objects ended when the table was written (the table itself
+    // where the trailer's word for it is lost).
+    const std::uint64_t objectsEnd = claimedAt >= kHeader && claimedAt <= trailer ? claimedAt : tableAt;
+    const std::int64_t shift = std::int64_t(tableAt) - std::int64_t(objectsEnd);
+    const std::size_t n = std::size_t(count);
+    std::vector<std::uint64_t> offsets(n);
+    for (std::size_t i = 0; i < n; ++i) offsets[i] = bigEndian(b_, tableAt + i * offsetSize, offsetSize);
+    // The objects in the order they were laid out. An object is where the
+    // table says, unmoved or moved by the shift, only when it reads there and
+    // ends where the next one begins (or the table, after the last), as a
+    // writer lays them out one after the other. An offset two entries name is
+    // trusted for neither.
+    std::vector<std::size_t> order(n);
+    for (std::size_t i = 0; i < n; ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) { return offsets[x] < offsets[y]; });
+    const auto placed = [&](std::size_t j, std::int64_t by) -> std::size_t {
+      const std::uint64_t from = offsets[order[j]];
+      const std::uint64_t next = j + 1 < n ? offsets[order[j + 1]] : objectsEnd;
+      if (from > b_.size() + objectsEnd || next <= from || (j > 0 && offsets[order[j - 1]] == from)) return 0;
+      const std::int64_t at = std::int64_t(from) + by;
+      if (at < std::int64_t(kHeader) || at >= std::int64_t(tableAt)) return 0;
+      const auto length = objectLength(std::size_t(at), tableAt);
+      return length && from + *length == next ? std::size_t(at) : 0;
+    };
+    std::vector<std::size_t> unmoved(n), moved(n, 0);
+    for (std::size_t j = 0; j < n; ++j) unmoved[j] = placed(j, 0);
+    if (shift != 0)
+      for (std::size_t j = 0; j < n; ++j) moved[j] = placed(j, shift);
+
+    // The damage lies where the objects stop reading unmoved and start reading
+    // moved: the split that finds the most objects. Where several splits find
+    // as many, the objects between them read both ways (one by chance) or
+    // neither, and are set aside: the damage is among them. The object read
+    // unmoved last before the split may hold the damage too, its end read
+    // from bytes that were put in or taken out, and is set aside, unless
+    // bytes were put in (they damage one object at most) and fell into an
+    // object that reads neither way. When none reads moved and some entries
+    // lead nowhere, the damage is in the table itself, after every object.
+    std::size_t split = n;
+    if (shift != 0) {
+      std::size_t best = 0, before = 0, after = 0, last = 0;
+      for (std::size_t j = 0; j < n; ++j) after += moved[j] != 0;
+      for (std::size_t t = 0; t <= n; ++t) {
+        if (before + after > best || t == 0) {
+          best = before + after;
+          split = last = t;
+        } else if (before + after == best) {
+          last = t;
+        }
+        if (t < n) {
+          before += unmoved[t] != 0;
+          after -= moved[t] != 0;
+        }
+      }
+      bool neitherWay = split < last;
+      for (std::size_t j = split; j < last; ++j) {
+        neitherWay = neitherWay && unmoved[j] == 0 && moved[j] == 0;
+        unmoved[j] = moved[j] = 0;
+      }
+      const bool inTable = split == n && std::find(unmoved.begin(), unmoved.end(), 0) != unmoved.end();
+      for (std::size_t j = inTable || (shift > 0 && neitherWay) ? 0 : split; j-- > 0;)
+        if (unmoved[j] != 0) {
+          unmoved[j] = 0;
+          break;
+        }
+    }
+    starts_.assign(n, 0);
+    bool anyMoved = false;
+    for (std::size_t j = 0; j < n; ++j) {
+      starts_[order[j]] = j < split ? unmoved[j] : moved[j];
+      anyMoved = anyMoved || (j >= split && moved[j] != 0);
+    }
+    // Objects that still read one after the other from the start, as many as
+    // the trailer counts and ending where it says the table began, are whole
+    // when none was found moved: the damage is in the table, and they are
+    // taken as laid out. When every entry agrees with them, the bytes were
+    // put in or taken out after the last object's start, which is set aside.
+    // (Objects moved by bytes put in before them read one after the other
+    // only by chance.)
+    if (std::vector<std::size_t> walked; !anyMoved && walkWhole(n, std::size_t(objectsEnd), trailer, walked)) {
+      const bool agreeing = std::equal(walked.begin(), walked.end(), offsets.begin());
+      starts_ = std::move(walked);
+      if (agreeing && shift != 0) starts_.back() = 0;
     }
     top_ = top;
-    return true;
+    return startOf(top_).has_value();
   }
 
   // The count of the object at `at` (in its marker, or in the integer after
@@ -300,26 +416,33 @@ class Salvage {
   std::vector<std::size_t> starts_;  // the start of each object by index; 0: not found
   std::uint64_t top_ = 0;
   mutable std::size_t reads_ = 0;
+  // A trailer that reads: its reference size, and where its table lies.
+  std::optional<std::pair<std::size_t, std::size_t>> walkHint_;
 };
 
 }  // namespace
 
-std::vector<Value> salvageArrayElements(const Bytes& bytes, std::string_view key) {
+std::vector<Value> salvageArrayElements(const Bytes& bytes, std::string_view key, const StoredKind& element) {
   Salvage salvage(bytes);
   if (!salvage.locate()) return {};
-  return salvage.arrayElements(key);
+  std::vector<Value> out = salvage.arrayElements(key);
+  std::erase_if(out, [&](const Value& v) { return !readsAsKind(v, element); });
+  return out;
 }
 
-std::optional<Value> salvageValue(const Bytes& bytes, std::string_view key) {
+std::optional<Value> salvageValue(const Bytes& bytes, std::string_view key, const StoredKind& kind) {
   Salvage salvage(bytes);
   if (!salvage.locate()) return std::nullopt;
-  return salvage.valueUnder(key);
+  auto value = salvage.valueUnder(key);
+  if (value && !readsAsKind(*value, kind)) return std::nullopt;
+  return value;
 }
 
-std::vector<std::pair<std::string, Value>> salvageEntries(const Bytes& bytes) {
+std::vector<std::pair<std::string, Value>> salvageEntries(
+    const Bytes& bytes, const std::function<const StoredKind*(std::string_view key)>& kindOf) {
   Salvage salvage(bytes);
   if (!salvage.locate()) return {};
-  return salvage.entries();
+  return salvage.entries(kindOf);
 }
 
 }  // namespace platform

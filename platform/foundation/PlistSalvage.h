@@ -1,9 +1,14 @@
 #pragma once
-// What can still be read of a damaged binary property list (one cut short, or
-// with some bytes changed), for stores whose contents must not be lost with
-// the file: the objects are found through the offset table when the file's end
-// is whole, else read one after the other from the start, as they are laid
-// out, and only the parts that read whole are taken.
+// What can still be read of a damaged binary property list (one cut short,
+// with bytes changed, put in or taken out), for stores whose contents must not
+// be lost with the file. When the file's end reads as a trailer, the offset
+// table is read where it truly lies, just before the trailer, and the file's
+// length beyond what the trailer says is the shift of every object after the
+// damage: the objects before it are found where the table says, those after
+// it that far further on, and the one the damage fell into is set aside. When
+// the end is lost, the objects are read one after the other from the start, as
+// they are laid out. Only what reads whole, and as its kind, is taken.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,21 +16,27 @@
 #include <vector>
 
 #include "platform/foundation/Files.h"
+#include "platform/foundation/StoredKind.h"
 #include "platform/foundation/Value.h"
 
 namespace platform {
 
 // The elements of the array the top dictionary holds under `key` that can be
-// read whole, in order; an element that cannot is left out. Empty when the
-// bytes are not a binary property list, or nothing of that array can be read.
-// Never throws; bounded by the bytes' length.
-std::vector<Value> salvageArrayElements(const Bytes& bytes, std::string_view key);
-// The value the top dictionary holds under `key` when all of it reads whole;
-// nullopt otherwise. Never throws; bounded by the bytes' length.
-std::optional<Value> salvageValue(const Bytes& bytes, std::string_view key);
-// Every entry of the top dictionary whose key and value read whole, in the
-// file's order; an entry that does not is left out. Empty when the bytes are
-// not a binary property list. Never throws; bounded by the bytes' length.
-std::vector<std::pair<std::string, Value>> salvageEntries(const Bytes& bytes);
+// read whole and read as `element`, in order; any other is left out. Empty
+// when the bytes are not a binary property list, or nothing of that array can
+// be read. Never throws; bounded by the bytes' length.
+std::vector<Value> salvageArrayElements(const Bytes& bytes, std::string_view key, const StoredKind& element);
+// The value the top dictionary holds under `key` when all of it reads whole
+// and as `kind`; nullopt otherwise. Never throws; bounded by the bytes' length.
+std::optional<Value> salvageValue(const Bytes& bytes, std::string_view key, const StoredKind& kind);
+// Every entry of the top dictionary whose key and value read whole, and whose
+// value reads as the kind `kindOf` gives its key, in the file's order; an
+// entry that does not, or whose key has no kind (nullptr), is left out. A
+// list whose elements have a kind of their own (a list of records) keeps the
+// elements that read whole and as that kind, and is left out when none does. Empty
+// when the bytes are not a binary property list. Never throws; bounded by the
+// bytes' length.
+std::vector<std::pair<std::string, Value>> salvageEntries(
+    const Bytes& bytes, const std::function<const StoredKind*(std::string_view key)>& kindOf);
 
 }  // namespace platform

@@ -26,6 +26,7 @@
 #include "ui/PyxoPhoto.h"
 #include "ui/PyxoPhotoBrowser.h"
 #include "net/PortalTest.h"
+#include "support/PlistRecordBytes.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Plist.h"
 #include "platform/foundation/RunLoop.h"
@@ -55,81 +56,6 @@ portal::RouteOverride answer(const std::string& body) {
   portal::RouteOverride o;
   o.body = body;
   return o;
-}
-
-// Where each top-level entry of a binary property list lies: the bytes of the
-// objects its key and value are made of (shared ones too) with their entries in
-// the offset table, and what every entry needs, the top dictionary and the
-// trailer. An entry whose bytes a damage misses can be read whole.
-struct EntryBytes {
-  std::size_t from;
-  std::size_t to;
-};
-std::map<std::string, std::vector<EntryBytes>> bytesOfEachEntry(const platform::Bytes& b) {
-  const auto number = [&](std::size_t at, std::size_t width) {
-    std::uint64_t n = 0;
-    for (std::size_t i = 0; i < width; ++i) n = (n << 8) | b.at(at + i);
-    return n;
-  };
-  const std::size_t trailer = b.size() - 32;
-  const std::size_t offsetSize = b.at(trailer + 6), refSize = b.at(trailer + 7);
-  const std::size_t top = number(trailer + 16, 8), table = number(trailer + 24, 8);
-  const auto startOf = [&](std::size_t index) { return std::size_t(number(table + index * offsetSize, offsetSize)); };
-  // An object's count and where what it counts begins.
-  const auto counted = [&](std::size_t at) -> std::pair<std::size_t, std::size_t> {
-    if ((b.at(at) & 0x0F) != 0x0F) return {b.at(at) & 0x0F, at + 1};
-    const std::size_t width = std::size_t(1) << (b.at(at + 1) & 0x0F);
-    return {number(at + 2, width), at + 2 + width};
-  };
-  const auto endOf = [&](std::size_t at) -> std::size_t {
-    const unsigned high = b.at(at) >> 4, low = b.at(at) & 0x0F;
-    switch (high) {
-      case 0x0: return at + 1;
-      case 0x1: case 0x2: return at + 1 + (std::size_t(1) << low);
-      case 0x3: return at + 9;
-      case 0x8: return at + 2 + low;
-      default: break;
-    }
-    const auto [n, from] = counted(at);
-    const std::size_t unit = high == 0x6 ? 2 : high == 0xA ? refSize : high == 0xD ? 2 * refSize : 1;
-    return from + n * unit;
-  };
-  const auto refsOf = [&](std::size_t index) {
-    std::vector<std::size_t> refs;
-    const std::size_t at = startOf(index);
-    const unsigned high = b.at(at) >> 4;
-    if (high != 0xA && high != 0xD) return refs;
-    const auto [n, from] = counted(at);
-    for (std::size_t i = 0; i < (high == 0xD ? 2 * n : n); ++i) refs.push_back(number(from + i * refSize, refSize));
-    return refs;
-  };
-  const auto spanOf = [&](std::size_t index, std::vector<EntryBytes>& spans) {
-    spans.push_back({startOf(index), endOf(startOf(index))});
-    spans.push_back({table + index * offsetSize, table + (index + 1) * offsetSize});
-  };
-  std::vector<EntryBytes> shared{{trailer, b.size()}};
-  spanOf(top, shared);
-  const std::vector<std::size_t> topRefs = refsOf(top);
-  const std::size_t entries = topRefs.size() / 2;
-  std::map<std::string, std::vector<EntryBytes>> found;
-  for (std::size_t i = 0; i < entries; ++i) {
-    const std::size_t keyAt = startOf(topRefs[i]);
-    const auto [length, textAt] = counted(keyAt);
-    EXPECT_EQ(b.at(keyAt) >> 4, 0x5u) << "keys the app writes are ASCII";
-    const std::string key(reinterpret_cast<const char*>(b.data()) + textAt, length);
-    std::vector<EntryBytes> spans = shared;
-    std::set<std::size_t> seen;
-    std::vector<std::size_t> pending{topRefs[i], topRefs[entries + i]};
-    while (!pending.empty()) {
-      const std::size_t index = pending.back();
-      pending.pop_back();
-      if (!seen.insert(index).second) continue;
-      spanOf(index, spans);
-      for (const std::size_t child : refsOf(index)) pending.push_back(child);
-    }
-    found[key] = std::move(spans);
-  }
-  return found;
 }
 
 class LaunchSequenceTest : public test::PortalTest {
@@ -466,10 +392,12 @@ TEST_F(LaunchSequenceTest, DraftsReadableFromDamagedPreferencesAreInTheDraftBoxA
   EXPECT_EQ(shown->datasource().size(), 2u);
 }
 
-// Another program's 80 bytes somewhere in the preferences: every record the
-// app wrote (each top-level key of the file, whatever it holds) whose bytes
-// the damage missed is in the fresh preferences after the launch, as a launch
-// over the whole file leaves it.
+// Another program's 80 bytes somewhere in the preferences, written over what
+// was there, put in or taken out: every record the app wrote (each top-level
+// key of the file, whatever it holds) whose bytes the damage missed is in the
+// fresh preferences after the launch, as a launch over the whole file leaves
+// it; bytes put in or taken out move every object after them, and the table
+// with them.
 TEST_F(LaunchSequenceTest, EveryRecordThatDamagedPreferencesStillHoldWholeIsCarriedOver) {
   // A member's preferences after a launch: signed in, a draft in the box, a
   // message that failed.
@@ -486,7 +414,8 @@ TEST_F(LaunchSequenceTest, EveryRecordThatDamagedPreferencesStillHoldWholeIsCarr
   ASSERT_TRUE(defaults.synchronize());
   const std::string path = defaults.filePath();
   const platform::Bytes whole = *platform::readFile(path);
-  const auto entries = bytesOfEachEntry(whole);
+  const auto entries = test::bytesOfEachEntry(whole);
+  const auto starts = test::objectStarts(whole);
   ASSERT_GE(entries.size(), 8u);
   for (const char* key : {kUserLoginInfo, kUnsentMessagesKey, kDraftListKey}) ASSERT_TRUE(entries.count(key)) << key;
 
@@ -507,21 +436,72 @@ TEST_F(LaunchSequenceTest, EveryRecordThatDamagedPreferencesStillHoldWholeIsCarr
   const std::size_t damageBytes = 80;
   std::uint32_t seed = 7;
   std::size_t carried = 0;
-  for (std::size_t at = 8; at + damageBytes <= whole.size(); at += damageBytes) {
-    platform::Bytes damaged = whole;
-    for (std::size_t i = at; i < at + damageBytes; ++i) damaged[i] = std::uint8_t((seed = seed * 1103515245 + 12345) >> 16);
-    const platform::Value after = relaunched(damaged);
-    for (const auto& [key, spans] : entries) {
-      const bool missed = std::none_of(spans.begin(), spans.end(), [&](const EntryBytes& s) {
-        return s.from < at + damageBytes && at < s.to;
-      });
-      if (!missed) continue;
-      EXPECT_EQ(platform::valueFor(after, key), platform::valueFor(expected, key))
-          << key << " with the damage at " << at << " of " << whole.size();
-      ++carried;
+  for (const auto how : {test::ByteDamage::Overwrite, test::ByteDamage::Insert, test::ByteDamage::Remove}) {
+    for (std::size_t at = 8; at + damageBytes <= whole.size(); at += damageBytes) {
+      const test::Damage damage{how, at, damageBytes};
+      const platform::Value after = relaunched(test::damagedBytes(whole, damage, seed));
+      for (const auto& [key, spans] : entries) {
+        if (test::damageReaches(damage, spans, starts)) continue;
+        EXPECT_EQ(platform::valueFor(after, key), platform::valueFor(expected, key))
+            << key << " with 80 bytes " << test::nameOf(how) << " at " << at << " of " << whole.size();
+        ++carried;
+      }
     }
   }
-  EXPECT_GT(carried, entries.size()) << "the damage missed records at some places";
+  EXPECT_GT(carried, 3 * entries.size()) << "the damage missed records at some places";
+}
+
+// Damaged preferences where, beside 80 bytes put in the middle, a draft's
+// text and a message's member changed into numbers as long as they were:
+// each record read back reads as its kind, so those two are set aside and the
+// other drafts, messages and settings are carried over.
+TEST_F(LaunchSequenceTest, ARecordOfDamagedPreferencesThatReadsAsAnotherKindIsSetAside) {
+  returningUser();
+  auto& defaults = platform::UserDefaults::standardUserDefaults();
+  defaults.setObject(kUserLoginInfo, platform::Value{{"status", "1"}, {"uid", "10002"}, {"uname", "沃恩车友"},
+                                                     {"CookieId", "c0ffee"}, {"bbs_auth", "auth-token"}});
+  auto& queue = SendPostQueue::shareQueue();
+  for (const char* content : {"终于提车了", "12345678", "回复一楼"})
+    queue.saveDraft(platform::Value{{"kTypeKey", "1"}, {"postTitle", "提车作业"}, {"postContent", content}});
+  UnsentMessageStore::keep("80012345", "5001", "路上堵车，晚点到", "1796860800.000000", std::string("70001"));
+  UnsentMessageStore::keep("10002", "5002", "明天试驾见", "1796860801.000000", std::string("70002"));
+  defaults.setString(kUserAccountNameKey, "车友甲");
+  ASSERT_TRUE(defaults.synchronize());
+  const platform::Value before = defaults.dictionaryRepresentation();
+  const std::string path = defaults.filePath();
+  platform::Bytes bytes = *platform::readFile(path);
+  for (const std::string text : {"12345678", "80012345"}) {
+    // An ASCII text of 8 (0x58) read as an integer of 8 bytes (0x13).
+    auto at = std::search(bytes.begin(), bytes.end(), text.begin(), text.end());
+    ASSERT_NE(at, bytes.end());
+    ASSERT_EQ(at[-1], 0x58);
+    at[-1] = 0x13;
+  }
+  const auto entries = test::bytesOfEachEntry(bytes);
+  // Inside the text of the member's account name.
+  ASSERT_TRUE(entries.count(kUserAccountNameKey));
+  const test::Damage damage{test::ByteDamage::Insert, entries.at(kUserAccountNameKey).at(3).from + 1, 80};
+  std::uint32_t seed = 146;
+  ASSERT_TRUE(platform::writeFileAtomically(path, test::damagedBytes(bytes, damage, seed)));
+  defaults.reset();
+  defaults.load();
+  ASSERT_TRUE(defaults.damagedFileSetAside());
+
+  launch();
+  runFor(0.1);
+  std::vector<std::string> contents;
+  for (const auto& draft : queue.loadDraft()) contents.push_back(platform::textOf(draft, "postContent"));
+  EXPECT_EQ(contents, (std::vector<std::string>{"回复一楼", "终于提车了"}));
+  EXPECT_TRUE(UnsentMessageStore::messagesOf("80012345", "5001").empty());
+  const auto kept = UnsentMessageStore::messagesOf("10002", "5002");
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(platform::textOf(kept[0], kUnsentTextKey), "明天试驾见");
+  const platform::Value after = defaults.dictionaryRepresentation();
+  for (const auto& message : platform::valueFor(after, kUnsentMessagesKey))
+    EXPECT_TRUE(platform::valueFor(message, kUnsentMemberKey).is_string());
+  EXPECT_EQ(defaults.objectForKey(kUserLoginInfo), platform::valueFor(before, kUserLoginInfo));
+  EXPECT_EQ(defaults.stringForKey(kCityChosenFlag), std::optional<std::string>("1"));
+  EXPECT_FALSE(defaults.hasObjectForKey(kUserAccountNameKey));
 }
 
 TEST_F(LaunchSequenceTest, ATapOnTheAdvertOpensItsArticleThreadOrEventPage) {

@@ -1,14 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <map>
+#include <string_view>
 #include <string>
 #include <vector>
 
+#include "platform/foundation/BinaryPlist.h"
 #include "platform/foundation/Plist.h"
 #include "platform/foundation/PlistSalvage.h"
+#include "support/PlistRecordBytes.h"
 
 namespace platform {
 namespace {
+
+constexpr StoredKind kAnyRecord{kStoredRecord};
+const StoredKind* anyKind(std::string_view) { return &kStoredAnyKind; }
 
 // Preferences as the client writes them (binary): a list of three drafts,
 // with nested pictures, between other settings.
@@ -56,7 +64,7 @@ TEST(PlistSalvageTest, TheDraftsThatReadWholeAreTakenFromADamagedBinaryList) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::vector<Value> found = salvageArrayElements(c.bytes, "DraftListKeyDraftListKey");
+    const std::vector<Value> found = salvageArrayElements(c.bytes, "DraftListKeyDraftListKey", kAnyRecord);
     std::size_t original = 0;
     for (const auto& v : found) original += isOriginal(v);
     EXPECT_GE(original, c.atLeast);
@@ -65,15 +73,15 @@ TEST(PlistSalvageTest, TheDraftsThatReadWholeAreTakenFromADamagedBinaryList) {
   }
   // Every cut point: never more than the list held, and whole drafts only.
   for (std::size_t cut = 0; cut < bytes.size(); ++cut) {
-    const std::vector<Value> found = salvageArrayElements(Bytes(bytes.begin(), bytes.begin() + cut), "DraftListKeyDraftListKey");
+    const std::vector<Value> found = salvageArrayElements(Bytes(bytes.begin(), bytes.begin() + cut), "DraftListKeyDraftListKey", kAnyRecord);
     ASSERT_LE(found.size(), 3u) << cut;
     for (const auto& v : found) ASSERT_TRUE(isOriginal(v)) << cut;
   }
 
-  EXPECT_TRUE(salvageArrayElements(bytes, "missing").empty());
-  EXPECT_TRUE(salvageArrayElements(bytes, "cityName").empty());  // not a list
-  EXPECT_TRUE(salvageArrayElements(Bytes{'<', '?', 'x', 'm', 'l'}, "DraftListKeyDraftListKey").empty());
-  EXPECT_TRUE(salvageArrayElements(Bytes{}, "DraftListKeyDraftListKey").empty());
+  EXPECT_TRUE(salvageArrayElements(bytes, "missing", kAnyRecord).empty());
+  EXPECT_TRUE(salvageArrayElements(bytes, "cityName", kAnyRecord).empty());  // not a list
+  EXPECT_TRUE(salvageArrayElements(Bytes{'<', '?', 'x', 'm', 'l'}, "DraftListKeyDraftListKey", kAnyRecord).empty());
+  EXPECT_TRUE(salvageArrayElements(Bytes{}, "DraftListKeyDraftListKey", kAnyRecord).empty());
 }
 
 // A record is taken only when every part of it reads: one with a changed
@@ -104,7 +112,7 @@ TEST(PlistSalvageTest, ARecordIsTakenOnlyWhenAllOfItReads) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto found = salvageValue(c.bytes, c.key);
+    const auto found = salvageValue(c.bytes, c.key, kStoredAnyKind);
     ASSERT_EQ(found.has_value(), c.found);
     if (found) {
       EXPECT_EQ(*found, login);
@@ -136,13 +144,239 @@ TEST(PlistSalvageTest, EveryEntryThatReadsWholeIsTaken) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<std::string> keys;
-    for (const auto& [key, value] : salvageEntries(c.bytes)) {
+    for (const auto& [key, value] : salvageEntries(c.bytes, anyKind)) {
       keys.push_back(key);
       EXPECT_EQ(value, whole[key]) << key;
     }
     std::sort(keys.begin(), keys.end());
     EXPECT_EQ(keys, c.keys);
   }
+}
+
+// A member's preferences as the client leaves them: 21 settings of every
+// kind, texts in Chinese, numbers, flags, data, records and lists of records.
+Value memberPreferences() {
+  Value drafts = Value::array();
+  for (int i = 0; i < 3; ++i)
+    drafts.push_back(Value{{"kTypeKey", std::to_string(i + 1)},
+                           {"postTitle", "周末自驾去莫干山 " + std::to_string(i)},
+                           {"postContent", "提车三个月，油耗" + std::to_string(7 + i) + "升，说说感受。"},
+                           {"temp_id", "1796832000.00000" + std::to_string(i)},
+                           {"PicData", Value::array({Value{{"Pic", "assets-library://asset/" + std::to_string(i)},
+                                                           {"m_text", "前脸"},
+                                                           {"orientation", "0"}}})}});
+  Value unsent = Value::array();
+  for (int i = 0; i < 2; ++i)
+    unsent.push_back(Value{{"unsentId", "17968608000000" + std::to_string(i)},
+                           {"member", "1000" + std::to_string(2 + i)},
+                           {"msgid", "500" + std::to_string(1 + i)},
+                           {"msgContent", i == 0 ? "路上堵车，晚点到" : "明天试驾见"},
+                           {"date", "1796860800.00000" + std::to_string(i)}});
+  return Value{
+      {"UserLoginInfo",
+       Value{{"status", "1"}, {"uid", "10002"}, {"uname", "沃恩车友"}, {"CookieId", "c0ffee"}, {"bbs_auth", "auth"}}},
+      {"cityName", "上海"},
+      {"cityId", "310100"},
+      {"ThemeMode", "1"},
+      {"AppStartNums", "12"},
+      {"SmsNameKey", "张先生"},
+      {"SmsPhoneDefaultsKey", "13800138000"},
+      {"NewFeature_6.1.0", true},
+      {"FullScreenKey", false},
+      {"fontSize", 17},
+      {"lastLocated", 1796832000.25},
+      {"latitude", 31.2304},
+      {"pushToken", dataValue(std::string("\x01\x02\xfe\xff token bytes"))},
+      {"DraftListKeyDraftListKey", drafts},
+      {"UnsentPrivateMessages", unsent},
+      {"searchHistory", Value::array({"宝马", "奥迪A4L", "大众"})},
+      {"AdInfo", Value{{"imgUrl", "http://127.0.0.1/ad.png"}, {"id", "1001"}, {"type", "2"}}},
+      {"UserAccountNameKey", "沃恩车友"},
+      {"CFVersion", "6.1.0"},
+      {"KNewSaveFlag", true},
+      {"homeEventIds", Value::array({"31", "32"})},
+  };
+}
+
+// Each record read as what it was written: its own type, and each record in
+// a list too.
+const StoredKind* kindAsWritten(const Value& whole, std::string_view key) {
+  static const StoredKind record{kStoredRecord}, listOfRecords{kStoredList, {}, &record}, list{kStoredList};
+  static const StoredKind text{kStoredText}, number{kStoredNumber}, flag{kStoredFlag}, data{kStoredData};
+  const Value& v = valueFor(whole, key);
+  if (v.is_array()) return !v.empty() && v[0].is_object() ? &listOfRecords : &list;
+  return v.is_object() ? &record : v.is_string() ? &text : v.is_boolean() ? &flag : v.is_binary() ? &data : &number;
+}
+
+// Whether what was taken back is what was written: a list of records may
+// have lost some of them, each that is left as written and in its place.
+bool heldIn(const Value& taken, const Value& written) {
+  if (taken == written) return true;
+  if (!taken.is_array() || !written.is_array()) return false;
+  auto from = written.begin();
+  for (const Value& v : taken) {
+    from = std::find(from, written.end(), v);
+    if (from == written.end()) return false;
+    ++from;
+  }
+  return true;
+}
+
+std::map<std::string, Value> salvagedAsWritten(const Value& whole, const Bytes& bytes) {
+  std::map<std::string, Value> out;
+  for (auto& [key, value] : salvageEntries(bytes, [&](std::string_view key) { return kindAsWritten(whole, key); }))
+    out[key] = std::move(value);
+  return out;
+}
+
+// The middle of the object a record's value is: its spans begin with what
+// every record needs (the trailer, the top dictionary and its entry), then
+// the value's object.
+std::size_t middleOfValue(const std::vector<vorn::test::EntryBytes>& spans) {
+  return (spans.at(3).from + spans.at(3).to) / 2;
+}
+
+// Bytes changed, put in or taken out at many places: every record whose bytes
+// the damage missed comes back as written. Bytes put in or taken out move the
+// table and every object after them; the table's true place, just before the
+// trailer, says by how much.
+TEST(PlistSalvageTest, EveryRecordWhoseBytesAreWholeIsTakenFromADamagedList) {
+  const Value whole = memberPreferences();
+  ASSERT_EQ(whole.size(), 21u);
+  const Bytes bytes = *serializePlist(whole, PlistFormat::Binary);
+  const auto records = vorn::test::bytesOfEachEntry(bytes);
+  const auto starts = vorn::test::objectStarts(bytes);
+  ASSERT_EQ(records.size(), 21u);
+  const std::size_t table = std::size_t(bigEndian(bytes, bytes.size() - 8, 8));
+
+  std::uint32_t seed = 11;
+  std::size_t damages = 0;
+  // A record whose bytes a damage missed and that does not come back: a
+  // neighbour of the damaged object that read both ways by chance is set
+  // aside with it rather than risk taking the damaged one.
+  std::size_t missed = 0, checked = 0;
+  const auto check = [&](const vorn::test::Damage& damage) -> std::size_t {
+    ++damages;
+    const Bytes damaged = vorn::test::damagedBytes(bytes, damage, seed);
+    const auto found = salvagedAsWritten(whole, damaged);
+    std::size_t kept = 0, lost = 0;
+    for (const auto& [key, spans] : records) {
+      const auto at = found.find(key);
+      const bool same = at != found.end() && at->second == whole[key];
+      if (!vorn::test::damageReaches(damage, spans, starts)) {
+        ++checked;
+        lost += !same;
+        // Whatever comes back of it is as it was written.
+        EXPECT_TRUE(at == found.end() || heldIn(at->second, whole[key]))
+            << key << ": " << damage.length << " bytes " << vorn::test::nameOf(damage.how) << " at " << damage.at;
+      }
+      kept += same;
+    }
+    EXPECT_LE(lost, 1u) << damage.length << " bytes " << vorn::test::nameOf(damage.how) << " at " << damage.at;
+    missed += lost;
+    return kept;
+  };
+
+  // Inside one record's value, in the middle of the file, and right at its
+  // start and end: an insertion inside one record loses that one alone.
+  struct Case {
+    const char* what;
+    vorn::test::ByteDamage how;
+    std::size_t at;
+    std::size_t length;
+    std::size_t kept;  // at least
+  };
+  std::vector<Case> cases;
+  for (const char* key : {"UserLoginInfo", "cityName", "SmsNameKey", "pushToken", "searchHistory", "AdInfo"})
+    for (auto how : {vorn::test::ByteDamage::Insert, vorn::test::ByteDamage::Overwrite, vorn::test::ByteDamage::Remove})
+      cases.push_back({key, how, middleOfValue(records.at(key)), 1, how == vorn::test::ByteDamage::Remove ? 19u : 20u});
+  cases.push_back({"80 bytes put in in the middle", vorn::test::ByteDamage::Insert, table / 2, 80, 20});
+  cases.push_back({"80 bytes put in after the header", vorn::test::ByteDamage::Insert, 8, 80, 0});
+  cases.push_back({"80 bytes put in before the table", vorn::test::ByteDamage::Insert, table, 80, 20});
+  cases.push_back({"80 bytes put in the table", vorn::test::ByteDamage::Insert, table + 5, 80, 0});
+  cases.push_back({"80 bytes taken out of the middle", vorn::test::ByteDamage::Remove, table / 2, 80, 0});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::size_t kept = check({c.how, c.at, c.length});
+    EXPECT_GE(kept, c.kept) << vorn::test::nameOf(c.how);
+  }
+  // Every place, every way, short and long.
+  for (auto how : {vorn::test::ByteDamage::Insert, vorn::test::ByteDamage::Overwrite, vorn::test::ByteDamage::Remove})
+    for (std::size_t length : {1, 3, 80})
+      for (std::size_t at = 8; at + length <= bytes.size(); at += 5) check({how, at, length});
+  EXPECT_GT(damages, 2500u);
+  EXPECT_LT(missed * 100, checked) << missed << " of " << checked << " records whose bytes were whole are lost";
+
+  // Cut short anywhere, the table and trailer lost: what comes back is as it
+  // was written, and nearly every record that lies whole before the cut
+  // comes back (the objects are read one after the other, with the size of
+  // reference that reads furthest).
+  std::size_t before = 0, back = 0;
+  for (std::size_t cut = 0; cut <= bytes.size(); cut += 3) {
+    const auto found = salvagedAsWritten(whole, Bytes(bytes.begin(), bytes.begin() + std::ptrdiff_t(cut)));
+    for (const auto& [key, spans] : records) {
+      const bool whole_ = std::all_of(spans.begin(), spans.end(), [&](const vorn::test::EntryBytes& s) {
+        return s.from >= table || s.to <= cut;
+      });
+      const auto at = found.find(key);
+      before += whole_;
+      back += whole_ && at != found.end() && at->second == whole[key];
+      if (at != found.end()) {
+        EXPECT_TRUE(heldIn(at->second, whole[key])) << key << " cut at " << cut;
+      }
+    }
+  }
+  EXPECT_GE(back * 100, before * 95) << back << " of " << before;
+}
+
+// A record whose bytes changed into another type of value, as long as the
+// old: a draft's text read as a number, a message's member as a number. Read
+// as their kind, they are set aside and the others taken; read as anything,
+// they would come back as garbage.
+TEST(PlistSalvageTest, ARecordThatReadsAsAnotherKindIsSetAside) {
+  static constexpr StoredField kTextFields[] = {{"kTypeKey", &kStoredTextKind, true},
+                                                {"postContent", &kStoredTextKind},
+                                                {"member", &kStoredTextKind},
+                                                {"msgContent", &kStoredTextKind}};
+  static constexpr StoredKind kRecordOfTexts{kStoredRecord, kTextFields};
+  static constexpr StoredKind kListOfRecords{kStoredList, {}, &kRecordOfTexts};
+  const Value whole{
+      {"DraftListKeyDraftListKey", Value::array({Value{{"kTypeKey", "1"}, {"postContent", "提车作业"}},
+                                                 Value{{"kTypeKey", "2"}, {"postContent", "12345678"}},
+                                                 Value{{"kTypeKey", "3"}, {"postContent", "回复三楼"}}})},
+      {"UnsentPrivateMessages", Value::array({Value{{"kTypeKey", "m"}, {"member", "80012345"}, {"msgContent", "在吗"}},
+                                              Value{{"kTypeKey", "m"}, {"member", "10003"}, {"msgContent", "好的"}}})},
+      {"cityName", "上海"}};
+  const Bytes bytes = *serializePlist(whole, PlistFormat::Binary);
+  // An ASCII text of 8 (0x58 and its bytes) read as an integer of 8 (0x13).
+  Bytes damaged = bytes;
+  for (const std::string text : {"12345678", "80012345"}) {
+    auto at = std::search(damaged.begin(), damaged.end(), text.begin(), text.end());
+    ASSERT_NE(at, damaged.end());
+    ASSERT_EQ(at[-1], 0x58);
+    at[-1] = 0x13;
+  }
+  // libplist reads it whole: the damage is in the values alone.
+  const auto read = parsePlist(std::string_view(reinterpret_cast<const char*>(damaged.data()), damaged.size()));
+  ASSERT_TRUE(read && (*read)["DraftListKeyDraftListKey"][1]["postContent"].is_number());
+
+  const auto drafts = salvageArrayElements(damaged, "DraftListKeyDraftListKey", kRecordOfTexts);
+  EXPECT_EQ(drafts, (std::vector<Value>{whole["DraftListKeyDraftListKey"][0], whole["DraftListKeyDraftListKey"][2]}));
+  EXPECT_EQ(salvageArrayElements(damaged, "DraftListKeyDraftListKey", kAnyRecord).size(), 3u);
+  EXPECT_FALSE(salvageValue(damaged, "DraftListKeyDraftListKey", kListOfRecords));
+  EXPECT_EQ(salvageValue(bytes, "DraftListKeyDraftListKey", kListOfRecords), whole["DraftListKeyDraftListKey"]);
+
+  std::map<std::string, Value> entries;
+  for (auto& [key, value] : salvageEntries(damaged, [](std::string_view key) -> const StoredKind* {
+         return key == "cityName" ? &kStoredTextKind : &kListOfRecords;
+       }))
+    entries[key] = std::move(value);
+  EXPECT_EQ(entries["UnsentPrivateMessages"], Value::array({whole["UnsentPrivateMessages"][1]}));
+  EXPECT_EQ(entries["DraftListKeyDraftListKey"].size(), 2u);
+  EXPECT_EQ(entries["cityName"], "上海");
+  // A record with a required field missing, or a key no kind is given for.
+  EXPECT_TRUE(salvageEntries(bytes, [](std::string_view) -> const StoredKind* { return nullptr; }).empty());
+  EXPECT_FALSE(readsAsKind(Value{{"postContent", "x"}}, kRecordOfTexts));
 }
 
 }  // namespace
