@@ -271,7 +271,8 @@ void MessageContentController2::refreshButtonClicked() {
 }
 
 void MessageContentController2::getMsgNumById() {
-  if (isGetMoreMsgContent_) return;
+  // Only a conversation the portal has numbered has a count to ask for.
+  if (isGetMoreMsgContent_ || msgId_.empty()) return;
   isGetMoreMsgContent_ = true;
   const std::string uid = UserData::userDataInit().getUserID();
   const auto parameters =

@@ -523,9 +523,9 @@ void MessageContentViewController::doRefresh() {
   deleteIndiView_->startAnimating();
   disableControls();
   shouldNotify_ = true;
-  if (!currentCellArr_.empty()) {
+  if (!currentCellArr_.empty() || !msgId_) {
     checkUnreadMsg();
-  } else if (msgId_) {
+  } else {
     isLoading_ = true;
     requestPage(0, kPageSize, &MessageContentViewController::firstPageAnswered);
   }
@@ -547,8 +547,12 @@ void MessageContentViewController::checkUnreadMsg() {
     return;
   }
   if (isLoading_) return;
+  // A conversation the portal has not numbered yet (opened from a profile,
+  // nothing delivered) has nothing unread to count: the portal answers a count
+  // only for a conversation it has.
+  if (!msgId_ || msgId_->empty()) return countSettled(0);
   const auto parameters =
-      requestParameters({{"uid", UserData::userDataInit().getUserID()}, {"msgId", msgId_.value_or("")}});
+      requestParameters({{"uid", UserData::userDataInit().getUserID()}, {"msgId", *msgId_}});
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Member, kMsgNumPath), parameters,
                         {.loadCache = false, .saveCache = true, .needAlert = true},
                         platform::weakCallback(this, [](MessageContentViewController& self, const ApiAnswer& answer,
@@ -558,20 +562,25 @@ void MessageContentViewController::checkUnreadMsg() {
 }
 
 void MessageContentViewController::countAnswered(const ApiAnswer& answer) {
-  deleteIndiView_->stopAnimating();
-  enableControls();
   if (answer.is_null()) {
+    deleteIndiView_->stopAnimating();
+    enableControls();
     shouldNotify_ = false;
     return;
   }
+  const auto parsed = parsedAnswer(answer);
+  countSettled(parsed && parsed->is_object() ? platform::intValueOf(*parsed, "msgNum") : 0);
+}
+
+void MessageContentViewController::countSettled(long long count) {
+  deleteIndiView_->stopAnimating();
+  enableControls();
   if (shouldNotify_) {
     shouldNotify_ = false;
     HUD_ = platform::ProgressHud::showTextNotice(
         view(), kRefreshDoneText, kNoticeSeconds,
         std::static_pointer_cast<platform::ProgressHudDelegate>(platform::weakSelf(this).lock()));
   }
-  const auto parsed = parsedAnswer(answer);
-  const long long count = parsed && parsed->is_object() ? platform::intValueOf(*parsed, "msgNum") : 0;
   if (count == 0 || !msgId_ || !shouldKeepRunning_) return;
   isLoading_ = true;
   requestPage(0, static_cast<int>(count), &MessageContentViewController::newMessagesAnswered);

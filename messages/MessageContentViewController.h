@@ -172,6 +172,8 @@ class MessageContentViewController : public ThemedScreen,
   // Polling.
   void startPolling();
   void countAnswered(const ApiAnswer& answer);
+  // The count of unread messages is known (0 for a conversation not yet numbered).
+  void countSettled(long long count);
   void newMessagesAnswered(const ApiAnswer& answer);
 
   // Input bar and keyboard.

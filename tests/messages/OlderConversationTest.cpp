@@ -1,8 +1,11 @@
 // The older conversation screen against the demo portal, pushed onto the home
 // container as the older inbox row pushes it: pages, the top, the poll, the
 // input bar's rules, sending and resending, copy and delete, and leaving.
+#include <algorithm>
 #include <string>
+#include <vector>
 
+#include "core/AppDelegate.h"
 #include "messages/MessageContentViewController.h"
 #include "messages/MessageScreenFixture.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -265,6 +268,32 @@ TEST_F(OlderConversationTest, LeavingStopsThePollAndTheRefreshButtonTellsOfSucce
   settle();
   EXPECT_EQ(polls(), 1u) << "no poll after leaving";
   EXPECT_FALSE(screen->isPolling());
+}
+
+// Opened from a member's profile, the conversation has no id until the portal
+// numbers one: its refresh, before and after a first message, asks no count
+// (the portal has none for no conversation) and ends as a refresh does.
+TEST_F(OlderConversationTest, AConversationNotYetNumberedRefreshesWithoutAskingACount) {
+  auto screen = push(std::nullopt);
+  portal().addHandler(kSendMsgPath, [](const portal::ReceivedRequest&) { return jsonAnswer(R"({"status":1})"); });
+  for (bool afterSend : {false, true}) {
+    SCOPED_TRACE(afterSend ? "after a first message" : "before any message");
+    if (afterSend) {
+      typeText(screen, "你好");
+      screen->doSend();
+      ASSERT_TRUE(runUntil([&] { return !screen->sendingIndiView()->isAnimating(); }));
+      runFor(0.5);
+    }
+    notices_.clear();
+    screen->doRefresh();
+    settle();
+    EXPECT_TRUE(screen->refreshButton()->isEnabled());
+    EXPECT_EQ(notices_, std::vector<std::string>{kRefreshDoneText});
+  }
+  runFor(2 * kPollInterval + 1);
+  settle();
+  EXPECT_EQ(polls(), 0u);
+  EXPECT_EQ(std::count(notices_.begin(), notices_.end(), std::string(kNetworkNoticeText)), 0);
 }
 
 TEST_F(OlderConversationTest, TheTextTakesThreeHundredAndOneCharactersThenOnlyDeletionsAndReturnSends) {
