@@ -255,7 +255,8 @@ void PyxoPhotoBrowser::sendComment() {
   isSending_ = true;
   auto weak = platform::weakSelf(this);
   auto& client = Vorn5APIClient::sharedClient();
-  client.postPath(PortalHosts::url(PortalHost::Comment, kAddCommentPath), parameters, false, false, client, true,
+  client.postPath(PortalHosts::url(PortalHost::Comment, kAddCommentPath), parameters, false, false, nullptr, client,
+                  true,
                   [weak](const ApiAnswer& answer, const std::optional<ApiError>&) {
                     if (auto self = weak.lock()) self->handleCommentAnswer(answer);
                   });
