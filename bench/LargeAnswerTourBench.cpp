@@ -6,7 +6,8 @@
 // to make and free). Large answers are read, parsed, stored and let go off the
 // main loop, and a screen keeps only what it reads of one, so the padding adds
 // less than 3 ms to the longest main-loop task of every stop, and the
-// preferences stay small.
+// preferences stay small. The plain tour's own longest task stays under 8 ms
+// and its peak memory under 62 MB.
 //
 // Where the padding goes, so that no reader of the client meets it:
 //   - an object answer gets a member "padding" (first, holding the records);
@@ -76,7 +77,8 @@ constexpr int kDefaultTours = 3;
 constexpr double kAddedLongestTaskGoalMs = 3;
 constexpr double kPaddedLongestTaskGoalMs = 8;
 constexpr double kPreferencesGoalKilobytes = 256;
-constexpr double kPlainPeakMemoryGoalMegabytes = 64;
+constexpr double kPlainPeakMemoryGoalMegabytes = 62;
+constexpr double kPlainLongestTaskGoalMs = 8;
 constexpr char kTourClock[] = "2026-12-10T14:00:00+08:00";
 constexpr char kPaddingMember[] = "padding";
 // How many of the preferences' keys are named, largest first.
@@ -402,8 +404,10 @@ void report(const Client& client, const std::vector<const AnswerKind*>& kinds, c
   const auto longest = [](const Tour& t) { return t.longestMs; };
   const auto peak = [](const Tour& t) { return t.peakMegabytes; };
   const double plainLongest = medianOf(eachTour(plainTours, longest));
-  std::printf("\ntour with %s: longest main-loop task %.2f ms (median of %d)\n", kinds[0]->described, plainLongest,
-              tours);
+  std::printf("\n");
+  vorn::bench::printAgainstGoal(std::string("tour with ") + kinds[0]->described + ": longest main-loop task",
+                                plainLongest, "ms", ("(median of " + std::to_string(tours) + ")").c_str(),
+                                kPlainLongestTaskGoalMs);
   vorn::bench::printAgainstGoal(std::string("tour with ") + kinds[0]->described + ": peak memory",
                                 medianOf(eachTour(plainTours, peak)), "MB", "(median)",
                                 kPlainPeakMemoryGoalMegabytes);

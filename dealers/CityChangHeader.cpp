@@ -4,6 +4,7 @@
 #include "platform/foundation/Value.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/EscapeKey.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -31,6 +32,19 @@ std::shared_ptr<CityChangHeader> CityChangHeader::initWithItem(const platform::V
   header->build(platform::plainTextOf(header->myInfo_, kHeaderProvinceName));
   header->button_->addTarget(header, &CityChangHeader::btn_cilked, platform::ControlEvent::TouchUpInside);
   header->UIApply();
+  // An open province closes at Escape as at a tap on its header.
+  if (!header->DistinguishDetween_) {
+    std::weak_ptr<CityChangHeader> weak = header;
+    platform::EscapeKey::leavesBy(
+        header,
+        [weak] {
+          if (auto self = weak.lock(); self && self->isOpen_) self->btn_cilked();
+        },
+        [weak] {
+          auto self = weak.lock();
+          return self && self->isOpen_;
+        });
+  }
   return header;
 }
 

@@ -187,7 +187,8 @@ void MessageViewController::answered(Load load, unsigned generation, unsigned as
     // names them now (a stored list may name them as they went by long ago).
     if (!answer.stored())
       platform::NotificationCenter::defaultCenter().post(
-          kConversationRowsNamedNotification, platform::Value{{kNamedRowsAskKey, ask}, {kNamedRowsKey, *parsed}});
+          kConversationRowsNamedNotification,
+          platform::Value{{kNamedRowsAskKey, ask}, {kNamedRowsKey, namedRows(*parsed)}});
     if (loadMoreView_) loadMoreView_->setHasMore(parsed->size() >= static_cast<std::size_t>(kMessagePageSize));
     if (!more) datasource_ = platform::Value::array();
     platform::appendWithOnlyKeys(datasource_, *parsed, kConversationRowFields);

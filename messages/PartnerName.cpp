@@ -2,6 +2,7 @@
 
 #include "messages/MessageContentCellModel.h"
 #include "net/Vorn5APIClient.h"
+#include "platform/foundation/ValueCopy.h"
 
 namespace vorn {
 
@@ -35,11 +36,17 @@ std::optional<std::string> partnerNameInAnswer(const ApiAnswer& page) {
   return parsed ? partnerNameInPage(*parsed) : std::nullopt;
 }
 
+platform::Value namedRows(const platform::Value& list) {
+  platform::Value rows = platform::Value::array();
+  if (list.is_array()) platform::appendWithOnlyKeys(rows, list, kNamedRowFields);
+  return rows;
+}
+
 std::optional<std::string> partnerNameInRows(const platform::Value& rows, const std::string& msgid) {
   if (!rows.is_array() || msgid.empty()) return std::nullopt;
   for (const auto& row : rows) {
-    if (!row.is_object() || platform::plainTextOf(row, "msgid") != msgid) continue;
-    std::string name = platform::plainTextOf(row, "uName");
+    if (!row.is_object() || platform::plainTextOf(row, kNamedRowConversationKey) != msgid) continue;
+    std::string name = platform::plainTextOf(row, kNamedRowNameKey);
     if (!name.empty()) return name;
   }
   return std::nullopt;

@@ -24,11 +24,16 @@ namespace vorn {
 
 // Posted by the inbox with every list the portal answers: a dictionary of the
 // request's place in the order of asks ("ask") and its rows ("rows", each with
-// "msgid" and "uName"). An open conversation takes its partner's name from its
-// own row.
+// "msgid" and "uName" alone, namedRows). An open conversation takes its
+// partner's name from its own row.
 inline constexpr char kConversationRowsNamedNotification[] = "ConversationRowsNamed";
 inline constexpr char kNamedRowsAskKey[] = "ask";
 inline constexpr char kNamedRowsKey[] = "rows";
+// What a row posted with the notification holds of its record: the
+// conversation and the name its partner goes by.
+inline constexpr char kNamedRowConversationKey[] = "msgid";
+inline constexpr char kNamedRowNameKey[] = "uName";
+inline constexpr const char* kNamedRowFields[] = {kNamedRowConversationKey, kNamedRowNameKey};
 
 class PartnerName {
  public:
@@ -57,6 +62,11 @@ std::optional<std::string> partnerNameInPage(const platform::Value& records);
 // The partner's name in a page answered by the portal now; none from a page
 // read from the store, which may name them as they went by long ago.
 std::optional<std::string> partnerNameInAnswer(const ApiAnswer& page);
+
+// The rows posted with kConversationRowsNamedNotification for an inbox list:
+// each record's kNamedRowFields, without the rest of the answer (a copy of a
+// large one would cost the main loop milliseconds).
+platform::Value namedRows(const platform::Value& list);
 
 // The partner's name in the inbox rows posted with
 // kConversationRowsNamedNotification, for the conversation `msgid`.

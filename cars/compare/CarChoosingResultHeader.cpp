@@ -8,6 +8,7 @@
 #include "platform/services/UsageAnalytics.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EscapeKey.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -33,6 +34,17 @@ std::shared_ptr<CarChoosingResultHeader> CarChoosingResultHeader::initWithItem(
   header->build(title);
   header->updataImge();
   header->UIApply();
+  // An open series closes at Escape as at a tap on its header.
+  std::weak_ptr<CarChoosingResultHeader> weak = header;
+  platform::EscapeKey::leavesBy(
+      header,
+      [weak] {
+        if (auto self = weak.lock(); self && self->state_) self->toggleAction();
+      },
+      [weak] {
+        auto self = weak.lock();
+        return self && self->state_;
+      });
   return header;
 }
 

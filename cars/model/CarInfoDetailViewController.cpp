@@ -14,6 +14,7 @@
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EscapeKey.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -198,6 +199,17 @@ void CarInfoDetailViewController::showPanel() {
     carInfoDeatailHeader_ = CarInfoDetailHeader::initWithTitleArray(DetailInfoTitle_);
     carInfoDeatailHeader_->setFrame({0, -94, 320, 160});
     carInfoDeatailHeader_->setMySuperView(std::static_pointer_cast<CarInfoDetailViewController>(shared_from_this()));
+    // Pulled down, the panel goes up again at Escape as at its own tab; parked
+    // above, only its tab shows and Escape leaves the page.
+    platform::EscapeKey::leavesBy(
+        carInfoDeatailHeader_,
+        platform::weakCallback(this, [](CarInfoDetailViewController& self) {
+          if (self.topViewShow_) self.switchBtnClicked();
+        }),
+        [weak = platform::weakSelf(this)] {
+          auto self = weak.lock();
+          return self && self->topViewShow_;
+        });
   }
   subView1_->bringSubviewToFront(tableview_);
   subView1_->addSubview(carInfoDeatailHeader_);

@@ -8,6 +8,7 @@
 #include "core/Theme.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/EscapeKey.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TapGestureRecognizer.h"
@@ -38,8 +39,23 @@ constexpr double kHighContentExtra = 17;
 
 std::shared_ptr<CarStroeTableView> CarStroeTableView::create(const platform::Rect& frame,
                                                              platform::TableViewStyle style) {
-  return std::make_shared<CarStroeTableView>(frame, style);
+  auto table = std::make_shared<CarStroeTableView>(frame, style);
+  // An open folder closes at Escape as at a tap on its pieces (the tapped
+  // brand's row among them); with none open Escape leaves the list's screen.
+  std::weak_ptr<CarStroeTableView> weak = table;
+  platform::EscapeKey::leavesBy(
+      table,
+      [weak] {
+        if (auto self = weak.lock()) self->performClose();
+      },
+      [weak] {
+        auto self = weak.lock();
+        return self && self->isFolderOpen();
+      });
+  return table;
 }
+
+bool CarStroeTableView::isFolderOpen() const { return top_ && bottom_ && !closing_; }
 
 std::shared_ptr<platform::ImageView> CarStroeTableView::triangle() const {
   if (!bg_view_ || bg_view_->subviews().empty()) return nullptr;

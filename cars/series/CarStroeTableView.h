@@ -55,6 +55,8 @@ class CarStroeTableView : public platform::TableView, public platform::Animation
   void openFolderAtIndexPath(const platform::IndexPath& indexPath, const std::shared_ptr<platform::View>& contentView,
                              const std::shared_ptr<platform::View>& btnView, FolderBlock openBlock,
                              FolderBlock closeBlock, CompletionBlock completionBlock);
+  // Whether a folder is open and not closing.
+  bool isFolderOpen() const;
   // Slides the pieces back; nothing while a close runs.
   void performClose();
   void tapGestureAction(platform::GestureRecognizer& recognizer);

@@ -1,4 +1,5 @@
 #include "platform/foundation/Memory.h"
+#include "platform/foundation/HeapThread.h"
 
 #include <malloc.h>
 #include <sys/mman.h>
@@ -9,7 +10,9 @@
 #include <cstdlib>
 
 #include <mutex>
+#include <system_error>
 #include <thread>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -44,7 +47,9 @@ void populatePages(void* address, std::size_t bytes) {
 // (answers, decoded pictures, glyphs), and each small page of it costs a fault
 // (a tenth of a launch's CPU on a virtual machine). Heap growth past this
 // stretch gets small pages as before.
-void backHeapWithLargePages() {
+void startDetachedThread(std::function<void()> work) { std::thread(std::move(work)).detach(); }
+
+void backHeapWithLargePages(ThreadStarter startThread) {
   mallopt(M_TOP_PAD, kHeapStep);
   // More than the heap has free at its top: it grows by this and the pad, and
   // the block begins where the free top began. (Held in a volatile so that the
@@ -65,9 +70,13 @@ void backHeapWithLargePages() {
   // frame was 0.97 to 1.01 of the same build's without this, pair by pair;
   // the whole stretch made present held a launch at 45 MB against 31, these
   // 10 MB at 36.)
-  std::thread([stretch = reinterpret_cast<void*>(start), bytes = std::min(end - start, kLaunchHeapBytes)] {
-    populatePages(stretch, bytes);
-  }).detach();
+  // A process the system gives no thread goes without it.
+  try {
+    startThread([stretch = reinterpret_cast<void*>(start), bytes = std::min(end - start, kLaunchHeapBytes)] {
+      populatePages(stretch, bytes);
+    });
+  } catch (const std::system_error&) {
+  }
   // The free top below the first boundary would take the next allocations on
   // small pages: it is set aside for good, untouched, so it costs no memory.
   constexpr std::uintptr_t kBlockHeader = 64;
@@ -96,9 +105,11 @@ void prepareHeapFor(std::size_t bytes) {
 #endif
 }
 
-void keepFreedMemoryForReuse() {
+void keepFreedMemoryForReuse() { keepFreedMemoryForReuse(startDetachedThread); }
+
+void keepFreedMemoryForReuse(ThreadStarter startThread) {
   static std::once_flag once;
-  std::call_once(once, [] {
+  std::call_once(once, [startThread] {
 #if defined(__GLIBC__)
     // One heap for all threads: a picture decoded or an answer parsed on a
     // worker reuses what another thread freed, and no thread keeps an arena
@@ -143,7 +154,9 @@ void keepFreedMemoryForReuse() {
     mallopt(M_MXFAST, 0);
     mallopt(M_MMAP_THRESHOLD, kLargestHeapBlock);
     mallopt(M_TRIM_THRESHOLD, kKeptFreeMemory);
-    backHeapWithLargePages();
+    backHeapWithLargePages(startThread);
+#else
+    (void)startThread;
 #endif
   });
 }

@@ -88,7 +88,7 @@ std::shared_ptr<TapGestureRecognizer> EscapeKey::tapBesideCloses(const std::shar
   return tap;
 }
 
-EscapeKey::WayOut EscapeKey::frontWayOut() {
+std::vector<EscapeKey::ReachedWayOut> EscapeKey::wayOutsInReach() {
   const ViewVisibility seen = ViewVisibility::ofScreen();
   // The way out `view` offers, if it is one a finger reaches now: `overlays`
   // asks for an overlay's that is no button (a backdrop, a drop-down), which
@@ -108,10 +108,16 @@ EscapeKey::WayOut EscapeKey::frontWayOut() {
     if (!control->isEnabled()) return {};
     return {control, *at, nullptr};
   };
+  std::vector<ReachedWayOut> reached;
   for (bool overlays : {true, false})
     for (const auto& view : seen.frontToBack())
-      if (auto wayOut = wayOutAt(view, overlays)) return wayOut;
-  return {};
+      if (auto wayOut = wayOutAt(view, overlays)) reached.push_back({view, std::move(wayOut)});
+  return reached;
+}
+
+EscapeKey::WayOut EscapeKey::frontWayOut() {
+  auto reached = wayOutsInReach();
+  return reached.empty() ? WayOut{} : std::move(reached.front().wayOut);
 }
 
 std::shared_ptr<Control> EscapeKey::frontControl() { return frontWayOut().control; }

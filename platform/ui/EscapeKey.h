@@ -8,7 +8,10 @@
 //     overlay that a tap beside the overlay closes) is one, and Escape does
 //     what that tap does;
 //   - a panel or a drop-down list that closes by a way of its own (a toggle,
-//     a slide) says so with leavesBy, as the kit's DropDownMenu does;
+//     a slide) says so with leavesBy, as the kit's DropDownMenu does; so does
+//     every view a click reveals or slides over the screen's own content and
+//     that is part of the screen (a group panel pulled down under a title, a
+//     folder opened in place under its row), while it is open;
 //   - a screen's back or close button that the kit's title bars, its maker
 //     of the back arrow and the system's pages make is one (pressesControl).
 // The key takes the front-most backdrop's or panel's way out a finger could
@@ -18,6 +21,7 @@
 // (home) the key does nothing.
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/ui/Geometry.h"
 
@@ -57,6 +61,14 @@ class EscapeKey {
     explicit operator bool() const { return control || leave; }
   };
   static WayOut frontWayOut();
+  // Every way out a finger reaches now, front-most first: the overlays' and
+  // open panels' that are no button (those that leave by a call), then the
+  // buttons'. frontWayOut is the first of them.
+  struct ReachedWayOut {
+    std::shared_ptr<View> view;
+    WayOut wayOut;
+  };
+  static std::vector<ReachedWayOut> wayOutsInReach();
   // The control of the front-most way out; null when that is no control or
   // there is none.
   static std::shared_ptr<Control> frontControl();

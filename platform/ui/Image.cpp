@@ -213,7 +213,7 @@ std::shared_ptr<Image> decodeJpeg(const std::string& bytes, double scale, Size s
   return Image::create(int(w), int(h), scale, std::move(rgba));
 }
 
-bool encodeJpegInto(const std::vector<std::uint8_t>& rgb, int w, int h, int quality, unsigned char** out,
+bool encodeJpegInto(const PixelBytes& rgb, int w, int h, int quality, unsigned char** out,
                     unsigned long* size) {
   jpeg_compress_struct info;
   JpegError err;
@@ -581,16 +581,21 @@ std::shared_ptr<Image> Image::normalized() const {
 }
 
 std::shared_ptr<Image> Image::resized(Size points) const {
-  auto src = normalized();
+  // An upright picture is read in place (a copy of a photo costs milliseconds);
+  // others are turned upright first.
+  std::shared_ptr<Image> upright;
+  if (orientation_ != ImageOrientation::Up) upright = normalized();
+  const Image& src = upright ? *upright : *this;
   int w = std::max(1, int(std::lround(points.width * scale_)));
   int h = std::max(1, int(std::lround(points.height * scale_)));
   auto out = create(w, h, scale_);
-  if (src->width_ == 0 || src->height_ == 0) return out;
+  if (src.width_ == 0 || src.height_ == 0) return out;
+  const PixelBytes& pixels = src.pixels();
   for (int y = 0; y < h; ++y) {
-    int sy = std::min(src->height_ - 1, int((y + 0.5) * src->height_ / h));
+    int sy = std::min(src.height_ - 1, int((y + 0.5) * src.height_ / h));
     for (int x = 0; x < w; ++x) {
-      int sx = std::min(src->width_ - 1, int((x + 0.5) * src->width_ / w));
-      std::copy_n(&src->pixels()[(std::size_t(sy) * src->width_ + sx) * 4], 4, &out->rgba_[(std::size_t(y) * w + x) * 4]);
+      int sx = std::min(src.width_ - 1, int((x + 0.5) * src.width_ / w));
+      std::copy_n(&pixels[(std::size_t(sy) * src.width_ + sx) * 4], 4, &out->rgba_[(std::size_t(y) * w + x) * 4]);
     }
   }
   return out;
@@ -647,7 +652,9 @@ std::string Image::jpegData(double quality) const {
   if (orientation_ != ImageOrientation::Up) upright = normalized();
   const Image& src = upright ? *upright : *this;
   if (src.width_ == 0 || src.height_ == 0) return {};
-  std::vector<std::uint8_t> rgb(std::size_t(src.width_) * src.height_ * 3);
+  // Each byte is written once below, none cleared first.
+  PixelBytes rgb;
+  rgb.resize(std::size_t(src.width_) * src.height_ * 3);
   const std::uint8_t* in = src.pixels().data();
   std::uint8_t* to = rgb.data();
   for (std::size_t i = 0, n = std::size_t(src.width_) * src.height_; i < n; ++i, in += 4, to += 3) {

@@ -1,14 +1,19 @@
-// Escape closes every overlay the app offers as the overlay's own way out
-// does, and only it. The overlays are found, not named: every screen the tour
+// Escape closes every overlay and every panel the app offers as its own way
+// out does, and only it. They are found, not named: every screen the tour
 // visits is opened, each control a finger reaches on it (and each field of a
 // web page on it) is clicked through the window, and what then lies over the screen (the screen still in front, some
-// of its views now under another that is no part of them) is an overlay. The
-// Escape key, through the window's own handling of keys, must take that
-// overlay away and leave the same screen in front.
+// of its views now under another that is no part of them) is an overlay. What
+// the click revealed in the screen itself is a panel (a group panel pulled
+// down, a folder opened in place): one whose way out the click opened in the
+// Escape key's registry, or one that a second click at the same point takes
+// away again. The Escape key, through the window's own handling of keys, must
+// take that overlay or panel away and leave the same screen in front.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -24,6 +29,8 @@
 #include "platform/ui/Responder.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WebViewPageNodes.h"
@@ -68,15 +75,39 @@ struct FingerReach {
   std::vector<Point> points;
   std::vector<std::weak_ptr<View>> views;
 
+  // The row a finger reached at a probe point: its list and its place there.
+  struct Row {
+    std::weak_ptr<View> list;
+    platform::IndexPath place;
+    bool operator==(const Row& other) const { return list.lock() == other.list.lock() && place == other.place; }
+  };
+  std::vector<Row> rows;
+
   static FingerReach now() {
     FingerReach reach;
     const auto screen = platform::Screen::mainScreen().bounds();
     for (double y = kProbeSpacing / 2; y < screen.height(); y += kProbeSpacing)
       for (double x = kProbeSpacing / 2; x < screen.width(); x += kProbeSpacing) {
         reach.points.push_back({x, y});
-        reach.views.push_back(TestDriver::viewAt({x, y}));
+        auto hit = TestDriver::viewAt({x, y});
+        reach.views.push_back(hit);
+        for (auto v = hit; v; v = v->superview())
+          if (auto row = rowOf(*v)) {
+            reach.rows.push_back(*row);
+            break;
+          }
       }
     return reach;
+  }
+
+  // The list and place of `view` when it is a row of a list.
+  static std::optional<Row> rowOf(const View& view) {
+    const auto* cell = dynamic_cast<const platform::TableViewCell*>(&view);
+    auto list = view.superview();
+    for (; cell && list; list = list->superview())
+      if (auto* table = dynamic_cast<platform::TableView*>(list.get()))
+        if (auto place = table->indexPathForCell(cell)) return Row{list, *place};
+    return std::nullopt;
   }
 
   // The views that now lie over what a finger reached before: where a view
@@ -117,7 +148,69 @@ struct FingerReach {
     if (covered < kLeastOverlayShare * static_cast<double>(points.size())) over.clear();
     return over;
   }
+
+  // The views a click revealed in the screen itself since this reach was
+  // taken: where a finger now lands on another view than before, the outermost
+  // view of the new one's that is not also the earlier one's, when a finger
+  // reaches it (or a view of its) at enough more points than before to be a
+  // panel. A panel pulled down from a tab that showed before counts, and so do
+  // the rows a folder opened in its list; rows that only moved or were drawn
+  // again, a row's own mark (the delete buttons of a list being edited) or a
+  // list that took another's place do not.
+  std::set<std::shared_ptr<View>> revealedNow() const {
+    const FingerReach now = FingerReach::now();
+    std::set<std::shared_ptr<View>> candidates;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      auto earlier = views[i].lock();
+      auto hit = now.views[i].lock();
+      // What another window shows is laid over the screen, no part of it.
+      if (!hit || !earlier || hit == earlier || hit->window() != earlier->window()) continue;
+      const auto earlierChain = chainOfView(*earlier);
+      const View* root = hit.get();
+      for (const View* v : chainOfView(*hit)) {
+        if (std::find(earlierChain.begin(), earlierChain.end(), v) != earlierChain.end()) break;
+        root = v;
+      }
+      // A row at a place of its list that showed before is the same row
+      // drawn again (a list being edited, or reloaded), not one revealed; a
+      // list of its own in place of another is the screen's content changing.
+      if (const auto row = rowOf(*root); row && std::find(rows.begin(), rows.end(), *row) != rows.end()) continue;
+      if (dynamic_cast<const platform::ScrollView*>(root)) continue;
+      candidates.insert(std::const_pointer_cast<View>(root->shared_from_this()));
+    }
+    auto under = [](const std::weak_ptr<View>& weak, const View* root) {
+      for (auto v = weak.lock(); v; v = v->superview())
+        if (v.get() == root) return true;
+      return false;
+    };
+    std::set<std::shared_ptr<View>> revealed;
+    for (const auto& root : candidates) {
+      double gained = 0;
+      for (std::size_t i = 0; i < points.size(); ++i)
+        gained += (under(now.views[i], root.get()) ? 1.0 : 0.0) - (under(views[i], root.get()) ? 1.0 : 0.0);
+      if (gained >= kLeastOverlayShare * static_cast<double>(points.size())) revealed.insert(root);
+    }
+    return revealed;
+  }
 };
+
+using ViewSet = std::set<std::weak_ptr<View>, std::owner_less<>>;
+
+// The views whose way out the Escape key takes by a call (an overlay's
+// backdrop, an open panel) that a finger reaches now.
+ViewSet openPanelsNow() {
+  ViewSet open;
+  for (const auto& reached : platform::EscapeKey::wayOutsInReach())
+    if (!reached.wayOut.control) open.insert(reached.view);
+  return open;
+}
+
+ViewSet viewsLessThose(const ViewSet& a, const ViewSet& b) {
+  ViewSet rest;
+  for (const auto& view : a)
+    if (!b.contains(view)) rest.insert(view);
+  return rest;
+}
 
 std::string describeControl(const View& view) {
   std::ostringstream text;
@@ -179,42 +272,79 @@ class OverlayEscapeWalkTest : public InProcessWindowSession, public ::testing::W
   }
 
   // Clicks the control through the window and, when an overlay then lies
-  // over the same screen, checks that Escape takes it and only it away.
-  // False when the click led elsewhere and the stop must be opened again.
+  // over the same screen or a panel opened in it, checks that Escape takes it
+  // and only it away. False when the click led elsewhere and the stop must be
+  // opened again.
   bool tryControl(const TourStop& stop, const std::shared_ptr<platform::ViewController>& screen,
                   const std::shared_ptr<View>& control) {
     const std::string what = stop.picture + ": " + describeControl(*control);
     const auto presented = screen->presentedViewController();
     const FingerReach before = FingerReach::now();
-    sendClick(TestDriver::touchPointOf(*control));
-    if (run(kAfterClick) != shell::kScriptDone) return false;
-    if (front() != screen || screen->presentedViewController() != presented) return false;
+    const ViewSet panelsBefore = openPanelsNow();
+    const Point at = TestDriver::touchPointOf(*control);
+    auto clickOnce = [&] {
+      sendClick(at);
+      return run(kAfterClick) == shell::kScriptDone && front() == screen &&
+             screen->presentedViewController() == presented;
+    };
+    if (!clickOnce()) return false;
     // Text being written is no overlay: the keyboard and what follows it
     // (a bar riding on it) go as writing ends.
     if (platform::Keyboard::shared().isVisible()) {
       if (auto* writing = platform::Responder::currentFirstResponder()) writing->resignFirstResponder();
       return run(kAfterClick) == shell::kScriptDone && front() == screen;
     }
-    const auto over = before.coveringNow();
-    if (over.empty()) return true;
-    const std::string overlay = describeControl(**over.begin());
-    ++overlaysFound_;
-    // One Escape for each overlay laid over another (a notice over a panel),
-    // none past the screen.
-    for (int press = 0; press < 3 && front() == screen && !before.coveringNow().empty(); ++press) {
+    if (const auto over = before.coveringNow(); !over.empty()) {
+      ++overlaysFound_;
+      return escapeTakesAway(screen, what + " opened " + describeControl(**over.begin()),
+                             [&before] { return !before.coveringNow().empty(); });
+    }
+    const ViewSet declared = viewsLessThose(openPanelsNow(), panelsBefore);
+    auto revealed = before.revealedNow();
+    // A click that closed a panel (its tab, a row of a drop-down) revealed
+    // what the panel lay over: the screen's own.
+    if (declared.empty() && !viewsLessThose(panelsBefore, openPanelsNow()).empty()) return true;
+    if (declared.empty()) {
+      // Revealed and not known to the key: a panel all the same when a second
+      // click at the same point takes the screen back to how it was (a
+      // toggle), else the screen's content changed (another tab, a list
+      // reloaded or scrolled).
+      if (revealed.empty()) return true;
+      if (!clickOnce()) return false;
+      if (!before.revealedNow().empty()) return true;
+      if (!clickOnce()) return false;
+      revealed = before.revealedNow();
+      if (revealed.empty()) return true;
+    }
+    ++panelsFound_;
+    const auto panel = declared.empty() ? *revealed.begin() : declared.begin()->lock();
+    // A panel the key knows is up while its way out is open; one it does not
+    // know, while what it revealed shows.
+    return escapeTakesAway(screen, what + " revealed " + describeControl(*panel) + " in place", [&] {
+      return declared.empty() ? !before.revealedNow().empty()
+                              : !viewsLessThose(openPanelsNow(), panelsBefore).empty();
+    });
+  }
+
+  // Presses Escape while `up` holds (one press for each overlay laid over
+  // another, a notice over a panel), none past the screen; checks that the
+  // screen stays in front and nothing is left up.
+  bool escapeTakesAway(const std::shared_ptr<platform::ViewController>& screen, const std::string& opened,
+                       const std::function<bool()>& up) {
+    for (int press = 0; press < 3 && front() == screen && up(); ++press) {
       sendKey(DesktopEvent::Key::Escape);
       if (run(kAfterClick) != shell::kScriptDone) return false;
     }
-    EXPECT_EQ(front(), screen) << what << " opened " << overlay << "; Escape left the screen for "
+    EXPECT_EQ(front(), screen) << opened << "; Escape left the screen for "
                                << (front() ? front()->className() : "nothing");
     if (front() != screen) return false;
-    const auto still = before.coveringNow();
-    EXPECT_TRUE(still.empty()) << what << " opened " << overlay << ", which Escape left up ("
-                               << describeControl(**still.begin()) << ")";
-    return still.empty();
+    const bool still = up();
+    EXPECT_FALSE(still) << opened << ", which Escape left up";
+    return !still;
   }
 
   int overlaysFound_ = 0;
+  int panelsFound_ = 0;
 };
 
 TEST_P(OverlayEscapeWalkTest, EscapeClosesWhatEachControlOfEachScreenOpensAndOnlyThat) {
@@ -256,6 +386,7 @@ TEST_P(OverlayEscapeWalkTest, EscapeClosesWhatEachControlOfEachScreenOpensAndOnl
     ASSERT_TRUE(atHome()) << "left on " << (front() ? front()->className() : "nothing");
   }
   RecordProperty("overlays", overlaysFound_);
+  RecordProperty("panels", panelsFound_);
 }
 
 INSTANTIATE_TEST_SUITE_P(TourGroups, OverlayEscapeWalkTest, ::testing::Range<std::size_t>(0, kWalkGroups));

@@ -144,6 +144,7 @@ TEST(ShellOptionsTest, HelpTellsWhatTheWheelAndEscapeDoInShortLines) {
   for (const char* told : {"One notch of the wheel scrolls what is under the pointer",
                            "(turned with the device); it never taps",
                            "Escape closes the overlay in front as its own way out does",
+                           "A panel or folder a click opened in place closes the same way",
                            "Escape leaves the screen in front as its back or cancel button does",
                            "as on a full-screen picture with its bars hidden",
                            "A picture's open comment list closes first",

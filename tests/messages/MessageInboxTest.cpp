@@ -2,7 +2,9 @@
 // both kinds of row, paging by ten behind the footer, a refresh against a next
 // page, the foreground reload, marking replies read, the rows' pages, and
 // deleting a conversation after a question.
+#include <any>
 #include <string>
+#include <vector>
 
 #include "core/StartupPrompts.h"
 #include "core/SysMsgNumHelper.h"
@@ -10,6 +12,7 @@
 #include "messages/MessageCell.h"
 #include "messages/MessageScreenFixture.h"
 #include "messages/MessageViewController.h"
+#include "messages/PartnerName.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Label.h"
 #include "portal/PrivateMessages.h"
@@ -116,8 +119,9 @@ TEST_F(MessageInboxTest, TheFirstPageThenPageTwoTwoSecondsAfterTheDrag) {
 // The inbox keeps of each conversation what its row shows and what tapping or
 // deleting it sends, on every page: whatever else the portal sends with a
 // record stays in the answer.
-TEST_F(MessageInboxTest, EachRowKeepsWhatItShowsAndSendsNotTheWholeRecord) {
-  portal().addHandler(portal::kMsgListPath, [](const portal::ReceivedRequest& request) {
+// Pages of ten conversations, 900 onwards, whose records hold more than a row reads.
+void answerPagesOfPaddedRecords(portal::DemoPortal& portal) {
+  portal.addHandler(portal::kMsgListPath, [](const portal::ReceivedRequest& request) {
     Value list = Value::array();
     const int first = request.param("page") == "1" ? 0 : 10;
     for (int i = first; i < first + 10; ++i)
@@ -129,6 +133,10 @@ TEST_F(MessageInboxTest, EachRowKeepsWhatItShowsAndSendsNotTheWholeRecord) {
     answer.body = platform::toJson(list);
     return answer;
   });
+}
+
+TEST_F(MessageInboxTest, EachRowKeepsWhatItShowsAndSendsNotTheWholeRecord) {
+  answerPagesOfPaddedRecords(portal());
   inbox->refreshTriggered();
   runFor(0.6);
   ASSERT_TRUE(runUntil(
@@ -143,6 +151,30 @@ TEST_F(MessageInboxTest, EachRowKeepsWhatItShowsAndSendsNotTheWholeRecord) {
                      {"newmsgNum", "2"}, {"headIcon", ""}, {"date", "1796860800"}, {"msgContent", "你好"}}));
   }
   EXPECT_EQ(rowAt(2)->usernameLabel()->text(), "车友0");
+}
+
+// An open conversation reads its partner's name from the rows the inbox
+// posts with each list the portal answers: they carry each conversation and
+// its partner's name, and nothing else of the answer (a copy of a large one
+// cost the main loop milliseconds).
+TEST_F(MessageInboxTest, TheRowsPostedWithTheNamesHoldEachConversationAndItsPartnersNameAlone) {
+  answerPagesOfPaddedRecords(portal());
+  std::vector<Value> posted;
+  const int observer = 0;
+  auto& center = platform::NotificationCenter::defaultCenter();
+  center.addObserver(&observer, kConversationRowsNamedNotification, [&posted](const platform::Notification& n) {
+    if (const auto* named = std::any_cast<Value>(&n.object))
+      posted.push_back(platform::valueFor(*named, kNamedRowsKey));
+  });
+  inbox->refreshTriggered();
+  runFor(0.6);
+  ASSERT_TRUE(runUntil([&] { return !posted.empty() && !inbox->isRefreshing(); }));
+  center.removeObserver(&observer);
+  Value expected = Value::array();
+  for (int i = 0; i < 10; ++i)
+    expected.push_back(Value{{"msgid", std::to_string(900 + i)}, {"uName", "车友" + std::to_string(i)}});
+  EXPECT_EQ(posted.back(), expected);
+  EXPECT_EQ(partnerNameInRows(posted.back(), "903"), "车友3");
 }
 
 TEST_F(MessageInboxTest, UnderTenConversationsNoFooterAndNoNextPage) {

@@ -169,27 +169,31 @@ TEST_F(ShareActionViewTest, NightSheetPaintsItsOwnColours) {
 }
 
 TEST_F(ShareActionViewTest, ThumbnailStretchesThePictureWithoutCropping) {
-  // 300 by 200: left half red, right half blue, bottom quarter green.
-  auto picture = platform::Image::create(300, 200);
-  auto& px = picture->mutablePixels();
-  for (int y = 0; y < 200; ++y)
-    for (int x = 0; x < 300; ++x) {
-      std::uint8_t* p = &px[(std::size_t(y) * 300 + x) * 4];
-      const bool bottom = y >= 150;
-      p[0] = !bottom && x < 150 ? 255 : 0;
-      p[1] = bottom ? 255 : 0;
-      p[2] = !bottom && x >= 150 ? 255 : 0;
-      p[3] = 255;
-    }
-  auto thumb = thumbImage(*picture);
-  ASSERT_EQ(thumb->pixelWidth(), 120);
-  ASSERT_EQ(thumb->pixelHeight(), 120);
-  EXPECT_DOUBLE_EQ(thumb->scale(), 1);
-  auto at = [&](int x, int y) { return &thumb->pixels()[(std::size_t(y) * 120 + x) * 4]; };
-  EXPECT_EQ(at(2, 2)[0], 255);     // top left stays red
-  EXPECT_EQ(at(117, 2)[2], 255);   // top right stays blue: nothing cropped sideways
-  EXPECT_EQ(at(60, 117)[1], 255);  // the bottom quarter is still there
-  EXPECT_EQ(at(60, 85)[1], 0);     // and still a quarter: stretched, not scaled to fit
+  // 300 by 200 pixels: left half red, right half blue, bottom quarter green;
+  // at any scale the thumbnail is 120 by 120 pixels at scale 1.
+  for (const double scale : {1.0, 2.0, 3.0}) {
+    SCOPED_TRACE(scale);
+    auto picture = platform::Image::create(300, 200, scale);
+    auto& px = picture->mutablePixels();
+    for (int y = 0; y < 200; ++y)
+      for (int x = 0; x < 300; ++x) {
+        std::uint8_t* p = &px[(std::size_t(y) * 300 + x) * 4];
+        const bool bottom = y >= 150;
+        p[0] = !bottom && x < 150 ? 255 : 0;
+        p[1] = bottom ? 255 : 0;
+        p[2] = !bottom && x >= 150 ? 255 : 0;
+        p[3] = 255;
+      }
+    auto thumb = thumbImage(*picture);
+    ASSERT_EQ(thumb->pixelWidth(), 120);
+    ASSERT_EQ(thumb->pixelHeight(), 120);
+    EXPECT_DOUBLE_EQ(thumb->scale(), 1);
+    auto at = [&](int x, int y) { return &thumb->pixels()[(std::size_t(y) * 120 + x) * 4]; };
+    EXPECT_EQ(at(2, 2)[0], 255);     // top left stays red
+    EXPECT_EQ(at(117, 2)[2], 255);   // top right stays blue: nothing cropped sideways
+    EXPECT_EQ(at(60, 117)[1], 255);  // the bottom quarter is still there
+    EXPECT_EQ(at(60, 85)[1], 0);     // and still a quarter: stretched, not scaled to fit
+  }
 }
 
 // Each tile's word stays inside its square: the columns by the left and right

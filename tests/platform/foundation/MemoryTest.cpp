@@ -6,10 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <functional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
+#include "platform/foundation/HeapThread.h"
 #include "platform/foundation/Memory.h"
 
 namespace {
@@ -45,42 +48,32 @@ Mapping mappingHolding(const void* address) {
   return found ? current : Mapping{};
 }
 
-// A launch allocates its answers, pictures and glyphs from the heap: the heap
-// is grown ahead in one step whose aligned 2 MB runs may be backed by large
-// pages, so that a megabyte picture decoded into it does not fault in page by
-// page.
-TEST(MemoryTest, BlocksAllocatedAfterTheHeapIsPreparedLieWhereLargePagesWereAskedFor) {
-  if (kOwnAllocator) GTEST_SKIP() << "the sanitizer's allocator has no process heap to prepare";
-  if (!std::filesystem::exists("/sys/kernel/mm/transparent_hugepage/enabled"))
-    GTEST_SKIP() << "this system has no large pages for anonymous memory";
-  platform::keepFreedMemoryForReuse();
+bool largePagesForAnonymousMemory() {
+  return std::filesystem::exists("/sys/kernel/mm/transparent_hugepage/enabled");
+}
 
-  // The carousel's pictures at launch, 640 x 320 each: below the size that
-  // gets a mapping of its own. They lie where large pages were asked for (but
-  // for a block or two that free memory the heap already had may hold).
+// The carousel's pictures at launch, 640 x 320 each (below the size that gets
+// a mapping of its own), allocated and freed: how many of the six lay where
+// large pages were asked for, in a mapping the heap grew ahead; -1 when one
+// lay in no mapping at all.
+int launchPicturesOnLargePages() {
   const std::size_t pictureBytes = 640 * 320 * 4;
   std::vector<void*> pictures;
   int onLargePages = 0;
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < 6 && onLargePages >= 0; ++i) {
     pictures.push_back(std::malloc(pictureBytes));
-    ASSERT_NE(pictures.back(), nullptr);
     const Mapping holder = mappingHolding(pictures.back());
-    ASSERT_NE(holder.end, 0u) << "no mapping holds picture " << i;
-    if (holder.flags.find(" hg") != std::string::npos) {
+    if (!pictures.back() || holder.end == 0) onLargePages = -1;
+    else if (holder.flags.find(" hg") != std::string::npos && holder.end - holder.start >= (std::uintptr_t(8) << 20))
       ++onLargePages;
-      EXPECT_GE(holder.end - holder.start, std::uintptr_t(8) << 20) << "the heap was not grown ahead";
-    }
   }
   for (void* p : pictures) std::free(p);
-  EXPECT_GE(onLargePages, 4);
+  return onLargePages;
 }
 
-// A worker lets go of a large answer's values by the hundred thousand. They go
-// back to the heap merged on the worker: none wait for the heap's next large
-// allocation, most often the main thread's, to merge them all in one go.
-TEST(MemoryTest, SmallBlocksAWorkerFreesWaitForNoOtherThreadToMergeThem) {
-  if (kOwnAllocator) GTEST_SKIP() << "the sanitizer's allocator has no process heap to prepare";
-  platform::keepFreedMemoryForReuse();
+// Small blocks allocated and freed on a worker: whether none of them waits in
+// the heap's fast bins for another thread to merge it.
+bool smallBlocksFreedOnAWorkerAreMerged() {
   // Held by this thread until the heap is read: a large block freed would
   // merge what waits.
   std::vector<void*> values(100000);
@@ -89,7 +82,49 @@ TEST(MemoryTest, SmallBlocksAWorkerFreesWaitForNoOtherThreadToMergeThem) {
     for (void* value : values) std::free(value);
   });
   worker.join();
-  EXPECT_EQ(mallinfo2().fsmblks, 0u) << "small blocks freed wait in the heap's fast bins";
+  return mallinfo2().fsmblks == 0;
+}
+
+// The system may give the process no thread to make the heap's stretch
+// present: the heap is prepared all the same (large pages, no fast bins), and
+// nothing ends the process. In a process of its own, where preparing the heap
+// is the first call.
+TEST(MemoryDeathTest, WithoutAThreadForItsStretchTheHeapIsPreparedAllTheSame) {
+  if (kOwnAllocator) GTEST_SKIP() << "the sanitizer's allocator has no process heap to prepare";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        static bool asked = false;
+        platform::keepFreedMemoryForReuse([](std::function<void()>) {
+          asked = true;
+          throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        });
+        const bool onLargePages = !largePagesForAnonymousMemory() || launchPicturesOnLargePages() >= 4;
+        std::_Exit((asked ? 0 : 1) | (onLargePages ? 0 : 2) | (smallBlocksFreedOnAWorkerAreMerged() ? 0 : 4));
+      },
+      ::testing::ExitedWithCode(0), "")
+      << "exit status: 1 the thread was not asked for, 2 blocks not on large pages, 4 small blocks not merged";
+}
+
+// A launch allocates its answers, pictures and glyphs from the heap: the heap
+// is grown ahead in one step whose aligned 2 MB runs may be backed by large
+// pages, so that a megabyte picture decoded into it does not fault in page by
+// page. (Of the six pictures a block or two may lie in free memory the heap
+// already had.)
+TEST(MemoryTest, BlocksAllocatedAfterTheHeapIsPreparedLieWhereLargePagesWereAskedFor) {
+  if (kOwnAllocator) GTEST_SKIP() << "the sanitizer's allocator has no process heap to prepare";
+  if (!largePagesForAnonymousMemory()) GTEST_SKIP() << "this system has no large pages for anonymous memory";
+  platform::keepFreedMemoryForReuse();
+  EXPECT_GE(launchPicturesOnLargePages(), 4);
+}
+
+// A worker lets go of a large answer's values by the hundred thousand. They go
+// back to the heap merged on the worker: none wait for the heap's next large
+// allocation, most often the main thread's, to merge them all in one go.
+TEST(MemoryTest, SmallBlocksAWorkerFreesWaitForNoOtherThreadToMergeThem) {
+  if (kOwnAllocator) GTEST_SKIP() << "the sanitizer's allocator has no process heap to prepare";
+  platform::keepFreedMemoryForReuse();
+  EXPECT_TRUE(smallBlocksFreedOnAWorkerAreMerged()) << "small blocks freed wait in the heap's fast bins";
 }
 
 }  // namespace
