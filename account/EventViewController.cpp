@@ -141,10 +141,13 @@ void EventViewController::doBack() {
 
 // ---- The list ----------------------------------------------------------------------------
 
+const AnswerKind kEventListAnswer{"the events", isListOfRecords};
+
 void EventViewController::sendEventList(Load load) {
   const unsigned generation = ++listGeneration_;
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::MobileWeb, kEventListPath), platform::Value(),
-                        {.loadCache = load == Load::First, .saveCache = true, .needAlert = true},
+                        {.loadCache = load == Load::First, .saveCache = true, .needAlert = true,
+                         .answerKind = &kEventListAnswer},
                         platform::weakCallback(this, [load, generation](EventViewController& screen,
                                                                         const ApiAnswer& answer,
                                                                         const std::optional<ApiError>& error) {

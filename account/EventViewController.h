@@ -34,6 +34,9 @@ inline constexpr char kEventSignBarTitle[] = "每日签到领米";
 inline constexpr char kEventSignedTitle[] = "已签到";
 inline constexpr char kEventSignTitle[] = "签到";
 inline constexpr char kEventListPath[] = "/cms/interface/5.0/getEvent.php";
+class AnswerKind;
+// The kind of its answer: the events: a list of event records.
+extern const AnswerKind kEventListAnswer;
 inline constexpr char kEventSignInPath[] = "/app/5/sign_gain.php";
 inline constexpr char kEventSignInTid[] = "15";
 inline constexpr char kEventSignInEvent[] = "qiandaolingmi";

@@ -285,6 +285,14 @@ void ICInfoView::applyLayout() {
 
 // ---- Profile ---------------------------------------------------------------------------
 
+// The profile as profileAnswerKind reads it (no "status", or "status" "1"),
+// with the name the centre shows.
+const AnswerKind kICInfoProfileAnswer{"a member's profile", [](const platform::Value& json) {
+  return platform::isDictionary(json) &&
+         (!platform::hasKey(json, "status") || platform::plainTextOf(json, "status") == "1") &&
+         platform::isText(platform::valueFor(json, "username"));
+}};
+
 void ICInfoView::getICInfo(const std::string& userId, bool refreshIcon) {
   shownUserId_ = userId;
   if (userId.empty()) return;
@@ -296,7 +304,7 @@ void ICInfoView::getICInfo(const std::string& userId, bool refreshIcon) {
                                              {"myuid", player.checkLogin() ? player.getUserID() : "0"},
                                              {"ver", AppDelegate::getCurrentVersion()}});
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Member, kICInfoProfilePath), parameters,
-                        {.loadCache = false, .saveCache = true, .needAlert = true},
+                        {.loadCache = false, .saveCache = true, .needAlert = true, .answerKind = &kICInfoProfileAnswer},
                         platform::weakCallback(this, [userId, refreshIcon](ICInfoView& self, const ApiAnswer& answer,
                                                                             const std::optional<ApiError>&) {
                           self.profileAnswered(userId, refreshIcon, answer);
@@ -507,6 +515,8 @@ void ICInfoView::getMoreMyReplyPost() {
   sendList(ListLoad::Next, kICInfoRepliesTab);
 }
 
+const AnswerKind kICInfoPostListAnswer{"a page of a member's threads", isListOfRecords};
+
 void ICInfoView::sendList(ListLoad load, int tab) {
   const unsigned generation = ++listGeneration_;
   auto& player = UserData::userDataInit();
@@ -520,7 +530,8 @@ void ICInfoView::sendList(ListLoad load, int tab) {
                                              {"ver", AppDelegate::getCurrentVersion()}});
   Vorn5APIClient::fetch(
       PortalHosts::url(PortalHost::Member, kICInfoPostListPath), parameters,
-      {.loadCache = load == ListLoad::FirstStored, .saveCache = true, .needAlert = true},
+      {.loadCache = load == ListLoad::FirstStored, .saveCache = true, .needAlert = true,
+       .answerKind = &kICInfoPostListAnswer},
       platform::weakCallback(this, [load, generation](ICInfoView& self, const ApiAnswer& answer,
                                                       const std::optional<ApiError>& error) {
         // Only the latest load owns the list.

@@ -38,7 +38,12 @@ namespace vorn {
 inline constexpr char kICInfoBackgroundFolder[] = "UserPICBG";
 inline constexpr char kICInfoBackgroundFile[] = "UserPICImgBG";
 inline constexpr char kICInfoProfilePath[] = "/app/5/get_user_info.php";
+class AnswerKind;
+// The kind of its answer: a member's profile, with the member's name.
+extern const AnswerKind kICInfoProfileAnswer;
 inline constexpr char kICInfoPostListPath[] = "/app/5/getMyPostList.php";
+// The kind of its answer: a page of a member's threads or replies: a list of records.
+extern const AnswerKind kICInfoPostListAnswer;
 inline constexpr int kICInfoPageSize = 20;
 // Tab buttons of the list's tab bar.
 inline constexpr int kICInfoThreadsTabTag = 100;

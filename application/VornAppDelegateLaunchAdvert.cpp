@@ -37,6 +37,10 @@ bool isWebAddress(const std::string& url) {
   return parsed && (parsed->scheme == "http" || parsed->scheme == "https");
 }
 
+// The open button's picture, kept among the stored answers: judged as a whole
+// picture, as every picture the client keeps.
+const AnswerKind kAdvertButtonPicture{"the advert's open-button picture", holdsWholePicture};
+
 }  // namespace
 
 // ---- Building and starting ---------------------------------------------------
@@ -161,7 +165,8 @@ void VornAppDelegate::handleLaunchAdvertAnswer(const ApiAnswer& answer) {
     if (cached) {
       if (!timeStopFlag_) setADBtnDownSucFlag(true);
     } else if (isWebAddress(buttonUrl)) {
-      Vorn5APIClient::fetch(buttonUrl, platform::Value(), {.loadCache = true, .saveCache = true},
+      Vorn5APIClient::fetch(buttonUrl, platform::Value(), {.loadCache = true, .saveCache = true,
+                                                           .answerKind = &kAdvertButtonPicture},
             [weak, buttonUrl](const platform::Value& bytes, const std::optional<ApiError>&) {
               if (auto self = weak.lock()) self->handleAdvertButtonPicture(buttonUrl, bytes);
             });

@@ -51,6 +51,11 @@
 
 namespace {
 
+// The large answer's kind, as a service's: a dictionary with its "list".
+const vorn::AnswerKind kLargeListAnswer{"the bench's large list", [](const platform::Value& json) {
+  return vorn::holdsArrayMember(json, "list");
+}};
+
 using vorn::bench::medianOf;
 
 constexpr char kBenchPath[] = "/interface/vorn/bench.php";
@@ -269,9 +274,9 @@ class LargeAnswers {
     });
   }
   // A fresh answer, stored as it arrives.
-  Sample layer() { return fetched({.saveCache = true}); }
+  Sample layer() { return fetched({.saveCache = true, .answerKind = &kLargeListAnswer}); }
   // The answer stored by the one before, served from the store.
-  Sample stored() { return fetched({.loadCache = true, .saveCache = true}); }
+  Sample stored() { return fetched({.loadCache = true, .saveCache = true, .answerKind = &kLargeListAnswer}); }
   bool ok() const { return ok_; }
 
  private:

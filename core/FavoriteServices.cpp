@@ -10,7 +10,10 @@
 namespace vorn {
 namespace {
 
-constexpr RequestOptions kListOptions{.loadCache = false, .saveCache = true, .needAlert = true};
+// A list is stored as it arrives, as the kind it is.
+constexpr RequestOptions listOptions(const AnswerKind& kind) {
+  return {.loadCache = false, .saveCache = true, .needAlert = true, .answerKind = &kind};
+}
 
 // Each change is the member's act of the moment: a key of its own.
 WriteOptions changeOptions() { return {.key = WriteKey::fresh(), .needAlert = true}; }
@@ -33,6 +36,21 @@ std::optional<platform::Value> innerList(const ApiAnswer& answer) {
 }
 
 }  // namespace
+
+const AnswerKind kFavoriteThreadsAnswer{"the favourite threads", [](const ApiAnswer& answer) {
+  const auto inner = innerList(answer);
+  return inner && platform::isDictionary(*inner) && platform::isArray(platform::valueFor(*inner, "posts"));
+}};
+const AnswerKind kFavoriteBoardsAnswer{"the favourite boards", [](const ApiAnswer& answer) {
+  const auto parsed = parsedAnswer(answer);
+  // The boards come as JSON text in "msg", or as the list itself.
+  if (parsed && platform::isArray(platform::valueFor(*parsed, "msg")))
+    return platform::intValueOf(*parsed, "status") == 1;
+  const auto inner = innerList(answer);
+  return inner && platform::isArray(*inner);
+}};
+const AnswerKind kFavoriteNewsAnswer{"the favourite articles",
+                                     [](const platform::Value& json) { return holdsArrayMember(json, "res"); }};
 
 std::string FavoriteServices::idText(const platform::Value& id) { return platform::plainTextOf(id); }
 
@@ -87,11 +105,12 @@ platform::Value FavoriteServices::newsChangeParameters(bool add, const platform:
 }
 
 void FavoriteServices::sendThreadList(int offset, int type, Vorn5APIClient::TypedBlock block) {
-  Vorn5APIClient::fetch(forumUrl(), threadListParameters(offset), kListOptions, type, std::move(block));
+  Vorn5APIClient::fetch(forumUrl(), threadListParameters(offset), listOptions(kFavoriteThreadsAnswer), type,
+                        std::move(block));
 }
 
 void FavoriteServices::sendBoardList(int type, Vorn5APIClient::TypedBlock block) {
-  Vorn5APIClient::fetch(forumUrl(), boardListParameters(), kListOptions, type, std::move(block));
+  Vorn5APIClient::fetch(forumUrl(), boardListParameters(), listOptions(kFavoriteBoardsAnswer), type, std::move(block));
 }
 
 void FavoriteServices::sendBoardList(RequestOptions options, Vorn5APIClient::Block block) {
@@ -100,12 +119,12 @@ void FavoriteServices::sendBoardList(RequestOptions options, Vorn5APIClient::Blo
 
 void FavoriteServices::sendNewsList(int offset, int type, Vorn5APIClient::TypedBlock block) {
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::MobileWeb, kFavoriteNewsListPath), newsListParameters(offset),
-                        kListOptions, type, std::move(block));
+                        listOptions(kFavoriteNewsAnswer), type, std::move(block));
 }
 
 void FavoriteServices::sendNewsList(int offset, Vorn5APIClient::Block block) {
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::MobileWeb, kFavoriteNewsListPath), newsListParameters(offset),
-                        kListOptions, std::move(block));
+                        listOptions(kFavoriteNewsAnswer), std::move(block));
 }
 
 void FavoriteServices::sendThreadChange(bool add, const platform::Value& threadId, Vorn5APIClient::Block block) {

@@ -21,7 +21,13 @@ namespace vorn {
 
 // Threads and boards on the forum host; the article lists and changes on the mobile-web host.
 inline constexpr char kFavoritesApiPath[] = "/bbs/iphone5/favorites_api.php";
+// The kind of its answer: a page of the member's favourite threads: a success whose "msg" holds "posts", a list.
+extern const AnswerKind kFavoriteThreadsAnswer;
+// The kind of its answer: the member's favourite boards: a success whose "msg" holds a list.
+extern const AnswerKind kFavoriteBoardsAnswer;
 inline constexpr char kFavoriteNewsListPath[] = "/cms/interface/5.0/favorite_list_news.php";
+// The kind of its answer: a page of the member's favourite articles: "res", a list.
+extern const AnswerKind kFavoriteNewsAnswer;
 inline constexpr char kFavoriteNewsPath[] = "/cms/interface/5.0/favorite_news.php";
 // The fixed key of the article services, the same for every member.
 inline constexpr char kFavoriteNewsUnikey[] = "a91c4f58e2d073b";

@@ -160,7 +160,7 @@ void PhoneData::didFailWithError(LocationManager& manager, const platform::servi
 void PhoneData::getPositionInfo(platform::Value record) {
   std::weak_ptr<PhoneData> weak = weak_from_this();
   auto& client = Vorn5APIClient::sharedClient();
-  client.postPath(PortalHosts::url(PortalHost::CarData, kCityByGpsPath), record, false, false, client, false,
+  client.postPath(PortalHosts::url(PortalHost::CarData, kCityByGpsPath), record, false, false, nullptr, client, false,
                   [weak, record](const ApiAnswer& answer, const std::optional<ApiError>& error) mutable {
                     auto self = weak.lock();
                     if (!self) return;

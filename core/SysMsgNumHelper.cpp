@@ -30,6 +30,10 @@ void SysMsgNumHelper::reGetmessageNum() {
   fetchCounts(true);
 }
 
+const AnswerKind kUnreadCountsAnswer{"the unread counts", [](const platform::Value& json) {
+  return platform::isDictionary(json) && platform::hasKey(json, kMsgNumKey);
+}};
+
 void SysMsgNumHelper::fetchCountsForInbox() { fetchCounts(false); }
 
 void SysMsgNumHelper::fetchCounts(bool keepAnswer) {
@@ -46,7 +50,8 @@ void SysMsgNumHelper::fetchCounts(bool keepAnswer) {
   auto& client = Vorn5APIClient::sharedClient();
   // Without the cache on the way in; a kept answer is what a failed fetch
   // posts.
-  client.postPath(PortalHosts::url(PortalHost::Member, kGetMsgNumPath), parameters, false, keepAnswer, client, false,
+  client.postPath(PortalHosts::url(PortalHost::Member, kGetMsgNumPath), parameters, false, keepAnswer,
+                  &kUnreadCountsAnswer, client, false,
                   [](const ApiAnswer& answer, const std::optional<ApiError>&) {
                     if (answer.is_null()) return;
                     auto& center = platform::NotificationCenter::defaultCenter();

@@ -11,6 +11,9 @@ namespace vorn {
 
 inline constexpr char kSysMsgNumHelperGetMsgNumNotification[] = "SysMsgNumHelperGetMsgNumNotification";
 inline constexpr char kGetMsgNumPath[] = "/app/5/getMsgNum.php";
+class AnswerKind;
+// The kind of its answer: the member's unread counts, "msgNum" among them.
+extern const AnswerKind kUnreadCountsAnswer;
 inline constexpr char kMsgNumKey[] = "msgNum";
 inline constexpr char kNoticeNumKey[] = "noticeNum";
 inline constexpr char kReplyNumKey[] = "replyNum";

@@ -67,6 +67,9 @@ inline constexpr char kNotSignedTipPicture[] = "Index_Icon_Notsign.png";
 // The focus-picture carousel: its service, the pages (tag 301 the copy of the
 // last picture, 302.. the pictures, then the copy of the first) and the dots.
 inline constexpr char kFocusPicturesPath[] = "/cms/interface/5.0/getFocusImg.php";
+class AnswerKind;
+// The kind of its answer: home's focus pictures: a non-empty list of picture records.
+extern const AnswerKind kFocusPicturesAnswer;
 inline constexpr char kFocusPicturesKey[] = "focusImgs";
 inline constexpr int kFocusPageTagBase = 301;
 inline constexpr int kFocusPageDotTagBase = 401;

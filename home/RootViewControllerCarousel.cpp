@@ -37,11 +37,17 @@ platform::Value taggedRecord(const platform::Value& record, int tag) {
 
 }  // namespace
 
+// An empty list would leave the carousel blank, the pull that follows a
+// stored answer never armed.
+const AnswerKind kFocusPicturesAnswer{"home's focus pictures", [](const platform::Value& json) {
+  return holdsRecordsMember(json, kFocusPicturesKey);
+}};
+
 void RootViewController::getHotImageData() {
   Vorn5APIClient::fetch(
       PortalHosts::url(PortalHost::MobileWeb, kFocusPicturesPath),
       requestParameters({{kVersionKey, platform::Bundle::mainBundle().bundleVersion()}}),
-      {.loadCache = true, .saveCache = true, .needAlert = true},
+      {.loadCache = true, .saveCache = true, .needAlert = true, .answerKind = &kFocusPicturesAnswer},
       [self = std::static_pointer_cast<RootViewController>(shared_from_this())](
           const ApiAnswer& answer, const std::optional<ApiError>& error) {
         // By now the launch has stored the advert's open-button picture, if any.
@@ -54,7 +60,7 @@ void RootViewController::refreshWithDelay() {
   Vorn5APIClient::fetch(
       PortalHosts::url(PortalHost::MobileWeb, kFocusPicturesPath),
       requestParameters({{kVersionKey, platform::Bundle::mainBundle().bundleVersion()}}),
-      {.loadCache = false, .saveCache = true, .needAlert = true},
+      {.loadCache = false, .saveCache = true, .needAlert = true, .answerKind = &kFocusPicturesAnswer},
       [self = std::static_pointer_cast<RootViewController>(shared_from_this())](
           const ApiAnswer& answer, const std::optional<ApiError>&) { self->fillCarousel(answer, false, false); });
 }

@@ -170,6 +170,12 @@ void MessageContentController2::leaveBusy() {
 
 // ---- Pages ---------------------------------------------------------------------
 
+const AnswerKind kConversationPageAnswer{"a page of a conversation", isListOfRecords};
+const AnswerKind kConversationCountAnswer{"a conversation's new messages", [](const platform::Value& json) {
+  return platform::isDictionary(json) && platform::hasKey(json, kMsgNumKey);
+}};
+
+
 void MessageContentController2::getMsgContentById() {
   enterBusy();
   const auto parameters = requestParameters({{"uid", UserData::userDataInit().getUserID()},
@@ -184,7 +190,8 @@ void MessageContentController2::getMsgContentById() {
   const bool reload = pageShown_ && !isLoadMore_;
   const unsigned ask = PartnerName::ask();
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Member, kMsgContentByIdPath), parameters,
-                        {.loadCache = false, .saveCache = !reload, .needAlert = true},
+                        {.loadCache = false, .saveCache = !reload, .needAlert = true,
+                         .answerKind = &kConversationPageAnswer},
                         platform::weakCallback(this, [ask](MessageContentController2& self, const ApiAnswer& answer,
                                                            const std::optional<ApiError>&) {
                           self.partnerNamed(ask, partnerNameInAnswer(answer));
@@ -279,7 +286,7 @@ void MessageContentController2::getMsgNumById() {
       requestParameters({{"uid", uid}, {"msgId", msgId_}, {"ver", AppDelegate::getCurrentVersion()}});
   Vorn5APIClient::fetch(
       PortalHosts::url(PortalHost::Member, kMsgNumByIdPath), parameters,
-      {.loadCache = false, .saveCache = true, .needAlert = true},
+      {.loadCache = false, .saveCache = true, .needAlert = true, .answerKind = &kConversationCountAnswer},
       platform::weakCallback(this, [uid](MessageContentController2& self, const ApiAnswer& answer,
                                          const std::optional<ApiError>&) {
         self.isGetMoreMsgContent_ = false;
@@ -294,7 +301,8 @@ void MessageContentController2::getMsgNumById() {
                                                {"ver", AppDelegate::getCurrentVersion()}});
         const unsigned ask = PartnerName::ask();
         Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Member, kMsgContentByIdPath), newest,
-                              {.loadCache = false, .saveCache = false, .needAlert = true},
+                              {.loadCache = false, .saveCache = false, .needAlert = true,
+                               .answerKind = &kConversationPageAnswer},
                               platform::weakCallback(&self, [ask](MessageContentController2& page,
                                                                   const ApiAnswer& messages,
                                                                   const std::optional<ApiError>&) {

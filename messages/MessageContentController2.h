@@ -51,7 +51,12 @@ namespace vorn {
 class MessageContentController2;
 
 inline constexpr char kMsgContentByIdPath[] = "/app/5/getMsgContentById.php";
+class AnswerKind;
+// The kind of its answer: a page of a conversation: a list of message records.
+extern const AnswerKind kConversationPageAnswer;
 inline constexpr char kMsgNumByIdPath[] = "/app/5/getMsgNumById.php";
+// The kind of its answer: how many new messages a conversation has: "msgNum".
+extern const AnswerKind kConversationCountAnswer;
 inline constexpr char kResendQuestion[] = "是否重发？";
 inline constexpr char kConversationRefreshPicture[] = "Forum_Message_Btn_Fresh_night.png";
 inline constexpr char kBubbleCellIdentifier[] = "CellIdentifier";

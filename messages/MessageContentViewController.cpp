@@ -13,6 +13,7 @@
 #include "messages/PartnerName.h"
 #include "messages/PostNewMsgViewController.h"
 #include "net/PortalHosts.h"
+#include "messages/MessageContentController2.h"
 #include "net/Vorn5APIClient.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -554,7 +555,8 @@ void MessageContentViewController::checkUnreadMsg() {
   const auto parameters =
       requestParameters({{"uid", UserData::userDataInit().getUserID()}, {"msgId", *msgId_}});
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Member, kMsgNumPath), parameters,
-                        {.loadCache = false, .saveCache = true, .needAlert = true},
+                        {.loadCache = false, .saveCache = true, .needAlert = true,
+                         .answerKind = &kConversationCountAnswer},
                         platform::weakCallback(this, [](MessageContentViewController& self, const ApiAnswer& answer,
                                                         const std::optional<ApiError>&) {
                           self.countAnswered(answer);

@@ -129,6 +129,8 @@ void MessageViewController::getMsgContentByNotification() {
   getDatasource();
 }
 
+const AnswerKind kInboxPageAnswer{"a page of the inbox", isListOfRecords};
+
 void MessageViewController::getDatasource() {
   pendingMore_ = 0;
   const Load load = isRefreshing_ ? Load::Refresh : Load::More;
@@ -138,7 +140,7 @@ void MessageViewController::getDatasource() {
                                              {"page", std::to_string(pageNums_)},
                                              {"ver", AppDelegate::getCurrentVersion()}});
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Member, kMsgListPath), parameters,
-                        {.loadCache = false, .saveCache = true, .needAlert = true},
+                        {.loadCache = false, .saveCache = true, .needAlert = true, .answerKind = &kInboxPageAnswer},
                         platform::weakCallback(this, [load, generation, ask](MessageViewController& self,
                                                                              const ApiAnswer& answer,
                                                                              const std::optional<ApiError>&) {

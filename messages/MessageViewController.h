@@ -38,6 +38,9 @@ class LoadMoreView;
 inline constexpr char kGetMessageListNotification[] = "GetMessageList";
 inline constexpr char kMessageCentreTitle[] = "消息中心";
 inline constexpr char kMsgListPath[] = "/app/5/getMsgList.php";
+class AnswerKind;
+// The kind of its answer: a page of the inbox: a list of conversation records.
+extern const AnswerKind kInboxPageAnswer;
 inline constexpr char kCleanMsgStatusPath[] = "/app/5/cleanMsgStatus.php";
 inline constexpr char kDeleteMsgByIdPath[] = "/app/5/deleteMsgById.php";
 inline constexpr char kDeleteConversationQuestion[] = "是否删除与此人的所有站内信？";

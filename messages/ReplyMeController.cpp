@@ -79,6 +79,9 @@ void ReplyMeController::receivedThemeChangeNotify() {
 
 // ---- Loading -------------------------------------------------------------------
 
+const AnswerKind kReplyListAnswer{"a page of the replies",
+                                  [](const platform::Value& json) { return holdsArrayMember(json, "replyList"); }};
+
 void ReplyMeController::getDatasource() {
   const bool more = list_.isLoadingMore();
   const unsigned generation = list_.beginLoad(*view());
@@ -89,7 +92,7 @@ void ReplyMeController::getDatasource() {
                                              {"limit", std::to_string(kReplyPageSize)},
                                              {"ver", AppDelegate::getCurrentVersion()}});
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Member, kReplyListPath), parameters,
-                        {.loadCache = false, .saveCache = true, .needAlert = true},
+                        {.loadCache = false, .saveCache = true, .needAlert = true, .answerKind = &kReplyListAnswer},
                         platform::weakCallback(this, [generation, more](ReplyMeController& self,
                                                                         const ApiAnswer& answer,
                                                                         const std::optional<ApiError>&) {

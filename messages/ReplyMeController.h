@@ -33,6 +33,9 @@ class ReplyMeController;
 
 inline constexpr char kReplyMeTitle[] = "收到的回复";
 inline constexpr char kReplyListPath[] = "/app/5/getReplyList.php";
+class AnswerKind;
+// The kind of its answer: a page of the replies to the member: "replyList", a list.
+extern const AnswerKind kReplyListAnswer;
 inline constexpr char kDeleteNoticeMsgPath[] = "/app/5/deleteNoticeMsg.php";
 inline constexpr char kClearRepliesTitle[] = "清空";
 inline constexpr char kClearRepliesQuestion[] = "确定要删除所有内容吗？";

@@ -67,6 +67,9 @@ void SystemNotificationController::receivedThemeChangeNotify() {
 
 // ---- Loading -------------------------------------------------------------------
 
+const AnswerKind kNoticeListAnswer{"a page of the notices",
+                                   [](const platform::Value& json) { return holdsArrayMember(json, "noticeList"); }};
+
 void SystemNotificationController::getDatasource() {
   const unsigned generation = list_.beginLoad(*view());
   const std::string uid = UserData::userDataInit().getUserID();
@@ -76,7 +79,7 @@ void SystemNotificationController::getDatasource() {
                                              {"ver", AppDelegate::getCurrentVersion()},
                                              {"iphonecookie", uid}});
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Member, kNoticeListPath), parameters,
-                        {.loadCache = false, .saveCache = true, .needAlert = true},
+                        {.loadCache = false, .saveCache = true, .needAlert = true, .answerKind = &kNoticeListAnswer},
                         platform::weakCallback(this, [generation](SystemNotificationController& self,
                                                                   const ApiAnswer& answer,
                                                                   const std::optional<ApiError>&) {

@@ -30,6 +30,9 @@ class SystemNotificationController;
 
 inline constexpr char kSystemNoticesTitle[] = "系统通知";
 inline constexpr char kNoticeListPath[] = "/app/5/getNoticeList.php";
+class AnswerKind;
+// The kind of its answer: a page of the system's notices: "noticeList", a list.
+extern const AnswerKind kNoticeListAnswer;
 inline constexpr char kNoticeThreadPathFormat[] = "/bbs/bbs_iphone_5.php?tid=%@";
 inline constexpr char kNoticeEmptyPicture[] = "notification_bg.png";
 inline constexpr char kNoticeEmptyText[] = "没有内容";

@@ -1,6 +1,8 @@
 #include "net/Vorn5APIClient.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -11,7 +13,6 @@
 #include "platform/foundation/Text.h"
 #include "platform/net/HttpUrl.h"
 #include "platform/net/JsonRequestOperation.h"
-#include "platform/ui/ImageDownloadCache.h"
 
 namespace vorn {
 
@@ -29,6 +30,7 @@ struct Vorn5APIClient::Call {
   std::weak_ptr<const void> clientLifetime;
   TypedBlock block;
   bool outsideService = false;
+  const AnswerKind* kind = nullptr;                 // set for a read of a cached service
   std::optional<WriteKey> writeKey = std::nullopt;  // set for a write
 
   std::string key() const { return cacheKey(url, parameters, typed); }
@@ -86,12 +88,17 @@ void onMainThread(platform::Task task) {
   }
 }
 
-// Whether an answer read from the store is one the portal could have given:
-// JSON (for a ".json" address, the property list it was stored as), or a
-// picture that ends as its format ends.
-bool readsAsStoredAnswer(const ApiAnswer& answer) {
-  if (answer.json()) return true;
-  return platform::isData(answer.value()) && platform::readsAsWholePicture(answer.value().get_binary());
+// A request that asks to store its answer without saying what the answer
+// holds is its caller's fault: said on stderr, fatal in a debug build, and
+// in a release build its answers are neither stored nor read from the store.
+void refuseStoringWithoutKind(const std::string& url) {
+  std::fprintf(stderr,
+               "Vorn5APIClient: a request to %s asks to store its answer without naming its kind "
+               "(RequestOptions::answerKind); nothing is stored\n",
+               PortalHosts::stableAddress(url).c_str());
+#ifndef NDEBUG
+  std::abort();
+#endif
 }
 
 }  // namespace
@@ -116,15 +123,15 @@ void Vorn5APIClient::fetch(const std::string& url, const platform::Value& parame
            [block = std::move(block)](const ApiAnswer& answer, int, const std::optional<ApiError>& error) {
              if (block) block(answer, error);
            },
-           options.outsideService});
+           options.outsideService, options.answerKind});
   start(call);
 }
 
 void Vorn5APIClient::fetch(const std::string& url, const platform::Value& parameters, RequestOptions options,
                            int type, TypedBlock block) {
   auto& client = sharedClient();
-  client.postPath(url, parameters, options.loadCache, options.saveCache, client, type, options.needAlert,
-                  std::move(block));
+  client.postPath(url, parameters, options.loadCache, options.saveCache, options.answerKind, client, type,
+                  options.needAlert, std::move(block));
 }
 
 void Vorn5APIClient::write(const std::string& url, const platform::Value& parameters, const WriteOptions& options,
@@ -135,7 +142,7 @@ void Vorn5APIClient::write(const std::string& url, const platform::Value& parame
            [block = std::move(block)](const ApiAnswer& answer, int, const std::optional<ApiError>& error) {
              if (block) block(answer, error);
            },
-           false, options.key});
+           false, nullptr, options.key});
   start(call);
 }
 
@@ -153,25 +160,32 @@ Vorn5APIClient::Vorn5APIClient(const std::string& baseUrl, bool reachabilityFlag
 }
 
 void Vorn5APIClient::postPath(const std::string& url, const platform::Value& parameters, bool loadChache,
-                              bool saveCache, ZorbHTTPClient& client, bool needAlert, Block block) {
+                              bool saveCache, const AnswerKind* kind, ZorbHTTPClient& client, bool needAlert,
+                              Block block) {
   auto call = std::make_shared<Call>();
   *call = Call{url, parameters, loadChache, saveCache, needAlert, false, 0, &client, client.lifetime(),
                [block = std::move(block)](const ApiAnswer& answer, int, const std::optional<ApiError>& error) {
                  if (block) block(answer, error);
-               }};
+               },
+               false, kind};
   start(call);
 }
 
 void Vorn5APIClient::postPath(const std::string& url, const platform::Value& parameters, bool loadChache,
-                              bool saveCache, ZorbHTTPClient& client, int type, bool needAlert,
-                              TypedBlock block) {
-  auto call = std::make_shared<Call>(
-      Call{url, parameters, loadChache, saveCache, needAlert, true, type, &client, client.lifetime(), std::move(block)});
+                              bool saveCache, const AnswerKind* kind, ZorbHTTPClient& client, int type,
+                              bool needAlert, TypedBlock block) {
+  auto call = std::make_shared<Call>(Call{url, parameters, loadChache, saveCache, needAlert, true, type, &client,
+                                          client.lifetime(), std::move(block), false, kind});
   start(call);
 }
 
 void Vorn5APIClient::start(const std::shared_ptr<Call>& call) {
-  if (!call->loadChache) {
+  if (call->saveCache && !call->kind) {
+    refuseStoringWithoutKind(call->url);
+    call->saveCache = false;
+  }
+  // Without its kind a call could not tell a stored answer of its own.
+  if (!call->loadChache || !call->kind) {
     send(call);
     return;
   }
@@ -185,14 +199,17 @@ void Vorn5APIClient::send(const std::shared_ptr<Call>& call) {
       call->url, call->parameters, call->outsideService ? MemberCookie::Never : MemberCookie::ToPortalHosts,
       call->writeKey, [call](platform::net::HttpOperation& operation, const platform::Value&) {
         const ApiAnswer answer(operation.sharedAnswer(), operation.answerJson());
-        if (call->saveCache && !answer.is_null())
+        // A refusal or another service's answer is handed over as it came,
+        // never stored: it would stand for the service's answer later.
+        if (call->saveCache && !answer.is_null() && call->kind->heldBy(answer))
           Vorn5CacheClient::sharedClient().storeAnswer(answer.sharedValue(), call->key());
         if (call->block) call->block(answer, call->type, std::nullopt);
       },
       [call](platform::net::HttpOperation&, const platform::net::HttpError& error) {
         if (call->needAlert && failureNotice()) failureNotice()();
-        // A write's failure is its failure: no stored answer stands in for it.
-        if (call->loadChache || call->writeKey) {
+        // A write's failure is its failure: no stored answer stands in for
+        // it, and a read that names no kind has none stored.
+        if (call->loadChache || call->writeKey || !call->kind) {
           if (call->block) call->block(ApiAnswer(), call->type, error);
           return;
         }
@@ -213,10 +230,11 @@ void Vorn5APIClient::answerFromStore(std::shared_ptr<Call> call, bool marked,
         // property list: it comes back in the form its caller reads.
         std::optional<ApiAnswer> answer;
         if (stored) answer = ApiAnswer::fromStoredBytes(std::move(*stored), call->answersJson());
-        // Bytes that do not read as their kind (a write cut short, another
-        // program's bytes) count as not stored, or a cache-first call would
+        // Bytes that do not hold the call's kind (a write cut short, another
+        // program's bytes, a refusal or another service's answer stored by an
+        // earlier version) count as not stored, or a cache-first call would
         // show them instead of asking the portal at every launch.
-        if (!answer || !readsAsStoredAnswer(*answer)) {
+        if (!answer || !call->kind->heldBy(*answer)) {
           onMainThread([call = std::move(call), orElse = std::move(orElse)] { orElse(call); });
           return false;
         }

@@ -9,6 +9,14 @@
 //   the request succeeds                 -> the fresh answer, no error
 //   it fails, loadChache off, one stored -> the stored answer, no error
 //   it fails otherwise, or is a write    -> null, the layer's error
+// "Stored" counts only an answer that holds the request's kind (AnswerKind:
+// what the service's answer holds, named by every request of a cached
+// service): a fresh answer that does not hold it (a refusal, another
+// service's answer) is handed over but never stored, and a stored one that
+// does not is removed where it is read and counts as none stored. A request
+// that names no kind neither stores nor is answered from the store; one that
+// asks to store without naming its kind is a fault of its caller, refused
+// loudly (a line on stderr, and an abort in a debug build).
 // Answers (ApiAnswer) carry what the layer read, data values (the body bytes)
 // or the parsed JSON value for an address whose path ends in ".json", and the
 // JSON they hold, parsed with the bytes' arrival: on a worker for a large
@@ -23,6 +31,7 @@
 #include <string>
 #include <string_view>
 
+#include "net/AnswerKind.h"
 #include "net/ApiAnswer.h"
 #include "net/WriteKey.h"
 #include "net/ZorbHTTPClient.h"
@@ -41,7 +50,8 @@ inline constexpr char kForumListMd5Key[] = "md5";
 using ApiError = platform::net::HttpError;
 
 // How a read treats the response cache and failures, by name:
-// Vorn5APIClient::fetch(url, parameters, {.saveCache = true, .needAlert = true}, block).
+// Vorn5APIClient::fetch(url, parameters, {.saveCache = true, .needAlert = true, .answerKind = &kBrandListAnswer},
+// block).
 // A request that changes something on the portal is no read: it goes through
 // write(), which takes no cache options and no write without its key.
 struct RequestOptions {
@@ -51,6 +61,9 @@ struct RequestOptions {
   // An outside service's address (Weibo's API): it never carries the member's
   // cookie, wherever its host role points.
   bool outsideService = false;
+  // What the service's answer holds; a stored answer must hold it. Named by
+  // every request of a cached service, and always with saveCache.
+  const AnswerKind* answerKind = nullptr;
 };
 
 // How a write goes out: under the key its member's act was given (no write
@@ -85,11 +98,13 @@ class Vorn5APIClient : public ZorbHTTPClient {
 
   // `parameters`: a dictionary of texts (numbers enter by their decimal text), or
   // null for none. The key of the stored answer takes the values in key form.
+  // `kind`: what the service's answer holds (RequestOptions::answerKind), or
+  // nullptr for a request that never meets the store.
   void postPath(const std::string& url, const platform::Value& parameters, bool loadChache, bool saveCache,
-                ZorbHTTPClient& client, bool needAlert, Block block);
+                const AnswerKind* kind, ZorbHTTPClient& client, bool needAlert, Block block);
   // The same, handing `type` back; the key takes the values' text unchanged.
   void postPath(const std::string& url, const platform::Value& parameters, bool loadChache, bool saveCache,
-                ZorbHTTPClient& client, int type, bool needAlert, TypedBlock block);
+                const AnswerKind* kind, ZorbHTTPClient& client, int type, bool needAlert, TypedBlock block);
 
   // The same through the shared client, the road of almost every request.
   static void fetch(const std::string& url, const platform::Value& parameters, RequestOptions options, Block block);

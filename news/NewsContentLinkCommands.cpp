@@ -309,12 +309,16 @@ void NewsContentViewController::openEventPage(const std::string& address) {
 
 // ---- Dealer --------------------------------------------------------------------
 
+const AnswerKind kDealerInfoAnswer{"a dealer's record", [](const platform::Value& json) {
+  return platform::isDictionary(json) && platform::isText(platform::valueFor(json, kDealerNameKey));
+}};
+
 void NewsContentViewController::getDealerInfo() {
   if (_dealerId.empty()) return;
   if (_loadView) _loadView->startAnimating();
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::CarData, kDealerInfoPath),
                         requestParameters({{kDealerIdKey, _dealerId}}),
-                        {.loadCache = false, .saveCache = true, .needAlert = true},
+                        {.loadCache = false, .saveCache = true, .needAlert = true, .answerKind = &kDealerInfoAnswer},
                         platform::weakCallback(this, [](NewsContentViewController& page, const ApiAnswer& answer,
                                                         const std::optional<ApiError>&) {
                           page.handleDealerAnswer(answer);

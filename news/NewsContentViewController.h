@@ -71,6 +71,9 @@ inline constexpr double kArticleShadeSeconds = 0.25;
 inline constexpr double kArticleFoldSeconds = 0.1;
 // Links in the article carry a command in their "type".
 inline constexpr char kDealerInfoPath[] = "/interface/vorn/GetDealerInfo.php";
+class AnswerKind;
+// The kind of its answer: a dealer's record, with its name.
+extern const AnswerKind kDealerInfoAnswer;
 inline constexpr char kNoPhoneNumberNotice[] = "当前无可拨打的电话号码";
 inline constexpr char kEventArticlePictures[] = "zixuntuce";
 inline constexpr char kEventArticleSeries[] = "zixunchexi";

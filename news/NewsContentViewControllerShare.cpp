@@ -63,7 +63,7 @@ void NewsContentViewController::didDismissWithButtonIndex(ShareActionView& sheet
 void NewsContentViewController::withSharePicture(std::function<void(const std::string& bytes)> use) const {
   if (_imgBigUrl.empty() || !isWebAddress(_imgBigUrl)) return use(std::string());
   auto& client = Vorn5APIClient::sharedClient();
-  client.postPath(_imgBigUrl, platform::Value(), false, false, client, false,
+  client.postPath(_imgBigUrl, platform::Value(), false, false, nullptr, client, false,
                   [use = std::move(use)](const platform::Value& answer, const std::optional<ApiError>&) {
                     use(platform::bytesAsString(answer));
                   });

@@ -197,12 +197,15 @@ platform::Value NewsViewController::channelParameters(const std::string& offset)
   return parameters;
 }
 
+const AnswerKind kNewsListAnswer{"a page of a channel's articles",
+                                 [](const platform::Value& json) { return holdsArrayMember(json, kNewsListKey); }};
+
 void NewsViewController::send(Occasion occasion, const platform::Value& parameters, bool loadCache, int type) {
   if (occasion != Occasion::GetMore) ++generation_;
   const Load load{occasion, clickType_, generation_};
   Vorn5APIClient::fetch(
       PortalHosts::url(PortalHost::MobileWeb, kNewsListPath), parameters,
-      {.loadCache = loadCache, .saveCache = true, .needAlert = true}, type,
+      {.loadCache = loadCache, .saveCache = true, .needAlert = true, .answerKind = &kNewsListAnswer}, type,
       [weak = platform::weakSelf(this), load](const ApiAnswer& answer, int answeredType,
                                                const std::optional<ApiError>& error) {
         if (auto self = weak.lock()) self->handleAnswer(load, answer, answeredType, error);

@@ -35,6 +35,9 @@ class PhoneData;
 
 inline constexpr char kNewsScreenTitle[] = "资讯";
 inline constexpr char kNewsListPath[] = "/cms/interface/5.0/getNewsList.php";
+class AnswerKind;
+// The kind of its answer: a page of a channel's articles: "news", a list.
+extern const AnswerKind kNewsListAnswer;
 inline constexpr char kNewsListKey[] = "news";
 inline constexpr char kNewsLastKey[] = "newsLast";
 inline constexpr char kGetMoreTitle[] = "上拉或点击可以加载更多...";

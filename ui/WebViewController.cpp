@@ -388,7 +388,7 @@ void WebViewController::withSharePicture(
   if (!platform::hasKey(eventShareInfo_, kEventSmallImgKey) || !isWebAddress(picture))
     return use(nullptr, platform::Value());
   auto& client = Vorn5APIClient::sharedClient();
-  client.postPath(picture, platform::Value(), false, false, client, false,
+  client.postPath(picture, platform::Value(), false, false, nullptr, client, false,
                   [use](const platform::Value& answer, const std::optional<ApiError>&) {
                     const std::string bytes = platform::bytesAsString(answer);
                     use(bytes.empty() ? nullptr : platform::Image::imageWithData(bytes), answer);

@@ -91,6 +91,10 @@ CarCompareViewController::~CarCompareViewController() {
 
 // ---- Building -------------------------------------------------------------
 
+const AnswerKind kCarParametersAnswer{"the compared models' parameters", [](const platform::Value& json) {
+  return holdsArrayMember(json, kParametersKey);
+}};
+
 void CarCompareViewController::setUpScreen() {
   showALl = true;
   firstLoad = true;
@@ -387,7 +391,7 @@ void CarCompareViewController::loadData(const std::vector<std::string>& carIds, 
       });
   Vorn5APIClient::fetch(
       PortalHosts::url(PortalHost::CarData, kGetCarParameterListPath), requestParameters({{kCompareCarIdParameter, joined}}),
-      {.loadCache = true, .saveCache = true, .needAlert = true},
+      {.loadCache = true, .saveCache = true, .needAlert = true, .answerKind = &kCarParametersAnswer},
       platform::weakCallback(this, [arrived = std::move(arrived), failure = std::move(failure), trim](
                                        CarCompareViewController& self, const ApiAnswer& answer,
                                        const std::optional<ApiError>&) {

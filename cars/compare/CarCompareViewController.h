@@ -51,6 +51,9 @@ namespace vorn {
 class CarConfigButton;
 
 inline constexpr char kGetCarParameterListPath[] = "/interface/vorn/GetCarParameterListById.php";
+class AnswerKind;
+// The kind of its answer: the compared models' parameters: "parameters", a list.
+extern const AnswerKind kCarParametersAnswer;
 inline constexpr char kCompareCarIdParameter[] = "carId";
 inline constexpr char kCarIdSeparator[] = "_";
 // Each model's parameter groups in the answer, and a group's title.

@@ -109,7 +109,7 @@ void CompareSeriesViewController::loadData() {
   Vorn5APIClient::fetch(
       PortalHosts::url(PortalHost::CarData, kGetSeriesInfoPath),
       requestParameters({{kCompareSeriesIdParameter, std::to_string(SeriesID)}}),
-      {.loadCache = true, .saveCache = true, .needAlert = true},
+      {.loadCache = true, .saveCache = true, .needAlert = true, .answerKind = &kSeriesInfoAnswer},
       platform::weakCallback(this, [](CompareSeriesViewController& self, const ApiAnswer& answer,
                                       const std::optional<ApiError>&) { self.seriesAnswerArrived(answer); }));
 }

@@ -25,13 +25,19 @@ std::shared_ptr<CarInfoDetail> CarInfoDetail::initWithCarInfoDetail(const platfo
   return detail;
 }
 
+// A model the portal has no table for is answered with its country alone.
+const AnswerKind kCarDetailAnswer{"a model's parameter page", [](const platform::Value& json) {
+  return platform::isDictionary(json) &&
+         (holdsArrayMember(json, kConfigKey) || platform::isText(platform::valueFor(json, kCountryKey)));
+}};
+
 void CarInfoDetail::getCarInfoDetailData(int carId) {
   carDetailInfoArray_.clear();
   // Each load carries its own number; the reply of a superseded one is dropped.
   const std::uint64_t generation = ++generation_;
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::CarData, kGetCarDetailByIdPath),
                         requestParameters({{kCarIdParameter, std::to_string(carId)}}),
-                        {.loadCache = false, .saveCache = true, .needAlert = true},
+                        {.loadCache = false, .saveCache = true, .needAlert = true, .answerKind = &kCarDetailAnswer},
                         platform::weakCallback(this, [generation](CarInfoDetail& self, const ApiAnswer& answer,
                                                                   const auto&) {
                           self.replyArrived(answer, generation);

@@ -17,6 +17,9 @@
 namespace vorn {
 
 inline constexpr char kGetCarDetailByIdPath[] = "/interface/vorn/GetCarDetailById.php";
+class AnswerKind;
+// The kind of its answer: a model's parameter page: its country, and its groups of parameters where it has a table.
+extern const AnswerKind kCarDetailAnswer;
 inline constexpr char kCarIdParameter[] = "carId";
 // Keys of the reply.
 inline constexpr char kConfigKey[] = "config";

@@ -167,6 +167,12 @@ std::shared_ptr<platform::Label> CarInfoImageMoreViewController::categoryLabel(i
 
 // ---- Requests -------------------------------------------------------------------------
 
+const AnswerKind kSeriesPicturesAnswer{"a series' pictures",
+                                       [](const platform::Value& json) { return holdsArrayMember(json, kImagesKey); }};
+const AnswerKind kModelPicturesAnswer{"a model's pictures",
+                                      [](const platform::Value& json) { return holdsArrayMember(json, kImagesKey); }};
+
+
 void CarInfoImageMoreViewController::getImageData() {
   view();
   loadingview_->startAnimating();
@@ -183,7 +189,9 @@ void CarInfoImageMoreViewController::getImageData() {
           : requestParameters({{kSeriesIdParameter, id}, {kPictureTypeParameter, std::to_string(category.seriesType)}});
   // Each load carries its own number; the answer of a superseded one is dropped.
   const std::uint64_t generation = ++generation_;
-  Vorn5APIClient::fetch(url, parameters, {.loadCache = false, .saveCache = true, .needAlert = true}, clickImageType_,
+  const AnswerKind& kind = modelGallery ? kModelPicturesAnswer : kSeriesPicturesAnswer;
+  Vorn5APIClient::fetch(url, parameters, {.loadCache = false, .saveCache = true, .needAlert = true, .answerKind = &kind},
+                        clickImageType_,
                         platform::weakCallback(this, [generation](CarInfoImageMoreViewController& self,
                                                                   const ApiAnswer& answer, int type,
                                                                   const auto&) {

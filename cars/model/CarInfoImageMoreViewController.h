@@ -34,7 +34,12 @@ class PyxoPhoto;
 inline constexpr char kGalleryTitle[] = "车型图片";
 inline constexpr char kGalleryEvent[] = "chexingkutupian";
 inline constexpr char kGetImgMoreByModelPath[] = "/interface/vorn/GetImgMoreByModel.php";
+// The kind of its answer: a model's pictures of a category: "images", a list.
+extern const AnswerKind kModelPicturesAnswer;
 inline constexpr char kGetImgMoreBySeriesPath[] = "/interface/vorn/GetImgMoreBySeries.php";
+class AnswerKind;
+// The kind of its answer: a series' pictures of a category: "images", a list.
+extern const AnswerKind kSeriesPicturesAnswer;
 inline constexpr char kNoCategoryPicturesText[] = "暂无该类别图片";
 inline constexpr char kImagesKey[] = "images";
 inline constexpr char kImageBigKey[] = "imageBig";

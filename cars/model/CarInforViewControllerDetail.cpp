@@ -50,11 +50,15 @@ void CarInforViewControllerDetail::setAttributes(const platform::Value& attribut
 
 // ---- The summary ------------------------------------------------------------------------
 
+const AnswerKind kCarSummaryAnswer{"a model's summary", [](const platform::Value& json) {
+  return platform::isDictionary(json) && platform::isText(platform::valueFor(json, kNameKey));
+}};
+
 void CarInforViewControllerDetail::getData() {
   Vorn5APIClient::fetch(
       PortalHosts::url(PortalHost::CarData, kGetCarInfoByIdNewPath),
       requestParameters({{kCarIdParameter, std::to_string(CarID_)}, {kCityIdParameter, std::to_string(CityID_)}}),
-      {.loadCache = false, .saveCache = true, .needAlert = true},
+      {.loadCache = false, .saveCache = true, .needAlert = true, .answerKind = &kCarSummaryAnswer},
       platform::weakCallback(this, [](CarInforViewControllerDetail& self, const ApiAnswer& answer, const auto&) {
         self.summaryArrived(answer);
       }));
@@ -100,6 +104,9 @@ void CarInforViewControllerDetail::getDealersByCar() {
 
 void CarInforViewControllerDetail::getDealersByCarWithPicker() { sendDealerRequest(true); }
 
+const AnswerKind kCarDealersAnswer{"a model's dealers",
+                                   [](const platform::Value& json) { return holdsArrayMember(json, kDealersKey); }};
+
 void CarInforViewControllerDetail::sendDealerRequest(bool byPicker) {
   // Each load carries its own number; the answer of a superseded one is dropped.
   const std::uint64_t generation = ++dealerGeneration_;
@@ -108,7 +115,7 @@ void CarInforViewControllerDetail::sendDealerRequest(bool byPicker) {
       requestParameters({{kCarIdParameter, std::to_string(CarID_)},
                          {kCityIdParameter, std::to_string(CityID_)},
                          {kInfoTypeParameter, std::to_string(type_)}}),
-      {.loadCache = false, .saveCache = true, .needAlert = true},
+      {.loadCache = false, .saveCache = true, .needAlert = true, .answerKind = &kCarDealersAnswer},
       platform::weakCallback(
           this, [generation, byPicker](CarInforViewControllerDetail& self, const ApiAnswer& answer, const auto&) {
             byPicker ? self.pickerDealersArrived(answer, generation) : self.dealersArrived(answer, generation);

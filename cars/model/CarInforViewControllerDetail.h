@@ -17,7 +17,12 @@
 namespace vorn {
 
 inline constexpr char kGetCarInfoByIdNewPath[] = "/interface/vorn/GetCarInfoByIdNew.php";
+class AnswerKind;
+// The kind of its answer: a model's summary, with its name.
+extern const AnswerKind kCarSummaryAnswer;
 inline constexpr char kGetDealersByCarIdPath[] = "/interface/vorn/GetDealersByCarId.php";
+// The kind of its answer: a model's dealers: "dealers", a list.
+extern const AnswerKind kCarDealersAnswer;
 // The kinds of dealer the dealer service tells apart.
 inline constexpr int kFourSDealerType = 1;     // 4S店
 inline constexpr int kGeneralDealerType = 2;   // 综合店

@@ -188,6 +188,9 @@ void CarSeriesNewsView::getMore() {
   sendPage(generation_, false);
 }
 
+const AnswerKind kSeriesNewsAnswer{"a page of a series' articles",
+                                   [](const platform::Value& json) { return holdsArrayMember(json, "news"); }};
+
 void CarSeriesNewsView::sendPage(std::uint64_t generation, bool firstPage) {
   platform::Value parameters = requestParameters({{"serId", SeriesID},
                                                   {"offset", std::to_string(Offset)},
@@ -197,7 +200,7 @@ void CarSeriesNewsView::sendPage(std::uint64_t generation, bool firstPage) {
   if (newsInfoType_ == kNewsMarket) parameters["cityId"] = CityChangViewController::getCityID();
   Vorn5APIClient::fetch(
       PortalHosts::url(PortalHost::MobileWeb, kSeriesNewsPath), parameters,
-      {.loadCache = false, .saveCache = true, .needAlert = true}, newsInfoType_,
+      {.loadCache = false, .saveCache = true, .needAlert = true, .answerKind = &kSeriesNewsAnswer}, newsInfoType_,
       platform::weakCallback(this, [generation, firstPage](CarSeriesNewsView& self, const ApiAnswer& answer,
                                                            int type, const auto&) {
         if (firstPage) {

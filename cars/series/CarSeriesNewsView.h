@@ -26,6 +26,9 @@ class Label;
 namespace vorn {
 
 inline constexpr char kSeriesNewsPath[] = "/cms/interface/5.0/GetNewsListBySeriesId.php";
+class AnswerKind;
+// The kind of its answer: a page of a series' articles: "news", a list.
+extern const AnswerKind kSeriesNewsAnswer;
 inline constexpr char kNoNewsOfKindText[] = "暂无该类别资讯";
 inline constexpr int kNewsPageSize = 20;
 // Sub-tabs (newsInfoType): 评测, 导购, 资讯, 行情; buttons 501.., pictures 601.., labels 411...

@@ -364,6 +364,11 @@ void CarSeriesViewController::addHeadView() {
 
 // ---- The series request and its answer ------------------------------------------
 
+// The series page reads the brand, level and colours beside the groups, the
+// comparison the groups alone: a series has them, if empty.
+const AnswerKind kSeriesInfoAnswer{"a series",
+                                   [](const platform::Value& json) { return holdsArrayMember(json, kSubSeriesKey); }};
+
 void CarSeriesViewController::getSeriesData() {
   tableview_->setHidden(true);
   tableview_->setTableHeaderView(headView_);
@@ -373,7 +378,8 @@ void CarSeriesViewController::getSeriesData() {
   // Each load carries its own number; the answer of a superseded one is dropped.
   const std::uint64_t generation = ++seriesGeneration_;
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::CarData, kGetSeriesInfoPath), parameters,
-                        {.loadCache = false, .saveCache = true, .needAlert = true}, displayInfoType_,
+                        {.loadCache = false, .saveCache = true, .needAlert = true,
+                         .answerKind = &kSeriesInfoAnswer}, displayInfoType_,
                         platform::weakCallback(this, [generation](CarSeriesViewController& self,
                                                                   const ApiAnswer& answer, int type,
                                                                   const auto&) {

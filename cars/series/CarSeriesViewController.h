@@ -45,6 +45,9 @@ namespace vorn {
 class CarSeriesCell;
 
 inline constexpr char kGetSeriesInfoPath[] = "/interface/vorn/GetSeriesInfoByPSeriesNew.php";
+class AnswerKind;
+// The kind of its answer: a series: its models' groups, "subSeries", a list.
+extern const AnswerKind kSeriesInfoAnswer;
 // The series answer's price (kNotOnSalePrice before the series is on sale).
 inline constexpr char kSeriesInfoPriceKey[] = "price";
 inline constexpr char kSearchReloadDataNotification[] = "searchReloadData";
@@ -78,12 +81,16 @@ inline constexpr char kColorEvent[] = "chexiyansekantu";
 inline constexpr char kSeriesAskPriceEvent[] = "chexiwencuxiaojia";
 // Dealers.
 inline constexpr char kGetDealersPath[] = "/interface/vorn/GetDealersBySeriesId.php";
+// The kind of its answer: a series' dealers: "dealers", a list.
+extern const AnswerKind kSeriesDealersAnswer;
 inline constexpr char kNo4SDealerText[] = "您所在地区暂无4S店";
 inline constexpr char kNoGeneralDealerText[] = "您所在地区暂无综合店";
 inline constexpr int kLocatedCityPromptTag = 100;
 inline constexpr int kOtherCityDistanceTag = 101;
 // Delivery threads.
 inline constexpr char kGetWorkOfNewCarPath[] = "/interface/vorn/GetWorkOfNewCar.php";
+// The kind of its answer: a page of a series' threads: "posts", a list.
+extern const AnswerKind kSeriesThreadsAnswer;
 inline constexpr char kNoDeliveryThreadsText[] = "论坛暂时没有此车的提车作业去论坛看看其他内容吧。";
 inline constexpr char kEnterForumText[] = "进入论坛";
 inline constexpr char kForumTitleFormat[] = "%@论坛";

@@ -53,6 +53,9 @@ int priceRank(const platform::Value& v) {
 
 // ---- Loading -------------------------------------------------------------------------------
 
+const AnswerKind kSeriesDealersAnswer{"a series' dealers",
+                                      [](const platform::Value& json) { return holdsArrayMember(json, kDealersKey); }};
+
 void CarSeriesViewController::getDealerInfo() {
   loadview_->startAnimating();
   isLoading_ = true;
@@ -66,7 +69,8 @@ void CarSeriesViewController::getDealerInfo() {
                                                         {"cityId", CityChangViewController::getCityID()}});
   const std::uint64_t generation = ++dealerGeneration_;
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::CarData, kGetDealersPath), parameters,
-                        {.loadCache = false, .saveCache = true, .needAlert = true}, displayInfoType_,
+                        {.loadCache = false, .saveCache = true, .needAlert = true,
+                         .answerKind = &kSeriesDealersAnswer}, displayInfoType_,
                         platform::weakCallback(this, [generation](CarSeriesViewController& self,
                                                                   const ApiAnswer& answer, int type,
                                                                   const auto&) {

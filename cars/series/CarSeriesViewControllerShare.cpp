@@ -82,7 +82,7 @@ void CarSeriesViewController::withSharePicture(const char* key, std::function<vo
   const std::string address = platform::plainTextOf(carInfoDic(), key);
   if (!platform::hasKey(carInfoDic(), key) || !isWebAddress(address)) return use(platform::Value());
   auto& client = Vorn5APIClient::sharedClient();
-  client.postPath(address, platform::Value(), false, false, client, false,
+  client.postPath(address, platform::Value(), false, false, nullptr, client, false,
                   [use = std::move(use)](const platform::Value& answer, const std::optional<ApiError>&) { use(answer); });
 }
 

@@ -36,6 +36,9 @@ constexpr double kThreadsPagingSlack = 80;
 
 }  // namespace
 
+const AnswerKind kSeriesThreadsAnswer{"a page of a series' threads",
+                                      [](const platform::Value& json) { return holdsArrayMember(json, kPostsKey); }};
+
 void CarSeriesViewController::GetCarJobList() {
   tableview_->setHidden(true);
   tableview_->setTableHeaderView(nullptr);
@@ -59,7 +62,8 @@ void CarSeriesViewController::sendJobPage(std::uint64_t generation, bool firstPa
                                                         {"offset", std::to_string(Offset)},
                                                         {"ver", platform::Bundle::mainBundle().shortVersion()}});
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::CarData, kGetWorkOfNewCarPath), parameters,
-                        {.loadCache = false, .saveCache = true, .needAlert = true}, displayInfoType_,
+                        {.loadCache = false, .saveCache = true, .needAlert = true,
+                         .answerKind = &kSeriesThreadsAnswer}, displayInfoType_,
                         platform::weakCallback(this, [generation, firstPage](CarSeriesViewController& self,
                                                                              const ApiAnswer& answer, int type,
                                                                              const auto&) {

@@ -104,13 +104,22 @@ void CarStroe::setCarSubBrandList(platform::Value list) {
   carSubBrandList_ = platform::isArray(list) ? std::move(list) : platform::array();
 }
 
+// Without a brand the catalogue is blank: 车型 would show nothing and ask for nothing.
+const AnswerKind kBrandListAnswer{"the brand list", [](const platform::Value& json) {
+  const platform::Value& letters = platform::valueFor(json, kLettersKey);
+  if (!platform::isDictionary(json) || !platform::isArray(letters)) return false;
+  for (const auto& letter : letters)
+    if (holdsRecordsMember(letter, kBrandsKey)) return true;
+  return false;
+}};
+
 void CarStroe::getBrandData(bool loadCache) {
   BrandInfo = CarCatalogue();
   // The answer of the request in flight fills the list just emptied.
   if (isLoding_) return;
   isLoding_ = true;
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::CarData, kGetBrandsPath), platform::Value(),
-                        {.loadCache = loadCache, .saveCache = true, .needAlert = true},
+                        {.loadCache = loadCache, .saveCache = true, .needAlert = true, .answerKind = &kBrandListAnswer},
                         platform::weakCallback(this, [](CarStroe& self, const ApiAnswer& answer, const auto&) {
                           self.answerArrived(answer);
                         }));

@@ -27,6 +27,9 @@ namespace vorn {
 class CarStroeDeleget;
 
 inline constexpr char kGetBrandsPath[] = "/interface/vorn/GetBrands.php";
+class AnswerKind;
+// The kind of its answer: the brand list: letter groups holding at least one brand.
+extern const AnswerKind kBrandListAnswer;
 
 // Keys of the brand attributes given to initWithAttributes.
 inline constexpr char kBrandIDKey[] = "brandID";

@@ -390,6 +390,9 @@ void ForumListViewController::getClubData() { fetchTab(0); }
 
 void ForumListViewController::getLifeData() { fetchTab(2); }
 
+const AnswerKind kForumDirectoryAnswer{"a directory of boards",
+                                       [](const platform::Value& json) { return holdsArrayMember(json, kCategories); }};
+
 void ForumListViewController::fetchTab(int tab) {
   forumTableView_->setHidden(true);
   forumLoadingView_->startAnimating();
@@ -397,7 +400,7 @@ void ForumListViewController::fetchTab(int tab) {
   const auto parameters = tab == 0 ? requestParameters({{"type", "0"}})
                                    : requestParameters({{"type", "2"}, {"version", AppDelegate::getCurrentVersion()}});
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Forum, kForumListByTypePath), parameters,
-                        {.saveCache = true, .needAlert = true},
+                        {.saveCache = true, .needAlert = true, .answerKind = &kForumDirectoryAnswer},
                         platform::weakCallback(this, [tab, generation](ForumListViewController& self,
                                                                       const ApiAnswer& answer,
                                                                       const std::optional<ApiError>&) {

@@ -46,6 +46,9 @@ struct Notification;
 namespace vorn {
 
 inline constexpr char kForumListByTypePath[] = "/bbs/iphone5/bbsGetForumListByType.php";
+class AnswerKind;
+// The kind of its answer: a directory of boards: "categories", a list.
+extern const AnswerKind kForumDirectoryAnswer;
 inline constexpr char kAreaDataResource[] = "AreaData";
 inline constexpr char kForumListDataResource[] = "ForumListData";
 inline constexpr char kClubTabTitle[] = "爱车俱乐部";

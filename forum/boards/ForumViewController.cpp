@@ -544,7 +544,8 @@ void ForumViewController::endPull() {
 
 void ForumViewController::sendFavourites(Load load) {
   const unsigned generation = ++favouritesGeneration_;
-  FavoriteServices::sendBoardList({.loadCache = load == Load::First, .saveCache = true, .needAlert = true},
+  FavoriteServices::sendBoardList({.loadCache = load == Load::First, .saveCache = true, .needAlert = true,
+                                   .answerKind = &kFavoriteBoardsAnswer},
                                   platform::weakCallback(this, [load, generation](ForumViewController& self,
                                                                                   const ApiAnswer& answer,
                                                                                   const std::optional<ApiError>& error) {
@@ -561,7 +562,8 @@ void ForumViewController::sendFeatured(Load load) {
                                              {"offset", offset},
                                              {"ver", AppDelegate::getCurrentVersion()}});
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Forum, kHotListPath), parameters,
-                        {.loadCache = load == Load::First, .saveCache = true, .needAlert = true},
+                        {.loadCache = load == Load::First, .saveCache = true, .needAlert = true,
+                         .answerKind = &kHotListAnswer},
                         platform::weakCallback(this, [load, generation](ForumViewController& self,
                                                                         const ApiAnswer& answer,
                                                                         const std::optional<ApiError>& error) {

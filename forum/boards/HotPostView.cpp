@@ -98,6 +98,9 @@ void HotPostView::getMore() {
   send(Load::More);
 }
 
+const AnswerKind kHotListAnswer{"a page of a thread list",
+                                [](const platform::Value& json) { return holdsArrayMember(json, "posts"); }};
+
 void HotPostView::send(Load load) {
   const unsigned generation = ++generation_;
   const std::string offset = load == Load::More ? std::to_string(offset_) : "0";
@@ -106,7 +109,8 @@ void HotPostView::send(Load load) {
                                              {"offset", offset},
                                              {"ver", AppDelegate::getCurrentVersion()}});
   Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Forum, kHotListPath), parameters,
-                        {.loadCache = load == Load::Reload, .saveCache = true, .needAlert = true},
+                        {.loadCache = load == Load::Reload, .saveCache = true, .needAlert = true,
+                         .answerKind = &kHotListAnswer},
                         platform::weakCallback(this, [load, generation](HotPostView& self, const ApiAnswer& answer,
                                                                         const std::optional<ApiError>& error) {
                           self.answered(load, generation, answer, Vorn5APIClient::isCacheMarker(error));

@@ -25,6 +25,9 @@ class Label;
 namespace vorn {
 
 inline constexpr char kHotListPath[] = "/bbs/iphone5/bbsGetPostsByForumId.php";
+class AnswerKind;
+// The kind of its answer: a page of a thread list (the hot threads, the hub's picks): "posts", a list.
+extern const AnswerKind kHotListAnswer;
 inline constexpr char kHotListType[] = "0";
 inline constexpr int kHotPageSize = 20;
 inline constexpr double kHotRowHeight = 80;

@@ -163,7 +163,7 @@ void PostContentViewController::withEventPicture(std::function<void(const platfo
   // Only web addresses are fetched; anything else is a fetch that failed.
   if (!isWebAddress(*imgBigUrl_)) return use(platform::Value());
   auto& client = Vorn5APIClient::sharedClient();
-  client.postPath(*imgBigUrl_, platform::Value(), false, false, client, false,
+  client.postPath(*imgBigUrl_, platform::Value(), false, false, nullptr, client, false,
                   [use](const ApiAnswer& answer, const std::optional<ApiError>&) { use(answer); });
 }
 
@@ -359,13 +359,18 @@ void PostContentViewController::hidordispBGView(const platform::Notification& n)
 
 // ---- Rating ----------------------------------------------------------------------------
 
+const AnswerKind kRateChoicesAnswer{"the scores a member may give", [](const platform::Value& json) {
+  return platform::isDictionary(json) && platform::isDictionary(platform::valueFor(json, "ratelist"));
+}};
+
 void PostContentViewController::getScore(const platform::Value& parameters) {
   loadingView_->startAnimating();
   m_webView_->setUserInteractionEnabled(false);
   // The choices a member may give are stored answers: a failed network falls
   // back on the last answer for the same floor.
   Vorn5APIClient::fetch(
-      PortalHosts::url(PortalHost::Forum, kRatePath), parameters, {.saveCache = true, .needAlert = true},
+      PortalHosts::url(PortalHost::Forum, kRatePath), parameters, {.saveCache = true, .needAlert = true,
+                                                                   .answerKind = &kRateChoicesAnswer},
       platform::weakCallback(this, [parameters](PostContentViewController& self, const ApiAnswer& answer,
                                                 const std::optional<ApiError>&) {
         self.m_webView_->setUserInteractionEnabled(true);

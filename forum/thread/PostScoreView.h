@@ -32,6 +32,9 @@ inline constexpr char kCoinsFailedText[] = "获取数据失败";
 inline constexpr char kCoinsPrefix[] = "今日可用沃恩币:   ";
 inline constexpr char kCoinsBothFormat[] = "版主%@  个人%@";
 inline constexpr char kRatePath[] = "/bbs/iphone5/rate_api.php";
+class AnswerKind;
+// The kind of its answer: the scores a member may give a floor: "ratelist", by number.
+extern const AnswerKind kRateChoicesAnswer;
 inline constexpr double kScoreOkSeconds = 0.25;
 inline constexpr double kScoreCancelSeconds = 0.3;
 inline constexpr double kScoreRowHeight = 40;

@@ -20,6 +20,19 @@ using vorn::portal::RouteOverride;
 
 constexpr char kListPath[] = "/cms/list.php";
 
+// What these tests' services answer: a list under "list", a JSON address's
+// record with its "name" or "brands", a picture.
+const AnswerKind kTestListAnswer{"a test list", [](const platform::Value& json) {
+  return holdsArrayMember(json, "list");
+}};
+const AnswerKind kTestRecordAnswer{"a test record", [](const platform::Value& json) {
+  return platform::isDictionary(json) && platform::isText(platform::valueFor(json, "name"));
+}};
+const AnswerKind kTestBrandsAnswer{"test brands", [](const platform::Value& json) {
+  return holdsArrayMember(json, "brands");
+}};
+const AnswerKind kTestPictureAnswer{"a test picture", holdsWholePicture};
+
 // A service's JSON list of some `records` records, well past the layer's inline bound.
 std::string largeServiceList(std::size_t records) {
   std::string body = R"({"status":"1","list":[)";
@@ -52,9 +65,10 @@ class Vorn5APIClientTest : public PortalTest {
     portal().overrideRoute(kListPath, RouteOverride{200, R"({"list":[1,2]})"});
   }
 
-  Outcome request(const std::string& path, const platform::Value& parameters, bool load, bool save, bool alert) {
+  Outcome request(const std::string& path, const platform::Value& parameters, bool load, bool save, bool alert,
+                  const AnswerKind* kind = &kTestListAnswer) {
     Outcome outcome;
-    api().postPath(url(path), parameters, load, save, api(), alert,
+    api().postPath(url(path), parameters, load, save, kind, api(), alert,
                    [&outcome](const ApiAnswer& answer, const std::optional<ApiError>& error) {
                      outcome = {true, answer, error, -1};
                    });
@@ -205,7 +219,7 @@ TEST_F(Vorn5APIClientTest, NoticeBoxShowsOneNoticeAtATime) {
   portal().overrideRoute(kListPath, RouteOverride{500, ""});
   int answered = 0;
   for (int i = 0; i < 2; ++i)
-    api().postPath(url(kListPath), platform::Value(), false, false, api(), true,
+    api().postPath(url(kListPath), platform::Value(), false, false, nullptr, api(), true,
                    [&](const platform::Value&, const std::optional<ApiError>&) { ++answered; });
   ASSERT_TRUE(runUntil([&] { return answered == 2; }));
   EXPECT_EQ(notices_.size(), 1u);
@@ -220,7 +234,7 @@ TEST_F(Vorn5APIClientTest, TypedRequestsHandTheTagBackAndShareTheStoredAnswerAcr
   Outcome outcome;
   const auto send = [&](int tag, bool load) {
     outcome = {};
-    api().postPath(url(kListPath), p, load, true, api(), tag, false,
+    api().postPath(url(kListPath), p, load, true, &kTestListAnswer, api(), tag, false,
                    [&](const ApiAnswer& answer, int type, const std::optional<ApiError>& error) {
                      outcome = {true, answer, error, type};
                    });
@@ -241,11 +255,11 @@ TEST_F(Vorn5APIClientTest, TypedRequestsHandTheTagBackAndShareTheStoredAnswerAcr
 TEST_F(Vorn5APIClientTest, JsonAddressesAnswerWithTheParsedValue) {
   RouteOverride json{200, R"({"name":"沃恩","n":3})"};
   portal().overrideRoute("/profile.json", json);
-  Outcome fresh = request("/profile.json", platform::Value(), false, true, false);
+  Outcome fresh = request("/profile.json", platform::Value(), false, true, false, &kTestRecordAnswer);
   ASSERT_TRUE(platform::isDictionary(fresh.answer));
   EXPECT_EQ(platform::textOf(fresh.answer, "name"), "沃恩");
   // Stored as a property list, served again as the parsed value.
-  Outcome served = request("/profile.json", platform::Value(), true, false, false);
+  Outcome served = request("/profile.json", platform::Value(), true, false, false, &kTestRecordAnswer);
   EXPECT_TRUE(Vorn5APIClient::isCacheMarker(served.error));
   EXPECT_EQ(served.answer.value(), fresh.answer.value());
   // The parsed value is the answer itself, handed over without a copy.
@@ -356,11 +370,12 @@ TEST_F(Vorn5APIClientTest, AStoredAnswerThatDoesNotReadAsItsKindIsFetchedAgainAn
   struct Kind {
     const char* name;
     std::string path;
+    const AnswerKind* kind;
   };
-  const Kind kinds[] = {{"a service's JSON", kListPath},
-                        {"a large JSON answer", "/large.php"},
-                        {"a JSON address's value", "/brands.json"},
-                        {"a picture", "/pic/40x30/series-1.png"}};
+  const Kind kinds[] = {{"a service's JSON", kListPath, &kTestListAnswer},
+                        {"a large JSON answer", "/large.php", &kTestListAnswer},
+                        {"a JSON address's value", "/brands.json", &kTestBrandsAnswer},
+                        {"a picture", "/pic/40x30/series-1.png", &kTestPictureAnswer}};
   struct Damage {
     const char* name;
     std::string (*apply)(const std::string&);
@@ -373,7 +388,7 @@ TEST_F(Vorn5APIClientTest, AStoredAnswerThatDoesNotReadAsItsKindIsFetchedAgainAn
     for (const Damage& damage : damages) {
       SCOPED_TRACE(std::string(kind.name) + " " + damage.name);
       const platform::Value p = params({{"n", std::to_string(++n)}});
-      const Outcome fresh = request(kind.path, p, false, true, false);
+      const Outcome fresh = request(kind.path, p, false, true, false, kind.kind);
       ASSERT_FALSE(fresh.error);
       ASSERT_TRUE(platform::RunLoop::main().settle(10.0));
       const auto name = platform::safeFileName(Vorn5APIClient::cacheKey(url(kind.path), p, false));
@@ -384,13 +399,13 @@ TEST_F(Vorn5APIClientTest, AStoredAnswerThatDoesNotReadAsItsKindIsFetchedAgainAn
       ASSERT_TRUE(platform::writeFileAtomically(file, damage.apply(*whole)));
       const std::size_t sent = portal().requestsTo(kind.path).size();
 
-      const Outcome again = request(kind.path, p, true, true, false);
+      const Outcome again = request(kind.path, p, true, true, false, kind.kind);
       EXPECT_FALSE(again.error) << "the portal's answer, not the store's";
       EXPECT_EQ(again.answer.value(), fresh.answer.value());
       EXPECT_EQ(portal().requestsTo(kind.path).size(), sent + 1);
       ASSERT_TRUE(platform::RunLoop::main().settle(10.0));
       EXPECT_EQ(platform::readFileText(file), whole) << "stored whole again";
-      const Outcome stored = request(kind.path, p, true, false, false);
+      const Outcome stored = request(kind.path, p, true, false, false, kind.kind);
       EXPECT_TRUE(Vorn5APIClient::isCacheMarker(stored.error));
       EXPECT_EQ(portal().requestsTo(kind.path).size(), sent + 1);
     }
@@ -412,6 +427,110 @@ TEST_F(Vorn5APIClientTest, ADamagedStoredAnswerIsRemovedWhenThePortalFails) {
     ASSERT_TRUE(platform::RunLoop::main().settle(10.0));
     EXPECT_FALSE(caches().loadCacheWithKey(Vorn5APIClient::cacheKey(url(kListPath), p, false)));
   }
+}
+
+// Answers that parse but do not hold the service's kind: the portal's refusal
+// in its usual shapes, another service's answer, the service's own member of
+// the wrong type.
+struct ForeignAnswer {
+  const char* name;
+  const char* body;
+};
+const ForeignAnswer kForeignAnswers[] = {
+    {"a refusal", R"({"status":"0","msg":"系统繁忙"})"},
+    {"a refusal with a number", R"({"status":0,"msg":"请先登录"})"},
+    {"another service's answer", R"({"status":1,"letters":[{"letter":"A","brands":[{"id":"1","name":"奥迪"}]}]})"},
+    {"a list of records", R"([{"id":"1","title":"沃恩"}])"},
+    {"its member of the wrong type", R"({"list":"none"})"},
+};
+
+// A fresh answer of another kind is handed over as it came, and stored
+// neither over the earlier answer nor in an empty store.
+TEST_F(Vorn5APIClientTest, AFreshAnswerNotOfItsKindIsHandedOverButNeverStored) {
+  const std::string earlier = R"({"list":["earlier"]})";
+  int n = 0;
+  for (const ForeignAnswer& foreign : kForeignAnswers) {
+    for (const bool storedBefore : {false, true}) {
+      SCOPED_TRACE(std::string(foreign.name) + (storedBefore ? ", an answer stored before" : ", nothing stored"));
+      const platform::Value p = params({{"n", std::to_string(++n)}});
+      if (storedBefore) store(kListPath, p, earlier);
+      portal().overrideRoute(kListPath, RouteOverride{200, foreign.body});
+      const Outcome fresh = request(kListPath, p, false, true, false);
+      EXPECT_FALSE(fresh.error);
+      EXPECT_EQ(fresh.text(), foreign.body);
+      ASSERT_TRUE(platform::RunLoop::main().settle(10.0));
+      const auto kept = caches().loadCacheWithKey(Vorn5APIClient::cacheKey(url(kListPath), p, false));
+      if (storedBefore) {
+        EXPECT_EQ(kept, platform::Bytes(earlier.begin(), earlier.end()));
+      } else {
+        EXPECT_FALSE(kept);
+      }
+    }
+  }
+}
+
+// A stored answer of another kind is never handed over: a cache-first call
+// asks the portal and gets, and stores, its answer; a failed call hands over
+// its failure, and the bytes are gone either way.
+TEST_F(Vorn5APIClientTest, AStoredAnswerNotOfItsKindIsFetchedAgainAndNeverServed) {
+  int n = 0;
+  for (const ForeignAnswer& foreign : kForeignAnswers) {
+    SCOPED_TRACE(foreign.name);
+    const platform::Value p = params({{"n", std::to_string(++n)}});
+    const std::string key = Vorn5APIClient::cacheKey(url(kListPath), p, false);
+
+    portal().overrideRoute(kListPath, RouteOverride{200, R"({"list":[1,2]})"});
+    store(kListPath, p, foreign.body);
+    const std::size_t sent = portal().requestsTo(kListPath).size();
+    const Outcome firstStored = request(kListPath, p, true, true, false);
+    EXPECT_EQ(portal().requestsTo(kListPath).size(), sent + 1) << "the portal was asked";
+    EXPECT_FALSE(firstStored.error);
+    EXPECT_EQ(firstStored.text(), R"({"list":[1,2]})");
+    ASSERT_TRUE(platform::RunLoop::main().settle(10.0));
+    const std::string fresh = R"({"list":[1,2]})";
+    EXPECT_EQ(caches().loadCacheWithKey(key), platform::Bytes(fresh.begin(), fresh.end()));
+
+    portal().overrideRoute(kListPath, RouteOverride{500, "down"});
+    for (const bool load : {false, true}) {
+      SCOPED_TRACE(load ? "cache first, the portal down" : "the portal down");
+      store(kListPath, p, foreign.body);
+      const Outcome failed = request(kListPath, p, load, true, false);
+      EXPECT_TRUE(failed.answer.is_null());
+      ASSERT_TRUE(failed.error);
+      EXPECT_FALSE(Vorn5APIClient::isCacheMarker(failed.error));
+      ASSERT_TRUE(platform::RunLoop::main().settle(10.0));
+      EXPECT_FALSE(caches().loadCacheWithKey(key)) << "removed where it was read";
+    }
+  }
+}
+
+// A request that names no kind could not tell its answer from another: it
+// stores nothing and takes nothing from the store, whatever is stored under
+// its key.
+TEST_F(Vorn5APIClientTest, ARequestWithoutItsKindNeitherStoresNorTakesAStoredAnswer) {
+  const platform::Value p = params({{"offset", "0"}});
+  const std::string good = R"({"list":["stored"]})";
+  store(kListPath, p, good);
+  const Outcome first = request(kListPath, p, true, false, false, nullptr);
+  EXPECT_FALSE(first.error) << "the portal answered, not the store";
+  EXPECT_EQ(first.text(), R"({"list":[1,2]})");
+  portal().overrideRoute(kListPath, RouteOverride{500, "down"});
+  const Outcome failed = request(kListPath, p, false, false, false, nullptr);
+  EXPECT_TRUE(failed.answer.is_null());
+  EXPECT_TRUE(failed.error);
+  // What was stored stays for the requests that know its kind.
+  EXPECT_EQ(caches().loadCacheWithKey(Vorn5APIClient::cacheKey(url(kListPath), p, false)),
+            platform::Bytes(good.begin(), good.end()));
+}
+
+// Storing without naming the kind is the caller's fault, said loudly: the
+// debug build stops there, any build says so on stderr.
+TEST_F(Vorn5APIClientTest, StoringWithoutNamingTheKindIsRefusedLoudly) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEBUG_DEATH(
+      Vorn5APIClient::fetch(url(kListPath), platform::Value(), {.saveCache = true},
+                            [](const ApiAnswer&, const std::optional<ApiError>&) {}),
+      "without naming its kind");
 }
 
 }  // namespace

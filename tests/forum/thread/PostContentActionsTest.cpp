@@ -174,7 +174,7 @@ TEST_F(PostContentActionsTest, AnEventThreadSharesTheEventsLargePictureOrGoesWit
   platform::Value events;
   auto& client = Vorn5APIClient::sharedClient();
   client.postPath(PortalHosts::url(PortalHost::MobileWeb, "/cms/interface/5.0/getEvent.php"), platform::Value(), false,
-                  false, client, false,
+                  false, nullptr, client, false,
                   [&](const platform::Value& answer, const std::optional<ApiError>&) {
                     events = platform::parseJson(platform::bytesAsString(answer)).value_or(platform::Value());
                   });
