@@ -292,8 +292,11 @@ void PostContentViewController::setIndicatorStates(const platform::ScrollView& s
 void PostContentViewController::showIndicatorsByPosition(const platform::ScrollView& scrollView) {
   const double y = scrollView.contentOffset().y;
   topRefreshView_->setHidden(isZooming_ || y > 0);
-  bottomRefreshView_->setHidden(isZooming_ ||
-                                scrollView.contentSize().height - y > m_webView_->bounds().height());
+  bottomRefreshView_->setHidden(isZooming_ || !pageEndInSight(scrollView));
+}
+
+bool PostContentViewController::pageEndInSight(const platform::ScrollView& scrollView) const {
+  return scrollView.contentSize().height - scrollView.contentOffset().y <= m_webView_->bounds().height();
 }
 
 void PostContentViewController::scrollViewWillBeginDragging(platform::ScrollView& scrollView) {
