@@ -366,9 +366,18 @@ void PostContentViewController::UIApply() {
   pageSelectionImgView_->setBackgroundColor(day ? Color::rgb255(244, 244, 244) : Color::rgb255(49, 50, 55));
   inputTextField_->setTextColor(day ? Color::rgb255(52, 161, 217) : Color::rgb255(61, 132, 170));
   pageSelectionPageShowLbl_->setTextColor(day ? Color::rgb255(148, 148, 148) : Color::rgb255(110, 119, 130));
-  for (const auto& button : {pageCancelButton_, pageConfirmButton_})
+  // The words around the number field: the day's dark grey would all but
+  // vanish into the night's bar, which takes the page picker's light rows.
+  for (const auto& word : {pageFirstLabel_, pageLastLabel_})
+    word->setTextColor(day ? Color::rgb255(69, 69, 69) : Color::rgb255(189, 205, 213));
+  for (const auto& button : {pageCancelButton_, pageConfirmButton_}) {
     button->setTitleColor(day ? Color::rgb255(52, 161, 217) : Color::rgb255(61, 132, 170),
                           platform::ControlState::Normal);
+    // Pressed, the night's words light up; the day's darken, where the
+    // night's light blue would fade into the light bar.
+    button->setTitleColor(day ? Color::rgb255(24, 102, 145) : Color::rgb255(162, 218, 247),
+                          platform::ControlState::Highlighted);
+  }
   // The spinner turns white for the night and keeps that style by day.
   if (!day) loadingView_->setActivityIndicatorViewStyle(platform::ActivityIndicatorViewStyle::White);
   useThemedKeyboard(*inputTextField_);
