@@ -428,6 +428,10 @@ TEST_F(PostContentPagingTest, AJumpByThePickerLeavesNoIndicatorOverThePage) {
   // The last page holds one floor: its end, and the indicator under it, show.
   ASSERT_LT(scroll->contentSize().height, thread->webView()->bounds().height());
   EXPECT_TRUE(TestDriver::isVisible(*thread->bottomRefreshView()->refreshLbl()));
+  // The reader moves the short page a little; it comes to rest again.
+  scroll->setContentOffset({0, 10});
+  scroll->setContentOffset({0, 0});
+  runFor(0.5);
 
   jumpTo(1);
   const auto below = thread->bottomRefreshView();
