@@ -8,6 +8,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "ui/ButtonPr.h"
 #include "ui/ViewMakers.h"
 
 namespace vorn {
@@ -114,7 +115,7 @@ void FavorateViewCell::whiteTheme() {
   contentView()->setBackgroundColor(Color::rgb255(236, 236, 236));
   for (const auto& button : {favoriteLeftBtn_, favoriteRightBtn_}) {
     button->setTitleColor(Color::rgb255(53, 160, 217), ControlState::Normal);
-    button->setTitleColor(Color::rgb255(162, 218, 247), ControlState::Highlighted);
+    button->setTitleColor(pressedTitleOnLightGround(), ControlState::Highlighted);
   }
   for (const auto& button : {leftDelBtn_, rightDelBtn_})
     button->setImage(platform::Image::imageNamed(kDeleteDay), ControlState::Normal);

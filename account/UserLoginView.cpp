@@ -81,7 +81,7 @@ const Look& lookFor(bool night) {
                         kButtonTintAlpha,
                         {221, 221, 221},
                         Color::rgb255(53, 160, 217),
-                        Color::rgb255(162, 218, 247),
+                        pressedTitleOnLightGround(),
                         platform::ActivityIndicatorViewStyle::Gray,
                         platform::KeyboardAppearance::Default,
                         true};

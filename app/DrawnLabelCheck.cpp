@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
@@ -23,9 +24,12 @@
 #include "platform/ui/NoticeParts.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TagRichTextLabel.h"
+#include "platform/ui/TestDriver.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
+#include "platform/ui/View.h"
 #include "platform/ui/ViewVisibility.h"
 #include "platform/ui/WebDocumentView.h"
 #include "platform/ui/WebViewPageNodes.h"
@@ -44,7 +48,8 @@ constexpr double kLeastSide = 1;
 constexpr double kLeastLineShown = 0.5;
 // Strokes that stand out of their background less than this are not read (a
 // ratio of luminances; black on the night theme's 36,37,41 is about 1.35, the
-// lightest grey text by day on white about 1.7).
+// lightest grey text by day on white about 1.7): no text may stand out less,
+// whoever chose its colours.
 constexpr double kLeastContrast = 1.5;
 // ... or that no colour channel tells apart by this much (of 255).
 constexpr int kLeastChannelGap = 96;
@@ -236,9 +241,23 @@ Backdrop designedBackdrop(const platform::ViewVisibility& visibility, const plat
   // strip is what makes the text readable over whatever picture is there, and
   // the text is judged as drawn.
   std::optional<platform::Color> translucent;
+  // A faint tint laid between (a pressed row's shade) is part of what the
+  // screen chose to stand its text on: it is laid over the colour behind it.
+  std::vector<platform::Color> tints;
+  auto tinted = [&](platform::Color under) {
+    for (auto tint = tints.rbegin(); tint != tints.rend(); ++tint) {
+      const double a = tint->alpha;
+      under = platform::Color::rgba(tint->red * a + under.red * (1 - a), tint->green * a + under.green * (1 - a),
+                                    tint->blue * a + under.blue * (1 - a), under.alpha);
+    }
+    return under;
+  };
   auto found = [&](const platform::Color& bg) -> std::optional<Backdrop> {
-    if (!counts(bg)) return std::nullopt;
-    if (bg.alpha >= 1) return Backdrop{translucent ? translucent : bg, false};
+    if (!counts(bg)) {
+      if (bg.alpha > 0 && !bg.pattern && !translucent) tints.push_back(bg);
+      return std::nullopt;
+    }
+    if (bg.alpha >= 1) return Backdrop{translucent ? translucent : tinted(bg), false};
     if (!translucent) translucent = bg;
     return std::nullopt;
   };
@@ -282,9 +301,10 @@ bool coloursChosenByItsScreen(const platform::View* view) {
 }
 
 // The contrast a text is due: the readable one for its size, or less where
-// its screen chose its colour and its background's closer; none (0) for a
-// screen's text right on a picture, which only the labels' check judges (a
-// text on a translucent strip over a picture is due the readable contrast).
+// its screen chose its colour and its background's closer, but never less than
+// the least a person reads at all; that least for a screen's text right on a
+// picture, whose colours the view tree does not know (a text on a translucent
+// strip over a picture is due the readable contrast).
 double dueContrast(const platform::ViewVisibility& visibility, const platform::render::DrawnText& text,
                    const Rect& part) {
   const bool large = text.font.pointSize >= kLargeText || (text.font.bold && text.font.pointSize >= kLargeBoldText);
@@ -295,12 +315,12 @@ double dueContrast(const platform::ViewVisibility& visibility, const platform::r
   if (!text.view) return kReadableLargeContrast;
   if (!coloursChosenByItsScreen(text.view)) return due;
   const Backdrop backdrop = designedBackdrop(visibility, *text.view, part);
-  if (backdrop.picture) return 0;
+  if (backdrop.picture) return kLeastContrast;
   if (backdrop.colour) {
     const platform::Color under = backdrop.colour->withAlpha(1);
     due = std::min(due, platform::render::contrastRatio(opaquePixel(text.color, under), opaquePixel(under, under)));
   }
-  return due;
+  return std::max(due, kLeastContrast);
 }
 
 // A text meant to recede or dimmed from in front: faded (an alpha under 1 on
@@ -327,8 +347,10 @@ bool dimmedOnPurpose(const platform::ViewVisibility& visibility, const platform:
 // at once, and judged once the same picture is drawn again without texts.
 class TextsCheck {
  public:
-  // `shown` is the screen drawn now (settled), `texts` what was drawn on it.
-  TextsCheck(const Bitmap& shown, const std::vector<platform::render::DrawnText>& texts)
+  // `shown` is the screen drawn now (settled), `texts` what was drawn on it;
+  // only those that meet `within` (screen points) when it is given.
+  TextsCheck(const Bitmap& shown, const std::vector<platform::render::DrawnText>& texts,
+             std::optional<Rect> within = std::nullopt)
       : visibility_(platform::ViewVisibility::ofScreenRead()), scale_(platform::Screen::mainScreen().scale()) {
     for (auto text : texts) {
       if (!hasInk(text.text)) continue;
@@ -349,19 +371,24 @@ class TextsCheck {
       }
       if (part.width() < kLeastSide || part.height() < kLeastSide) continue;
       if (part.height() < kLeastLineShown * text.font.lineHeight()) continue;
+      if (within && !within->intersects(part)) continue;
       read_.push_back({text, part, pixelsOf(shown, part, scale_)});
     }
   }
 
-  // Draws the screen without texts into `picture` (its memory reused) and
-  // gives the texts that stand out of it less than they must.
-  std::vector<std::string> judge(Bitmap& picture) {
+  // Draws the screen without texts into `picture` (its memory reused; only
+  // `region`, screen points, where it is given and the picture holds the
+  // screen as shown) and gives the texts that stand out of it less than they
+  // must.
+  std::vector<std::string> judge(Bitmap& picture, std::vector<Rect> region = {}) {
     std::vector<std::string> faint;
     std::set<const platform::WebPageNode*> reported;
     if (read_.empty()) return faint;
     {
       platform::render::TextRecording recording(/*paint=*/false);
-      platform::render::renderScreenInto(picture, settledNow());
+      auto options = settledNow();
+      options.region = std::move(region);
+      platform::render::renderScreenInto(picture, options);
     }
     std::vector<std::pair<const Read*, Ink>> below;
     for (const auto& read : read_) {
@@ -497,7 +524,110 @@ DrawnScreen drawScreenNow() {
   return drawn;
 }
 
+// ---- Under a finger -------------------------------------------------------------
+
+// How far a finger pressed on a view is dragged along it (points), at most a
+// quarter of what is seen of the view, so that it stays on it.
+constexpr double kDragAlong = 20;
+
+// The part of the screen (points) where two drawings of it differ; empty
+// where they are the same.
+Rect changedPart(const Bitmap& before, const Bitmap& after, double scale) {
+  if (before.width() != after.width() || before.height() != after.height())
+    return {0, 0, after.width() / scale, after.height() / scale};
+  int x0 = after.width(), y0 = after.height(), x1 = -1, y1 = -1;
+  for (int y = 0; y < after.height(); ++y) {
+    const std::uint8_t* a = before.data() + static_cast<std::ptrdiff_t>(y) * before.stride();
+    const std::uint8_t* b = after.data() + static_cast<std::ptrdiff_t>(y) * after.stride();
+    if (std::memcmp(a, b, static_cast<std::size_t>(after.width()) * 4) == 0) continue;
+    y0 = std::min(y0, y);
+    y1 = y;
+    for (int x = 0; x < after.width(); ++x)
+      if (std::memcmp(a + x * 4, b + x * 4, 4) != 0) {
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+      }
+  }
+  if (x1 < 0) return {};
+  return {x0 / scale, y0 / scale, (x1 + 1 - x0) / scale, (y1 + 1 - y0) / scale};
+}
+
+// Where a finger presses: on every visible view that a finger at its touch
+// point reaches itself, whatever it makes of the touch (a control, a list's
+// row, a strip that follows the finger, a view of a kind yet to come).
+struct PressPoint {
+  std::weak_ptr<platform::View> view;
+  platform::Point at;
+  double dragAlong = 0;  // 0: not dragged (a list's drag moves the list)
+  std::string name;
+};
+
+bool movesByDrag(const platform::View& view) {
+  for (const platform::View* v = &view; v; v = v->superview().get())
+    if (dynamic_cast<const platform::ScrollView*>(v)) return true;
+  return false;
+}
+
+std::vector<PressPoint> pressPoints() {
+  std::vector<PressPoint> points;
+  const auto visibility = platform::ViewVisibility::ofScreenRead();
+  for (const auto& view : platform::TestDriver::visibleViews()) {
+    if (!view->isUserInteractionEnabled() || pageLine(*view)) continue;
+    const platform::Point at = platform::TestDriver::touchPointOf(*view);
+    if (platform::TestDriver::viewAt(at) != view) continue;
+    const Rect seen = visibility.visiblePart(*view);
+    const double along = movesByDrag(*view) ? 0 : std::min(kDragAlong, seen.height() / 4);
+    points.push_back({view, at, along, describe({view, seen}, {})});
+  }
+  return points;
+}
+
+// The texts drawn where the screen now differs from `before` that stand out
+// less than they must, each said to be `how`.
+void readChanged(const Bitmap& before, const std::string& how, std::vector<std::string>& faint) {
+  DrawnScreen drawn = drawScreenNow();
+  const Rect changed = changedPart(before, drawn.picture, platform::Screen::mainScreen().scale());
+  if (changed.isEmpty()) return;
+  TextsCheck texts(drawn.picture, drawn.texts, changed);
+  for (auto& text : texts.judge(drawn.picture, {changed})) {
+    text = how + ": " + text;
+    if (std::find(faint.begin(), faint.end(), text) == faint.end()) faint.push_back(std::move(text));
+  }
+}
+
 }  // namespace
+
+std::vector<std::string> textsBelowTheirContrastUnderAFinger() {
+  std::vector<std::string> faint;
+  // The screen before each press, drawn again only after a press changed it.
+  Bitmap before;
+  bool drawn = false;
+  for (const auto& point : pressPoints()) {
+    // An earlier press may have changed the screen (a strip's letter jumps
+    // its list): a view no longer there, or no longer under its point, is
+    // passed over.
+    auto view = point.view.lock();
+    if (!view || !view->window() || platform::TestDriver::viewAt(point.at) != view) continue;
+    if (!drawn) {
+      before = drawScreenNow().picture;
+      drawn = true;
+    }
+    // Most views show nothing of a touch: what changed nothing on the screen
+    // is not drawn again.
+    const auto unpressed = platform::displayChangeCount();
+    platform::TestDriver::HeldFinger finger(point.at);
+    auto changes = platform::displayChangeCount();
+    if (changes != unpressed) readChanged(before, "pressed " + point.name, faint);
+    if (point.dragAlong > 0) {
+      finger.moveBy(0, point.dragAlong);
+      if (platform::displayChangeCount() != changes) readChanged(before, "dragged " + point.name, faint);
+    }
+    // Taken away rather than lifted: nothing the press would do on a lift is done.
+    finger.cancel();
+    drawn = platform::displayChangeCount() == unpressed;
+  }
+  return faint;
+}
 
 std::vector<std::string> visibleLabelsNotDrawn() {
   DrawnScreen drawn = drawScreenNow();
@@ -518,6 +648,7 @@ ScreenReading readScreen() {
   ScreenReading reading;
   reading.labelsNotDrawn = labelsNotDrawnIn(drawn.picture);
   reading.textsBelowTheirContrast = texts.judge(drawn.picture);
+  for (auto& text : textsBelowTheirContrastUnderAFinger()) reading.textsBelowTheirContrast.push_back(std::move(text));
   return reading;
 }
 

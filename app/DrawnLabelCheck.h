@@ -21,7 +21,9 @@ std::vector<std::string> visibleLabelsNotDrawn();
 // words, the keyboard's keys, the status bar's clock, whatever painter drew
 // it) whose strokes stand out of what is drawn behind them less than it must:
 // 4.5 to 1, or 3 to 1 for large text, or, where the screen chose its text and
-// background colours closer than that, as far as those colours stand apart.
+// background colours closer than that, as far as those colours stand apart;
+// never less than 1.5 to 1, under which no text is seen at all, whoever chose
+// its colours (a screen's text right on a picture is due that least).
 // Texts under a translucent layer drawn over them on purpose, faded or
 // switched off are not judged; a text wholly covered shows no strokes to judge,
 // and one that shows faint where another view lies over it is judged as drawn
@@ -29,10 +31,22 @@ std::vector<std::string> visibleLabelsNotDrawn();
 // Described for a person, with the contrast drawn and the one due.
 std::vector<std::string> textsBelowTheirContrast();
 
-// Both at once, from one drawing of the screen (what the tour asks of each).
+// The same of the screen as a finger leaves it while it is down: a finger is
+// pressed on every visible view that a finger at its touch point reaches
+// (whatever it makes of the touch: a control's highlighted look, a label a
+// press recolours, a list's row, a strip's backing), then dragged a little
+// along it (not in a list, whose drag moves the list), and the texts drawn
+// where the screen then differs from the screen at rest are judged; the
+// touch is then taken away, not lifted, so no press acts. Described as
+// above, after what was pressed or dragged ("pressed \"\" IndexLabelBgView at
+// 293,0 30x370: …").
+std::vector<std::string> textsBelowTheirContrastUnderAFinger();
+
+// Both at once, from one drawing of the screen, and the texts under a finger
+// (what the tour asks of each).
 struct ScreenReading {
   std::vector<std::string> labelsNotDrawn;
-  std::vector<std::string> textsBelowTheirContrast;
+  std::vector<std::string> textsBelowTheirContrast;  // at rest, then under a finger
 };
 ScreenReading readScreen();
 

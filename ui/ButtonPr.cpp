@@ -26,6 +26,8 @@ void fill(platform::Button& button, unsigned state, platform::Size size, float r
 
 }  // namespace
 
+platform::Color pressedTitleOnLightGround() { return platform::Color::rgb255(24, 102, 145); }
+
 std::shared_ptr<platform::Image> solidColorPicture(platform::Size size, float red, float green, float blue,
                                                    float alpha) {
   const double scale = platform::Screen::mainScreen().scale();

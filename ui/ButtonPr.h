@@ -8,6 +8,7 @@
 // unchanged; the forms without an alpha use 0.1, a faint tint.
 #include <memory>
 
+#include "platform/ui/Color.h"
 #include "platform/ui/Geometry.h"
 
 namespace platform {
@@ -18,6 +19,11 @@ class Image;
 namespace vorn {
 
 inline constexpr float kButtonTintAlpha = 0.1f;
+
+// A word-button's blue title pressed by day on a light ground: a deep blue.
+// The light blue the titles take pressed on the blue bars would all but
+// vanish into a light ground (about 1.3 to 1).
+platform::Color pressedTitleOnLightGround();
 
 // A picture of `size` points at the main screen's scale filled with one colour.
 std::shared_ptr<platform::Image> solidColorPicture(platform::Size size, float red, float green, float blue,

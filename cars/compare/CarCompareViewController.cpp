@@ -282,7 +282,9 @@ void CarCompareViewController::theme() {
 void CarCompareViewController::applyToggleLook(platform::Button& toggle, bool night) {
   const Color normal = night ? Color::rgb255(54, 57, 62) : Color::white();
   toggle.setBackgroundImage(platform::Image::imageWithColor(normal), ControlState::Normal);
-  if (night) toggle.setBackgroundImage(platform::Image::imageWithColor(normal), ControlState::Highlighted);
+  // Pressed by day, a light grey of its own: white darkened would meet the title's grey.
+  toggle.setBackgroundImage(platform::Image::imageWithColor(night ? normal : Color::rgb255(236, 236, 236)),
+                            ControlState::Highlighted);
   toggle.setBackgroundImage(
       platform::Image::imageWithColor(night ? Color::rgb255(61, 131, 168) : Color::rgb255(53, 160, 217)),
       ControlState::Disabled);

@@ -417,9 +417,10 @@ void CustomLaunchView::removeLaunchItemView(const std::shared_ptr<LaunchItemView
   if (isGroup(type)) {
     const int i = tile->labelIndex();
     const Point centre = getCenterPointWithIndex(i);
+    // A grey ghost where the tile was: muted, yet seen on the light board.
     auto ghost = makeLabel(tile->frame(), {.fontSize = 16,
                                            .text = tile->launchTitle(),
-                                           .textColor = byTheme(Color::rgb255(215, 215, 215),
+                                           .textColor = byTheme(Color::rgb255(190, 190, 190),
                                                                 Color::rgb255(110, 119, 130)),
                                            .tag = i + kGhostTagOffset});
     ghost->setCenter({centre.x, centre.y - 4});

@@ -292,8 +292,11 @@ void PostContentViewController::setIndicatorStates(const platform::ScrollView& s
 void PostContentViewController::showIndicatorsByPosition(const platform::ScrollView& scrollView) {
   const double y = scrollView.contentOffset().y;
   topRefreshView_->setHidden(isZooming_ || y > 0);
-  bottomRefreshView_->setHidden(isZooming_ ||
-                                scrollView.contentSize().height - y > m_webView_->bounds().height());
+  bottomRefreshView_->setHidden(isZooming_ || !pageEndInSight(scrollView));
+}
+
+bool PostContentViewController::pageEndInSight(const platform::ScrollView& scrollView) const {
+  return scrollView.contentSize().height - scrollView.contentOffset().y <= m_webView_->bounds().height();
 }
 
 void PostContentViewController::scrollViewWillBeginDragging(platform::ScrollView& scrollView) {
@@ -355,17 +358,31 @@ void PostContentViewController::UIApply() {
   bottomBGImg_->setBackgroundColor(day ? Color::rgb255(244, 244, 244) : Color::rgb255(49, 50, 55));
   for (const auto& button : {reply_Btn_, collection_Btn_, PageBack_Btn_, PageNext_Btn_}) button->setAlpha(day ? 1.0 : 0.6);
   const platform::Size picker = pagePicker_->frame().size;
-  if (day)
+  // Pressed, the picker's box takes a shade of its own: darkened, the day's
+  // light grey would meet the grey of its page numbers.
+  if (day) {
     setBtnNormal(*pagePicker_, picker, 221 / 255.0f, 221 / 255.0f, 221 / 255.0f, 1);
-  else
+    setBtnHighlighted(*pagePicker_, picker, 204 / 255.0f, 204 / 255.0f, 204 / 255.0f, 1);
+  } else {
     setBtnNormal(*pagePicker_, picker, 36 / 255.0f, 37 / 255.0f, 41 / 255.0f, 1);
+    setBtnHighlighted(*pagePicker_, picker, 24 / 255.0f, 25 / 255.0f, 28 / 255.0f, 1);
+  }
   pageTitle_->setTextColor(day ? Color::rgb255(148, 148, 148) : Color::rgb255(110, 119, 130));
   pageSelectionImgView_->setBackgroundColor(day ? Color::rgb255(244, 244, 244) : Color::rgb255(49, 50, 55));
   inputTextField_->setTextColor(day ? Color::rgb255(52, 161, 217) : Color::rgb255(61, 132, 170));
   pageSelectionPageShowLbl_->setTextColor(day ? Color::rgb255(148, 148, 148) : Color::rgb255(110, 119, 130));
-  for (const auto& button : {pageCancelButton_, pageConfirmButton_})
+  // The words around the number field: the day's dark grey would all but
+  // vanish into the night's bar, which takes the page picker's light rows.
+  for (const auto& word : {pageFirstLabel_, pageLastLabel_})
+    word->setTextColor(day ? Color::rgb255(69, 69, 69) : Color::rgb255(189, 205, 213));
+  for (const auto& button : {pageCancelButton_, pageConfirmButton_}) {
     button->setTitleColor(day ? Color::rgb255(52, 161, 217) : Color::rgb255(61, 132, 170),
                           platform::ControlState::Normal);
+    // Pressed, the night's words light up; the day's darken, where the
+    // night's light blue would fade into the light bar.
+    button->setTitleColor(day ? pressedTitleOnLightGround() : Color::rgb255(162, 218, 247),
+                          platform::ControlState::Highlighted);
+  }
   // The spinner turns white for the night and keeps that style by day.
   if (!day) loadingView_->setActivityIndicatorViewStyle(platform::ActivityIndicatorViewStyle::White);
   useThemedKeyboard(*inputTextField_);

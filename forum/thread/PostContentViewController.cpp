@@ -544,6 +544,12 @@ void PostContentViewController::resetPullIndicators() {
     bottomRefreshView_->setRefreshImgType(kPullPictureDown);
     bottomRefreshView_->setRefreshLblType(current_page_ == m_page_ ? kThreadPullMoreReplies : kThreadPullNext);
   }
+  // The one below rests under this page's end, in sight only where that end
+  // is, as a scroll would leave it: the page before may have ended higher,
+  // over this page's text.
+  const platform::ScrollView& scroll = *m_webView_->scrollView();
+  placeIndicators(scroll);
+  bottomRefreshView_->setHidden(isZooming_ || !pageEndInSight(scroll));
 }
 
 void PostContentViewController::rewritePageTitle() {

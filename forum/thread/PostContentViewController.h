@@ -366,6 +366,8 @@ class PostContentViewController : public ThemedScreen,
   void placeIndicators(const platform::ScrollView& scrollView);
   void setIndicatorStates(const platform::ScrollView& scrollView);
   void showIndicatorsByPosition(const platform::ScrollView& scrollView);
+  // Whether the page's end lies within the web view, where the indicator below it shows.
+  bool pageEndInSight(const platform::ScrollView& scrollView) const;
   // A notice of the page-number bar, centred above the bottom bar.
   void showPageBarNotice(const std::string& text);
 

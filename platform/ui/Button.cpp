@@ -8,8 +8,10 @@
 
 namespace platform {
 namespace {
-// The system button's dimmed title while highlighted and its grey when disabled.
-constexpr double kSystemHighlightedAlpha = 0.2;
+// The system button's dimmed title while highlighted and its grey when
+// disabled. Dimmed to half, the tint still stands out of a white or light bar
+// (about 2 to 1); dimmed further it would not be seen at all.
+constexpr double kSystemHighlightedAlpha = 0.5;
 const Color kSystemDisabledColor = Color::rgb255(142, 142, 147);
 
 template <class T>

@@ -193,6 +193,152 @@ TEST_F(DrawnLabelCheckTest, TextsReadAtTheContrastTheirScreenChoseOrTheReadableO
   for (const auto& row : faint) EXPECT_NE(row.find("contrast 1.6"), std::string::npos) << row;
 }
 
+// Under 1.5 to 1 no text is seen at all, whoever chose its colours: a
+// screen's word on its own bar is reported there, on the bar's colour or
+// right on a picture, while a grey the screen chose above it stands.
+TEST_F(DrawnLabelCheckTest, NoTextReadsUnderTheLeastContrastWhoeverChoseItsColours) {
+  struct FloorCase {
+    const char* what;
+    Color background;
+    Color text;
+    bool onAPicture;
+    bool reported;
+  } cases[] = {
+      {"the day's dark grey on the night's bar: about 1.3 to 1", Color::rgb255(49, 50, 55), Color::rgb255(69, 69, 69),
+       false, true},
+      {"the night's muted grey on the night's bar: about 2.8 to 1", Color::rgb255(49, 50, 55),
+       Color::rgb255(110, 119, 130), false, false},
+      {"light grey right on a picture of nearly its grey", Color::rgb255(180, 180, 180), Color::rgb255(177, 177, 177),
+       true, true},
+      {"light grey right on a dark picture", Color::rgb255(66, 66, 66), Color::rgb255(177, 177, 177), true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& view : window_->rootViewController()->view()->subviews()) view->removeFromSuperview();
+    if (c.onAPicture) {
+      auto picture = platform::ImageView::create({0, 100, 320, 60});
+      std::vector<std::uint8_t> pixels(std::size_t(320) * 60 * 4, 255);
+      for (std::size_t i = 0; i < pixels.size(); i += 4)
+        pixels[i] = c.background.red255(), pixels[i + 1] = c.background.green255(),
+        pixels[i + 2] = c.background.blue255();
+      picture->setImage(std::make_shared<platform::Image>(320, 60, 1, std::move(pixels)));
+      auto label = platform::Label::create({20, 20, 200, 20});
+      label->setText("全部车型");
+      label->setTextColor(c.text);
+      picture->addSubview(label);
+      window_->rootViewController()->view()->addSubview(picture);
+    } else {
+      labelOn(c.background, c.text);
+    }
+    const auto faint = shell::textsBelowTheirContrast();
+    EXPECT_EQ(faint.size(), c.reported ? 1u : 0u) << (faint.empty() ? "" : faint.front());
+  }
+}
+
+// A faint shade laid behind a screen's text (a pressed row's) is part of what
+// the screen chose to stand it on: its grey is due what it shows on the
+// shaded white, while a shade that takes it under the least still fails.
+TEST_F(DrawnLabelCheckTest, AFaintShadeBehindATextCountsAmongItsScreensColours) {
+  struct ShadeCase {
+    const char* what;
+    Color text;
+    double shade;
+    bool reported;
+  } cases[] = {
+      {"a row's grey on white, pressed: about 2.4 to 1", Color::rgb255(148, 148, 148), 0.1, false},
+      {"a light grey on white under a deep shade: about 1.3 to 1", Color::rgb255(200, 200, 200), 0.3, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto shown = window_->rootViewController()->view()->subviews();
+    for (const auto& view : shown) view->removeFromSuperview();
+    auto label = labelOn(Color::white(), c.text);
+    auto shade = platform::View::create({0, 0, 320, 60});
+    shade->setBackgroundColor(Color::black().withAlpha(c.shade));
+    label->superview()->insertSubview(shade, 0);
+    const auto faint = shell::textsBelowTheirContrast();
+    EXPECT_EQ(faint.size(), c.reported ? 1u : 0u) << (faint.empty() ? "" : faint.front());
+  }
+}
+
+// ---- Under a finger ------------------------------------------------------------
+
+// A view of no kit class that shows a backing behind its words while a
+// finger is down on it, as a strip of letters does.
+class BackedWhilePressed : public platform::View {
+ public:
+  BackedWhilePressed(const platform::Rect& frame, Color backing, Color ink) : platform::View(frame), backing_(backing) {
+    word_ = platform::Label::create({0, 0, frame.width(), 20});
+    word_->setText("A");
+    word_->setTextAlignment(platform::TextAlignment::Center);
+    word_->setTextColor(ink);
+  }
+  std::string className() const override { return "BackedWhilePressed"; }
+  void setUp() { addSubview(word_); }
+  void touchesBegan(const platform::TouchSet&, const platform::Event&) override { setBackgroundColor(backing_); }
+  void touchesCancelled(const platform::TouchSet&, const platform::Event&) override {
+    setBackgroundColor(Color::clear());
+  }
+  void touchesEnded(const platform::TouchSet&, const platform::Event&) override { ++lifts; }
+  int lifts = 0;
+
+ private:
+  Color backing_;
+  std::shared_ptr<platform::Label> word_;
+};
+
+// What a press or a drag shows is read wherever a finger reaches: a button's
+// highlighted title, a row's look, a view of a kind the check does not know
+// that backs its words while pressed. Each is found by pressing, not named;
+// at rest each reads, and none acts, since the finger is taken away.
+TEST_F(DrawnLabelCheckTest, TextsReadWhileAFingerPressesOrDragsWhateverItReaches) {
+  struct PressCase {
+    const char* what;
+    Color highlighted;  // the button's title pressed; its backdrop is white
+    Color backing;      // the backed view's, pressed; its words light grey
+    const char* reported;  // what is reported, pressed or dragged, if anything
+  } cases[] = {
+      {"both read pressed", Color::rgb255(24, 102, 145), Color::rgb255(66, 66, 66), nullptr},
+      {"a light blue title pressed on white", Color::rgb255(210, 235, 250), Color::rgb255(66, 66, 66),
+       "pressed \"确定\" Button"},
+      {"light grey words on a backing of nearly their grey", Color::rgb255(24, 102, 145), Color::rgb255(180, 180, 180),
+       "pressed \"\" BackedWhilePressed"},
+  };
+  auto root = window_->rootViewController()->view();
+  root->setBackgroundColor(Color::white());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto shown = root->subviews();
+    for (const auto& view : shown) view->removeFromSuperview();
+    int clicks = 0;
+    auto button = platform::Button::create({20, 100, 120, 44});
+    button->setTitle("确定", platform::ControlState::Normal);
+    button->setTitleColor(Color::rgb255(52, 110, 160), platform::ControlState::Normal);
+    button->setTitleColor(c.highlighted, platform::ControlState::Highlighted);
+    button->addAction([&clicks](platform::Control&) { ++clicks; }, platform::ControlEvent::TouchUpInside);
+    root->addSubview(button);
+    auto backed = std::make_shared<BackedWhilePressed>(platform::Rect{280, 100, 30, 300}, c.backing,
+                                                       Color::rgb255(177, 177, 177));
+    backed->setUp();
+    root->addSubview(backed);
+
+    EXPECT_TRUE(shell::textsBelowTheirContrast().empty()) << "at rest";
+    const auto faint = shell::textsBelowTheirContrastUnderAFinger();
+    std::string all;
+    for (const auto& line : faint) all += line + "\n";
+    if (!c.reported) {
+      EXPECT_TRUE(faint.empty()) << all;
+    } else {
+      ASSERT_FALSE(faint.empty());
+      EXPECT_EQ(faint.front().rfind(c.reported, 0), 0u) << all;
+    }
+    EXPECT_EQ(clicks, 0) << "the press is taken away, not lifted";
+    EXPECT_EQ(backed->lifts, 0);
+    EXPECT_FALSE(button->isHighlighted());
+    EXPECT_EQ(backed->backgroundColor(), Color::clear()) << "at rest again";
+  }
+}
+
 // The kit's notices and sheets read by day and by night wherever they are
 // shown: a notice's box is opaque, a sheet takes the theme's colours.
 TEST_F(DrawnLabelCheckTest, NoticesAndSheetsReadByDayAndByNight) {

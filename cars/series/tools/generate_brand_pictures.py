@@ -11,7 +11,8 @@ scale ("name@2x.png"):
 - Models_Index_Lately, Models_Index_HOT (50 x 50): the recently viewed clock and the hot flame;
 - Models_Index_Triangle (14 x 7, "_night"): the folder's column mark;
 - Models_Index_Ranking (24 x 24): the ranking badge's corner;
-- Lise_IndexLetter (30 x 40): the letter strip's backing while a finger is down.
+- Lise_IndexLetter (30 x 40): the letter strip's backing while a finger is down, a dark bar
+  the strip's light letters read on by day and by night.
 
 Only the standard library is used. The output is deterministic.
 """
@@ -88,8 +89,14 @@ def ranking(x, y):
 
 
 def index_letter(x, y):
-    inside = 2 <= x <= 28 and 2 <= y <= 38
-    return (0, 0, 0, 60) if inside else CLEAR
+    # A dark bar with rounded ends behind the strip's light grey letters: dark
+    # enough that they read on it over the day's light list (about 4.5 to 1
+    # over white) as over the night's dark one.
+    r = 10
+    cx = min(max(x, 2 + r), 28 - r)
+    cy = min(max(y, 2 + r), 38 - r)
+    inside = 2 <= x <= 28 and 2 <= y <= 38 and math.hypot(x - cx, y - cy) <= r
+    return (0, 0, 0, 184) if inside else CLEAR
 
 
 def main():

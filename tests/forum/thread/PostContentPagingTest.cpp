@@ -406,6 +406,42 @@ TEST_F(PostContentPagingTest, PagesTurnedByTheButtonRestWithTheirOwnPullTexts) {
   }
 }
 
+// A jump by the picker from the short last page back to the long first one:
+// the indicator below the page rests under the new page's end, out of sight,
+// not where the last page ended, over the first page's text, until a scroll
+// moves it.
+TEST_F(PostContentPagingTest, AJumpByThePickerLeavesNoIndicatorOverThePage) {
+  auto thread = openThread();
+  auto scroll = thread->webView()->scrollView();
+  auto jumpTo = [&](int page) {
+    TestDriver::tap(thread->pagePicker());
+    runFor(0.5);
+    auto picker = std::dynamic_pointer_cast<PostPageSelectView>(TestDriver::findByClass("PostPageSelectView"));
+    ASSERT_TRUE(picker);
+    picker->pickerView()->selectRow(page - 1, 0, false);
+    TestDriver::tap(picker->okButton());
+    ASSERT_TRUE(waitForPage(thread));
+    runFor(1.0);
+    ASSERT_EQ(thread->pageTitle()->text(), std::to_string(page) + "/3");
+  };
+  jumpTo(3);
+  // The last page holds one floor: its end, and the indicator under it, show.
+  ASSERT_LT(scroll->contentSize().height, thread->webView()->bounds().height());
+  EXPECT_TRUE(TestDriver::isVisible(*thread->bottomRefreshView()->refreshLbl()));
+  // The reader moves the short page a little; it comes to rest again.
+  scroll->setContentOffset({0, 10});
+  scroll->setContentOffset({0, 0});
+  runFor(0.5);
+
+  jumpTo(1);
+  const auto below = thread->bottomRefreshView();
+  ASSERT_GT(scroll->contentSize().height, thread->webView()->bounds().height());
+  EXPECT_EQ(below->lblType(), kThreadPullNext);
+  EXPECT_EQ(below->frame().y(), scroll->contentSize().height) << "under the page's end";
+  EXPECT_FALSE(TestDriver::isVisible(*below->refreshLbl()));
+  EXPECT_EQ(TestDriver::findByText("上拉进入下一页"), nullptr) << "drawn over the page";
+}
+
 TEST_F(PostContentPagingTest, AOnePageThreadShowsNothingBelowAndTheFirstPageAbove) {
   auto thread = openThread(kOnePageThread);
   auto scroll = thread->webView()->scrollView();
