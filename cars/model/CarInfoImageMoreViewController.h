@@ -29,6 +29,7 @@ class Label;
 
 namespace vorn {
 
+class AnswerKind;
 class PyxoPhoto;
 
 inline constexpr char kGalleryTitle[] = "车型图片";
@@ -37,7 +38,6 @@ inline constexpr char kGetImgMoreByModelPath[] = "/interface/vorn/GetImgMoreByMo
 // The kind of its answer: a model's pictures of a category: "images", a list.
 extern const AnswerKind kModelPicturesAnswer;
 inline constexpr char kGetImgMoreBySeriesPath[] = "/interface/vorn/GetImgMoreBySeries.php";
-class AnswerKind;
 // The kind of its answer: a series' pictures of a category: "images", a list.
 extern const AnswerKind kSeriesPicturesAnswer;
 inline constexpr char kNoCategoryPicturesText[] = "暂无该类别图片";
