@@ -675,7 +675,9 @@ struct DemoPortal::Impl {
   std::shared_ptr<PortalHandler> handlerOf(const std::string& path) const;
   // The answer of the portal's own sources, its clock reading `answeredAt`
   // meanwhile; nullopt when none answers. `world` held.
-  std::optional<PortalAnswer> answerFromWorld(const ReceivedRequest& request,
+  // `written`: what a resend under the request's key must share with it
+  // (writtenContentOf as its client sent it; a replay's keptContentOf).
+  std::optional<PortalAnswer> answerFromWorld(const ReceivedRequest& request, const std::string& written,
                                               const std::shared_ptr<PortalHandler>& handler,
                                               std::int64_t answeredAt);
 
@@ -810,7 +812,13 @@ bool DemoPortal::Impl::answerOwn(ReceivedRequest&& request, httplib::Response& r
     const std::int64_t answeredAt = owner->now();
     // What members write is read as text, never as a template.
     holdMemberText(request);
-    answer = answerFromWorld(request, handlerOf(request.path), answeredAt);
+    // The digest a write's key is known by is the portal's own, never one a
+    // client names.
+    std::erase_if(request.headers, [](const auto& header) {
+      return platform::equalsIgnoringCase(header.first, kWrittenContentHeader);
+    });
+    const std::string written = writtenContentOf(request);
+    answer = answerFromWorld(request, written, handlerOf(request.path), answeredAt);
     if (!answer) return false;
     // Every answer names each member it shows as they go by now, with the
     // head picture they have now; then what members wrote is given back as
@@ -826,6 +834,7 @@ bool DemoPortal::Impl::answerOwn(ReceivedRequest&& request, httplib::Response& r
           }));
     }
     // Kept before the answer goes out: an answer the client got is never lost.
+    if (!writeKeyOf(request).empty()) request.headers.emplace(kWrittenContentHeader, written);
     if (answer->kept &&
         !store->keep(keptWithMembersByUid(keptRequestOf(std::move(request), answeredAt, numbering.written())))) {
       answer = jsonAnswer(platform::Value{{kFailureStatusKey, 0}, {kFailureMessageKey, kWorldBusyText}}, kWorldBusyStatus);
@@ -845,6 +854,7 @@ std::shared_ptr<PortalHandler> DemoPortal::Impl::handlerOf(const std::string& pa
 }
 
 std::optional<PortalAnswer> DemoPortal::Impl::answerFromWorld(const ReceivedRequest& request,
+                                                              const std::string& written,
                                                               const std::shared_ptr<PortalHandler>& handler,
                                                               std::int64_t answeredAt) {
   struct PinnedClock {
@@ -854,7 +864,7 @@ std::optional<PortalAnswer> DemoPortal::Impl::answerFromWorld(const ReceivedRequ
     PinnedClock& operator=(const PinnedClock&) = delete;
   } pinned(answeredAt);
   // A write its member sent again under its key is answered as it was, and kept once.
-  return writeKeys.answer(request, answeredAt, portalAddressFor(request, baseUrl()), [&]() -> std::optional<PortalAnswer> {
+  return writeKeys.answer(request, written, answeredAt, portalAddressFor(request, baseUrl()), [&]() -> std::optional<PortalAnswer> {
     // An id the portal does not have answers as not there, whatever a
     // handler or the table's defaults would say.
     if (content) {
@@ -1142,7 +1152,7 @@ std::vector<KeptRequest> DemoPortal::Impl::replay(const std::vector<KeptRequest>
       });
       holdMemberText(request);
       try {
-        leftOut = whyNotKept(answerFromWorld(request, handlerOf(request.path), one.answeredAt));
+        leftOut = whyNotKept(answerFromWorld(request, keptContentOf(request), handlerOf(request.path), one.answeredAt));
       } catch (const std::exception& failure) {
         leftOut = std::string("its answer failed: ") + failure.what();
       }

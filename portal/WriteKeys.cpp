@@ -16,7 +16,7 @@ namespace {
 // What two requests under one key must share to be the same write: the path,
 // every parameter (in name order) and every part's bytes, each
 // length-prefixed so no two different requests read alike.
-std::string writtenContent(const ReceivedRequest& request) {
+std::string writtenBytes(const ReceivedRequest& request) {
   std::string text;
   auto add = [&text](const std::string& field) {
     text += std::to_string(field.size());
@@ -39,20 +39,26 @@ std::string writtenContent(const ReceivedRequest& request) {
 
 }  // namespace
 
+std::string writtenContentOf(const ReceivedRequest& request) { return platform::sha1Hex(writtenBytes(request)); }
+
+std::string keptContentOf(const ReceivedRequest& replayed) {
+  std::string kept = replayed.header(kWrittenContentHeader);
+  return kept.empty() ? writtenContentOf(replayed) : kept;
+}
+
 std::string writeKeyOf(const ReceivedRequest& request) {
   std::string key = platform::trimWhitespace(request.header(kWriteKeyHeader));
   if (key.size() >= 2 && key.front() == '"' && key.back() == '"') key = key.substr(1, key.size() - 2);
   return key;
 }
 
-std::optional<PortalAnswer> WriteKeys::answer(const ReceivedRequest& request, std::int64_t at,
+std::optional<PortalAnswer> WriteKeys::answer(const ReceivedRequest& request, const std::string& content, std::int64_t at,
                                               const std::string& address,
                                               const std::function<std::optional<PortalAnswer>()>& answer) {
   forgetBefore(at);
   std::string key = writeKeyOf(request);
   if (key.empty()) return answer();
   Name name{requestingMember(request), std::move(key)};
-  std::string content = writtenContent(request);
   if (const auto known = kept_.find(name); known != kept_.end()) {
     if (known->second.content != content)
       return jsonAnswer(platform::Value{{"status", 0}, {"msg", kWriteKeyReusedText}}, kWriteKeyReusedStatus);
@@ -67,7 +73,7 @@ std::optional<PortalAnswer> WriteKeys::answer(const ReceivedRequest& request, st
     PortalAnswer first = *answered;
     if (!address.empty()) first.body = platform::replaceAll(first.body, address, kPortalPlaceholder);
     byTime_.emplace(at, name);
-    kept_[std::move(name)] = {std::move(content), at, std::move(first)};
+    kept_[std::move(name)] = {content, at, std::move(first)};
   }
   return answered;
 }

@@ -47,6 +47,18 @@ inline constexpr char kWriteKeyReusedText[] = "该请求标识已用于另一请
 // string and a bare token are one key.
 std::string writeKeyOf(const ReceivedRequest& request);
 
+// What a resend under a key must share with its write: a digest of the path,
+// every parameter and every part as the client sent them. The store keeps a
+// write with the names it holds as members' uids, read back as the names
+// they go by when it replays, so a replayed write no longer reads as its
+// client sent it: the digest is kept with it, under kWrittenContentHeader,
+// and the replay compares by that.
+std::string writtenContentOf(const ReceivedRequest& request);
+inline constexpr char kWrittenContentHeader[] = "X-Vorn-Written-Content";
+// The digest a kept write was written with: its kept header, else (a write
+// kept before the store kept digests) the request as it replays.
+std::string keptContentOf(const ReceivedRequest& replayed);
+
 class WriteKeys {
  public:
   // The answer to `request` at `at` (the portal's clock): the first answer
@@ -55,7 +67,10 @@ class WriteKeys {
   // key when it kept a write. `address` is the portal's own address as this
   // request's client reached it: a first answer names the portal as its own
   // client reached it.
-  std::optional<PortalAnswer> answer(const ReceivedRequest& request, std::int64_t at, const std::string& address,
+  // `content`: writtenContentOf the request as its client sent it (a replay:
+  // keptContentOf).
+  std::optional<PortalAnswer> answer(const ReceivedRequest& request, const std::string& content, std::int64_t at,
+                                     const std::string& address,
                                      const std::function<std::optional<PortalAnswer>()>& answer);
   // Forgets every key: the world is made afresh.
   void clear();
@@ -63,7 +78,7 @@ class WriteKeys {
  private:
   using Name = std::pair<std::string, std::string>;  // the member and the key
   struct Kept {
-    std::string content;  // the path, parameters and parts, as compared
+    std::string content;  // writtenContentOf its write
     std::int64_t at = 0;
     PortalAnswer answer;
   };
