@@ -31,6 +31,7 @@
 #include <thread>
 
 #include "platform/foundation/Files.h"
+#include "platform/foundation/Text.h"
 #include "platform/foundation/Value.h"
 #include "portal/CarConditionAnswer.h"
 #include "portal/CarParameterAnswer.h"
