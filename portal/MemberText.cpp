@@ -41,9 +41,10 @@ std::string heldMemberText(const std::string& text) {
 }
 
 void holdMemberText(ReceivedRequest& request) {
-  for (auto& [name, value] : request.params)
-    if (std::none_of(std::begin(kPasswordParams), std::end(kPasswordParams), [&](const char* p) { return name == p; }))
-      value = heldMemberText(value);
+  for (auto& param : request.params)
+    if (std::none_of(std::begin(kPasswordParams), std::end(kPasswordParams),
+                     [&param](const char* p) { return param.first == p; }))
+      param.second = heldMemberText(param.second);
 }
 
 std::string withMemberTextGivenBack(std::string text) {
