@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "CachedListsScript.h"
 #include "VornRunFixture.h"
 #include "cars/series/CarStroe.h"
 #include "forum/compose/PostCellModel.h"
@@ -350,18 +351,7 @@ TEST_F(DamagedStoredFilesTest, EveryStoredAnswerDamagedWithTheStampIntactIsFetch
     kinds[file] = kindOf(readText((storedHome().home / file).string()));
     EXPECT_NE(kinds[file], StoredKind::Other) << file << " is no answer the client reads";
   }
-  const std::string script =
-      returningVisitor() + kLaunchToHome +
-      "expect-text \"全新一代帕萨特上市 限时优惠三万元\"\n"
-      "expect-request " + std::string(kFocusPicturesPath) + "\n"
-      "tap #103\nwait 0.6\nsettle\nexpect-screen ForumViewController\n"
-      "expect-text \"社区精选\"\n"
-      "expect-text \"新车提回家，分享一下这一个月的用车感受\"\n"
-      "expect-request " + std::string(kHotListPath) + " {\"type\": \"" + kFeaturedListType + "\", \"offset\": \"0\"}\n"
-      "tap @25,25\nwait 0.6\nsettle\nexpect-screen RootViewController\n"
-      "tap #102\nwait 0.6\nsettle\nexpect-screen CarViewController\n"
-      "expect-text \"奥迪\"\n"
-      "expect-request " + std::string(kGetBrandsPath) + "\n";
+  const std::string script = cachedListsFetchedAgainScript();
   for (const AnswerDamage& damage : kAnswerDamages) {
     SCOPED_TRACE(damage.name);
     copyStoredHome();

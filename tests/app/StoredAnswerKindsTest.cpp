@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "CachedListsScript.h"
 #include "VornRunFixture.h"
 #include "app/ScriptRunner.h"
 #include "app/Session.h"
@@ -190,18 +191,7 @@ TEST_P(StoredStrangerTest, EveryStoredAnswerIsFetchedAgainAndTheScreensFill) {
   }
   const std::string stampBytes = readText((dir() / "home" / stamp).string());
 
-  const std::string script =
-      returningVisitor() + kLaunchToHome +
-      "expect-text \"全新一代帕萨特上市 限时优惠三万元\"\n"
-      "expect-request " + std::string(kFocusPicturesPath) + "\n"
-      "tap #103\nwait 0.6\nsettle\nexpect-screen ForumViewController\n"
-      "expect-text \"社区精选\"\n"
-      "expect-text \"新车提回家，分享一下这一个月的用车感受\"\n"
-      "expect-request " + std::string(kHotListPath) + " {\"type\": \"" + kFeaturedListType + "\", \"offset\": \"0\"}\n"
-      "tap @25,25\nwait 0.6\nsettle\nexpect-screen RootViewController\n"
-      "tap #102\nwait 0.6\nsettle\nexpect-screen CarViewController\n"
-      "expect-text \"奥迪\"\n"
-      "expect-request " + std::string(kGetBrandsPath) + "\n";
+  const std::string script = cachedListsFetchedAgainScript();
   const auto run = runScript(script);
   EXPECT_EQ(run.status, 0) << run.out << run.err;
   EXPECT_EQ(readText((dir() / "home" / stamp).string()), stampBytes) << "the stamp forced nothing";
