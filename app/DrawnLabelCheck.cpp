@@ -640,7 +640,7 @@ std::vector<std::string> textsBelowTheirContrast() {
   return texts.judge(drawn.picture);
 }
 
-ScreenReading readScreen() {
+ScreenReading readScreen(bool underAFinger) {
   // One picture of the screen (megabytes) for both checks: the texts' check
   // reads what it needs of it first, and both draw over it.
   DrawnScreen drawn = drawScreenNow();
@@ -648,6 +648,7 @@ ScreenReading readScreen() {
   ScreenReading reading;
   reading.labelsNotDrawn = labelsNotDrawnIn(drawn.picture);
   reading.textsBelowTheirContrast = texts.judge(drawn.picture);
+  if (!underAFinger) return reading;
   for (auto& text : textsBelowTheirContrastUnderAFinger()) reading.textsBelowTheirContrast.push_back(std::move(text));
   return reading;
 }

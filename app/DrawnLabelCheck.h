@@ -48,6 +48,7 @@ struct ScreenReading {
   std::vector<std::string> labelsNotDrawn;
   std::vector<std::string> textsBelowTheirContrast;  // at rest, then under a finger
 };
-ScreenReading readScreen();
+// `underAFinger`: the texts are judged pressed and dragged too.
+ScreenReading readScreen(bool underAFinger = true);
 
 }  // namespace vorn::shell

@@ -157,7 +157,10 @@ int runTour(Session& session, const std::string& folder, std::ostream& out, std:
   // ... and every text drawn stands out of its background as it must.
   std::vector<std::string> faint;
   auto checkLabels = [&](const std::string& picture) {
-    const ScreenReading reading = readScreen();
+    // Under a portal that answers badly the tour asks that every screen opens
+    // or stays shut and home comes back; its screens' pressed states are read
+    // by the tours of the portal's own answers.
+    const ScreenReading reading = readScreen(!rules.screensMayStayShut);
     for (const auto& label : reading.labelsNotDrawn) unreadable.push_back(picture + ": " + label);
     for (const auto& text : reading.textsBelowTheirContrast) faint.push_back(picture + ": " + text);
   };
