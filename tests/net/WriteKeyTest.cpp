@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "net/AnswerKind.h"
 #include "net/ImageUploadBody.h"
 #include "net/PortalTest.h"
 #include "net/ResendableWrite.h"
@@ -20,6 +21,11 @@ using vorn::portal::RouteOverride;
 
 constexpr char kKeyedWritePath[] = "/app/5/keyed-write.php";
 constexpr char kKeyedReadPath[] = "/app/5/keyed-read.php";
+
+// What the keyed services answer, so that a read of one may store it.
+const AnswerKind kStatusAnswer{"a status", [](const platform::Value& json) {
+  return platform::isDictionary(json) && platform::isText(platform::valueFor(json, "status"));
+}};
 
 class WriteKeyTest : public PortalTest {
  protected:
@@ -104,7 +110,8 @@ TEST_F(WriteKeyTest, AWriteCarriesItsKeyAndAReadNone) {
 // stored for the very same request by a read.
 TEST_F(WriteKeyTest, AFailedWriteTakesNoStoredAnswer) {
   bool stored = false;
-  Vorn5APIClient::fetch(url(kKeyedWritePath), requestParameters({{"uid", "10001"}}), {.saveCache = true},
+  Vorn5APIClient::fetch(url(kKeyedWritePath), requestParameters({{"uid", "10001"}}),
+                        {.saveCache = true, .answerKind = &kStatusAnswer},
                         [&](const ApiAnswer&, const std::optional<ApiError>&) { stored = true; });
   ASSERT_TRUE(runUntil([&] { return stored; }));
   runFor(0.5);
@@ -123,6 +130,18 @@ TEST_F(WriteKeyTest, AFailedWriteTakesNoStoredAnswer) {
   ASSERT_TRUE(runUntil([&] { return done; }));
   EXPECT_TRUE(answer.is_null());
   EXPECT_TRUE(error);
+
+  // The stored answer is there: the same request as a read takes it.
+  bool read = false;
+  ApiAnswer readAnswer;
+  Vorn5APIClient::fetch(url(kKeyedWritePath), requestParameters({{"uid", "10001"}}),
+                        {.saveCache = true, .answerKind = &kStatusAnswer},
+                        [&](const ApiAnswer& a, const std::optional<ApiError>&) {
+                          readAnswer = a;
+                          read = true;
+                        });
+  ASSERT_TRUE(runUntil([&] { return read; }));
+  EXPECT_FALSE(readAnswer.is_null());
 }
 
 TEST_F(WriteKeyTest, APictureUploadCarriesItsOwnKey) {
