@@ -6,10 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <vector>
 
 #include "platform/foundation/RunLoop.h"
@@ -530,27 +532,53 @@ DrawnScreen drawScreenNow() {
 // quarter of what is seen of the view, so that it stays on it.
 constexpr double kDragAlong = 20;
 
-// The part of the screen (points) where two drawings of it differ; empty
-// where they are the same.
-Rect changedPart(const Bitmap& before, const Bitmap& after, double scale) {
-  if (before.width() != after.width() || before.height() != after.height())
-    return {0, 0, after.width() / scale, after.height() / scale};
-  int x0 = after.width(), y0 = after.height(), x1 = -1, y1 = -1;
-  for (int y = 0; y < after.height(); ++y) {
-    const std::uint8_t* a = before.data() + static_cast<std::ptrdiff_t>(y) * before.stride();
-    const std::uint8_t* b = after.data() + static_cast<std::ptrdiff_t>(y) * after.stride();
-    if (std::memcmp(a, b, static_cast<std::size_t>(after.width()) * 4) == 0) continue;
-    y0 = std::min(y0, y);
-    y1 = y;
-    for (int x = 0; x < after.width(); ++x)
-      if (std::memcmp(a + x * 4, b + x * 4, 4) != 0) {
-        x0 = std::min(x0, x);
-        x1 = std::max(x1, x);
-      }
+// A drawing of the screen told apart by digests of its tiles (runs of a row's
+// pixels), so that where a later drawing differs from it is found without
+// keeping its megabytes beside the later one.
+class ScreenDigest {
+ public:
+  explicit ScreenDigest(const Bitmap& picture)
+      : width_(picture.width()), height_(picture.height()), tiles_((width_ + kTilePixels - 1) / kTilePixels) {
+    digests_.reserve(static_cast<std::size_t>(tiles_) * static_cast<std::size_t>(height_));
+    for (int y = 0; y < height_; ++y)
+      for (int tile = 0; tile < tiles_; ++tile) digests_.push_back(digestOf(picture, tile, y));
   }
-  if (x1 < 0) return {};
-  return {x0 / scale, y0 / scale, (x1 + 1 - x0) / scale, (y1 + 1 - y0) / scale};
-}
+
+  // The part of the screen (points) where `after` differs from the drawing
+  // digested, to its tiles; empty where they are the same.
+  Rect changedIn(const Bitmap& after, double scale) const {
+    if (after.width() != width_ || after.height() != height_)
+      return {0, 0, after.width() / scale, after.height() / scale};
+    int x0 = width_, y0 = height_, x1 = -1, y1 = -1;
+    auto digest = digests_.begin();
+    for (int y = 0; y < height_; ++y)
+      for (int tile = 0; tile < tiles_; ++tile, ++digest) {
+        if (digestOf(after, tile, y) == *digest) continue;
+        x0 = std::min(x0, tile * kTilePixels);
+        x1 = std::max(x1, std::min(width_, (tile + 1) * kTilePixels));
+        y0 = std::min(y0, y);
+        y1 = y;
+      }
+    if (x1 < 0) return {};
+    return {x0 / scale, y0 / scale, (x1 - x0) / scale, (y1 + 1 - y0) / scale};
+  }
+
+ private:
+  static constexpr int kTilePixels = 16;
+
+  static std::size_t digestOf(const Bitmap& picture, int tile, int y) {
+    const int x = tile * kTilePixels;
+    const int pixels = std::min(kTilePixels, picture.width() - x);
+    const auto* row = picture.data() + static_cast<std::ptrdiff_t>(y) * picture.stride() + x * 4;
+    return std::hash<std::string_view>{}(
+        std::string_view(reinterpret_cast<const char*>(row), static_cast<std::size_t>(pixels) * 4));
+  }
+
+  int width_;
+  int height_;
+  int tiles_;
+  std::vector<std::size_t> digests_;
+};
 
 // Where a finger presses: on every visible view that a finger at its touch
 // point reaches itself, whatever it makes of the touch (a control, a list's
@@ -584,9 +612,9 @@ std::vector<PressPoint> pressPoints() {
 
 // The texts drawn where the screen now differs from `before` that stand out
 // less than they must, each said to be `how`.
-void readChanged(const Bitmap& before, const std::string& how, std::vector<std::string>& faint) {
+void readChanged(const ScreenDigest& before, const std::string& how, std::vector<std::string>& faint) {
   DrawnScreen drawn = drawScreenNow();
-  const Rect changed = changedPart(before, drawn.picture, platform::Screen::mainScreen().scale());
+  const Rect changed = before.changedIn(drawn.picture, platform::Screen::mainScreen().scale());
   if (changed.isEmpty()) return;
   TextsCheck texts(drawn.picture, drawn.texts, changed);
   for (auto& text : texts.judge(drawn.picture, {changed})) {
@@ -595,39 +623,38 @@ void readChanged(const Bitmap& before, const std::string& how, std::vector<std::
   }
 }
 
-}  // namespace
-
-std::vector<std::string> textsBelowTheirContrastUnderAFinger() {
+// The texts of the screen under a finger: `before` is the screen at rest as
+// drawn now, where the caller has drawn it already.
+std::vector<std::string> readUnderAFinger(std::optional<ScreenDigest> before) {
   std::vector<std::string> faint;
-  // The screen before each press, drawn again only after a press changed it.
-  Bitmap before;
-  bool drawn = false;
   for (const auto& point : pressPoints()) {
     // An earlier press may have changed the screen (a strip's letter jumps
     // its list): a view no longer there, or no longer under its point, is
     // passed over.
     auto view = point.view.lock();
     if (!view || !view->window() || platform::TestDriver::viewAt(point.at) != view) continue;
-    if (!drawn) {
-      before = drawScreenNow().picture;
-      drawn = true;
-    }
+    // The screen before each press, drawn again only after a press changed it.
+    if (!before) before.emplace(drawScreenNow().picture);
     // Most views show nothing of a touch: what changed nothing on the screen
     // is not drawn again.
     const auto unpressed = platform::displayChangeCount();
     platform::TestDriver::HeldFinger finger(point.at);
     auto changes = platform::displayChangeCount();
-    if (changes != unpressed) readChanged(before, "pressed " + point.name, faint);
+    if (changes != unpressed) readChanged(*before, "pressed " + point.name, faint);
     if (point.dragAlong > 0) {
       finger.moveBy(0, point.dragAlong);
-      if (platform::displayChangeCount() != changes) readChanged(before, "dragged " + point.name, faint);
+      if (platform::displayChangeCount() != changes) readChanged(*before, "dragged " + point.name, faint);
     }
     // Taken away rather than lifted: nothing the press would do on a lift is done.
     finger.cancel();
-    drawn = platform::displayChangeCount() == unpressed;
+    if (platform::displayChangeCount() != unpressed) before.reset();
   }
   return faint;
 }
+
+}  // namespace
+
+std::vector<std::string> textsBelowTheirContrastUnderAFinger() { return readUnderAFinger(std::nullopt); }
 
 std::vector<std::string> visibleLabelsNotDrawn() {
   DrawnScreen drawn = drawScreenNow();
@@ -642,14 +669,19 @@ std::vector<std::string> textsBelowTheirContrast() {
 
 ScreenReading readScreen(bool underAFinger) {
   // One picture of the screen (megabytes) for both checks: the texts' check
-  // reads what it needs of it first, and both draw over it.
-  DrawnScreen drawn = drawScreenNow();
-  TextsCheck texts(drawn.picture, drawn.texts);
+  // reads what it needs of it first, and both draw over it. Under a finger
+  // only its digest is kept.
   ScreenReading reading;
-  reading.labelsNotDrawn = labelsNotDrawnIn(drawn.picture);
-  reading.textsBelowTheirContrast = texts.judge(drawn.picture);
+  std::optional<ScreenDigest> atRest;
+  {
+    DrawnScreen drawn = drawScreenNow();
+    if (underAFinger) atRest.emplace(drawn.picture);
+    TextsCheck texts(drawn.picture, drawn.texts);
+    reading.labelsNotDrawn = labelsNotDrawnIn(drawn.picture);
+    reading.textsBelowTheirContrast = texts.judge(drawn.picture);
+  }
   if (!underAFinger) return reading;
-  for (auto& text : textsBelowTheirContrastUnderAFinger()) reading.textsBelowTheirContrast.push_back(std::move(text));
+  for (auto& text : readUnderAFinger(std::move(atRest))) reading.textsBelowTheirContrast.push_back(std::move(text));
   return reading;
 }
 
