@@ -59,10 +59,7 @@ constexpr char kWeChatSessionText[] = "发送给朋友";
 constexpr char kWeChatTimelineText[] = "分享到朋友圈";
 constexpr char kOpenedAddressText[] = "沃恩汽车 打开了这个地址：";
 
-std::shared_ptr<const platform::Image> pictureOf(const platform::Bytes& bytes) {
-  if (bytes.empty()) return nullptr;
-  return platform::Image::imageWithData(std::string(bytes.begin(), bytes.end()));
-}
+std::string pictureOf(const platform::Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 // Weibo's pages: the authorisation grants the demo account or is cancelled; a
 // post is sent or cancelled.
@@ -70,7 +67,7 @@ void askWeibo(const platform::services::WeiboRequest& request) {
   using platform::services::WeiboConnect;
   if (request.kind == platform::services::WeiboResponse::Kind::Authorize) {
     OutsideAppPage::show(
-        kWeiboPageName, kWeiboGrantText, nullptr,
+        kWeiboPageName, kWeiboGrantText, "",
         {{kWeiboGrant, [] { WeiboConnect::shared().answerAuthorization(kDemoWeiboToken, kDemoWeiboUser); }}},
         {kPageCancel, [] { WeiboConnect::shared().cancelAuthorization(); }});
     return;
@@ -78,7 +75,7 @@ void askWeibo(const platform::services::WeiboRequest& request) {
   const auto& message = request.message;
   OutsideAppPage::show(
       kWeiboPageName, std::string(kWeiboPostText) + "\n\n" + message.text,
-      message.picture ? pictureOf(*message.picture) : nullptr,
+      message.picture ? pictureOf(*message.picture) : "",
       {{kShareSend, [] { WeiboConnect::shared().answerMessage(platform::services::kWeiboStatusSuccess); }}},
       {kPageCancel, [] { WeiboConnect::shared().answerMessage(platform::services::kWeiboStatusUserCancel); }});
 }
@@ -99,7 +96,7 @@ void askWeChat(const platform::services::WeChatSendRequest& request) {
   if (!request.textOnly && !message.description.empty()) text += "\n" + message.description;
   if (!request.textOnly && !message.webPageUrl.empty()) text += "\n" + message.webPageUrl;
   const platform::Bytes& picture = message.picture.empty() ? message.thumbnail : message.picture;
-  OutsideAppPage::show(kWeChatPageName, text, request.textOnly ? nullptr : pictureOf(picture),
+  OutsideAppPage::show(kWeChatPageName, text, request.textOnly ? "" : pictureOf(picture),
                        {{kShareSend, [handBack] { handBack(platform::services::kWeChatSuccess); }}},
                        {kPageCancel, [handBack] { handBack(platform::services::kWeChatErrorUserCancel); }});
 }
@@ -112,7 +109,7 @@ void showOpenedAddress(const std::string& address) {
   const std::string host = url ? platform::lowercase(url->host) : std::string();
   const bool store = scheme.rfind("itms", 0) == 0 || host == "itunes.apple.com" || host == "apps.apple.com";
   OutsideAppPage::show(store ? kStorePageName : kBrowserPageName, std::string(kOpenedAddressText) + "\n" + address,
-                       nullptr, {}, {kPageBack, {}});
+                       "", {}, {kPageBack, {}});
 }
 
 }  // namespace

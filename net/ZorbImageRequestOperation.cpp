@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/Image.h"
+#include "platform/ui/ScaledDecoding.h"
 #include "platform/ui/Screen.h"
 
 namespace vorn {
@@ -30,11 +31,12 @@ bool ZorbImageRequestOperation::processResponse(const platform::net::HttpRespons
   return true;
 }
 
-void ZorbImageRequestOperation::decodeResponseImage(PictureDelivery deliver) const {
+void ZorbImageRequestOperation::decodeResponseImage(platform::Size shownPixels, PictureDelivery deliver) const {
   const double scale = platform::Screen::mainScreen().scale();
   // The worker holds the body alone, not the operation.
-  loadPictureInBackground([body = response().body, scale] { return platform::Image::imageWithData(body, scale); },
-                          std::move(deliver));
+  loadPictureInBackground(
+      [body = response().body, scale, shownPixels] { return platform::imageWithDataShownAt(body, scale, shownPixels); },
+      std::move(deliver));
 }
 
 platform::net::HttpError ZorbImageRequestOperation::undecodableBodyError() const {

@@ -8,6 +8,7 @@
 
 #include "net/BackgroundPicture.h"
 #include "platform/net/HttpOperation.h"
+#include "platform/ui/Geometry.h"
 
 namespace vorn {
 
@@ -22,9 +23,11 @@ class ZorbImageRequestOperation : public platform::net::HttpOperation {
                        platform::net::HttpError& error) const override;
 
   // Main thread, once the operation succeeded: decodes the body at the main
-  // screen's scale on a worker; `deliver` gets the picture on the main loop,
-  // or null when the body is not a picture.
-  void decodeResponseImage(PictureDelivery deliver) const;
+  // screen's scale on a worker, for a picture shown no larger than
+  // `shownPixels` (platform::imageWithDataShownAt; an empty size decodes it
+  // whole); `deliver` gets the picture on the main loop, or null when the body
+  // is not a picture.
+  void decodeResponseImage(platform::Size shownPixels, PictureDelivery deliver) const;
   // The failure of a body that does not decode.
   platform::net::HttpError undecodableBodyError() const;
 };

@@ -139,18 +139,19 @@ bool writeStoredPicture(const std::string& folderPath, std::string_view imageNam
 
 // Stores a downloaded picture. Its body is kept as it came when it already is
 // a file of the format the address's type asks for (encoding the picture again
-// would cost time and quality); otherwise the picture is encoded in that format.
-void storeInBackground(const std::string& folderPath, std::shared_ptr<const platform::Image> image,
-                       std::string body, const std::string& name, const std::string& type) {
+// would cost time and quality); otherwise the body, decoded whole (the view's
+// picture may be decoded smaller, for its size), is encoded in that format.
+void storeInBackground(const std::string& folderPath, std::string body, const std::string& name,
+                       const std::string& type) {
   // Marked as work in flight, so a settling loop waits for the file.
   auto work = std::make_shared<platform::RunLoop::ExternalWork>(platform::RunLoop::main());
-  platform::dispatchBackground([folderPath, image = std::move(image), body = std::move(body), name, type, work] {
+  platform::dispatchBackground([folderPath, body = std::move(body), name, type, work] {
     const auto format = storedFormatOf(type);
     if (format != platform::PictureFormat::None && platform::pictureFormatOf(body) == format) {
       if (platform::isDirectory(folderPath)) writeStoredPicture(folderPath, name, body);
       return;
     }
-    saveImageToCacheDir(folderPath, *image, name, type);
+    if (auto whole = platform::Image::imageWithData(body)) saveImageToCacheDir(folderPath, *whole, name, type);
   });
 }
 
@@ -184,8 +185,12 @@ void downloaded(const platform::ImageView* key, std::uint64_t generation,
                 const std::shared_ptr<ZorbImageRequestOperation>& operation, const ImageLoadSuccess& success,
                 const ImageLoadFailure& failure, const std::string& folder, const std::string& name) {
   if (!isCurrent(key, generation)) return;
-  operation->decodeResponseImage([key, generation, operation, success, failure, folder,
-                                  name](std::shared_ptr<platform::Image> image) {
+  // Decoded for the size the view shows it at, as a stored picture is: a
+  // list's picture of a large download skips most of the decoding.
+  const auto view = currentLoads()[key].view.lock();
+  const platform::Size shown = view ? platform::shownPixelsIn(*view) : platform::Size{};
+  operation->decodeResponseImage(shown, [key, generation, operation, success, failure, folder,
+                                         name](std::shared_ptr<platform::Image> image) {
     if (!isCurrent(key, generation)) return;
     if (!image) {
       failed(key, generation, &operation->request(), &operation->response(), operation->undecodableBodyError(),
@@ -195,7 +200,7 @@ void downloaded(const platform::ImageView* key, std::uint64_t generation,
     std::shared_ptr<const platform::Image> picture = std::move(image);
     deliver(key, picture, &operation->request(), &operation->response(), success);
     if (createDirInCache(folder))
-      storeInBackground(pathInCacheDirectory(folder), picture, operation->response().body, name,
+      storeInBackground(pathInCacheDirectory(folder), operation->response().body, name,
                         typeTextOf(operation->request().url));
     forgetIfCurrent(key, generation);
   });

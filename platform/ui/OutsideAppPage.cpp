@@ -12,6 +12,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScaledDecoding.h"
 #include "platform/ui/Window.h"
 
 namespace platform {
@@ -39,12 +40,12 @@ std::vector<OpenPage>& openOutsidePages() {
 OutsideAppPage::OutsideAppPage(const Rect& frame) : View(frame) {}
 
 std::shared_ptr<OutsideAppPage> OutsideAppPage::show(const std::string& application, const std::string& message,
-                                                     std::shared_ptr<const Image> picture, std::vector<Choice> choices,
+                                                     const std::string& picture, std::vector<Choice> choices,
                                                      Choice cancel) {
   const Rect screen = Screen::mainScreen().bounds();
   auto page = std::make_shared<OutsideAppPage>(screen);
   page->application_ = application;
-  page->build(message, std::move(picture), std::move(choices), std::move(cancel));
+  page->build(message, picture, std::move(choices), std::move(cancel));
   page->previousKeyWindow_ = Application::sharedApplication().keyWindow();
   auto window = Window::create(screen);
   window->setWindowLevel(kOutsideAppLevel);
@@ -61,8 +62,8 @@ std::vector<std::shared_ptr<OutsideAppPage>> OutsideAppPage::openPages() {
   return pages;
 }
 
-void OutsideAppPage::build(const std::string& message, std::shared_ptr<const Image> picture,
-                           std::vector<Choice> choices, Choice cancel) {
+void OutsideAppPage::build(const std::string& message, const std::string& picture, std::vector<Choice> choices,
+                           Choice cancel) {
   const double width = bounds().width();
   setBackgroundColor(Color::white(0.97));
   auto bar = View::create({0, 0, width, kOutsidePageBarHeight});
@@ -98,10 +99,10 @@ void OutsideAppPage::build(const std::string& message, std::shared_ptr<const Ima
   text->setFrame({kMargin, y, width - 2 * kMargin, fits.height});
   addSubview(text);
   y += fits.height + kMargin;
-  if (picture) {
-    auto shown = ImageView::create({kMargin, y, width - 2 * kMargin, kPictureHeight});
-    shown->setContentMode(ContentMode::ScaleAspectFit);
-    shown->setImage(std::move(picture));
+  auto shown = ImageView::create({kMargin, y, width - 2 * kMargin, kPictureHeight});
+  shown->setContentMode(ContentMode::ScaleAspectFit);
+  if (auto image = picture.empty() ? nullptr : imageWithDataShownAt(picture, 1, shownPixelsIn(*shown))) {
+    shown->setImage(std::move(image));
     addSubview(shown);
     y += kPictureHeight + kMargin;
   }

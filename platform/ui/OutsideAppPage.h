@@ -30,10 +30,11 @@ class OutsideAppPage : public View {
   explicit OutsideAppPage(const Rect& frame);
   std::string className() const override { return "OutsideAppPage"; }
 
-  // Shows a page over everything and makes it the key window.
+  // Shows a page over everything and makes it the key window. `picture` is
+  // the encoded picture the page shows under its message (none when empty or
+  // not a picture), decoded for the size it is shown at.
   static std::shared_ptr<OutsideAppPage> show(const std::string& application, const std::string& message,
-                                              std::shared_ptr<const Image> picture, std::vector<Choice> choices,
-                                              Choice cancel);
+                                              const std::string& picture, std::vector<Choice> choices, Choice cancel);
   // The pages up now, the front-most last.
   static std::vector<std::shared_ptr<OutsideAppPage>> openPages();
 
@@ -43,8 +44,7 @@ class OutsideAppPage : public View {
   std::shared_ptr<Button> buttonTitled(const std::string& title) const;
 
  private:
-  void build(const std::string& message, std::shared_ptr<const Image> picture, std::vector<Choice> choices,
-             Choice cancel);
+  void build(const std::string& message, const std::string& picture, std::vector<Choice> choices, Choice cancel);
   void answer(const std::function<void()>& action);
   void close();
 

@@ -14,6 +14,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Screen.h"
 
 namespace vorn {
 namespace {
@@ -423,6 +424,58 @@ TEST_F(PictureLoaderTest, StoredNameNeverLeavesItsFolder) {
   EXPECT_TRUE(loadImageData(folder, std::string(400, 'a') + ".jpg").has_value());
   EXPECT_FALSE(saveImageToCacheDir(folder, *image, "x.gif", "gif"));
   EXPECT_FALSE(saveImageToCacheDir(folder + "/none", *image, "x.png", "png"));
+}
+
+// A picture is decoded for the size its view shows it at, downloaded or read
+// from the store alike, and never smaller than that size; the store keeps the
+// picture whole, also where the address asks for another format than it came in.
+TEST_F(PictureLoaderTest, APictureIsDecodedForItsViewsSizeDownloadedOrStoredAndStoredWhole) {
+  const double scale = platform::Screen::mainScreen().scale();
+  struct Case {
+    const char* path;
+    platform::Rect frame;
+    platform::ContentMode mode;
+    bool whole;  // decoded at its own size
+  } cases[] = {
+      {"/pic/640x400/11.jpg", {0, 0, 80, 50}, platform::ContentMode::ScaleAspectFill, false},
+      {"/pic/640x400/12.jpg", {0, 0, 80, 50}, platform::ContentMode::Center, true},
+      {"/pic/640x400/13.jpg", {}, platform::ContentMode::ScaleAspectFill, true},  // not laid out yet
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    int widths[2] = {0, 0};
+    for (int& width : widths) {  // downloaded, then read from the store
+      auto view = ImageView::create(c.frame);
+      view->setContentMode(c.mode);
+      Outcome outcome;
+      load(view, c.path, outcome);
+      settle();
+      width = pixelWidth(*view);
+    }
+    EXPECT_EQ(widths[0], widths[1]) << "downloaded and stored alike";
+    if (c.whole) {
+      EXPECT_EQ(widths[0], 640);
+    } else {
+      EXPECT_LT(widths[0], 640);
+      EXPECT_GE(widths[0], c.frame.width() * scale);
+    }
+  }
+
+  // A JPEG at a PNG address, shown small: stored as a PNG of the whole picture.
+  portal().overrideRoute("/upload/wide.png",
+                         RouteOverride{200, platform::Image::create(640, 400)->jpegData(0.9), "image/jpeg"});
+  auto view = ImageView::create({0, 0, 80, 50});
+  view->setContentMode(platform::ContentMode::ScaleAspectFill);
+  Outcome outcome;
+  load(view, "/upload/wide.png", outcome);
+  settle();
+  EXPECT_LT(pixelWidth(*view), 640);
+  const auto stored = platform::readFileText(cachedFile(kTempCacheDir, "/upload/wide.png"));
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->rfind("\x89PNG", 0), 0u);
+  const auto back = platform::Image::imageWithData(*stored, 1);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->pixelWidth(), 640) << "stored whole";
 }
 
 }  // namespace
