@@ -250,6 +250,8 @@ class RootViewController : public ThemedScreen,
   void buildHeadArea();
   void buildCoverPanel();
   void slideCoverPanel(double x, double seconds, unsigned options, std::function<void()> done);
+  // Lets the cover's picture go once the panel lies shut with no finger on it.
+  void letShutCoverGo();
   void setTopBarButtonsEnabled(bool enabled);
   void showDefaultCover(bool draw);
   // The stored advert, read and decoded on a worker, on the cover; one that has
@@ -310,6 +312,8 @@ class RootViewController : public ThemedScreen,
   std::shared_ptr<platform::Button> btn_share_;
   int ADState_ = 1;
   platform::Point panCurPoint_;
+  // A finger drags the panel (its pan began and has not ended).
+  bool dragged_ = false;
   std::shared_ptr<PictureSetPhotos> photos_;
   std::function<long()> coverRandom_;
 };

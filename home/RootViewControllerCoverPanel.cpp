@@ -228,9 +228,19 @@ void RootViewController::slideCoverPanel(double x, double seconds, unsigned opti
   auto panel = adView_;
   const platform::Rect frame{x, kCoverPanelY, kCoverPanelWidth, panelHeight()};
   platform::View::animate(seconds, 0, options, [panel, frame] { panel->setFrame(frame); },
-                          [done = std::move(done)](bool) {
+                          [weak = platform::weakSelf(this), done = std::move(done)](bool) {
                             if (done) done();
+                            if (auto self = weak.lock()) self->letShutCoverGo();
                           });
+}
+
+// The shut panel shows nothing of its cover, a picture as large as the
+// screen: it is not held while the panel lies shut. Every move and the open
+// button choose the cover again before any of it shows.
+void RootViewController::letShutCoverGo() {
+  if (dragged_ || !adView_ || adView_->frame().x() != kCoverPanelShut) return;
+  coverPicture_.drop();
+  launchAdImgView_->setImage(nullptr);
 }
 
 void RootViewController::setTopBarButtonsEnabled(bool enabled) {
@@ -245,7 +255,9 @@ bool RootViewController::gestureRecognizerShouldBegin(platform::GestureRecognize
 
 void RootViewController::gesturePanMoveEvent(platform::GestureRecognizer& recognizer) {
   replaceADImg();
-  if (recognizer.state() != platform::GestureRecognizerState::Ended) {
+  const auto state = recognizer.state();
+  dragged_ = state == platform::GestureRecognizerState::Began || state == platform::GestureRecognizerState::Changed;
+  if (state != platform::GestureRecognizerState::Ended) {
     doPlayerCenterMove(recognizer.locationInView(view().get()));
     return;
   }

@@ -3,6 +3,7 @@
 // slide it, the cover it shows, where a tap on the cover leads, and sharing it.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 #include "core/LaunchKeys.h"
@@ -169,8 +170,9 @@ TEST_F(CoverPanelTest, TheCoverIsTheAcceptedAdvertElseTheLaunchPictureElseADrawn
     delegate().setADImgIndex(c.index);
     open();
     home->setCoverRandomSource([&c] { return c.drawn; });
-    // A drag event chooses the cover again; without a launch picture it draws one.
-    dragPanel(5);
+    // A drag event chooses the cover again; without a launch picture it draws
+    // one. (The drag opens the panel: the shut panel holds no cover.)
+    dragPanel(40);
     settle();
     const auto shown = home->launchAdImgView()->image();
     ASSERT_TRUE(shown);
@@ -180,6 +182,61 @@ TEST_F(CoverPanelTest, TheCoverIsTheAcceptedAdvertElseTheLaunchPictureElseADrawn
       EXPECT_EQ(shown->name(), platform::Image::imageNamed(c.shown)->name());
     }
     EXPECT_EQ(delegate().getADImgIndex(), c.indexAfter);
+    TearDown();
+    SetUp();
+  }
+}
+
+// The cover is as large as the screen, and the shut panel shows nothing of
+// it: however the panel comes to lie shut, the picture goes, and the next
+// move chooses it again.
+TEST_F(CoverPanelTest, ThePanelLyingShutHoldsNoCover) {
+  const std::string address = "http://127.0.0.1:9/cover.jpg";
+  const std::string jpeg = platform::Image::imageWithColor(platform::Color::rgb255(200, 10, 10), {32, 48})->jpegData(1.0);
+  // The cover shown before the panel shuts.
+  std::weak_ptr<const platform::Image> cover;
+  auto openCover = [&] {
+    openByButton();
+    settle();
+    cover = home->launchAdImgView()->image();
+    ASSERT_FALSE(cover.expired());
+  };
+  auto dragOnTheStrip = [&](double dx, double dy, void (TestDriver::HeldFinger::*end)()) {
+    TestDriver::HeldFinger finger({10, 300});
+    finger.moveBy(dx, dy);
+    settle();
+    cover = home->launchAdImgView()->image();
+    EXPECT_FALSE(cover.expired()) << "chosen while the finger is on the strip";
+    (finger.*end)();
+  };
+  struct Case {
+    std::string name;
+    std::function<void()> shut;
+  };
+  const Case cases[] = {
+      {"the close button", [&] { openCover(); tap(home->btn_hiddenADView()); }},
+      {"the notice", [&] { openCover(); platform::NotificationCenter::defaultCenter().post(kHiddenADView); }},
+      {"a lift that shuts it", [&] { openCover(); dragPanel(-100); }},
+      // A finger on the shut panel's strip, lifted short of opening it or
+      // taken away (across the strip: the panel stays where it lies).
+      {"a lift short of opening", [&] { dragOnTheStrip(15, 0, &TestDriver::HeldFinger::lift); }},
+      {"a drag taken away", [&] { dragOnTheStrip(0, 40, &TestDriver::HeldFinger::cancel); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::UserDefaults::standardUserDefaults().setString(kAdPicUrl, address);
+    Vorn5CacheClient::sharedClient().saveAdCache(platform::Bytes(jpeg.begin(), jpeg.end()), address);
+    delegate().setADDownSucFlag(true);
+    open();
+    c.shut();
+    settle();
+    EXPECT_EQ(panelX(), -320);
+    EXPECT_FALSE(home->launchAdImgView()->image());
+    EXPECT_TRUE(cover.expired()) << "nothing else holds the cover";
+    openByButton();
+    settle();
+    ASSERT_TRUE(home->launchAdImgView()->image());
+    EXPECT_EQ(home->launchAdImgView()->image()->size(), (platform::Size{32, 48}));
     TearDown();
     SetUp();
   }
