@@ -1,5 +1,7 @@
 #include "account/EventView.h"
 
+#include <utility>
+
 #include <algorithm>
 
 #include "core/AppDelegate.h"
@@ -131,12 +133,13 @@ platform::Value EventView::cardMembers(const platform::Value& event) {
   return kept;
 }
 
-void EventView::updateEventData(const platform::Value& record) {
+void EventView::updateEventData(const platform::Value& record, PictureLoad picture) {
   DataInfo_ = cardMembers(record);
   loadview_->startAnimating();
   eventShareInfo_ = DataInfo_;
   if (platform::hasKey(record, "event_link")) Web_URL_ = platform::plainTextOf(record, "event_link");
-  loadPicture();
+  pictureAsked_ = false;
+  if (picture == PictureLoad::Now) loadPicture();
   lab_MoveTitle_->setText(platform::plainTextOf(record, "event_title"));
   lab_MoveDate_->setText(platform::plainTextOf(record, "event_endtime"));
   lab_MovePlace_->setText(platform::plainTextOf(record, "event_place"));
@@ -149,6 +152,7 @@ void EventView::updateEventData(const platform::Value& record) {
 }
 
 void EventView::loadPicture() {
+  if (std::exchange(pictureAsked_, true)) return;
   const std::string address = platform::plainTextOf(DataInfo_, "event_bigimg");
   setImageWithURLRequest(
       img_MovePic_, pictureRequestWithURL(address), nullptr, true, 0, std::nullopt,

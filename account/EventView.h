@@ -48,8 +48,13 @@ class EventView : public platform::View, public ShareActionViewDelegate, public 
   static std::shared_ptr<EventView> initWithFrame(const platform::Rect& frame);
   std::string className() const override { return "EventView"; }
 
+  // When a filled card loads its picture: at once, or when asked (the events
+  // page asks the cards near what it shows).
+  enum class PictureLoad { Now, WhenAsked };
   // Fills the card from an event record; the card keeps only the members it reads.
-  void updateEventData(const platform::Value& record);
+  void updateEventData(const platform::Value& record, PictureLoad picture = PictureLoad::Now);
+  // Loads the picture of the record the card shows, once a fill.
+  void loadPicture();
   // The members of an event a card keeps (missing ones stay missing).
   static platform::Value cardMembers(const platform::Value& event);
   void doMoveEventClick();
@@ -78,7 +83,6 @@ class EventView : public platform::View, public ShareActionViewDelegate, public 
 
  private:
   void build();
-  void loadPicture();
   void placeInterest();
   void shareToWeibo();
   void shareToWeChat(int scene);
@@ -89,6 +93,7 @@ class EventView : public platform::View, public ShareActionViewDelegate, public 
   std::string Web_URL_;
   std::string imgBigUrl_;
   std::string imgSmallUrl_;
+  bool pictureAsked_ = false;
   std::shared_ptr<platform::ProgressHud> HUD_;
   std::shared_ptr<platform::ImageView> img_MovePic_;
   std::shared_ptr<platform::ActivityIndicatorView> loadview_;

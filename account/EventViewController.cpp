@@ -99,6 +99,9 @@ void EventViewController::buildList() {
   contentScrollView_->setClipsToBounds(true);
   contentScrollView_->setContentSize({320, kEventListMinHeight});
   contentView_->addSubview(contentScrollView_);
+  contentScrollView_->observeContentOffset([weak = platform::weakSelf(this)](platform::Point, platform::Point) {
+    if (auto screen = weak.lock()) screen->loadPicturesOfCardsNearby();
+  });
   // The pull waits a second before the reload is scheduled.
   addPullToRefreshWithActionHandler(
       contentScrollView_, platform::weakCallback(this, [](EventViewController& screen) {
@@ -191,7 +194,7 @@ void EventViewController::eventListAnswered(Load load, const ApiAnswer& answer, 
     record["index"] = std::to_string(i);
     auto card = EventView::initWithFrame(
         {15, kEventCardTop + kEventCardStep * static_cast<double>(i), kEventViewWidth, kEventViewHeight});
-    card->updateEventData(record);
+    card->updateEventData(record, EventView::PictureLoad::WhenAsked);
     card->setTag(kEventFirstCardTag + static_cast<int>(i));
     contentScrollView_->addSubview(card);
   }
@@ -199,6 +202,19 @@ void EventViewController::eventListAnswered(Load load, const ApiAnswer& answer, 
   contentScrollView_->setContentSize(
       {320, std::max(kEventListMinHeight, kEventCardTop + kEventCardStep * static_cast<double>(events.size()))});
   if (load == Load::First && stored) contentScrollView_->setContentOffset({0, kStoredListOffset}, false);
+  loadPicturesOfCardsNearby();
+}
+
+// A card's picture is as large as the card: the list holds those of the cards
+// within a screen of what it shows, each loaded as its card comes near, rather
+// than all of a long list at once.
+void EventViewController::loadPicturesOfCardsNearby() {
+  const platform::Rect shown = contentScrollView_->bounds();
+  const platform::Rect nearby{shown.x(), shown.y() - shown.height(), shown.width(), shown.height() * 3};
+  for (std::size_t i = 0; i < eventArray().size(); ++i) {
+    auto card = std::dynamic_pointer_cast<EventView>(contentScrollView_->viewWithTag(kEventFirstCardTag + static_cast<int>(i)));
+    if (card && card->frame().intersects(nearby)) card->loadPicture();
+  }
 }
 
 // ---- Daily sign-in --------------------------------------------------------------------------

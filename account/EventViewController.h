@@ -106,6 +106,8 @@ class EventViewController : public ThemedScreen,
   void sendEventList(Load load);
   void eventListAnswered(Load load, const ApiAnswer& answer, bool stored);
   void removeCards();
+  // Asks the cards near what the list shows for their pictures.
+  void loadPicturesOfCardsNearby();
   void signInAnswered(const ApiAnswer& answer);
   void showNotice(const std::string& text, double seconds);
   void whiteTheme();

@@ -140,6 +140,37 @@ TEST_F(EventPageTest, EveryCardCanBeScrolledTo) {
   EXPECT_GE(events->contentScrollView()->contentSize().height, sixth->frame().maxY());
 }
 
+// Each card's picture is as large as the card: the list loads those of the
+// cards within a screen of what it shows, and the others as it scrolls.
+TEST_F(EventPageTest, CardsLoadTheirPicturesAsTheyComeNearTheScreen) {
+  openEvents();
+  ASSERT_EQ(events->eventArray().size(), 6u);
+  auto requestsForPictureOf = [&](int i) {
+    const std::string address = platform::textOf(card(i)->DataInfo(), "event_bigimg");
+    return portal().requestsTo(address.substr(portal().baseUrl().size())).size();
+  };
+  // Shown: the first card and the top of the second; within a screen of
+  // them the third (which has no picture). The fourth lies beyond.
+  ASSERT_TRUE(runUntil([&] { return card(0)->img_MovePic()->image() && card(1)->img_MovePic()->image(); }));
+  for (int i : {3, 4, 5}) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(requestsForPictureOf(i), 0u);
+    EXPECT_FALSE(card(i)->img_MovePic()->image());
+  }
+  const auto list = events->contentScrollView();
+  list->setContentOffset({0, list->contentSize().height - list->bounds().height()}, false);
+  ASSERT_TRUE(runUntil([&] {
+    return card(3)->img_MovePic()->image() && card(4)->img_MovePic()->image() && card(5)->img_MovePic()->image();
+  }));
+  // Each picture once, however often the list moves.
+  list->setContentOffset({0, 0}, false);
+  settle();
+  for (int i : {0, 1, 3, 4, 5}) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(requestsForPictureOf(i), 1u);
+  }
+}
+
 TEST_F(EventPageTest, AStoredListShowsAtOnceAndIsReplacedFromTheNetwork) {
   openEvents();
   ASSERT_EQ(events->eventArray().size(), 6u);
