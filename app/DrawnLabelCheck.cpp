@@ -102,9 +102,15 @@ struct Ink {
 };
 
 // A part's pixels (Bitmap::pixel values, row by row), kept after the
-// picture they were read from is drawn over.
+// picture they were read from is drawn over, as runs of one value: a text's
+// part is mostly the background between its strokes, and the parts of a
+// screen's texts together are as large as the screen.
 struct PartPixels {
-  std::vector<std::uint32_t> pixels;
+  struct Run {
+    std::uint32_t pixel;
+    std::uint32_t count;
+  };
+  std::vector<Run> runs;
 };
 
 PartPixels pixelsOf(const Bitmap& picture, const Rect& part, double scale) {
@@ -114,23 +120,36 @@ PartPixels pixelsOf(const Bitmap& picture, const Rect& part, double scale) {
   const int y1 = std::min(picture.height(), static_cast<int>(std::ceil(part.maxY() * scale)));
   PartPixels out;
   if (x1 <= x0 || y1 <= y0) return out;
-  out.pixels.reserve(static_cast<std::size_t>(x1 - x0) * static_cast<std::size_t>(y1 - y0));
   for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) out.pixels.push_back(picture.pixel(x, y));
+    for (int x = x0; x < x1; ++x) {
+      const std::uint32_t pixel = picture.pixel(x, y);
+      if (!out.runs.empty() && out.runs.back().pixel == pixel)
+        ++out.runs.back().count;
+      else
+        out.runs.push_back({pixel, 1});
+    }
+  out.runs.shrink_to_fit();
   return out;
 }
 
 Ink inkIn(const PartPixels& shown, const PartPixels& without) {
   Ink ink;
-  for (std::size_t i = 0; i < shown.pixels.size() && i < without.pixels.size(); ++i) {
-    const std::uint32_t a = shown.pixels[i];
-    const std::uint32_t b = without.pixels[i];
-    if (a == b) continue;
-    ink.contrast = std::max(ink.contrast, platform::render::contrastRatio(a, b));
-    for (int shift : {16, 8, 0}) {
-      const int gap = std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff));
-      ink.channelGap = std::max(ink.channelGap, std::max(gap, 1));
+  auto a = shown.runs.begin(), b = without.runs.begin();
+  std::uint32_t leftOfA = a != shown.runs.end() ? a->count : 0, leftOfB = b != without.runs.end() ? b->count : 0;
+  while (a != shown.runs.end() && b != without.runs.end()) {
+    if (a->pixel != b->pixel) {
+      ink.contrast = std::max(ink.contrast, platform::render::contrastRatio(a->pixel, b->pixel));
+      for (int shift : {16, 8, 0}) {
+        const int gap = std::abs(static_cast<int>((a->pixel >> shift) & 0xff) - static_cast<int>((b->pixel >> shift) & 0xff));
+        ink.channelGap = std::max(ink.channelGap, std::max(gap, 1));
+      }
     }
+    // On to where either run ends.
+    const std::uint32_t both = std::min(leftOfA, leftOfB);
+    leftOfA -= both;
+    leftOfB -= both;
+    if (leftOfA == 0 && ++a != shown.runs.end()) leftOfA = a->count;
+    if (leftOfB == 0 && ++b != without.runs.end()) leftOfB = b->count;
   }
   return ink;
 }
