@@ -105,6 +105,21 @@ void prepareHeapFor(std::size_t bytes) {
 #endif
 }
 
+namespace {
+std::mutex& largeWholes() {
+  static std::mutex& lock = *new std::mutex;  // a worker may end after the main thread's statics
+  return lock;
+}
+}  // namespace
+
+LargeWholeMade::LargeWholeMade(bool wait) : held_(wait) {
+  if (held_) largeWholes().lock();
+}
+
+LargeWholeMade::~LargeWholeMade() {
+  if (held_) largeWholes().unlock();
+}
+
 void keepFreedMemoryForReuse() { keepFreedMemoryForReuse(startDetachedThread); }
 
 void keepFreedMemoryForReuse(ThreadStarter startThread) {

@@ -48,4 +48,24 @@ void keepFreedMemoryForReuse();
 // Does nothing under a sanitizer's allocator or where the system cannot.
 void prepareHeapFor(std::size_t bytes);
 
+// Held while a thread makes the values of one large whole (the tree of a
+// large answer, by the hundred thousand): such wholes are made one at a time,
+// so that the blocks of each lie together in the one heap and merge back into
+// a few free blocks when it goes. Made side by side, the values of several
+// wholes lie interleaved, and freeing one leaves tens of thousands of free
+// blocks between the others', which the heap sorts at the next allocation of
+// whatever thread comes, most often the main thread's. Made with `wait`
+// false (on the main thread, which never waits for a worker), it holds
+// nothing.
+class LargeWholeMade {
+ public:
+  explicit LargeWholeMade(bool wait);
+  ~LargeWholeMade();
+  LargeWholeMade(const LargeWholeMade&) = delete;
+  LargeWholeMade& operator=(const LargeWholeMade&) = delete;
+
+ private:
+  bool held_;
+};
+
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/foundation/Value.h"
 
 #include "platform/foundation/Memory.h"
+#include "platform/foundation/RunLoop.h"
 
 #include <cctype>
 #include <cmath>
@@ -209,8 +210,11 @@ constexpr std::size_t kLargeText = 64 * 1024;
 
 std::optional<Value> parseJson(std::string_view text, std::string* error) {
   // The values of a large text take some four times its bytes, in small
-  // blocks one after another: their pages are made present in one go.
-  if (text.size() >= kLargeText) prepareHeapFor(text.size() * 4);
+  // blocks one after another: they are made as one whole (on a worker, one
+  // large text at a time), and their pages are made present in one go.
+  const bool large = text.size() >= kLargeText;
+  LargeWholeMade whole(large && !RunLoop::main().isMainThread());
+  if (large) prepareHeapFor(text.size() * 4);
   Value v;
   DepthBoundBuilder builder(v);
   const bool read = Value::sax_parse(text.begin(), text.end(), &builder);

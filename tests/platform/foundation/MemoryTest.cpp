@@ -127,4 +127,30 @@ TEST(MemoryTest, SmallBlocksAWorkerFreesWaitForNoOtherThreadToMergeThem) {
   EXPECT_TRUE(smallBlocksFreedOnAWorkerAreMerged()) << "small blocks freed wait in the heap's fast bins";
 }
 
+// Workers make the values of large answers side by side, and one answer goes
+// while the others stay. Each answer's blocks lie together, so those of the
+// one that goes merge back into a few free blocks, not one for each value
+// left between the others' (which the heap would sort at some thread's next
+// allocation, most often the main thread's).
+TEST(MemoryTest, TheBlocksOfLargeWholesMadeSideBySideMergeBackWhenOneGoes) {
+  if (kOwnAllocator) GTEST_SKIP() << "the sanitizer's allocator has no process heap to prepare";
+  platform::keepFreedMemoryForReuse();
+  constexpr int kValues = 20000;
+  std::vector<std::vector<void*>> wholes(4);
+  std::vector<std::thread> workers;
+  for (auto& whole : wholes)
+    workers.emplace_back([&whole] {
+      platform::LargeWholeMade made(true);
+      whole.reserve(kValues);
+      // Past the sizes a heap may keep in bins of their own, unmerged.
+      for (int i = 0; i < kValues; ++i) whole.push_back(std::malloc(160 + i % 5 * 16));
+    });
+  for (auto& worker : workers) worker.join();
+  const std::size_t before = mallinfo2().ordblks;
+  for (void* value : wholes[1]) std::free(value);
+  EXPECT_LT(mallinfo2().ordblks, before + 20) << "free blocks left between the other wholes' values";
+  for (std::size_t i : {0, 2, 3})
+    for (void* value : wholes[i]) std::free(value);
+}
+
 }  // namespace
