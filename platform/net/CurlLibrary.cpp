@@ -83,6 +83,13 @@ void startLoadingCurl() {
   std::lock_guard lock(loadMutex);
   if (loadStarted) return;
   loadStarted = true;
+  // libcurl brings GnuTLS along, for protocols the client never speaks (their
+  // libraries initialise it themselves when used), and GnuTLS initialises
+  // itself as it is loaded unless told not to: its settings, its crypto and
+  // their tables, some 0.7 MB that stay resident. Said here, as the process
+  // starts and before any thread that reads the environment; a value the
+  // user set stands.
+  ::setenv("GNUTLS_NO_IMPLICIT_INIT", "1", /*overwrite=*/0);
   loaderThread = new std::thread([] { publish(load()); });
 }
 

@@ -34,7 +34,9 @@ struct CurlLibrary {
 };
 
 // Starts loading libcurl (and its global initialisation) on a thread of its
-// own; later calls do nothing.
+// own; later calls do nothing. Called as the process starts, before any
+// thread that reads the environment (it sets a variable for what libcurl
+// loads).
 void startLoadingCurl();
 
 // Waits until the thread startLoadingCurl() began has ended, the load
