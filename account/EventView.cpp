@@ -1,8 +1,7 @@
 #include "account/EventView.h"
 
-#include <utility>
-
 #include <algorithm>
+#include <utility>
 
 #include "core/AppDelegate.h"
 #include "core/ParentViewController.h"
