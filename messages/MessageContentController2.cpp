@@ -34,8 +34,6 @@ using platform::Color;
 
 // The page's own mark on the rows it made (never sent, never shown).
 constexpr char kLocalRowKey[] = "localRow";
-// The portal's id of a message the page sent and the portal accepted.
-constexpr char kAcceptedIdKey[] = "acceptedId";
 constexpr double kConversationNavBarHeight = 51;
 constexpr double kEditingBarHeight = 153;
 constexpr double kShadeSeconds = 0.25;
@@ -45,11 +43,6 @@ double screenBoundsHeight() { return platform::Screen::mainScreen().bounds().hei
 bool accepted(const ApiAnswer& answer) {
   const auto parsed = parsedAnswer(answer);
   return parsed && platform::plainTextOf(*parsed, "status") == "1";
-}
-
-std::string acceptedId(const ApiAnswer& answer) {
-  const auto parsed = parsedAnswer(answer);
-  return parsed && parsed->is_object() ? platform::plainTextOf(*parsed, "msgid") : std::string();
 }
 
 }  // namespace
@@ -202,8 +195,11 @@ void MessageContentController2::getMsgContentById() {
 // Records only, and none without text; an answer of one record with a single
 // key is the portal's "nothing here" and comes back as null.
 platform::Value MessageContentController2::keptRecords(const platform::Value& list) {
-  // A row keeps the members its bubble reads; the rest of a record stays with the page's answer.
-  static constexpr const char* kRowKeys[] = {"date", "headIcon", "msgContent", "ptid", "type", "username"};
+  // A row keeps the members its bubble reads, and the key its member's own
+  // message went under (what tells a kept unsent message delivered); the rest
+  // of a record stays with the page's answer.
+  static constexpr const char* kRowKeys[] = {"date", "headIcon", "msgContent", "ptid", "type", "username",
+                                             kDeliveredWriteKeyKey};
   platform::Value kept = platform::Value::array();
   std::size_t firstMembers = 0;
   for (const auto& record : list) {
@@ -372,7 +368,6 @@ void MessageContentController2::sendAnswered(unsigned rowId, bool resend, const 
     auto& row = datasource_[static_cast<std::size_t>(index)];
     row[kMessageSendingKey] = false;
     row[kMessageSendFaildKey] = !ok;
-    if (ok) row[kAcceptedIdKey] = acceptedId(answer);
     keepUnsentUntilAccepted(row, ok);
   }
   if (ok && !resend)
@@ -439,20 +434,7 @@ void MessageContentController2::keepUnsentUntilAccepted(platform::Value& row, bo
   row[kUnsentIdKey] = UnsentMessageStore::keep(UserData::userDataInit().getUserID(), msgId_,
                                                platform::plainTextOf(row, "msgContent"),
                                                platform::plainTextOf(row, "date"),
-                                               WriteKey::ofRecord(row, kUnsentWriteKeyKey), newestDeliveredId());
-}
-
-// The newest message the page shows as the portal's, listed or accepted; ""
-// for none, nullopt before any page was shown (nothing is known of the rest).
-std::optional<std::string> MessageContentController2::newestDeliveredId() const {
-  if (!pageShown_) return std::nullopt;
-  for (std::size_t i = datasource_.size(); i-- > 0;) {
-    for (const char* key : {"ptid", kAcceptedIdKey}) {
-      std::string id = platform::plainTextOf(datasource_[i], key);
-      if (!id.empty()) return id;
-    }
-  }
-  return std::string();
+                                               WriteKey::ofRecord(row, kUnsentWriteKeyKey));
 }
 
 void MessageContentController2::resendButtonClicked(MessageContentCell& cell, platform::Button&) {

@@ -9,9 +9,10 @@
 //
 // A message that failed is kept in the home (UnsentMessageStore) with its text
 // until a resend is accepted, its row is deleted, or a newest page shows it
-// delivered after all (a portal that stalled past the client's patience kept
-// it): every newest page, and the page opened again after a restart, ends
-// with it, failed and resendable. A
+// delivered after all, a message of the member's own there under its key (a
+// portal that stalled past the client's patience kept it): every newest page,
+// and the page opened again after a restart, ends with it, failed and
+// resendable. A
 // reload of the newest page that fails leaves the rows on screen as they are
 // (it is not stored, so no stored page stands in for its answer).
 //
@@ -154,7 +155,6 @@ class MessageContentController2 : public ThemedScreen,
   platform::Value localRow(const std::string& text, const std::string& date, unsigned rowId, bool sending) const;
   void appendUnsentRows();
   void keepUnsentUntilAccepted(platform::Value& row, bool accepted);
-  std::optional<std::string> newestDeliveredId() const;
   unsigned rowIdAt(int index) const;
   static platform::Value keptRecords(const platform::Value& list);
 

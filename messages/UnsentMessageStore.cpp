@@ -1,7 +1,8 @@
 #include "messages/UnsentMessageStore.h"
 
-#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <set>
 #include <utility>
 
 #include "core/StandardDefaults.h"
@@ -58,18 +59,15 @@ std::vector<platform::Value> UnsentMessageStore::messagesOf(const std::string& m
 }
 
 std::string UnsentMessageStore::keep(const std::string& member, const std::string& msgId, const std::string& text,
-                                     const std::string& date, const WriteKey& key,
-                                     const std::optional<std::string>& after) {
+                                     const std::string& date, const WriteKey& key) {
   platform::Value list = storedMessages();
   const std::string id = freshUnsentId(list);
-  platform::Value message{{kUnsentIdKey, id},
-                          {kUnsentMemberKey, member},
-                          {kUnsentConversationKey, msgId},
-                          {kUnsentTextKey, text},
-                          {kUnsentDateKey, date},
-                          {kUnsentWriteKeyKey, key.text()}};
-  if (after) message[kUnsentAfterKey] = *after;
-  list.push_back(std::move(message));
+  list.push_back(platform::Value{{kUnsentIdKey, id},
+                                 {kUnsentMemberKey, member},
+                                 {kUnsentConversationKey, msgId},
+                                 {kUnsentTextKey, text},
+                                 {kUnsentDateKey, date},
+                                 {kUnsentWriteKeyKey, key.text()}});
   writeMessages(std::move(list));
   return id;
 }
@@ -77,33 +75,22 @@ std::string UnsentMessageStore::keep(const std::string& member, const std::strin
 void UnsentMessageStore::removeDelivered(const std::string& member, const std::string& msgId,
                                          const platform::Value& newestFirst) {
   if (!newestFirst.is_array()) return;
-  std::vector<bool> matched(newestFirst.size(), false);
-  // The index of a record of the member's own with the text, newer than `after`
-  // and not standing for another message already.
-  const auto deliveredCopy = [&](const std::string& text, const std::string& after) -> std::optional<std::size_t> {
-    for (std::size_t i = 0; i < newestFirst.size(); ++i) {
-      const platform::Value& record = newestFirst[i];
-      if (!after.empty() && platform::plainTextOf(record, "ptid") == after) break;
-      if (matched[i] || platform::plainTextOf(record, "type") == kReceivedMessageType) continue;
-      if (platform::plainTextOf(record, "msgContent") == text) return i;
-    }
-    return std::nullopt;
-  };
-  std::vector<std::string> delivered;
+  // The keys the member's own messages on the page went under.
+  std::set<std::string> arrived;
+  for (const auto& record : newestFirst) {
+    if (!platform::isDictionary(record) || platform::plainTextOf(record, "type") == kReceivedMessageType) continue;
+    if (const auto key = WriteKey::kept(platform::plainTextOf(record, kDeliveredWriteKeyKey)))
+      arrived.insert(key->text());
+  }
+  std::set<std::string> delivered;
   for (const auto& message : messagesOf(member, msgId)) {
-    if (!platform::hasKey(message, kUnsentAfterKey)) continue;
-    const auto copy =
-        deliveredCopy(platform::plainTextOf(message, kUnsentTextKey), platform::plainTextOf(message, kUnsentAfterKey));
-    if (!copy) continue;
-    matched[*copy] = true;
-    delivered.push_back(platform::plainTextOf(message, kUnsentIdKey));
+    const auto key = WriteKey::kept(platform::plainTextOf(message, kUnsentWriteKeyKey));
+    if (key && arrived.count(key->text())) delivered.insert(platform::plainTextOf(message, kUnsentIdKey));
   }
   if (delivered.empty()) return;
   platform::Value kept = platform::Value::array();
   for (auto& message : storedMessages()) {
-    const bool gone = platform::isDictionary(message) &&
-                      std::find(delivered.begin(), delivered.end(), platform::plainTextOf(message, kUnsentIdKey)) !=
-                          delivered.end();
+    const bool gone = platform::isDictionary(message) && delivered.count(platform::plainTextOf(message, kUnsentIdKey));
     if (!gone) kept.push_back(std::move(message));
   }
   writeMessages(std::move(kept));

@@ -19,6 +19,7 @@
 #include "portal/MemberCheck.h"
 #include "portal/PortalText.h"
 #include "portal/ShownNames.h"
+#include "portal/WriteKeys.h"
 
 namespace vorn::portal {
 namespace {
@@ -351,7 +352,9 @@ MemberMailbox PrivateMessages::install(PortalRoutes& portal, MessageMembers memb
     // Dated by the portal's clock, never before the message sent last.
     state->lastSent = std::max(now, state->lastSent + 1);
     const std::string ptid = std::to_string(state->nextMessage++);
-    deliver(*state, conversationOnTop(*state, sender, *uid), message(ptid, kMine, text, state->lastSent), false);
+    platform::Value own = message(ptid, kMine, text, state->lastSent);
+    if (const std::string key = writeKeyOf(request); !key.empty()) own[kSentUnderKeyField] = key;
+    deliver(*state, conversationOnTop(*state, sender, *uid), std::move(own), false);
     deliver(*state, conversationOnTop(*state, *uid, sender), message(ptid, kTheirs, text, state->lastSent), true);
     return boxesChanged(jsonAnswer(platform::Value{{"status", 1},
                                                    {"msg", kSentText},

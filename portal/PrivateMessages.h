@@ -24,8 +24,13 @@
 // unread; each conversation comes to the top of its inbox (a new one when
 // there was none). The answer's "msgid" is the message's own id. A text
 // holding a web address or "失败" is refused, as is a name no member has, a
-// message to oneself and a sender the portal does not know. Opening a
-// conversation's newest page reads it: its unread count is cleared.
+// message to oneself and a sender the portal does not know. A message sent
+// under a write key (the Idempotency-Key header, portal/WriteKeys.h) shows
+// that key as "writeKey" in the sender's conversation, never in the
+// recipient's: a key is its sender's, and by it their client, which gave up
+// waiting on a send, tells which of its messages the portal kept, however
+// alike their words. Opening a conversation's newest page reads it: its
+// unread count is cleared.
 // Deletions, arrivals and sent messages hold for the life of the members'
 // world. Every one of these services speaks for one member, the one its "uid"
 // or its sign-in cookie names (portal/MailboxMember.h): only the member whose
@@ -55,6 +60,8 @@ inline constexpr char kDeleteMsgByIdPath[] = "/app/5/deleteMsgById.php";
 inline constexpr char kMsgContentByIdPath[] = "/app/5/getMsgContentById.php";
 inline constexpr char kMsgNumByIdPath[] = "/app/5/getMsgNumById.php";
 inline constexpr char kSendMsgPath[] = "/app/5/sendMsg.php";
+// On a message of the reader's own: the key it was sent under.
+inline constexpr char kSentUnderKeyField[] = "writeKey";
 inline constexpr int kDemoConversationCount = 14;
 inline constexpr int kDemoConversationPage = 10;
 

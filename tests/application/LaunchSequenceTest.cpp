@@ -407,8 +407,7 @@ TEST_F(LaunchSequenceTest, EveryRecordThatDamagedPreferencesStillHoldWholeIsCarr
                                                      {"CookieId", "c0ffee"}, {"bbs_auth", "auth-token"}});
   SendPostQueue::shareQueue().saveDraft(platform::Value{{"kTypeKey", "1"}, {"postTitle", "提车作业"},
                                                         {"postContent", "终于提车了"}});
-  UnsentMessageStore::keep("10002", "5001", "路上堵车，晚点到", "1796860800.000000", WriteKey::fresh(),
-                           std::string("70001"));
+  UnsentMessageStore::keep("10002", "5001", "路上堵车，晚点到", "1796860800.000000", WriteKey::fresh());
   launch();
   runFor(0.1);
   ASSERT_TRUE(defaults.synchronize());
@@ -476,9 +475,8 @@ TEST_F(LaunchSequenceTest, ARecordOfDamagedPreferencesThatReadsAsAnotherKindIsSe
   auto& queue = SendPostQueue::shareQueue();
   for (const char* content : {"终于提车了", "12345678", "回复一楼"})
     queue.saveDraft(platform::Value{{"kTypeKey", "1"}, {"postTitle", "提车作业"}, {"postContent", content}});
-  UnsentMessageStore::keep("80012345", "5001", "路上堵车，晚点到", "1796860800.000000", WriteKey::fresh(),
-                           std::string("70001"));
-  UnsentMessageStore::keep("10002", "5002", "明天试驾见", "1796860801.000000", WriteKey::fresh(), std::string("70002"));
+  UnsentMessageStore::keep("80012345", "5001", "路上堵车，晚点到", "1796860800.000000", WriteKey::fresh());
+  UnsentMessageStore::keep("10002", "5002", "明天试驾见", "1796860801.000000", WriteKey::fresh());
   defaults.setString(kUserAccountNameKey, "车友甲");
   ASSERT_TRUE(defaults.synchronize());
   const platform::Value before = defaults.dictionaryRepresentation();

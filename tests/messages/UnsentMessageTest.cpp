@@ -3,7 +3,8 @@
 // with its text, a refresh that fails keeps the rows on screen (replies sent
 // earlier included), the newest page after the outage still ends with the
 // failed message, and so does the conversation opened after a restart, until a
-// resend reaches the portal, or a page shows that the portal kept it after all.
+// resend reaches the portal, or a page shows that the portal kept it after all:
+// a message of the member's own there under its key, never one in its words.
 #include <algorithm>
 #include <condition_variable>
 #include <filesystem>
@@ -35,6 +36,8 @@ constexpr char kUnsentMember[] = "10001";
 // while it shows, to have gone.
 constexpr double kFailureNoticeSeconds = 2;
 constexpr char kUnsentConversation[] = "5001";
+// The member conversation 5001 is with (江南小周).
+constexpr char kUnsentPartner[] = "60001";
 
 portal::RouteOverride droppedConnection() {
   portal::RouteOverride dropped;
@@ -157,6 +160,51 @@ class UnsentMessageTest : public test::MessageScreenTest {
       return portal().requestsTo(kSendMsgPath).size() > attempts && page->refreshButton()->isEnabled();
     }));
     runFor(kFailureNoticeSeconds);
+  }
+  // The member's messages the partner (江南小周, 60001) holds in their own
+  // conversation with the member, as the portal answers them.
+  std::vector<platform::Value> partnerCopiesOf(const std::string& text) {
+    auto client = test::portalClient(portal().baseUrl());
+    std::vector<platform::Value> copies;
+    auto inbox = client.Get(portal::kMsgListPath, httplib::Params{{"uid", kUnsentPartner}, {"page", "1"}}, {});
+    std::string msgid;
+    for (const auto& row : platform::parseJson(inbox ? inbox->body : "").value_or(platform::Value::array()))
+      if (platform::plainTextOf(row, "uId") == kUnsentMember) msgid = platform::plainTextOf(row, "msgid");
+    if (msgid.empty()) return copies;
+    auto page = client.Get(portal::kMsgContentByIdPath, httplib::Params{{"uid", kUnsentPartner},
+                                                                        {"msgid", msgid},
+                                                                        {"offset", "0"},
+                                                                        {"limit", "50"}},
+                           {});
+    for (const auto& record : platform::parseJson(page ? page->body : "").value_or(platform::Value::array()))
+      if (platform::plainTextOf(record, "msgContent") == text) copies.push_back(record);
+    return copies;
+  }
+  // Rows of `text` on the page: those of the portal's (delivered), and the
+  // failed ones the page keeps at its foot.
+  static std::size_t deliveredRowsOf(const MessageContentController2& page, const std::string& text) {
+    return static_cast<std::size_t>(std::count_if(page.datasource().begin(), page.datasource().end(), [&](const auto& row) {
+      return platform::plainTextOf(row, "msgContent") == text && !platform::plainTextOf(row, "ptid").empty() &&
+             !platform::boolValueOf(row, kMessageSendFaildKey);
+    }));
+  }
+  static std::size_t failedRowsOf(const MessageContentController2& page, const std::string& text) {
+    return static_cast<std::size_t>(std::count_if(page.datasource().begin(), page.datasource().end(), [&](const auto& row) {
+      return platform::plainTextOf(row, "msgContent") == text && platform::boolValueOf(row, kMessageSendFaildKey);
+    }));
+  }
+  // The keys the member's unsent messages of the conversation are kept with.
+  static std::vector<std::string> unsentKeys() {
+    std::vector<std::string> keys;
+    for (const auto& message : UnsentMessageStore::messagesOf(kUnsentMember, kUnsentConversation))
+      keys.push_back(platform::plainTextOf(message, kUnsentWriteKeyKey));
+    return keys;
+  }
+  // The member goes back from the conversation.
+  void leave(const std::shared_ptr<MessageContentController2>& page) {
+    page->backButtonClicked();
+    settle();
+    runFor(0.5);
   }
   // Another run of the client on the same home: the defaults read again from
   // their file, a new application delegate and API client.
@@ -400,6 +448,116 @@ TEST_F(UnsentMessageTest, AMessageKeptWithoutAKeyIsGivenOneAtItsFirstResend) {
   page = openConversation(kUnsentConversation);
   resendFoot(page);
   EXPECT_EQ(keyOfLastSend(), given);
+}
+
+// Where the client starts again on its home while one of two failed
+// messages in the same words is resent.
+enum class SameWordsRestart { Never, BeforeTheResend, BeforeTheConversationOpensAgain };
+
+class SameWordsUnsentTest : public UnsentMessageTest, public ::testing::WithParamInterface<SameWordsRestart> {};
+
+// Two messages in the same words fail, each under its own key; the member
+// resends one and opens the conversation again. The portal lists the resent
+// one under its key: the other, which never arrived, stays unsent, failed at
+// the foot and in the store, and the partner holds one copy.
+TEST_P(SameWordsUnsentTest, TheOtherOfTwoFailedMessagesInTheSameWordsStaysUnsentWhenOneIsResent) {
+  constexpr char kTwice[] = "我到停车场了";
+  auto page = openConversation(kUnsentConversation);
+  portal().overrideRoute(kSendMsgPath, droppedConnection());
+  send(page, kTwice);
+  runFor(kFailureNoticeSeconds);
+  send(page, kTwice);
+  ASSERT_EQ(failedRowsOf(*page, kTwice), 2u);
+  const auto keys = unsentKeys();
+  ASSERT_EQ(keys.size(), 2u);
+  ASSERT_NE(keys[0], keys[1]) << "two acts, two keys";
+  runFor(kFailureNoticeSeconds);
+  portal().clearOverrides();
+
+  if (GetParam() == SameWordsRestart::BeforeTheResend) {
+    restart();
+    page = openConversation(kUnsentConversation);
+    ASSERT_EQ(failedRowsOf(*page, kTwice), 2u);
+  }
+  resendFoot(page);
+  ASSERT_FALSE(platform::boolValueOf(page->datasource().back(), kMessageSendFaildKey));
+  ASSERT_EQ(keyOfLastSend(), keys[1]) << "the foot row is the second message";
+  EXPECT_EQ(unsentKeys(), std::vector<std::string>{keys[0]}) << "the resent message left the store by its id";
+
+  if (GetParam() == SameWordsRestart::BeforeTheConversationOpensAgain) restart();
+  else leave(page);
+  page = openConversation(kUnsentConversation);
+  for (const char* when : {"opened again", "refreshed"}) {
+    SCOPED_TRACE(when);
+    EXPECT_EQ(unsentKeys(), std::vector<std::string>{keys[0]}) << "the message that never arrived stays kept";
+    EXPECT_EQ(deliveredRowsOf(*page, kTwice), 1u);
+    EXPECT_EQ(failedRowsOf(*page, kTwice), 1u);
+    EXPECT_TRUE(failedAtFoot(*page, kTwice));
+    const auto copies = partnerCopiesOf(kTwice);
+    EXPECT_EQ(copies.size(), 1u) << "the partner holds the resent message once";
+    for (const auto& copy : copies) EXPECT_FALSE(platform::hasKey(copy, portal::kSentUnderKeyField)) << "the key is the sender's";
+    refresh(page);
+  }
+
+  // Resent too, the other arrives as a message of its own: two copies, none failed.
+  resendFoot(page);
+  EXPECT_EQ(keyOfLastSend(), keys[0]);
+  leave(page);
+  page = openConversation(kUnsentConversation);
+  EXPECT_TRUE(unsentKeys().empty());
+  EXPECT_EQ(deliveredRowsOf(*page, kTwice), 2u);
+  EXPECT_EQ(failedRowsOf(*page, kTwice), 0u);
+  EXPECT_EQ(partnerCopiesOf(kTwice).size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRestart, SameWordsUnsentTest,
+                         ::testing::Values(SameWordsRestart::Never, SameWordsRestart::BeforeTheResend,
+                                           SameWordsRestart::BeforeTheConversationOpensAgain),
+                         [](const ::testing::TestParamInfo<SameWordsRestart>& info) -> std::string {
+                           switch (info.param) {
+                             case SameWordsRestart::Never: return "WithoutARestart";
+                             case SameWordsRestart::BeforeTheResend: return "RestartedBeforeTheResend";
+                             case SameWordsRestart::BeforeTheConversationOpensAgain: return "RestartedBeforeOpeningAgain";
+                           }
+                           return "Unknown";
+                         });
+
+// Two messages in the same words that a stalled portal kept under their keys
+// while the client gave up on each read delivered once the portal answers
+// again: each shown once, as the portal's, none failed, and both gone from the
+// store; the partner holds both.
+TEST_F(UnsentMessageTest, TwoMessagesInTheSameWordsThePortalKeptUnderTheirKeysReadDeliveredEachOnce) {
+  constexpr char kTwice[] = "电梯坏了，走楼梯";
+  auto page = openConversation(kUnsentConversation);
+  {
+    StalledAfterKeeping stalled(portal());
+    for (int sent = 1; sent <= 2; ++sent) {
+      TestDriver::tap(page->bottomView()->editButton());
+      runFor(0.3);
+      ASSERT_TRUE(TestDriver::typeText(kTwice));
+      TestDriver::tap(page->bottomView()->sendButton());
+      runFor(kMessageBarSendDelay + 0.05);
+      ASSERT_TRUE(awaitWithoutTime([&] { return stalled.kept() == sent; }));
+      ASSERT_TRUE(runUntil([&] { return page->refreshButton()->isEnabled(); }));
+      runFor(kFailureNoticeSeconds);
+    }
+    ASSERT_EQ(failedRowsOf(*page, kTwice), 2u);
+    ASSERT_EQ(unsentKeys().size(), 2u);
+    stalled.release();
+    ASSERT_TRUE(awaitWithoutTime([&] { return stalled.answered() == 2; }));
+  }
+  refresh(page);
+  EXPECT_EQ(deliveredRowsOf(*page, kTwice), 2u);
+  EXPECT_EQ(failedRowsOf(*page, kTwice), 0u);
+  EXPECT_EQ(countOf(*page, kTwice), 2u);
+  EXPECT_TRUE(unsentKeys().empty());
+  EXPECT_EQ(sendsOf(kTwice), 2u);
+  EXPECT_EQ(partnerCopiesOf(kTwice).size(), 2u);
+
+  restart();
+  page = openConversation(kUnsentConversation);
+  EXPECT_EQ(deliveredRowsOf(*page, kTwice), 2u);
+  EXPECT_EQ(countOf(*page, kTwice), 2u);
 }
 
 }  // namespace
