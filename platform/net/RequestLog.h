@@ -22,7 +22,9 @@ struct SentRequest {
 
 using RequestLogger = std::function<void(const SentRequest&)>;
 
-// Called on the main thread, in the order the requests were sent. Empty: none.
+// Called on the main thread, in the order the requests were sent (whichever
+// thread sent them), each before its answer reaches the caller. Empty: none.
+// Requests sent for the listener before, not yet heard, are not reported.
 void setRequestLogger(RequestLogger logger);
 
 // Whether a listener is set: without one the layer builds no reports.

@@ -210,7 +210,7 @@ struct TransferWorker::Engine::Transfer {
   char errorText[CURL_ERROR_SIZE] = {};
   bool reportsProgress = false;
   std::int64_t reported = 0;  // received bytes of the last report
-  int headerBlocksSent = 0;   // one per request line sent (redirects add more)
+  long hopsReported = 0;      // the redirects followed whose request was reported
   // The answer whose header block is being read: its status and declared length.
   int blockStatus = 0;
   long long declaredLength = -1;
@@ -291,16 +291,24 @@ struct TransferWorker::Engine::Transfer {
 
   // Every request curl sends passes here with its header block (only while a
   // request logger listens). The first is the request the client made (logged
-  // when it was queued); each later one follows a redirect and is logged as its
-  // own hop, with the headers that went out.
+  // when it was queued); each one after a redirect is logged as its own hop,
+  // with the headers that went out. The hop is the count of redirects curl
+  // followed, not of blocks sent: curl sends a hop's request again on a new
+  // connection when the kept one it chose turns out closed, and that second
+  // block is the same hop (already reported), not the next. The address is
+  // the one curl moved to as it followed, which it sets before it builds the
+  // hop's request.
   static int onDebug(CURL* easy, curl_infotype type, char* data, size_t size, void* self) {
     if (type != CURLINFO_HEADER_OUT) return 0;
     auto* t = static_cast<Transfer*>(self);
-    if (++t->headerBlocksSent == 1) return 0;
+    long followed = 0;
+    curlLibrary().easy_getinfo(easy, CURLINFO_REDIRECT_COUNT, &followed);
+    if (followed <= t->hopsReported) return 0;
+    t->hopsReported = followed;
     auto lines = split(std::string_view(data, size), "\r\n");
     if (lines.empty()) return 0;
     SentRequest hop;
-    hop.redirectHop = t->headerBlocksSent - 1;
+    hop.redirectHop = static_cast<int>(followed);
     hop.method = lines.front().substr(0, lines.front().find(' '));
     char* effective = nullptr;
     curlLibrary().easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective);

@@ -560,7 +560,7 @@ TEST_F(HttpClientLayerTransfer, EachRedirectHopIsReportedWithTheHeadersItWentOut
   send(std::move(request), out);
   ASSERT_TRUE(runUntil([&] { return out.done; }));
   ASSERT_FALSE(out.error) << out.error->description;
-  ASSERT_TRUE(runUntil([&] { return logged.size() >= 3; }));
+  // Each hop was reported before the answer came: all the transfer logs is in.
   ASSERT_EQ(logged.size(), 3u);
   EXPECT_EQ(logged[0].redirectHop, 0);
   EXPECT_EQ(logged[0].url, url("/moved.php?step=1"));
@@ -577,6 +577,42 @@ TEST_F(HttpClientLayerTransfer, EachRedirectHopIsReportedWithTheHeadersItWentOut
   EXPECT_EQ(portal().requestsTo("/there.php").at(0).header("Authorization"), "Basic bWVtYmVyOnNlY3JldA==");
   EXPECT_EQ(portal().requestsTo("/final.php").at(0).header("Cookie"), "");
   EXPECT_EQ(portal().requestsTo("/final.php").at(0).header("Authorization"), "");
+}
+
+// A hop's request that curl sends once more on a new connection, the kept one
+// having been closed under it, is still the one hop.
+TEST_F(HttpClientLayerTransfer, AHopSentAgainOnAFreshConnectionIsReportedOnce) {
+  RouteOverride moved;
+  moved.status = 302;
+  moved.location = url("/dropping.php");
+  portal().overrideRoute("/moved.php", moved);  // its connection stays open for the hop
+  RouteOverride drop;
+  drop.closeConnection = true;
+  portal().overrideRoute("/dropping.php", drop);
+  std::vector<SentRequest> logged;
+  setRequestLogger([&](const SentRequest& r) { logged.push_back(r); });
+
+  TransferOutcome out;
+  get(url("/moved.php"), out);
+  ASSERT_TRUE(runUntil([&] { return out.done; }));
+  ASSERT_EQ(portal().requestsTo("/dropping.php").size(), 2u) << "the hop went out on the kept connection, then a new one";
+  ASSERT_EQ(logged.size(), 2u);
+  EXPECT_EQ(logged[0].url, url("/moved.php"));
+  EXPECT_EQ(logged[1].redirectHop, 1);
+  EXPECT_EQ(logged[1].url, url("/dropping.php"));
+}
+
+// The worker thread reports the hops it sends by posting them to the main
+// thread, which reports its own at once: one sent on the main thread after a
+// posted one still comes after it.
+TEST_F(HttpClientLayerTransfer, RequestsReachTheLoggerInTheOrderSentWhicheverThreadSentThem) {
+  std::vector<std::string> heard;
+  setRequestLogger([&](const SentRequest& r) { heard.push_back(r.url); });
+  std::thread worker([this] { logSentRequest({"GET", url("/first.php"), {}, 0}); });
+  worker.join();
+  logSentRequest({"GET", url("/second.php"), {}, 0});
+  runUntilIdle();
+  EXPECT_EQ(heard, (std::vector<std::string>{url("/first.php"), url("/second.php")}));
 }
 
 TEST_F(HttpClientLayerTransfer, ARedirectKeepsOrDropsTheMethodAndBodyAsBrowsersDo) {
