@@ -121,6 +121,7 @@ void HomePageCellView::receivedThemeChangeNotify() {
     cellBtn_->setBackgroundImage(picture, platform::ControlState::Normal);
     cellBtn_->setBackgroundImage(picture, platform::ControlState::Highlighted);
   }
+  // Pressed, the band keeps its picture under this faint shade alone.
   setBtnHighlightedWithPercent(*cellBtn_, day ? 0.03f : 0.1f, 0, 0, 0);
   if (audioBtn_) audioBtn_->setAlpha(day ? 1.0 : 0.5);
   NewsLogoImg_->setAlpha(day ? 1.0 : 0.7);

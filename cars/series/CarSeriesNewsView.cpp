@@ -172,6 +172,9 @@ void CarSeriesNewsView::getNewsBySeriesId() {
   loadview_->startAnimating();
   newsDic_ = nullptr;
   newsArray_ = platform::array();
+  // A first page is read from its top: the list does not keep where another
+  // sub-tab, or the tab's last visit, left it.
+  tableview_->setContentOffset({0, 0});
   tableview_->reloadData();
   Offset = 0;
   // A fresh first page supersedes every load before it, next pages included.

@@ -191,6 +191,7 @@ void CarSeriesViewController::build() {
     tab->addTarget(self, &CarSeriesViewController::typeBtnUp,
                    platform::ControlEvent::TouchDragExit | platform::ControlEvent::TouchCancel);
     root->addSubview(tab);
+    tabButtons_.push_back(tab);
   }
   for (int k = 0; k < 4; ++k) {
     auto label = makeLabel({80.0 * k, 63, 80, 17}, {.fontSize = 14, .alignment = platform::TextAlignment::Center});
@@ -783,6 +784,9 @@ void CarSeriesViewController::typeBtnClick(platform::Control& sender) {
 
   const int tab = tabForTag(tag);
   if (displayInfoType_ == tab) return;
+  // The tabs share one table: each opens at the top of its list, not where the
+  // tab before it left the table.
+  tableview_->setContentOffset({0, 0});
   tableview_->setContentSize({0, 0});
   switch (tab) {
     case kModelsTab:

@@ -223,6 +223,8 @@ class CarSeriesViewController : public ThemedScreen,
   void clickCell(ForumPostListCell& cell, int index) override;
 
   // What tests and scripts look at.
+  // The tab strip's buttons, left to right.
+  const std::vector<std::shared_ptr<platform::Button>>& tabButtons() const { return tabButtons_; }
   int displayInfoType() const { return displayInfoType_; }
   const platform::Value& carInfoDic() const { return parsedOrNull(carInfoDic_); }
   const platform::Value& carColorArray() const { return carColorArray_; }
@@ -325,6 +327,7 @@ class CarSeriesViewController : public ThemedScreen,
   std::shared_ptr<platform::ImageView> img_btnCityTip_;
   std::shared_ptr<platform::Button> btn_EnterForum_;
   std::shared_ptr<platform::ImageView> img_btnImageBG_;
+  std::vector<std::shared_ptr<platform::Button>> tabButtons_;
   std::shared_ptr<platform::ImageView> img_btnTypeTip_;
   std::shared_ptr<platform::ImageView> img_typeBtnDownLine_;
   std::shared_ptr<platform::View> headView_;

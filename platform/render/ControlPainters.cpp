@@ -327,6 +327,19 @@ void paintTagRichTextLabel(PaintContext& context, const View& view, const Rect& 
 
 // ---- ImageView ----
 
+// A background the pressed state was given on purpose, though it is the
+// normal one again, under a pressed picture of the state's own (a faint shade
+// over the whole button): the button draws its pressed look itself, and the
+// highlight's darkening under it would press it twice over. Given the normal
+// background again with nothing over it, it still darkens, so that the press
+// shows.
+bool drawsItsOwnPressedLook(const Button& button, bool isBackground) {
+  const unsigned state = button.state();
+  if (!isBackground || !button.hasOwnBackgroundImage(state)) return false;
+  auto pressed = button.imageForState(state);
+  return pressed && pressed != button.imageForState(ControlState::Normal);
+}
+
 // A picture of a button (its image or its background) drawn as the button's
 // state asks: darker while highlighted and fainter while disabled, unless the
 // state has a picture of its own.
@@ -346,7 +359,9 @@ ButtonPictureLook buttonLookFor(const View& view) {
   };
   // The state shows the normal picture: the state has none of its own.
   bool borrowed = pictureFor(button->state()) == pictureFor(ControlState::Normal);
-  if (button->isHighlighted() && button->adjustsImageWhenHighlighted() && borrowed) look.darken = true;
+  if (button->isHighlighted() && button->adjustsImageWhenHighlighted() && borrowed &&
+      !drawsItsOwnPressedLook(*button, isBackground))
+    look.darken = true;
   if (!button->isEnabled() && button->adjustsImageWhenDisabled() && borrowed) look.alpha = kDisabledImageAlpha;
   return look;
 }

@@ -42,6 +42,9 @@ class Button : public Control {
   Color titleShadowColorForState(unsigned state) const;
   std::shared_ptr<const Image> imageForState(unsigned state) const;
   std::shared_ptr<const Image> backgroundImageForState(unsigned state) const;
+  // Whether `state` itself was given a background image, even the normal one
+  // again, rather than showing the normal one for want of its own.
+  bool hasOwnBackgroundImage(unsigned state) const { return backgrounds_.count(state) > 0; }
   // The values of the current state.
   std::string currentTitle() const { return titleForState(state()); }
   Color currentTitleColor() const { return titleColorForState(state()); }

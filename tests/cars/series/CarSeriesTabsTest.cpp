@@ -2,6 +2,7 @@
 // driven as a finger would against the demo portal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -457,6 +458,83 @@ TEST_F(CarSeriesTabsTest, DeliveryThreadsPageUntilTheTotalAndASeriesWithoutThemO
   runFor(0.5);
   auto top = home->childViewControllers().back();
   EXPECT_EQ(top->className(), "PostListViewController");
+}
+
+// The list a person sees under the tab strip: the table the tabs share, or
+// the news view's own list, whichever is on screen.
+std::shared_ptr<platform::TableView> listOnScreen(const platform::View& root) {
+  for (const auto& view : root.subviews()) {
+    if (auto table = std::dynamic_pointer_cast<platform::TableView>(view);
+        table && platform::TestDriver::isVisible(*table))
+      return table;
+    if (auto inner = listOnScreen(*view)) return inner;
+  }
+  return nullptr;
+}
+
+int rowsOf(platform::TableView& table) {
+  int rows = 0;
+  for (int section = 0; section < table.numberOfSections(); ++section) rows += table.numberOfRowsInSection(section);
+  return rows;
+}
+
+// Whatever list the tab before was scrolled down, every tab of the strip opens
+// with its own list at the top (the delivery threads' first, the models' header).
+TEST_F(CarSeriesTabsTest, EveryTabOpensAtTheTopOfItsListWhereverTheTabBeforeWasScrolled) {
+  auto page = open();
+  const auto& tabs = page->tabButtons();
+  ASSERT_GE(tabs.size(), 2u);
+  auto openTab = [&](const std::shared_ptr<platform::Button>& tab) {
+    platform::TestDriver::tap(tab);
+    std::shared_ptr<platform::TableView> list;
+    EXPECT_TRUE(runUntil([&] {
+      list = listOnScreen(*page->view());
+      return list && rowsOf(*list) > 0;
+    }));
+    runFor(0.5);
+    return list;
+  };
+  for (std::size_t i = 0; i < tabs.size(); ++i) {
+    SCOPED_TRACE("tab " + std::to_string(i) + ", tag " + std::to_string(tabs[i]->tag()));
+    auto before = openTab(tabs[(i + 1) % tabs.size()]);
+    ASSERT_TRUE(before);
+    ASSERT_GT(before->maximumContentOffset().y, 0) << "the tab before has a list to scroll down";
+    before->setContentOffset(before->maximumContentOffset());
+    auto list = openTab(tabs[i]);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->contentOffset().y, list->minimumContentOffset().y);
+  }
+}
+
+// The news tab's sub-tabs share its list: each shows its first page from the
+// top, wherever the sub-tab before was scrolled.
+TEST_F(CarSeriesTabsTest, EveryNewsSubTabOpensAtTheTopOfTheList) {
+  auto page = open();
+  tapTab(*page, kNewsTabTag);
+  auto news = page->carSeriesNewsView();
+  auto list = news->tableview();
+  std::vector<std::shared_ptr<platform::Button>> subTabs;
+  for (const auto& view : list->tableHeaderView()->subviews())
+    if (auto button = std::dynamic_pointer_cast<platform::Button>(view)) subTabs.push_back(button);
+  ASSERT_GE(subTabs.size(), 2u);
+  // Started on the first, each tap changes the sub-tab, the first last.
+  std::rotate(subTabs.begin(), subTabs.begin() + 1, subTabs.end());
+  ASSERT_TRUE(runUntil([&] { return !news->newsArray().empty(); }));
+  std::size_t asked = portal().requestsTo(kSeriesNewsPath).size();
+  int scrolled = 0;  // a sub-tab with a short list cannot be scrolled
+  for (const auto& subTab : subTabs) {
+    SCOPED_TRACE(subTab->tag());
+    // Scrolled as far as the bar of sub-tabs still shows half.
+    const double halfBar = list->tableHeaderView()->frame().height() / 2;
+    list->setContentOffset({0, std::min(list->maximumContentOffset().y, halfBar)});
+    if (list->contentOffset().y > 0) ++scrolled;
+    platform::TestDriver::tap(subTab);
+    ASSERT_TRUE(runUntil([&] { return portal().requestsTo(kSeriesNewsPath).size() == asked + 1; }));
+    ++asked;
+    runFor(1);
+    EXPECT_EQ(list->contentOffset().y, list->minimumContentOffset().y);
+  }
+  EXPECT_GE(scrolled, 2);
 }
 
 // Every series the brand list offers names its car's board, whose list is

@@ -396,6 +396,43 @@ TEST_F(LabelAndButtonPaintingTest, ButtonPictureDarkensWhileHighlightedUnlessThe
   EXPECT_EQ(at(renderScreen(noStatusBar()), 70, 150), 0xFF0000u);
 }
 
+// A pressed background is darkened unless the button draws its own pressed
+// look: the normal background given again to the pressed state on purpose,
+// under a faint shade of the state's own, shows that shade alone. Given again
+// with nothing over it, or left to the normal one, it still darkens.
+TEST_F(LabelAndButtonPaintingTest, APressedBackgroundGivenAgainUnderItsOwnShadeShowsTheShadeAlone) {
+  const auto ground = solidImage(4, 4, 0xC80000);
+  // Black at a tenth, the button's size.
+  std::vector<std::uint8_t> tenth;
+  for (int i = 0; i < 200 * 100; ++i) tenth.insert(tenth.end(), {0, 0, 0, 26});
+  const auto shade = Image::create(200, 100, 2, std::move(tenth));
+  struct Case {
+    const char* name;
+    bool groundAgain, ownShade;
+    int red;  // of the pressed button, tolerance 3
+  } cases[] = {
+      {"normal background only", false, false, 130},
+      {"normal background given again", true, false, 130},
+      {"normal background only, under its own shade", false, true, 117},
+      {"normal background given again, under its own shade", true, true, 180},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Application::sharedApplication().reset();
+    auto w = whiteWindow();
+    auto button = Button::create({20, 100, 100, 50});
+    button->setBackgroundImage(ground, ControlState::Normal);
+    if (c.groundAgain) button->setBackgroundImage(ground, ControlState::Highlighted);
+    if (c.ownShade) button->setImage(shade, ControlState::Highlighted);
+    w->addSubview(button);
+    EXPECT_EQ(at(renderScreen(noStatusBar()), 30, 110), 0xC80000u);
+    button->setHighlighted(true);
+    const std::uint32_t pressed = at(renderScreen(noStatusBar()), 30, 110);
+    EXPECT_NEAR(red(pressed), c.red, 3);
+    EXPECT_EQ(green(pressed), 0);
+  }
+}
+
 // A button that puts its picture at the top and its title below it.
 class StackedButton : public Button {
  public:
