@@ -713,6 +713,9 @@ struct DemoPortal::Impl {
   // After a write could not be kept: the world in memory again as the store
   // keeps it. `world` held.
   void rebuildWorld();
+  // After the journal's replay: the refusals `from` keeps, each its key's
+  // answer again. `world` held.
+  void recallRefusals(MembersStore& from);
   // The request with the portal's own address in a message a member posts
   // written as "{{portal}}": the photos it names still open once the portal
   // listens elsewhere.
@@ -821,6 +824,13 @@ bool DemoPortal::Impl::answerOwn(ReceivedRequest&& request, httplib::Response& r
     const std::string written = writtenContentOf(request);
     answer = answerFromWorld(request, written, handlerOf(request.path), answeredAt);
     if (!answer) return false;
+    // A refusal is its key's answer once it is kept, as a write is.
+    if (auto refusal = writeKeys.takeRefusal()) {
+      if (store->keepRefusal(*refusal, answeredAt - kWriteKeySeconds))
+        writeKeys.remember(*refusal);
+      else
+        answer = jsonAnswer(platform::Value{{kFailureStatusKey, 0}, {kFailureMessageKey, kWorldBusyText}}, kWorldBusyStatus);
+    }
     // Every answer names each member it shows as they go by now, with the
     // head picture they have now; then what members wrote is given back as
     // they wrote it.
@@ -1204,6 +1214,7 @@ bool DemoPortal::Impl::openWorld() {
     damaged = !kept;
     // Not written down, it is learnt again at the next start.
     if (kept) opened.store->noteReplay(replay(*kept));
+    if (kept) recallRefusals(*opened.store);
   }
   if (damaged) {
     opened.store.reset();
@@ -1239,6 +1250,14 @@ void DemoPortal::Impl::rebuildWorld() {
     return;
   }
   store->noteReplay(replay(*kept));
+  recallRefusals(*store);
+}
+
+void DemoPortal::Impl::recallRefusals(MembersStore& from) {
+  const auto refusals = from.refusals();
+  // Unread, their keys are judged afresh: the world itself is whole.
+  if (!refusals) std::fprintf(stderr, "demo portal: the refusals kept in %s could not be read\n", worldFile.c_str());
+  for (const auto& refusal : refusals.value_or(std::vector<KeptRefusal>{})) writeKeys.remember(refusal);
 }
 
 ReceivedRequest DemoPortal::Impl::withPortalPlaceholders(const ReceivedRequest& request) const {

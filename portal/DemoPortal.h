@@ -9,7 +9,9 @@
 // (keepWorldIn), in an SQLite journal of the requests that changed it
 // (portal/MembersStore.h): a request that changed it is committed there
 // before its answer goes out, and replayed at the next start, so a portal
-// started again on the same file answers as it did before it stopped. Every
+// started again on the same file answers as it did before it stopped. A
+// write named by a key that the world refused is kept there too, before its
+// refusal goes out, as that key's answer (portal/WriteKeys.h). Every
 // request that reaches a handler, the generated content or the route table
 // is answered under one world lock, so the journal's order is the order the
 // world changed in. The lock covers making the answer and keeping the write,

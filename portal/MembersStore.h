@@ -17,6 +17,12 @@
 // store keeps where the portal's id counters stood after it
 // (portal/IdNumbering.h), so a write left out moves no id handed out after it.
 //
+// Beside the journal the store keeps the refusals the portal answered writes
+// named by a key with (portal/WriteKeys.h): a refusal is that key's answer,
+// and a restart must know it, or the same write sent again would be judged
+// by a world that has changed since. They change nothing of the world, and
+// are no part of its journal.
+//
 // The dispatch calls one store at a time (under the portal's world lock).
 #include <cstdint>
 #include <optional>
@@ -45,6 +51,21 @@ struct KeptRequest {
   bool operator==(const KeptRequest&) const = default;
 };
 
+// A write refused under the key its client named it by: what a resend under
+// that key is answered with.
+struct KeptRefusal {
+  std::string member;   // whom its request spoke for, by uid ("" for nobody)
+  std::string key;      // the key, as WriteKeys reads it
+  std::string content;  // writtenContentOf its request: what a resend must share with it
+  std::int64_t answeredAt = 0;  // the portal's clock, whole seconds since 1970
+  int status = 0;
+  std::string contentType;
+  std::vector<std::pair<std::string, std::string>> headers;
+  std::string body;  // the portal's own address in it as "{{portal}}"
+
+  bool operator==(const KeptRefusal&) const = default;
+};
+
 class MembersStore {
  public:
   virtual ~MembersStore() = default;
@@ -58,6 +79,11 @@ class MembersStore {
   // after each and whether it was left out. False when it could not (the
   // next replay learns it again).
   virtual bool noteReplay(const std::vector<KeptRequest>& learnt) = 0;
+  // Keeps one refusal, and lets go of those answered before `forgottenBefore`
+  // (their keys are forgotten); true once it is safely kept (committed).
+  virtual bool keepRefusal(const KeptRefusal& refusal, std::int64_t forgottenBefore) = 0;
+  // Every refusal kept, oldest first; nullopt when they cannot be read back.
+  virtual std::optional<std::vector<KeptRefusal>> refusals() = 0;
 };
 
 }  // namespace vorn::portal

@@ -11,6 +11,8 @@ class MemoryMembersStore : public MembersStore {
   bool keep(const KeptRequest& request) override;
   std::optional<std::vector<KeptRequest>> kept() override;
   bool noteReplay(const std::vector<KeptRequest>& learnt) override;
+  bool keepRefusal(const KeptRefusal& refusal, std::int64_t forgottenBefore) override;
+  std::optional<std::vector<KeptRefusal>> refusals() override;
 };
 
 }  // namespace vorn::portal

@@ -37,6 +37,22 @@ constexpr char kWorldSchema[] =
     " numbering BLOB NOT NULL DEFAULT x'',"
     " left_out BLOB NOT NULL DEFAULT x''"
     ") STRICT;";
+// The refusals answered under keys (MembersStore::keepRefusal). A table of
+// their own beside the journal: a file of layout 2 made before gains it when
+// it opens, and a portal made before it reads such a file as ever, and
+// leaves the table alone.
+constexpr char kRefusalSchema[] =
+    "CREATE TABLE IF NOT EXISTS refused_writes ("
+    " id INTEGER PRIMARY KEY,"
+    " answered_at INTEGER NOT NULL,"
+    " member BLOB NOT NULL,"
+    " write_key BLOB NOT NULL,"
+    " content BLOB NOT NULL,"
+    " status INTEGER NOT NULL,"
+    " content_type BLOB NOT NULL,"
+    " headers BLOB NOT NULL,"
+    " body BLOB NOT NULL"
+    ") STRICT;";
 constexpr char kFromFirstLayout[] =
     "BEGIN IMMEDIATE;"
     "ALTER TABLE kept_requests ADD COLUMN numbering BLOB NOT NULL DEFAULT x'';"
@@ -49,6 +65,13 @@ constexpr char kInsertKept[] =
 constexpr char kSelectKept[] =
     "SELECT id, answered_at, method, path, query, headers, body, numbering, left_out FROM kept_requests ORDER BY id";
 constexpr char kNoteReplay[] = "UPDATE kept_requests SET numbering = ?, left_out = ? WHERE id = ?";
+constexpr char kInsertRefusal[] =
+    "INSERT INTO refused_writes (answered_at, member, write_key, content, status, content_type, headers, body)"
+    " VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
+constexpr char kForgetRefusals[] = "DELETE FROM refused_writes WHERE answered_at < ?";
+constexpr char kSelectRefusals[] =
+    "SELECT answered_at, member, write_key, content, status, content_type, headers, body FROM refused_writes"
+    " ORDER BY id";
 // A commit waits this long for a reader of another process before it fails.
 constexpr char kConnectionSettings[] = "PRAGMA synchronous = FULL; PRAGMA busy_timeout = 5000;";
 
@@ -130,7 +153,8 @@ SqliteMembersStore::Opened SqliteMembersStore::open(const std::string& file) {
     if (!tables) return unreadable();
     // Tables of another program's.
     if (*tables != 0) return {Opening::Damaged, nullptr};
-    const std::string made = std::string("BEGIN IMMEDIATE;") + kWorldSchema + "PRAGMA application_id = " +
+    const std::string made = std::string("BEGIN IMMEDIATE;") + kWorldSchema + kRefusalSchema +
+                             "PRAGMA application_id = " +
                              std::to_string(kWorldApplicationId) + "; PRAGMA user_version = " +
                              std::to_string(kWorldLayout) + "; COMMIT;";
     if (!db->execute(made)) {
@@ -153,9 +177,14 @@ SqliteMembersStore::Opened SqliteMembersStore::open(const std::string& file) {
     layout = kWorldLayout;
   }
   if (*layout != kWorldLayout) return {Opening::Damaged, nullptr};
-  // Our own layout, unless the table was taken apart (a statement of ours
+  if (!db->execute(kRefusalSchema)) {
+    const int code = db->errorCode();
+    return {isDamage(code) ? Opening::Damaged : Opening::Unavailable, nullptr};
+  }
+  // Our own layout, unless a table was taken apart (a statement of ours
   // that does not compile), or the file cannot be read just now.
-  if (!db->prepare(kSelectKept) || !db->prepare(kInsertKept) || !db->prepare(kNoteReplay)) {
+  if (!db->prepare(kSelectKept) || !db->prepare(kInsertKept) || !db->prepare(kNoteReplay) ||
+      !db->prepare(kSelectRefusals) || !db->prepare(kInsertRefusal) || !db->prepare(kForgetRefusals)) {
     const int code = db->errorCode();
     return {code == SQLITE_ERROR || isDamage(code) ? Opening::Damaged : Opening::Unavailable, nullptr};
   }
@@ -228,6 +257,49 @@ bool SqliteMembersStore::noteReplay(const std::vector<KeptRequest>& learnt) {
   if (written && db_.execute("COMMIT")) return true;
   db_.execute("ROLLBACK");
   return false;
+}
+
+bool SqliteMembersStore::keepRefusal(const KeptRefusal& refusal, std::int64_t forgottenBefore) {
+  if (!db_.execute("BEGIN IMMEDIATE")) return false;
+  auto forget = db_.prepare(kForgetRefusals);
+  bool written = forget && forget->bindInteger(1, forgottenBefore) && forget->step() == platform::SqliteStatement::Step::Done;
+  forget.reset();
+  auto insert = written ? db_.prepare(kInsertRefusal) : std::nullopt;
+  written = insert && insert->bindInteger(1, refusal.answeredAt) && insert->bindBlob(2, refusal.member) &&
+            insert->bindBlob(3, refusal.key) && insert->bindBlob(4, refusal.content) &&
+            insert->bindInteger(5, refusal.status) && insert->bindBlob(6, refusal.contentType) &&
+            insert->bindBlob(7, encodeHeaders(refusal.headers)) && insert->bindBlob(8, refusal.body) &&
+            insert->step() == platform::SqliteStatement::Step::Done;
+  insert.reset();
+  if (written && db_.execute("COMMIT")) return true;
+  db_.execute("ROLLBACK");
+  return false;
+}
+
+std::optional<std::vector<KeptRefusal>> SqliteMembersStore::refusals() {
+  auto select = db_.prepare(kSelectRefusals);
+  if (!select) return std::nullopt;
+  std::vector<KeptRefusal> refusals;
+  for (;;) {
+    const auto step = select->step();
+    if (step == platform::SqliteStatement::Step::Done) return refusals;
+    if (step == platform::SqliteStatement::Step::Error) return std::nullopt;
+    if (!select->isInteger(0) || !select->isInteger(4)) return std::nullopt;
+    for (int column : {1, 2, 3, 5, 6, 7})
+      if (!select->isBlob(column)) return std::nullopt;
+    KeptRefusal refusal;
+    refusal.answeredAt = select->integerColumn(0);
+    refusal.member = select->blobColumn(1);
+    refusal.key = select->blobColumn(2);
+    refusal.content = select->blobColumn(3);
+    refusal.status = static_cast<int>(select->integerColumn(4));
+    refusal.contentType = select->blobColumn(5);
+    auto headers = decodeHeaders(select->blobColumn(6));
+    if (!headers) return std::nullopt;
+    refusal.headers = std::move(*headers);
+    refusal.body = select->blobColumn(7);
+    refusals.push_back(std::move(refusal));
+  }
 }
 
 }  // namespace vorn::portal

@@ -7,14 +7,19 @@
 // picture upload's body comes back byte for byte).
 //
 // A file of the first layout, which kept the requests alone, gains the
-// columns of the numbering and of the requests left out when it opens.
+// columns of the numbering and of the requests left out when it opens. The
+// refusals answered under keys are a table of their own, which a file made
+// before it gains when it opens; an earlier portal opens such a file as it
+// did, and the resends it answers judge afresh.
 // A file that is not such a database (garbage, another program's tables, a
 // later layout) opens as Damaged: the portal sets it aside and starts afresh.
 // A file it cannot open at all (a folder that is not there, a lock another
 // process holds) opens as Unavailable and is left as it is.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/SqliteDatabase.h"
 #include "portal/MembersStore.h"
@@ -38,6 +43,8 @@ class SqliteMembersStore : public MembersStore {
   bool keep(const KeptRequest& request) override;
   std::optional<std::vector<KeptRequest>> kept() override;
   bool noteReplay(const std::vector<KeptRequest>& learnt) override;
+  bool keepRefusal(const KeptRefusal& refusal, std::int64_t forgottenBefore) override;
+  std::optional<std::vector<KeptRefusal>> refusals() override;
 
  private:
   explicit SqliteMembersStore(platform::SqliteDatabase db) : db_(std::move(db)) {}

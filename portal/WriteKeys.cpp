@@ -37,7 +37,20 @@ std::string writtenBytes(const ReceivedRequest& request) {
   return text;
 }
 
+// The statuses that ask for the request again later: no answer to the write.
+constexpr int kRequestTimeoutStatus = 408;
+constexpr int kTooManyRequestsStatus = 429;
+
 }  // namespace
+
+bool refusesInWords(const PortalAnswer& answer) {
+  if (answer.kept || answer.status >= 500) return false;
+  if (answer.status == kRequestTimeoutStatus || answer.status == kTooManyRequestsStatus) return false;
+  if (answer.status >= 400) return true;
+  const auto body = platform::parseJson(answer.body);
+  if (!body || !platform::isDictionary(*body) || !platform::hasKey(*body, "status")) return false;
+  return platform::plainTextOf(*body, "status") != "1";
+}
 
 std::string writtenContentOf(const ReceivedRequest& request) { return platform::sha1Hex(writtenBytes(request)); }
 
@@ -56,6 +69,7 @@ std::optional<PortalAnswer> WriteKeys::answer(const ReceivedRequest& request, co
                                               const std::string& address,
                                               const std::function<std::optional<PortalAnswer>()>& answer) {
   forgetBefore(at);
+  refused_.reset();
   std::string key = writeKeyOf(request);
   if (key.empty()) return answer();
   Name name{requestingMember(request), std::move(key)};
@@ -69,13 +83,44 @@ std::optional<PortalAnswer> WriteKeys::answer(const ReceivedRequest& request, co
     return first;
   }
   auto answered = answer();
-  if (answered && answered->kept && !answered->readMark) {
-    PortalAnswer first = *answered;
-    if (!address.empty()) first.body = platform::replaceAll(first.body, address, kPortalPlaceholder);
-    byTime_.emplace(at, name);
-    kept_[std::move(name)] = {content, at, std::move(first)};
+  if (!answered) return answered;
+  const bool wrote = answered->kept && !answered->readMark;
+  if (!wrote && !refusesInWords(*answered)) return answered;
+  PortalAnswer first = *answered;
+  if (!address.empty()) first.body = platform::replaceAll(first.body, address, kPortalPlaceholder);
+  if (wrote) {
+    know(std::move(name), {content, at, std::move(first)});
+  } else {
+    refused_ = KeptRefusal{std::move(name.first), std::move(name.second), content, at, first.status,
+                           first.contentType, {first.headers.begin(), first.headers.end()}, std::move(first.body)};
   }
   return answered;
+}
+
+std::optional<KeptRefusal> WriteKeys::takeRefusal() { return std::exchange(refused_, std::nullopt); }
+
+void WriteKeys::remember(const KeptRefusal& refusal) {
+  Name name{refusal.member, refusal.key};
+  if (const auto known = kept_.find(name); known != kept_.end() && known->second.at > refusal.answeredAt) return;
+  PortalAnswer answer;
+  answer.status = refusal.status;
+  answer.body = refusal.body;
+  answer.contentType = refusal.contentType;
+  answer.headers = {refusal.headers.begin(), refusal.headers.end()};
+  know(std::move(name), {refusal.content, refusal.answeredAt, std::move(answer)});
+}
+
+void WriteKeys::know(Name name, Kept kept) {
+  if (const auto known = kept_.find(name); known != kept_.end()) {
+    auto [from, to] = byTime_.equal_range(known->second.at);
+    for (auto it = from; it != to; ++it) {
+      if (it->second != name) continue;
+      byTime_.erase(it);
+      break;
+    }
+  }
+  byTime_.emplace(kept.at, name);
+  kept_[std::move(name)] = std::move(kept);
 }
 
 void WriteKeys::forgetBefore(std::int64_t at) {
@@ -88,6 +133,7 @@ void WriteKeys::forgetBefore(std::int64_t at) {
 void WriteKeys::clear() {
   kept_.clear();
   byTime_.clear();
+  refused_.reset();
 }
 
 }  // namespace vorn::portal

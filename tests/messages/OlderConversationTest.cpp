@@ -81,9 +81,12 @@ class OlderConversationTest : public test::MessageScreenTest {
     screen->inputtextView()->becomeFirstResponder();
     screen->inputtextView()->replaceRange(platform::TextRange{0, platform::utf16Length(screen->inputtextView()->text())}, text);
   }
+  // A send answered with `body` by the route bent to say so: the portal's
+  // world never judged it, so a resend under its key is judged then. (A
+  // refusal of the world's own is its key's answer for good.)
   std::shared_ptr<MessageView> sendFailing(const std::shared_ptr<MessageContentViewController>& screen,
                                            const std::string& body) {
-    portal().addHandler(kSendMsgPath, [body](const portal::ReceivedRequest&) { return jsonAnswer(body); });
+    portal().overrideRoute(kSendMsgPath, {.body = body});
     typeText(screen, "明天见");
     screen->doSend();
     auto bubble = screen->currentCellArr().back();

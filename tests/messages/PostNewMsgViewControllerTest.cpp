@@ -1,9 +1,15 @@
 // The private-message composer: counter and send rule, the recipient's limit,
-// the request three seconds after "发送", success and refusals, no second send
-// while one is out, and leaving with a typed message.
+// the request three seconds after "发送", success and refusals, the same
+// message sent again after no answer came, no second send while one is out,
+// and leaving with a typed message.
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "messages/MessageViewController.h"
+#include "net/WriteKey.h"
+#include "portal/MemberCheck.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -21,6 +27,52 @@ std::string characters(int n) {
   for (int i = 0; i < n; ++i) text += "字";
   return text;
 }
+
+// A portal that answers a sent message only once let go: it has judged the
+// message, and holds the answer past the client's patience.
+class SendAnswerHeld {
+ public:
+  explicit SendAnswerHeld(portal::DemoPortal& portal) : portal_(portal) {
+    portal_.rewriteEveryAnswer([state = state_](const std::string& path, const std::string&, std::string body) {
+      if (path != kSendMsgPath) return body;
+      std::unique_lock lock(state->mutex);
+      ++state->judged;
+      state->changed.notify_all();
+      state->changed.wait(lock, [&] { return state->released; });
+      ++state->answered;
+      state->changed.notify_all();
+      return body;
+    });
+  }
+  ~SendAnswerHeld() { release(); }
+  int judged() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->judged;
+  }
+  int answered() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->answered;
+  }
+  void release() {
+    {
+      std::lock_guard lock(state_->mutex);
+      state_->released = true;
+    }
+    state_->changed.notify_all();
+    portal_.clearOverrides();
+  }
+
+ private:
+  struct State {
+    mutable std::mutex mutex;
+    std::condition_variable changed;
+    int judged = 0;
+    int answered = 0;
+    bool released = false;
+  };
+  portal::DemoPortal& portal_;
+  std::shared_ptr<State> state_ = std::make_shared<State>();
+};
 
 class PostNewMsgTest : public test::MessageScreenTest {
  protected:
@@ -219,6 +271,47 @@ TEST_F(PostNewMsgTest, ARefusalOrNoAnswerShowsItsNoticeAndKeepsBothTexts) {
     closeComposer(composer);
     portal().clearLog();
   }
+}
+
+// A message the portal refused while the client had given up waiting is the
+// same write when sent again unchanged: it hears that refusal, though a
+// newcomer took the name since. Sent after that answer, it is a new act,
+// judged by the world as it is now.
+TEST_F(PostNewMsgTest, AMessageSentAgainAfterNoAnswerHearsTheRefusalItWasGiven) {
+  auto composer = openComposer("尚无此名");
+  typeMessage(composer, "你好，在吗");
+  {
+    SendAnswerHeld held(portal());
+    TestDriver::press(composer->sendButton());
+    runFor(kPostNewMsgStripSeconds + 0.01);
+    ASSERT_TRUE(awaitWithoutTime([&] { return held.judged() == 1; }));
+    ASSERT_TRUE(runUntil([&] { return composer->titleLabel()->text() == kPostNewMsgTitle; })) << "given up";
+    ASSERT_FALSE(notices_.empty());
+    EXPECT_EQ(notices_.back(), kPostNewMsgFailed);
+    held.release();
+    ASSERT_TRUE(awaitWithoutTime([&] { return held.answered() == 1; }));
+  }
+  const std::string newcomer = newcomerNamed("尚无此名", "13912340077");
+  ASSERT_FALSE(newcomer.empty());
+  runFor(kPostNewMsgNoticeSeconds + 0.5);
+
+  notices_.clear();
+  sendAndAnswer(composer);
+  ASSERT_FALSE(notices_.empty());
+  EXPECT_EQ(notices_.back(), portal::kMemberUnknownText) << "the refusal it was given";
+  const auto sends = portal().requestsTo(kSendMsgPath);
+  ASSERT_EQ(sends.size(), 2u);
+  EXPECT_EQ(sends[1].header(kHeaderIdempotencyKey), sends[0].header(kHeaderIdempotencyKey));
+  EXPECT_EQ(inboxOf(newcomer).find("你好，在吗"), std::string::npos) << "nothing reached the newcomer";
+
+  runFor(kPostNewMsgNoticeSeconds + 0.5);
+  notices_.clear();
+  sendAndAnswer(composer);
+  ASSERT_FALSE(notices_.empty());
+  EXPECT_EQ(notices_.back(), kPostNewMsgSucceeded);
+  EXPECT_NE(portal().requestsTo(kSendMsgPath).back().header(kHeaderIdempotencyKey),
+            sends[0].header(kHeaderIdempotencyKey));
+  EXPECT_NE(inboxOf(newcomer).find("你好，在吗"), std::string::npos);
 }
 
 TEST_F(PostNewMsgTest, NeitherSendNorReturnStartsASecondSendWhileOneIsOut) {
