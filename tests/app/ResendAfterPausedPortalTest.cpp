@@ -238,7 +238,7 @@ TEST_F(ResendAfterPausedPortalTest, WritesResentAfterTheClientGaveUpAreKeptOnceA
   runFor(4);
   message(conversation, kPausedMessage);
   comment(kPausedComment);
-  queue.sendPost(SendPostQueue::asNewWrite(threadReply()));
+  queue.sendPost(threadReply());
   ASSERT_TRUE(runUntil([&] {
     return footDelivered(*conversation) && !comments_->isSending() && comments_->bottomView()->commentStr().empty() &&
            !queue.isBusy();
