@@ -3,7 +3,10 @@
 // and private message reach the paused portal, the client gives up on them
 // (its 15 seconds count on its clock), the portal goes on and keeps them, and
 // the member sends each again from where the client kept it. Each is kept
-// once. The same words sent again as a new act are kept a second time.
+// once. The same words sent again as a new act are kept a second time. A
+// draft reopened in its composer and sent unchanged is the write it was, and
+// drafts sent again once the portal listens on another port reach it there
+// and are known as the writes it kept.
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
