@@ -114,6 +114,14 @@ std::string PortalHosts::stableAddress(std::string_view url) {
   return std::string(url);
 }
 
+std::string PortalHosts::reachableAddress(std::string_view stored) {
+  const auto colon = stored.find(':');
+  if (colon == std::string_view::npos) return std::string(stored);
+  const auto role = roleNamed(stored.substr(0, colon));
+  if (!role) return std::string(stored);
+  return baseUrl(*role) + std::string(stored.substr(colon + 1));
+}
+
 std::string PortalHosts::urlWithId(PortalHost role, std::string_view pathFormat, std::string_view id) {
   return url(role, platform::replaceAll(std::string(pathFormat), "%@", platform::escapeQueryComponent(std::string(id))));
 }

@@ -74,6 +74,10 @@ class PortalHosts {
   // given. An answer stored by this name is found again when the portal comes
   // up at another address (the demo portal takes a new port at every start).
   static std::string stableAddress(std::string_view url);
+  // The address a stored one reaches now: a stableAddress name ("forum:/…")
+  // at its role's base address as it is today; any other address (one stored
+  // whole, before such names were kept) as given.
+  static std::string reachableAddress(std::string_view stored);
 };
 
 }  // namespace vorn

@@ -100,9 +100,9 @@ thread_local RequestRewrite tRewrite;
 // keeps beside it.
 thread_local std::optional<std::int64_t> tAnsweredAt;
 
-// The message parameters of a thread and a reply, where the client names the
-// photos it uploaded by the portal's address.
-constexpr const char* kPostedTextParams[] = {"message", "postmessage"};
+// The parameters of a thread and a reply where the client names the photos it
+// uploaded by the portal's address: the message and the list of photos.
+constexpr const char* kPostedTextParams[] = {"message", "postmessage", "image_name"};
 
 struct Route {
   std::string path;
@@ -677,7 +677,8 @@ struct DemoPortal::Impl {
   // The answer of the portal's own sources, its clock reading `answeredAt`
   // meanwhile; nullopt when none answers. `world` held.
   // `written`: what a resend under the request's key must share with it
-  // (writtenContentOf as its client sent it; a replay's keptContentOf).
+  // (writtenContentOf as the world keeps it, its own address written as
+  // "{{portal}}"; a replay's keptContentOf).
   std::optional<PortalAnswer> answerFromWorld(const ReceivedRequest& request, const std::string& written,
                                               const std::shared_ptr<PortalHandler>& handler,
                                               std::int64_t answeredAt);
@@ -821,7 +822,11 @@ bool DemoPortal::Impl::answerOwn(ReceivedRequest&& request, httplib::Response& r
     std::erase_if(request.headers, [](const auto& header) {
       return platform::equalsIgnoringCase(header.first, kWrittenContentHeader);
     });
-    const std::string written = writtenContentOf(request);
+    // Compared as the world keeps it, its own address where a thread or reply
+    // names its photos written as "{{portal}}": the resend of a thread whose
+    // photos the portal named at another address (it was reached there, or
+    // listened there before it started again) is the same write.
+    const std::string written = writtenContentOf(withPortalPlaceholders(request));
     answer = answerFromWorld(request, written, handlerOf(request.path), answeredAt);
     if (!answer) return false;
     // A refusal is its key's answer once it is kept, as a write is.
@@ -1163,7 +1168,8 @@ std::vector<KeptRequest> DemoPortal::Impl::replay(const std::vector<KeptRequest>
       });
       holdMemberText(request);
       try {
-        leftOut = whyNotKept(answerFromWorld(request, keptContentOf(request), handlerOf(request.path), one.answeredAt));
+        const std::string written = keptContentOf(withPortalPlaceholders(request));
+        leftOut = whyNotKept(answerFromWorld(request, written, handlerOf(request.path), one.answeredAt));
       } catch (const std::exception& failure) {
         leftOut = std::string("its answer failed: ") + failure.what();
       }

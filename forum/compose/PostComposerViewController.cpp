@@ -735,7 +735,11 @@ void PostComposerViewController::doPost() {
   }
   sendPostQueue().removeEditingDraft();
   dataSource_[kDraftPicDataKey] = commentList_;
-  sendPostQueue().sendPost(SendPostQueue::asNewWrite(dataSource_));
+  // A reopened draft keeps its keys and its photos theirs: the queue keeps
+  // each while what it sends is unchanged, so a draft the portal kept while
+  // the client gave up on it is sent again as that write, and what the member
+  // changed goes as a new one.
+  sendPostQueue().sendPost(dataSource_);
   doBack();
 }
 

@@ -7,6 +7,7 @@
 #include "forum/compose/AssetImages.h"
 #include "forum/compose/AssetsLibraryHelper.h"
 #include "forum/compose/SendPostQueue.h"
+#include "net/PortalHosts.h"
 #include "platform/foundation/Text.h"
 #include "platform/services/PhotoLibrary.h"
 #include "platform/ui/Label.h"
@@ -25,9 +26,11 @@ void ReplyPostViewController2::setPost_titleStr(const std::string& title) {
   dataSource_[kDraftTitleKey] = title;
 }
 
+// The floor's address as the portal named it is kept relative to the portal:
+// a draft of it still reaches the portal when it listens elsewhere later.
 void ReplyPostViewController2::setPost_link(const std::string& link) {
   post_link_ = link;
-  dataSource_[kDraftPostLinkKey] = link;
+  dataSource_[kDraftPostLinkKey] = PortalHosts::stableAddress(link);
 }
 
 void ReplyPostViewController2::setAuthor(const std::string& author) {
@@ -46,7 +49,7 @@ void ReplyPostViewController2::setDraft(const platform::Value& draft) {
   PostComposerViewController::setDraft(draft);
   post_Id_ = platform::plainTextOf(dataSource_, kDraftPostIdKey);
   post_titleStr_ = platform::plainTextOf(dataSource_, kDraftTitleKey);
-  post_link_ = platform::plainTextOf(dataSource_, kDraftPostLinkKey);
+  post_link_ = PortalHosts::reachableAddress(platform::plainTextOf(dataSource_, kDraftPostLinkKey));
   author_ = platform::plainTextOf(dataSource_, kDraftAutherKey);
   replyType_ = platform::plainTextOf(dataSource_, kDraftTypeKey) == kDraftTypeFloorReply ? 2 : 1;
 }

@@ -66,9 +66,12 @@ inline constexpr char kSendResultFailed[] = "sendFailed";
 inline constexpr char kDraftFailReasonKey[] = "kFailReasonKey";
 inline constexpr char kDraftTempIdKey[] = "temp_id";
 // The key a record's send went under, and each of its photos' uploads: a
-// record sent again from the draft box (or found in flight at launch) goes
-// under the same keys, so the portal keeps each once.
+// record sent again (from the draft box, reopened in its composer, or found in
+// flight at launch) goes under the same keys, so the portal keeps each once.
 inline constexpr char kDraftWriteKeyKey[] = "writeKey";
+// Beside each key, a digest of what it was given to send: a part whose
+// content differs from it (the member changed it) is a new write.
+inline constexpr char kDraftWriteContentKey[] = "writeContent";
 
 // What a draft record holds: its kind, its texts (an id as the portal gave
 // it, a text or a number), and its photos as a list of picture entries of
@@ -76,7 +79,8 @@ inline constexpr char kDraftWriteKeyKey[] = "writeKey";
 inline constexpr platform::StoredField kDraftPictureFields[] = {{kDraftPicKey, &platform::kStoredTextKind},
                                                                 {kDraftPicTextKey, &platform::kStoredTextKind},
                                                                 {kDraftOrientationKey, &platform::kStoredTextKind},
-                                                                {kDraftWriteKeyKey, &platform::kStoredTextKind}};
+                                                                {kDraftWriteKeyKey, &platform::kStoredTextKind},
+                                                                {kDraftWriteContentKey, &platform::kStoredTextKind}};
 inline constexpr platform::StoredKind kDraftPictureKind{platform::kStoredRecord, kDraftPictureFields};
 inline constexpr platform::StoredKind kDraftPicturesKind{platform::kStoredList, {}, &kDraftPictureKind};
 inline constexpr platform::StoredField kDraftFields[] = {
@@ -85,7 +89,7 @@ inline constexpr platform::StoredField kDraftFields[] = {
     {kDraftForumIdKey, &platform::kStoredScalarKind},    {kDraftPostIdKey, &platform::kStoredScalarKind},
     {kDraftPostLinkKey, &platform::kStoredTextKind},     {kDraftPicDataKey, &kDraftPicturesKind},
     {kDraftFailReasonKey, &platform::kStoredTextKind},   {kDraftTempIdKey, &platform::kStoredScalarKind},
-    {kDraftWriteKeyKey, &platform::kStoredTextKind}};
+    {kDraftWriteKeyKey, &platform::kStoredTextKind},     {kDraftWriteContentKey, &platform::kStoredTextKind}};
 inline constexpr platform::StoredKind kDraftKind{platform::kStoredRecord, kDraftFields};
 inline constexpr platform::StoredKind kDraftListKind{platform::kStoredList, {}, &kDraftKind};
 
@@ -171,13 +175,12 @@ class SendPostQueue : public std::enable_shared_from_this<SendPostQueue> {
   // (kPostNoContent).
   static int postIsValidate(const platform::Value& record);
   // Starts sending and returns at once; the notifications tell the rest.
-  // The record and each photo go under the keys they hold; one without a key
-  // (a new record, or one kept before records had keys) is given one, kept
-  // with it from then on.
+  // The record and each photo go under the keys they hold while what each
+  // sends is what its key was given for: a draft sent again unchanged, from
+  // the box or from its composer, is the same write. One without a key (a new
+  // record, or one kept before records had keys), or whose content changed
+  // since, is given a new one, kept with it from then on.
   void sendPost(const platform::Value& record);
-  // The record as a new act of its member (the composer's send): without the
-  // keys an earlier send gave it or its photos.
-  static platform::Value asNewWrite(platform::Value record);
   // The text with every face's show text replaced by the code the portal takes.
   static std::string convertExpressionStringToString(const std::string& text);
 

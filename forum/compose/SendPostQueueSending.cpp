@@ -2,6 +2,9 @@
 // request and the notifications.
 #include <cctype>
 #include <cmath>
+#include <initializer_list>
+#include <string>
+#include <string_view>
 
 #include "core/AppDelegate.h"
 #include "core/StandardDefaults.h"
@@ -40,14 +43,61 @@ constexpr char kImageNameSeparator[] = ",";
 // anything that could end the parameter is escaped.
 constexpr char kUidUnescaped[] = "-_.()";
 
+// A digest of fields, each length-prefixed so that no two lists read alike.
+std::string digestOf(std::initializer_list<std::string_view> fields) {
+  std::string bytes;
+  for (std::string_view field : fields) {
+    bytes += std::to_string(field.size());
+    bytes += ':';
+    bytes += field;
+  }
+  return platform::sha1Hex(bytes);
+}
+
+// What a photo's upload sends: the photo as it is turned, encoded for the
+// screen's size, for its member.
+std::string uploadContentOf(const platform::Value& picture, const std::string& member) {
+  const platform::Size screen = platform::Screen::mainScreen().currentModeSize();
+  return digestOf({platform::plainTextOf(picture, kDraftPicKey), platform::plainTextOf(picture, kDraftOrientationKey),
+                   platform::format("%gx%g", screen.width, screen.height), member});
+}
+
+// What the thread or reply sends: its kind, where it goes, its words, each
+// photo's upload and caption in order, for its member, from this version.
+std::string postContentOf(const platform::Value& record, const std::string& member) {
+  std::string pictures;
+  const platform::Value& list = platform::valueFor(record, kDraftPicDataKey);
+  for (std::size_t i = 0; i < platform::countOf(list); ++i) {
+    const platform::Value& picture = platform::valueAt(list, i);
+    pictures += digestOf({platform::plainTextOf(picture, kDraftWriteContentKey),
+                          platform::plainTextOf(picture, kDraftPicTextKey)});
+  }
+  return digestOf({platform::textOf(record, kDraftTypeKey), platform::textOf(record, kDraftForumIdKey),
+                   platform::textOf(record, kDraftPostIdKey), platform::plainTextOf(record, kDraftPostLinkKey),
+                   platform::plainTextOf(record, kDraftTitleKey), platform::plainTextOf(record, kDraftContentKey),
+                   digestOf({pictures}), member, AppDelegate::getCurrentVersion()});
+}
+
+// A key stays with its write while the write sends what the key was first
+// sent with (the digest beside it); a part whose content differs is a new
+// write under a new key, as the portal refuses a key it knows with other
+// content. A key kept before its content was (no digest) stays.
+void keyWhileUnchanged(platform::Value& entry, const std::string& content) {
+  if (platform::hasKey(entry, kDraftWriteContentKey) && platform::plainTextOf(entry, kDraftWriteContentKey) != content)
+    entry.erase(kDraftWriteKeyKey);
+  WriteKey::ofRecord(entry, kDraftWriteKeyKey);
+  entry[kDraftWriteContentKey] = content;
+}
+
 // The record's send and each photo's upload keep the key they hold, or are
 // given one here, before the record is stored as the sending draft.
 void giveWriteKeys(platform::Value& record) {
   if (!platform::isDictionary(record)) return;
-  WriteKey::ofRecord(record, kDraftWriteKeyKey);
+  const std::string member = UserData::userDataInit().getUserIDForRequest();
   if (auto pictures = record.find(kDraftPicDataKey); pictures != record.end() && pictures->is_array())
     for (auto& picture : *pictures)
-      if (picture.is_object()) WriteKey::ofRecord(picture, kDraftWriteKeyKey);
+      if (picture.is_object()) keyWhileUnchanged(picture, uploadContentOf(picture, member));
+  keyWhileUnchanged(record, postContentOf(record, member));
 }
 
 void post(const char* name, const platform::Value& object) {
@@ -107,15 +157,6 @@ std::string SendPostQueue::convertExpressionStringToString(const std::string& te
 }
 
 // ---- Starting ---------------------------------------------------------------------
-
-platform::Value SendPostQueue::asNewWrite(platform::Value record) {
-  if (!platform::isDictionary(record)) return record;
-  record.erase(kDraftWriteKeyKey);
-  if (auto pictures = record.find(kDraftPicDataKey); pictures != record.end() && pictures->is_array())
-    for (auto& picture : *pictures)
-      if (picture.is_object()) picture.erase(kDraftWriteKeyKey);
-  return record;
-}
 
 void SendPostQueue::sendPost(const platform::Value& record) {
   if (canSendPost() != kSendPostAllowed) return refuse(record, kSendReasonTooSoon);
@@ -315,10 +356,12 @@ void SendPostQueue::doReplyPost(const std::string& message, const std::string& i
             false);
 }
 
-// A floor reply goes to the floor's own address; the client appends the
-// parameters after "&" when the address holds a query already.
+// A floor reply goes to the floor's own address, kept relative to the portal
+// (ReplyPostViewController2::setPost_link), so that it reaches the portal at
+// the address it has now; the client appends the parameters after "&" when
+// the address holds a query already.
 void SendPostQueue::replyFloor(const std::string& message, const std::string& imageNames) {
-  sendFinal(escapeAddressOnce(platform::textOf(post_, kDraftPostLinkKey)),
+  sendFinal(escapeAddressOnce(PortalHosts::reachableAddress(platform::textOf(post_, kDraftPostLinkKey))),
             requestParameters({
                 {"uid", UserData::userDataInit().getUserIDForRequest()},
                 {"postmessage", message},

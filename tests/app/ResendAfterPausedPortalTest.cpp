@@ -3,10 +3,16 @@
 // and private message reach the paused portal, the client gives up on them
 // (its 15 seconds count on its clock), the portal goes on and keeps them, and
 // the member sends each again from where the client kept it. Each is kept
-// once. The same words sent again as a new act are kept a second time.
+// once. The same words sent again as a new act are kept a second time. A
+// draft reopened in its composer and sent unchanged is the write it was, and
+// drafts sent again once the portal listens on another port reach it there
+// and are known as the writes it kept.
 #include <gtest/gtest.h>
 
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -18,7 +24,13 @@
 #include "app/PortalProcess.h"
 #include "core/FavoriteServices.h"
 #include "core/PushSettingUpload.h"
+#include "core/ModalFlow.h"
 #include "dealers/SmsInquiry.h"
+#include "forum/compose/DraftBoxCellButton.h"
+#include "forum/compose/DraftBoxController.h"
+#include "forum/compose/DraftBoxToolCell.h"
+#include "forum/compose/PostNewPostViewController2.h"
+#include "forum/compose/ReplyPostViewController2.h"
 #include "forum/compose/SendPostQueue.h"
 #include "messages/MessageContentCell.h"
 #include "messages/MessageContentCellModel.h"
@@ -30,9 +42,12 @@
 #include "net/WriteKey.h"
 #include "news/NewsCommentListViewController.h"
 #include "platform/foundation/Files.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Text.h"
 #include "platform/services/PhotoLibrary.h"
 #include "platform/foundation/Url.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/WebView.h"
 #include "portal/SqliteMembersStore.h"
 #include "portal/pictures/PictureGenerator.h"
@@ -51,6 +66,10 @@ constexpr char kPausedCommentListPath[] = "/cms/interface/5.0/show_comment_reply
 constexpr char kPausedMessage[] = "门口那辆白车是你的吗";
 constexpr char kPausedComment[] = "这车外观很耐看";
 constexpr char kPausedReply[] = "同问，提车多久了";
+constexpr char kPausedUploadPath[] = "/bbs/iphone5/uploadify_api.php";
+constexpr char kPausedPostPath[] = "/bbs/iphone5/post_api.php";
+// A floor of thread 2001, and the link its page hands the floor reply's composer.
+constexpr char kPausedFloorLink[] = "/bbs/iphone5/reply_api.php?quote_id=501&tid=2001&uname=%E5%BC%A0";
 // What one write left in the portal's world: the keys of the requests it kept.
 struct KeptWrite {
   const char* path;
@@ -95,8 +114,11 @@ class ResendAfterPausedPortalTest : public MessageScreenTest {
   }
   void TearDown() override {
     if (paused_) resume();
+    platform::NotificationCenter::defaultCenter().removeObserver(&box_);
     comments_.reset();
+    box_.reset();
     child_.reset();
+    if (heldPort_ >= 0) ::close(heldPort_);
     MessageScreenTest::TearDown();
   }
 
@@ -111,6 +133,84 @@ class ResendAfterPausedPortalTest : public MessageScreenTest {
     ::kill(child_->pid(), SIGCONT);
     paused_ = false;
   }
+  // The portal stops, and starts again on its world's file on another port
+  // (the one it had stays taken meanwhile), where the client reaches it as
+  // one given that address with --portal does.
+  void moveThePortal() {
+    const int before = port();
+    child_.reset();
+    heldPort_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(heldPort_, 0);
+    const int on = 1;
+    ::setsockopt(heldPort_, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<std::uint16_t>(before));
+    // Taken by this socket, or else by whatever took it first: either way not
+    // the portal's.
+    (void)::bind(heldPort_, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    child_ = shell::PortalProcess::start({}, kTestStartEpochSeconds, world_);
+    ASSERT_TRUE(child_) << "vorn-portal did not start again";
+    ASSERT_NE(port(), before);
+    PortalHosts::setAllBaseUrls(child_->baseUrl());
+    Vorn5APIClient::resetSharedClient();
+  }
+
+  // A photo of the library: its address.
+  std::string libraryPhoto(const std::string& seed) {
+    const std::string file = (homeDir() / (seed + ".jpg")).string();
+    EXPECT_TRUE(platform::writeFileAtomically(file, portal::PictureGenerator::jpeg(40, 30, seed)));
+    return platform::services::PhotoLibrary::shared().addFile(file).value_or("");
+  }
+  static platform::Value threadWithPhoto(const std::string& title, const std::string& photo) {
+    return platform::Value{{kDraftTypeKey, kDraftTypeNewThread}, {kDraftTitleKey, title}, {kDraftContentKey, "看图"},
+                           {kDraftForumIdKey, "12"},
+                           {kDraftPicDataKey, platform::Value::array({platform::Value{{kDraftPicKey, photo}}})}};
+  }
+  // Sends `record` from the queue and stops the portal as its last photo is
+  // up, so that the thread reaches a portal that answers nothing; the client
+  // gives up on it and keeps it in the draft box. The portal stays paused.
+  void sendAsThePortalPauses(const platform::Value& record) {
+    auto& queue = SendPostQueue::shareQueue();
+    platform::NotificationCenter::defaultCenter().addObserver(
+        &box_, kSendPostImageSuccessNotification, [this](const platform::Notification& n) {
+          const auto* progress = std::any_cast<platform::Value>(&n.object);
+          if (progress && platform::textOf(*progress, kSendTotalCountKey) ==
+                              platform::textOf(*progress, kSendCurrentIndexKey))
+            pause();
+        });
+    queue.sendPost(record);
+    ASSERT_TRUE(runUntil([&] { return paused_ && !queue.isBusy(); }, 60));
+    platform::NotificationCenter::defaultCenter().removeObserver(&box_);
+    ASSERT_FALSE(queue.loadDraft().empty()) << "the thread given up on is kept in the draft box";
+    runFor(4);  // the notices of the failure go
+  }
+  // How many requests to `path` the portal has kept.
+  std::size_t keptTo(const char* path) {
+    std::size_t count = 0;
+    for (const auto& request : keptRequests()) count += request.path == path;
+    return count;
+  }
+  // The draft box over the opener (pushed once), the tool row of its newest draft open.
+  std::shared_ptr<DraftBoxToolCell> newestDraftsTools() {
+    if (!box_) {
+      box_ = std::make_shared<DraftBoxController>();
+      container->pushChildViewController(box_);
+      runFor(0.6);
+    }
+    box_->tableView()->layoutIfNeeded();
+    TestDriver::tap(box_->tableView()->cellForRowAtIndexPath({0, 0}));
+    runFor(0.6);
+    box_->tableView()->layoutIfNeeded();
+    return std::dynamic_pointer_cast<DraftBoxToolCell>(box_->tableView()->cellForRowAtIndexPath({0, 1}));
+  }
+  // Until the send queue is done with what it was given, and the draft box empty.
+  bool sentFromTheBox() {
+    auto& queue = SendPostQueue::shareQueue();
+    return runUntil([&] { return !queue.isBusy() && queue.loadDraft().empty(); }, 60);
+  }
+
   // Every request the portal has kept, oldest first, read from the world's file.
   std::vector<portal::KeptRequest> keptRequests() {
     auto opened = portal::SqliteMembersStore::open(world_);
@@ -189,6 +289,8 @@ class ResendAfterPausedPortalTest : public MessageScreenTest {
   std::unique_ptr<shell::PortalProcess> child_;
   bool paused_ = false;
   std::shared_ptr<NewsCommentListViewController> comments_;
+  std::shared_ptr<DraftBoxController> box_;
+  int heldPort_ = -1;
 };
 
 TEST_F(ResendAfterPausedPortalTest, WritesResentAfterTheClientGaveUpAreKeptOnceAndNewActsAgain) {
@@ -238,7 +340,7 @@ TEST_F(ResendAfterPausedPortalTest, WritesResentAfterTheClientGaveUpAreKeptOnceA
   runFor(4);
   message(conversation, kPausedMessage);
   comment(kPausedComment);
-  queue.sendPost(SendPostQueue::asNewWrite(threadReply()));
+  queue.sendPost(threadReply());
   ASSERT_TRUE(runUntil([&] {
     return footDelivered(*conversation) && !comments_->isSending() && comments_->bottomView()->commentStr().empty() &&
            !queue.isBusy();
@@ -311,6 +413,99 @@ TEST_F(ResendAfterPausedPortalTest, EveryWriteThePortalKeptCarriesAKeyOfItsOwn) 
   for (const char* path : {kSendMsgPath, kAddCommentNewPath, "/bbs/iphone5/uploadify_api.php",
                            "/bbs/iphone5/post_api.php", kPausedReplyPath, kFavoritesApiPath, kFavoriteNewsPath})
     EXPECT_TRUE(paths.count(path)) << path << " kept nothing";
+}
+
+// A thread with a photo that the portal kept while the client gave up on it,
+// sent again from its composer (编辑 in the draft box, then 发送): unchanged,
+// it is that write, and the portal holds one thread and one photo; with words
+// the member added it is a new thread, its photo still the one upload.
+TEST_F(ResendAfterPausedPortalTest, ADraftSentAgainFromItsComposerIsTheWriteItWasUntilItsMemberChangesIt) {
+  struct Case {
+    const char* title;
+    const char* added;    // what the member types into the body ("" nothing)
+    std::size_t threads;  // the threads of that title the portal holds after
+  } cases[] = {{"编辑后原样发出", "", 1}, {"编辑后改了再发", "，再补一句", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    const KeptWrite thread{kPausedPostPath, "subject", c.title};
+    const std::size_t uploads = keptTo(kPausedUploadPath);
+    runFor(kSendPostSpacingSeconds + 1);
+    sendAsThePortalPauses(threadWithPhoto(c.title, libraryPhoto(c.title)));
+    resume();
+    ASSERT_TRUE(awaitWithoutTime([&] { return keysKept(thread).size() == 1; }, 60));
+    ASSERT_EQ(keptTo(kPausedUploadPath), uploads + 1);
+
+    auto tools = newestDraftsTools();
+    ASSERT_TRUE(tools);
+    TestDriver::tap(tools->editButton());
+    runFor(0.6);
+    auto flow = delegate().modalContainers().postNewPostNavController();
+    ASSERT_TRUE(flow);
+    auto composer = std::dynamic_pointer_cast<PostNewPostViewController2>(flow->childViewControllers().front());
+    ASSERT_TRUE(composer);
+    if (*c.added) {
+      ASSERT_TRUE(TestDriver::typeText(composer->contentView(), c.added));
+    }
+    TestDriver::tap(composer->sendButton());
+    composer.reset();
+    ASSERT_TRUE(sentFromTheBox());
+    const auto keys = keysKept(thread);
+    EXPECT_EQ(keys.size(), c.threads);
+    if (keys.size() == 2) {
+      EXPECT_NE(keys[0], keys[1]);
+    }
+    EXPECT_EQ(keptTo(kPausedUploadPath), uploads + 1) << "the photo is the one upload";
+  }
+}
+
+// A thread with a photo and a floor reply, each kept by the portal while the
+// client gave up on it, sent again from the draft box once the portal runs
+// again on another port: the upload's first answer names the photo where the
+// portal is now, and the thread naming it there is the write the portal kept;
+// the floor reply, whose floor its page named at the old address, reaches the
+// portal where it is. Each is kept once, and neither comes back as failed.
+TEST_F(ResendAfterPausedPortalTest, DraftsSentAgainAfterThePortalMovedReachItAndAreKeptOnce) {
+  constexpr char kMovedTitle[] = "换了端口之后";
+  constexpr char kFloorWords[] = "楼上说得对";
+  const KeptWrite thread{kPausedPostPath, "subject", kMovedTitle};
+  const KeptWrite floor{kPausedReplyPath, "postmessage", kFloorWords};
+  auto& queue = SendPostQueue::shareQueue();
+  sendAsThePortalPauses(threadWithPhoto(kMovedTitle, libraryPhoto("moved")));
+
+  // The floor reply, written in the composer the thread page opens for floor
+  // 501, sent to the paused portal.
+  auto reply = std::make_shared<ReplyPostViewController2>();
+  reply->setForumId("12");
+  reply->setPost_Id(kPausedThread);
+  reply->setPost_titleStr("主题");
+  reply->setPost_link(child_->baseUrl() + kPausedFloorLink);
+  reply->setAuthor("张");
+  reply->setReplyType(2);
+  presentModalFlow(*opener, reply, &ModalContainers::setReplyPostNavController);
+  runFor(0.6);
+  ASSERT_TRUE(TestDriver::typeText(reply->contentView(), kFloorWords));
+  TestDriver::tap(reply->sendButton());
+  reply.reset();
+  ASSERT_TRUE(runUntil([&] { return !queue.isBusy() && queue.loadDraft().size() == 2; }, 60));
+  runFor(4);
+  resume();
+  ASSERT_TRUE(awaitWithoutTime([&] { return keysKept(thread).size() == 1 && keysKept(floor).size() == 1; }, 60));
+
+  moveThePortal();
+  int failures = 0;
+  platform::NotificationCenter::defaultCenter().addObserver(
+      &box_, kSendPostFaildNotification, [&failures](const platform::Notification&) { ++failures; });
+  for (int sent = 0; sent < 2; ++sent) {
+    runFor(kSendPostSpacingSeconds + 1);
+    auto tools = newestDraftsTools();
+    ASSERT_TRUE(tools);
+    TestDriver::tap(tools->sendButton());
+    ASSERT_TRUE(runUntil([&] { return !queue.isBusy(); }, 60));
+  }
+  EXPECT_EQ(failures, 0) << "no 帖子发布失败 for a write the portal holds";
+  EXPECT_TRUE(queue.loadDraft().empty());
+  EXPECT_EQ(keysKept(thread).size(), 1u);
+  EXPECT_EQ(keysKept(floor).size(), 1u);
 }
 
 }  // namespace

@@ -255,8 +255,9 @@ class EveryWriteShowsTest : public WorldFileFixture {
   }
 
   // Sends each of `requests` again as it came: its method, target, body,
-  // cookie, form type and key. Each came with a key, and none is refused as
-  // another write's.
+  // cookie, form type and key, and the host it reached the portal by (the
+  // photos a thread names there are the portal's own). Each came with a key,
+  // and none is refused as another write's.
   void resendEach(const std::vector<portal::ReceivedRequest>& requests) {
     auto client = portalClient(portal().baseUrl());
     client.set_url_encode(false);
@@ -266,7 +267,7 @@ class EveryWriteShowsTest : public WorldFileFixture {
       httplib::Request again;
       again.method = request.method;
       again.path = request.query.empty() ? request.path : request.path + "?" + request.query;
-      for (const char* header : {"Cookie", "Content-Type", portal::kWriteKeyHeader})
+      for (const char* header : {"Host", "Cookie", "Content-Type", portal::kWriteKeyHeader})
         if (const std::string value = request.header(header); !value.empty()) again.headers.emplace(header, value);
       again.body = request.body;
       const auto answer = client.send(again);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <set>
@@ -418,8 +419,8 @@ std::vector<std::string> queueKeysOf(portal::DemoPortal& portal, const char* fin
 
 // A record sent again from the draft box, also one found in flight at the
 // next launch, goes under the keys of its first send: each photo's upload
-// under its own, the thread or reply under the record's. The composer's send
-// is a new act: the record's earlier keys go.
+// under its own, the thread or reply under the record's. A part changed since
+// is a new write under a new key.
 TEST_F(SendPostQueueSendTest, ARecordSentAgainGoesUnderTheKeysOfItsFirstSend) {
   struct Case {
     const char* what;
@@ -464,19 +465,76 @@ TEST_F(SendPostQueueSendTest, ARecordSentAgainGoesUnderTheKeysOfItsFirstSend) {
     portal().clearLog();
     portal().clearOverrides();
     runFor(kSendPostSpacingSeconds + 1);
-    sendAndWait(head());
+    const Value kept = head();
+    sendAndWait(kept);
     EXPECT_EQ(queueKeysOf(portal(), c.finalPath), first);
     EXPECT_TRUE(queue().loadDraft().empty()) << "accepted";
 
-    // The same record sent from a composer is a new act: every key is new.
+    // The record with other words is a new write under a new key; its photos,
+    // as they were, are the same uploads under theirs.
     portal().clearLog();
     runFor(kSendPostSpacingSeconds + 1);
-    Value again = record;
-    again[kDraftWriteKeyKey] = first.back();
-    sendAndWait(SendPostQueue::asNewWrite(again));
+    Value changed = kept;
+    changed[kDraftContentKey] = "改过的正文";
+    sendAndWait(changed);
     const auto anew = queueKeysOf(portal(), c.finalPath);
     ASSERT_EQ(anew.size(), 3u);
-    for (std::size_t i = 0; i < anew.size(); ++i) EXPECT_NE(anew[i], first[i]);
+    EXPECT_EQ(anew[0], first[0]);
+    EXPECT_EQ(anew[1], first[1]);
+    EXPECT_NE(anew[2], first[2]);
+    EXPECT_TRUE(WriteKey::readsAsKey(anew[2])) << anew[2];
+    queue().clearDraftBox();
+    portal().removeHandler(kUploadPath);
+  }
+}
+
+// A draft sent again is the same write in each part its member left as it
+// was: the photo's upload keeps its key while the photo is the same, the
+// thread its key while nothing it sends changed. A part changed since goes
+// under a new key: a known key with other content is refused by the portal.
+TEST_F(SendPostQueueSendTest, EachPartOfADraftSentAgainKeepsItsKeyWhileItIsUnchanged) {
+  constexpr int kNew = -1;  // a key of its own, none of the first send's
+  struct Case {
+    const char* what;
+    std::function<void(Value&)> change;
+    int keys[3];  // each request's key: the first send's at that index, or kNew
+  } cases[] = {
+      {"nothing", [](Value&) {}, {0, 1, 2}},
+      {"the words", [](Value& r) { r[kDraftContentKey] = "改过的正文"; }, {0, 1, kNew}},
+      {"the title", [](Value& r) { r[kDraftTitleKey] = "改过的标题"; }, {0, 1, kNew}},
+      {"a caption", [](Value& r) { r[kDraftPicDataKey][1][kDraftPicTextKey] = "改过的说明"; }, {0, 1, kNew}},
+      {"a photo turned", [](Value& r) { r[kDraftPicDataKey][1][kDraftOrientationKey] = "1"; }, {0, kNew, kNew}},
+      {"the photos' order", [](Value& r) { std::swap(r[kDraftPicDataKey][0], r[kDraftPicDataKey][1]); }, {1, 0, kNew}},
+      {"the member", [](Value&) { signIn("10002"); }, {kNew, kNew, kNew}},
+  };
+  const Value pictures = Value::array({picture(addPhoto(40, 30, "part1"), ""), picture(addPhoto(40, 30, "part2"), "")});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    signIn("10001");
+    answerUploads({"u1", "u2", "u3", "u4"});
+    portal().overrideRoute(kQueuedThreadPath, dropped());
+    portal().clearLog();
+    runFor(kSendPostSpacingSeconds + 1);
+    sendAndWait(newThread("分部分的帖子", "看图", pictures));
+    const auto first = queueKeysOf(portal(), kQueuedThreadPath);
+    ASSERT_EQ(first.size(), 3u);
+
+    Value again = head();
+    c.change(again);
+    portal().clearLog();
+    runFor(kSendPostSpacingSeconds + 1);
+    sendAndWait(again);
+    const auto sent = queueKeysOf(portal(), kQueuedThreadPath);
+    ASSERT_EQ(sent.size(), 3u);
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+      SCOPED_TRACE(i);
+      if (c.keys[i] != kNew) {
+        EXPECT_EQ(sent[i], first[static_cast<std::size_t>(c.keys[i])]);
+        continue;
+      }
+      EXPECT_TRUE(WriteKey::readsAsKey(sent[i])) << sent[i];
+      EXPECT_EQ(std::count(first.begin(), first.end(), sent[i]), 0);
+    }
     queue().clearDraftBox();
     portal().removeHandler(kUploadPath);
   }
