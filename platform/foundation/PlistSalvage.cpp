@@ -17,6 +17,232 @@ namespace {
 constexpr std::size_t kHeader = 8;    // "bplist00"
 constexpr std::size_t kTrailer = 32;  // sizes, count, top object, table offset
 constexpr int kMaxSalvageDepth = 64;
+// Objects that read one after the other at a shift no damage explains, fewer
+// than this, read so by chance.
+constexpr std::size_t kLeastRun = 3;
+
+// An entry of the top dictionary: the objects of its key and of its value.
+using TopEntry = std::pair<std::uint64_t, std::uint64_t>;
+
+// What the writer (libplist) lays out, which the rebuilding of a damaged top
+// dictionary leans on: the objects in the order a walk from the top meets
+// them, each the first time, a dictionary's entries key then value; texts,
+// numbers and flags met again are written once and named again, a list or a
+// record never.
+enum class Shape : unsigned char { Unknown, Text, Scalar, Container };
+
+// The references a damaged top dictionary held, found again among its bytes.
+// Bytes put in (at most two runs of them) lose none of its references, they
+// only stand between them: every way of setting the runs aside that leaves
+// references the writer could have written (each object new where the walk
+// meets it first, a key a text, no list or record named twice, every object
+// met) explains the bytes, and an entry is taken only when every way that
+// explains them names the same key and value.
+class TopRebuild {
+ public:
+  struct Layout {
+    const std::uint8_t* bytes;       // where the dictionary's bytes lie now
+    std::size_t length;              // how long they are now
+    std::size_t original;            // how long the dictionary was
+    std::size_t refSize;
+    std::uint64_t top;
+    const std::vector<Shape>* shapes;        // of each object, by index
+    const std::vector<std::uint64_t>* ends;  // the object after each one's own, 0 when not known
+  };
+
+  explicit TopRebuild(const Layout& layout) : l_(layout) {}
+
+  // Whether every explanation has the dictionary end where its bytes end,
+  // the objects after it following at once.
+  bool endsWhereItsBytesEnd() const { return endsWhereItsBytesEnd_; }
+
+  // The entries every explanation agrees on, in order (an entry they differ
+  // on left out); nullopt when nothing explains the bytes or trying every way
+  // would take too long.
+  std::optional<std::vector<TopEntry>> run() {
+    if (l_.length < l_.original || !headerFor(l_.original)) return std::nullopt;
+    // A dictionary of over a thousand entries is no preferences file: it is left.
+    if (n_ == 0 || n_ > kMaxEntries) return std::nullopt;
+    shift_ = l_.length - l_.original;
+    keys_.assign(n_, 0);
+    values_.assign(n_, 0);
+    // One run of bytes put in first; two only when one explains nothing.
+    for (const bool twoRuns : {false, true}) {
+      if (twoRuns && shift_ < 2) break;
+      twoRuns_ = twoRuns;
+      middle_ = 0;
+      if (!explore(0, Segments{0, 2, 0}, State{true, 1})) return std::nullopt;
+      if (agreed_) break;
+    }
+    if (!agreed_) return std::nullopt;
+    std::vector<TopEntry> out;
+    for (const auto& entry : *agreed_)
+      if (entry) out.push_back(*entry);
+    return out;
+  }
+
+ private:
+  static constexpr std::size_t kMaxEntries = 1024;
+  static constexpr std::size_t kBudget = 1'000'000;
+
+  // The next object the walk meets new, when known; else the least it can be.
+  struct State {
+    bool known;
+    std::uint64_t next;
+  };
+  // Where the bytes before the current reference stand: each byte of the
+  // dictionary lies unmoved (0), moved by the first run (1) or by both (2);
+  // keys lie before values, so a key lies no further than the first value.
+  struct Segments {
+    unsigned char lastKey;      // of the last key's (or the header's) last byte
+    unsigned char firstValue;   // of the first value's first byte (2 before it is read)
+    unsigned char lastValue;    // of the last value's last byte
+  };
+
+  // The header the writer gives a dictionary `length` bytes long: its count
+  // in the marker, or in an integer after it.
+  bool headerFor(std::size_t length) {
+    const std::size_t unit = 2 * l_.refSize;
+    if (length >= 1 && (length - 1) % unit == 0 && (length - 1) / unit < 15) {
+      n_ = (length - 1) / unit;
+      header_ = {std::uint8_t(0xD0 | n_)};
+      return true;
+    }
+    for (const std::size_t width : {1, 2, 4, 8}) {
+      if (length < 2 + width || (length - 2 - width) % unit != 0) continue;
+      const std::uint64_t n = (length - 2 - width) / unit;
+      const std::size_t needed = n < 0x100 ? 1 : n < 0x10000 ? 2 : n < 0x100000000 ? 4 : 8;
+      if (n < 15 || needed != width) continue;
+      n_ = std::size_t(n);
+      header_ = {0xDF, std::uint8_t(0x10 | (width == 1 ? 0 : width == 2 ? 1 : width == 4 ? 2 : 3))};
+      for (std::size_t k = width; k-- > 0;) header_.push_back(std::uint8_t(n >> (8 * k)));
+      return true;
+    }
+    return false;
+  }
+
+  std::size_t moved(unsigned segment) const { return segment == 0 ? 0 : segment == 1 ? middle_ : shift_; }
+
+  // The state after a key's object, or nullopt when the writer could not
+  // have named it there.
+  std::optional<State> afterKey(std::uint64_t k, State s) const {
+    if (k >= l_.shapes->size() || k == l_.top) return std::nullopt;
+    const Shape shape = (*l_.shapes)[std::size_t(k)];
+    if (shape != Shape::Text && shape != Shape::Unknown) return std::nullopt;
+    if (!s.known) return State{false, std::max(s.next, k + 1)};
+    if (k == s.next) return State{true, k + 1};
+    if (k < s.next) return s;  // a key a record inside wrote first
+    return std::nullopt;
+  }
+
+  std::optional<State> afterValue(std::uint64_t v, State s) const {
+    if (v >= l_.shapes->size() || v == l_.top) return std::nullopt;
+    const Shape shape = (*l_.shapes)[std::size_t(v)];
+    const std::uint64_t end = (*l_.ends)[std::size_t(v)];
+    const State past = end ? State{true, end} : State{false, v + 1};
+    if (s.known) {
+      if (v == s.next) return past;
+      if (v < s.next && shape != Shape::Container) return s;  // written before, named again
+      return std::nullopt;
+    }
+    // A list or record is never named twice: it is the next object new.
+    if (shape == Shape::Container) return v >= s.next ? std::optional<State>(past) : std::nullopt;
+    return State{false, std::max(s.next, v + 1)};
+  }
+
+  // Tries every way the bytes of reference `t` (0: the header, then key 0,
+  // value 0, key 1...) can lie, and each way on from there; false when the
+  // budget ran out.
+  bool explore(std::size_t t, Segments segments, State state) {
+    if (t == 2 * n_ + 1) {
+      finish(state, segments);
+      return true;
+    }
+    const bool header = t == 0, key = t % 2 == 1;
+    const std::size_t i = header ? 0 : (t - 1) / 2;
+    const std::size_t at = header ? 0 : header_.size() + (key ? i : n_ + i) * l_.refSize;
+    const std::size_t width = header ? header_.size() : l_.refSize;
+    const unsigned lo = header ? 0 : key ? segments.lastKey : i == 0 ? segments.lastKey : segments.lastValue;
+    const unsigned hi = key && i > 0 ? segments.firstValue : 2;
+    // The bytes unmoved, then moved by the first run, then by both.
+    for (std::size_t first = 0; first <= width; ++first) {
+      for (std::size_t second = 0; first + second <= width; ++second) {
+        const std::size_t third = width - first - second;
+        if (shift_ == 0 && first != width) continue;
+        if (!twoRuns_ && second != 0) continue;
+        if ((first && lo > 0) || (second && (lo > 1 || hi < 1)) || (third && hi < 2)) continue;
+        const unsigned firstSegment = first ? 0 : second ? 1 : 2, lastSegment = third ? 2 : second ? 1 : 0;
+        const auto attempt = [&]() -> bool {
+          if (++steps_ > kBudget) return false;
+          const auto byte = [&](std::size_t k) {
+            return l_.bytes[at + k + moved(k < first ? 0 : k < first + second ? 1 : 2)];
+          };
+          std::uint64_t value = 0;
+          for (std::size_t k = 0; k < width && !header; ++k) value = (value << 8) | byte(k);
+          Segments next = segments;
+          std::optional<State> after = state;
+          if (header) {
+            // (Bytes changed in place leave the count where the table says.)
+            for (std::size_t k = 0; k < width && shift_ != 0; ++k)
+              if (byte(k) != header_[k]) return true;
+            next.lastKey = static_cast<unsigned char>(lastSegment);
+          } else if (key) {
+            after = afterKey(value, state);
+            keys_[i] = value;
+            next.lastKey = static_cast<unsigned char>(lastSegment);
+          } else {
+            after = afterValue(value, state);
+            values_[i] = value;
+            if (i == 0) next.firstValue = static_cast<unsigned char>(firstSegment);
+            next.lastValue = static_cast<unsigned char>(lastSegment);
+          }
+          return !after || explore(t + 1, next, *after);
+        };
+        if (second != 0 && middle_ == 0) {
+          // The first run's length: every one the second leaves room for.
+          for (std::size_t d = 1; d < shift_; ++d) {
+            middle_ = d;
+            const bool within = attempt();
+            middle_ = 0;
+            if (!within) return false;
+          }
+        } else if (!attempt()) {
+          return false;
+        }
+      }
+    }
+    return true;
+  }
+
+  // A way through every reference: each object met, each key once.
+  void finish(State state, const Segments& segments) {
+    if (state.known ? state.next != l_.shapes->size() : state.next > l_.shapes->size()) return;
+    if (twoRuns_ && middle_ == 0) return;
+    std::vector<std::uint64_t> sorted = keys_;
+    std::sort(sorted.begin(), sorted.end());
+    if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) return;
+    // Bytes put in after the dictionary's last byte.
+    if (shift_ != 0 && segments.lastValue != 2) endsWhereItsBytesEnd_ = false;
+    if (!agreed_) {
+      agreed_.emplace();
+      for (std::size_t i = 0; i < n_; ++i) agreed_->emplace_back(TopEntry{keys_[i], values_[i]});
+      return;
+    }
+    for (std::size_t i = 0; i < n_; ++i)
+      if ((*agreed_)[i] && *(*agreed_)[i] != TopEntry{keys_[i], values_[i]}) (*agreed_)[i].reset();
+  }
+
+  Layout l_;
+  std::size_t n_ = 0;
+  std::vector<std::uint8_t> header_;
+  std::size_t shift_ = 0;   // the bytes put in, in all
+  std::size_t middle_ = 0;  // the first run's, when there are two (0: not chosen yet)
+  bool twoRuns_ = false;
+  bool endsWhereItsBytesEnd_ = true;
+  std::size_t steps_ = 0;
+  std::vector<std::uint64_t> keys_, values_;
+  std::optional<std::vector<std::optional<TopEntry>>> agreed_;
+};
 
 class Salvage {
  public:
@@ -53,6 +279,7 @@ class Salvage {
     refSize_ = bestRef;
     starts_ = std::move(best);
     top_ = 0;
+    readTopEntries();
     return !starts_.empty();
   }
 
@@ -74,16 +301,13 @@ class Salvage {
   std::vector<std::pair<std::string, Value>> entries(
       const std::function<const StoredKind*(std::string_view key)>& kindOf) {
     std::vector<std::pair<std::string, Value>> out;
-    const auto top = container(top_, 0xD);
-    if (!top) return out;
-    for (std::uint64_t i = 0; i < top->first; ++i) {
+    for (const auto& [keyIndex, index] : topEntries_) {
       // Each entry has the bound a read of its key alone would have.
       reads_ = 16 * starts_.size() + 1024;
-      auto name = decode(ref(top->second, i), 0);
+      auto name = decode(keyIndex, 0);
       if (!name || !name->is_string()) continue;
       const StoredKind* kind = kindOf(name->get_ref<const std::string&>());
       if (!kind) continue;
-      const std::uint64_t index = ref(top->second, top->first + i);
       std::optional<Value> value;
       if (kind->kinds == kStoredList && kind->element) {
         // A list of records: each record that reads as its kind, alone.
@@ -107,17 +331,23 @@ class Salvage {
   // asked for); resets the bound on reads.
   std::optional<std::uint64_t> indexUnder(std::string_view key, std::optional<unsigned> kind) {
     reads_ = 16 * starts_.size() + 1024;
-    const auto top = container(top_, 0xD);
-    if (!top) return std::nullopt;
-    for (std::uint64_t i = 0; i < top->first; ++i) {
-      const auto name = decode(ref(top->second, i), 0);
+    for (const auto& [keyIndex, index] : topEntries_) {
+      const auto name = decode(keyIndex, 0);
       if (!name || !name->is_string() || name->get_ref<const std::string&>() != key) continue;
-      const std::uint64_t index = ref(top->second, top->first + i);
       if (kind && !container(index, *kind)) continue;
       if (!startOf(index)) continue;
       return index;
     }
     return std::nullopt;
+  }
+
+  // The entries of the top dictionary as it reads.
+  void readTopEntries() {
+    topEntries_.clear();
+    const auto top = container(top_, 0xD);
+    if (!top) return;
+    for (std::uint64_t i = 0; i < top->first; ++i)
+      topEntries_.emplace_back(ref(top->second, i), ref(top->second, top->first + i));
   }
 
   // Whether the objects laid out one after the other from the start are
@@ -133,8 +363,27 @@ class Salvage {
     return starts.size() == count && at == end;
   }
 
+  // Where the table said the object `j`-th in the file's order began, and
+  // where the one after it began (the end of the objects after the last).
+  std::uint64_t offsetOf(std::size_t j) const { return offsets_[order_[j]]; }
+  std::uint64_t offsetAfter(std::size_t j) const { return j + 1 < order_.size() ? offsetOf(j + 1) : objectsEnd_; }
+
+  // Where the object `j`-th in the file's order lies when it was moved `by`
+  // bytes and lies whole within [lo, hi): it reads there and ends where the
+  // next one begins, as a writer lays them out one after the other; 0 when
+  // it does not. An offset two entries name is trusted for neither.
+  std::size_t placedAt(std::size_t j, std::int64_t by, std::size_t lo, std::size_t hi) const {
+    const std::uint64_t from = offsetOf(j), next = offsetAfter(j);
+    if (from > b_.size() + objectsEnd_ || next <= from || (j > 0 && offsetOf(j - 1) == from)) return 0;
+    const std::int64_t at = std::int64_t(from) + by;
+    if (at < std::int64_t(lo) || at >= std::int64_t(hi)) return 0;
+    const auto length = objectLength(std::size_t(at), hi);
+    return length && from + *length == next ? std::size_t(at) : 0;
+  }
+
   // The objects through the table at the file's end, when the end reads as a
-  // trailer and the top object is found through it.
+  // trailer and the top object is found through it (or its entries are found
+  // again without it).
   bool fromTable() {
     if (b_.size() < kHeader + kTrailer) return false;
     const std::size_t trailer = b_.size() - kTrailer;
@@ -148,36 +397,40 @@ class Salvage {
     // The table lies just before the trailer, wherever the trailer says it
     // does: bytes put in or taken out before it move it, and every object
     // after them, by the same length.
-    const std::size_t tableAt = trailer - std::size_t(count) * offsetSize;
-    walkHint_ = std::make_pair(refSize_, tableAt);
+    tableAt_ = trailer - std::size_t(count) * offsetSize;
+    walkHint_ = std::make_pair(refSize_, tableAt_);
     // Where the objects ended when the table was written (the table itself
     // where the trailer's word for it is lost).
-    const std::uint64_t objectsEnd = claimedAt >= kHeader && claimedAt <= trailer ? claimedAt : tableAt;
-    const std::int64_t shift = std::int64_t(tableAt) - std::int64_t(objectsEnd);
+    objectsEnd_ = claimedAt >= kHeader && claimedAt <= trailer ? claimedAt : tableAt_;
+    const std::int64_t shift = std::int64_t(tableAt_) - std::int64_t(objectsEnd_);
     const std::size_t n = std::size_t(count);
-    std::vector<std::uint64_t> offsets(n);
-    for (std::size_t i = 0; i < n; ++i) offsets[i] = bigEndian(b_, tableAt + i * offsetSize, offsetSize);
-    // The objects in the order they were laid out. An object is where the
-    // table says, unmoved or moved by the shift, only when it reads there and
-    // ends where the next one begins (or the table, after the last), as a
-    // writer lays them out one after the other. An offset two entries name is
-    // trusted for neither.
-    std::vector<std::size_t> order(n);
-    for (std::size_t i = 0; i < n; ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) { return offsets[x] < offsets[y]; });
-    const auto placed = [&](std::size_t j, std::int64_t by) -> std::size_t {
-      const std::uint64_t from = offsets[order[j]];
-      const std::uint64_t next = j + 1 < n ? offsets[order[j + 1]] : objectsEnd;
-      if (from > b_.size() + objectsEnd || next <= from || (j > 0 && offsets[order[j - 1]] == from)) return 0;
-      const std::int64_t at = std::int64_t(from) + by;
-      if (at < std::int64_t(kHeader) || at >= std::int64_t(tableAt)) return 0;
-      const auto length = objectLength(std::size_t(at), tableAt);
-      return length && from + *length == next ? std::size_t(at) : 0;
-    };
+    offsets_.assign(n, 0);
+    for (std::size_t i = 0; i < n; ++i) offsets_[i] = bigEndian(b_, tableAt_ + i * offsetSize, offsetSize);
+    // The objects in the order they were laid out.
+    order_.resize(n);
+    for (std::size_t i = 0; i < n; ++i) order_[i] = i;
+    std::stable_sort(order_.begin(), order_.end(),
+                     [&](std::size_t x, std::size_t y) { return offsets_[x] < offsets_[y]; });
     std::vector<std::size_t> unmoved(n), moved(n, 0);
-    for (std::size_t j = 0; j < n; ++j) unmoved[j] = placed(j, 0);
+    for (std::size_t j = 0; j < n; ++j) unmoved[j] = placedAt(j, 0, kHeader, tableAt_);
     if (shift != 0)
-      for (std::size_t j = 0; j < n; ++j) moved[j] = placed(j, shift);
+      for (std::size_t j = 0; j < n; ++j) moved[j] = placedAt(j, shift, kHeader, tableAt_);
+    // A run of objects that reads at a shift only by chance (a flag is one
+    // byte): short, and joined to neither end of the objects. Those that read
+    // whole lie in runs from the start unmoved or up to the table moved, and
+    // between two damages in long runs of their own.
+    const auto dropChance = [&](std::vector<std::size_t>& found, bool fromStart, bool toTable) {
+      for (std::size_t j = 0, k = 0; j < n; j = k) {
+        for (k = j; k < n && found[k] != 0;) ++k;
+        if (k == j) {
+          ++k;
+        } else if (k - j < kLeastRun && !(j == 0 && fromStart) && !(k == n && toTable)) {
+          std::fill(found.begin() + std::ptrdiff_t(j), found.begin() + std::ptrdiff_t(k), 0);
+        }
+      }
+    };
+    dropChance(unmoved, true, shift == 0);
+    if (shift != 0) dropChance(moved, false, true);
 
     // The damage lies where the objects stop reading unmoved and start reading
     // moved: the split that finds the most objects. Where several splits find
@@ -186,8 +439,10 @@ class Salvage {
     // unmoved last before the split may hold the damage too, its end read
     // from bytes that were put in or taken out, and is set aside, unless
     // bytes were put in (they damage one object at most) and fell into an
-    // object that reads neither way. When none reads moved and some entries
-    // lead nowhere, the damage is in the table itself, after every object.
+    // object that reads neither way (one object: two damages leave more, and
+    // the objects between them are found at a shift of their own below).
+    // When none reads moved and some entries lead nowhere, the damage is in
+    // the table itself, after every object.
     std::size_t split = n;
     if (shift != 0) {
       std::size_t best = 0, before = 0, after = 0, last = 0;
@@ -204,7 +459,8 @@ class Salvage {
           after -= moved[t] != 0;
         }
       }
-      bool neitherWay = split < last;
+      // (Bytes put in at one place leave one object reading neither way.)
+      bool neitherWay = last - split == 1;
       for (std::size_t j = split; j < last; ++j) {
         neitherWay = neitherWay && unmoved[j] == 0 && moved[j] == 0;
         unmoved[j] = moved[j] = 0;
@@ -216,12 +472,15 @@ class Salvage {
           break;
         }
     }
-    starts_.assign(n, 0);
+    std::vector<std::size_t> at(n);
     bool anyMoved = false;
     for (std::size_t j = 0; j < n; ++j) {
-      starts_[order[j]] = j < split ? unmoved[j] : moved[j];
+      at[j] = j < split ? unmoved[j] : moved[j];
       anyMoved = anyMoved || (j >= split && moved[j] != 0);
     }
+    if (shift != 0 && placeBetweenDamages(at, shift)) anyMoved = true;
+    starts_.assign(n, 0);
+    for (std::size_t j = 0; j < n; ++j) starts_[order_[j]] = at[j];
     // Objects that still read one after the other from the start, as many as
     // the trailer counts and ending where it says the table began, are whole
     // when none was found moved: the damage is in the table, and they are
@@ -229,14 +488,167 @@ class Salvage {
     // put in or taken out after the last object's start, which is set aside.
     // (Objects moved by bytes put in before them read one after the other
     // only by chance.)
-    if (std::vector<std::size_t> walked; !anyMoved && walkWhole(n, std::size_t(objectsEnd), trailer, walked)) {
-      const bool agreeing = std::equal(walked.begin(), walked.end(), offsets.begin());
+    if (std::vector<std::size_t> walked; !anyMoved && walkWhole(n, std::size_t(objectsEnd_), trailer, walked)) {
+      const bool agreeing = std::equal(walked.begin(), walked.end(), offsets_.begin());
       starts_ = std::move(walked);
       if (agreeing && shift != 0) starts_.back() = 0;
     }
     top_ = top;
-    return startOf(top_).has_value();
+    if (startOf(top_)) {
+      readTopEntries();
+      return true;
+    }
+    // The top dictionary is damaged where the objects after it are whole: its
+    // entries are found again from them. The table is trusted once it finds
+    // most objects; the objects are then not read one after the other from
+    // the start, through the damaged dictionary.
+    if (rebuildTopEntries()) return true;
+    const auto found = std::size_t(std::count_if(starts_.begin(), starts_.end(), [](std::size_t s) { return s != 0; }));
+    return 2 * found > n;
   }
+
+  // Between the objects found unmoved one after the other from the start and
+  // those found moved one after the other up to the table, a run of objects
+  // that reads at another shift was moved by a length of its own: two damages
+  // lie around it, each moving what follows it. It is found at the one shift
+  // under which at least kLeastRun objects read one after the other, from just
+  // after the first damage to just before the second (one object each damage
+  // fell into, and one set aside before the first); whatever else was found
+  // between, by chance, goes. The object before each damage is set aside as
+  // above, unless bytes were put in and the object after it reads no way.
+  // `at`: each object's place in the file's order (0: not found). True when
+  // such a run is found.
+  bool placeBetweenDamages(std::vector<std::size_t>& at, std::int64_t shift) {
+    const std::size_t n = at.size();
+    std::size_t a = 0, b = n;
+    while (a < n && at[a] != 0 && at[a] == offsetOf(a)) ++a;
+    while (b > a && at[b - 1] != 0 && std::int64_t(at[b - 1]) == std::int64_t(offsetOf(b - 1)) + shift) --b;
+    if (b - a < kLeastRun) return false;
+    const std::size_t lo = a == 0 ? kHeader : std::size_t(offsetOf(a));
+    const std::size_t hi = b == n ? tableAt_ : at[b];
+    if (hi <= lo) return false;
+    const auto readsAt = [&](std::size_t j, std::int64_t by) { return placedAt(j, by, lo, hi) != 0; };
+    std::int64_t by = 0;
+    std::size_t from = 0, to = 0, ways = 0;
+    // The shifts under which a run from one of the first three objects to
+    // one of the last two lies between them (no object lies further than the
+    // file's length from where it was).
+    if (offsetOf(std::min(a + 2, b - 1)) > b_.size() || offsetAfter(b - 2) > b_.size()) return false;
+    const auto size = std::int64_t(b_.size());
+    const std::int64_t least = std::max(std::int64_t(lo) - std::int64_t(offsetOf(std::min(a + 2, b - 1))), -size);
+    const std::int64_t most = std::min(std::int64_t(hi) - std::int64_t(offsetAfter(b - 2)), size);
+    for (std::int64_t s = least; s <= most && ways < 2; ++s) {
+      if (s == 0 || s == shift) continue;
+      for (std::size_t c = a; c < std::min(a + 3, b); ++c) {
+        if (!readsAt(c, s)) continue;
+        std::size_t d = c;
+        while (d + 1 < b && readsAt(d + 1, s)) ++d;
+        if (d + 1 - c >= kLeastRun && d + 2 >= b) {
+          ++ways;
+          by = s;
+          from = c;
+          to = d;
+          break;
+        }
+      }
+    }
+    if (ways != 1) return false;
+    std::fill(at.begin() + std::ptrdiff_t(a), at.begin() + std::ptrdiff_t(b), 0);
+    for (std::size_t j = from; j <= to; ++j) at[j] = std::size_t(std::int64_t(offsetOf(j)) + by);
+    // Before the first damage: the object before the run, unless bytes were
+    // put in and fell into an object between that reads no way; the object
+    // before that one, set aside above, is then whole.
+    if (from == a && a > 0) {
+      at[a - 1] = 0;
+    } else if (by > 0 && from == a + 2) {
+      at[a] = placedAt(a, 0, lo, hi);
+    }
+    // Before the second: the run's last object, unless bytes were put in and
+    // fell into the object after it.
+    if (to + 1 == b || shift < by) at[to] = 0;
+    return true;
+  }
+
+  // The entries of a top dictionary that does not read, found again from its
+  // bytes and the objects after it, which lie as the writer laid them out.
+  bool rebuildTopEntries() {
+    const std::size_t n = order_.size();
+    const auto jt = std::size_t(std::find(order_.begin(), order_.end(), top_) - order_.begin());
+    if (jt + 1 >= n) return false;
+    // Where its bytes begin now: after the object before it, or where the
+    // table says when it is the first.
+    if (offsetOf(jt) > b_.size() || offsetOf(jt + 1) - offsetOf(jt) > b_.size()) return false;
+    std::size_t from = std::size_t(offsetOf(jt));
+    if (jt > 0) {
+      if (at(jt - 1) == 0) return false;
+      from = at(jt - 1) + std::size_t(offsetOf(jt) - offsetOf(jt - 1));
+    }
+    // Where they end: at the first object found after it, less what lay
+    // between them.
+    std::size_t k = jt + 1;
+    while (k < n && at(k) == 0) ++k;
+    if (k == n || offsetOf(k) - offsetOf(jt + 1) > at(k) || at(k) - (offsetOf(k) - offsetOf(jt + 1)) < from) return false;
+    const std::size_t end = at(k) - std::size_t(offsetOf(k) - offsetOf(jt + 1));
+
+    // What each object is, and the object after its own (its own, and those
+    // it holds that it is the first to name, as the writer lays them out).
+    const std::size_t count = offsets_.size();
+    std::vector<Shape> shapes(count, Shape::Unknown);
+    for (std::size_t x = 0; x < count; ++x) {
+      const auto start = startOf(x);
+      if (!start || x == top_) continue;
+      const unsigned high = b_[*start] >> 4;
+      shapes[x] = high == 0x5 || high == 0x6 ? Shape::Text : high == 0xA || high == 0xD ? Shape::Container : Shape::Scalar;
+    }
+    std::vector<std::uint64_t> ends(count, 0);
+    for (std::size_t x = count; x-- > 0;) {
+      if (shapes[x] == Shape::Unknown) continue;
+      if (shapes[x] != Shape::Container) {
+        ends[x] = x + 1;
+        continue;
+      }
+      const bool dictionary = (b_[*startOf(x)] >> 4) == 0xD;
+      const auto [size, refsAt] = *countAt(*startOf(x), b_.size());
+      std::uint64_t cursor = x + 1;
+      bool known = true, sound = true;
+      for (std::uint64_t c = 0; c < (dictionary ? 2 * size : size) && known && sound; ++c) {
+        // A record's entries key then value, as the walk meets them.
+        const std::uint64_t child = ref(refsAt, dictionary ? (c % 2 ? size + c / 2 : c / 2) : c);
+        if (child >= count || child == x || child == top_) {
+          sound = false;
+        } else if (child == cursor) {
+          cursor = ends[std::size_t(child)];
+          known = cursor != 0;
+        } else if (child > cursor || shapes[std::size_t(child)] == Shape::Container) {
+          sound = false;
+        }
+      }
+      if (!sound) shapes[x] = Shape::Unknown;
+      else if (known) ends[x] = cursor;
+    }
+    const TopRebuild::Layout layout{b_.data() + from, end - from, std::size_t(offsetAfter(jt) - offsetOf(jt)),
+                                    refSize_, top_, &shapes, &ends};
+    TopRebuild rebuild(layout);
+    auto rebuilt = rebuild.run();
+    if (!rebuilt) return false;
+    topEntries_ = std::move(*rebuilt);
+    // Objects between the dictionary and the first object found after it
+    // (set aside as they read both unmoved, among the dictionary's bytes, and
+    // moved, right after them) lie after them, when no explanation puts bytes
+    // between.
+    if (rebuild.endsWhereItsBytesEnd()) {
+      const std::int64_t by = std::int64_t(end) - std::int64_t(offsetOf(jt + 1));
+      for (std::size_t j = jt + 1; j < k; ++j) {
+        const std::size_t place = placedAt(j, by, end, at(k));
+        if (place == 0) break;
+        starts_[order_[j]] = place;
+      }
+    }
+    return true;
+  }
+
+  // Where the object `j`-th in the file's order was found (0: not found).
+  std::size_t at(std::size_t j) const { return starts_[order_[j]]; }
 
   // The count of the object at `at` (in its marker, or in the integer after
   // it) and where its contents start.
@@ -415,7 +827,14 @@ class Salvage {
   std::size_t refSize_ = 1;
   std::vector<std::size_t> starts_;  // the start of each object by index; 0: not found
   std::uint64_t top_ = 0;
+  std::vector<TopEntry> topEntries_;
   mutable std::size_t reads_ = 0;
+  // Through the table: where it lies, where the objects ended when it was
+  // written, the offsets it gives by index, and the indices in the file's order.
+  std::size_t tableAt_ = 0;
+  std::uint64_t objectsEnd_ = 0;
+  std::vector<std::uint64_t> offsets_;
+  std::vector<std::size_t> order_;
   // A trailer that reads: its reference size, and where its table lies.
   std::optional<std::pair<std::size_t, std::size_t>> walkHint_;
 };

@@ -5,9 +5,15 @@
 // table is read where it truly lies, just before the trailer, and the file's
 // length beyond what the trailer says is the shift of every object after the
 // damage: the objects before it are found where the table says, those after
-// it that far further on, and the one the damage fell into is set aside. When
-// the end is lost, the objects are read one after the other from the start, as
-// they are laid out. Only what reads whole, and as its kind, is taken.
+// it that far further on, and the one the damage fell into is set aside.
+// Objects between two damages are found at the shift the first gave them.
+// When the top dictionary, which names every record, is damaged by bytes put
+// in among its references, its entries are found again from its bytes and
+// the objects after it, which lie in the order the writer (libplist) gives
+// them: only an entry every way of reading them agrees on is taken, so a value
+// is never paired with another record's key. When the end is lost, the
+// objects are read one after the other from the start, as they are laid out.
+// Only what reads whole, and as its kind, is taken.
 #include <functional>
 #include <optional>
 #include <string>

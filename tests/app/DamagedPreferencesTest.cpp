@@ -1,17 +1,19 @@
 // Preferences damaged between two runs (cut short by a full disk, bytes changed
-// by another program) lose none of the drafts that can still be read from them:
-// the relaunched client sets the file aside, carries every draft that reads
-// whole (and the login record, when all of it reads) into fresh preferences,
-// and the draft box shows them.
+// or put in by another program) lose none of the drafts that can still be read
+// from them: the relaunched client sets the file aside, carries every draft
+// that reads whole (and the login record, when all of it reads) into fresh
+// preferences, and the draft box shows them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "VornRunFixture.h"
+#include "support/PlistRecordBytes.h"
 #include "core/UserData.h"
 #include "forum/compose/SendPostQueue.h"
 #include "platform/foundation/Files.h"
@@ -59,6 +61,21 @@ void breakDraft(platform::Bytes& bytes, int n) {
   at[40] = 0xFF;
 }
 
+// Bytes put in the middle of the top dictionary, which names every record,
+// and `inDraft` more in the middle of the named draft's text.
+void putIn(platform::Bytes& bytes, std::size_t inTop, int draft = 0, std::size_t inDraft = 0) {
+  const EntryBytes top = bytesOfEachEntry(bytes).begin()->second.at(1);
+  std::vector<vorn::test::Damage> damages{{ByteDamage::Insert, (top.from + top.to) / 2, inTop}};
+  if (draft != 0) {
+    const std::string text(160, char('a' + draft));
+    const auto at = std::search(bytes.begin(), bytes.end(), text.begin(), text.end());
+    ASSERT_NE(at, bytes.end());
+    damages.push_back({ByteDamage::Insert, std::size_t(at - bytes.begin()) + 80, inDraft});
+  }
+  std::uint32_t seed = 151;
+  bytes = damagedBytes(bytes, damages, seed);
+}
+
 std::vector<Damage> damages() {
   return {
       {"CutTo95Percent", [](platform::Bytes& b) { cutTo(b, 0.95); }, {kKeptTitles[0], kKeptTitles[1], kKeptTitles[2]}, true},
@@ -67,6 +84,9 @@ std::vector<Damage> damages() {
       {"CutTo30Percent", [](platform::Bytes& b) { cutTo(b, 0.30); }, {kKeptTitles[0]}, false},
       // The file still reads: the changed character reads as U+FFFD.
       {"AByteChangedInTheSecondDraft", [](platform::Bytes& b) { breakDraft(b, 2); }, {kKeptTitles[0], kKeptTitles[1], kKeptTitles[2]}, true},
+      // Every reference the dictionary held is still there, among them.
+      {"BytesPutInTheTopDictionary", [](platform::Bytes& b) { putIn(b, 4096); }, {kKeptTitles[0], kKeptTitles[1], kKeptTitles[2]}, true},
+      {"BytesPutInTheTopDictionaryAndTheSecondDraft", [](platform::Bytes& b) { putIn(b, 7, 2, 300); }, {kKeptTitles[0], kKeptTitles[2]}, true},
   };
 }
 
@@ -115,7 +135,7 @@ TEST_P(DamagedPreferencesTest, TheDraftsThatStillReadAreInTheDraftBoxAfterARelau
   } else {
     EXPECT_TRUE(printed[1].is_null()) << "no login record with a part missing";
   }
-  if (std::string(GetParam().name).rfind("CutTo", 0) == 0) {
+  if (std::string(GetParam().name) != "AByteChangedInTheSecondDraft") {
     EXPECT_EQ(platform::readFile(preferences + platform::kDamagedFileSuffix), *bytes) << "the damaged file is kept";
   } else {
     ASSERT_TRUE(printed[0].is_array() && printed[0].size() == 3u);

@@ -461,6 +461,39 @@ TEST_F(LaunchSequenceTest, EveryRecordThatDamagedPreferencesStillHoldWholeIsCarr
     }
   }
   EXPECT_GT(carried, 3 * entries.size()) << "the damage missed records at some places";
+
+  // Bytes put in the top dictionary, which names every record: short and
+  // long, after its count, in its middle and at its end, and beside a second
+  // damage that moves what follows it by a length of its own. Its references
+  // all stay among them: the sign-in, the draft and the unsent message, and
+  // every other record whose bytes are whole, are carried over, none set aside.
+  const test::EntryBytes top = entries.begin()->second.at(1);
+  ASSERT_EQ(top.part, test::EntryBytes::Part::TopDictionary);
+  // Inside the value of the record written last, none of the three.
+  std::size_t last = 0;
+  for (const auto& [key, spans] : entries)
+    if (key != kUserLoginInfo && key != kUnsentMessagesKey && key != kDraftListKey) last = std::max(last, spans.at(3).from);
+  const std::size_t later = last + 1, middle = (top.from + top.to) / 2;
+  std::vector<std::vector<test::Damage>> cases;
+  for (const std::size_t length : {1, 3, 200, 4096})
+    for (const std::size_t at : {top.from + 1, middle, top.to - 1, top.to})
+      cases.push_back({{test::ByteDamage::Insert, at, length}});
+  cases.push_back({{test::ByteDamage::Insert, top.from + 1, 40}, {test::ByteDamage::Insert, later, 4096}});
+  cases.push_back({{test::ByteDamage::Insert, middle, 4096}, {test::ByteDamage::Insert, later, 3}});
+  cases.push_back({{test::ByteDamage::Insert, top.from + 2, 7}, {test::ByteDamage::Insert, top.to - 1, 300}});
+  for (const auto& damages : cases) {
+    std::string what;
+    for (const test::Damage& d : damages) what += std::to_string(d.length) + " bytes put in at " + std::to_string(d.at) + "; ";
+    SCOPED_TRACE(what + "of " + std::to_string(whole.size()));
+    const platform::Value after = relaunched(test::damagedBytes(whole, damages, seed));
+    for (const char* key : {kUserLoginInfo, kUnsentMessagesKey, kDraftListKey})
+      EXPECT_FALSE(test::damageReaches(damages, entries.at(key), starts)) << key;
+    for (const auto& [key, spans] : entries) {
+      if (!test::damageReaches(damages, spans, starts)) {
+        EXPECT_EQ(platform::valueFor(after, key), platform::valueFor(expected, key)) << key;
+      }
+    }
+  }
 }
 
 // Damaged preferences where, beside 80 bytes put in the middle, a draft's

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <utility>
 
@@ -52,8 +53,21 @@ std::map<std::string, std::vector<EntryBytes>> bytesOfEachEntry(const platform::
   };
   std::vector<EntryBytes> shared{{trailer, b.size()}};
   spanOf(top, shared);
+  shared[1].part = EntryBytes::Part::TopDictionary;
   const std::vector<std::size_t> topRefs = refsOf(top);
   const std::size_t entries = topRefs.size() / 2;
+  // The objects in the order the writer meets them, each the first time
+  // (a record's entries key then value): a value met before was written for
+  // an earlier record.
+  std::set<std::size_t> met{top};
+  const std::function<void(std::size_t)> meet = [&](std::size_t index) {
+    if (!met.insert(index).second) return;
+    const std::vector<std::size_t> refs = refsOf(index);
+    const bool record = (b.at(startOf(index)) >> 4) == 0xD;
+    for (std::size_t i = 0; i < refs.size(); ++i)
+      meet(record ? refs[i % 2 ? refs.size() / 2 + i / 2 : i / 2] : refs[i]);
+  };
+  const std::size_t refsAt = counted(startOf(top)).second;
   std::map<std::string, std::vector<EntryBytes>> found;
   for (std::size_t i = 0; i < entries; ++i) {
     const std::size_t keyAt = startOf(topRefs[i]);
@@ -61,6 +75,9 @@ std::map<std::string, std::vector<EntryBytes>> bytesOfEachEntry(const platform::
     EXPECT_EQ(b.at(keyAt) >> 4, 0x5u) << "keys the app writes are ASCII";
     const std::string key(reinterpret_cast<const char*>(b.data()) + textAt, length);
     std::vector<EntryBytes> spans = shared;
+    meet(topRefs[i]);
+    const bool writtenBefore = met.count(topRefs[entries + i]) != 0;
+    meet(topRefs[entries + i]);
     std::set<std::size_t> seen;
     std::vector<std::size_t> pending{topRefs[i], topRefs[entries + i]};
     while (!pending.empty()) {
@@ -69,6 +86,10 @@ std::map<std::string, std::vector<EntryBytes>> bytesOfEachEntry(const platform::
       if (!seen.insert(index).second) continue;
       spanOf(index, spans);
       for (const std::size_t child : refsOf(index)) pending.push_back(child);
+    }
+    if (writtenBefore) {
+      const std::size_t at = refsAt + (entries + i) * refSize;
+      spans.push_back({at, at + refSize, EntryBytes::Part::ValueWrittenBefore});
     }
     found[key] = std::move(spans);
   }
@@ -123,11 +144,32 @@ bool damageReaches(const Damage& damage, const std::vector<EntryBytes>& spans,
   return std::any_of(spans.begin(), spans.end(), [&](const EntryBytes& s) {
     switch (damage.how) {
       case ByteDamage::Overwrite: return s.from < end && at < s.to;
-      case ByteDamage::Insert: return s.from < at && at <= s.to;
+      case ByteDamage::Insert:
+        switch (s.part) {
+          case EntryBytes::Part::Own: return s.from < at && at <= s.to;
+          case EntryBytes::Part::TopDictionary: return false;
+          case EntryBytes::Part::ValueWrittenBefore: return s.from <= at && at <= s.to;
+        }
+        return true;
       case ByteDamage::Remove: return s.from < end && from <= s.to;
     }
     return true;
   });
+}
+
+bool damageReaches(const std::vector<Damage>& damages, const std::vector<EntryBytes>& spans,
+                   const std::vector<std::size_t>& objectStarts) {
+  return std::any_of(damages.begin(), damages.end(),
+                     [&](const Damage& damage) { return damageReaches(damage, spans, objectStarts); });
+}
+
+platform::Bytes damagedBytes(const platform::Bytes& whole, std::vector<Damage> damages, std::uint32_t& seed) {
+  // The last first: each damage then finds the bytes before it where the
+  // whole list had them.
+  std::sort(damages.begin(), damages.end(), [](const Damage& x, const Damage& y) { return x.at > y.at; });
+  platform::Bytes out = whole;
+  for (const Damage& damage : damages) out = damagedBytes(out, damage, seed);
+  return out;
 }
 
 }  // namespace vorn::test

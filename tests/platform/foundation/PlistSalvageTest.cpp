@@ -329,6 +329,78 @@ TEST(PlistSalvageTest, EveryRecordWhoseBytesAreWholeIsTakenFromADamagedList) {
   EXPECT_GE(back * 100, before * 95) << back << " of " << before;
 }
 
+// The same with sixty drafts more: over 256 objects, named by references of
+// two bytes.
+Value withMoreDrafts() {
+  Value longer = memberPreferences();
+  for (int i = 0; i < 60; ++i)
+    longer["DraftListKeyDraftListKey"].push_back(Value{{"kTypeKey", "1"},
+                                                       {"postTitle", "草稿 " + std::to_string(i)},
+                                                       {"postContent", std::string(std::size_t(20 + i), 'x')},
+                                                       {"temp_id", std::to_string(1796832100 + i)},
+                                                       {"PicData", Value::array({Value{{"Pic", std::to_string(i)}}})}});
+  return longer;
+}
+
+// Bytes put in the top dictionary, which names every record: the references
+// it holds all stay among them, and the objects after it lie as the writer
+// laid them out, so every record whose own bytes are whole comes back as it
+// was written, and none paired with another's value. Put in at every place of
+// the dictionary, short and long, and beside a second damage that moves what
+// follows it by a length of its own; with references of one byte and of two.
+TEST(PlistSalvageTest, BytesPutInTheTopDictionaryLoseNoRecordWhoseBytesAreWhole) {
+  using vorn::test::ByteDamage;
+  using vorn::test::Damage;
+  const struct {
+    const char* what;
+    Value whole;
+    std::uint8_t refSize;
+  } layouts[] = {{"a member's preferences", memberPreferences(), 1}, {"with sixty more drafts", withMoreDrafts(), 2}};
+  for (const auto& layout : layouts) {
+    SCOPED_TRACE(layout.what);
+    const Value& whole = layout.whole;
+    const Bytes bytes = *serializePlist(whole, PlistFormat::Binary);
+    ASSERT_EQ(bytes[bytes.size() - 32 + 7], layout.refSize);
+    const auto records = vorn::test::bytesOfEachEntry(bytes);
+    const auto starts = vorn::test::objectStarts(bytes);
+    const vorn::test::EntryBytes top = records.begin()->second.at(1);
+    ASSERT_EQ(top.part, vorn::test::EntryBytes::Part::TopDictionary);
+    // Among the keys' references and among the values', and inside records
+    // after the dictionary: early, and late.
+    const std::size_t keys = top.from + 3 + 2 * layout.refSize, values = top.to - 3 * layout.refSize;
+    const std::size_t early = middleOfValue(records.at("SmsNameKey")), late = middleOfValue(records.at("AdInfo"));
+
+    std::vector<std::vector<Damage>> cases;
+    for (std::size_t length : {1, 3, 200, 4096})
+      for (std::size_t at = top.from; at <= top.to; ++at) cases.push_back({{ByteDamage::Insert, at, length}});
+    for (const auto& two : std::vector<std::vector<Damage>>{
+             {{ByteDamage::Insert, keys, 5}, {ByteDamage::Insert, early, 300}},
+             {{ByteDamage::Insert, values, 4096}, {ByteDamage::Insert, late, 1}},
+             {{ByteDamage::Insert, top.from + 1, 700}, {ByteDamage::Insert, late, 4096}},
+             {{ByteDamage::Insert, keys, 2}, {ByteDamage::Insert, values, 90}},
+             {{ByteDamage::Insert, top.from, 4096}, {ByteDamage::Insert, top.to - 1, 7}},
+             {{ByteDamage::Insert, early, 40}, {ByteDamage::Insert, late, 2}},
+             {{ByteDamage::Insert, early, 4096}, {ByteDamage::Insert, late, 300}},
+         })
+      cases.push_back(two);
+
+    std::uint32_t seed = 23;
+    for (const auto& damages : cases) {
+      std::string what;
+      for (const Damage& d : damages) what += std::to_string(d.length) + " bytes put in at " + std::to_string(d.at) + "; ";
+      const auto found = salvagedAsWritten(whole, vorn::test::damagedBytes(bytes, damages, seed));
+      for (const auto& [key, spans] : records) {
+        const auto at = found.find(key);
+        if (!vorn::test::damageReaches(damages, spans, starts)) {
+          EXPECT_TRUE(at != found.end() && at->second == whole[key]) << key << " lost: " << what;
+        } else if (at != found.end()) {
+          EXPECT_TRUE(heldIn(at->second, whole[key])) << key << " read as another's: " << what;
+        }
+      }
+    }
+  }
+}
+
 // A record whose bytes changed into another type of value, as long as the
 // old: a draft's text read as a number, a message's member as a number. Read
 // as their kind, they are set aside and the others taken; read as anything,
