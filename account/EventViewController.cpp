@@ -48,6 +48,9 @@ std::string fillNumbers(std::string text, long long first, long long second) {
   return text;
 }
 
+// The sign-in button's title at rest (white by day, as a finger lets go of it).
+Color restingSignTitle() { return isDayTheme() ? Color::white() : Color::rgb255(209, 216, 220); }
+
 }  // namespace
 
 EventViewController::~EventViewController() {
@@ -219,9 +222,12 @@ void EventViewController::loadPicturesOfCardsNearby() {
 
 // ---- Daily sign-in --------------------------------------------------------------------------
 
-void EventViewController::doSignDown() { lab_signBtnTip_->setTextColor(Color::rgb255(53, 160, 217)); }
+void EventViewController::doSignDown() {
+  lab_signBtnTip_->setTextColor(
+      titleColorWhileHeld(buttonThemeFor(isDayTheme()), restingSignTitle(), Color::rgb255(53, 160, 217)));
+}
 
-void EventViewController::doSignUp() { lab_signBtnTip_->setTextColor(Color::white()); }
+void EventViewController::doSignUp() { lab_signBtnTip_->setTextColor(restingSignTitle()); }
 
 void EventViewController::doSignClick() {
   platform::services::UsageAnalytics::shared().event(kEventSignInEvent);

@@ -399,19 +399,19 @@ void RegisteredUsersViewController::finishAction() {
 // ---- Looks -----------------------------------------------------------------------------------
 
 void RegisteredUsersViewController::submit_doLoginDown() {
-  lab_submit_->setTextColor(day_ ? rgb(53, 160, 217) : rgb(61, 132, 170));
+  lab_submit_->setTextColor(themeBlueTitleColor(buttonThemeFor(day_), /*held=*/true));
 }
 
 void RegisteredUsersViewController::submit_doLoginUp() {
-  lab_submit_->setTextColor(day_ ? Color::white() : rgb(209, 216, 220));
+  lab_submit_->setTextColor(themeBlueTitleColor(buttonThemeFor(day_), /*held=*/false));
 }
 
 void RegisteredUsersViewController::VerificationCode_doLoginDown() {
-  lab_VerificationCode_->setTextColor(day_ ? rgb(53, 160, 217) : rgb(61, 132, 170));
+  lab_VerificationCode_->setTextColor(themeBlueTitleColor(buttonThemeFor(day_), /*held=*/true));
 }
 
 void RegisteredUsersViewController::VerificationCode_doLoginUp() {
-  lab_VerificationCode_->setTextColor(day_ ? Color::white() : rgb(209, 216, 220));
+  lab_VerificationCode_->setTextColor(themeBlueTitleColor(buttonThemeFor(day_), /*held=*/false));
 }
 
 void RegisteredUsersViewController::receivedThemeChangeNotify() {

@@ -58,8 +58,7 @@ struct Look {
   int highlighted[3];
   double highlightedAlpha;
   int disabled[3];
-  Color linkNormal;
-  Color linkHighlighted;
+  Color linkNormal;  // held, as setWordButtonTitleColors has it
   platform::ActivityIndicatorViewStyle spinner;
   platform::KeyboardAppearance keyboard;
   bool registUpLine;
@@ -81,7 +80,6 @@ const Look& lookFor(bool night) {
                         kButtonTintAlpha,
                         {221, 221, 221},
                         Color::rgb255(53, 160, 217),
-                        pressedTitleOnLightGround(),
                         platform::ActivityIndicatorViewStyle::Gray,
                         platform::KeyboardAppearance::Default,
                         true};
@@ -100,7 +98,6 @@ const Look& lookFor(bool night) {
                           1.0,
                           {49, 50, 55},
                           Color::rgb255(61, 132, 170),
-                          Color::rgb255(41, 81, 103),
                           platform::ActivityIndicatorViewStyle::White,
                           platform::KeyboardAppearance::Dark,
                           false};
@@ -332,10 +329,8 @@ void UserLoginView::applyTheme(bool night) {
                  colourPart(look.disabled[2]), 1.0f);
   lab_loginBtnTip_->setTextColor(labelGrey());
 
-  for (const auto& link : {btn_forgetPassword_, btn_sinaLogin_, btn_QQLogin_, btn_regist_}) {
-    link->setTitleColor(look.linkNormal, platform::ControlState::Normal);
-    link->setTitleColor(look.linkHighlighted, platform::ControlState::Highlighted);
-  }
+  for (const auto& link : {btn_forgetPassword_, btn_sinaLogin_, btn_QQLogin_, btn_regist_})
+    setWordButtonTitleColors(*link, buttonThemeFor(!night), look.linkNormal);
   loginLoading_->setActivityIndicatorViewStyle(look.spinner);
 }
 
@@ -387,9 +382,11 @@ void UserLoginView::Del_passClick() {
 }
 
 void UserLoginView::doLoginDown() {
-  if (!night_) lab_loginBtnTip_->setTextColor(pressedLabel());
+  lab_loginBtnTip_->setTextColor(
+      titleColorWhileHeld(buttonThemeFor(!night_), lab_loginBtnTip_->textColor(), pressedLabel()));
 }
 
+// By night the held title kept its colour.
 void UserLoginView::doLoginUp() {
   if (!night_) lab_loginBtnTip_->setTextColor(Color::white());
 }

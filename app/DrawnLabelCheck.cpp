@@ -19,6 +19,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/TextPainter.h"
 #include "platform/ui/ActionSheet.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -33,6 +34,7 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewVisibility.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/WebDocumentView.h"
 #include "platform/ui/WebViewPageNodes.h"
 
@@ -240,6 +242,12 @@ constexpr double kLargeBoldText = 14;
 // pixel: what is drawn within this share of the due contrast reads as due.
 constexpr double kDrawnShare = 0.9;
 
+// Whether strokes drawn at `drawn` read as a text due `due` must: within the
+// share antialiasing takes, but never under the least contrast, under which
+// no text is seen however it was drawn (a title pressed to 1.36 to 1 on its
+// button's pressed picture is lost, not antialiased).
+bool readsAsDue(double drawn, double due) { return drawn >= std::max(due * kDrawnShare, kLeastContrast); }
+
 // What a view's text is meant to stand on: its own background colour, else
 // that of the nearest view drawn behind it under the text (its superviews, or
 // a sibling box such as a notice's), opaque enough to count; or a picture (a
@@ -415,7 +423,7 @@ class TextsCheck {
     for (const auto& read : read_) {
       const Ink ink = inkIn(read.shown, pixelsOf(picture, read.part, scale_));
       if (!ink.any()) continue;
-      if (ink.contrast >= dueContrast(visibility_, read.text, read.part) * kDrawnShare) continue;
+      if (readsAsDue(ink.contrast, dueContrast(visibility_, read.text, read.part))) continue;
       if (dimmedOnPurpose(visibility_, read.text.view, read.part)) continue;
       below.push_back({&read, ink});
     }
@@ -438,7 +446,7 @@ class TextsCheck {
       const auto& [text, part, shown] = *read;
       if (!ink.any()) continue;
       const double due = dueContrast(visibility_, text, part);
-      if (ink.contrast >= due * kDrawnShare) continue;
+      if (readsAsDue(ink.contrast, due)) continue;
       // A page's line once, however many of its words read faint.
       const auto* node = dynamic_cast<const platform::WebPageNode*>(text.view);
       if (node && !reported.insert(node).second) continue;
@@ -642,11 +650,13 @@ void readChanged(const ScreenDigest& before, const std::string& how, std::vector
   }
 }
 
-// The texts of the screen under a finger: `before` is the screen at rest as
-// drawn now, where the caller has drawn it already.
-std::vector<std::string> readUnderAFinger(std::optional<ScreenDigest> before) {
-  std::vector<std::string> faint;
-  for (const auto& point : pressPoints()) {
+// Presses each of `points` in turn and reads what the press and the drag
+// show, said to be `how` the view was reached. `before` is the screen as
+// drawn before the first press, where it is known (drawn again only after a
+// press changed the screen).
+void pressEach(const std::vector<PressPoint>& points, const std::string& how, std::optional<ScreenDigest>& before,
+               std::vector<std::string>& faint) {
+  for (const auto& point : points) {
     // An earlier press may have changed the screen (a strip's letter jumps
     // its list): a view no longer there, or no longer under its point, is
     // passed over.
@@ -659,15 +669,131 @@ std::vector<std::string> readUnderAFinger(std::optional<ScreenDigest> before) {
     const auto unpressed = platform::displayChangeCount();
     platform::TestDriver::HeldFinger finger(point.at);
     auto changes = platform::displayChangeCount();
-    if (changes != unpressed) readChanged(*before, "pressed " + point.name, faint);
+    if (changes != unpressed) readChanged(*before, "pressed " + how + point.name, faint);
     if (point.dragAlong > 0) {
       finger.moveBy(0, point.dragAlong);
-      if (platform::displayChangeCount() != changes) readChanged(*before, "dragged " + point.name, faint);
+      if (platform::displayChangeCount() != changes) readChanged(*before, "dragged " + how + point.name, faint);
     }
     // Taken away rather than lifted: nothing the press would do on a lift is done.
     finger.cancel();
     if (platform::displayChangeCount() != unpressed) before.reset();
   }
+}
+
+// ---- Out of sight -------------------------------------------------------------
+
+// A control a person scrolls into sight to press (a form's button below the
+// last of the cards above it): switched on and shown (not hidden, faded out
+// or in a view that takes no touches), not in sight, in a scroll view on
+// screen, through scroll views a finger scrolls (not a pager, whose other
+// pages are other screens of their own).
+struct ScrolledTo {
+  std::weak_ptr<platform::Control> control;
+  std::vector<std::weak_ptr<platform::ScrollView>> scrollers;  // innermost first
+};
+
+void controlsOutOfSightIn(const std::shared_ptr<platform::View>& view, const platform::ViewVisibility& visibility,
+                          std::vector<ScrolledTo>& found) {
+  if (view->isHidden() || view->alpha() < 0.01 || !view->isUserInteractionEnabled()) return;
+  if (auto control = std::dynamic_pointer_cast<platform::Control>(view);
+      control && control->isEnabled() && !visibility.isVisible(*control)) {
+    ScrolledTo way{control, {}};
+    bool onScreen = false;
+    for (auto above = control->superview(); above && !onScreen; above = above->superview()) {
+      auto scroller = std::dynamic_pointer_cast<platform::ScrollView>(above);
+      if (!scroller) continue;
+      if (!scroller->isScrollEnabled() || scroller->isPagingEnabled()) break;
+      way.scrollers.push_back(scroller);
+      onScreen = visibility.isVisible(*scroller);
+    }
+    if (onScreen) found.push_back(std::move(way));
+  }
+  for (const auto& subview : view->subviews()) controlsOutOfSightIn(subview, visibility, found);
+}
+
+std::vector<ScrolledTo> controlsOutOfSight() {
+  std::vector<ScrolledTo> found;
+  const auto visibility = platform::ViewVisibility::ofScreen();
+  for (const auto& window : platform::Application::sharedApplication().windows())
+    if (!window->isHidden()) controlsOutOfSightIn(window, visibility, found);
+  return found;
+}
+
+// Scrolls `scroller`, without animation, the least distance that brings
+// `view` into the part of it a person sees (a scroll view may reach under a
+// bar or below the screen, where its own bounds would leave the view cut), as
+// far as its content lets it. Whether it moved.
+bool scrollIntoSight(platform::ScrollView& scroller, const platform::View& view) {
+  const Rect seenOnScreen = platform::ViewVisibility::ofScreen().visiblePart(scroller);
+  const Rect seen = seenOnScreen.isEmpty() ? scroller.bounds() : scroller.convertRectFromView(seenOnScreen, nullptr);
+  const Rect wanted = view.convertRectToView(view.bounds(), &scroller);
+  // Along one axis: from `offset`, within `least` and `most`.
+  auto along = [](double offset, double low, double high, double seenLow, double seenHigh, double least, double most) {
+    double shift = 0;
+    if (low < seenLow) shift = low - seenLow;
+    else if (high > seenHigh) shift = std::min(low - seenLow, high - seenHigh);
+    return std::clamp(offset + shift, least, std::max(least, most));
+  };
+  const platform::Point from = scroller.contentOffset();
+  const platform::Point least = scroller.minimumContentOffset(), most = scroller.maximumContentOffset();
+  const platform::Point to{along(from.x, wanted.minX(), wanted.maxX(), seen.minX(), seen.maxX(), least.x, most.x),
+                           along(from.y, wanted.minY(), wanted.maxY(), seen.minY(), seen.maxY(), least.y, most.y)};
+  if (to.x == from.x && to.y == from.y) return false;
+  scroller.setContentOffset(to);
+  return true;
+}
+
+// Presses each control out of sight where a scroll brings it: its scroll
+// views are scrolled, without animation, to show it, and the controls then in
+// reach are pressed; each scroll view is put back where it was at the end.
+void pressOutOfSight(std::optional<ScreenDigest>& before, std::vector<std::string>& faint) {
+  const auto found = controlsOutOfSight();
+  if (found.empty()) return;
+  // Each scroll view moved, with where it was.
+  std::vector<std::pair<std::weak_ptr<platform::ScrollView>, platform::Point>> scrolled;
+  std::set<const platform::View*> pressed;
+  for (const auto& way : found) {
+    auto control = way.control.lock();
+    if (!control || !pressed.insert(control.get()).second) continue;
+    bool moved = false;
+    for (const auto& weak : way.scrollers) {
+      auto scroller = weak.lock();
+      if (!scroller) break;
+      const platform::Point was = scroller->contentOffset();
+      if (!scrollIntoSight(*scroller, *control)) continue;
+      moved = true;
+      if (std::none_of(scrolled.begin(), scrolled.end(), [&](const auto& s) { return s.first.lock() == scroller; }))
+        scrolled.emplace_back(scroller, was);
+    }
+    // Where no scroll brings it nearer (beside its list, past its content's
+    // end), nothing new is in reach.
+    if (!moved) continue;
+    before.reset();
+    // This control and every other one the scroll brought into reach.
+    std::vector<PressPoint> points;
+    const auto visibility = platform::ViewVisibility::ofScreenRead();
+    for (const auto& other : found) {
+      auto candidate = other.control.lock();
+      if (!candidate || (candidate != control && pressed.count(candidate.get()))) continue;
+      const platform::Point at = platform::TestDriver::touchPointOf(*candidate);
+      if (!visibility.isVisible(*candidate) || platform::TestDriver::viewAt(at) != candidate) continue;
+      pressed.insert(candidate.get());
+      const Rect seen = visibility.visiblePart(*candidate);
+      points.push_back({candidate, at, 0, describe({candidate, seen}, {})});
+    }
+    pressEach(points, "(scrolled into sight) ", before, faint);
+  }
+  for (auto s = scrolled.rbegin(); s != scrolled.rend(); ++s)
+    if (auto scroller = s->first.lock()) scroller->setContentOffset(s->second);
+  if (!scrolled.empty()) before.reset();
+}
+
+// The texts of the screen under a finger: `before` is the screen at rest as
+// drawn now, where the caller has drawn it already.
+std::vector<std::string> readUnderAFinger(std::optional<ScreenDigest> before) {
+  std::vector<std::string> faint;
+  pressEach(pressPoints(), "", before, faint);
+  pressOutOfSight(before, faint);
   return faint;
 }
 

@@ -37,9 +37,12 @@ std::vector<std::string> textsBelowTheirContrast();
 // press recolours, a list's row, a strip's backing), then dragged a little
 // along it (not in a list, whose drag moves the list), and the texts drawn
 // where the screen then differs from the screen at rest are judged; the
-// touch is then taken away, not lifted, so no press acts. Described as
-// above, after what was pressed or dragged ("pressed \"\" IndexLabelBgView at
-// 293,0 30x370: …").
+// touch is then taken away, not lifted, so no press acts. A control out of
+// sight in a scroll view a finger scrolls (a form's button below the cards
+// above it) is pressed too, where a scroll brings it into sight, and the
+// scroll views are put back afterwards. Described as above, after what was
+// pressed or dragged ("pressed \"\" IndexLabelBgView at 293,0 30x370: …",
+// "pressed (scrolled into sight) \"\" Button at …").
 std::vector<std::string> textsBelowTheirContrastUnderAFinger();
 
 // Both at once, from one drawing of the screen, and the texts under a finger

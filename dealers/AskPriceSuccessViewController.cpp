@@ -193,9 +193,13 @@ void AskPriceSuccessViewController::leavePastForm() {
     container->popToChildViewControllerWithOffset(kPastTheForm);
 }
 
-void AskPriceSuccessViewController::doLoginDown() { lab_->setTextColor(day_ ? rgb(53, 160, 217) : rgb(61, 132, 170)); }
+void AskPriceSuccessViewController::doLoginDown() {
+  lab_->setTextColor(themeBlueTitleColor(buttonThemeFor(day_), /*held=*/true));
+}
 
-void AskPriceSuccessViewController::doLoginUp() { lab_->setTextColor(day_ ? Color::white() : rgb(209, 216, 220)); }
+void AskPriceSuccessViewController::doLoginUp() {
+  lab_->setTextColor(themeBlueTitleColor(buttonThemeFor(day_), /*held=*/false));
+}
 
 // ---- Card reports ------------------------------------------------------------------------------
 

@@ -9,6 +9,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "ui/ButtonPr.h"
 #include "ui/ViewMakers.h"
 
 namespace vorn {
@@ -83,7 +84,6 @@ void CarInfoDealerHeader::build() {
                                {.title = city, .titleFontSize = 14, .tag = kDealerCityButtonTag}, self,
                                &CarInfoDealerHeader::SelCity_Click);
   btn_city_->setContentHorizontalAlignment(platform::ControlContentHorizontalAlignment::Left);
-  btn_city_->setTitleColor(Color::rgb255(162, 218, 247), platform::ControlState::Highlighted);
   addSubview(btn_city_);
   triangleImg_ = platform::ImageView::create({291, 11, 12, 7});
   triangleImg_->setTag(kDealerCityArrowTag);
@@ -100,6 +100,10 @@ void CarInfoDealerHeader::paint() {
   lab_title_->setTextColor(day ? Color::rgb255(69, 69, 69) : Color::rgb255(165, 175, 187));
   btn_city_->setTitleColor(day ? Color::rgb255(53, 160, 217) : Color::rgb255(61, 132, 170),
                            platform::ControlState::Normal);
+  // Held, the name turns lighter on the night's band, deeper on the day's
+  // light one, where the light blue would be lost (1.45 to 1).
+  btn_city_->setTitleColor(day ? pressedTitleOnLightGround() : Color::rgb255(162, 218, 247),
+                           platform::ControlState::Highlighted);
   triangleImg_->setImage(platform::Image::imageNamed(day ? kCityArrowDownPicture : kCityArrowDownNightPicture));
   line_->setBackgroundColor(day ? Color::rgb255(223, 223, 223) : Color::rgb255(55, 57, 62));
   // By night the kind labels sit a point higher, level with the order labels.

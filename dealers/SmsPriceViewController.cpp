@@ -321,10 +321,12 @@ void SmsPriceViewController::viewWillAppear(bool animated) {
 // ---- Submitting --------------------------------------------------------------------------------
 
 void SmsPriceViewController::doLoginDown() {
-  lab_submitTip_->setTextColor(day_ ? rgb(53, 160, 217) : rgb(61, 132, 170));
+  lab_submitTip_->setTextColor(themeBlueTitleColor(buttonThemeFor(day_), /*held=*/true));
 }
 
-void SmsPriceViewController::doLoginUp() { lab_submitTip_->setTextColor(day_ ? Color::white() : rgb(209, 216, 220)); }
+void SmsPriceViewController::doLoginUp() {
+  lab_submitTip_->setTextColor(themeBlueTitleColor(buttonThemeFor(day_), /*held=*/false));
+}
 
 bool SmsPriceViewController::nameDidAccept(const std::string& name) const {
   return AppDelegate::numberIsValid(name, kSmsNamePattern);

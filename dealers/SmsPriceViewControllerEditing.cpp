@@ -159,7 +159,6 @@ void SmsPriceViewController::handleKeyboardDidShow() {
                                              platform::weakSelf(this).lock(), &SmsPriceViewController::finishAction);
     doneInKeyboardButton_->setBackgroundColor(platform::Color::clear());
     doneInKeyboardButton_->setAdjustsImageWhenHighlighted(false);
-    setBtnHighlightedWithPercent(*doneInKeyboardButton_, 1.0f, 1.0f, 1.0f, 1.0f);
     doneKeyTitle_ = makeLabel({0, 0, 106, 53},
                               {.fontSize = 18, .alignment = platform::TextAlignment::Center, .text = kSmsDoneKeyTitle});
     doneKeyTitle_->setUserInteractionEnabled(false);
@@ -169,6 +168,13 @@ void SmsPriceViewController::handleKeyboardDidShow() {
   // night the key's text is light, as the registration pad's key is.
   const bool darkPad = platform::Keyboard::shared().appearance() == platform::KeyboardAppearance::Dark;
   doneKeyTitle_->setTextColor(darkPad ? rgb(209, 216, 220) : platform::Color::black());
+  // Held, the key lights up as the pad's keys stand out of it: white on the
+  // light pad, the dark pad's lighter key grey on the dark one, where the
+  // light text would be lost on white (1.44 to 1).
+  if (darkPad)
+    setBtnHighlightedWithPercent(*doneInKeyboardButton_, 1.0f, 92 / 255.f, 92 / 255.f, 94 / 255.f);
+  else
+    setBtnHighlightedWithPercent(*doneInKeyboardButton_, 1.0f, 1.0f, 1.0f, 1.0f);
   if (!doneInKeyboardButton_->superview()) keyboardWindow->addSubview(doneInKeyboardButton_);
   doneInKeyboardButton_->setHidden(!isNum_);
 }

@@ -91,4 +91,21 @@ void setBtnThemeBlue(platform::Button& button, ButtonTheme theme) {
   }
 }
 
+platform::Color titleColorWhileHeld(ButtonTheme theme, const platform::Color& resting,
+                                    const platform::Color& heldByDay) {
+  return theme == ButtonTheme::Day ? heldByDay : resting;
+}
+
+platform::Color themeBlueTitleColor(ButtonTheme theme, bool held) {
+  const platform::Color resting =
+      theme == ButtonTheme::Day ? platform::Color::white() : platform::Color::rgb255(209, 216, 220);
+  return held ? titleColorWhileHeld(theme, resting, platform::Color::rgb255(53, 160, 217)) : resting;
+}
+
+void setWordButtonTitleColors(platform::Button& button, ButtonTheme theme, const platform::Color& resting) {
+  button.setTitleColor(resting, platform::ControlState::Normal);
+  button.setTitleColor(titleColorWhileHeld(theme, resting, pressedTitleOnLightGround()),
+                       platform::ControlState::Highlighted);
+}
+
 }  // namespace vorn

@@ -46,6 +46,29 @@ void SetNewListBtnTouchUpInside(platform::Button& button, platform::Size size, f
 // by day blue with the faint tint when pressed, by night a darker blue pressed
 // darker still. Both pictures take the button's frame size.
 enum class ButtonTheme { Day, Night };
+constexpr ButtonTheme buttonThemeFor(bool day) { return day ? ButtonTheme::Day : ButtonTheme::Night; }
 void setBtnThemeBlue(platform::Button& button, ButtonTheme theme);
+
+// The colour of a button's title while a finger holds the button, from the
+// colour it rests in. By day it turns `heldByDay` (a main button's blue on
+// its faint pressed tint, a word-button's deeper blue on a light ground). By
+// night it keeps its colour at rest, which its screen chose to read on the
+// night's grounds, as the login button's does: the night's pressed pictures
+// and grounds are darker blues and greys, and a darker title sinks into them
+// (the night's blue on a main button's pressed blue reads 1.36 to 1, a deeper
+// blue on the night's grey panel 1.5).
+platform::Color titleColorWhileHeld(ButtonTheme theme, const platform::Color& resting,
+                                    const platform::Color& heldByDay);
+
+// The title a screen lays as a label of its own on its main blue button
+// ("提    交", "我知道了，继续看车"), at rest or held: white by day, the button's
+// blue while held; by night a light grey, kept while held.
+platform::Color themeBlueTitleColor(ButtonTheme theme, bool held);
+
+// A word-button's title (a blue word on a bar or a panel: "取消", "确定修改"):
+// `resting` at rest and, held, titleColorWhileHeld's colour, the deeper blue
+// by day. The light blue such words took held by day, and the darker blue by
+// night, read 1.45 and 1.5 to 1 on the light and the dark bars.
+void setWordButtonTitleColors(platform::Button& button, ButtonTheme theme, const platform::Color& resting);
 
 }  // namespace vorn

@@ -31,8 +31,8 @@ double shownResultsHeight() { return isTallScreen() ? 427 : 339; }
 constexpr double kMadeResultsHeight = 360;
 constexpr double kReturnedResultsHeight = 339;
 
-Color restingLabelColor() { return byTheme(Color::white(), Color::rgb255(209, 216, 220)); }
-Color pressedLabelColor() { return byTheme(Color::rgb255(53, 160, 217), Color::rgb255(61, 132, 170)); }
+Color restingLabelColor() { return themeBlueTitleColor(buttonThemeFor(isDayTheme()), /*held=*/false); }
+Color pressedLabelColor() { return themeBlueTitleColor(buttonThemeFor(isDayTheme()), /*held=*/true); }
 
 CarSectionState& carSection() { return AppDelegate::sharedAppDelegate()->carSection(); }
 

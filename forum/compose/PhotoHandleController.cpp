@@ -7,6 +7,7 @@
 #include "forum/compose/SavedPhotosWriter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "ui/ButtonPr.h"
 #include "ui/ViewMakers.h"
 
 namespace vorn {
@@ -121,11 +122,8 @@ void PhotoHandleController::usingTheme() {
   view()->setBackgroundColor(byTheme(Color::rgb255(236, 236, 236), Color::rgb255(36, 37, 41)));
   _bottomToolBar->setBackgroundColor(byTheme(Color::rgb255(250, 250, 250), Color::rgb255(49, 50, 55)));
   const auto normal = byTheme(Color::rgb255(53, 160, 217), Color::rgb255(61, 132, 170));
-  const auto highlighted = byTheme(Color::rgb255(162, 218, 247), Color::rgb255(41, 81, 103));
-  for (const auto& button : {_cancelButton, _douseButton, _deleteButton}) {
-    button->setTitleColor(normal, platform::ControlState::Normal);
-    button->setTitleColor(highlighted, platform::ControlState::Highlighted);
-  }
+  for (const auto& button : {_cancelButton, _douseButton, _deleteButton})
+    setWordButtonTitleColors(*button, buttonThemeFor(isDayTheme()), normal);
   _rotateButton->setAlpha(byTheme(1.0, 0.5));
   _line->setBackgroundColor(byTheme(Color::rgb255(227, 227, 227), Color::rgb255(55, 57, 62)));
 }

@@ -14,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/UprightPicture.h"
+#include "ui/ButtonPr.h"
 #include "ui/ViewMakers.h"
 
 namespace vorn {
@@ -241,12 +242,8 @@ void PhotoHandleViewController::receivedThemeChangeNotify() {
   view()->setBackgroundColor(byTheme(Color::rgb255(236, 236, 236), Color::rgb255(36, 37, 41)));
   bottomView->setBackgroundColor(byTheme(Color::rgb255(250, 250, 250), Color::rgb255(49, 50, 55)));
   const auto normal = byTheme(Color::rgb255(53, 160, 217), Color::rgb255(61, 132, 170));
-  const auto highlighted = byTheme(Color::rgb255(162, 218, 247), Color::rgb255(41, 81, 103));
-  for (const auto& button : {cancelBtn, okBtn, deleteBtn}) {
-    if (!button) continue;
-    button->setTitleColor(normal, platform::ControlState::Normal);
-    button->setTitleColor(highlighted, platform::ControlState::Highlighted);
-  }
+  for (const auto& button : {cancelBtn, okBtn, deleteBtn})
+    if (button) setWordButtonTitleColors(*button, buttonThemeFor(isDayTheme()), normal);
   rotateBtn->setAlpha(byTheme(1.0, 0.5));
 }
 

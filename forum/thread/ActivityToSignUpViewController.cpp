@@ -394,11 +394,11 @@ void ActivityToSignUpViewController::handleSwipe(platform::GestureRecognizer&) {
 // ---- Submitting ----------------------------------------------------------------------------------
 
 void ActivityToSignUpViewController::doLoginDown() {
-  enter_lal_->setTextColor(day_ ? rgb(53, 160, 217) : rgb(61, 132, 170));
+  enter_lal_->setTextColor(themeBlueTitleColor(buttonThemeFor(day_), /*held=*/true));
 }
 
 void ActivityToSignUpViewController::doLoginUp() {
-  enter_lal_->setTextColor(day_ ? Color::white() : rgb(209, 216, 220));
+  enter_lal_->setTextColor(themeBlueTitleColor(buttonThemeFor(day_), /*held=*/false));
 }
 
 void ActivityToSignUpViewController::entryEssence() {

@@ -370,11 +370,11 @@ void ForumMarrowViewController::Btn6_cilked() { tapReward(6, "0"); }
 // ---- Submitting ---------------------------------------------------------------------------
 
 void ForumMarrowViewController::doLoginDown() {
-  submitLabel_->setTextColor(day_ ? Color::rgb255(53, 160, 217) : Color::rgb255(61, 132, 170));
+  submitLabel_->setTextColor(themeBlueTitleColor(buttonThemeFor(day_), /*held=*/true));
 }
 
 void ForumMarrowViewController::doLoginUp() {
-  submitLabel_->setTextColor(day_ ? Color::white() : Color::rgb255(209, 216, 220));
+  submitLabel_->setTextColor(themeBlueTitleColor(buttonThemeFor(day_), /*held=*/false));
 }
 
 void ForumMarrowViewController::entryEssence() {

@@ -20,6 +20,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/ProgressHud.h"
+#include "platform/ui/ScrollView.h"
 #include "ui/ComponentThemes.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/ViewController.h"
@@ -195,7 +196,9 @@ TEST_F(DrawnLabelCheckTest, TextsReadAtTheContrastTheirScreenChoseOrTheReadableO
 
 // Under 1.5 to 1 no text is seen at all, whoever chose its colours: a
 // screen's word on its own bar is reported there, on the bar's colour or
-// right on a picture, while a grey the screen chose above it stands.
+// right on a picture, while a grey the screen chose above it stands. The
+// share of the due contrast that antialiased strokes may miss by never takes
+// a text under that least.
 TEST_F(DrawnLabelCheckTest, NoTextReadsUnderTheLeastContrastWhoeverChoseItsColours) {
   struct FloorCase {
     const char* what;
@@ -211,6 +214,10 @@ TEST_F(DrawnLabelCheckTest, NoTextReadsUnderTheLeastContrastWhoeverChoseItsColou
       {"light grey right on a picture of nearly its grey", Color::rgb255(180, 180, 180), Color::rgb255(177, 177, 177),
        true, true},
       {"light grey right on a dark picture", Color::rgb255(66, 66, 66), Color::rgb255(177, 177, 177), true, false},
+      {"the night's blue on a button's night-pressed blue: 1.36 to 1", Color::rgb255(36, 110, 149),
+       Color::rgb255(61, 132, 170), true, true},
+      {"the night's light grey on the same blue", Color::rgb255(36, 110, 149), Color::rgb255(209, 216, 220), true,
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -336,6 +343,59 @@ TEST_F(DrawnLabelCheckTest, TextsReadWhileAFingerPressesOrDragsWhateverItReaches
     EXPECT_EQ(backed->lifts, 0);
     EXPECT_FALSE(button->isHighlighted());
     EXPECT_EQ(backed->backgroundColor(), Color::clear()) << "at rest again";
+  }
+}
+
+// A control out of sight in a scroll view is pressed where a scroll brings it
+// into sight, as a person scrolls to it: the form's button below the cards
+// of a page that reaches under the screen's edge is scrolled fully into what
+// is seen, and the page is put back. One a finger cannot scroll to (a scroll
+// view switched off, another page of a pager) is not pressed.
+TEST_F(DrawnLabelCheckTest, AControlOutOfSightIsPressedWhereAScrollBringsIt) {
+  struct ScrollCase {
+    const char* what;
+    bool scrolls;
+    bool pager;
+    platform::Point at;  // the button's place in the content
+    bool reported;
+  } cases[] = {
+      {"below the fold", true, false, {20, 900}, true},
+      {"in a scroll view switched off", false, false, {20, 900}, false},
+      {"on a pager's next page", true, true, {340, 100}, false},
+  };
+  auto root = window_->rootViewController()->view();
+  root->setBackgroundColor(Color::white());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto shown = root->subviews();
+    for (const auto& view : shown) view->removeFromSuperview();
+    // Down to 40 points below the screen's edge, as a screen's view under the
+    // status bar may reach: the end of its content shows above that edge.
+    auto page = platform::ScrollView::create({0, 40, 320, 568});
+    page->setScrollEnabled(c.scrolls);
+    page->setPagingEnabled(c.pager);
+    root->addSubview(page);
+    int clicks = 0;
+    auto button = platform::Button::create({c.at.x, c.at.y, 280, 44});
+    button->setTitle("确定", platform::ControlState::Normal);
+    button->setTitleColor(Color::rgb255(52, 110, 160), platform::ControlState::Normal);
+    button->setTitleColor(Color::rgb255(210, 235, 250), platform::ControlState::Highlighted);
+    button->addAction([&clicks](platform::Control&) { ++clicks; }, platform::ControlEvent::TouchUpInside);
+    page->addSubview(button);
+    page->setContentSize(c.pager ? platform::Size{640, 568} : platform::Size{320, button->frame().maxY() + 60});
+    ASSERT_FALSE(platform::TestDriver::isVisible(*button));
+
+    const auto faint = shell::textsBelowTheirContrastUnderAFinger();
+    std::string all;
+    for (const auto& line : faint) all += line + "\n";
+    EXPECT_EQ(faint.size(), c.reported ? 1u : 0u) << all;
+    if (c.reported && !faint.empty()) {
+      EXPECT_EQ(faint.front().rfind("pressed (scrolled into sight) \"确定\" Button", 0), 0u) << all;
+    }
+    EXPECT_EQ(page->contentOffset().x, 0);
+    EXPECT_EQ(page->contentOffset().y, 0) << "put back";
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FALSE(button->isHighlighted());
   }
 }
 
