@@ -51,6 +51,7 @@
 #include "platform/ui/WebView.h"
 #include "portal/SqliteMembersStore.h"
 #include "portal/pictures/PictureGenerator.h"
+#include "support/DraftBoxTools.h"
 #include "support/SignedInMember.h"
 
 namespace vorn::test {
@@ -199,11 +200,7 @@ class ResendAfterPausedPortalTest : public MessageScreenTest {
       container->pushChildViewController(box_);
       runFor(0.6);
     }
-    box_->tableView()->layoutIfNeeded();
-    TestDriver::tap(box_->tableView()->cellForRowAtIndexPath({0, 0}));
-    runFor(0.6);
-    box_->tableView()->layoutIfNeeded();
-    return std::dynamic_pointer_cast<DraftBoxToolCell>(box_->tableView()->cellForRowAtIndexPath({0, 1}));
+    return newestDraftsToolsIn(*box_);
   }
   // Until the send queue is done with what it was given, and the draft box empty.
   bool sentFromTheBox() {
@@ -419,11 +416,7 @@ TEST_F(ResendAfterPausedPortalTest, ADraftSentAgainFromItsComposerIsTheWriteItWa
 
     auto tools = newestDraftsTools();
     ASSERT_TRUE(tools);
-    TestDriver::tap(tools->editButton());
-    runFor(0.6);
-    auto flow = delegate().modalContainers().postNewPostNavController();
-    ASSERT_TRUE(flow);
-    auto composer = std::dynamic_pointer_cast<PostNewPostViewController2>(flow->childViewControllers().front());
+    auto composer = composerEditing(*tools);
     ASSERT_TRUE(composer);
     if (*c.added) {
       ASSERT_TRUE(TestDriver::typeText(composer->contentView(), c.added));

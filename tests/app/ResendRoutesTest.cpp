@@ -46,6 +46,7 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/WebView.h"
 #include "portal/pictures/PictureGenerator.h"
+#include "support/DraftBoxTools.h"
 #include "support/SignedInMember.h"
 #include "ui/NewsCommentBottomBarView.h"
 #include "ui/PyxoPhoto.h"
@@ -141,15 +142,9 @@ class ResendRoutesTest : public MessageScreenTest {
   // Another run of the client on the same home: the defaults read again
   // from their file, a new application delegate, API client and send queue.
   void restart() {
-    auto& stored = platform::UserDefaults::standardUserDefaults();
-    stored.synchronize();
+    platform::UserDefaults::standardUserDefaults().synchronize();
     SendPostQueue::resetShareQueue();
-    stored.reset();
-    stored.load();
-    Vorn5APIClient::resetSharedClient();
-    AppDelegate::setSharedAppDelegate(std::make_shared<VornAppDelegate>());
-    delegate().setWindow(window);
-    delegate().setHomePageNavigationController(container);
+    startClientAgain();
   }
 
   // ---- Messages ----
@@ -277,11 +272,7 @@ class ResendRoutesTest : public MessageScreenTest {
     auto box = std::make_shared<DraftBoxController>();
     container->pushChildViewController(box);
     runFor(0.6);
-    box->tableView()->layoutIfNeeded();
-    TestDriver::tap(box->tableView()->cellForRowAtIndexPath({0, 0}));
-    runFor(0.6);
-    box->tableView()->layoutIfNeeded();
-    return std::dynamic_pointer_cast<DraftBoxToolCell>(box->tableView()->cellForRowAtIndexPath({0, 1}));
+    return newestDraftsToolsIn(*box);
   }
   void untilTheQueueIsDone() {
     ASSERT_TRUE(runUntil([] { return !SendPostQueue::shareQueue().isBusy(); }, 30));
@@ -416,11 +407,7 @@ TEST_F(ResendRoutesTest, EveryRouteThatSendsAWriteAgainCarriesTheKeyOfItsFirstTr
        [&] {
          auto tools = newestDraftsTools();
          ASSERT_TRUE(tools);
-         TestDriver::tap(tools->editButton());
-         runFor(0.6);
-         auto flow = delegate().modalContainers().postNewPostNavController();
-         ASSERT_TRUE(flow);
-         auto composer = std::dynamic_pointer_cast<PostNewPostViewController2>(flow->childViewControllers().front());
+         auto composer = composerEditing(*tools);
          ASSERT_TRUE(composer);
          TestDriver::tap(composer->sendButton());
          untilTheQueueIsDone();

@@ -78,6 +78,18 @@ class MessageScreenTest : public PortalTest {
     window->setRootViewController(container);
     settle();
   }
+  // Another run of the client on the same home, window and container: the
+  // defaults read again from their file, a new application delegate and API
+  // client.
+  void startClientAgain() {
+    auto& stored = platform::UserDefaults::standardUserDefaults();
+    stored.reset();
+    stored.load();
+    Vorn5APIClient::resetSharedClient();
+    AppDelegate::setSharedAppDelegate(std::make_shared<VornAppDelegate>());
+    delegate().setWindow(window);
+    delegate().setHomePageNavigationController(container);
+  }
   // The inbox laid on the opener as the message centre lays it, its first
   // list answered.
   std::shared_ptr<MessageViewController> openInbox() {

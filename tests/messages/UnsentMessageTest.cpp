@@ -138,13 +138,7 @@ class UnsentMessageTest : public test::MessageScreenTest {
     container->popChildViewController();
     settle();
     runFor(0.5);
-    auto& stored = platform::UserDefaults::standardUserDefaults();
-    stored.reset();
-    stored.load();
-    Vorn5APIClient::resetSharedClient();
-    AppDelegate::setSharedAppDelegate(std::make_shared<VornAppDelegate>());
-    delegate().setWindow(window);
-    delegate().setHomePageNavigationController(container);
+    startClientAgain();
   }
 };
 
