@@ -64,6 +64,30 @@ class DrawnLabelCheckTest : public VornTest {
     window_->rootViewController()->view()->addSubview(panel);
     return label;
   }
+  // The window's root, white and emptied of what the last case put there.
+  std::shared_ptr<platform::View> emptyWhiteRoot() {
+    auto root = window_->rootViewController()->view();
+    root->setBackgroundColor(Color::white());
+    const auto shown = root->subviews();
+    for (const auto& view : shown) view->removeFromSuperview();
+    return root;
+  }
+  // A "确定" button in the kit's blue, titled `highlighted` while pressed,
+  // counting its clicks in `clicks`.
+  static std::shared_ptr<platform::Button> countingButton(const platform::Rect& frame, const Color& highlighted,
+                                                          int& clicks) {
+    auto button = platform::Button::create(frame);
+    button->setTitle("确定", platform::ControlState::Normal);
+    button->setTitleColor(Color::rgb255(52, 110, 160), platform::ControlState::Normal);
+    button->setTitleColor(highlighted, platform::ControlState::Highlighted);
+    button->addAction([&clicks](platform::Control&) { ++clicks; }, platform::ControlEvent::TouchUpInside);
+    return button;
+  }
+  static std::string linesOf(const std::vector<std::string>& reported) {
+    std::string all;
+    for (const auto& line : reported) all += line + "\n";
+    return all;
+  }
   std::shared_ptr<platform::Window> window_;
 };
 
@@ -311,18 +335,11 @@ TEST_F(DrawnLabelCheckTest, TextsReadWhileAFingerPressesOrDragsWhateverItReaches
       {"light grey words on a backing of nearly their grey", Color::rgb255(24, 102, 145), Color::rgb255(180, 180, 180),
        "pressed \"\" BackedWhilePressed"},
   };
-  auto root = window_->rootViewController()->view();
-  root->setBackgroundColor(Color::white());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto shown = root->subviews();
-    for (const auto& view : shown) view->removeFromSuperview();
+    auto root = emptyWhiteRoot();
     int clicks = 0;
-    auto button = platform::Button::create({20, 100, 120, 44});
-    button->setTitle("确定", platform::ControlState::Normal);
-    button->setTitleColor(Color::rgb255(52, 110, 160), platform::ControlState::Normal);
-    button->setTitleColor(c.highlighted, platform::ControlState::Highlighted);
-    button->addAction([&clicks](platform::Control&) { ++clicks; }, platform::ControlEvent::TouchUpInside);
+    auto button = countingButton({20, 100, 120, 44}, c.highlighted, clicks);
     root->addSubview(button);
     auto backed = std::make_shared<BackedWhilePressed>(platform::Rect{280, 100, 30, 300}, c.backing,
                                                        Color::rgb255(177, 177, 177));
@@ -331,8 +348,7 @@ TEST_F(DrawnLabelCheckTest, TextsReadWhileAFingerPressesOrDragsWhateverItReaches
 
     EXPECT_TRUE(shell::textsBelowTheirContrast().empty()) << "at rest";
     const auto faint = shell::textsBelowTheirContrastUnderAFinger();
-    std::string all;
-    for (const auto& line : faint) all += line + "\n";
+    const std::string all = linesOf(faint);
     if (!c.reported) {
       EXPECT_TRUE(faint.empty()) << all;
     } else {
@@ -363,12 +379,9 @@ TEST_F(DrawnLabelCheckTest, AControlOutOfSightIsPressedWhereAScrollBringsIt) {
       {"in a scroll view switched off", false, false, {20, 900}, false},
       {"on a pager's next page", true, true, {340, 100}, false},
   };
-  auto root = window_->rootViewController()->view();
-  root->setBackgroundColor(Color::white());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const auto shown = root->subviews();
-    for (const auto& view : shown) view->removeFromSuperview();
+    auto root = emptyWhiteRoot();
     // Down to 40 points below the screen's edge, as a screen's view under the
     // status bar may reach: the end of its content shows above that edge.
     auto page = platform::ScrollView::create({0, 40, 320, 568});
@@ -376,18 +389,13 @@ TEST_F(DrawnLabelCheckTest, AControlOutOfSightIsPressedWhereAScrollBringsIt) {
     page->setPagingEnabled(c.pager);
     root->addSubview(page);
     int clicks = 0;
-    auto button = platform::Button::create({c.at.x, c.at.y, 280, 44});
-    button->setTitle("确定", platform::ControlState::Normal);
-    button->setTitleColor(Color::rgb255(52, 110, 160), platform::ControlState::Normal);
-    button->setTitleColor(Color::rgb255(210, 235, 250), platform::ControlState::Highlighted);
-    button->addAction([&clicks](platform::Control&) { ++clicks; }, platform::ControlEvent::TouchUpInside);
+    auto button = countingButton({c.at.x, c.at.y, 280, 44}, Color::rgb255(210, 235, 250), clicks);
     page->addSubview(button);
     page->setContentSize(c.pager ? platform::Size{640, 568} : platform::Size{320, button->frame().maxY() + 60});
     ASSERT_FALSE(platform::TestDriver::isVisible(*button));
 
     const auto faint = shell::textsBelowTheirContrastUnderAFinger();
-    std::string all;
-    for (const auto& line : faint) all += line + "\n";
+    const std::string all = linesOf(faint);
     EXPECT_EQ(faint.size(), c.reported ? 1u : 0u) << all;
     if (c.reported && !faint.empty()) {
       EXPECT_EQ(faint.front().rfind("pressed (scrolled into sight) \"确定\" Button", 0), 0u) << all;

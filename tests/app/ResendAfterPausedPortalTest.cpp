@@ -51,6 +51,7 @@
 #include "platform/ui/WebView.h"
 #include "portal/SqliteMembersStore.h"
 #include "portal/pictures/PictureGenerator.h"
+#include "support/DraftBoxTools.h"
 #include "support/SignedInMember.h"
 
 namespace vorn::test {
@@ -199,11 +200,7 @@ class ResendAfterPausedPortalTest : public MessageScreenTest {
       container->pushChildViewController(box_);
       runFor(0.6);
     }
-    box_->tableView()->layoutIfNeeded();
-    TestDriver::tap(box_->tableView()->cellForRowAtIndexPath({0, 0}));
-    runFor(0.6);
-    box_->tableView()->layoutIfNeeded();
-    return std::dynamic_pointer_cast<DraftBoxToolCell>(box_->tableView()->cellForRowAtIndexPath({0, 1}));
+    return newestDraftsToolsIn(*box_);
   }
   // Until the send queue is done with what it was given, and the draft box empty.
   bool sentFromTheBox() {
@@ -253,14 +250,6 @@ class ResendAfterPausedPortalTest : public MessageScreenTest {
     comments_->bottomView()->setCommentStr(words);
     comments_->sendComment();
   }
-  // The words typed in the conversation's bar and "发送" tapped.
-  void message(const std::shared_ptr<MessageContentController2>& page, const std::string& words) {
-    TestDriver::tap(page->bottomView()->editButton());
-    runFor(0.3);
-    ASSERT_TRUE(TestDriver::typeText(words));
-    TestDriver::tap(page->bottomView()->sendButton());
-    runFor(kMessageBarSendDelay + 0.05);
-  }
   static bool footFailed(const MessageContentController2& page) {
     return !page.datasource().empty() && platform::boolValueOf(page.datasource().back(), kMessageSendFaildKey) &&
            !platform::boolValueOf(page.datasource().back(), kMessageSendingKey);
@@ -268,16 +257,6 @@ class ResendAfterPausedPortalTest : public MessageScreenTest {
   static bool footDelivered(const MessageContentController2& page) {
     return !page.datasource().empty() && !platform::boolValueOf(page.datasource().back(), kMessageSendFaildKey) &&
            !platform::boolValueOf(page.datasource().back(), kMessageSendingKey);
-  }
-  void resendFoot(MessageContentController2& page) {
-    const int foot = static_cast<int>(page.datasource().size()) - 1;
-    page.tableView()->scrollToRowAtIndexPath({0, foot}, platform::TableViewScrollPosition::Bottom, false);
-    page.view()->layoutIfNeeded();
-    auto cell = std::dynamic_pointer_cast<MessageContentCell>(page.tableView()->cellForRowAtIndexPath({0, foot}));
-    ASSERT_TRUE(cell);
-    TestDriver::tap(cell->resendButton());
-    ASSERT_TRUE(dialog());
-    dialog()->tapButtonAtIndex(1);
   }
   static platform::Value threadReply() {
     return platform::Value{{kDraftTypeKey, kDraftTypeReply}, {kDraftTitleKey, ""}, {kDraftContentKey, kPausedReply},
@@ -302,7 +281,7 @@ TEST_F(ResendAfterPausedPortalTest, WritesResentAfterTheClientGaveUpAreKeptOnceA
 
   // The portal stops answering; the three writes reach it and wait there.
   pause();
-  message(conversation, kPausedMessage);
+  typeAndSend(*conversation, kPausedMessage);
   comment(kPausedComment);
   queue.sendPost(threadReply());
   ASSERT_TRUE(awaitWithoutTime([&] { return unreadConnectionsTo(port()) >= 3; }))
@@ -321,7 +300,7 @@ TEST_F(ResendAfterPausedPortalTest, WritesResentAfterTheClientGaveUpAreKeptOnceA
   ASSERT_TRUE(awaitWithoutTime([&] { return eachKeptTimes(1); }, 60));
 
   // Each is sent again from where the client kept it, and answered as kept.
-  resendFoot(*conversation);
+  confirmResendAtFoot(*conversation);
   comment(kPausedComment);
   queue.sendPost(platform::valueAt(queue.loadDraft(), 0));
   ASSERT_TRUE(runUntil([&] {
@@ -338,7 +317,7 @@ TEST_F(ResendAfterPausedPortalTest, WritesResentAfterTheClientGaveUpAreKeptOnceA
 
   // The same words, sent as new acts, are new writes.
   runFor(4);
-  message(conversation, kPausedMessage);
+  typeAndSend(*conversation, kPausedMessage);
   comment(kPausedComment);
   queue.sendPost(threadReply());
   ASSERT_TRUE(runUntil([&] {
@@ -372,7 +351,7 @@ TEST_F(ResendAfterPausedPortalTest, EveryWriteThePortalKeptCarriesAKeyOfItsOwn) 
 
   int answered = 0;
   const auto count = [&](const auto&...) { ++answered; };
-  message(conversation, kPausedMessage);
+  typeAndSend(*conversation, kPausedMessage);
   comment(kPausedComment);
   ASSERT_TRUE(runUntil([&] { return footDelivered(*conversation) && !comments_->isSending(); }, 60));
   queue.sendPost(platform::Value{{kDraftTypeKey, kDraftTypeNewThread}, {kDraftTitleKey, "带图的新帖"},
@@ -437,11 +416,7 @@ TEST_F(ResendAfterPausedPortalTest, ADraftSentAgainFromItsComposerIsTheWriteItWa
 
     auto tools = newestDraftsTools();
     ASSERT_TRUE(tools);
-    TestDriver::tap(tools->editButton());
-    runFor(0.6);
-    auto flow = delegate().modalContainers().postNewPostNavController();
-    ASSERT_TRUE(flow);
-    auto composer = std::dynamic_pointer_cast<PostNewPostViewController2>(flow->childViewControllers().front());
+    auto composer = composerEditing(*tools);
     ASSERT_TRUE(composer);
     if (*c.added) {
       ASSERT_TRUE(TestDriver::typeText(composer->contentView(), c.added));

@@ -46,6 +46,7 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/WebView.h"
 #include "portal/pictures/PictureGenerator.h"
+#include "support/DraftBoxTools.h"
 #include "support/SignedInMember.h"
 #include "ui/NewsCommentBottomBarView.h"
 #include "ui/PyxoPhoto.h"
@@ -141,42 +142,12 @@ class ResendRoutesTest : public MessageScreenTest {
   // Another run of the client on the same home: the defaults read again
   // from their file, a new application delegate, API client and send queue.
   void restart() {
-    auto& stored = platform::UserDefaults::standardUserDefaults();
-    stored.synchronize();
+    platform::UserDefaults::standardUserDefaults().synchronize();
     SendPostQueue::resetShareQueue();
-    stored.reset();
-    stored.load();
-    Vorn5APIClient::resetSharedClient();
-    AppDelegate::setSharedAppDelegate(std::make_shared<VornAppDelegate>());
-    delegate().setWindow(window);
-    delegate().setHomePageNavigationController(container);
+    startClientAgain();
   }
 
   // ---- Messages ----
-  void sendInConversation(const std::shared_ptr<MessageContentController2>& page, const std::string& words) {
-    TestDriver::tap(page->bottomView()->editButton());
-    runFor(0.3);
-    ASSERT_TRUE(TestDriver::typeText(words));
-    TestDriver::tap(page->bottomView()->sendButton());
-    runFor(kMessageBarSendDelay + 0.05);
-    ASSERT_TRUE(runUntil([&] { return page->refreshButton()->isEnabled(); }));
-    runFor(0.5);
-  }
-  // "是否重发？" on the foot row answered 确定, and its answer come.
-  void resendFoot(MessageContentController2& page) {
-    const int foot = static_cast<int>(page.datasource().size()) - 1;
-    page.tableView()->scrollToRowAtIndexPath({0, foot}, platform::TableViewScrollPosition::Bottom, false);
-    page.view()->layoutIfNeeded();
-    auto cell = std::dynamic_pointer_cast<MessageContentCell>(page.tableView()->cellForRowAtIndexPath({0, foot}));
-    ASSERT_TRUE(cell);
-    const std::size_t tries = portal().requestsTo(kSendMsgPath).size();
-    TestDriver::tap(cell->resendButton());
-    ASSERT_TRUE(dialog());
-    dialog()->tapButtonAtIndex(1);
-    settle();
-    ASSERT_TRUE(runUntil(
-        [&] { return portal().requestsTo(kSendMsgPath).size() > tries && page.refreshButton()->isEnabled(); }));
-  }
   std::shared_ptr<MessageContentViewController> openOlderConversation() {
     auto screen = MessageContentViewController::initWithUname("江南小周", std::string("5001"), "60001");
     container->pushChildViewController(screen);
@@ -229,6 +200,20 @@ class ResendRoutesTest : public MessageScreenTest {
     EXPECT_TRUE(runUntil([&] { return !page->webView()->isLoading(); }));
     runFor(0.3);
     return page;
+  }
+  // The words put in a page's comment bar and sent, the write given up on,
+  // and its notices gone.
+  template <class Page>
+  void commentFromBar(Page& page, const std::string& words) {
+    page.bottomView()->setCommentStr(words);
+    sendCommentAgain(page);
+    if (HasFatalFailure()) return;
+    runFor(4);
+  }
+  template <class Page>
+  void sendCommentAgain(Page& page) {
+    page.sendComment();
+    ASSERT_TRUE(runUntil([&] { return !page.isSending(); }));
   }
   std::shared_ptr<ReplyNewsController> openCommentReply() {
     auto screen = std::make_shared<ReplyNewsController>();
@@ -287,11 +272,7 @@ class ResendRoutesTest : public MessageScreenTest {
     auto box = std::make_shared<DraftBoxController>();
     container->pushChildViewController(box);
     runFor(0.6);
-    box->tableView()->layoutIfNeeded();
-    TestDriver::tap(box->tableView()->cellForRowAtIndexPath({0, 0}));
-    runFor(0.6);
-    box->tableView()->layoutIfNeeded();
-    return std::dynamic_pointer_cast<DraftBoxToolCell>(box->tableView()->cellForRowAtIndexPath({0, 1}));
+    return newestDraftsToolsIn(*box);
   }
   void untilTheQueueIsDone() {
     ASSERT_TRUE(runUntil([] { return !SendPostQueue::shareQueue().isBusy(); }, 30));
@@ -335,31 +316,31 @@ TEST_F(ResendRoutesTest, EveryRouteThatSendsAWriteAgainCarriesTheKeyOfItsFirstTr
   const auto lose = [this](std::initializer_list<const char*> paths) {
     for (const char* path : paths) portal().overrideRoute(path, answerLost());
   };
+  const auto sendInConversation = [&] {
+    lose({kSendMsgPath});
+    conversation = openConversation("5001");
+    sendAndAwaitAnswer(*conversation, "路上堵车，晚点到");
+  };
+  const auto threadInTheDraftBox = [&] {
+    lose({kRoutesPostPath});
+    sendFromTheQueue(threadWithPhoto());
+  };
   const std::vector<std::string> queueSources = {"forum/compose/SendPostQueue.h",
                                                  "forum/compose/SendPostQueueSending.cpp"};
   const std::vector<std::string> conversationSources = {
       "messages/MessageContentController2.h", "messages/MessageContentController2.cpp",
       "messages/UnsentMessageStore.h", "messages/UnsentMessageStore.cpp"};
   const std::vector<ResendRoute> routes = {
-      {"a conversation's failed bubble, 确定 to 是否重发？", conversationSources, {kSendMsgPath},
-       [&] {
-         lose({kSendMsgPath});
-         conversation = openConversation("5001");
-         sendInConversation(conversation, "路上堵车，晚点到");
-       },
-       [&] { resendFoot(*conversation); }},
+      {"a conversation's failed bubble, 确定 to 是否重发？", conversationSources, {kSendMsgPath}, sendInConversation,
+       [&] { resendFootAndAwaitAnswer(*conversation); }},
       {"a conversation's failed bubble after the client started again", conversationSources, {kSendMsgPath},
-       [&] {
-         lose({kSendMsgPath});
-         conversation = openConversation("5001");
-         sendInConversation(conversation, "路上堵车，晚点到");
-       },
+       sendInConversation,
        [&] {
          container->popChildViewController();
          runFor(0.5);
          restart();
          conversation = openConversation("5001");
-         resendFoot(*conversation);
+         resendFootAndAwaitAnswer(*conversation);
        }},
       {"an older conversation's failed bubble", {"messages/MessageContentViewController.cpp", "messages/MessageView.h"},
        {kSendMsgPath},
@@ -383,28 +364,16 @@ TEST_F(ResendRoutesTest, EveryRouteThatSendsAWriteAgainCarriesTheKeyOfItsFirstTr
        [&] {
          lose({kAddCommentNewPath});
          commentPage = openCommentPage();
-         commentPage->bottomView()->setCommentStr("这车外观很耐看");
-         commentPage->sendComment();
-         ASSERT_TRUE(runUntil([&] { return !commentPage->isSending(); }));
-         runFor(4);
+         commentFromBar(*commentPage, "这车外观很耐看");
        },
-       [&] {
-         commentPage->sendComment();
-         ASSERT_TRUE(runUntil([&] { return !commentPage->isSending(); }));
-       }},
+       [&] { sendCommentAgain(*commentPage); }},
       {"the article page's bar", {"news/NewsContentViewController.h"}, {kAddCommentNewPath},
        [&] {
          lose({kAddCommentNewPath});
          article = openArticle();
-         article->bottomView()->setCommentStr("文章写得好");
-         article->sendComment();
-         ASSERT_TRUE(runUntil([&] { return !article->isSending(); }));
-         runFor(4);
+         commentFromBar(*article, "文章写得好");
        },
-       [&] {
-         article->sendComment();
-         ASSERT_TRUE(runUntil([&] { return !article->isSending(); }));
-       }},
+       [&] { sendCommentAgain(*article); }},
       {"a reply to a comment", {"news/ReplyNewsController.h"}, {kAddCommentNewPath},
        [&] {
          lose({kAddCommentNewPath});
@@ -426,10 +395,7 @@ TEST_F(ResendRoutesTest, EveryRouteThatSendsAWriteAgainCarriesTheKeyOfItsFirstTr
        },
        [&] { commentOnPicture(pictureSet); }},
       {"the draft box's 发布", queueSources, {kRoutesUploadPath, kRoutesPostPath},
-       [&] {
-         lose({kRoutesPostPath});
-         sendFromTheQueue(threadWithPhoto());
-       },
+       threadInTheDraftBox,
        [&] {
          auto tools = newestDraftsTools();
          ASSERT_TRUE(tools);
@@ -437,18 +403,11 @@ TEST_F(ResendRoutesTest, EveryRouteThatSendsAWriteAgainCarriesTheKeyOfItsFirstTr
          untilTheQueueIsDone();
        }},
       {"编辑 in the draft box, then 发送", {}, {kRoutesUploadPath, kRoutesPostPath},
-       [&] {
-         lose({kRoutesPostPath});
-         sendFromTheQueue(threadWithPhoto());
-       },
+       threadInTheDraftBox,
        [&] {
          auto tools = newestDraftsTools();
          ASSERT_TRUE(tools);
-         TestDriver::tap(tools->editButton());
-         runFor(0.6);
-         auto flow = delegate().modalContainers().postNewPostNavController();
-         ASSERT_TRUE(flow);
-         auto composer = std::dynamic_pointer_cast<PostNewPostViewController2>(flow->childViewControllers().front());
+         auto composer = composerEditing(*tools);
          ASSERT_TRUE(composer);
          TestDriver::tap(composer->sendButton());
          untilTheQueueIsDone();

@@ -16,7 +16,9 @@
 #include "core/ParentViewController.h"
 #include "core/Theme.h"
 #include "core/UserData.h"
+#include "messages/MessageContentCell.h"
 #include "messages/MessageContentController2.h"
+#include "messages/MessageContentToolBar.h"
 #include "messages/MessageViewController.h"
 #include "messages/PostNewMsgViewController.h"
 #include "net/PortalTest.h"
@@ -29,6 +31,7 @@
 #include "platform/ui/Device.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/Window.h"
 #include "portal/MemberRegistration.h"
@@ -75,6 +78,18 @@ class MessageScreenTest : public PortalTest {
     window->setRootViewController(container);
     settle();
   }
+  // Another run of the client on the same home, window and container: the
+  // defaults read again from their file, a new application delegate and API
+  // client.
+  void startClientAgain() {
+    auto& stored = platform::UserDefaults::standardUserDefaults();
+    stored.reset();
+    stored.load();
+    Vorn5APIClient::resetSharedClient();
+    AppDelegate::setSharedAppDelegate(std::make_shared<VornAppDelegate>());
+    delegate().setWindow(window);
+    delegate().setHomePageNavigationController(container);
+  }
   // The inbox laid on the opener as the message centre lays it, its first
   // list answered.
   std::shared_ptr<MessageViewController> openInbox() {
@@ -100,6 +115,47 @@ class MessageScreenTest : public PortalTest {
     runFor(0.5);
     EXPECT_TRUE(runUntil([&] { return page->refreshButton()->isEnabled(); }));
     return page;
+  }
+  // A finger on the conversation's bar, the keys, and "发送"; the answer may
+  // still be on its way.
+  void typeAndSend(MessageContentController2& page, const std::string& words) {
+    platform::TestDriver::tap(page.bottomView()->editButton());
+    runFor(0.3);
+    ASSERT_TRUE(platform::TestDriver::typeText(words));
+    platform::TestDriver::tap(page.bottomView()->sendButton());
+    runFor(kMessageBarSendDelay + 0.05);
+  }
+  // The same, then the answer (or the client giving up on it).
+  void sendAndAwaitAnswer(MessageContentController2& page, const std::string& words) {
+    typeAndSend(page, words);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(runUntil([&] { return page.refreshButton()->isEnabled(); }));
+    runFor(0.5);
+  }
+  // The foot row's bubble, brought into view.
+  static std::shared_ptr<MessageContentCell> footCell(MessageContentController2& page) {
+    const int foot = static_cast<int>(page.datasource().size()) - 1;
+    page.tableView()->scrollToRowAtIndexPath({0, foot}, platform::TableViewScrollPosition::Bottom, false);
+    page.view()->layoutIfNeeded();
+    return std::dynamic_pointer_cast<MessageContentCell>(page.tableView()->cellForRowAtIndexPath({0, foot}));
+  }
+  // "是否重发？" on the foot row's bubble answered 确定.
+  void confirmResendAtFoot(MessageContentController2& page) {
+    auto cell = footCell(page);
+    ASSERT_TRUE(cell);
+    platform::TestDriver::tap(cell->resendButton());
+    ASSERT_TRUE(dialog());
+    dialog()->tapButtonAtIndex(1);
+  }
+  // The same, and its answer (or failure) come.
+  void resendFootAndAwaitAnswer(MessageContentController2& page) {
+    // (A connection the portal dropped may be tried twice by the transfer.)
+    const std::size_t attempts = portal().requestsTo(kSendMsgPath).size();
+    confirmResendAtFoot(page);
+    if (HasFatalFailure()) return;
+    settle();
+    ASSERT_TRUE(runUntil(
+        [&] { return portal().requestsTo(kSendMsgPath).size() > attempts && page.refreshButton()->isEnabled(); }));
   }
   static void setNight() {
     platform::UserDefaults::standardUserDefaults().setObject(kThemeMode, platform::Value(kThemeModeBlack));

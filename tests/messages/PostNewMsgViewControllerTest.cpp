@@ -2,9 +2,7 @@
 // the request three seconds after "发送", success and refusals, the same
 // message sent again after no answer came, no second send while one is out,
 // and leaving with a typed message.
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 #include <string>
 
 #include "messages/MessageViewController.h"
@@ -15,6 +13,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/PatternTextField.h"
 #include "messages/MessageScreenFixture.h"
+#include "support/SendAnswerHeld.h"
 
 namespace vorn {
 namespace {
@@ -27,52 +26,6 @@ std::string characters(int n) {
   for (int i = 0; i < n; ++i) text += "字";
   return text;
 }
-
-// A portal that answers a sent message only once let go: it has judged the
-// message, and holds the answer past the client's patience.
-class SendAnswerHeld {
- public:
-  explicit SendAnswerHeld(portal::DemoPortal& portal) : portal_(portal) {
-    portal_.rewriteEveryAnswer([state = state_](const std::string& path, const std::string&, std::string body) {
-      if (path != kSendMsgPath) return body;
-      std::unique_lock lock(state->mutex);
-      ++state->judged;
-      state->changed.notify_all();
-      state->changed.wait(lock, [&] { return state->released; });
-      ++state->answered;
-      state->changed.notify_all();
-      return body;
-    });
-  }
-  ~SendAnswerHeld() { release(); }
-  int judged() const {
-    std::lock_guard lock(state_->mutex);
-    return state_->judged;
-  }
-  int answered() const {
-    std::lock_guard lock(state_->mutex);
-    return state_->answered;
-  }
-  void release() {
-    {
-      std::lock_guard lock(state_->mutex);
-      state_->released = true;
-    }
-    state_->changed.notify_all();
-    portal_.clearOverrides();
-  }
-
- private:
-  struct State {
-    mutable std::mutex mutex;
-    std::condition_variable changed;
-    int judged = 0;
-    int answered = 0;
-    bool released = false;
-  };
-  portal::DemoPortal& portal_;
-  std::shared_ptr<State> state_ = std::make_shared<State>();
-};
 
 class PostNewMsgTest : public test::MessageScreenTest {
  protected:
@@ -281,7 +234,7 @@ TEST_F(PostNewMsgTest, AMessageSentAgainAfterNoAnswerHearsTheRefusalItWasGiven) 
   auto composer = openComposer("尚无此名");
   typeMessage(composer, "你好，在吗");
   {
-    SendAnswerHeld held(portal());
+    test::SendAnswerHeld held(portal());
     TestDriver::press(composer->sendButton());
     runFor(kPostNewMsgStripSeconds + 0.01);
     ASSERT_TRUE(awaitWithoutTime([&] { return held.judged() == 1; }));

@@ -6,10 +6,8 @@
 // resend reaches the portal, or a page shows that the portal kept it after all:
 // a message of the member's own there under its key, never one in its words.
 #include <algorithm>
-#include <condition_variable>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -25,6 +23,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/ui/Button.h"
 #include "portal/PrivateMessages.h"
+#include "support/SendAnswerHeld.h"
 
 namespace vorn {
 namespace {
@@ -45,68 +44,12 @@ portal::RouteOverride droppedConnection() {
   return dropped;
 }
 
-// A portal that keeps a sent message and then stalls before answering, past
-// the client's patience, until let go (a paused server, not a killed one).
-class StalledAfterKeeping {
- public:
-  explicit StalledAfterKeeping(portal::DemoPortal& portal) : portal_(portal) {
-    portal_.rewriteEveryAnswer([state = state_](const std::string& path, const std::string&, std::string body) {
-      if (path != kSendMsgPath) return body;
-      std::unique_lock lock(state->mutex);
-      ++state->kept;
-      state->changed.notify_all();
-      state->changed.wait(lock, [&] { return state->released; });
-      ++state->answered;
-      return body;
-    });
-  }
-  ~StalledAfterKeeping() { release(); }
-  // How many sends the portal has kept, and how many of those it has answered.
-  int kept() const {
-    std::lock_guard lock(state_->mutex);
-    return state_->kept;
-  }
-  int answered() const {
-    std::lock_guard lock(state_->mutex);
-    return state_->answered;
-  }
-  void release() {
-    {
-      std::lock_guard lock(state_->mutex);
-      state_->released = true;
-    }
-    state_->changed.notify_all();
-    portal_.clearOverrides();
-  }
-
- private:
-  struct State {
-    mutable std::mutex mutex;
-    std::condition_variable changed;
-    int kept = 0;
-    int answered = 0;
-    bool released = false;
-  };
-  portal::DemoPortal& portal_;
-  std::shared_ptr<State> state_ = std::make_shared<State>();
-};
-
 class UnsentMessageTest : public test::MessageScreenTest {
  protected:
   void SetUp() override {
     MessageScreenTest::SetUp();
     signIn(kUnsentMember);
     open();
-  }
-  // A finger on the bar, the keys, and "发送"; then the answer.
-  void send(const std::shared_ptr<MessageContentController2>& page, const std::string& text) {
-    TestDriver::tap(page->bottomView()->editButton());
-    runFor(0.3);
-    ASSERT_TRUE(TestDriver::typeText(text));
-    TestDriver::tap(page->bottomView()->sendButton());
-    runFor(kMessageBarSendDelay + 0.05);
-    ASSERT_TRUE(runUntil([&] { return page->refreshButton()->isEnabled(); }));
-    runFor(0.5);
   }
   void refresh(const std::shared_ptr<MessageContentController2>& page) {
     TestDriver::tap(page->refreshButton());
@@ -129,13 +72,6 @@ class UnsentMessageTest : public test::MessageScreenTest {
     return platform::plainTextOf(foot, "msgContent") == text && platform::boolValueOf(foot, kMessageSendFaildKey) &&
            !platform::boolValueOf(foot, kMessageSendingKey);
   }
-  // The foot row's bubble, brought into view.
-  static std::shared_ptr<MessageContentCell> footCell(MessageContentController2& page) {
-    const int foot = static_cast<int>(page.datasource().size()) - 1;
-    page.tableView()->scrollToRowAtIndexPath({0, foot}, platform::TableViewScrollPosition::Bottom, false);
-    page.view()->layoutIfNeeded();
-    return std::dynamic_pointer_cast<MessageContentCell>(page.tableView()->cellForRowAtIndexPath({0, foot}));
-  }
   std::size_t sendsOf(const std::string& text) {
     std::size_t count = 0;
     for (const auto& request : portal().requestsTo(kSendMsgPath)) count += request.param("msgContent") == text;
@@ -148,17 +84,7 @@ class UnsentMessageTest : public test::MessageScreenTest {
   }
   // "是否重发？" answered yes on the foot row, and its answer (or failure) come.
   void resendFoot(const std::shared_ptr<MessageContentController2>& page) {
-    auto cell = footCell(*page);
-    ASSERT_TRUE(cell);
-    const std::size_t attempts = portal().requestsTo(kSendMsgPath).size();
-    TestDriver::tap(cell->resendButton());
-    ASSERT_TRUE(dialog());
-    dialog()->tapButtonAtIndex(1);
-    settle();
-    ASSERT_TRUE(runUntil([&] {
-      // (A connection the portal dropped may be tried twice by the transfer.)
-      return portal().requestsTo(kSendMsgPath).size() > attempts && page->refreshButton()->isEnabled();
-    }));
+    resendFootAndAwaitAnswer(*page);
     runFor(kFailureNoticeSeconds);
   }
   // The member's messages the partner (江南小周, 60001) holds in their own
@@ -212,25 +138,19 @@ class UnsentMessageTest : public test::MessageScreenTest {
     container->popChildViewController();
     settle();
     runFor(0.5);
-    auto& stored = platform::UserDefaults::standardUserDefaults();
-    stored.reset();
-    stored.load();
-    Vorn5APIClient::resetSharedClient();
-    AppDelegate::setSharedAppDelegate(std::make_shared<VornAppDelegate>());
-    delegate().setWindow(window);
-    delegate().setHomePageNavigationController(container);
+    startClientAgain();
   }
 };
 
 TEST_F(UnsentMessageTest, AMessageWrittenDuringAnOutageIsKeptAcrossRefreshesAndARestartUntilItsResendArrives) {
   auto page = openConversation(kUnsentConversation);
-  send(page, "到楼下了");
+  sendAndAwaitAnswer(*page, "到楼下了");
   ASSERT_EQ(texts(*page).back(), "到楼下了");
   ASSERT_FALSE(platform::boolValueOf(page->datasource().back(), kMessageSendFaildKey));
 
   // The portal goes away: the message sent now fails, and keeps its text.
   portal().overrideEveryRoute(droppedConnection());
-  send(page, "路上堵车，晚点到");
+  sendAndAwaitAnswer(*page, "路上堵车，晚点到");
   ASSERT_TRUE(failedAtFoot(*page, "路上堵车，晚点到"));
   auto cell = footCell(*page);
   ASSERT_TRUE(cell);
@@ -286,15 +206,12 @@ TEST_F(UnsentMessageTest, AMessageWrittenDuringAnOutageIsKeptAcrossRefreshesAndA
 // screen and the store, so nothing offers to send it a third time.
 TEST_F(UnsentMessageTest, AMessageThePortalKeptAfterTheClientGaveUpIsShownOnceAfterARefresh) {
   auto page = openConversation(kUnsentConversation);
-  send(page, "先到一步");
+  sendAndAwaitAnswer(*page, "先到一步");
   {
-    StalledAfterKeeping stalled(portal());
-    TestDriver::tap(page->bottomView()->editButton());
-    runFor(0.3);
-    ASSERT_TRUE(TestDriver::typeText("我在门口等你"));
-    TestDriver::tap(page->bottomView()->sendButton());
-    runFor(kMessageBarSendDelay + 0.05);
-    ASSERT_TRUE(awaitWithoutTime([&] { return stalled.kept() == 1; }));
+    test::SendAnswerHeld stalled(portal());
+    typeAndSend(*page, "我在门口等你");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(awaitWithoutTime([&] { return stalled.judged() == 1; }));
     // The client gives up while the portal still holds the answer.
     ASSERT_TRUE(runUntil([&] { return page->refreshButton()->isEnabled(); }));
     runFor(0.5);
@@ -322,10 +239,10 @@ TEST_F(UnsentMessageTest, AMessageThePortalKeptAfterTheClientGaveUpIsShownOnceAf
 // stands for it.
 TEST_F(UnsentMessageTest, AFailedMessageWhoseTextWasDeliveredBeforeStaysFailedAfterARefresh) {
   auto page = openConversation(kUnsentConversation);
-  send(page, "收到");
+  sendAndAwaitAnswer(*page, "收到");
   ASSERT_FALSE(platform::boolValueOf(page->datasource().back(), kMessageSendFaildKey));
   portal().overrideRoute(kSendMsgPath, droppedConnection());
-  send(page, "收到");
+  sendAndAwaitAnswer(*page, "收到");
   ASSERT_TRUE(failedAtFoot(*page, "收到"));
   portal().clearOverrides();
   runFor(kFailureNoticeSeconds);
@@ -363,7 +280,7 @@ TEST_F(UnsentMessageTest, ADeletedFailedMessageLeavesTheStoreAndOthersStayInThei
     EXPECT_NE(text, "别人写的");
   }
   portal().overrideRoute(kSendMsgPath, droppedConnection());
-  send(page, "删掉这条");
+  sendAndAwaitAnswer(*page, "删掉这条");
   ASSERT_TRUE(failedAtFoot(*page, "删掉这条"));
   ASSERT_EQ(UnsentMessageStore::messagesOf(kUnsentMember, kUnsentConversation).size(), 1u);
   auto cell = footCell(*page);
@@ -396,7 +313,7 @@ TEST_F(UnsentMessageTest, AKeptMessageShowsWhenTheFirstPageCannotBeHad) {
 TEST_F(UnsentMessageTest, AFailedMessageIsResentUnderItsFirstKeyAlsoAfterARestart) {
   auto page = openConversation(kUnsentConversation);
   portal().overrideRoute(kSendMsgPath, droppedConnection());
-  send(page, "路上堵车，晚点到");
+  sendAndAwaitAnswer(*page, "路上堵车，晚点到");
   ASSERT_TRUE(failedAtFoot(*page, "路上堵车，晚点到"));
   const std::string first = keyOfLastSend();
   ASSERT_TRUE(WriteKey::readsAsKey(first)) << first;
@@ -418,7 +335,7 @@ TEST_F(UnsentMessageTest, AFailedMessageIsResentUnderItsFirstKeyAlsoAfterARestar
   EXPECT_FALSE(platform::boolValueOf(page->datasource().back(), kMessageSendFaildKey));
   EXPECT_TRUE(UnsentMessageStore::messagesOf(kUnsentMember, kUnsentConversation).empty());
 
-  send(page, "路上堵车，晚点到");
+  sendAndAwaitAnswer(*page, "路上堵车，晚点到");
   const std::string anew = keyOfLastSend();
   EXPECT_TRUE(WriteKey::readsAsKey(anew)) << anew;
   EXPECT_NE(anew, first) << "the same words sent anew are a new write";
@@ -464,9 +381,9 @@ TEST_P(SameWordsUnsentTest, TheOtherOfTwoFailedMessagesInTheSameWordsStaysUnsent
   constexpr char kTwice[] = "我到停车场了";
   auto page = openConversation(kUnsentConversation);
   portal().overrideRoute(kSendMsgPath, droppedConnection());
-  send(page, kTwice);
+  sendAndAwaitAnswer(*page, kTwice);
   runFor(kFailureNoticeSeconds);
-  send(page, kTwice);
+  sendAndAwaitAnswer(*page, kTwice);
   ASSERT_EQ(failedRowsOf(*page, kTwice), 2u);
   const auto keys = unsentKeys();
   ASSERT_EQ(keys.size(), 2u);
@@ -530,14 +447,11 @@ TEST_F(UnsentMessageTest, TwoMessagesInTheSameWordsThePortalKeptUnderTheirKeysRe
   constexpr char kTwice[] = "电梯坏了，走楼梯";
   auto page = openConversation(kUnsentConversation);
   {
-    StalledAfterKeeping stalled(portal());
+    test::SendAnswerHeld stalled(portal());
     for (int sent = 1; sent <= 2; ++sent) {
-      TestDriver::tap(page->bottomView()->editButton());
-      runFor(0.3);
-      ASSERT_TRUE(TestDriver::typeText(kTwice));
-      TestDriver::tap(page->bottomView()->sendButton());
-      runFor(kMessageBarSendDelay + 0.05);
-      ASSERT_TRUE(awaitWithoutTime([&] { return stalled.kept() == sent; }));
+      typeAndSend(*page, kTwice);
+      if (HasFatalFailure()) return;
+      ASSERT_TRUE(awaitWithoutTime([&] { return stalled.judged() == sent; }));
       ASSERT_TRUE(runUntil([&] { return page->refreshButton()->isEnabled(); }));
       runFor(kFailureNoticeSeconds);
     }

@@ -41,41 +41,13 @@ constexpr char kRefusedProfilePath[] = "/app/5/get_user_info.php";
 // From 20:00 in Shanghai, five hours on is the next day there.
 constexpr std::int64_t kRefusedNextDaySeconds = 5 * 60 * 60;
 
-// One request as the client sends it: for `uid` (its sign-in cookie), a
-// form when `form`, else a GET.
-struct RefusedWrite {
-  std::string uid;
-  std::string path;
-  httplib::Params params;
-  bool form = true;
-};
-
-RefusedWrite refusedMessage(const std::string& from, const std::string& toName, const std::string& text) {
+ClientWrite refusedMessage(const std::string& from, const std::string& toName, const std::string& text) {
   return {from, portal::kSendMsgPath, {{"uid", from}, {"uName", toName}, {"msgContent", text}}};
 }
 
-class RefusalAnswersItsKeyTest : public WorldFileFixture {
+class RefusalAnswersItsKeyTest : public TickingWorldFixture {
  protected:
-  void SetUp() override {
-    WorldFileFixture::SetUp();
-    ASSERT_TRUE(startTicking());
-  }
-  // A portal on the world's file whose clock reads `now_`.
-  bool startTicking() {
-    portal_.reset();
-    portal_ = std::make_unique<portal::DemoPortal>();
-    portal_->setClock([this] { return now_.load(); });
-    portal_->keepWorldIn(file_);
-    return portal_->start();
-  }
-
-  WorldAnswer send(const RefusedWrite& write, const std::string& key) {
-    httplib::Headers headers{{"Cookie", "iphonecookie=c0ffee" + write.uid}, {portal::kWriteKeyHeader, key}};
-    auto client = portalClient(portal().baseUrl());
-    return answerOf(write.form ? client.Post(write.path, headers, write.params)
-                               : client.Get(write.path, write.params, headers));
-  }
-  std::string status(const RefusedWrite& write, const std::string& key) {
+  std::string status(const ClientWrite& write, const std::string& key) {
     return platform::plainTextOf(parsed(send(write, key)), "status");
   }
   std::string member(const std::string& name, const std::string& telephone) {
@@ -94,15 +66,13 @@ class RefusalAnswersItsKeyTest : public WorldFileFixture {
     if (!count || count->step() != platform::SqliteStatement::Step::Row) return -1;
     return count->integerColumn(0);
   }
-
-  std::atomic<std::int64_t> now_{kWorldNow};
 };
 
 // One refused write: the world as it is when it is refused, the change that
 // would have it taken now, and the read that would show it taken.
 struct RefusedRow {
   const char* what;
-  std::function<RefusedWrite()> write;
+  std::function<ClientWrite()> write;
   std::function<void()> change;
   std::function<std::string()> shown;
   std::string words;  // the refusal's "msg" ("" for one in a status alone)
@@ -124,13 +94,13 @@ TEST_F(RefusalAnswersItsKeyTest, ARefusedWriteResentAfterTheWorldChangedHearsIts
        },
        [&] { return inbox(newcomer); }, portal::kMemberUnknownText},
       {"a rename to a name another member held, which they have left since",
-       [&] { return RefusedWrite{a, kRefusedRenamePath, {{"uid", a}, {"uName", "让不让的名字"}}}; },
+       [&] { return ClientWrite{a, kRefusedRenamePath, {{"uid", a}, {"uName", "让不让的名字"}}}; },
        [&] {
          ASSERT_EQ(status({holder, kRefusedRenamePath, {{"uid", holder}, {"uName", "已让出的名字"}}}, "left"), "1");
        },
        [&] { return profile(a); }, portal::kNameTakenText},
       {"a second daily sign-in, resent the next day",
-       [&] { return RefusedWrite{a, portal::kSignInPath, {{"uid", a}}, false}; },
+       [&] { return ClientWrite{a, portal::kSignInPath, {{"uid", a}}, false}; },
        [&] { now_ += kRefusedNextDaySeconds; },
        [&] { return profile(a) + getAnswer(std::string(portal::kSignStatusPath) + "?uid=" + a).body; }, ""},
   };
@@ -250,7 +220,7 @@ TEST_F(RefusalAnswersItsKeyTest, AnAnswerThatCouldNotCompleteTheWriteIsJudgedAga
       }
       return answer;
     });
-    const RefusedWrite write{"10001", path, {{"uid", "10001"}, {"text", "同一次写"}}};
+    const ClientWrite write{"10001", path, {{"uid", "10001"}, {"text", "同一次写"}}};
     firsts.push_back(send(write, "could-not-" + std::to_string(i)));
     ASSERT_EQ(firsts.back(), (WorldAnswer{row.status, row.body}));
     const WorldAnswer again = send(write, "could-not-" + std::to_string(i));
@@ -262,8 +232,8 @@ TEST_F(RefusalAnswersItsKeyTest, AnAnswerThatCouldNotCompleteTheWriteIsJudgedAga
   for (std::size_t i = 0; i < std::size(rows); ++i) {
     if (!rows[i].replayed) continue;
     SCOPED_TRACE(std::string(rows[i].what) + ", after a restart");
-    const RefusedWrite write{"10001", "/refusal-test/route-" + std::to_string(i) + ".php",
-                             {{"uid", "10001"}, {"text", "同一次写"}}};
+    const ClientWrite write{"10001", "/refusal-test/route-" + std::to_string(i) + ".php",
+                            {{"uid", "10001"}, {"text", "同一次写"}}};
     EXPECT_EQ(send(write, "could-not-" + std::to_string(i)), firsts[i]);
   }
 
@@ -273,7 +243,7 @@ TEST_F(RefusalAnswersItsKeyTest, AnAnswerThatCouldNotCompleteTheWriteIsJudgedAga
   const long long refused = refusalRows();
   const std::filesystem::path journal = file_ + "-journal";
   ASSERT_TRUE(std::filesystem::create_directory(journal)) << "where the store's commit must write";
-  const RefusedWrite message = refusedMessage(a, "还没人叫这个", "你好");
+  const ClientWrite message = refusedMessage(a, "还没人叫这个", "你好");
   const WorldAnswer unkept = send(message, "unkept");
   EXPECT_EQ(unkept.status, portal::kWorldBusyStatus);
   EXPECT_EQ(platform::plainTextOf(parsed(unkept), "msg"), portal::kWorldBusyText);
@@ -289,7 +259,7 @@ TEST_F(RefusalAnswersItsKeyTest, AnAnswerThatCouldNotCompleteTheWriteIsJudgedAga
 // file answers the resend with that refusal.
 TEST_F(RefusalAnswersItsKeyTest, ARefusalAnsweredBeforeAKillIsTheAnswerAfterIt) {
   portal_.reset();
-  const auto sendTo = [](const std::string& address, const RefusedWrite& write) {
+  const auto sendTo = [](const std::string& address, const ClientWrite& write) {
     auto client = portalClient(address);
     auto res = client.Post(write.path,
                            {{"Cookie", "iphonecookie=c0ffee" + write.uid}, {portal::kWriteKeyHeader, "before-the-kill"}},
@@ -297,7 +267,7 @@ TEST_F(RefusalAnswersItsKeyTest, ARefusalAnsweredBeforeAKillIsTheAnswerAfterIt) 
     return res ? WorldAnswer{res->status, res->body} : WorldAnswer{};
   };
   WorldAnswer refused;
-  RefusedWrite message;
+  ClientWrite message;
   {
     PortalProgram first(file_);
     ASSERT_EQ(first.address().rfind("http://", 0), 0u) << "vorn-portal did not start";

@@ -9,6 +9,7 @@
 #include <httplib.h>
 #include <stdlib.h>
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -124,6 +125,44 @@ class WorldFileFixture : public ::testing::Test {
   std::filesystem::path folder_;
   std::string file_;
   std::unique_ptr<portal::DemoPortal> portal_;
+};
+
+
+// One request as the client sends it: for `uid` (its sign-in cookie; none
+// for ""), a form when `form`, else a GET.
+struct ClientWrite {
+  std::string uid;
+  std::string path;
+  httplib::Params params;
+  bool form = true;
+};
+
+// The world's portal on a clock the test moves: `now_`, read at each request.
+class TickingWorldFixture : public WorldFileFixture {
+ protected:
+  void SetUp() override {
+    WorldFileFixture::SetUp();
+    ASSERT_TRUE(startTicking());
+  }
+  // A portal on the world's file whose clock reads `now_`.
+  bool startTicking() {
+    portal_.reset();
+    portal_ = std::make_unique<portal::DemoPortal>();
+    portal_->setClock([this] { return now_.load(); });
+    portal_->keepWorldIn(file_);
+    return portal_->start();
+  }
+  // `write` sent under `key` ("" for none).
+  WorldAnswer send(const ClientWrite& write, const std::string& key) {
+    httplib::Headers headers;
+    if (!write.uid.empty()) headers.emplace("Cookie", "iphonecookie=c0ffee" + write.uid);
+    if (!key.empty()) headers.emplace(portal::kWriteKeyHeader, key);
+    auto client = portalClient(portal_->baseUrl());
+    return answerOf(write.form ? client.Post(write.path, headers, write.params)
+                               : client.Get(write.path, write.params, headers));
+  }
+
+  std::atomic<std::int64_t> now_{kWorldNow};
 };
 
 }  // namespace vorn::test

@@ -46,59 +46,28 @@ constexpr char kKeyedBoard[] = "15";
 constexpr char kKeyedModerator[] = "60001";
 constexpr char kKeyedArticle[] = "1001";
 
-// One request as the client sends it: for `uid` (its sign-in cookie; none
-// for ""), a form when `form`, else a GET.
-struct KeyedWrite {
-  std::string uid;
-  std::string path;
-  httplib::Params params;
-  bool form = true;
-};
-
 int occurrences(const std::string& text, const std::string& part) {
   int count = 0;
   for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
   return count;
 }
 
-class WriteKeysTest : public WorldFileFixture {
+class WriteKeysTest : public TickingWorldFixture {
  protected:
-  void SetUp() override {
-    WorldFileFixture::SetUp();
-    ASSERT_TRUE(startTicking());
-  }
-  // A portal on the world's file whose clock reads `now_`.
-  bool startTicking() {
-    portal_.reset();
-    portal_ = std::make_unique<portal::DemoPortal>();
-    portal_->setClock([this] { return now_.load(); });
-    portal_->keepWorldIn(file_);
-    return portal_->start();
-  }
+  Value sent(const ClientWrite& write, const std::string& key = "") { return parsed(send(write, key)); }
 
-  // `write` sent under `key` ("" for none).
-  WorldAnswer send(const KeyedWrite& write, const std::string& key) {
-    httplib::Headers headers;
-    if (!write.uid.empty()) headers.emplace("Cookie", "iphonecookie=c0ffee" + write.uid);
-    if (!key.empty()) headers.emplace(portal::kWriteKeyHeader, key);
-    auto client = portalClient(portal().baseUrl());
-    return answerOf(write.form ? client.Post(write.path, headers, write.params)
-                               : client.Get(write.path, write.params, headers));
-  }
-  Value sent(const KeyedWrite& write, const std::string& key = "") { return parsed(send(write, key)); }
-
-  static KeyedWrite message(const std::string& from, const std::string& toName, const std::string& text) {
+  static ClientWrite message(const std::string& from, const std::string& toName, const std::string& text) {
     return {from, portal::kSendMsgPath, {{"uid", from}, {"uName", toName}, {"msgContent", text}}};
   }
-  static KeyedWrite reply(const std::string& uid, const std::string& tid, const std::string& text) {
+  static ClientWrite reply(const std::string& uid, const std::string& tid, const std::string& text) {
     return {uid, kKeyedReplyPath, {{"fid", ""}, {"tid", tid}, {"uid", uid}, {"postmessage", text}, {"type", "2"}, {"image_name", ""}}};
   }
-  static KeyedWrite thread(const std::string& uid, const std::string& subject) {
+  static ClientWrite thread(const std::string& uid, const std::string& subject) {
     return {uid, kKeyedPostPath,
             {{"fid", kKeyedBoard}, {"uid", uid}, {"subject", subject}, {"message", "正文"}, {"type", "2"}, {"image_name", ""}}};
   }
   // A guest's (kSignedOutMemberUid) sends no cookie.
-  static KeyedWrite comment(const std::string& uid, const std::string& text) {
+  static ClientWrite comment(const std::string& uid, const std::string& text) {
     return {uid == portal::kSignedOutMemberUid ? "" : uid, kKeyedCommentPath, {{"newsid", kKeyedArticle}, {"uid", uid}, {"content", text}, {"type", "2"}, {"action", "comm"}}};
   }
   std::string posted(const std::string& uid, const std::string& subject) {
@@ -136,15 +105,13 @@ class WriteKeysTest : public WorldFileFixture {
   std::string unreadReplies(const std::string& uid) {
     return platform::plainTextOf(sent({uid, portal::kMsgNumPath, {{"uid", uid}}, false}), "replyNum");
   }
-
-  std::atomic<std::int64_t> now_{kWorldNow};
 };
 
 // One row of the repeat table: a member's write, what the world does
 // between, and the same write again as a new act of theirs.
 struct RepeatRow {
   const char* what;
-  KeyedWrite write;
+  ClientWrite write;
   std::function<void(const Value& first)> between;
   // How the world as it is now judged the new act, and what shows it.
   std::function<void(const Value& second)> judged;
@@ -309,7 +276,7 @@ TEST_F(WriteKeysTest, AKeyWithOtherContentIsRefusedAndEachMemberHasKeysOfTheirOw
   ASSERT_EQ(platform::plainTextOf(parsed(first), "status"), "1");
   const struct {
     const char* what;
-    KeyedWrite write;
+    ClientWrite write;
   } others[] = {
       {"other words", comment(a, "另一条评论")},
       {"another parameter", {a, kKeyedCommentPath, {{"newsid", "1002"}, {"uid", a}, {"content", "带标识的评论"}, {"type", "2"}, {"action", "comm"}}}},
@@ -326,7 +293,7 @@ TEST_F(WriteKeysTest, AKeyWithOtherContentIsRefusedAndEachMemberHasKeysOfTheirOw
   // Another member's key of the same text is theirs.
   EXPECT_EQ(platform::plainTextOf(sent(comment(b, "带标识的评论"), "shared-key"), "status"), "1");
   // A guest's comment speaks for nobody: its key alone names it.
-  const KeyedWrite guestComment = comment(portal::kSignedOutMemberUid, "游客带标识的评论");
+  const ClientWrite guestComment = comment(portal::kSignedOutMemberUid, "游客带标识的评论");
   const WorldAnswer guest = send(guestComment, "guest-key");
   EXPECT_EQ(platform::plainTextOf(parsed(guest), "status"), "1");
   EXPECT_EQ(send(guestComment, "guest-key"), guest);
