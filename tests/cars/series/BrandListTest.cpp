@@ -268,5 +268,25 @@ TEST_F(BrandListTest, AStoredListOfBrandsItCannotOpenIsAskedForAgainOnceAndATapp
   }
 }
 
+// A portal whose brand list is really empty, or whose brands open nothing,
+// is asked once as the list opens: the list stays empty and nothing asks
+// again by itself.
+TEST_F(BrandListTest, AListThePortalHasNoBrandsForIsAskedOnce) {
+  const char* bodies[] = {R"({"status":1,"letters":[]})",
+                          R"({"status":1,"letters":[{"letter":"A","brands":[{"id":33,"name":"奥迪"}]}]})"};
+  for (const char* body : bodies) {
+    SCOPED_TRACE(body);
+    portal().clearLog();
+    portal().overrideRoute(kGetBrandsPath, portal::RouteOverride{200, body});
+    auto list = CarStroeView::initWithFrame({0, 90, 320, 370});
+    window->addSubview(list);
+    ASSERT_TRUE(runUntil([&] { return !portal().requestsTo(kGetBrandsPath).empty(); }));
+    runFor(30);
+    EXPECT_EQ(portal().requestsTo(kGetBrandsPath).size(), 1u);
+    EXPECT_TRUE(list->letters().empty()) << "no brand of the portal's shown";
+    list->removeFromSuperview();
+  }
+}
+
 }  // namespace
 }  // namespace vorn
