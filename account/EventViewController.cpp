@@ -147,7 +147,7 @@ void EventViewController::doBack() {
 
 // ---- The list ----------------------------------------------------------------------------
 
-const AnswerKind kEventListAnswer{"the events", isListOfRecords};
+const AnswerKind kEventListAnswer{"the events", isListOfRecords, {.fields = {"event_title"}}};
 
 void EventViewController::sendEventList(Load load) {
   const unsigned generation = ++listGeneration_;

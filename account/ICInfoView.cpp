@@ -291,7 +291,7 @@ const AnswerKind kICInfoProfileAnswer{"a member's profile", [](const platform::V
   return platform::isDictionary(json) &&
          (!platform::hasKey(json, "status") || platform::plainTextOf(json, "status") == "1") &&
          platform::isText(platform::valueFor(json, "username"));
-}};
+}, {.fields = {"username"}, .single = true}};
 
 void ICInfoView::getICInfo(const std::string& userId, bool refreshIcon) {
   shownUserId_ = userId;
@@ -515,7 +515,8 @@ void ICInfoView::getMoreMyReplyPost() {
   sendList(ListLoad::Next, kICInfoRepliesTab);
 }
 
-const AnswerKind kICInfoPostListAnswer{"a page of a member's threads", isListOfRecords};
+const AnswerKind kICInfoPostListAnswer{"a page of a member's threads", isListOfRecords,
+                                       {.fields = {"postId", "postTitle"}}};
 
 void ICInfoView::sendList(ListLoad load, int tab) {
   const unsigned generation = ++listGeneration_;

@@ -52,9 +52,7 @@
 namespace {
 
 // The large answer's kind, as a service's: a dictionary with its "list".
-const vorn::AnswerKind kLargeListAnswer{"the bench's large list", [](const platform::Value& json) {
-  return vorn::holdsArrayMember(json, "list");
-}};
+const vorn::AnswerKind kLargeListAnswer{"the bench's large list", {.at = {"list"}}};
 
 using vorn::bench::medianOf;
 

@@ -24,33 +24,34 @@ std::string forumUrl() { return PortalHosts::url(PortalHost::Forum, kFavoritesAp
 
 // The inner JSON text of a list answer's "msg", parsed; nullopt for an answer
 // that is no success, a null Value for an inner text that does not parse.
-std::optional<platform::Value> innerList(const ApiAnswer& answer) {
-  const auto parsed = parsedAnswer(answer);
-  if (!parsed || !platform::isDictionary(*parsed) || !platform::hasKey(*parsed, "status") ||
-      platform::intValueOf(*parsed, "status") != 1 || !platform::hasKey(*parsed, "msg"))
+std::optional<platform::Value> innerList(const platform::Value& json) {
+  if (!platform::isDictionary(json) || !platform::hasKey(json, "status") || platform::intValueOf(json, "status") != 1 ||
+      !platform::hasKey(json, "msg"))
     return std::nullopt;
-  const platform::Value& msg = platform::valueFor(*parsed, "msg");
+  const platform::Value& msg = platform::valueFor(json, "msg");
   if (!msg.is_string()) return platform::Value();
   auto inner = platform::parseJson(msg.get<std::string>());
   return inner ? std::move(*inner) : platform::Value();
 }
 
+std::optional<platform::Value> innerList(const ApiAnswer& answer) {
+  const auto parsed = parsedAnswer(answer);
+  return parsed ? innerList(*parsed) : std::nullopt;
+}
+
 }  // namespace
 
-const AnswerKind kFavoriteThreadsAnswer{"the favourite threads", [](const ApiAnswer& answer) {
-  const auto inner = innerList(answer);
+const AnswerKind kFavoriteThreadsAnswer{"the favourite threads", [](const platform::Value& json) {
+  const auto inner = innerList(json);
   return inner && platform::isDictionary(*inner) && platform::isArray(platform::valueFor(*inner, "posts"));
-}};
-const AnswerKind kFavoriteBoardsAnswer{"the favourite boards", [](const ApiAnswer& answer) {
-  const auto parsed = parsedAnswer(answer);
+}, {.at = {"msg", "posts"}, .jsonText = "msg", .fields = {"postId", "title"}}};
+const AnswerKind kFavoriteBoardsAnswer{"the favourite boards", [](const platform::Value& json) {
   // The boards come as JSON text in "msg", or as the list itself.
-  if (parsed && platform::isArray(platform::valueFor(*parsed, "msg")))
-    return platform::intValueOf(*parsed, "status") == 1;
-  const auto inner = innerList(answer);
+  if (platform::isArray(platform::valueFor(json, "msg"))) return platform::intValueOf(json, "status") == 1;
+  const auto inner = innerList(json);
   return inner && platform::isArray(*inner);
-}};
-const AnswerKind kFavoriteNewsAnswer{"the favourite articles",
-                                     [](const platform::Value& json) { return holdsArrayMember(json, "res"); }};
+}, {.at = {"msg"}, .jsonText = "msg"}};  // a board of no name or number is shown empty
+const AnswerKind kFavoriteNewsAnswer{"the favourite articles", {.at = {"res"}, .fields = {"newsId", "newsTitle"}}};
 
 std::string FavoriteServices::idText(const platform::Value& id) { return platform::plainTextOf(id); }
 

@@ -30,9 +30,7 @@ void SysMsgNumHelper::reGetmessageNum() {
   fetchCounts(true);
 }
 
-const AnswerKind kUnreadCountsAnswer{"the unread counts", [](const platform::Value& json) {
-  return platform::isDictionary(json) && platform::hasKey(json, kMsgNumKey);
-}};
+const AnswerKind kUnreadCountsAnswer{"the unread counts", {.fields = {kMsgNumKey}, .single = true}};
 
 void SysMsgNumHelper::fetchCountsForInbox() { fetchCounts(false); }
 

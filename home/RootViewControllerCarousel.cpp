@@ -41,7 +41,7 @@ platform::Value taggedRecord(const platform::Value& record, int tag) {
 // stored answer never armed.
 const AnswerKind kFocusPicturesAnswer{"home's focus pictures", [](const platform::Value& json) {
   return holdsRecordsMember(json, kFocusPicturesKey);
-}};
+}, {.at = {kFocusPicturesKey}, .fields = {kFocusPictureKey}}};
 
 void RootViewController::getHotImageData() {
   Vorn5APIClient::fetch(

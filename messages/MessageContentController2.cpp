@@ -163,10 +163,8 @@ void MessageContentController2::leaveBusy() {
 
 // ---- Pages ---------------------------------------------------------------------
 
-const AnswerKind kConversationPageAnswer{"a page of a conversation", isListOfRecords};
-const AnswerKind kConversationCountAnswer{"a conversation's new messages", [](const platform::Value& json) {
-  return platform::isDictionary(json) && platform::hasKey(json, kMsgNumKey);
-}};
+const AnswerKind kConversationPageAnswer{"a page of a conversation", isListOfRecords, {.fields = {"msgContent"}}};
+const AnswerKind kConversationCountAnswer{"a conversation's new messages", {.fields = {kMsgNumKey}, .single = true}};
 
 
 void MessageContentController2::getMsgContentById() {

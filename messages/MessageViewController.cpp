@@ -129,7 +129,7 @@ void MessageViewController::getMsgContentByNotification() {
   getDatasource();
 }
 
-const AnswerKind kInboxPageAnswer{"a page of the inbox", isListOfRecords};
+const AnswerKind kInboxPageAnswer{"a page of the inbox", isListOfRecords, {.fields = {"msgid", "uName"}}};
 
 void MessageViewController::getDatasource() {
   pendingMore_ = 0;

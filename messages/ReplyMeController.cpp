@@ -79,8 +79,7 @@ void ReplyMeController::receivedThemeChangeNotify() {
 
 // ---- Loading -------------------------------------------------------------------
 
-const AnswerKind kReplyListAnswer{"a page of the replies",
-                                  [](const platform::Value& json) { return holdsArrayMember(json, "replyList"); }};
+const AnswerKind kReplyListAnswer{"a page of the replies", {.at = {"replyList"}, .fields = {"replyContent"}}};
 
 void ReplyMeController::getDatasource() {
   const bool more = list_.isLoadingMore();

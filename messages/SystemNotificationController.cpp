@@ -67,8 +67,7 @@ void SystemNotificationController::receivedThemeChangeNotify() {
 
 // ---- Loading -------------------------------------------------------------------
 
-const AnswerKind kNoticeListAnswer{"a page of the notices",
-                                   [](const platform::Value& json) { return holdsArrayMember(json, "noticeList"); }};
+const AnswerKind kNoticeListAnswer{"a page of the notices", {.at = {"noticeList"}, .fields = {"postName"}}};
 
 void SystemNotificationController::getDatasource() {
   const unsigned generation = list_.beginLoad(*view());

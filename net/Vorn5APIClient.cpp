@@ -199,24 +199,37 @@ void Vorn5APIClient::send(const std::shared_ptr<Call>& call) {
       call->url, call->parameters, call->outsideService ? MemberCookie::Never : MemberCookie::ToPortalHosts,
       call->writeKey, [call](platform::net::HttpOperation& operation, const platform::Value&) {
         const ApiAnswer answer(operation.sharedAnswer(), operation.answerJson());
-        // A refusal or another service's answer is handed over as it came,
-        // never stored: it would stand for the service's answer later.
-        if (call->saveCache && !answer.is_null() && call->kind->heldBy(answer))
+        const AnswerReading reading =
+            call->kind ? call->kind->read(answer, call->parameters) : AnswerReading::NotItsAnswer;
+        // The service's answer with records its screen cannot read (none of
+        // the models asked, brands without their names) would show a blank
+        // screen or fail at a tap: it fails as a request does, though the
+        // network is fine, so no notice says otherwise.
+        if (reading == AnswerReading::RecordsUnread) return failed(call, recordsUnreadError());
+        // A refusal or another service's answer is handed over as it came
+        // (a screen shows a refusal's message), never stored: it would stand
+        // for the service's answer later.
+        if (call->saveCache && !answer.is_null() && reading == AnswerReading::Holds)
           Vorn5CacheClient::sharedClient().storeAnswer(answer.sharedValue(), call->key());
         if (call->block) call->block(answer, call->type, std::nullopt);
       },
       [call](platform::net::HttpOperation&, const platform::net::HttpError& error) {
         if (call->needAlert && failureNotice()) failureNotice()();
-        // A write's failure is its failure: no stored answer stands in for
-        // it, and a read that names no kind has none stored.
-        if (call->loadChache || call->writeKey || !call->kind) {
-          if (call->block) call->block(ApiAnswer(), call->type, error);
-          return;
-        }
-        answerFromStore(call, false, [error](const std::shared_ptr<Call>& call) {
-          if (call->block) call->block(ApiAnswer(), call->type, error);
-        });
+        failed(call, error);
       });
+}
+
+void Vorn5APIClient::failed(const std::shared_ptr<Call>& call, const ApiError& error) {
+  // A write's failure is its failure: no stored answer stands in for it, a
+  // read that names no kind has none stored, and a cache-first read has
+  // found none that holds its kind already.
+  if (call->loadChache || call->writeKey || !call->kind) {
+    if (call->block) call->block(ApiAnswer(), call->type, error);
+    return;
+  }
+  answerFromStore(call, false, [error](const std::shared_ptr<Call>& call) {
+    if (call->block) call->block(ApiAnswer(), call->type, error);
+  });
 }
 
 void Vorn5APIClient::answerFromStore(std::shared_ptr<Call> call, bool marked,
@@ -231,10 +244,11 @@ void Vorn5APIClient::answerFromStore(std::shared_ptr<Call> call, bool marked,
         std::optional<ApiAnswer> answer;
         if (stored) answer = ApiAnswer::fromStoredBytes(std::move(*stored), call->answersJson());
         // Bytes that do not hold the call's kind (a write cut short, another
-        // program's bytes, a refusal or another service's answer stored by an
-        // earlier version) count as not stored, or a cache-first call would
-        // show them instead of asking the portal at every launch.
-        if (!answer || !call->kind->heldBy(*answer)) {
+        // program's bytes, a refusal, another service's answer, an empty list
+        // or records without their names stored by an earlier version) count
+        // as not stored, or a cache-first call would show them instead of
+        // asking the portal at every launch.
+        if (!answer || !call->kind->heldBy(*answer, call->parameters)) {
           onMainThread([call = std::move(call), orElse = std::move(orElse)] { orElse(call); });
           return false;
         }
@@ -312,6 +326,13 @@ void Vorn5APIClient::shouldUpdateForumListTimeStampWithType(int type, const std:
 ApiError Vorn5APIClient::cacheMarker() {
   ApiError error = ApiError::make(platform::net::HttpErrorKind::Other, kLoadCacheCode, "answer from the store");
   error.domain = kLoadCacheDomain;
+  return error;
+}
+
+ApiError Vorn5APIClient::recordsUnreadError() {
+  ApiError error = ApiError::make(platform::net::HttpErrorKind::Other, kRecordsUnreadCode,
+                                  "the answer's records lack what its screen reads");
+  error.domain = kAnswerKindDomain;
   return error;
 }
 

@@ -9,11 +9,17 @@
 //   the request succeeds                 -> the fresh answer, no error
 //   it fails, loadChache off, one stored -> the stored answer, no error
 //   it fails otherwise, or is a write    -> null, the layer's error
+//   the answer's records cannot be read  -> as a failure: the stored answer,
+//                                           or null, error "AnswerKindDomain"
 // "Stored" counts only an answer that holds the request's kind (AnswerKind:
 // what the service's answer holds, named by every request of a cached
-// service): a fresh answer that does not hold it (a refusal, another
-// service's answer) is handed over but never stored, and a stored one that
-// does not is removed where it is read and counts as none stored. A request
+// service, judged with the request's parameters): a fresh answer that is no
+// answer of the service (a refusal, another service's answer) is handed over
+// but never stored; a fresh answer of the service whose records its screen
+// cannot read (none of the ids asked, records without the members a row
+// needs) fails as a request does, without the network notice, error
+// "AnswerKindDomain" 2015, never stored; and a stored one that does not hold
+// the kind is removed where it is read and counts as none stored. A request
 // that names no kind neither stores nor is answered from the store; one that
 // asks to store without naming its kind is a fault of its caller, refused
 // loudly (a line on stderr, and an abort in a debug build).
@@ -41,6 +47,9 @@ namespace vorn {
 
 inline constexpr char kLoadCacheDomain[] = "LoadCacheDomain";
 inline constexpr int kLoadCacheCode = 2014;
+// The error of a fresh answer whose records the request's screen cannot read.
+inline constexpr char kAnswerKindDomain[] = "AnswerKindDomain";
+inline constexpr int kRecordsUnreadCode = 2015;
 // Names of the stamp records; neither begins with "data", so no request key meets them.
 inline constexpr char kCacheStampRecord[] = "PageAll";
 inline constexpr char kForumListRecord[] = "forumList";
@@ -140,11 +149,16 @@ class Vorn5APIClient : public ZorbHTTPClient {
 
   static ApiError cacheMarker();
   static bool isCacheMarker(const std::optional<ApiError>& error);
+  // The error a fresh answer whose records its screen cannot read fails with.
+  static ApiError recordsUnreadError();
 
  private:
   struct Call;
   static void start(const std::shared_ptr<Call>& call);
   static void send(const std::shared_ptr<Call>& call);
+  // A request that failed with `error`: a read of a cached service falls back
+  // to its stored answer where one is, anything else hands over null.
+  static void failed(const std::shared_ptr<Call>& call, const ApiError& error);
   // Hands the stored answer to the caller (marked: as a stored answer), or,
   // when none is stored, runs `orElse` on the main thread. A large stored
   // answer is read, and its JSON parsed, on the store's worker.

@@ -311,7 +311,7 @@ void NewsContentViewController::openEventPage(const std::string& address) {
 
 const AnswerKind kDealerInfoAnswer{"a dealer's record", [](const platform::Value& json) {
   return platform::isDictionary(json) && platform::isText(platform::valueFor(json, kDealerNameKey));
-}};
+}, {.fields = {kDealerNameKey}, .single = true}};
 
 void NewsContentViewController::getDealerInfo() {
   if (_dealerId.empty()) return;

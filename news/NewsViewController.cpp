@@ -10,6 +10,7 @@
 #include "core/Theme.h"
 #include "dealers/CityChangViewController.h"
 #include "net/PortalHosts.h"
+#include "news/NewsListItem.h"
 #include "news/NewsListMarketView.h"
 #include "news/NewsListView.h"
 #include "platform/foundation/Bundle.h"
@@ -197,8 +198,7 @@ platform::Value NewsViewController::channelParameters(const std::string& offset)
   return parameters;
 }
 
-const AnswerKind kNewsListAnswer{"a page of a channel's articles",
-                                 [](const platform::Value& json) { return holdsArrayMember(json, kNewsListKey); }};
+const AnswerKind kNewsListAnswer{"a page of a channel's articles", {.at = {kNewsListKey}, .fields = {kNewsTitleKey}}};
 
 void NewsViewController::send(Occasion occasion, const platform::Value& parameters, bool loadCache, int type) {
   if (occasion != Occasion::GetMore) ++generation_;

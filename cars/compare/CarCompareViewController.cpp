@@ -91,9 +91,15 @@ CarCompareViewController::~CarCompareViewController() {
 
 // ---- Building -------------------------------------------------------------
 
-const AnswerKind kCarParametersAnswer{"the compared models' parameters", [](const platform::Value& json) {
-  return holdsArrayMember(json, kParametersKey);
-}};
+// A model's table is its groups of rows; without them 对比 shows no rows. An
+// answer of none of the models asked (an empty list, another list's tables)
+// would show an empty page at every launch.
+const AnswerKind kCarParametersAnswer{"the compared models' parameters",
+                                      {.at = {kParametersKey},
+                                       .fields = {kParameterGroupsKey},
+                                       .askedBy = kCompareCarIdParameter,
+                                       .separator = kCarIdSeparator[0],
+                                       .idField = kMidKey}};
 
 void CarCompareViewController::setUpScreen() {
   showALl = true;

@@ -29,7 +29,7 @@ std::shared_ptr<CarInfoDetail> CarInfoDetail::initWithCarInfoDetail(const platfo
 const AnswerKind kCarDetailAnswer{"a model's parameter page", [](const platform::Value& json) {
   return platform::isDictionary(json) &&
          (holdsArrayMember(json, kConfigKey) || platform::isText(platform::valueFor(json, kCountryKey)));
-}};
+}, {.at = {kConfigKey}, .fields = {kTypeNameKey, kResultKey}}};
 
 void CarInfoDetail::getCarInfoDetailData(int carId) {
   carDetailInfoArray_.clear();

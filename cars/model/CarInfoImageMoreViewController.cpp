@@ -167,10 +167,8 @@ std::shared_ptr<platform::Label> CarInfoImageMoreViewController::categoryLabel(i
 
 // ---- Requests -------------------------------------------------------------------------
 
-const AnswerKind kSeriesPicturesAnswer{"a series' pictures",
-                                       [](const platform::Value& json) { return holdsArrayMember(json, kImagesKey); }};
-const AnswerKind kModelPicturesAnswer{"a model's pictures",
-                                      [](const platform::Value& json) { return holdsArrayMember(json, kImagesKey); }};
+const AnswerKind kSeriesPicturesAnswer{"a series' pictures", {.at = {kImagesKey}, .fields = {kImageBigKey}}};
+const AnswerKind kModelPicturesAnswer{"a model's pictures", {.at = {kImagesKey}, .fields = {kImageBigKey}}};
 
 
 void CarInfoImageMoreViewController::getImageData() {

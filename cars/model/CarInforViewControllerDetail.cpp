@@ -52,7 +52,7 @@ void CarInforViewControllerDetail::setAttributes(const platform::Value& attribut
 
 const AnswerKind kCarSummaryAnswer{"a model's summary", [](const platform::Value& json) {
   return platform::isDictionary(json) && platform::isText(platform::valueFor(json, kNameKey));
-}};
+}, {.fields = {kNameKey}, .single = true}};
 
 void CarInforViewControllerDetail::getData() {
   Vorn5APIClient::fetch(
@@ -104,8 +104,7 @@ void CarInforViewControllerDetail::getDealersByCar() {
 
 void CarInforViewControllerDetail::getDealersByCarWithPicker() { sendDealerRequest(true); }
 
-const AnswerKind kCarDealersAnswer{"a model's dealers",
-                                   [](const platform::Value& json) { return holdsArrayMember(json, kDealersKey); }};
+const AnswerKind kCarDealersAnswer{"a model's dealers", {.at = {kDealersKey}, .fields = {"id"}}};
 
 void CarInforViewControllerDetail::sendDealerRequest(bool byPicker) {
   // Each load carries its own number; the answer of a superseded one is dropped.

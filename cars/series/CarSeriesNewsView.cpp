@@ -191,8 +191,7 @@ void CarSeriesNewsView::getMore() {
   sendPage(generation_, false);
 }
 
-const AnswerKind kSeriesNewsAnswer{"a page of a series' articles",
-                                   [](const platform::Value& json) { return holdsArrayMember(json, "news"); }};
+const AnswerKind kSeriesNewsAnswer{"a page of a series' articles", {.at = {"news"}, .fields = {kNewsTitleKey}}};
 
 void CarSeriesNewsView::sendPage(std::uint64_t generation, bool firstPage) {
   platform::Value parameters = requestParameters({{"serId", SeriesID},

@@ -367,8 +367,7 @@ void CarSeriesViewController::addHeadView() {
 
 // The series page reads the brand, level and colours beside the groups, the
 // comparison the groups alone: a series has them, if empty.
-const AnswerKind kSeriesInfoAnswer{"a series",
-                                   [](const platform::Value& json) { return holdsArrayMember(json, kSubSeriesKey); }};
+const AnswerKind kSeriesInfoAnswer{"a series", {.at = {kSubSeriesKey}, .fields = {kCarsKey}}};
 
 void CarSeriesViewController::getSeriesData() {
   tableview_->setHidden(true);

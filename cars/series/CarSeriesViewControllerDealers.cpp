@@ -53,8 +53,7 @@ int priceRank(const platform::Value& v) {
 
 // ---- Loading -------------------------------------------------------------------------------
 
-const AnswerKind kSeriesDealersAnswer{"a series' dealers",
-                                      [](const platform::Value& json) { return holdsArrayMember(json, kDealersKey); }};
+const AnswerKind kSeriesDealersAnswer{"a series' dealers", {.at = {kDealersKey}, .fields = {"id"}}};
 
 void CarSeriesViewController::getDealerInfo() {
   loadview_->startAnimating();

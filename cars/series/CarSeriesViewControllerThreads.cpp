@@ -3,6 +3,7 @@
 // series' forum board when there are none.
 #include "cars/series/CarSectionOpeners.h"
 #include "cars/series/CarSeriesViewController.h"
+#include "cars/series/ForumPostListCell.h"
 #include "cars/series/SeriesFooterCell.h"
 #include "core/DeviceChecks.h"
 #include "core/ParentViewController.h"
@@ -37,7 +38,7 @@ constexpr double kThreadsPagingSlack = 80;
 }  // namespace
 
 const AnswerKind kSeriesThreadsAnswer{"a page of a series' threads",
-                                      [](const platform::Value& json) { return holdsArrayMember(json, kPostsKey); }};
+                                      {.at = {kPostsKey}, .fields = {kThreadPostIdKey, kThreadTitleKey}}};
 
 void CarSeriesViewController::GetCarJobList() {
   tableview_->setHidden(true);

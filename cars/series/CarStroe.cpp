@@ -25,6 +25,8 @@ constexpr char kSubBrandIdKey[] = "subBrandId";
 constexpr char kSeriesKey[] = "series";
 constexpr char kYearKey[] = "year";
 constexpr char kTypeYearKey[] = "typeyear";
+// What a brand opens: its sub-brands, or the one series a promoted entry stands for.
+constexpr char kBrandOpensKey[] = "subBrands|price";
 
 // The portal may send a field as null or leave it out; either way the record
 // built from it lacks the field.
@@ -104,14 +106,17 @@ void CarStroe::setCarSubBrandList(platform::Value list) {
   carSubBrandList_ = platform::isArray(list) ? std::move(list) : platform::array();
 }
 
-// Without a brand the catalogue is blank: 车型 would show nothing and ask for nothing.
+// Without a brand the catalogue is blank: 车型 would show nothing and ask for
+// nothing. A brand opens its folder of sub-brands, or, without them, stands
+// for one series (a promoted entry, with its price) opened by its id: a brand
+// with neither opens a series page the portal does not have.
 const AnswerKind kBrandListAnswer{"the brand list", [](const platform::Value& json) {
   const platform::Value& letters = platform::valueFor(json, kLettersKey);
   if (!platform::isDictionary(json) || !platform::isArray(letters)) return false;
   for (const auto& letter : letters)
     if (holdsRecordsMember(letter, kBrandsKey)) return true;
   return false;
-}};
+}, {.at = {kLettersKey, kBrandsKey}, .fields = {kIdKey, kNameKey, kBrandOpensKey}}};
 
 void CarStroe::getBrandData(bool loadCache) {
   BrandInfo = CarCatalogue();

@@ -391,7 +391,7 @@ void ForumListViewController::getClubData() { fetchTab(0); }
 void ForumListViewController::getLifeData() { fetchTab(2); }
 
 const AnswerKind kForumDirectoryAnswer{"a directory of boards",
-                                       [](const platform::Value& json) { return holdsArrayMember(json, kCategories); }};
+                                       {.at = {kCategories}, .fields = {kForums}}};
 
 void ForumListViewController::fetchTab(int tab) {
   forumTableView_->setHidden(true);

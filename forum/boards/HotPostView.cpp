@@ -98,8 +98,8 @@ void HotPostView::getMore() {
   send(Load::More);
 }
 
-const AnswerKind kHotListAnswer{"a page of a thread list",
-                                [](const platform::Value& json) { return holdsArrayMember(json, "posts"); }};
+// A thread opens by its number; a row without its title shows none.
+const AnswerKind kHotListAnswer{"a page of a thread list", {.at = {"posts"}, .fields = {kHubItemId}}};
 
 void HotPostView::send(Load load) {
   const unsigned generation = ++generation_;

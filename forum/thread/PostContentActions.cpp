@@ -359,9 +359,8 @@ void PostContentViewController::hidordispBGView(const platform::Notification& n)
 
 // ---- Rating ----------------------------------------------------------------------------
 
-const AnswerKind kRateChoicesAnswer{"the scores a member may give", [](const platform::Value& json) {
-  return platform::isDictionary(json) && platform::isDictionary(platform::valueFor(json, "ratelist"));
-}};
+// The scores are numbered members of "ratelist"; none at all is said with a notice.
+const AnswerKind kRateChoicesAnswer{"the scores a member may give", {.at = {"ratelist"}, .single = true}};
 
 void PostContentViewController::getScore(const platform::Value& parameters) {
   loadingView_->startAnimating();

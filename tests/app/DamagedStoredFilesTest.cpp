@@ -339,8 +339,8 @@ const AnswerDamage kAnswerDamages[] = {
 
 // Every stored answer damaged in each way while the cache stamp stays intact,
 // so that every call that reads the store first would find them: home's focus
-// pictures, the hub's picks and the brand list fill again, their requests go
-// out, and after a tour every answer is stored whole again.
+// pictures, the hub's picks, the brand list and the comparison fill again,
+// their requests go out, and after a tour every answer is stored whole again.
 TEST_F(DamagedStoredFilesTest, EveryStoredAnswerDamagedWithTheStampIntactIsFetchedAgainAndItsScreensFill) {
   const std::vector<std::string> answers = storedAnswersOf(storedHome());
   ASSERT_GE(answers.size(), 10u);
@@ -359,6 +359,7 @@ TEST_F(DamagedStoredFilesTest, EveryStoredAnswerDamagedWithTheStampIntactIsFetch
     // open button's picture from the stored answers too.
     fs::remove_all(dir() / "home" / platform::kCachesFolder / kAdCacheDir);
     const std::string stampBytes = readText((dir() / "home" / stamp).string());
+    ASSERT_TRUE(listTheStoredComparison(dir() / "home"));
     for (const auto& file : answers) {
       const fs::path path = dir() / "home" / file;
       const std::string bytes = damage.apply(readText(path.string()));
@@ -368,6 +369,7 @@ TEST_F(DamagedStoredFilesTest, EveryStoredAnswerDamagedWithTheStampIntactIsFetch
     const auto run = runScript(script);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(readText((dir() / "home" / stamp).string()), stampBytes) << "the stamp forced nothing";
+    clearTheComparison(dir() / "home");
     const auto tour = runVorn({"--out", outDir().string(), "--tour", (dir() / "tour").string()});
     EXPECT_EQ(tour.status, 0) << tour.err;
     for (const auto& file : answers) {

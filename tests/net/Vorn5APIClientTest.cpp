@@ -22,16 +22,30 @@ constexpr char kListPath[] = "/cms/list.php";
 
 // What these tests' services answer: a list under "list", a JSON address's
 // record with its "name" or "brands", a picture.
-const AnswerKind kTestListAnswer{"a test list", [](const platform::Value& json) {
-  return holdsArrayMember(json, "list");
-}};
+const AnswerKind kTestListAnswer{"a test list", {.at = {"list"}}};
 const AnswerKind kTestRecordAnswer{"a test record", [](const platform::Value& json) {
   return platform::isDictionary(json) && platform::isText(platform::valueFor(json, "name"));
-}};
-const AnswerKind kTestBrandsAnswer{"test brands", [](const platform::Value& json) {
-  return holdsArrayMember(json, "brands");
-}};
+}, {.fields = {"name"}, .single = true}};
+const AnswerKind kTestBrandsAnswer{"test brands", {.at = {"brands"}}};
 const AnswerKind kTestPictureAnswer{"a test picture", holdsWholePicture};
+// Models asked by their ids ("ids", joined by "_"), each a "config" table.
+constexpr char kModelsPath[] = "/cms/models.php";
+const AnswerKind kTestModelsAnswer{"test models", {.at = {"models"},
+                                                  .fields = {"config"},
+                                                  .askedBy = "ids",
+                                                  .separator = '_',
+                                                  .idField = "id"}};
+constexpr char kWholeModels[] = R"({"models":[{"id":"1","config":[1]},{"id":"2","config":[2]}]})";
+// The models' service's answers whose records its screen cannot read, for the models "1_2".
+struct UnreadModels {
+  const char* name;
+  const char* body;
+};
+const UnreadModels kUnreadModels[] = {
+    {"an empty list", R"({"models":[]})"},
+    {"other models only", R"({"models":[{"id":"9","config":[9]}]})"},
+    {"records without their tables", R"({"models":[{"id":"1"},{"id":"2"}]})"},
+};
 
 // A service's JSON list of some `records` records, well past the layer's inline bound.
 std::string largeServiceList(std::size_t records) {
@@ -502,6 +516,85 @@ TEST_F(Vorn5APIClientTest, AStoredAnswerNotOfItsKindIsFetchedAgainAndNeverServed
       EXPECT_FALSE(caches().loadCacheWithKey(key)) << "removed where it was read";
     }
   }
+}
+
+// A stored answer of the service that holds none of the models asked, or
+// records without what the screen reads, is asked of the portal once, and
+// the fresh answer stored whole in its place answers the next call.
+TEST_F(Vorn5APIClientTest, AStoredAnswerWhoseRecordsItsScreenCannotReadIsFetchedAgainOnce) {
+  portal().overrideRoute(kModelsPath, RouteOverride{200, kWholeModels});
+  int n = 0;
+  for (const UnreadModels& unread : kUnreadModels) {
+    SCOPED_TRACE(unread.name);
+    const platform::Value p = params({{"ids", "1_2"}, {"n", std::to_string(++n)}});
+    store(kModelsPath, p, unread.body);
+    const std::size_t sent = portal().requestsTo(kModelsPath).size();
+    const Outcome fetched = request(kModelsPath, p, true, true, true, &kTestModelsAnswer);
+    EXPECT_FALSE(fetched.error);
+    EXPECT_EQ(fetched.text(), kWholeModels);
+    EXPECT_EQ(portal().requestsTo(kModelsPath).size(), sent + 1);
+    ASSERT_TRUE(platform::RunLoop::main().settle(10.0));
+    const std::string whole = kWholeModels;
+    EXPECT_EQ(caches().loadCacheWithKey(Vorn5APIClient::cacheKey(url(kModelsPath), p, false)),
+              platform::Bytes(whole.begin(), whole.end()));
+    const Outcome stored = request(kModelsPath, p, true, true, true, &kTestModelsAnswer);
+    EXPECT_TRUE(Vorn5APIClient::isCacheMarker(stored.error));
+    EXPECT_EQ(portal().requestsTo(kModelsPath).size(), sent + 1);
+  }
+  EXPECT_TRUE(notices_.empty());
+}
+
+// A fresh answer whose records its screen cannot read fails as a request
+// does: a cache-first call gets no answer and the kind's error, a call that
+// falls back gets the answer stored for it; no notice says the network
+// failed, and nothing is stored.
+TEST_F(Vorn5APIClientTest, AFreshAnswerWhoseRecordsItsScreenCannotReadFailsQuietlyAndIsNeverStored) {
+  int n = 0;
+  for (const UnreadModels& unread : kUnreadModels) {
+    SCOPED_TRACE(unread.name);
+    portal().overrideRoute(kModelsPath, RouteOverride{200, unread.body});
+    const platform::Value fresh = params({{"ids", "1_2"}, {"n", std::to_string(++n)}});
+    const Outcome failed = request(kModelsPath, fresh, true, true, true, &kTestModelsAnswer);
+    EXPECT_TRUE(failed.answer.is_null());
+    ASSERT_TRUE(failed.error);
+    EXPECT_EQ(failed.error->domain, kAnswerKindDomain);
+    EXPECT_EQ(failed.error->code, kRecordsUnreadCode);
+    ASSERT_TRUE(platform::RunLoop::main().settle(10.0));
+    EXPECT_FALSE(caches().loadCacheWithKey(Vorn5APIClient::cacheKey(url(kModelsPath), fresh, false)));
+
+    const platform::Value kept = params({{"ids", "1_2"}, {"n", std::to_string(++n)}});
+    store(kModelsPath, kept, kWholeModels);
+    const Outcome fallen = request(kModelsPath, kept, false, true, true, &kTestModelsAnswer);
+    EXPECT_FALSE(fallen.error);
+    EXPECT_EQ(fallen.text(), kWholeModels);
+    EXPECT_TRUE(fallen.answer.stored());
+    ASSERT_TRUE(platform::RunLoop::main().settle(10.0));
+    const std::string whole = kWholeModels;
+    EXPECT_EQ(caches().loadCacheWithKey(Vorn5APIClient::cacheKey(url(kModelsPath), kept, false)),
+              platform::Bytes(whole.begin(), whole.end()));
+  }
+  EXPECT_TRUE(notices_.empty());
+}
+
+// A portal that really has none of the models asked is asked once a call,
+// and nothing asks again by itself; where no model is asked, its empty list
+// is the answer, stored and served.
+TEST_F(Vorn5APIClientTest, AGenuinelyEmptyAnswerIsAskedOnceACall) {
+  portal().overrideRoute(kModelsPath, RouteOverride{200, R"({"models":[]})"});
+  const platform::Value asked = params({{"ids", "1"}});
+  const Outcome first = request(kModelsPath, asked, true, true, false, &kTestModelsAnswer);
+  EXPECT_TRUE(first.answer.is_null());
+  runFor(30);
+  EXPECT_EQ(portal().requestsTo(kModelsPath).size(), 1u);
+  request(kModelsPath, asked, true, true, false, &kTestModelsAnswer);
+  runFor(30);
+  EXPECT_EQ(portal().requestsTo(kModelsPath).size(), 2u);
+
+  const platform::Value none = params({{"ids", ""}});
+  EXPECT_FALSE(request(kModelsPath, none, true, true, false, &kTestModelsAnswer).error);
+  ASSERT_TRUE(platform::RunLoop::main().settle(10.0));
+  EXPECT_TRUE(Vorn5APIClient::isCacheMarker(request(kModelsPath, none, true, true, false, &kTestModelsAnswer).error));
+  EXPECT_EQ(portal().requestsTo(kModelsPath).size(), 3u);
 }
 
 // A request that names no kind could not tell its answer from another: it

@@ -25,7 +25,7 @@ constexpr char kKeyedReadPath[] = "/app/5/keyed-read.php";
 // What the keyed services answer, so that a read of one may store it.
 const AnswerKind kStatusAnswer{"a status", [](const platform::Value& json) {
   return platform::isDictionary(json) && platform::isText(platform::valueFor(json, "status"));
-}};
+}, {.single = true}};
 
 class WriteKeyTest : public PortalTest {
  protected:

@@ -17,6 +17,9 @@
 #include "cars/compare/CarConfigListView.h"
 #include "cars/series/CarCompareManager.h"
 #include "home/HomeFixture.h"
+#include "net/PortalHosts.h"
+#include "net/Vorn5APIClient.h"
+#include "net/Vorn5CacheClient.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/TableView.h"
 
@@ -230,6 +233,64 @@ TEST_F(CarComparePageTest, TheSameListAgainIsShownFromTheStoredAnswerWithoutAReq
   EXPECT_EQ(name(*second, 0, 0), "厂商指导价");
 }
 
+// A table stored for the list that holds none of its models, or models
+// without their groups, left 对比 blank at every launch: it is asked of the
+// portal again, once, the rows fill, and the fresh table answers next time.
+TEST_F(CarComparePageTest, AStoredTableOfNoneOfTheModelsOrWithoutTheirGroupsIsAskedForAgainOnce) {
+  struct Damage {
+    const char* what;
+    const char* stored;
+  };
+  const Damage damages[] = {
+      {"an empty list", R"({"parameters":[]})"},
+      {"models without their groups", R"({"parameters":[{"mid":"30001","image":""},{"mid":"30005","image":""}]})"},
+      {"other models' tables", R"({"parameters":[{"mid":"1","image":"","config":[]}]})"},
+  };
+  list({"30001", "30005"});
+  const std::string key = Vorn5APIClient::cacheKey(PortalHosts::url(PortalHost::CarData, kGetCarParameterListPath),
+                                                   requestParameters({{kCompareCarIdParameter, "30001_30005"}}), false);
+  for (const Damage& damage : damages) {
+    SCOPED_TRACE(damage.what);
+    ASSERT_TRUE(Vorn5CacheClient::sharedClient().saveCache(platform::dataValue(std::string(damage.stored)), key));
+    const std::size_t sent = portal().requestsTo(kGetCarParameterListPath).size();
+    auto page = openPage();
+    EXPECT_EQ(portal().requestsTo(kGetCarParameterListPath).size(), sent + 1);
+    EXPECT_EQ(platform::countOf(page->dataSource_all()), 2u);
+    EXPECT_EQ(name(*page, 0, 0), "厂商指导价");
+    EXPECT_FALSE(page->errorRefreshView() && !page->errorRefreshView()->isHidden());
+    container->popChildViewController();
+    runFor(ParentViewController::kPushDuration + 0.01);
+    auto again = openPage();
+    EXPECT_EQ(portal().requestsTo(kGetCarParameterListPath).size(), sent + 1) << "the fresh table was stored";
+    EXPECT_EQ(platform::countOf(again->dataSource_all()), 2u);
+    container->popChildViewController();
+    runFor(ParentViewController::kPushDuration + 0.01);
+  }
+}
+
+// A portal that has no table for the models listed answers an empty list:
+// the page asks once, shows the reload placeholder, stores nothing and asks
+// again only when the reader taps it.
+TEST_F(CarComparePageTest, AListThePortalHasNoTablesForShowsTheReloadPlaceholderAndAsksOnce) {
+  list({"30001"});
+  answerWith(models({}));
+  auto page = openPage();
+  auto placeholder = page->errorRefreshView();
+  ASSERT_TRUE(placeholder);
+  EXPECT_FALSE(placeholder->isHidden());
+  EXPECT_TRUE(page->contentView()->isHidden());
+  runFor(30);
+  EXPECT_EQ(portal().requestsTo(kGetCarParameterListPath).size(), 1u);
+  page->refreshButtonClicked(*placeholder, *placeholder->refreshButton());
+  settle();
+  runFor(30);
+  EXPECT_EQ(portal().requestsTo(kGetCarParameterListPath).size(), 2u);
+  EXPECT_FALSE(placeholder->isHidden());
+  const std::string key = Vorn5APIClient::cacheKey(PortalHosts::url(PortalHost::CarData, kGetCarParameterListPath),
+                                                   requestParameters({{kCompareCarIdParameter, "30001"}}), false);
+  EXPECT_FALSE(Vorn5CacheClient::sharedClient().loadCacheWithKey(key));
+}
+
 TEST_F(CarComparePageTest, TheLegendHeadsEveryGroupButTheSixOfFigures) {
   list({"30001", "30005"});
   auto page = openPage();
@@ -298,9 +359,15 @@ TEST_F(CarComparePageTest, MalformedAnswersShowEmptyCellsAndOnlyTheTilesOfEntrie
   int listed = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    // A list of its own each time: the same list again would be answered from the store.
-    list({std::to_string(++listed), std::to_string(++listed)});
-    answerWith(c.table);
+    // A list of its own each time: the same list again would be answered from
+    // the store. The entries that name their model name the ones asked: an
+    // answer of none of them is no answer of the list.
+    const std::string ids[] = {std::to_string(++listed), std::to_string(++listed)};
+    Value table = c.table;
+    for (std::size_t i = 0; i < table.size(); ++i)
+      if (platform::hasKey(table[i], "mid")) table[i]["mid"] = ids[i];
+    list({ids[0], ids[1]});
+    answerWith(table);
     auto page = openPage();
     std::size_t cars = 0;
     for (const auto& t : tiles(*page)) cars += std::dynamic_pointer_cast<CarCompareCarView>(t) ? 1 : 0;

@@ -11,7 +11,11 @@
 #include "cars/series/CarStroeView.h"
 #include "cars/series/IndexLabelBgView.h"
 #include "cars/series/RecentSeriesHistory.h"
+#include "cars/series/CarSeriesViewController.h"
 #include "core/NavigationFixture.h"
+#include "net/PortalHosts.h"
+#include "net/Vorn5APIClient.h"
+#include "net/Vorn5CacheClient.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Plist.h"
 #include "platform/ui/Button.h"
@@ -205,6 +209,83 @@ TEST_F(BrandListTest, LogoTapsAndLetterJumpsWaitWhileAFolderIsOpen) {
   runFor(kFolderSeconds + 0.01);
   EXPECT_FALSE(list->isShown());
   EXPECT_EQ(list->indexView()->superview().get(), list.get());
+}
+
+// A brand list stored with brands that open nothing (without their
+// sub-brands and price), without their ids or names, or with no brand at all,
+// is asked of the portal again as 车型 opens, once, though the cache stamp
+// holds; the list fills and a tapped brand opens its folder of series, not a
+// series page the portal does not have.
+TEST_F(BrandListTest, AStoredListOfBrandsItCannotOpenIsAskedForAgainOnceAndATappedBrandOpensItsFolder) {
+  const auto catalogue = platform::parseJson(std::string_view(portal().fixture("cars/brands.json")));
+  ASSERT_TRUE(catalogue);
+  const auto withoutMembers = [&](std::vector<const char*> members) {
+    Value damaged = *catalogue;
+    for (auto& letter : damaged["letters"])
+      for (auto& brand : letter["brands"])
+        for (const char* member : members) brand.erase(member);
+    return platform::toJson(damaged);
+  };
+  struct Damage {
+    const char* what;
+    std::string stored;
+  };
+  const Damage damages[] = {
+      {"brands that open nothing", withoutMembers({"subBrands", "price"})},
+      {"brands without their ids", withoutMembers({"id"})},
+      {"brands without their names", withoutMembers({"name"})},
+      {"no brand at all", R"({"status":1,"letters":[]})"},
+  };
+  const std::string key =
+      Vorn5APIClient::cacheKey(PortalHosts::url(PortalHost::CarData, kGetBrandsPath), Value(), false);
+  for (const Damage& damage : damages) {
+    SCOPED_TRACE(damage.what);
+    portal().clearLog();
+    ASSERT_TRUE(Vorn5CacheClient::sharedClient().saveCache(platform::dataValue(damage.stored), key));
+    auto list = CarStroeView::initWithFrame({0, 90, 320, 370});
+    window->addSubview(list);
+    ASSERT_TRUE(runUntil([&] { return list->letters().size() > 10; }));
+    runFor(5);
+    EXPECT_EQ(portal().requestsTo(kGetBrandsPath).size(), 1u);
+
+    // 奥迪, the first brand under A.
+    list->tabelview()->setContentOffset({0, list->tabelview()->rectForRowAtIndexPath(platform::IndexPath::forRow(0, 1)).y()});
+    list->tabelview()->layoutIfNeeded();
+    auto cell = std::dynamic_pointer_cast<CarStroeCell>(
+        list->tabelview()->cellForRowAtIndexPath(platform::IndexPath::forRow(0, 1)));
+    ASSERT_TRUE(cell);
+    auto logo = std::dynamic_pointer_cast<platform::Button>(cell->bg_img()->subviews().at(0)->subviews().front());
+    ASSERT_TRUE(logo);
+    ListDriver::tap(logo);
+    EXPECT_TRUE(list->isShown());
+    ASSERT_TRUE(list->subCarViewController());
+    EXPECT_GT(list->subCarViewController()->numberOfSectionsInTableView(*list->subCarViewController()->tableView()), 0);
+    runFor(kFolderSeconds + 0.01);
+    EXPECT_TRUE(portal().requestsTo(kGetSeriesInfoPath).empty()) << "no series page opened";
+    list->tabelview()->performClose();
+    runFor(kFolderSeconds + 0.01);
+    list->removeFromSuperview();
+  }
+}
+
+// A portal whose brand list is really empty, or whose brands open nothing,
+// is asked once as the list opens: the list stays empty and nothing asks
+// again by itself.
+TEST_F(BrandListTest, AListThePortalHasNoBrandsForIsAskedOnce) {
+  const char* bodies[] = {R"({"status":1,"letters":[]})",
+                          R"({"status":1,"letters":[{"letter":"A","brands":[{"id":33,"name":"奥迪"}]}]})"};
+  for (const char* body : bodies) {
+    SCOPED_TRACE(body);
+    portal().clearLog();
+    portal().overrideRoute(kGetBrandsPath, portal::RouteOverride{200, body});
+    auto list = CarStroeView::initWithFrame({0, 90, 320, 370});
+    window->addSubview(list);
+    ASSERT_TRUE(runUntil([&] { return !portal().requestsTo(kGetBrandsPath).empty(); }));
+    runFor(30);
+    EXPECT_EQ(portal().requestsTo(kGetBrandsPath).size(), 1u);
+    EXPECT_TRUE(list->letters().empty()) << "no brand of the portal's shown";
+    list->removeFromSuperview();
+  }
 }
 
 }  // namespace

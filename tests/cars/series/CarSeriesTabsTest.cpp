@@ -409,7 +409,7 @@ TEST_F(CarSeriesTabsTest, NewsPagesUntilAShortPageAndDropsAnswersOfAnEarlierSubT
 TEST_F(CarSeriesTabsTest, AShortFirstNewsPageShowsTheEndAtOnce) {
   std::string items;
   for (int i = 0; i < 3; ++i)
-    items += std::string(i ? "," : "") + R"({"id":")" + std::to_string(5000 + i) + R"(","title":"短讯)" +
+    items += std::string(i ? "," : "") + R"({"newsId":")" + std::to_string(5000 + i) + R"(","newsTitle":"短讯)" +
              std::to_string(i) + R"("})";
   portal().overrideRoute(kSeriesNewsPath, RouteOverride{200, R"({"news":[)" + items + "]}"});
   auto page = open();

@@ -6,7 +6,10 @@
 
 #include "cars/series/CarStroe.h"
 #include "cars/series/CarStroeDeleget.h"
+#include "net/PortalHosts.h"
 #include "net/PortalTest.h"
+#include "net/Vorn5APIClient.h"
+#include "platform/foundation/RunLoop.h"
 
 namespace vorn {
 namespace {
@@ -69,7 +72,7 @@ TEST_F(CarStroeTest, AnswerFragmentsBecomeRecords) {
        12, std::nullopt, 345, "13.18-19.68万", "http://p/1.png"},
       {"ids as texts", oneBrand(R"("id":"12","name":"大众","price":"9.9万")", R"("id":"345","name":"速腾")"), 12,
        "9.9万", "345", "", ""},
-      {"nulls count as missing", oneBrand(R"("id":null,"name":"大众","price":null)", R"("id":7,"price":null,"icon":null)"),
+      {"nulls count as missing", oneBrand(R"("id":0,"name":"大众","price":null)", R"("id":7,"price":null,"icon":null)"),
        0, std::nullopt, 7, "", ""},
   };
   for (const auto& c : cases) {
@@ -109,14 +112,20 @@ TEST_F(CarStroeTest, AnswersWithoutGroupsDeliverAnEmptyCatalogue) {
   }
 }
 
+// The records are read as far as they go; the loader itself refuses such an
+// answer, for a brand without its id, sub-brands or price opens nothing (see
+// AnAnswerOfBrandsThatOpenNothingIsNeitherShownNorStored), so they are read
+// here as the worker reads them.
 TEST_F(CarStroeTest, MissingArraysAndOddEntriesLeaveTheRestStanding) {
-  answerWith(R"({"letters":[7,{"letter":"B","brands":["x",{"id":3,"name":"宝马","icon":5},
+  const auto answer = platform::parseJson(std::string_view(R"({"letters":[7,{"letter":"B","brands":["x",{"id":null,"name":"宝马","icon":5},
       {"id":4,"name":"广告","icon":"http://p/ad.png","price":"20万","subBrands":null},
-      {"id":5,"name":"本田","subBrands":[{"subBrandName":"广汽本田","series":[3,{"id":9,"year":[{"name":"2016款","typeyear":2016},1]}]}]}]}]})");
-  const CarCatalogue groups = load();
+      {"id":5,"name":"本田","subBrands":[{"subBrandName":"广汽本田","series":[3,{"id":9,"year":[{"name":"2016款","typeyear":2016},1]}]}]}]}]})"));
+  ASSERT_TRUE(answer);
+  const CarCatalogue groups = CarStroe::brandGroupsFromAnswer(*answer);
   ASSERT_EQ(groups.size(), 1u);
   ASSERT_EQ(groups[0]->BrandList.size(), 3u);
   const auto& plain = *groups[0]->BrandList[0];
+  EXPECT_EQ(plain.carID(), 0u);                   // a null id reads as none
   EXPECT_FALSE(plain.carImageURL().has_value());  // an icon that is not text gives no address
   EXPECT_TRUE(plain.carSubBrandList().empty());
   const auto& promoted = *groups[0]->BrandList[1];
@@ -130,6 +139,37 @@ TEST_F(CarStroeTest, MissingArraysAndOddEntriesLeaveTheRestStanding) {
   EXPECT_FALSE(platform::hasKey(platform::valueAt(seriesList, 0), kSeriesNameKey));
   EXPECT_EQ(platform::valueFor(platform::valueAt(seriesList, 0), kYearListKey),
             platform::Value::parse(R"([{"yearName":"2016款","yearType":2016}])"));
+}
+
+// A fresh list whose brands a tap cannot open (neither sub-brands nor the
+// price of the one series it stands for, no id, no name) is no catalogue:
+// the loader hands over none, says nothing of the network, stores nothing,
+// and keeps a catalogue stored before for the next launch.
+TEST_F(CarStroeTest, AnAnswerOfBrandsThatOpenNothingIsNeitherShownNorStored) {
+  const std::string key =
+      Vorn5APIClient::cacheKey(PortalHosts::url(PortalHost::CarData, kGetBrandsPath), platform::Value(), false);
+  const char* bodies[] = {
+      R"({"letters":[{"letter":"A","brands":[{"id":33,"name":"奥迪"},{"id":35,"name":"阿斯顿·马丁"}]}]})",
+      R"({"letters":[{"letter":"A","brands":[{"id":33,"name":"奥迪","subBrands":[]},{"id":35,"name":"阿斯顿·马丁"}]}]})",
+      R"({"letters":[{"letter":"A","brands":[{"name":"奥迪","subBrands":[]}]}]})",
+      R"({"letters":[{"letter":"A","brands":[{"id":33,"subBrands":[]}]}]})",
+  };
+  for (const char* body : bodies) {
+    SCOPED_TRACE(body);
+    caches().clearDataCache();
+    answerWith(body);
+    EXPECT_TRUE(load().empty());
+    ASSERT_TRUE(platform::RunLoop::main().settle(10.0));
+    EXPECT_FALSE(caches().loadCacheWithKey(key));
+  }
+  EXPECT_TRUE(notices_.empty());
+
+  answerWith(oneBrand(R"("id":12,"name":"大众")", R"("id":345,"name":"速腾")"));
+  load();  // stores the catalogue
+  answerWith(bodies[0]);
+  const CarCatalogue kept = load();
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0]->BrandList.at(0)->carStroeName(), "大众") << "the stored catalogue stands in";
 }
 
 TEST_F(CarStroeTest, ASecondCallWhileLoadingSendsNothingAndTheAnswerArrivesOnce) {

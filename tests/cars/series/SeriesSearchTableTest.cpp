@@ -145,7 +145,8 @@ TEST_F(SeriesTableRebuildTest, OnlyAnAnswerWithSeriesAfterAStampChangeRebuildsTh
       {"stamp unchanged", false, kSmallCatalogue, false},
       {"stamp changed", true, kSmallCatalogue, true},
       {"no groups", true, R"({"letters":[]})", false},
-      {"groups without series", true, R"({"letters":[{"letter":"a","brands":[{"id":1,"name":"奥迪"}]}]})", false},
+      {"groups without series", true, R"({"letters":[{"letter":"a","brands":[{"id":1,"name":"奥迪","price":"20万"}]}]})",
+       false},
       {"not JSON", true, "<html>", false},
   };
   for (const auto& c : cases) {
