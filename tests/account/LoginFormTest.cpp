@@ -11,6 +11,7 @@
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "support/AnswerHeld.h"
 
 namespace vorn::test {
 namespace {
@@ -45,12 +46,17 @@ TEST_F(LoginFormTest, LoginTypeIsMobileOnlyForNumbersTheMobilePatternTakes) {
 
 TEST_F(LoginFormTest, AcceptedMobileLoginStoresTheAnswerAndTellsTheOpenerInOrder) {
   openGate();
+  // While signing in the fields are locked and the button says so. (The
+  // answer waits until this is seen: a quick portal would otherwise answer
+  // within the tap.)
+  test::AnswerHeld held(portal(), kPasswordLoginPath);
   login(kMemberMobile, kMemberPassword);
-  // While signing in the fields are locked and the button says so.
+  ASSERT_TRUE(awaitWithoutTime([&] { return held.judged() == 1; }));
   EXPECT_TRUE(form()->isSigningIn());
   EXPECT_EQ(form()->lab_loginBtnTip()->text(), kSigningInText);
   EXPECT_TRUE(form()->loginLoading()->isAnimating());
   EXPECT_FALSE(form()->userNameTextField()->isEnabled());
+  held.release();
   ASSERT_TRUE(waitForAnswer());
 
   // The fields the client reads of the answer are stored, as sent.

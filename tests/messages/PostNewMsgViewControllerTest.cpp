@@ -13,7 +13,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/PatternTextField.h"
 #include "messages/MessageScreenFixture.h"
-#include "support/SendAnswerHeld.h"
+#include "support/AnswerHeld.h"
 
 namespace vorn {
 namespace {

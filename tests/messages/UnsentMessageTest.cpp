@@ -23,7 +23,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/ui/Button.h"
 #include "portal/PrivateMessages.h"
-#include "support/SendAnswerHeld.h"
+#include "support/AnswerHeld.h"
 
 namespace vorn {
 namespace {

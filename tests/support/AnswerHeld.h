@@ -1,7 +1,8 @@
 #pragma once
-// A portal that judges each sent message (keeping it when it takes it) and
-// then holds the answer past the client's patience, until let go: a paused
-// server, not a killed one.
+// A portal that judges each request to one path (keeping what it takes) and
+// then holds the answer, past the client's patience if need be, until let go:
+// a paused server, not a killed one. A test sees the client between its
+// request and the answer without racing the portal's thread.
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -12,11 +13,12 @@
 
 namespace vorn::test {
 
-class SendAnswerHeld {
+class AnswerHeld {
  public:
-  explicit SendAnswerHeld(portal::DemoPortal& portal) : portal_(portal) {
-    portal_.rewriteEveryAnswer([state = state_](const std::string& path, const std::string&, std::string body) {
-      if (path != portal::kSendMsgPath) return body;
+  AnswerHeld(portal::DemoPortal& portal, std::string heldPath) : portal_(portal) {
+    portal_.rewriteEveryAnswer([state = state_, heldPath = std::move(heldPath)](
+                                   const std::string& path, const std::string&, std::string body) {
+      if (path != heldPath) return body;
       std::unique_lock lock(state->mutex);
       ++state->judged;
       state->changed.notify_all();
@@ -26,11 +28,11 @@ class SendAnswerHeld {
       return body;
     });
   }
-  ~SendAnswerHeld() { release(); }
-  SendAnswerHeld(const SendAnswerHeld&) = delete;
-  SendAnswerHeld& operator=(const SendAnswerHeld&) = delete;
+  ~AnswerHeld() { release(); }
+  AnswerHeld(const AnswerHeld&) = delete;
+  AnswerHeld& operator=(const AnswerHeld&) = delete;
 
-  // How many sends the portal has judged, and how many of those it has answered.
+  // How many requests the portal has judged, and how many of those it has answered.
   int judged() const {
     std::lock_guard lock(state_->mutex);
     return state_->judged;
@@ -58,6 +60,12 @@ class SendAnswerHeld {
   };
   portal::DemoPortal& portal_;
   std::shared_ptr<State> state_ = std::make_shared<State>();
+};
+
+// Each sent message's answer held.
+class SendAnswerHeld : public AnswerHeld {
+ public:
+  explicit SendAnswerHeld(portal::DemoPortal& portal) : AnswerHeld(portal, portal::kSendMsgPath) {}
 };
 
 }  // namespace vorn::test
