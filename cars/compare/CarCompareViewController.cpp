@@ -1031,6 +1031,13 @@ void CarCompareViewController::layoutForOrientation(platform::InterfaceOrientati
     titleView_->setFrame({0, 0, kTitleStripWidth, kCompareHeaderShrunk});
     layOutHeaderAcross(true);
     leftTableView_->setFrame({0, 0, across, height});
+    // 返回 floats over the foot of the names: both lists, which scroll as
+    // one, keep room for it below their last rows.
+    for (const auto& table : {tableview_, leftTableView_}) {
+      platform::EdgeInsets inset = table->contentInset();
+      inset.bottom = height - btn_back_l_->frame().minY();
+      table->setContentInset(inset);
+    }
     keepOffsetsWithinContent();
     btn_back_l_->setHidden(false);
     img_background_->setHidden(true);

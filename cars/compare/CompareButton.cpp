@@ -7,6 +7,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Color.h"
+#include "platform/ui/FloatingOverScrollViews.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -24,6 +25,7 @@ CompareButton::~CompareButton() { platform::NotificationCenter::defaultCenter().
 std::shared_ptr<CompareButton> CompareButton::initWithFrame(const platform::Rect& frame) {
   auto button = std::make_shared<CompareButton>(frame);
   button->build();
+  platform::floatOverScrollViews(button);
   return button;
 }
 

@@ -3,7 +3,8 @@
 // button) carrying the number of models in the comparison list. It is enabled
 // while the list holds a model, and follows every change of the list and of
 // the theme by itself; what a tap does is the host's, which adds its own
-// action to the inner button.
+// action to the inner button. It floats over the lists of its screen, which
+// keep room for it below their last rows.
 #include <memory>
 #include <string>
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ui/FloatingOverScrollViews.h"
 #include "platform/ui/PanGestureRecognizer.h"
 
 namespace platform {
@@ -75,7 +76,7 @@ Point ScrollView::minimumContentOffset() const { return {-contentInset_.left, -c
 Point ScrollView::maximumContentOffset() const {
   Point minimum = minimumContentOffset();
   double x = contentSize_.width + contentInset_.right - bounds().width();
-  double y = contentSize_.height + contentInset_.bottom + keyboardOverlap_ - bounds().height();
+  double y = contentSize_.height + contentInset_.bottom + std::max(keyboardOverlap_, floatingRoomIn(*this)) - bounds().height();
   return {std::max(x, minimum.x), std::max(y, minimum.y)};
 }
 
@@ -101,8 +102,9 @@ bool ScrollView::canScrollHorizontally() const {
 }
 
 bool ScrollView::canScrollVertically() const {
-  return alwaysBounceVertical_ ||
-         contentSize_.height + contentInset_.top + contentInset_.bottom + keyboardOverlap_ > bounds().height();
+  return alwaysBounceVertical_ || contentSize_.height + contentInset_.top + contentInset_.bottom +
+                                      std::max(keyboardOverlap_, floatingRoomIn(*this)) >
+                                  bounds().height();
 }
 
 void ScrollView::setBounds(const Rect& b) {
