@@ -43,12 +43,25 @@ double floatingRoomIn(const ScrollView& scrollView) {
     if (!holder || !scrollView.isDescendantOfView(holder.get()) || floating->isDescendantOfView(&scrollView) ||
         !shownInTree(*floating))
       continue;
-    // In the scroll view's own coordinates, where the part it shows is its bounds.
+    // Lists, which scroll up and down: a pager, or a strip as low as it is
+    // and scrolled across, is left as it was.
+    if (scrollView.isPagingEnabled() ||
+        (scrollView.contentSize().width > scrollView.bounds().width() &&
+         scrollView.contentSize().height <= scrollView.bounds().height()))
+      continue;
+    // In the scroll view's own coordinates, where the part it shows is its
+    // bounds: how far below the shown part's top the floating view begins.
     const Rect over = floating->convertRectToView(floating->bounds(), &scrollView);
     const Rect shown = scrollView.bounds();
     if (std::min(over.maxX(), shown.maxX()) <= std::max(over.minX(), shown.minX())) continue;
-    if (over.minY() < shown.midY() || over.minY() >= shown.maxY()) continue;
-    room = std::max(room, shown.maxY() - over.minY());
+    const double top = over.minY() - shown.minY();
+    if (top < shown.height() / 2 || top >= shown.height()) continue;
+    // Where the content's last point rests at its end without the room: above
+    // the floating view, nothing needs moving (a board that fits stays still).
+    const EdgeInsets inset = scrollView.contentInset();
+    const double last = std::min(shown.height() - inset.bottom, inset.top + scrollView.contentSize().height);
+    if (last <= top) continue;
+    room = std::max(room, shown.height() - inset.bottom - top);
   }
   return room;
 }

@@ -56,6 +56,7 @@ TEST_F(FloatingOverScrollViewsTest, AListKeepsRoomAsDeepAsTheFloatingViewReaches
       {"in the list's upper half", [&] { floating->setFrame({280, 200, 40, 40}); }, plainEnd},
       {"below the list", [&] { list->setFrame({0, 90, 320, 400}); }, 1000 - 400},
       {"the list moved under it", [&] { list->setFrame({0, 60, 320, 458}); }, plainEnd + 16},
+      {"a pager", [&] { list->setPagingEnabled(true); }, plainEnd},
       {"gone",
        [&] {
          floating->removeFromSuperview();
@@ -77,6 +78,7 @@ TEST_F(FloatingOverScrollViewsTest, AListKeepsRoomAsDeepAsTheFloatingViewReaches
     floating->setAlpha(1);
     floating->setFrame({280, 502, 40, 40});
     list->setFrame({0, 90, 320, 458});
+    list->setPagingEnabled(false);
     EXPECT_DOUBLE_EQ(endOf(*list), plainEnd + 46);
   }
 }
@@ -89,6 +91,20 @@ TEST_F(FloatingOverScrollViewsTest, OnlyTheListsOfItsOwnScreenMakeRoomAndTheKeyb
   screen->addSubview(later);
   EXPECT_DOUBLE_EQ(endOf(*later), 230 + 46 - 248);
   EXPECT_DOUBLE_EQ(floatingRoomIn(*later), 46);
+  // Content that ends above the floating view leaves the list as it was,
+  // unscrolled; room the list keeps below its content of its own counts.
+  later->setContentSize({320, 200});
+  EXPECT_DOUBLE_EQ(floatingRoomIn(*later), 0);
+  EXPECT_DOUBLE_EQ(endOf(*later), 0);
+  later->setContentSize({320, 230});
+  later->setContentInset({0, 0, 30, 0});
+  EXPECT_DOUBLE_EQ(floatingRoomIn(*later), 16);
+  EXPECT_DOUBLE_EQ(endOf(*later), 230 + 46 - 248);
+  // A strip scrolled across keeps to its height.
+  later->setContentInset({});
+  later->setContentSize({960, 248});
+  EXPECT_DOUBLE_EQ(floatingRoomIn(*later), 0);
+  EXPECT_DOUBLE_EQ(endOf(*later), 0);
 
   // A screen shown over this one, in the same window and place: its list is
   // not the floating view's.
