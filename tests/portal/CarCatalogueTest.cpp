@@ -40,16 +40,23 @@ class CarCatalogueTest : public VornTest {
     if (!content_) content_ = std::make_unique<portal::DemoContent>(portal().fixturesDir());
     return content_->catalogue();
   }
-  // Every series the brand list shows, by id, with the price it lists.
+  // Every series the brand list shows, by id, with the price it lists:
+  // those under their brands and those it puts forward first (the hot
+  // list), which list the same price wherever they stand.
   std::map<std::string, std::string> listedSeries() {
     std::map<std::string, std::string> listed;
     const Value brands = answerTo("/interface/vorn/GetBrands.php");
+    const auto list = [&](const Value& series) {
+      const std::string id = platform::plainTextOf(series, "id");
+      const std::string price = platform::plainTextOf(series, "price");
+      const auto [at, added] = listed.emplace(id, price);
+      EXPECT_EQ(at->second, price) << "series " << id << " listed at two prices";
+    };
     for (const auto& letter : platform::valueFor(brands, "letters")) {
       for (const auto& brand : platform::valueFor(letter, "brands")) {
+        if (platform::hasKey(brand, "price")) list(brand);
         for (const auto& sub : platform::valueFor(brand, "subBrands")) {
-          for (const auto& series : platform::valueFor(sub, "series")) {
-            listed[platform::plainTextOf(series, "id")] = platform::plainTextOf(series, "price");
-          }
+          for (const auto& series : platform::valueFor(sub, "series")) list(series);
         }
       }
     }
