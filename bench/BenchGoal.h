@@ -64,11 +64,18 @@ inline void printAgainstGoal(const std::string& what, double figure, const char*
 }
 
 // The same line from inside a benchmark, which also keeps the figure as the
-// bench's counter `counter` (and the goal as `counter`_goal).
+// bench's counter `counter` (and the goal as `counter`_goal). A bench that
+// stopped with an error measured nothing: its goal is missed, whatever
+// figure it has.
 inline void reportAgainstGoal(benchmark::State& state, const std::string& what, double figure, const char* unit,
                               const char* each, double goal, const char* counter) {
   state.counters[counter] = figure;
   if (goal > 0) state.counters[std::string(counter) + "_goal"] = goal;
+  if (state.error_occurred()) {
+    std::printf("%s: nothing measured, the bench failed (goal: under %g %s) MISSED\n", what.c_str(), goal, unit);
+    std::fflush(stdout);
+    return;
+  }
   printAgainstGoal(what, figure, unit, each, goal);
 }
 

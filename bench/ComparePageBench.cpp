@@ -35,7 +35,9 @@ double median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
-std::string bigAnswer(int rowsPerGroup) {
+// The parameters of the models `firstId`, `firstId` + 1, ... as the portal
+// answers them: every model asked, each with its table.
+std::string bigAnswer(int rowsPerGroup, int firstId) {
   platform::Value parameters = platform::array();
   for (int m = 0; m < kModels; ++m) {
     platform::Value config = platform::array();
@@ -48,7 +50,8 @@ std::string bigAnswer(int rowsPerGroup) {
       }
       config.push_back(platform::Value{{"typename", "分组" + std::to_string(g)}, {"result", rows}});
     }
-    parameters.push_back(platform::Value{{"mid", std::to_string(40000 + m)}, {"image", ""}, {"config", config}});
+    parameters.push_back(
+        platform::Value{{"mid", std::to_string(firstId + m)}, {"image", ""}, {"config", config}});
   }
   return platform::toJson(platform::Value{{"parameters", parameters}});
 }
@@ -58,9 +61,6 @@ void ComparePageLargeAnswer(benchmark::State& state) {
   vorn::AppDelegate::setSharedAppDelegate(std::make_shared<vorn::VornAppDelegate>());
   const int rowsPerGroup = static_cast<int>(state.range(0)) / kGroups;
   auto& portal = vorn::bench::largeAnswerPortal(vorn::kGetCarParameterListPath, [] { return std::string("{}"); });
-  vorn::portal::RouteOverride answer;
-  answer.body = bigAnswer(rowsPerGroup);
-  portal.overrideRoute(vorn::kGetCarParameterListPath, answer);
   auto& loop = platform::RunLoop::main();
   static int pass = 0;  // over both sizes: no pass finds another's stored answer
   // Each pass's longest task of each part; the medians over the passes.
@@ -70,6 +70,9 @@ void ComparePageLargeAnswer(benchmark::State& state) {
     auto& store = vorn::CarCompareManager::defaultManager();
     store.clearAllItems();
     for (int m = 0; m < kModels; ++m) store.addCompareCar({std::to_string(pass * 100 + m), "车型", "1", ""});
+    vorn::portal::RouteOverride answer;
+    answer.body = bigAnswer(rowsPerGroup, pass * 100);
+    portal.overrideRoute(vorn::kGetCarParameterListPath, answer);
     ++pass;
     auto page = std::make_shared<vorn::CarCompareViewController>();
     page->view()->setFrame({0, 0, 320, 568});

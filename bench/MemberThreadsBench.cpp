@@ -80,8 +80,19 @@ void ScrollCentreThreads(benchmark::State& state) {
     state.SkipWithError("the demo portal did not start");
     return;
   }
+  // The same threads as the portal lists them for the centre, in its names.
+  platform::Value answer = platform::Value::array();
+  for (const auto& record : threadRecords()) {
+    answer.push_back({{"postId", record["postId"]},
+                      {"postTitle", record[kMyPostTitle]},
+                      {"fname", record[kMyPostBoard]},
+                      {"createDate", record[kMyPostDate]},
+                      {"reply", record[kMyPostReplies]},
+                      {"closed", "0"},
+                      {"postLink", ""}});
+  }
   vorn::portal::RouteOverride list;
-  list.body = platform::toJson(threadRecords());
+  list.body = platform::toJson(answer);
   portal.overrideRoute(vorn::kICInfoPostListPath, list);
   vorn::PortalHosts::setAllBaseUrls(portal.baseUrl());
 
