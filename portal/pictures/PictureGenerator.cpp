@@ -214,9 +214,9 @@ void drawCarPicture(cairo_t* cr, int w, int h, const PictureSubject& subject, co
   if (named) drawText(cr, subject.caption, textSize, w / 2.0, textSize * 0.95, w * 0.92, {0.15, 0.16, 0.18}, true);
 }
 
+// A disc on nothing: the round frame a list holds it in shows around it, by
+// day and by night.
 void drawLogo(cairo_t* cr, int w, int h, const PictureSubject& subject, const Rgb& colour) {
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_paint(cr);
   double radius = std::min(w, h) * 0.44;
   cairo_arc(cr, w / 2.0, h / 2.0, radius, 0, 2 * M_PI);
   setColour(cr, colour);
@@ -353,13 +353,18 @@ void drawBadge(cairo_t* cr, int w, int h, const Rgb& paint) {
   }
 }
 
-// Draws the picture into a Cairo surface of xRGB words (ARGB for a badge, which
-// stands on nothing).
-cairo_surface_t* draw(int width, int height, const std::string& seed, const PictureSubject& subject) {
-  const bool clearGround = subject.kind == PictureSubject::Kind::Badge;
+// Draws the picture into a Cairo surface of xRGB words (ARGB for a badge and a
+// logo in a PNG, which stand on nothing; a JPEG holds no clear, and has them
+// on white).
+cairo_surface_t* draw(int width, int height, const std::string& seed, const PictureSubject& subject, bool png) {
+  const bool onNothing = subject.kind == PictureSubject::Kind::Badge || subject.kind == PictureSubject::Kind::Logo;
   cairo_surface_t* surface =
-      cairo_image_surface_create(clearGround ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width, height);
+      cairo_image_surface_create(onNothing && png ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width, height);
   cairo_t* cr = cairo_create(surface);
+  if (onNothing && !png) {
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+  }
   std::uint32_t hash = seedHash(subject.drawnFrom.empty() ? seed : subject.drawnFrom);
   switch (subject.kind) {
     case PictureSubject::Kind::Car: drawCarPicture(cr, width, height, subject, subjectColour(subject, hash)); break;
@@ -474,7 +479,7 @@ std::string encodePng(cairo_surface_t* surface) {
 }
 
 std::string makePicture(int width, int height, const std::string& seed, const PictureSubject& subject, bool png) {
-  cairo_surface_t* surface = draw(width, height, seed, subject);
+  cairo_surface_t* surface = draw(width, height, seed, subject, png);
   std::string bytes = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS
                           ? (png ? encodePng(surface) : encodeJpeg(surface))
                           : std::string();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <string>
@@ -22,6 +23,7 @@ struct Decoded {
   bool ok = false;
   int width = 0;
   int height = 0;
+  int cornerBrightness = -1;  // a JPEG's top-left pixel, its least channel
 };
 
 struct JpegError {
@@ -52,6 +54,7 @@ Decoded decodeJpeg(const std::string& bytes) {
   while (cinfo.output_scanline < cinfo.output_height) {
     JSAMPROW rows[] = {row.data()};
     jpeg_read_scanlines(&cinfo, rows, 1);
+    if (d.cornerBrightness < 0) d.cornerBrightness = *std::min_element(row.begin(), row.begin() + cinfo.output_components);
   }
   d.width = static_cast<int>(cinfo.output_width);
   d.height = static_cast<int>(cinfo.output_height);
@@ -126,22 +129,32 @@ TEST_F(PictureGeneratorTest, ServesDecodablePicturesOfTheAskedSize) {
   }
 }
 
-// An advert's badge is a car seen from above on nothing: clear at its corners,
-// opaque in its middle.
-TEST_F(PictureGeneratorTest, ABadgeIsACarOnAClearGround) {
-  auto res = get("/pic/220x220/news-advert-badge.png");
-  ASSERT_TRUE(res);
-  ASSERT_EQ(res->status, 200);
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  ASSERT_TRUE(png_image_begin_read_from_memory(&image, res->body.data(), res->body.size()));
-  image.format = PNG_FORMAT_RGBA;
-  std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
-  ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
-  const auto alphaAt = [&](int x, int y) { return pixels[(static_cast<std::size_t>(y) * image.width + x) * 4 + 3]; };
-  EXPECT_EQ(alphaAt(2, 2), 0);
-  EXPECT_EQ(alphaAt(217, 217), 0);
-  EXPECT_EQ(alphaAt(110, 110), 255);
+// What stands on nothing (an advert's badge, a car seen from above; a brand's
+// logo, a disc that a list's round frame holds, by day and by night) is
+// clear at its corners and opaque in its middle.
+TEST_F(PictureGeneratorTest, ABadgeAndABrandsLogoStandOnAClearGround) {
+  for (const char* target : {"/pic/220x220/news-advert-badge.png", "/pic/220x220/brand-33.png", "/pic/220x220/brand-hot.png"}) {
+    SCOPED_TRACE(target);
+    auto res = get(target);
+    ASSERT_TRUE(res);
+    ASSERT_EQ(res->status, 200);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_TRUE(png_image_begin_read_from_memory(&image, res->body.data(), res->body.size()));
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
+    ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
+    const auto alphaAt = [&](int x, int y) { return pixels[(static_cast<std::size_t>(y) * image.width + x) * 4 + 3]; };
+    EXPECT_EQ(alphaAt(2, 2), 0);
+    EXPECT_EQ(alphaAt(217, 217), 0);
+    EXPECT_EQ(alphaAt(110, 110), 255);
+    // Asked as a JPEG, which holds no clear, it stands on white.
+    auto jpeg = get(std::string(target).replace(std::string(target).size() - 3, 3, "jpg"));
+    ASSERT_TRUE(jpeg);
+    const Decoded decoded = decodeJpeg(jpeg->body);
+    ASSERT_TRUE(decoded.ok);
+    EXPECT_GE(decoded.cornerBrightness, 245);
+  }
   // A scene of the same size is opaque everywhere.
   auto scene = get("/pic/220x220/news-advert.png");
   ASSERT_TRUE(scene);
