@@ -61,7 +61,6 @@ using platform::Value;
 constexpr char kRoutesMember[] = "10002";
 constexpr char kRoutesUploadPath[] = "/bbs/iphone5/uploadify_api.php";
 constexpr char kRoutesPostPath[] = "/bbs/iphone5/post_api.php";
-constexpr char kRoutesPictureCommentPath[] = "/interface/6.0/add_comment.php";
 constexpr char kRoutesCommentListPath[] = "/cms/interface/5.0/show_comment_reply.php";
 
 // The key kit and the transport every key goes out by: what each route
@@ -386,9 +385,9 @@ TEST_F(ResendRoutesTest, EveryRouteThatSendsAWriteAgainCarriesTheKeyOfItsFirstTr
          commentReply->sendButtonClicked();
          ASSERT_TRUE(runUntil([&] { return !commentReply->isSending(); }));
        }},
-      {"the photo browser's comment bar", {"ui/PyxoPhotoBrowser.h"}, {kRoutesPictureCommentPath},
+      {"the photo browser's comment bar", {"ui/PyxoPhotoBrowser.h"}, {kAddCommentPath},
        [&] {
-         lose({kRoutesPictureCommentPath});
+         lose({kAddCommentPath});
          pictureSet = openPictureSet();
          pictureSet->commentBar()->setCommentStr("这张拍得好");
          commentOnPicture(pictureSet);
