@@ -47,13 +47,26 @@ set(VORN_PREFIX_HEADER ${PROJECT_SOURCE_DIR}/platform/foundation/Value.h)
 set(VORN_PREFIX_OPTION "$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include ${VORN_PREFIX_HEADER}>")
 
 # _vorn_check_sources_alone(NAME SOURCES...): NAME_alone compiles each of
-# library NAME's sources on its own with -fsyntax-only, with NAME's flags, and
+# library or test program NAME's sources on its own with -fsyntax-only, with NAME's flags, and
 # leaves an empty object behind (cmake/syntax-only) so that the build tool
 # counts it done until the source or a header it reads changes. With clang
 # installed, the launcher reads the prefix header precompiled.
 function(_vorn_check_sources_alone name)
   add_library(${name}_alone OBJECT ${ARGN})
-  target_link_libraries(${name}_alone PRIVATE ${name})
+  get_target_property(type ${name} TYPE)
+  if(type STREQUAL "EXECUTABLE")
+    # A test program: the check takes what the program links, for its
+    # include folders and definitions, and what the program is given after
+    # this call (a window's test reads SDL's headers).
+    get_target_property(links ${name} LINK_LIBRARIES)
+    target_link_libraries(${name}_alone PRIVATE ${links})
+    target_compile_definitions(${name}_alone PRIVATE $<TARGET_PROPERTY:${name},COMPILE_DEFINITIONS>)
+    target_include_directories(${name}_alone PRIVATE $<TARGET_PROPERTY:${name},INCLUDE_DIRECTORIES>)
+    target_compile_options(${name}_alone PRIVATE $<TARGET_PROPERTY:${name},COMPILE_OPTIONS>)
+    target_compile_options(${name}_alone PRIVATE -Wno-subobject-linkage)
+  else()
+    target_link_libraries(${name}_alone PRIVATE ${name})
+  endif()
   target_compile_options(${name}_alone PRIVATE ${VORN_PREFIX_OPTION})
   set_target_properties(${name}_alone PROPERTIES
     C_COMPILER_LAUNCHER ${PROJECT_SOURCE_DIR}/cmake/syntax-only
@@ -198,7 +211,16 @@ function(vorn_tests name folder)
   else()
     add_executable(${name} ${sources})
   endif()
+  # Test sources begin with the libraries' prefix too, in batches and alone
+  # alike, so the check below reads it precompiled.
+  target_compile_options(${name} PRIVATE ${VORN_PREFIX_OPTION})
   target_link_libraries(${name} PRIVATE vorn_test_support ${deps} GTest::gtest GTest::gmock)
+  # The release build compiles test sources one at a time: a test file that
+  # leans on an include of another file of its batch fails there, so the
+  # checking build checks them alone as it does the libraries' sources.
+  if(VORN_UNITY_TESTS AND VORN_CHECK_SOURCES_ALONE AND ${name}_followers)
+    _vorn_check_sources_alone(${name} ${${name}_followers})
+  endif()
   if(VORN_PCH)
     target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <nlohmann/json.hpp> <string> <vector> <memory>)
   endif()

@@ -19,6 +19,7 @@
 #include "VornRunFixture.h"
 #include "app/Session.h"
 #include "app/ShellOptions.h"
+#include "app/ScriptRunner.h"
 #include "app/Tour.h"
 #include "core/TourStop.h"
 #include "platform/ui/Application.h"

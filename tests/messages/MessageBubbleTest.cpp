@@ -102,10 +102,10 @@ TEST_F(MessageBubbleTest, TheTypeChoosesTheSide) {
     const platform::Rect b = cell->backgroundImageView()->frame();
     if (c.style == 0) {
       EXPECT_DOUBLE_EQ(b.x(), 60);
-      EXPECT_EQ(cell->backgroundImageView()->image()->capInsets(), platform::EdgeInsets(12, 18, 12, 13));
+      EXPECT_EQ(cell->backgroundImageView()->image()->capInsets(), (platform::EdgeInsets{12, 18, 12, 13}));
     } else {
       EXPECT_DOUBLE_EQ(b.x() + b.width(), 260);
-      EXPECT_EQ(cell->backgroundImageView()->image()->capInsets(), platform::EdgeInsets(12, 13, 12, 18));
+      EXPECT_EQ(cell->backgroundImageView()->image()->capInsets(), (platform::EdgeInsets{12, 13, 12, 18}));
     }
   }
 }

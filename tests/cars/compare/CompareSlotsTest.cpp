@@ -116,7 +116,7 @@ TEST_F(CompareSlotsTest, ThePopoverPointsAtTheTileBelowTheTopBar) {
   EXPECT_EQ(CarComparePopper::sharedPopper().style(), kPopStyleCar);
   // The tile's middle, 50 points down for the top bar, the columns unscrolled.
   const Rect frame = tile(*page, 1)->frame();
-  EXPECT_EQ(popover()->arrowPoint(), platform::Point(frame.midX(), frame.maxY() + 50));
+  EXPECT_EQ(popover()->arrowPoint(), (platform::Point{frame.midX(), frame.maxY() + 50}));
   EXPECT_EQ(popover()->superview()->superview(), page->view());
   platform::TestDriver::tapAt({160, 540});
   runFor(kPopAnimationDuration + 0.01);
@@ -126,7 +126,7 @@ TEST_F(CompareSlotsTest, ThePopoverPointsAtTheTileBelowTheTopBar) {
   EXPECT_FALSE(page->selectCarView());
   EXPECT_EQ(CarComparePopper::sharedPopper().style(), kPopStyleEmpty);
   const Rect add = addTile(*page)->frame();
-  EXPECT_EQ(popover()->arrowPoint(), platform::Point(add.midX() - 121, add.maxY() + 50));
+  EXPECT_EQ(popover()->arrowPoint(), (platform::Point{add.midX() - 121, add.maxY() + 50}));
 }
 
 TEST_F(CompareSlotsTest, ClearingTheOnlyModelLeavesTheAddTileAndTheNamesAndRemembersTheModel) {

@@ -10,6 +10,7 @@
 #include "cars/series/CarStroeTableView.h"
 #include "cars/series/CarStroeView.h"
 #include "cars/series/IndexLabelBgView.h"
+#include "cars/series/SubCarViewController.h"
 #include "cars/series/RecentSeriesHistory.h"
 #include "cars/series/CarSeriesViewController.h"
 #include "core/NavigationFixture.h"

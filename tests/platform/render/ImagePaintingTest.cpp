@@ -237,7 +237,7 @@ TEST_F(ImagePaintingTest, PicturesAreDecodedWhenFirstDrawn) {
   auto later = Image::imageNamed("later.png");
   ASSERT_TRUE(shown && later);
   EXPECT_FALSE(shown->isDecoded());
-  EXPECT_EQ(shown->size(), Size(4, 3));  // known from the header alone
+  EXPECT_EQ(shown->size(), (Size{4, 3}));  // known from the header alone
   auto fill = Image::solid(40, 40, 2, Color::rgb255(0, 0, 255));
 
   auto w = whiteWindow();
