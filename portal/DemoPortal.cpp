@@ -506,6 +506,24 @@ std::string whyNotKept(const std::optional<PortalAnswer>& answer) {
   return "answered " + std::to_string(answer->status) + " without keeping it";
 }
 
+// What a request hears while the world cannot answer it (its file cannot be
+// read back whole) or a write it answered could not be kept: 503, which asks
+// for the request again later. The client takes it for a failure with no
+// answer, so its member's act keeps its key and goes again as it was (a draft
+// stays in its box); the memory of keys takes it for no answer either.
+PortalAnswer worldBusyAnswer() {
+  PortalAnswer answer =
+      jsonAnswer(platform::Value{{kFailureStatusKey, 0}, {kFailureMessageKey, kWorldBusyText}}, kWorldBusyStatus);
+  answer.headers.emplace(kRetryAfterHeader, std::to_string(kWorldBusyRetrySeconds));
+  return answer;
+}
+
+void giveAnswer(httplib::Response& res, const PortalAnswer& answer) {
+  res.status = answer.status;
+  for (const auto& [key, value] : answer.headers) res.headers.emplace(key, value);
+  res.set_content(answer.body, answer.contentType.c_str());
+}
+
 // "2026-12-13 12:00:00 UTC".
 std::string utcTimeText(std::int64_t seconds) {
   const std::time_t time = static_cast<std::time_t>(seconds);
@@ -644,6 +662,17 @@ struct DemoPortal::Impl {
   WriteKeys writeKeys;
   bool worldOpened = false;  // what the store keeps is replayed once, at the first start
   bool worldInUse = false;  // the last start found the file another portal's
+  // Whether the world in memory is the one the store keeps: false from a
+  // reading that failed (another program held the file, a write could not be
+  // kept and what was kept could not be read back) until one reads it whole.
+  // Meanwhile no request is answered from it: a fresh world would know no
+  // member, hand out their ids again and refuse their writes.
+  bool worldWhole = true;
+  // Whether the world has read whole from its file since the first start:
+  // till then a file that turns out damaged is set aside, as at a start.
+  bool worldEverWhole = false;
+  // How long a write waits for another program that holds the world's file.
+  std::chrono::milliseconds worldWait = SqliteMembersStore::kWaitForOthers;
 
   mutable std::mutex mutex;
   // The newest requests received, holding logBytes of text; `received` counts
@@ -693,8 +722,19 @@ struct DemoPortal::Impl {
   // cannot be made.
   bool takeWorld();
   // At the first start: the store of `worldFile`, with the world it keeps
-  // replayed. False when the file can be neither read nor made afresh.
+  // replayed. False when the file can be neither read nor made afresh; true
+  // (the world not whole) when another program holds it just now.
   bool openWorld();
+  enum class WorldReading { Whole, Busy, Unavailable };
+  // Opens the world's store when it is not open yet and makes the world in
+  // memory again as it keeps it: `contentAsMade` when the content is as
+  // makeContent() made it, nothing answered from it yet. Reads without
+  // waiting for another program: a request waits on it, and the next one
+  // reads again. `world` held.
+  WorldReading readWorld(bool contentAsMade);
+  // Whether requests are answered from the world now, reading it again first
+  // when it is not whole. `world` held.
+  bool worldAnswers() { return worldWhole || readWorld(false) == WorldReading::Whole; }
   // Answers every kept request again, oldest first, but those left out
   // before. One the portal no longer keeps (its answer changes nothing now)
   // is left out, said on stderr with why; after each, replayed or left out,
@@ -712,11 +752,8 @@ struct DemoPortal::Impl {
     return kept;
   }
   // After a write could not be kept: the world in memory again as the store
-  // keeps it. `world` held.
+  // keeps it, or none (answering busy) until it reads again. `world` held.
   void rebuildWorld();
-  // After the journal's replay: the refusals `from` keeps, each its key's
-  // answer again. `world` held.
-  void recallRefusals(MembersStore& from);
   // The request with the portal's own address in a message a member posts
   // written as "{{portal}}": the photos it names still open once the portal
   // listens elsewhere.
@@ -813,6 +850,12 @@ bool DemoPortal::Impl::answerOwn(ReceivedRequest&& request, httplib::Response& r
   std::optional<PortalAnswer> answer;
   {
     std::lock_guard<std::mutex> lock(world);
+    // A world not read back whole answers nothing at all: neither its
+    // members' pages nor a refusal, which would be remembered under its key.
+    if (!worldAnswers()) {
+      giveAnswer(res, worldBusyAnswer());
+      return true;
+    }
     // Looked up under the world lock: a world made again has handlers of its own.
     const std::int64_t answeredAt = owner->now();
     // What members write is read as text, never as a template.
@@ -834,7 +877,7 @@ bool DemoPortal::Impl::answerOwn(ReceivedRequest&& request, httplib::Response& r
       if (store->keepRefusal(*refusal, answeredAt - kWriteKeySeconds))
         writeKeys.remember(*refusal);
       else
-        answer = jsonAnswer(platform::Value{{kFailureStatusKey, 0}, {kFailureMessageKey, kWorldBusyText}}, kWorldBusyStatus);
+        answer = worldBusyAnswer();
     }
     // Every answer names each member it shows as they go by now, with the
     // head picture they have now; then what members wrote is given back as
@@ -853,13 +896,11 @@ bool DemoPortal::Impl::answerOwn(ReceivedRequest&& request, httplib::Response& r
     if (!writeKeyOf(request).empty()) request.headers.emplace(kWrittenContentHeader, written);
     if (answer->kept &&
         !store->keep(keptWithMembersByUid(keptRequestOf(std::move(request), answeredAt, numbering.written())))) {
-      answer = jsonAnswer(platform::Value{{kFailureStatusKey, 0}, {kFailureMessageKey, kWorldBusyText}}, kWorldBusyStatus);
+      answer = worldBusyAnswer();
       rebuildWorld();
     }
   }
-  res.status = answer->status;
-  for (const auto& [key, value] : answer->headers) res.headers.emplace(key, value);
-  res.set_content(answer->body, answer->contentType.c_str());
+  giveAnswer(res, *answer);
   return true;
 }
 
@@ -971,6 +1012,11 @@ void DemoPortal::Impl::answerPicture(const ReceivedRequest& request, httplib::Re
   {
     // The content is made again when a write could not be kept.
     std::lock_guard<std::mutex> lock(world);
+    // What a seed stands for may be a member's: no world, no picture.
+    if (!worldAnswers()) {
+      giveAnswer(res, worldBusyAnswer());
+      return;
+    }
     if (content) picture->subject = content->pictureSubject(picture->seed);
     picture->subject.caption = withMemberTextGivenBack(std::move(picture->subject.caption));
   }
@@ -1213,57 +1259,78 @@ bool DemoPortal::Impl::takeWorld() {
 bool DemoPortal::Impl::openWorld() {
   if (worldOpened || worldFile.empty()) return true;
   std::lock_guard<std::mutex> lock(world);
-  auto opened = SqliteMembersStore::open(worldFile);
-  bool damaged = opened.state == SqliteMembersStore::Opening::Damaged;
-  if (opened.state == SqliteMembersStore::Opening::Opened) {
-    const auto kept = opened.store->kept();
-    damaged = !kept;
-    // Not written down, it is learnt again at the next start.
-    if (kept) opened.store->noteReplay(replay(*kept));
-    if (kept) recallRefusals(*opened.store);
-  }
-  if (damaged) {
-    opened.store.reset();
-    const auto aside = SqliteMembersStore::setAside(worldFile);
-    if (!aside) {
-      std::fprintf(stderr, "demo portal: %s could not be read, nor kept aside\n", worldFile.c_str());
-      return false;
-    }
-    std::fprintf(stderr, "demo portal: %s could not be read; kept aside as %s, starting afresh\n", worldFile.c_str(),
-                 aside->c_str());
-    // The new file goes by the lock of its own too.
-    if (!worldLock || worldLock->holdFileNowAt(worldFile) != WorldFileLock::Taking::Taken) {
-      std::fprintf(stderr, "demo portal: cannot keep the members' world in %s\n", worldFile.c_str());
-      return false;
-    }
-    opened = SqliteMembersStore::open(worldFile);
-  }
-  if (opened.state != SqliteMembersStore::Opening::Opened) {
+  store.reset();
+  if (readWorld(true) == WorldReading::Unavailable) {
     std::fprintf(stderr, "demo portal: cannot keep the members' world in %s\n", worldFile.c_str());
     return false;
   }
-  store = std::move(opened.store);
   worldOpened = true;
   return true;
 }
 
-void DemoPortal::Impl::rebuildWorld() {
-  makeContent();
-  installWorld();
-  const auto kept = store->kept();
-  if (!kept) {
-    std::fprintf(stderr, "demo portal: the members' world could not be read back from %s\n", worldFile.c_str());
-    return;
+DemoPortal::Impl::WorldReading DemoPortal::Impl::readWorld(bool contentAsMade) {
+  worldWhole = false;
+  if (store) store->waitForOthers(std::chrono::milliseconds(0));
+  std::optional<std::vector<KeptRequest>> kept;
+  std::optional<std::vector<KeptRefusal>> refusals;
+  // Twice at most: a file found damaged before the world ever read whole is
+  // set aside, as at a start, and a new one read in its place.
+  for (bool setAside = false;; setAside = true) {
+    bool damaged = false;
+    if (!store) {
+      auto opened = SqliteMembersStore::open(worldFile, std::chrono::milliseconds(0));
+      if (opened.state == SqliteMembersStore::Opening::Busy) return WorldReading::Busy;
+      damaged = opened.state == SqliteMembersStore::Opening::Damaged;
+      if (opened.state == SqliteMembersStore::Opening::Unavailable) return WorldReading::Unavailable;
+      store = std::move(opened.store);
+    }
+    if (store) {
+      kept = store->kept();
+      // Both, or the world is not whole: a refusal left unread while the
+      // file was held would have its key's resend judged afresh.
+      refusals = kept ? store->refusals() : std::nullopt;
+      if ((!kept || !refusals) && store->failedBusy()) return WorldReading::Busy;
+      // Unread, the refusals' keys are judged afresh: the world itself is whole.
+      if (kept && !refusals)
+        std::fprintf(stderr, "demo portal: the refusals kept in %s could not be read\n", worldFile.c_str());
+      damaged = !kept;
+    }
+    if (!damaged) break;
+    if (setAside || worldEverWhole) {
+      // What went wrong under a world that was served is no start's to
+      // mend: the next start sets the file aside if it still reads so.
+      std::fprintf(stderr, "demo portal: the members' world could not be read back from %s\n", worldFile.c_str());
+      return WorldReading::Busy;
+    }
+    store.reset();
+    const auto aside = SqliteMembersStore::setAside(worldFile);
+    if (!aside) {
+      std::fprintf(stderr, "demo portal: %s could not be read, nor kept aside\n", worldFile.c_str());
+      return WorldReading::Unavailable;
+    }
+    std::fprintf(stderr, "demo portal: %s could not be read; kept aside as %s, starting afresh\n", worldFile.c_str(),
+                 aside->c_str());
+    // The new file goes by the lock of its own too.
+    if (!worldLock || worldLock->holdFileNowAt(worldFile) != WorldFileLock::Taking::Taken)
+      return WorldReading::Unavailable;
   }
+  if (!contentAsMade) {
+    makeContent();
+    installWorld();
+  }
+  // Not written down, it is learnt again at the next reading.
   store->noteReplay(replay(*kept));
-  recallRefusals(*store);
+  for (const auto& refusal : refusals.value_or(std::vector<KeptRefusal>{})) writeKeys.remember(refusal);
+  store->waitForOthers(worldWait);
+  worldWhole = true;
+  worldEverWhole = true;
+  return WorldReading::Whole;
 }
 
-void DemoPortal::Impl::recallRefusals(MembersStore& from) {
-  const auto refusals = from.refusals();
-  // Unread, their keys are judged afresh: the world itself is whole.
-  if (!refusals) std::fprintf(stderr, "demo portal: the refusals kept in %s could not be read\n", worldFile.c_str());
-  for (const auto& refusal : refusals.value_or(std::vector<KeptRefusal>{})) writeKeys.remember(refusal);
+void DemoPortal::Impl::rebuildWorld() {
+  if (readWorld(false) != WorldReading::Whole)
+    std::fprintf(stderr, "demo portal: the members' world in %s cannot be read back just now; answering busy until it can\n",
+                 worldFile.c_str());
 }
 
 ReceivedRequest DemoPortal::Impl::withPortalPlaceholders(const ReceivedRequest& request) const {
@@ -1549,6 +1616,13 @@ std::int64_t DemoPortal::now() const {
 }
 
 void DemoPortal::keepWorldIn(std::string file) { impl_->worldFile = std::move(file); }
+
+void DemoPortal::setWorldFileWait(std::chrono::milliseconds wait) {
+  std::lock_guard<std::mutex> lock(impl_->world);
+  impl_->worldWait = wait;
+  // Reading the world again sets it once it reads whole.
+  if (impl_->store && impl_->worldWhole) impl_->store->waitForOthers(wait);
+}
 
 bool DemoPortal::knowsMember(const std::string& uid) const { return impl_->content && impl_->content->knowsMember(uid); }
 

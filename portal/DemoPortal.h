@@ -17,9 +17,12 @@
 // world changed in. The lock covers making the answer and keeping the write,
 // nothing else: a body is read whole before it, the answer goes out after
 // it, and a generated picture is drawn outside it (only what its seed stands
-// for is looked up under it). A write whose commit fails is answered with a
-// refusal (500, {"status": 0, "msg": "服务器繁忙，请稍后再试"}), and the world
-// in memory is made again from what was kept.
+// for is looked up under it). A write whose commit fails is answered busy
+// (kWorldBusyStatus), and the world in memory is made again from what was
+// kept. A world that cannot be read back whole (another program holds its
+// file) is no world: until it reads again, which every request tries first,
+// every request but a test's override is answered busy, and nothing is
+// remembered of them.
 //
 // How a request is answered, first match wins:
 //   1. an override set by a test for its path (status, bytes, stall, drop,
@@ -61,6 +64,7 @@
 // A body over its limit is read and dropped, so that a sender who means it
 // hears the refusal; one announced past kDiscardedBodyLimit is refused at
 // once. A refusal that leaves bytes unread ends its connection.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -112,9 +116,15 @@ inline constexpr std::size_t kRequestLogLineLimit = std::size_t{32} << 10;
 // (requestLogBytes): the oldest go once it would hold more, so a long
 // session's log does not grow without end.
 inline constexpr std::size_t kRequestLogByteLimit = std::size_t{32} << 20;
-// What a write is answered with when it could not be kept.
+// What a write that could not be kept is answered with, and every request
+// while the members' world cannot be read back whole (its file held by
+// another program, say): 503 Service Unavailable, JSON {"status": 0, "msg"},
+// and Retry-After. A client reads it as no answer and sends the same act
+// again later; the portal remembers it under no key.
 inline constexpr char kWorldBusyText[] = "服务器繁忙，请稍后再试";
-inline constexpr int kWorldBusyStatus = 500;
+inline constexpr int kWorldBusyStatus = 503;
+inline constexpr char kRetryAfterHeader[] = "Retry-After";
+inline constexpr int kWorldBusyRetrySeconds = 5;
 
 // How a test bends one route.
 struct RouteOverride {
@@ -158,6 +168,11 @@ class DemoPortal : public PortalRoutes {
   // object ends, no other portal (of this process or another) starts on it
   // (portal/WorldFileLock.h).
   void keepWorldIn(std::string file);
+  // How long a write waits for another program that holds the world's file
+  // (one reading it, say) before it is answered busy: 5 s unless set (tests
+  // that hold the file themselves set none). Reading the world again while
+  // it is not whole never waits: the next request reads.
+  void setWorldFileWait(std::chrono::milliseconds wait);
 
   // Listens on 127.0.0.1 (port 0: a free one). Returns false when it cannot bind,
   // the route table cannot be read, or the world's file cannot be opened or
@@ -167,6 +182,8 @@ class DemoPortal : public PortalRoutes {
   // saying which and why, and the rest opens with the ids it was given; a
   // file that is not the portal's world, or cannot be read, is set aside as
   // FILE.damaged, said so on stderr, and the portal starts afresh on a new one.
+  // A file another program holds just now is neither: the portal starts and
+  // answers busy until it reads.
   bool start(int port = 0);
   // The last start() failed because another portal owns the world's file.
   bool worldInUse() const;

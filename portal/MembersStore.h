@@ -24,6 +24,7 @@
 // are no part of its journal.
 //
 // The dispatch calls one store at a time (under the portal's world lock).
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -84,6 +85,13 @@ class MembersStore {
   virtual bool keepRefusal(const KeptRefusal& refusal, std::int64_t forgottenBefore) = 0;
   // Every refusal kept, oldest first; nullopt when they cannot be read back.
   virtual std::optional<std::vector<KeptRefusal>> refusals() = 0;
+  // How long a call waits for another program that holds the store just now
+  // (one reading it, one writing to it) before it fails.
+  virtual void waitForOthers(std::chrono::milliseconds wait) { (void)wait; }
+  // Whether the last read (kept(), refusals()) failed only because another
+  // program held the store then: what it keeps is whole, and reads once that
+  // lets go.
+  virtual bool failedBusy() const { return false; }
 };
 
 }  // namespace vorn::portal

@@ -4,7 +4,10 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/foundation/Files.h"
@@ -72,8 +75,7 @@ constexpr char kForgetRefusals[] = "DELETE FROM refused_writes WHERE answered_at
 constexpr char kSelectRefusals[] =
     "SELECT answered_at, member, write_key, content, status, content_type, headers, body FROM refused_writes"
     " ORDER BY id";
-// A commit waits this long for a reader of another process before it fails.
-constexpr char kConnectionSettings[] = "PRAGMA synchronous = FULL; PRAGMA busy_timeout = 5000;";
+constexpr char kConnectionSettings[] = "PRAGMA synchronous = FULL;";
 
 // A header list as one BLOB: each name and value as "<length>:<bytes>", so
 // that any byte may stand in either.
@@ -118,6 +120,14 @@ std::optional<std::vector<std::pair<std::string, std::string>>> decodeHeaders(st
 }
 
 bool isDamage(int code) { return code == SQLITE_NOTADB || code == SQLITE_CORRUPT || code == SQLITE_FORMAT; }
+// Another program holds the file just now: nothing of it is at fault.
+bool isBusy(int code) { return code == SQLITE_BUSY || code == SQLITE_LOCKED; }
+
+// A call waits this long for another program that holds the file before it
+// fails busy (a PRAGMA takes no bound value; the number is ours).
+std::string busyTimeoutSetting(std::chrono::milliseconds wait) {
+  return "PRAGMA busy_timeout = " + std::to_string(std::max<std::int64_t>(0, wait.count())) + ";";
+}
 
 // The one integer a statement without values answers; nullopt (and the
 // connection's error) when it cannot be run.
@@ -138,14 +148,18 @@ bool madeForItsOwner(const std::string& file) {
 
 }  // namespace
 
-SqliteMembersStore::Opened SqliteMembersStore::open(const std::string& file) {
+SqliteMembersStore::Opened SqliteMembersStore::open(const std::string& file, std::chrono::milliseconds wait) {
   if (!madeForItsOwner(file)) return {};
   auto db = platform::SqliteDatabase::open(file, platform::SqliteDatabase::Access::ReadWriteCreate);
   if (!db) return {};
-  auto unreadable = [&db]() -> Opened {
-    return {isDamage(db->errorCode()) ? Opening::Damaged : Opening::Unavailable, nullptr};
+  // `layoutFault`: the statement that failed is one of ours, which fails to
+  // compile (SQLITE_ERROR) only where a table was taken apart.
+  auto unreadable = [&db](bool layoutFault = false) -> Opened {
+    const int code = db->errorCode();
+    if (isBusy(code)) return {Opening::Busy, nullptr};
+    return {isDamage(code) || (layoutFault && code == SQLITE_ERROR) ? Opening::Damaged : Opening::Unavailable, nullptr};
   };
-  if (!db->execute(kConnectionSettings)) return unreadable();
+  if (!db->execute(kConnectionSettings) || !db->execute(busyTimeoutSetting(wait))) return unreadable();
   const auto application = integerAnswer(*db, "PRAGMA application_id");
   if (!application) return unreadable();
   if (*application == 0) {
@@ -169,24 +183,20 @@ SqliteMembersStore::Opened SqliteMembersStore::open(const std::string& file) {
   if (!layout) return unreadable();
   if (*layout == kFirstWorldLayout) {
     if (!db->execute(kFromFirstLayout)) {
-      const int code = db->errorCode();
-      db->execute("ROLLBACK");
       // A table taken apart does not take the columns.
-      return {code == SQLITE_ERROR || isDamage(code) ? Opening::Damaged : Opening::Unavailable, nullptr};
+      Opened failed = unreadable(true);
+      db->execute("ROLLBACK");
+      return failed;
     }
     layout = kWorldLayout;
   }
   if (*layout != kWorldLayout) return {Opening::Damaged, nullptr};
-  if (!db->execute(kRefusalSchema)) {
-    const int code = db->errorCode();
-    return {isDamage(code) ? Opening::Damaged : Opening::Unavailable, nullptr};
-  }
+  if (!db->execute(kRefusalSchema)) return unreadable();
   // Our own layout, unless a table was taken apart (a statement of ours
   // that does not compile), or the file cannot be read just now.
   if (!db->prepare(kSelectKept) || !db->prepare(kInsertKept) || !db->prepare(kNoteReplay) ||
       !db->prepare(kSelectRefusals) || !db->prepare(kInsertRefusal) || !db->prepare(kForgetRefusals)) {
-    const int code = db->errorCode();
-    return {code == SQLITE_ERROR || isDamage(code) ? Opening::Damaged : Opening::Unavailable, nullptr};
+    return unreadable(true);
   }
   return {Opening::Opened, std::unique_ptr<SqliteMembersStore>(new SqliteMembersStore(std::move(*db)))};
 }
@@ -216,13 +226,14 @@ bool SqliteMembersStore::keep(const KeptRequest& request) {
 }
 
 std::optional<std::vector<KeptRequest>> SqliteMembersStore::kept() {
+  readBusy_ = false;
   auto select = db_.prepare(kSelectKept);
-  if (!select) return std::nullopt;
+  if (!select) return readFailed();
   std::vector<KeptRequest> requests;
   for (;;) {
     const auto step = select->step();
     if (step == platform::SqliteStatement::Step::Done) return requests;
-    if (step == platform::SqliteStatement::Step::Error) return std::nullopt;
+    if (step == platform::SqliteStatement::Step::Error) return readFailed();
     if (!select->isInteger(0) || !select->isInteger(1)) return std::nullopt;
     for (int column = 2; column <= 8; ++column)
       if (!select->isBlob(column)) return std::nullopt;
@@ -277,13 +288,14 @@ bool SqliteMembersStore::keepRefusal(const KeptRefusal& refusal, std::int64_t fo
 }
 
 std::optional<std::vector<KeptRefusal>> SqliteMembersStore::refusals() {
+  readBusy_ = false;
   auto select = db_.prepare(kSelectRefusals);
-  if (!select) return std::nullopt;
+  if (!select) return readFailed();
   std::vector<KeptRefusal> refusals;
   for (;;) {
     const auto step = select->step();
     if (step == platform::SqliteStatement::Step::Done) return refusals;
-    if (step == platform::SqliteStatement::Step::Error) return std::nullopt;
+    if (step == platform::SqliteStatement::Step::Error) return readFailed();
     if (!select->isInteger(0) || !select->isInteger(4)) return std::nullopt;
     for (int column : {1, 2, 3, 5, 6, 7})
       if (!select->isBlob(column)) return std::nullopt;
@@ -300,6 +312,15 @@ std::optional<std::vector<KeptRefusal>> SqliteMembersStore::refusals() {
     refusal.body = select->blobColumn(7);
     refusals.push_back(std::move(refusal));
   }
+}
+
+void SqliteMembersStore::waitForOthers(std::chrono::milliseconds wait) { db_.execute(busyTimeoutSetting(wait)); }
+
+bool SqliteMembersStore::failedBusy() const { return readBusy_; }
+
+std::nullopt_t SqliteMembersStore::readFailed() {
+  readBusy_ = isBusy(db_.errorCode());
+  return std::nullopt;
 }
 
 }  // namespace vorn::portal

@@ -13,8 +13,11 @@
 // did, and the resends it answers judge afresh.
 // A file that is not such a database (garbage, another program's tables, a
 // later layout) opens as Damaged: the portal sets it aside and starts afresh.
-// A file it cannot open at all (a folder that is not there, a lock another
-// process holds) opens as Unavailable and is left as it is.
+// A file another program holds just now (a write of its own in progress, its
+// lock held past the wait) opens as Busy, and opens once that lets go. A file
+// it cannot open at all (a folder that is not there, a file it may not read)
+// opens as Unavailable. Either is left as it is.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -28,13 +31,18 @@ namespace vorn::portal {
 
 class SqliteMembersStore : public MembersStore {
  public:
-  enum class Opening { Opened, Damaged, Unavailable };
+  enum class Opening { Opened, Damaged, Busy, Unavailable };
   struct Opened {
     Opening state = Opening::Unavailable;
     std::unique_ptr<SqliteMembersStore> store;  // set when Opened
   };
-  // Opens `file`, making it (readable by its owner alone) when it is missing.
-  static Opened open(const std::string& file);
+  // How long a call waits for another program that holds the file, unless
+  // told otherwise (waitForOthers): a reader of it lets go within moments.
+  static constexpr std::chrono::milliseconds kWaitForOthers{5000};
+
+  // Opens `file`, making it (readable by its owner alone) when it is missing,
+  // waiting `wait` for another program that holds it.
+  static Opened open(const std::string& file, std::chrono::milliseconds wait = kWaitForOthers);
   // Renames `file` (and what SQLite keeps beside it) to `file` + ".damaged"
   // ("-2", "-3"... when that is taken); the new name, nullopt when it could
   // not be moved.
@@ -45,10 +53,16 @@ class SqliteMembersStore : public MembersStore {
   bool noteReplay(const std::vector<KeptRequest>& learnt) override;
   bool keepRefusal(const KeptRefusal& refusal, std::int64_t forgottenBefore) override;
   std::optional<std::vector<KeptRefusal>> refusals() override;
+  void waitForOthers(std::chrono::milliseconds wait) override;
+  bool failedBusy() const override;
 
  private:
   explicit SqliteMembersStore(platform::SqliteDatabase db) : db_(std::move(db)) {}
+  // A read that SQLite failed: notes whether another program held the file.
+  std::nullopt_t readFailed();
+
   platform::SqliteDatabase db_;
+  bool readBusy_ = false;  // what failedBusy() says
 };
 
 }  // namespace vorn::portal
