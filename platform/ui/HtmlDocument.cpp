@@ -12,6 +12,9 @@
 #include "platform/ui/HtmlDocumentContainer.h"
 #include "platform/ui/TextMetrics.h"
 
+// After the engine's own header, which its parts need before them.
+#include <el_text.h>
+
 namespace platform {
 
 namespace {
@@ -64,9 +67,36 @@ td, th { display: table-cell; vertical-align: inherit; padding: 1px; }
 caption { display: table-caption; }
 table[border] td, table[border] th { border: 1px solid #999999; }
 table[border] { border: 1px solid #999999; }
-input, textarea, select, button { display: inline-block; }
+input, textarea, select, button { display: inline-block; vertical-align: middle; font-size: 13px;
+  font-weight: normal; font-style: normal; line-height: normal; text-align: left; text-decoration: none;
+  text-indent: 0; white-space: nowrap; overflow: hidden; color: #000000; background-color: #ffffff;
+  border: 1px solid #767676; border-radius: 2px; }
+input { width: 150px; height: 17px; padding: 1px 3px; }
 input[type="hidden"] { display: none; }
+input[type="checkbox"], input[type="radio"] { width: 13px; height: 13px; padding: 0; margin: 3px 3px 3px 4px; }
+input[type="radio"] { border-radius: 7px; }
+input[type="submit"], input[type="reset"], input[type="button"], button { width: auto; height: auto;
+  padding: 1px 6px; text-align: center; background-color: #efefef; }
+select { padding: 1px 4px; }
+textarea { width: 180px; height: 34px; padding: 2px; white-space: pre-wrap; }
 )css";
+
+// Over the master sheet on a dark page: links, text and controls the page
+// leaves uncoloured in the colours that read there, as a browser's dark
+// scheme gives them (links at 6.8:1 against the night pages' #242529).
+constexpr char kDarkPageStyleSheet[] = R"css(
+body { color: #d1d5db; }
+a:link, a[href] { color: #79b0f2; }
+input, textarea, select, button { color: #e8e8e8; background-color: #3b3b3b; border-color: #858585; }
+input[type="submit"], input[type="reset"], input[type="button"], button { background-color: #4a4b50; }
+)css";
+
+// A field's placeholder, paler than what is typed (4.5:1 or more on the
+// field's own background, by day and by night).
+const Color kPlaceholderColor = Color::rgb255(0x75, 0x75, 0x75);
+const Color kDarkPagePlaceholderColor = Color::rgb255(0xb0, 0xb0, 0xb0);
+// What a password field draws for each character typed.
+constexpr char kPasswordDot[] = "\xE2\x80\xA2";
 
 
 bool isVoidElement(const std::string& name) {
@@ -216,28 +246,130 @@ class BandsAside {
   std::vector<litehtml::element*> aside_;
 };
 
-// The fields a reader types into, in document order, leaving out what is
-// aside (when given).
-void collectTextFields(const litehtml::element::ptr& el, const BandsAside* aside,
-                       std::vector<HtmlDocument::TextField>& out) {
-  static const std::set<std::string> kTextKinds = {"", "text", "search", "number", "tel", "email", "url", "password"};
-  if (aside && aside->isAside(el.get())) return;
-  const char* tagName = el->get_tagName();
+// The tag and type of a form control, lower-cased; an empty tag for any
+// other element. An input names its type or none (""); a button is a submit
+// button unless it says otherwise.
+struct ControlKind {
+  std::string tag;
+  std::string type;
+};
+ControlKind controlKindOf(const litehtml::element& el) {
+  const char* tagName = el.get_tagName();
   const std::string tag = tagName ? lowercase(tagName) : std::string();
-  if (tag == "input" || tag == "textarea") {
-    const char* type = el->get_attr("type");
-    const std::string kind = tag == "input" && type ? lowercase(trimWhitespaceAndNewlines(type)) : std::string();
-    if (tag == "textarea" || kTextKinds.count(kind)) {
-      const char* name = el->get_attr("name");
-      const char* value = el->get_attr("value");
-      if (!value || !*value) value = el->get_attr("placeholder");
-      litehtml::position p = el->get_placement();
-      out.push_back({tag, kind, name ? name : "", Rect(p.x, p.y, p.width, p.height), value ? value : ""});
+  if (tag != "input" && tag != "textarea" && tag != "select" && tag != "button") return {};
+  const char* type = el.get_attr("type");
+  std::string kind = type && tag != "textarea" && tag != "select" ? lowercase(trimWhitespaceAndNewlines(type))
+                                                                  : std::string();
+  if (tag == "input" && kind == "hidden") return {};
+  if (tag == "button" && kind != "button" && kind != "reset") kind = "submit";
+  return {tag, kind};
+}
+
+bool takesTextKind(const std::string& tag, const std::string& type) {
+  static const std::set<std::string> kTextKinds = {"", "text", "search", "number", "tel", "email", "url", "password"};
+  return tag == "textarea" || (tag == "input" && kTextKinds.count(type));
+}
+
+// The label a button or select shows, which the engine lays out inside it:
+// a button input's value (a browser's word for its kind where it gives
+// none), the selected option's text (else the first's) with the select's
+// arrow. Empty for other controls, and for a <button>, whose content is its label.
+std::string controlLabel(const litehtml::element::ptr& el, const ControlKind& kind) {
+  if (kind.tag == "input" && (kind.type == "submit" || kind.type == "reset" || kind.type == "button")) {
+    const char* value = el->get_attr("value");
+    if (value) return value;
+    return kind.type == "submit" ? "提交" : kind.type == "reset" ? "重置" : "";
+  }
+  if (kind.tag != "select") return {};
+  std::string first;
+  bool any = false;
+  for (std::size_t k = 0, n = el->get_children_count(); k < n; ++k) {
+    const litehtml::element::ptr option = el->get_child(int(k));
+    const char* tag = option->get_tagName();
+    if (!tag || lowercase(tag) != "option") continue;
+    litehtml::tstring text;
+    option->get_text(text);
+    if (option->get_attr("selected")) return collapseSpaces(text) + " \xE2\x96\xBE";
+    if (!any) first = collapseSpaces(text);
+    any = true;
+  }
+  return first + " \xE2\x96\xBE";
+}
+
+// Gives each button and select its label as text the engine lays out inside
+// it, so its box is as wide as its label, as a browser's is.
+void labelControls(const litehtml::element::ptr& el, const litehtml::document::ptr& document) {
+  const ControlKind kind = controlKindOf(*el);
+  if (!kind.tag.empty()) {
+    const std::string label = controlLabel(el, kind);
+    if (!label.empty()) {
+      auto text = std::make_shared<litehtml::el_text>(label.c_str(), document);
+      el->appendChild(text);
+      text->parse_styles(false);
     }
     return;
   }
-  std::size_t n = el->get_children_count();
-  for (std::size_t k = 0; k < n; ++k) collectTextFields(el->get_child(int(k)), aside, out);
+  for (std::size_t k = 0, n = el->get_children_count(); k < n; ++k) labelControls(el->get_child(int(k)), document);
+}
+
+// The page's form controls' elements, in document order.
+void collectControls(const litehtml::element::ptr& el, std::vector<litehtml::element::ptr>& out) {
+  if (!controlKindOf(*el).tag.empty()) {
+    out.push_back(el);
+    return;
+  }
+  for (std::size_t k = 0, n = el->get_children_count(); k < n; ++k) collectControls(el->get_child(int(k)), out);
+}
+
+bool isDrawn(const litehtml::element& el) {
+  for (const litehtml::element* at = &el; at; at = at->parent().get()) {
+    if (at->get_display() == litehtml::display_none) return false;
+  }
+  return true;
+}
+
+// An element's content box in page coordinates after the last layout.
+Rect contentBoxOf(const litehtml::element& el) {
+  const litehtml::position p = el.get_placement();
+  return Rect(p.x, p.y, p.width, p.height);
+}
+
+Rect paddingBoxOf(const litehtml::element& el) {
+  const Rect content = contentBoxOf(el);
+  return Rect(content.x() - el.padding_left(), content.y() - el.padding_top(),
+              content.width() + el.padding_left() + el.padding_right(),
+              content.height() + el.padding_top() + el.padding_bottom());
+}
+
+Rect borderBoxOf(const litehtml::element& el) {
+  const Rect padding = paddingBoxOf(el);
+  return Rect(padding.x() - el.border_left(), padding.y() - el.border_top(),
+              padding.width() + el.border_left() + el.border_right(),
+              padding.height() + el.border_top() + el.border_bottom());
+}
+
+HtmlDocument::FormControl describeControl(const litehtml::element::ptr& el, std::size_t index) {
+  const ControlKind kind = controlKindOf(*el);
+  HtmlDocument::FormControl control;
+  control.index = index;
+  control.tag = kind.tag;
+  control.type = kind.type;
+  const char* name = el->get_attr("name");
+  control.name = name ? name : "";
+  if (isDrawn(*el)) {
+    const Rect box = borderBoxOf(*el);
+    if (box.width() > 0 && box.height() > 0) control.frame = box;
+  }
+  if (takesTextKind(kind.tag, kind.type)) {
+    const char* value = el->get_attr("value");
+    if (!value || !*value) value = el->get_attr("placeholder");
+    control.shownText = value ? value : "";
+  } else {
+    litehtml::tstring text;
+    el->get_text(text);
+    control.shownText = collapseSpaces(text);
+  }
+  return control;
 }
 
 // The drawing of a page as a reader takes it: each run of text with its box,
@@ -251,10 +383,14 @@ class ReadingCanvas : public HtmlCanvas {
     Rect shown;     // the run's box cut by the clips
     HtmlFont font;
     Color color;
+    Color background;  // what was painted behind the middle of the run
   };
   std::vector<Run> runs;
 
-  void fillRect(const Rect&, const Color&, double) override {}
+  void fillRect(const Rect& rect, const Color& color, double) override {
+    Rect shown = clips_.empty() ? rect : rect.intersection(clips_.back());
+    if (!shown.isEmpty() && color.alpha > 0) fills_.push_back({shown, color});
+  }
   void strokeLine(Point, Point, double, const Color&, HtmlBorderStyle) override {}
   void drawText(const std::string& text, const HtmlFont& font, const Color& color, Point origin) override {
     if (color.alpha <= 0) return;
@@ -262,7 +398,7 @@ class ReadingCanvas : public HtmlCanvas {
     Rect box(origin.x, origin.y, width, font.font.lineHeight());
     if (!clips_.empty()) box = box.intersection(clips_.back());
     if (box.isEmpty()) return;
-    runs.push_back({text, origin, width, box, font, color});
+    runs.push_back({text, origin, width, box, font, color, backgroundAt(box.center())});
   }
   void drawImage(const Image&, const Rect&) override {}
   void drawListMarker(HtmlListMarker, const Rect&, const Color&) override {}
@@ -272,7 +408,30 @@ class ReadingCanvas : public HtmlCanvas {
   }
 
  private:
+  struct Fill {
+    Rect rect;
+    Color color;
+  };
+  // The fills so far over `point` laid over white, the last opaque one and
+  // those after it.
+  Color backgroundAt(Point point) const {
+    auto last = fills_.rend();
+    for (auto it = fills_.rbegin(); it != fills_.rend(); ++it) {
+      if (!it->rect.contains(point)) continue;
+      last = it;
+      if (it->color.alpha >= 1) break;
+    }
+    Color shown = Color::white();
+    for (auto it = last == fills_.rend() ? fills_.end() : std::prev(last.base()); it != fills_.end(); ++it) {
+      if (!it->rect.contains(point)) continue;
+      const double a = it->color.alpha;
+      shown = Color::rgba(shown.red * (1 - a) + it->color.red * a, shown.green * (1 - a) + it->color.green * a,
+                          shown.blue * (1 - a) + it->color.blue * a);
+    }
+    return shown;
+  }
   std::vector<Rect> clips_;
+  std::vector<Fill> fills_;
 };
 
 // The resolved address of the link each drawn leaf under an <a> belongs to,
@@ -406,10 +565,67 @@ struct HtmlDocument::Engine {
   // Made at each layout: a drawing leaves out the bands that miss its clip, so
   // a screen of a long page costs what is on it, not the whole page's boxes.
   std::vector<Band> bands;
-  Engine() { context.load_master_stylesheet(kMasterStyleSheet); }
+  // The page's form controls in document order, and what was typed into
+  // them, by their index.
+  std::vector<litehtml::element::ptr> controls;
+  std::map<std::size_t, std::string> typed;
+  explicit Engine(bool dark) {
+    context.load_master_stylesheet(dark ? (std::string(kMasterStyleSheet) + kDarkPageStyleSheet).c_str()
+                                        : kMasterStyleSheet);
+  }
 };
 
-HtmlDocument::HtmlDocument() : engine_(std::make_unique<Engine>()) {}
+namespace {
+
+// The page up to its <body> tag: its head, with its styles, and the tags
+// whose background is the page's. The whole page when it has no <body> tag.
+std::string pageUpToBody(const std::string& markup) {
+  for (std::size_t at = markup.find('<'); at != std::string::npos; at = markup.find('<', at + 1)) {
+    if (lowerName(markup, at + 1) != "body") continue;
+    const std::size_t end = markup.find('>', at);
+    return end == std::string::npos ? markup : markup.substr(0, end + 1);
+  }
+  return markup;
+}
+
+bool isDarkColor(const litehtml::web_color& color) {
+  const int lightest = std::max({color.red, color.green, color.blue});
+  const int darkest = std::min({color.red, color.green, color.blue});
+  return lightest + darkest < 255;  // its lightness below a half
+}
+
+// Whether the page's own background (of <html>, else <body>) is dark: read
+// from the page's head and body tag alone, laid over the master sheet, which
+// gives none.
+bool pageIsDark(const std::string& markup, const std::string& baseUrl,
+                const std::map<std::string, std::string>& styleSheets) {
+  HtmlDocumentContainer container(baseUrl);
+  container.styleSheets = styleSheets;
+  litehtml::context context;
+  context.load_master_stylesheet(kMasterStyleSheet);
+  litehtml::document::ptr document;
+  try {
+    document = litehtml::document::createFromUTF8(pageUpToBody(markup).c_str(), &container, &context);
+  } catch (...) {
+    return false;
+  }
+  if (!document || !document->root()) return false;
+  std::vector<litehtml::element::ptr> tags{document->root()};
+  for (std::size_t k = 0, n = document->root()->get_children_count(); k < n; ++k) {
+    const litehtml::element::ptr child = document->root()->get_child(int(k));
+    const char* tag = child->get_tagName();
+    if (tag && lowercase(tag) == "body") tags.push_back(child);
+  }
+  for (const auto& tag : tags) {
+    const litehtml::background* background = tag->get_background(true);
+    if (background && background->m_color.alpha > 0) return isDarkColor(background->m_color);
+  }
+  return false;
+}
+
+}  // namespace
+
+HtmlDocument::HtmlDocument() = default;
 
 HtmlDocument::~HtmlDocument() {
   // The engine's elements refer to the container: they go first.
@@ -424,6 +640,8 @@ std::shared_ptr<HtmlDocument> HtmlDocument::parse(const std::string& html, const
   page->container_->styleSheets = styleSheets;
   page->container_->images = images;
   std::string markup = limitHtmlNesting(limitHtmlLength(html, kMaxPageBytes), kMaxNestingDepth);
+  page->dark_ = pageIsDark(markup, baseUrl, styleSheets);
+  page->engine_ = std::make_unique<Engine>(page->dark_);
   try {
     page->engine_->document = litehtml::document::createFromUTF8(markup.c_str(), page->container_.get(),
                                                                  &page->engine_->context);
@@ -433,7 +651,9 @@ std::shared_ptr<HtmlDocument> HtmlDocument::parse(const std::string& html, const
   if (!page->engine_->document)
     page->engine_->document = litehtml::document::createFromUTF8("", page->container_.get(), &page->engine_->context);
   if (auto root = page->engine_->document->root()) {
+    labelControls(root, page->engine_->document);
     pruneRelayoutNesting(root, 0, kMaxRelayoutDepth);
+    collectControls(root, page->engine_->controls);
     // A table lays out the cells of its grid, not its children: the grids are
     // built again so that a cell left out is neither laid out nor drawn.
     root->init();
@@ -472,6 +692,57 @@ void HtmlDocument::draw(HtmlCanvas& canvas, const Rect& clip) const {
     engine_->document->draw(0, 0, 0, &area);
   }
   container_->drawing = nullptr;
+  drawFieldTexts(canvas, clip);
+}
+
+void HtmlDocument::drawFieldTexts(HtmlCanvas& canvas, const Rect& clip) const {
+  for (std::size_t k = 0; k < engine_->controls.size(); ++k) {
+    const litehtml::element::ptr& el = engine_->controls[k];
+    const ControlKind kind = controlKindOf(*el);
+    if (!takesTextKind(kind.tag, kind.type) || !isDrawn(*el)) continue;
+    const Rect padding = paddingBoxOf(*el);
+    if (padding.isEmpty() || !padding.intersects(clip)) continue;
+    auto typed = engine_->typed.find(k);
+    std::string text;
+    bool placeholder = false;
+    if (typed != engine_->typed.end()) {
+      text = typed->second;
+    } else if (kind.tag == "input" && el->get_attr("value")) {
+      text = el->get_attr("value");
+    }
+    // A textarea's own text the engine draws, until something is typed.
+    if (kind.tag == "textarea" && typed == engine_->typed.end()) continue;
+    if (text.empty() && el->get_attr("placeholder")) {
+      text = el->get_attr("placeholder");
+      placeholder = true;
+    }
+    if (kind.type == "password" && !placeholder) {
+      std::string dots;
+      for (std::size_t n = utf16Length(text); n > 0; --n) dots += kPasswordDot;
+      text = std::move(dots);
+    }
+    canvas.pushClip(padding);
+    if (kind.tag == "textarea") {
+      // Over the text the engine drew.
+      const litehtml::background* background = el->get_background(true);
+      if (background && background->m_color.alpha > 0) {
+        const litehtml::web_color& c = background->m_color;
+        canvas.fillRect(padding, Color::rgb255(c.red, c.green, c.blue, c.alpha / 255.0), 0);
+      }
+    }
+    if (!text.empty()) {
+      const HtmlFont& font = container_->fontFor(el->get_font());
+      const litehtml::web_color c = el->get_color("color", true, litehtml::web_color(0, 0, 0));
+      const Color color = placeholder ? (dark_ ? kDarkPagePlaceholderColor : kPlaceholderColor)
+                                      : Color::rgb255(c.red, c.green, c.blue, c.alpha / 255.0);
+      const Rect content = contentBoxOf(*el);
+      // An input's one line stands in the middle of its box; a textarea's first on top.
+      const double top = kind.tag == "textarea" ? content.y()
+                                                : content.y() + (content.height() - font.font.lineHeight()) / 2;
+      canvas.drawText(text, font, color, {content.x(), top});
+    }
+    canvas.popClip();
+  }
 }
 
 const std::string& HtmlDocument::title() const { return container_->title; }
@@ -574,23 +845,118 @@ std::optional<Rect> HtmlDocument::anchorFrame(const std::string& name) const {
   return found;
 }
 
+bool HtmlDocument::FormControl::takesText() const { return takesTextKind(tag, type); }
+
+bool HtmlDocument::FormControl::submits() const {
+  return (tag == "button" && type == "submit") || (tag == "input" && (type == "submit" || type == "image"));
+}
+
+std::vector<HtmlDocument::FormControl> HtmlDocument::controls() const {
+  std::vector<FormControl> out;
+  if (layoutWidth_ < 0) return out;
+  for (std::size_t k = 0; k < engine_->controls.size(); ++k) out.push_back(describeControl(engine_->controls[k], k));
+  return out;
+}
+
+std::optional<HtmlDocument::FormControl> HtmlDocument::controlAt(Point point) const {
+  for (FormControl& control : controls())
+    if (!control.frame.isEmpty() && control.frame.contains(point)) return std::move(control);
+  return std::nullopt;
+}
+
 std::vector<HtmlDocument::TextField> HtmlDocument::textFields() const {
-  std::vector<TextField> out;
-  if (!engine_->document || !engine_->document->root()) return out;
-  collectTextFields(engine_->document->root(), nullptr, out);
+  std::vector<TextField> out = controls();
+  std::erase_if(out, [](const TextField& field) { return !field.takesText(); });
   return out;
 }
 
 std::optional<HtmlDocument::TextField> HtmlDocument::textFieldAt(Point point) const {
-  if (!engine_->document || !engine_->document->root()) return std::nullopt;
-  std::vector<TextField> fields;
-  {
-    const BandsAside aside(engine_->bands, int(std::floor(point.y)), int(std::ceil(point.y)));
-    collectTextFields(engine_->document->root(), &aside, fields);
-  }
-  for (TextField& field : fields)
-    if (field.frame.width() > 0 && field.frame.height() > 0 && field.frame.contains(point)) return std::move(field);
+  auto control = controlAt(point);
+  if (control && control->takesText()) return control;
   return std::nullopt;
+}
+
+void HtmlDocument::setTypedText(std::size_t index, std::string text) {
+  if (index < engine_->controls.size()) engine_->typed[index] = std::move(text);
+}
+
+std::optional<HtmlDocument::FormSubmission> HtmlDocument::formSubmission(std::size_t index) const {
+  if (index >= engine_->controls.size()) return std::nullopt;
+  const litehtml::element::ptr& submitter = engine_->controls[index];
+  litehtml::element::ptr form = submitter->parent();
+  while (form && !(form->get_tagName() && lowercase(form->get_tagName()) == "form")) form = form->parent();
+  if (!form) return std::nullopt;
+  auto inForm = [&](const litehtml::element::ptr& el) {
+    for (litehtml::element::ptr at = el->parent(); at; at = at->parent())
+      if (at == form) return true;
+    return false;
+  };
+  auto attribute = [](const litehtml::element::ptr& el, const char* name) {
+    const char* value = el->get_attr(name);
+    return value ? std::string(value) : std::string();
+  };
+  std::string fields;
+  auto add = [&](const std::string& name, const std::string& value) {
+    if (name.empty()) return;
+    if (!fields.empty()) fields += '&';
+    fields += percentEscape(name, "-_.~") + '=' + percentEscape(value, "-_.~");
+  };
+  // Hidden inputs are no controls of the page's, but the form sends them.
+  std::function<void(const litehtml::element::ptr&)> hidden = [&](const litehtml::element::ptr& el) {
+    const char* tag = el->get_tagName();
+    const char* type = el->get_attr("type");
+    if (tag && lowercase(tag) == "input" && type && lowercase(trimWhitespaceAndNewlines(type)) == "hidden")
+      add(attribute(el, "name"), attribute(el, "value"));
+    for (std::size_t k = 0, n = el->get_children_count(); k < n; ++k) hidden(el->get_child(int(k)));
+  };
+  hidden(form);
+  for (std::size_t k = 0; k < engine_->controls.size(); ++k) {
+    const litehtml::element::ptr& el = engine_->controls[k];
+    if (!inForm(el) || el->get_attr("disabled")) continue;
+    const ControlKind kind = controlKindOf(*el);
+    const std::string name = attribute(el, "name");
+    if (takesTextKind(kind.tag, kind.type)) {
+      auto typed = engine_->typed.find(k);
+      std::string value = attribute(el, "value");
+      if (kind.tag == "textarea") {
+        litehtml::tstring text;
+        el->get_text(text);
+        value = text;
+      }
+      add(name, typed != engine_->typed.end() ? typed->second : value);
+    } else if (kind.tag == "select") {
+      std::string chosen;
+      bool found = false;
+      for (std::size_t c = 0, n = el->get_children_count(); c < n; ++c) {
+        const litehtml::element::ptr option = el->get_child(int(c));
+        const char* tag = option->get_tagName();
+        if (!tag || lowercase(tag) != "option") continue;
+        litehtml::tstring text;
+        option->get_text(text);
+        const std::string value = option->get_attr("value") ? attribute(option, "value") : collapseSpaces(text);
+        if (!found || option->get_attr("selected")) chosen = value;
+        if (option->get_attr("selected")) break;
+        found = true;
+      }
+      add(name, chosen);
+    } else if (kind.type == "checkbox" || kind.type == "radio") {
+      if (el->get_attr("checked")) add(name, el->get_attr("value") ? attribute(el, "value") : "on");
+    } else if (k == index && (kind.tag == "button" || kind.type == "submit")) {
+      add(name, attribute(el, "value"));  // the button pressed, and no other
+    }
+  }
+  FormSubmission submission;
+  submission.method = lowercase(attribute(form, "method")) == "post" ? "POST" : "GET";
+  const std::string action = trimWhitespaceAndNewlines(attribute(form, "action"));
+  std::string address = action.empty() ? baseUrl() : resolve(action);
+  address = address.substr(0, address.find('#'));
+  if (submission.method == "POST") {
+    submission.body = fields;
+  } else {
+    address = address.substr(0, address.find('?')) + "?" + fields;
+  }
+  submission.address = address;
+  return submission;
 }
 
 std::vector<HtmlDocument::ReadText> HtmlDocument::readTexts() const {
@@ -598,7 +964,11 @@ std::vector<HtmlDocument::ReadText> HtmlDocument::readTexts() const {
   if (!engine_->document || !engine_->document->root() || layoutWidth_ < 0) return out;
   ReadingCanvas canvas;
   const Size size = contentSize();
-  draw(canvas, Rect(0, 0, size.width, size.height));
+  // What the engine draws: a field's text is read from its field.
+  container_->drawing = &canvas;
+  litehtml::position whole(0, 0, int(std::ceil(size.width)) + 1, int(std::ceil(size.height)) + 1);
+  engine_->document->draw(0, 0, 0, &whole);
+  container_->drawing = nullptr;
   std::map<std::pair<int, int>, std::string> linked;
   collectLinkedLeaves(engine_->document->root(), nullptr, *this, linked);
   // Where the run last joined began and ended, unclipped.
@@ -625,7 +995,7 @@ std::vector<HtmlDocument::ReadText> HtmlDocument::readTexts() const {
         continue;
       }
     }
-    out.push_back({run.text, run.shown, run.color, run.font.font, std::move(link)});
+    out.push_back({run.text, run.shown, run.color, run.font.font, std::move(link), run.background});
     lineTop = run.origin.y;
     lineEnd = run.origin.x + advance;
   }

@@ -92,19 +92,57 @@ class HtmlDocument {
   // the page has none.
   std::optional<Rect> anchorFrame(const std::string& name) const;
 
-  // Fields a reader types into: <textarea> and the <input> kinds that take
-  // text ("text", "search", "number", "tel", "email", "url", "password", or
-  // no type), in document order, with where they are drawn after the last layout.
-  struct TextField {
-    std::string tag;   // "input" or "textarea"
-    std::string type;  // the input's type, lower-cased ("" for a textarea)
+  // The page's form controls, in document order: <input> of every type but
+  // "hidden", <textarea>, <select> and <button>. Our master sheet gives each
+  // the box, border and padding a browser gives it by default, so a control
+  // without sizes of the page's own is drawn and takes a finger; an input
+  // that takes text, or a textarea, shows what was typed into it (else its
+  // value, else its placeholder in a paler colour), a button and a select
+  // their label.
+  struct FormControl {
+    std::size_t index = 0;  // its place among the page's controls
+    std::string tag;        // "input", "textarea", "select" or "button"
+    std::string type;       // lower-cased: an input's type ("" when it names none), a button's ("submit" by default)
     std::string name;
-    Rect frame;
-    std::string shownText;  // its value as written in the markup, else its placeholder
+    Rect frame;             // its border box, where a finger finds it; empty when it is not drawn
+    std::string shownText;  // an input's or textarea's value as written in the markup, else its placeholder;
+                            // the label of a button or select
+    // Whether the control takes typed text: a textarea, and the inputs of type
+    // "text", "search", "number", "tel", "email", "url", "password" or none.
+    bool takesText() const;
+    // Whether a tap on it submits its form: a button of type "submit", an
+    // input of type "submit" or "image".
+    bool submits() const;
   };
+  std::vector<FormControl> controls() const;
+  // The control drawn at `point`, if any.
+  std::optional<FormControl> controlAt(Point point) const;
+  // Fields a reader types into: the controls that take text.
+  using TextField = FormControl;
   std::vector<TextField> textFields() const;
   // The field drawn at `point`, if any.
   std::optional<TextField> textFieldAt(Point point) const;
+  // What was typed into the control at `index`: drawn in it from the next
+  // drawing on, in place of what its markup shows.
+  void setTypedText(std::size_t index, std::string text);
+
+  // What the form of the control at `index` sends when that control submits
+  // it (or, for a field, when return is pressed in it): the form's action
+  // resolved against the page (the page's own address when it names none),
+  // and its named controls' values, URL-encoded in document order, as the
+  // query of a GET or the body of a POST. Nullopt for a control in no form.
+  struct FormSubmission {
+    std::string method;   // "GET" or "POST"
+    std::string address;
+    std::string body;     // a POST's
+  };
+  std::optional<FormSubmission> formSubmission(std::size_t index) const;
+
+  // Whether the page is dark: its own background (of <html>, else <body>) is
+  // darker than mid grey, as a page shown by night is. The master sheet then
+  // gives links, text and controls the page leaves uncoloured the colours
+  // that read on a dark page.
+  bool isDark() const { return dark_; }
 
   // What a reader finds drawn on the page, as an accessibility tree gives it:
   // each line of text as the page draws it (the pieces of one line drawn in
@@ -119,6 +157,7 @@ class HtmlDocument {
     Color color;
     Font font;
     std::string link;  // empty outside a link
+    Color background;  // what the page painted behind it (white where it painted nothing)
   };
   std::vector<ReadText> readTexts() const;
 
@@ -137,12 +176,16 @@ class HtmlDocument {
 
  private:
   HtmlDocument();
+  // Draws into each field that takes text what was typed, else its value,
+  // else its placeholder.
+  void drawFieldTexts(HtmlCanvas& canvas, const Rect& clip) const;
   std::unique_ptr<HtmlDocumentContainer> container_;
   struct Engine;
   std::unique_ptr<Engine> engine_;
   double layoutWidth_ = -1;
   double viewportHeight_ = 0;
   bool dirty_ = false;
+  bool dark_ = false;
 };
 
 // The page with tags nested deeper than `maxDepth` dropped (their text stays).

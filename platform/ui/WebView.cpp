@@ -297,6 +297,7 @@ void WebView::relaidOut(std::uint64_t layoutGeneration, std::size_t pictureCount
     return;
   }
   relayoutInFlight_ = false;
+  for (const auto& [index, text] : typedTexts_) document->setTypedText(index, text);
   std::shared_ptr<HtmlDocument> former = std::exchange(document_, std::move(document));
   documentPictures_ = pictureCount;
   documentView_->setDocument(document_);
@@ -531,6 +532,7 @@ void WebView::showPage(std::uint64_t generation, const std::string& html, const 
   page_ = std::move(prepared.scan);
   cancelPictures();
   dropFieldFocus();  // the field that had the keyboard left with its page
+  typedTexts_.clear();
   std::shared_ptr<HtmlDocument> former = std::exchange(document_, std::move(prepared.document));
   pageSheets_ = std::move(styleSheets_);
   styleSheets_.clear();
@@ -634,19 +636,37 @@ bool WebView::openLinkAt(Point pointInPage) {
 void WebView::pageTapped(GestureRecognizer& recognizer) {
   if (recognizer.state() != kGestureRecognized) return;
   const Point point = recognizer.locationInView(documentView_.get());
-  if (openLinkAt(point) || focusFieldAt(point)) return;
+  if (openLinkAt(point) || tapControlAt(point)) return;
   dropFieldFocus();
 }
 
-bool WebView::focusFieldAt(Point pointInPage) {
+bool WebView::tapControlAt(Point pointInPage) {
   if (!document_) return false;
-  auto field = document_->textFieldAt(pointInPage);
-  if (!field) return false;
-  const bool same = focusedField_ && focusedField_->frame == field->frame && isFirstResponder();
-  if (!same) focusedFieldText_.clear();
+  auto control = document_->controlAt(pointInPage);
+  if (!control) return false;
+  if (control->takesText()) {
+    focusField(std::move(*control));
+  } else {
+    dropFieldFocus();
+    if (control->submits()) submitForm(control->index);
+  }
+  return true;
+}
+
+void WebView::focusField(HtmlDocument::TextField field) {
   if (isFirstResponder()) forceResignFirstResponder();
   focusedField_ = std::move(field);
   if (!becomeFirstResponder()) focusedField_.reset();
+}
+
+bool WebView::submitForm(std::size_t index) {
+  if (!document_) return false;
+  auto submission = document_->formSubmission(index);
+  if (!submission) return false;
+  UrlRequest request = UrlRequest::requestWithURL(submission->address);
+  request.method = submission->method;
+  request.body = submission->body;
+  navigate(HistoryEntry{request, std::nullopt}, WebViewNavigationType::FormSubmitted, std::nullopt);
   return true;
 }
 
@@ -667,20 +687,43 @@ KeyboardType WebView::keyboardType() const {
   return KeyboardType::Default;
 }
 
+const std::string& WebView::focusedFieldText() const {
+  static const std::string kNothingTyped;
+  const std::string* typed = focusedField_ ? typedText(focusedField_->index) : nullptr;
+  return typed ? *typed : kNothingTyped;
+}
+
+const std::string* WebView::typedText(std::size_t index) const {
+  auto it = typedTexts_.find(index);
+  return it == typedTexts_.end() ? nullptr : &it->second;
+}
+
 void WebView::insertText(const std::string& text) {
-  if (focusedField_) focusedFieldText_ += text;
+  if (!focusedField_ || !document_) return;
+  std::string& typed = typedTexts_[focusedField_->index];
+  typed += text;
+  document_->setTypedText(focusedField_->index, typed);
+  documentView_->setNeedsDisplay();
 }
 
 void WebView::deleteBackward() {
-  if (!focusedField_ || focusedFieldText_.empty()) return;
+  if (!focusedField_ || !document_ || focusedFieldText().empty()) return;
+  std::string& typed = typedTexts_[focusedField_->index];
   // Drops the last character (a whole UTF-8 sequence).
-  std::size_t end = focusedFieldText_.size() - 1;
-  while (end > 0 && (static_cast<unsigned char>(focusedFieldText_[end]) & 0xC0) == 0x80) --end;
-  focusedFieldText_.erase(end);
+  std::size_t end = typed.size() - 1;
+  while (end > 0 && (static_cast<unsigned char>(typed[end]) & 0xC0) == 0x80) --end;
+  typed.erase(end);
+  document_->setTypedText(focusedField_->index, typed);
+  documentView_->setNeedsDisplay();
 }
 
-// The page runs no scripts, so a field's return submits nothing: the keyboard goes.
-void WebView::pressReturn() { dropFieldFocus(); }
+// A return in a field of a form submits it, as a browser's does; elsewhere
+// the page runs no script for it: the keyboard goes.
+void WebView::pressReturn() {
+  const std::optional<std::size_t> field = focusedField_ ? std::optional(focusedField_->index) : std::nullopt;
+  dropFieldFocus();
+  if (field) submitForm(*field);
+}
 
 std::shared_ptr<WebView> WebView::frontMostWebView() {
   auto windows = Application::sharedApplication().windows();

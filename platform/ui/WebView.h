@@ -47,7 +47,10 @@
 // A tap on a field of the page that takes text (HtmlDocument::textFields) makes
 // the web view the first responder with the keyboard the field's type asks
 // for (a number pad for "number", a phone pad for "tel", ...); what is typed
-// is kept as the field's text, which the page does not draw. A tap elsewhere
+// is kept as the field's text, which the page draws in the field and its form
+// sends. A tap on a submit button, or a return in a field of a form, submits
+// the form as a browser does (asking shouldStartLoadWithRequest with
+// navigation type FormSubmitted); a return outside a form, a tap elsewhere
 // on the page, or another page, lets the keyboard go.
 //
 // Scripts and checks read the shown page as an accessibility tree gives it:
@@ -170,7 +173,10 @@ class WebView : public View {
   bool followLink(const std::string& text);
   // The page's field that has the keyboard, and what was typed into it.
   const std::optional<HtmlDocument::TextField>& focusedField() const { return focusedField_; }
-  const std::string& focusedFieldText() const { return focusedFieldText_; }
+  const std::string& focusedFieldText() const;
+  // What was typed into the page's control at `index` (HtmlDocument::FormControl),
+  // if anything was.
+  const std::string* typedText(std::size_t index) const;
 
   bool canBecomeFirstResponder() const override { return focusedField_.has_value(); }
   bool acceptsText() const override { return focusedField_.has_value(); }
@@ -232,8 +238,12 @@ class WebView : public View {
   // Follows the link drawn at a point of the page, if any.
   bool openLinkAt(Point pointInPage);
   void pageTapped(GestureRecognizer& recognizer);
-  // Gives the keyboard to the field drawn at a point of the page, if any.
-  bool focusFieldAt(Point pointInPage);
+  // Takes a tap on the control drawn at a point of the page, if any: a field
+  // takes the keyboard, a submit button submits its form.
+  bool tapControlAt(Point pointInPage);
+  void focusField(HtmlDocument::TextField field);
+  // Loads what the form of the control at `index` sends; false outside a form.
+  bool submitForm(std::size_t index);
   void dropFieldFocus();
   void didResignFirstResponder() override;
   // Sees that the document is laid out at the web view's size (on a worker
@@ -289,7 +299,9 @@ class WebView : public View {
   std::vector<std::string> scripts_;
   bool scalesPageToFit_ = false;
   std::optional<HtmlDocument::TextField> focusedField_;
-  std::string focusedFieldText_;
+  // What was typed into the shown page's controls, by index: each document
+  // laid out for the page is given it.
+  std::map<std::size_t, std::string> typedTexts_;
 };
 
 }  // namespace platform

@@ -42,8 +42,7 @@ std::string WebPageNode::automationText() const {
   for (auto view = superview(); view; view = view->superview()) {
     auto web = std::dynamic_pointer_cast<WebView>(view);
     if (!web) continue;
-    if (web->isFirstResponder() && web->focusedField() && web->focusedField()->frame == frame())
-      return web->focusedFieldText();
+    if (const std::string* typed = web->typedText(fieldIndex_)) return *typed;
     break;
   }
   return text_;
@@ -81,10 +80,10 @@ void WebDocumentView::readPage() {
     node->setLink(std::move(text.link));
     add(std::move(node));
   }
-  for (auto& field : document_->textFields()) {
-    if (field.frame.isEmpty()) continue;
-    auto node = std::make_shared<WebPageNode>(WebPageNode::Kind::Field, std::move(field.shownText), field.frame);
-    node->setField(std::move(field.name), field.tag == "textarea" ? field.tag : field.type);
+  for (auto& control : document_->controls()) {
+    if (control.frame.isEmpty()) continue;
+    auto node = std::make_shared<WebPageNode>(WebPageNode::Kind::Field, std::move(control.shownText), control.frame);
+    node->setField(std::move(control.name), control.tag == "input" ? control.type : control.tag, control.index);
     add(std::move(node));
   }
 }

@@ -6,6 +6,7 @@
 // views in front cover it as they cover the page). A node draws nothing and
 // takes no touch: a touch where it lies reaches the web view, which follows a
 // link or gives a field the keyboard as it does for any finger.
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -21,8 +22,8 @@ class WebPageNode : public View {
 
   WebPageNode(Kind kind, std::string text, const Rect& frame);
   std::string className() const override;
-  // A field's: what is typed into it while it has the keyboard, else what
-  // its markup shows.
+  // A field's: what was typed into it, else what its markup shows (a
+  // button's or select's label).
   std::string automationText() const override;
 
   Kind kind() const { return kind_; }
@@ -33,14 +34,18 @@ class WebPageNode : public View {
     color_ = color;
     font_ = font;
   }
-  // A link's resolved address; a field's name and type.
+  // A link's resolved address; a field's name, type (an input's type, else
+  // its tag: "textarea", "select", "button") and its place among the page's
+  // controls (HtmlDocument::FormControl::index).
   const std::string& link() const { return link_; }
   void setLink(std::string address) { link_ = std::move(address); }
   const std::string& fieldName() const { return fieldName_; }
   const std::string& fieldType() const { return fieldType_; }
-  void setField(std::string name, std::string type) {
+  std::size_t fieldIndex() const { return fieldIndex_; }
+  void setField(std::string name, std::string type, std::size_t index) {
     fieldName_ = std::move(name);
     fieldType_ = std::move(type);
+    fieldIndex_ = index;
   }
 
  private:
@@ -51,6 +56,7 @@ class WebPageNode : public View {
   std::string link_;
   std::string fieldName_;
   std::string fieldType_;
+  std::size_t fieldIndex_ = 0;
 };
 
 }  // namespace platform

@@ -334,5 +334,176 @@ TEST(HtmlDocumentTest, AReaderFindsEachDrawnLineWithItsColourLinkAndClip) {
   EXPECT_EQ(fields[1].shownText, "");
 }
 
+// What a page paints: each filled box and border line with its colour, and
+// each text with where it starts.
+struct PaintedControls : HtmlCanvas {
+  struct Painted {
+    Rect rect;
+    Color color;
+  };
+  std::vector<Painted> fills, lines;
+  std::vector<std::pair<std::string, Point>> texts;
+  void fillRect(const Rect& rect, const Color& color, double) override { fills.push_back({rect, color}); }
+  void strokeLine(Point from, Point to, double, const Color& color, HtmlBorderStyle) override {
+    lines.push_back({Rect(std::min(from.x, to.x), std::min(from.y, to.y), std::fabs(to.x - from.x), std::fabs(to.y - from.y)), color});
+  }
+  void drawText(const std::string& text, const HtmlFont&, const Color&, Point origin) override {
+    texts.emplace_back(text, origin);
+  }
+  void drawImage(const Image&, const Rect&) override {}
+  void drawListMarker(HtmlListMarker, const Rect&, const Color&) override {}
+  void pushClip(const Rect&) override {}
+  void popClip() override {}
+};
+
+constexpr char kNightPageStyle[] = "<style>body{background:#242529;color:#a5afbb}</style>";
+
+// Every kind of control a page may leave without sizes of its own, laid out
+// as a browser lays it out by default (in CSS pixels, the page's points):
+// a text input about 150 wide and 20 high, a textarea of two lines, buttons
+// and selects as wide as their labels; each with a border and its inside
+// padded, on its own background: white by day, grey on a dark page.
+TEST(HtmlDocumentTest, EveryControlWithoutSizesOfItsOwnTakesABrowsersDefaultBoxByDayAndByNight) {
+  struct Case {
+    const char* markup;
+    const char* type;  // as the control reports it
+    double minWidth, maxWidth, minHeight, maxHeight;
+  } cases[] = {
+      {"<input name=c>", "", 150, 170, 18, 26},
+      {"<input type=text name=c>", "text", 150, 170, 18, 26},
+      {"<input type=TEL name=c>", "tel", 150, 170, 18, 26},
+      {"<input type=number name=c>", "number", 150, 170, 18, 26},
+      {"<input type=email name=c>", "email", 150, 170, 18, 26},
+      {"<input type=password name=c>", "password", 150, 170, 18, 26},
+      {"<input type=search name=c>", "search", 150, 170, 18, 26},
+      {"<input type=url name=c>", "url", 150, 170, 18, 26},
+      {"<textarea name=c></textarea>", "", 170, 200, 30, 45},
+      {"<select name=c><option>北京</option><option selected>广州市</option></select>", "", 40, 120, 16, 26},
+      {"<button name=c>获取验证码</button>", "submit", 60, 110, 16, 26},
+      {"<input type=submit name=c value=确定>", "submit", 30, 60, 16, 26},
+      {"<input type=checkbox name=c>", "checkbox", 13, 17, 13, 17},
+      {"<input type=radio name=c>", "radio", 13, 17, 13, 17},
+  };
+  for (const bool dark : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.markup) + (dark ? " by night" : " by day"));
+      auto page = HtmlDocument::parse(std::string("<html><head>") + (dark ? kNightPageStyle : "") +
+                                          "</head><body><p>手机号：" + c.markup + "</p></body></html>",
+                                      kBase);
+      EXPECT_EQ(page->isDark(), dark);
+      page->layout(320);
+      const auto controls = page->controls();
+      ASSERT_EQ(controls.size(), 1u);
+      const auto& control = controls[0];
+      EXPECT_EQ(control.name, "c");
+      EXPECT_EQ(control.type, c.type);
+      const Rect frame = control.frame;
+      EXPECT_GE(frame.width(), c.minWidth);
+      EXPECT_LE(frame.width(), c.maxWidth);
+      EXPECT_GE(frame.height(), c.minHeight);
+      EXPECT_LE(frame.height(), c.maxHeight);
+      auto tapped = page->controlAt(frame.center());
+      ASSERT_TRUE(tapped);
+      EXPECT_EQ(tapped->index, control.index);
+      EXPECT_EQ(page->textFieldAt(frame.center()).has_value(), control.takesText());
+
+      page->setTypedText(control.index, "13800138000");
+      PaintedControls painted;
+      page->draw(painted, Rect(0, 0, 320, page->contentSize().height));
+      // Its background inside its border, and its border all round it.
+      const Color background = dark ? Color::rgb255(0x3b, 0x3b, 0x3b) : Color::white();
+      const bool button = control.tag == "button" || control.type == "submit";
+      const bool filled = std::any_of(painted.fills.begin(), painted.fills.end(), [&](const auto& fill) {
+        return frame.contains(fill.rect.center()) && fill.rect.width() >= frame.width() - 2 &&
+               (button || fill.color.sameAs(background));
+      });
+      EXPECT_TRUE(filled);
+      const Color border = dark ? Color::rgb255(0x85, 0x85, 0x85) : Color::rgb255(0x76, 0x76, 0x76);
+      int sides = 0;
+      for (const auto& line : painted.lines)
+        if (line.color.sameAs(border) && frame.contains(line.rect.center())) ++sides;
+      EXPECT_GE(sides, 4);
+      // What was typed is drawn inside the field, clear of its border.
+      auto typed = std::find_if(painted.texts.begin(), painted.texts.end(),
+                                [](const auto& text) { return text.first == "13800138000"; });
+      if (control.takesText() && control.type != "password") {
+        ASSERT_NE(typed, painted.texts.end());
+        EXPECT_GE(typed->second.x, frame.minX() + 2);
+        EXPECT_GE(typed->second.y, frame.minY());
+      } else {
+        EXPECT_EQ(typed, painted.texts.end());
+      }
+    }
+  }
+}
+
+// Links the page leaves uncoloured: the engine's blue on a light page, on a
+// dark page a light blue that reads there (6.8:1 against #242529); a page's
+// own link colour stays, by day and by night.
+TEST(HtmlDocumentTest, LinksAPageLeavesUncolouredTakeTheColourThatReadsOnItsBackground) {
+  struct Case {
+    const char* style;
+    bool dark;
+    Color link;
+    Color background;
+  } cases[] = {
+      {"", false, Color::rgb255(0x1a, 0x56, 0xc4), Color::white()},
+      {"body{background:#ececec}", false, Color::rgb255(0x1a, 0x56, 0xc4), Color::rgb255(0xec, 0xec, 0xec)},
+      {"body{background:#242529}", true, Color::rgb255(0x79, 0xb0, 0xf2), Color::rgb255(0x24, 0x25, 0x29)},
+      {"html{background-color:#1d1e22}", true, Color::rgb255(0x79, 0xb0, 0xf2), Color::rgb255(0x1d, 0x1e, 0x22)},
+      {"body{background:#242529} a{color:#6fb0dc}", true, Color::rgb255(0x6f, 0xb0, 0xdc),
+       Color::rgb255(0x24, 0x25, 0x29)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.style);
+    auto page = HtmlDocument::parse(std::string("<html><head><style>") + c.style +
+                                        "</style></head><body><p><a href=\"#\">获取验证码</a></p></body></html>",
+                                    kBase);
+    EXPECT_EQ(page->isDark(), c.dark);
+    page->layout(320);
+    const auto texts = page->readTexts();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_FALSE(texts[0].link.empty());
+    EXPECT_TRUE(texts[0].color.sameAs(c.link));
+    EXPECT_TRUE(texts[0].background.sameAs(c.background));
+  }
+}
+
+// A form sends its named controls' values in document order: what was typed
+// in place of a field's markup value, its hidden inputs, the selected option,
+// the checked boxes and the button pressed (no other), as the query of a GET
+// or the body of a POST to its action; a control outside a form sends nothing.
+TEST(HtmlDocumentTest, AFormSendsWhatWasTypedAndChosenInItsFields) {
+  auto page = HtmlDocument::parse(
+      "<body><form action=\"/bbs/forgotPassWord.php?old=1\"><input type=hidden name=step value=1>"
+      "<input type=tel name=mobile value=139><input name=note value=\"春 季\">"
+      "<select name=city><option value=1>北京</option><option value=2 selected>广州</option></select>"
+      "<input type=checkbox name=agree checked><input type=checkbox name=news value=y>"
+      "<button name=go value=send>获取验证码</button><input type=submit name=other value=不按></form>"
+      "<form method=post><textarea name=say>原话</textarea><input type=submit value=发></form>"
+      "<input name=outside></body>",
+      kBase);
+  page->layout(320);
+  const auto controls = page->controls();
+  ASSERT_EQ(controls.size(), 10u);
+  page->setTypedText(0, "13800138000");
+  const auto get = page->formSubmission(5);
+  ASSERT_TRUE(get);
+  EXPECT_EQ(get->method, "GET");
+  EXPECT_EQ(get->address,
+            "http://portal.test/bbs/forgotPassWord.php?step=1&mobile=13800138000&note=%E6%98%A5%20%E5%AD%A3&city=2&"
+            "agree=on&go=send");
+  EXPECT_EQ(page->formSubmission(0)->address, get->address.substr(0, get->address.find("&go=send"))) << "a field's return";
+
+  const auto post = page->formSubmission(8);
+  ASSERT_TRUE(post);
+  EXPECT_EQ(post->method, "POST");
+  EXPECT_EQ(post->address, kBase);
+  EXPECT_EQ(post->body, "say=%E5%8E%9F%E8%AF%9D");
+  page->setTypedText(7, "新话");
+  EXPECT_EQ(page->formSubmission(8)->body, "say=%E6%96%B0%E8%AF%9D");
+  EXPECT_FALSE(page->formSubmission(9)) << "outside any form";
+}
+
 }  // namespace
 }  // namespace platform::testing

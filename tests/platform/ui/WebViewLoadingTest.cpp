@@ -868,3 +868,71 @@ TEST_F(WebViewLoadingTest, ANewPagesOpeningScreenIsPreparedOnTheWorkerBeforeItIs
   std::lock_guard lock(textPreparationsLock);
   EXPECT_EQ(textPreparations.size(), 1u) << "a page laid out again is not prepared again";
 }
+
+// A page that gives its fields no sizes (a phone number's field and a button
+// in a form, as the portal's pages write them): the field is drawn at a
+// browser's default size and takes a finger and the phone pad; what is typed
+// is drawn in it and kept when the keyboard goes; the button, and a return in
+// the field, submit the form with it.
+TEST_F(WebViewLoadingTest, AFieldWithoutSizesTakesTheTypingItsFormThenSends) {
+  platform::Keyboard::shared().reset();
+  auto window = platform::Window::create({0, 0, 320, 568});
+  window->makeKeyAndVisible();
+  window->addSubview(web);
+  std::vector<std::string> sent;
+  portal().addHandler("/sent.html", [&sent](const vorn::portal::ReceivedRequest& request) {
+    sent.push_back(request.method + " " + request.param("mobile") + " " + request.param("go"));
+    vorn::portal::PortalAnswer answer;
+    answer.body = "<html><body>已发送</body></html>";
+    answer.contentType = "text/html; charset=utf-8";
+    return answer;
+  });
+  serveHtml("/forgot.html",
+            "<html><body><form action=\"/sent.html\"><p>手机号：<input type=\"tel\" name=\"mobile\"></p>"
+            "<p><button name=\"go\" value=\"1\">获取验证码</button></p></form></body></html>");
+  for (const bool byReturn : {false, true}) {
+    SCOPED_TRACE(byReturn ? "by return" : "by the button");
+    load("/forgot.html");
+    ASSERT_TRUE(settle());
+    const auto controls = web->document()->controls();
+    ASSERT_EQ(controls.size(), 2u);
+    const auto& field = controls[0];
+    EXPECT_GE(field.frame.width(), 150);
+    EXPECT_GE(field.frame.height(), 18);
+    platform::TestDriver::tapAt(web->documentView()->convertPointToView(field.frame.center(), nullptr));
+    runFor(0.3);
+    ASSERT_TRUE(web->isFirstResponder());
+    EXPECT_TRUE(platform::Keyboard::shared().isVisible());
+    EXPECT_EQ(platform::Keyboard::shared().type(), platform::KeyboardType::PhonePad);
+    ASSERT_TRUE(platform::TestDriver::typeText("13800138000"));
+    struct Texts : platform::HtmlCanvas {
+      std::vector<std::string> drawn;
+      void fillRect(const platform::Rect&, const platform::Color&, double) override {}
+      void strokeLine(platform::Point, platform::Point, double, const platform::Color&, platform::HtmlBorderStyle) override {}
+      void drawText(const std::string& text, const platform::HtmlFont&, const platform::Color&, platform::Point) override {
+        drawn.push_back(text);
+      }
+      void drawImage(const platform::Image&, const platform::Rect&) override {}
+      void drawListMarker(platform::HtmlListMarker, const platform::Rect&, const platform::Color&) override {}
+      void pushClip(const platform::Rect&) override {}
+      void popClip() override {}
+    } texts;
+    web->document()->draw(texts, field.frame);
+    EXPECT_NE(std::find(texts.drawn.begin(), texts.drawn.end(), "13800138000"), texts.drawn.end())
+        << "what is typed is drawn in the field";
+    if (byReturn) {
+      ASSERT_TRUE(platform::TestDriver::pressReturn());
+    } else {
+      const auto button = controls[1];
+      EXPECT_GT(button.frame.width(), 40);
+      platform::TestDriver::tapAt(web->documentView()->convertPointToView(button.frame.center(), nullptr));
+    }
+    ASSERT_TRUE(settle());
+    EXPECT_FALSE(platform::Keyboard::shared().isVisible());
+    EXPECT_EQ(recorder->askedTypes.back(), WebViewNavigationType::FormSubmitted);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back(), byReturn ? "GET 13800138000 " : "GET 13800138000 1");
+    EXPECT_EQ(web->page().bodyInner.find("已发送") != std::string::npos, true);
+  }
+  platform::Keyboard::shared().reset();
+}
