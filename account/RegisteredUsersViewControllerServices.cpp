@@ -271,7 +271,8 @@ void RegisteredUsersViewController::registrationSucceeded(const platform::Value&
   }
   record[kLoginStatus] = "1";
   record[kLoginMsg] = kRegistrationLoginMsg;
-  userInfo_ = record;
+  // Kept as a sign-in keeps its record (the head picture by its stable name).
+  userInfo_ = UserData::loginRecordOf(record);
   defaults().setObject(kUserLoginInfo, userInfo_);
   defaults().synchronizeInBackground();
   if (platform::hasKey(userInfo_, kLoginUname))

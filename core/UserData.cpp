@@ -1,5 +1,6 @@
 #include "core/UserData.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "net/PortalHosts.h"
@@ -18,6 +19,24 @@ platform::Value record() {
   return platform::UserDefaults::standardUserDefaults().objectForKey(kUserLoginInfo);
 }
 
+// Whether an address lies on a host the portal was reached at on this machine
+// before the record kept the head picture by its stable name.
+bool onStoredLoopbackHost(const std::string& address) {
+  const auto parsed = platform::net::HttpUrl::parse(address);
+  return parsed && std::ranges::find(kStoredLoopbackHosts, parsed->host) != std::end(kStoredLoopbackHosts);
+}
+
+// The head picture's address as the record keeps it, where it is reached
+// today. A record written before the stable name holds the portal's address
+// whole, with the loopback port of its day: it names the picture of the portal
+// the member signed in at, which answers at the base address sign-ins go to
+// now. Another host's address reads as kept.
+std::string reachableHeadIcon(const std::string& kept) {
+  if (!onStoredLoopbackHost(kept)) return PortalHosts::reachableAddress(kept);
+  const auto rest = kept.find_first_of("/?#", kept.find("://") + 3);
+  return PortalHosts::url(PortalHost::Forum, rest == std::string::npos ? "" : std::string_view(kept).substr(rest));
+}
+
 }  // namespace
 
 UserData& UserData::userDataInit() {
@@ -29,7 +48,10 @@ UserData& UserData::userDataInit() {
 }
 
 platform::Value UserData::loginRecordOf(const platform::Value& answer) {
-  return platform::withoutNulls(platform::withOnlyKeys(answer, kLoginRecordFields));
+  platform::Value kept = platform::withoutNulls(platform::withOnlyKeys(answer, kLoginRecordFields));
+  if (platform::isText(platform::valueFor(kept, kLoginIcon)))
+    kept[kLoginIcon] = PortalHosts::stableAddress(platform::plainTextOf(kept, kLoginIcon));
+  return kept;
 }
 
 bool UserData::checkLogin() {
@@ -47,7 +69,7 @@ std::optional<std::string> UserData::getUserHeadIcon() const {
   const platform::Value info = record();
   const platform::Value& icon = platform::valueFor(info, kLoginIcon);
   if (platform::isNull(icon)) return std::nullopt;
-  return platform::textOf(icon);
+  return reachableHeadIcon(platform::textOf(icon));
 }
 
 std::optional<std::string> UserData::getUserIconURL() const { return getUserHeadIcon(); }
@@ -66,7 +88,7 @@ void UserData::rewriteField(const char* field, const std::string& value) {
 }
 
 void UserData::setUserName(const std::string& name) { rewriteField(kLoginUname, name); }
-void UserData::setHeadImageUrl(const std::string& url) { rewriteField(kLoginIcon, url); }
+void UserData::setHeadImageUrl(const std::string& url) { rewriteField(kLoginIcon, PortalHosts::stableAddress(url)); }
 
 void UserData::Logout() {
   auto& defaults = platform::UserDefaults::standardUserDefaults();

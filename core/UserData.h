@@ -44,7 +44,9 @@ class UserData {
  public:
   static UserData& userDataInit();
   // The record a sign-in answer leaves: its read fields, a null one left out
-  // (a property list holds no nulls).
+  // (a property list holds no nulls). The head picture's address is kept by
+  // its stable name where the portal named it (PortalHosts::stableAddress),
+  // so that it reaches the portal at the next start, whatever its port then.
   static platform::Value loginRecordOf(const platform::Value& answer);
 
   // Whether a record is stored whose "status" reads "1" (text or number).
@@ -57,14 +59,16 @@ class UserData {
   std::string getUserIDForRequest() const;
   std::string getUserName() const;  // "" when absent
   std::string getbbs_auth() const;  // "" when absent
-  std::optional<std::string> getUserHeadIcon() const;  // nullopt when absent
+  // The head picture's address where it is reached now; nullopt when absent.
+  std::optional<std::string> getUserHeadIcon() const;
   std::optional<std::string> getUserIconURL() const;   // the same
   // "iphonecookie=" and the cookie id; "(null)" stands in for a missing id, as
   // the portal has always received it from signed-out clients.
   std::string getUserCookie() const;
 
   // Rewrite one field of the record (creating a record with just that field
-  // when none is stored) and synchronise.
+  // when none is stored) and synchronise. The head picture's address is kept
+  // as a sign-in keeps it (loginRecordOf).
   void setUserName(const std::string& name);
   void setHeadImageUrl(const std::string& url);
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,77 @@ TEST_F(UserDataTest, LogoutRemovesTheRecordCookiesAliasAndBadges) {
     EXPECT_FALSE(user().checkLogin());
     defaults().load();
     EXPECT_FALSE(defaults().hasObjectForKey(kUserLoginInfo));
+  }
+}
+
+// The head picture a login record keeps reaches the portal where it listens
+// now: kept by its stable name, or, in a record written before such names were
+// kept, whole at the loopback port of an earlier start. Another host's
+// address, another loopback host's included, is read as kept.
+TEST_F(UserDataTest, TheStoredHeadPictureReachesThePortalWhereItListensNow) {
+  const std::string now = portal().baseUrl();
+  // A port the portal does not listen at now.
+  const std::string earlierPort = std::to_string(portal().port() ^ 1);
+  struct Case {
+    const char* form;
+    std::string stored;
+    std::string reached;
+  } cases[] = {
+      {"by its stable name", "cardata:/pic/64x64/member-head-10001.png", now + "/pic/64x64/member-head-10001.png"},
+      {"by another role's name", "member:/head/10001-1.jpg?v=2", now + "/head/10001-1.jpg?v=2"},
+      {"whole, at an earlier port", "http://127.0.0.1:" + earlierPort + "/pic/64x64/member-head-10001.png",
+       now + "/pic/64x64/member-head-10001.png"},
+      {"whole, at localhost", "http://localhost:" + earlierPort + "/head/10001-1.jpg?v=2",
+       now + "/head/10001-1.jpg?v=2"},
+      {"whole, at the port of now", now + "/head/10001-1.jpg", now + "/head/10001-1.jpg"},
+      {"another host", "http://img.example.com/head/10086.jpg", "http://img.example.com/head/10086.jpg"},
+      {"another loopback host", "http://127.0.0.2:" + earlierPort + "/head/1.jpg",
+       "http://127.0.0.2:" + earlierPort + "/head/1.jpg"},
+      {"none", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    storeRecord({{"status", "1"}, {"uid", "10001"}, {"icon", c.stored}});
+    EXPECT_EQ(user().getUserHeadIcon(), c.reached);
+    EXPECT_EQ(user().getUserIconURL(), c.reached);
+  }
+}
+
+// What a sign-in or a head change keeps of a picture the portal named reaches
+// the portal at its next start, wherever it listens then (here a portal on
+// another machine, whose old addresses nothing else would move); another
+// host's picture is kept as given.
+TEST_F(UserDataTest, AHeadPictureThePortalNamedIsKeptByItsStableName) {
+  struct Case {
+    const char* named;
+    const char* reachedAfterMove;
+  } cases[] = {
+      {"http://portal.example:8000/head/10001-1.jpg", "http://portal.example:9000/head/10001-1.jpg"},
+      {"http://portal.example:8000/pic/64x64/member-head-10001.png?v=2",
+       "http://portal.example:9000/pic/64x64/member-head-10001.png?v=2"},
+      {"http://img.example.com/head/10086.jpg", "http://img.example.com/head/10086.jpg"},
+      {"", ""},
+  };
+  const std::function<void(const std::string&)> keepers[] = {
+      [](const std::string& icon) {
+        storeRecord(UserData::loginRecordOf({{"status", "1"}, {"uid", "10001"}, {"icon", icon}, {"other", "x"}}));
+      },
+      [](const std::string& icon) {
+        storeRecord({{"status", "1"}, {"uid", "10001"}});
+        user().setHeadImageUrl(icon);
+      },
+  };
+  for (const auto& keep : keepers) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.named);
+      PortalHosts::setAllBaseUrls("http://portal.example:8000");
+      keep(c.named);
+      EXPECT_EQ(user().getUserHeadIcon(), c.named);
+      EXPECT_EQ(platform::textOf(defaults().objectForKey(kUserLoginInfo), kLoginIcon).find(":8000"), std::string::npos)
+          << "the record names no port of the portal";
+      PortalHosts::setAllBaseUrls("http://portal.example:9000");
+      EXPECT_EQ(user().getUserHeadIcon(), c.reachedAfterMove);
+    }
   }
 }
 
