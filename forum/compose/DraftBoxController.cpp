@@ -16,6 +16,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EscapeKey.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -162,7 +163,7 @@ std::shared_ptr<platform::TableViewCell> DraftBoxController::cellForRowAtIndexPa
   const int row = indexPath.row;
   if (selectedIndex_ != kNoSelectedDraft && row == selectedIndex_ + 1) {
     auto cell = std::dynamic_pointer_cast<DraftBoxToolCell>(tableView.dequeueReusableCellWithIdentifier(kDraftToolCellIdentifier));
-    if (!cell) cell = DraftBoxToolCell::initWithStyle(platform::TableViewCellStyle::Default, kDraftToolCellIdentifier);
+    if (!cell) cell = makeToolRow();
     cell->setSelectionStyle(platform::TableViewCellSelectionStyle::None);
     cell->setDelegate(std::weak_ptr<DraftBoxToolCellDelegate>(self));
     return cell;
@@ -253,6 +254,24 @@ void DraftBoxController::selectRow(int row, bool fromMarker) {
     tableView_->endUpdates();
   }
   platform::Transaction::commit();
+}
+
+// A tool row opens in place under its draft: while it is open, Escape closes
+// it as a tap on its draft does, and only then leaves the box.
+std::shared_ptr<DraftBoxToolCell> DraftBoxController::makeToolRow() {
+  auto cell = DraftBoxToolCell::initWithStyle(platform::TableViewCellStyle::Default, kDraftToolCellIdentifier);
+  platform::EscapeKey::leavesBy(
+      cell, platform::weakCallback(this, [](DraftBoxController& self) { self.closeToolRow(); }),
+      [weak = platform::weakSelf(this)] {
+        auto self = weak.lock();
+        return self && self->selectedIndex_ != kNoSelectedDraft;
+      });
+  return cell;
+}
+
+// Closes the open tool row as a tap on its draft does.
+void DraftBoxController::closeToolRow() {
+  if (selectedIndex_ != kNoSelectedDraft) selectRow(selectedIndex_, false);
 }
 
 // Scrolls the tool row up to the table's lower edge when part of it is hidden there.

@@ -123,6 +123,8 @@ class DraftBoxController : public ThemedScreen,
   void addNotifications();
   void showTipView(bool shown);
   void selectRow(int row, bool fromMarker);
+  std::shared_ptr<DraftBoxToolCell> makeToolRow();
+  void closeToolRow();
   void showToolRowIfHidden(int toolRow);
   void clickedCellAtIndexPath(int row);
   void removeDraftAndToolRow(int draftRow);

@@ -18,6 +18,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/AlertDialog.h"
+#include "platform/ui/EscapeKey.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextView.h"
 #include "portal/DemoCatalogue.h"
@@ -411,6 +412,33 @@ TEST_F(DraftBoxTest, AStoreChangeReloadsTheListAndClosesTheToolRow) {
   EXPECT_EQ(box->selectedIndex(), kNoSelectedDraft);
   platform::NotificationCenter::defaultCenter().post(kSendPostFaildNotification, Value{{"type", "sendFailed"}});
   EXPECT_FALSE(banner()) << "failures show no banner here";
+}
+
+// Escape as the window presses it: the front-most way out a finger reaches,
+// tapped where it lies or taken by its own call. While a draft's tool row is
+// open the first press closes it and the box stays; the next leaves the box.
+TEST_F(DraftBoxTest, EscapeClosesAnOpenToolRowBeforeItLeavesTheBox) {
+  const auto pressEscape = [this] {
+    const auto out = platform::EscapeKey::frontWayOut();
+    ASSERT_TRUE(out) << "no way out";
+    if (out.control) TestDriver::tapAt(out.tapAt);
+    else out.leave();
+    settle();
+  };
+  store(std::vector<std::string>{"A", "B", "C"});
+  openBox();
+  tapRow(1);
+  ASSERT_TRUE(toolRow());
+
+  pressEscape();
+  EXPECT_EQ(box->selectedIndex(), kNoSelectedDraft);
+  EXPECT_EQ(rows(), (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_EQ(box->tableView()->numberOfRowsInSection(0), 3);
+  EXPECT_EQ(top(), box) << "the box stays";
+
+  pressEscape();
+  EXPECT_EQ(top(), home) << "then the box is left";
+  EXPECT_EQ(stored(), (std::vector<std::string>{"A", "B", "C"})) << "the store is untouched";
 }
 
 }  // namespace
