@@ -271,8 +271,10 @@ void RegisteredUsersViewController::registrationSucceeded(const platform::Value&
   }
   record[kLoginStatus] = "1";
   record[kLoginMsg] = kRegistrationLoginMsg;
-  // Kept as a sign-in keeps its record (the head picture by its stable name).
-  userInfo_ = UserData::loginRecordOf(record);
+  // The head picture is kept by its stable name, as a sign-in keeps it.
+  if (platform::isText(platform::valueFor(record, kLoginIcon)))
+    record[kLoginIcon] = PortalHosts::stableAddress(platform::plainTextOf(record, kLoginIcon));
+  userInfo_ = record;
   defaults().setObject(kUserLoginInfo, userInfo_);
   defaults().synchronizeInBackground();
   if (platform::hasKey(userInfo_, kLoginUname))

@@ -293,6 +293,12 @@ TEST_F(RegistrationServicesTest, ANewMemberFromTheGateIsSignedInAndTheGateCloses
   EXPECT_FALSE(platform::plainTextOf(record, kLoginUid).empty());
   EXPECT_FALSE(platform::plainTextOf(record, kLoginCookieId).empty());
   EXPECT_EQ(record, screen->userInfo());
+  // The head picture the portal named is kept by its stable name, which
+  // reaches the portal wherever it listens at a later start.
+  const std::string icon = platform::plainTextOf(record, kLoginIcon);
+  EXPECT_FALSE(icon.empty());
+  EXPECT_EQ(icon.find(":" + std::to_string(portal().port())), std::string::npos) << icon;
+  EXPECT_EQ(UserData::userDataInit().getUserHeadIcon().value_or("").rfind(portal().baseUrl() + "/", 0), 0u);
   EXPECT_EQ(platform::UserDefaults::standardUserDefaults().stringForKey(kUserAccountNameKey), "新车友abc");
   EXPECT_TRUE(UserData::userDataInit().checkLogin());
 
