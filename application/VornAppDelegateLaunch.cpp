@@ -8,6 +8,7 @@
 #include "core/ShareKeys.h"
 #include "core/SysMsgNumHelper.h"
 #include "core/UserData.h"
+#include "dealers/CityChangViewController.h"
 #include "dealers/NewCityChangToolView.h"
 #include "forum/compose/SendPostQueue.h"
 #include "home/NewFeaturesView.h"
@@ -65,6 +66,23 @@ void carryOverDamagedPreferences(const std::string& path) {
   if (carried) defaults.synchronize();
 }
 
+// The chosen city as earlier runs left it, settled before any screen reads it.
+// A first run finds neither the flag nor a chosen city, and its chooser offers
+// the located city. A kept city says that a city was chosen even when the flag
+// was lost with damaged preferences: the flag is written back, so the located
+// city never replaces the choice. A half of the city lost after the first run
+// is filled in from the kept half, else with the default city.
+void settleChosenCity() {
+  auto& defaults = platform::UserDefaults::standardUserDefaults();
+  const bool flagged = !defaults.objectForKey(kCityChosenFlag).is_null() && defaults.integerForKey(kCityChosenFlag) == 1;
+  if (!flagged && !CityChangViewController::keepsCity()) return;
+  if (!flagged) {
+    defaults.setString(kCityChosenFlag, kChosenCityFlagSet);
+    defaults.synchronizeInBackground();
+  }
+  CityChangViewController::fillDefaultCity();
+}
+
 std::string featureKey() {
   std::string key = kFeatureKeyFormat;
   key.replace(key.find("%@"), 2, VornAppDelegate::getCurrentVersion());
@@ -78,6 +96,7 @@ bool VornAppDelegate::didFinishLaunchingWithOptions(platform::Application& app, 
   // Before anything reads them: what can still be read of preferences found
   // damaged at this start (and set aside) joins the fresh ones.
   if (const auto damaged = defaults.damagedFileSetAside()) carryOverDamagedPreferences(*damaged);
+  settleChosenCity();
   trimStoredAnswerRecords();
   installComponentThemes();
   installEmoticonPattern();

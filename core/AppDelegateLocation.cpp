@@ -1,7 +1,9 @@
 // What the application does with the outcome of locating: on the first run the
 // located city becomes the chosen city and the city chooser goes away by itself;
 // later, the first outcome after launch decides whether the car and dealer
-// pages may offer to switch cities.
+// pages may offer to switch cities. The first run is the one whose launch put
+// up the chooser (it found neither a chosen city nor the flag), until a city
+// is chosen: a choice kept through lost records is never replaced.
 #include <any>
 
 #include "core/AppDelegate.h"
@@ -12,8 +14,6 @@
 
 namespace vorn {
 namespace {
-
-constexpr char kChosenFlagValue[] = "1";
 
 const platform::Value* recordOf(const platform::Notification& notification) {
   return std::any_cast<platform::Value>(&notification.object);
@@ -27,7 +27,8 @@ void AppDelegate::doGetLocationInfo(const platform::Notification& notification) 
   const platform::Value none;
   const platform::Value& info = record ? *record : none;
 
-  if (defaults.hasObjectForKey(kChosenCityFlagKey) && defaults.integerForKey(kChosenCityFlagKey) == 1) {
+  const bool chosen = defaults.hasObjectForKey(kChosenCityFlagKey) && defaults.integerForKey(kChosenCityFlagKey) == 1;
+  if (chosen || !CityView()) {
     if (!isCurrentViewController()) {
       setIsTagFlag(platform::textOf(info, kLocationNotAllow) == kLocationYes ||
                    platform::textOf(info, kLocationEnable) != kLocationYes);
@@ -44,7 +45,7 @@ void AppDelegate::doGetLocationInfo(const platform::Notification& notification) 
     defaults.setString(kChosenCityIDKey, cityId);
     defaults.setString(kChosenCityNameKey, platform::plainTextOf(info, kLocationCityName));
     defaults.synchronizeInBackground();
-    defaults.setString(kChosenCityFlagKey, kChosenFlagValue);
+    defaults.setString(kChosenCityFlagKey, kChosenCityFlagSet);
     defaults.synchronizeInBackground();
     if (auto chooser = CityView()) {
       chooser->setHidden(true);

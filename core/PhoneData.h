@@ -34,6 +34,8 @@ inline constexpr char kCurrentCityNameKey[] = "currentCityName";
 // User defaults of the chosen city, which the city choosers own; read here as
 // the fallback and written by the first run's take-over.
 inline constexpr char kChosenCityFlagKey[] = "flag";
+// The flag's value once a city is chosen: the first run is over.
+inline constexpr char kChosenCityFlagSet[] = "1";
 inline constexpr char kChosenCityIDKey[] = "selectCityID";
 inline constexpr char kChosenCityNameKey[] = "selectCityName";
 inline constexpr char kDefaultChosenCityID[] = "475";

@@ -4,6 +4,7 @@
 #include "core/DeviceChecks.h"
 #include "core/PhoneData.h"
 #include "core/StandardDefaults.h"
+#include "dealers/AppInfoData.h"
 
 namespace vorn {
 namespace {
@@ -14,6 +15,18 @@ std::string storedCityText(const char* key) { return platform::textOf(defaults()
 bool absentOrEmpty(const char* key) {
   const platform::Value value = defaults().objectForKey(key);
   return value.is_null() || (platform::isText(value) && platform::textOf(value).empty());
+}
+
+// The catalogue city whose `knownKey` ("cid" or "name") reads `known`, as
+// {"cid", "name"}; null when the catalogue has none.
+platform::Value catalogueCity(const char* knownKey, const std::string& known) {
+  const auto catalogue = AppInfoData::dataOpen();
+  for (const auto& province : catalogue->getProvinceList()) {
+    for (auto& city : catalogue->getCityList(platform::plainTextOf(province, kProvinceIdKey))) {
+      if (platform::plainTextOf(city, knownKey) == known) return std::move(city);
+    }
+  }
+  return platform::Value();
 }
 
 }  // namespace
@@ -28,17 +41,23 @@ void CityChangViewController::setCityId(const std::string& cityId, const std::st
   defaults().synchronizeInBackground();
 }
 
+bool CityChangViewController::keepsCity() {
+  return !absentOrEmpty(kChosenCityIDKey) || !absentOrEmpty(kChosenCityNameKey);
+}
+
+// A kept key names the city, so its lost partner comes from the catalogue: a
+// name is never shown over another city's dealers.
 void CityChangViewController::fillDefaultCity() {
-  bool filled = false;
-  if (absentOrEmpty(kChosenCityIDKey)) {
-    defaults().setString(kChosenCityIDKey, kDefaultChosenCityID);
-    filled = true;
-  }
-  if (absentOrEmpty(kChosenCityNameKey)) {
-    defaults().setString(kChosenCityNameKey, kDefaultChosenCityName);
-    filled = true;
-  }
-  if (filled) defaults().synchronizeInBackground();
+  const bool idLost = absentOrEmpty(kChosenCityIDKey);
+  const bool nameLost = absentOrEmpty(kChosenCityNameKey);
+  if (!idLost && !nameLost) return;
+  platform::Value city;
+  if (!idLost) city = catalogueCity(kCityIdKey, platform::plainTextOf(defaults().objectForKey(kChosenCityIDKey)));
+  if (!nameLost) city = catalogueCity(kPlaceNameKey, platform::plainTextOf(defaults().objectForKey(kChosenCityNameKey)));
+  if (city.is_null()) city = platform::Value{{kCityIdKey, kDefaultChosenCityID}, {kPlaceNameKey, kDefaultChosenCityName}};
+  if (idLost) defaults().setString(kChosenCityIDKey, platform::plainTextOf(city, kCityIdKey));
+  if (nameLost) defaults().setString(kChosenCityNameKey, platform::plainTextOf(city, kPlaceNameKey));
+  defaults().synchronizeInBackground();
 }
 
 std::shared_ptr<CityChangViewController> CityChangViewController::openCityPicker(

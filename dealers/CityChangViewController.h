@@ -8,9 +8,11 @@
 //
 // It also owns the selected city ("selectCityID"/"selectCityName" in the user
 // defaults): the readers give the stored values as "%@" text ("(null)" when
-// nothing is stored; they add no default of their own), and building a picker
-// or the first-run chooser first fills in "475"/"北京" for a key that is absent
-// or empty.
+// nothing is stored; they add no default of their own). The launch, and
+// building a picker or the first-run chooser, first fill in a key that is
+// absent or empty: from the other key when that one names a catalogue city
+// (preferences salvaged from a damaged file can keep one half of the pair),
+// else with "475"/"北京".
 #include <memory>
 #include <string>
 
@@ -33,7 +35,10 @@ class CityChangViewController : public PreferStatusBarViewController, public Cit
   static std::string getCityID();
   static std::string getCityName();
   static void setCityId(const std::string& cityId, const std::string& cityName);
-  // Writes "475" / "北京" into each key that is absent or holds "".
+  // Whether a chosen city is stored: an id or a name that is not "".
+  static bool keepsCity();
+  // Fills each key that is absent or holds "": with the kept key's catalogue
+  // city when the other key names one, else with "475" / "北京".
   static void fillDefaultCity();
 
   // Opens a picker over `host` for `delegate`, locating at once; null when a

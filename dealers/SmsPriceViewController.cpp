@@ -332,7 +332,7 @@ bool SmsPriceViewController::nameDidAccept(const std::string& name) const {
   return AppDelegate::numberIsValid(name, kSmsNamePattern);
 }
 
-// The notice the fields call for, or none when the inquiry may go.
+// The notice the fields and the city call for, or none when the inquiry may go.
 std::optional<std::string> SmsPriceViewController::checkFields() const {
   const std::string& name = nam_text_->text();
   const std::string& phone = num_text_->text();
@@ -342,6 +342,8 @@ std::optional<std::string> SmsPriceViewController::checkFields() const {
   if (name.empty() && phoneValid) return kSmsNoName;
   if (name.empty()) return kSmsNoNameBadPhone;
   if (!nameDidAccept(name)) return kSmsBadName;
+  // A city id that reads as no number ("", or "(null)" with no city stored) names no city.
+  if (platform::intValueOf(platform::Value(CityId_)) == 0) return kSmsSubmitFailedNoCity;
   return std::nullopt;
 }
 

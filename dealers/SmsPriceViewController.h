@@ -3,7 +3,8 @@
 // dealers of a city for a series or a model ("问促销价"), or ask to be told
 // when a series comes on the market ("上市通知我"). It starts from the
 // selected city, lets the reader change it with the city picker, offers the
-// located city once per run, checks both fields, remembers them for the next
+// located city once per run, checks both fields and the city (a failed check
+// says what is wrong), remembers the fields for the next
 // inquiry (and for the one-tap cards), sends the inquiry and then opens the
 // success page, or, for a launch notice, says "提交成功" and goes back.
 //
@@ -65,6 +66,8 @@ inline constexpr char kSmsNoNameBadPhone[] = "请输入姓名和正确的手机�
 inline constexpr char kSmsBadName[] = "您的姓名不符合规范";
 inline constexpr char kSmsSubmitting[] = "正在提交...";
 inline constexpr char kSmsSubmitFailed[] = "提交失败";
+// A form without a city sends nothing: no dealer could answer it.
+inline constexpr char kSmsSubmitFailedNoCity[] = "提交失败，请选择城市";
 inline constexpr char kSmsSubmitSucceeded[] = "提交成功";
 // One to four ideographs, underscores or ASCII letters.
 inline constexpr char kSmsNamePattern[] = "^[一-龥_a-zA-Z]{1,4}$";

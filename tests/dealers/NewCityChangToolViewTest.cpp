@@ -107,7 +107,8 @@ TEST_F(NewCityChangToolViewTest, FirstRunWithoutLocationEndsWithTheChosenCity) {
     SCOPED_TRACE(c.what);
     platform::Application::sharedApplication().reset();
     AppDelegate::setSharedAppDelegate(std::make_shared<VornAppDelegate>());
-    defaults().removeObject(kChosenCityFlagKey);
+    // A first run again: the earlier case's city goes too, since a kept city says one was chosen.
+    for (const char* key : {kChosenCityFlagKey, kChosenCityIDKey, kChosenCityNameKey}) defaults().removeObject(key);
     PhoneData::closeData();
     LocationManager::setAuthorizationStatus(platform::services::kLocationStatusDenied);
 

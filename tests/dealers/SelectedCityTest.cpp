@@ -57,8 +57,13 @@ TEST_F(SelectedCityTest, BuildingFillsEachAbsentOrEmptyKeyOnItsOwn) {
     std::string expectId, expectName;
   } cases[] = {
       {"both absent", std::nullopt, std::nullopt, "475", "北京"},
-      {"empty id", "", "杭州", "475", "杭州"},
-      {"empty name", "12", "", "12", "北京"},
+      // A kept half names its catalogue city; one the catalogue lacks leaves the default.
+      {"empty id", "", "杭州", "556", "杭州"},
+      {"absent id", std::nullopt, "杭州", "556", "杭州"},
+      {"empty name", "556", "", "556", "杭州"},
+      {"absent name", "475", std::nullopt, "475", "北京"},
+      {"empty name of an id the catalogue lacks", "12", "", "12", "北京"},
+      {"absent id of a name the catalogue lacks", std::nullopt, "某城", "475", "某城"},
       {"both set", "12", "杭州", "12", "杭州"},
   };
   for (const auto& c : cases) {
@@ -76,7 +81,7 @@ TEST_F(SelectedCityTest, BuildingFillsEachAbsentOrEmptyKeyOnItsOwn) {
   cityDefaults().removeObject(kChosenCityIDKey);
   cityDefaults().setString(kChosenCityNameKey, "杭州");
   auto chooser = NewCityChangToolView::initWithFrame({0, 20, 320, 568});
-  EXPECT_EQ(CityChangViewController::getCityID(), "475");
+  EXPECT_EQ(CityChangViewController::getCityID(), "556");
   EXPECT_EQ(CityChangViewController::getCityName(), "杭州");
 }
 

@@ -6,10 +6,13 @@
 
 #include "PriceInquiryFixture.h"
 #include "dealers/AskPriceSuccessViewController.h"
+#include "dealers/CityChangViewController.h"
+#include "dealers/CityChoicePanel.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
 
 namespace vorn::test {
 namespace {
@@ -342,6 +345,43 @@ TEST_F(SmsPriceFormTest, ACityChosenInThePickerGoesWithTheInquiry) {
   fill(*form, "王伟", "13912345678");
   submit(*form);
   EXPECT_EQ(lastInquiry().param("cityId"), "542");
+}
+
+// A form opened without a city (no selected city stored, or one that names
+// none) says why its submit fails and sends nothing; a city chosen in the
+// picker then goes with the inquiry.
+TEST_F(SmsPriceFormTest, ASubmitWithoutACitySaysWhyAndSendsNothing) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> id;
+  } cases[] = {{"nothing stored", std::nullopt}, {"an empty id", ""}, {"id 0", "0"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto& stored = platform::UserDefaults::standardUserDefaults();
+    stored.removeObject(kChosenCityIDKey);
+    stored.removeObject(kChosenCityNameKey);
+    if (c.id) stored.setString(kChosenCityIDKey, *c.id);
+    auto form = openForm();
+    fill(*form, "王伟", "13912345678");
+    notices_.clear();
+    TestDriver::tap(form->btn_submit());
+    runFor(2.0);
+    EXPECT_EQ(notices_, std::vector<std::string>{kSmsSubmitFailedNoCity});
+    EXPECT_EQ(inquiries(), 0u);
+    EXPECT_FALSE(form->loadingView()->isAnimating());
+
+    TestDriver::tap(form->btn_city());
+    runFor(0.6);
+    auto picker = std::dynamic_pointer_cast<CityChangViewController>(delegate().modalContainers().cityChangController());
+    ASSERT_TRUE(picker);
+    TestDriver::tap(picker->panel()->myTableView()->headerViewForSection(0));
+    runFor(0.6);
+    EXPECT_EQ(form->nam_city_lbl()->text(), "北京");
+    submit(*form);
+    EXPECT_EQ(lastInquiry().param("cityId"), "475");
+    TearDown();
+    SetUp();
+  }
 }
 
 }  // namespace

@@ -1,0 +1,186 @@
+// A launch over preferences that lost some of the city's records (salvaged
+// from a damaged file, say) keeps the city the person chose: a located city
+// never replaces it, a lost half of it comes back from the kept half, and the
+// price inquiry opens on it and sends it. Only preferences that hold no chosen
+// city at all make a first run, whose chooser takes the located city.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "application/VornAppDelegate.h"
+#include "core/LaunchKeys.h"
+#include "core/ParentViewController.h"
+#include "core/PhoneData.h"
+#include "dealers/NewCityChangToolView.h"
+#include "dealers/SmsInquiry.h"
+#include "dealers/SmsPriceViewController.h"
+#include "net/PortalTest.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/services/LocationManager.h"
+#include "platform/services/ServicesReset.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PatternTextField.h"
+#include "platform/ui/TestDriver.h"
+
+namespace vorn {
+namespace {
+
+namespace services = platform::services;
+using platform::TestDriver;
+
+// Where the device is: the portal's look-up names 上海.
+constexpr double kShanghaiLatitude = 31.2304, kShanghaiLongitude = 121.4737;
+
+platform::UserDefaults& keptDefaults() { return platform::UserDefaults::standardUserDefaults(); }
+
+class KeptCityLaunchTest : public test::PortalTest {
+ protected:
+  void SetUp() override {
+    PortalTest::SetUp();
+    platform::Application::sharedApplication().reset();
+    services::resetAllServices();
+  }
+  void TearDown() override {
+    PhoneData::closeData();
+    services::resetAllServices();
+    platform::Application::sharedApplication().reset();
+    PortalTest::TearDown();
+  }
+
+  // Writes the preferences file an earlier run left, with `records` of the
+  // city's and this version's guide seen, and reads it back as a start does.
+  static void writePreferences(const std::map<std::string, std::string>& records) {
+    auto& defaults = keptDefaults();
+    defaults.setString(std::string("feature") + AppDelegate::getCurrentVersion(), kFeatureDone);
+    for (const auto& [key, value] : records) defaults.setString(key, value);
+    ASSERT_TRUE(defaults.synchronize());
+    defaults.reset();
+    defaults.load();
+  }
+
+  // Launches where the device is located in 上海.
+  void launch() {
+    services::LocationManager::setDevicePosition(kShanghaiLatitude, kShanghaiLongitude);
+    auto& app = platform::Application::sharedApplication();
+    app.setDelegate(VornAppDelegate::shared());
+    ASSERT_TRUE(app.launch(platform::Value()));
+  }
+  // Runs until the look-up has answered and the launch picture is gone.
+  void runPastTheLocationFix() {
+    ASSERT_TRUE(runUntil([&] { return !portal().requestsTo(kCityByGpsPath).empty(); }));
+    runFor(8);
+  }
+
+  static std::string stored(const char* key) { return keptDefaults().stringForKey(key).value_or("(absent)"); }
+
+  // Opens 问促销价 for a series as its openers do, past any offer of the located city.
+  std::shared_ptr<SmsPriceViewController> openInquiry() {
+    auto form = std::make_shared<SmsPriceViewController>();
+    form->setSeriesNam("沃恩轿跑");
+    form->setCarName("沃恩轿跑");
+    form->setSeriesID("3001");
+    form->setCarID("0");
+    delegate().homePageNavigationController()->pushChildViewController(form);
+    runFor(0.5);
+    if (auto keep = TestDriver::findByText(kSmsKeepBrowsing)) {
+      TestDriver::tap(keep);
+      runFor(0.5);
+    }
+    return form;
+  }
+};
+
+TEST_F(KeptCityLaunchTest, TheChosenCityOutlivesEachLostRecordAndGoesWithTheInquiry) {
+  const std::map<std::string, std::string> earlierRun = {{kChosenCityFlagKey, "1"},
+                                                         {kChosenCityIDKey, "556"},
+                                                         {kChosenCityNameKey, "杭州"},
+                                                         {kCurrentCityIDKey, "542"},
+                                                         {kCurrentCityNameKey, "上海"}};
+  struct Case {
+    const char* what;
+    std::set<std::string> lost;
+    std::string id, name;  // the selected city after the launch and the location fix
+  } cases[] = {
+      {"nothing lost", {}, "556", "杭州"},
+      {"the flag lost", {kChosenCityFlagKey}, "556", "杭州"},
+      {"the id lost", {kChosenCityIDKey}, "556", "杭州"},
+      {"the name lost", {kChosenCityNameKey}, "556", "杭州"},
+      {"the current city lost", {kCurrentCityIDKey, kCurrentCityNameKey}, "556", "杭州"},
+      {"the flag and the id lost", {kChosenCityFlagKey, kChosenCityIDKey}, "556", "杭州"},
+      {"the flag and the name lost", {kChosenCityFlagKey, kChosenCityNameKey}, "556", "杭州"},
+      // The flag says a city was chosen; none is left to say which.
+      {"the city lost", {kChosenCityIDKey, kChosenCityNameKey}, kDefaultChosenCityID, kDefaultChosenCityName},
+      // Nothing says a city was chosen: a first run, which takes the located city.
+      {"the flag and the city lost",
+       {kChosenCityFlagKey, kChosenCityIDKey, kChosenCityNameKey},
+       "542",
+       "上海"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::map<std::string, std::string> kept;
+    for (const auto& [key, value] : earlierRun)
+      if (!c.lost.count(key)) kept[key] = value;
+    writePreferences(kept);
+    auto& app = delegate();
+    launch();
+    runPastTheLocationFix();
+    EXPECT_EQ(stored(kChosenCityIDKey), c.id);
+    EXPECT_EQ(stored(kChosenCityNameKey), c.name);
+    EXPECT_EQ(stored(kChosenCityFlagKey), "1");
+    EXPECT_EQ(stored(kCurrentCityIDKey), "542");
+    EXPECT_FALSE(app.CityView()) << "no chooser is left up";
+
+    auto form = openInquiry();
+    EXPECT_EQ(form->nam_city_lbl()->text(), c.name);
+    form->nam_text()->setText("王伟");
+    form->num_text()->setText("13912345678");
+    notices_.clear();
+    TestDriver::tap(form->btn_submit());
+    ASSERT_TRUE(runUntil([&] { return !portal().requestsTo(kSetSmsApiPath).empty(); }));
+    EXPECT_EQ(portal().requestsTo(kSetSmsApiPath).back().param("cityId"), c.id);
+    runFor(2);
+    EXPECT_EQ(notices_, std::vector<std::string>{kSmsSubmitting});
+    TearDown();
+    SetUp();
+  }
+}
+
+// The first run's chooser is up from the launch until it takes the located
+// city; a kept city without its flag puts up none and stays chosen.
+TEST_F(KeptCityLaunchTest, OnlyPreferencesWithoutAChosenCityMakeAFirstRun) {
+  struct Case {
+    const char* what;
+    std::map<std::string, std::string> records;
+    bool chooser;
+    std::string id, name;  // after the location fix
+  } cases[] = {
+      {"a fresh home", {}, true, "542", "上海"},
+      {"北京 chosen, the flag lost", {{kChosenCityIDKey, "475"}, {kChosenCityNameKey, "北京"}}, false, "475", "北京"},
+      {"only the name of 北京 kept", {{kChosenCityNameKey, "北京"}}, false, "475", "北京"},
+      {"only the id of 北京 kept", {{kChosenCityIDKey, "475"}}, false, "475", "北京"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    writePreferences(c.records);
+    launch();
+    EXPECT_EQ(std::dynamic_pointer_cast<NewCityChangToolView>(delegate().CityView()) != nullptr, c.chooser);
+    EXPECT_EQ(stored(kChosenCityFlagKey), c.chooser ? "(absent)" : "1");
+    runPastTheLocationFix();
+    EXPECT_FALSE(delegate().CityView());
+    EXPECT_EQ(stored(kChosenCityIDKey), c.id);
+    EXPECT_EQ(stored(kChosenCityNameKey), c.name);
+    EXPECT_EQ(stored(kChosenCityFlagKey), "1");
+    TearDown();
+    SetUp();
+  }
+}
+
+}  // namespace
+}  // namespace vorn
