@@ -8,9 +8,14 @@
 // route, and every source a route claims must keep a key. Each route's write
 // then fails on its first try and is sent again the way its member does it.
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <filesystem>
+#include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <map>
+#include <tuple>
 #include <initializer_list>
 #include <memory>
 #include <set>
@@ -38,6 +43,7 @@
 #include "news/NewsContentViewController.h"
 #include "news/ReplyNewsController.h"
 #include "platform/foundation/Files.h"
+#include "platform/foundation/SqliteDatabase.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/PhotoLibrary.h"
@@ -45,6 +51,8 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/WebView.h"
+#include "portal/PortalMember.h"
+#include "portal/WorldFileFixture.h"
 #include "portal/pictures/PictureGenerator.h"
 #include "support/DraftBoxTools.h"
 #include "support/SignedInMember.h"
@@ -61,6 +69,7 @@ using platform::Value;
 constexpr char kRoutesMember[] = "10002";
 constexpr char kRoutesUploadPath[] = "/bbs/iphone5/uploadify_api.php";
 constexpr char kRoutesPostPath[] = "/bbs/iphone5/post_api.php";
+constexpr char kRoutesReplyPath[] = "/bbs/iphone5/reply_api.php";
 constexpr char kRoutesCommentListPath[] = "/cms/interface/5.0/show_comment_reply.php";
 
 // The key kit and the transport every key goes out by: what each route
@@ -124,6 +133,18 @@ class RoutesPhotoSource : public PyxoPhotoBrowserDelegate {
   std::shared_ptr<PyxoPhotoProtocol> photoAtIndex(PyxoPhotoBrowser&, unsigned index) override {
     return index < photos.size() ? photos[index] : nullptr;
   }
+};
+
+// One way the client sends a write again.
+struct ResendRoute {
+  const char* name;
+  // The sources that keep its write's key for the resend.
+  std::vector<std::string> livesIn;
+  // Where its write goes: every request there, each upload of a thread's
+  // photos and the thread, goes again under the key of its first try.
+  std::vector<const char*> paths;
+  // The member's act, whose write gets no answer; then the resend.
+  std::function<void()> act, resend;
 };
 
 class ResendRoutesTest : public MessageScreenTest {
@@ -277,23 +298,11 @@ class ResendRoutesTest : public MessageScreenTest {
     ASSERT_TRUE(runUntil([] { return !SendPostQueue::shareQueue().isBusy(); }, 30));
   }
 
-  std::shared_ptr<RoutesPhotoSource> photos_;
-  std::shared_ptr<PyxoPhotoBrowser> browser_;
-};
+  // The answers of `paths` lost on the way back.
+  void lose(std::initializer_list<const char*> paths) {
+    for (const char* path : paths) portal().overrideRoute(path, answerLost());
+  }
 
-// One way the client sends a write again.
-struct ResendRoute {
-  const char* name;
-  // The sources that keep its write's key for the resend.
-  std::vector<std::string> livesIn;
-  // Where its write goes: every request there, each upload of a thread's
-  // photos and the thread, goes again under the key of its first try.
-  std::vector<const char*> paths;
-  // The member's act, whose write gets no answer; then the resend.
-  std::function<void()> act, resend;
-};
-
-TEST_F(ResendRoutesTest, EveryRouteThatSendsAWriteAgainCarriesTheKeyOfItsFirstTry) {
   // The screens a route's act leaves for its resend.
   struct Screens {
     std::shared_ptr<MessageContentController2> conversation;
@@ -303,139 +312,153 @@ TEST_F(ResendRoutesTest, EveryRouteThatSendsAWriteAgainCarriesTheKeyOfItsFirstTr
     std::shared_ptr<NewsContentViewController> article;
     std::shared_ptr<ReplyNewsController> commentReply;
     std::shared_ptr<PyxoPhotoBrowser> pictureSet;
-  } left;
-  auto& conversation = left.conversation;
-  auto& olderConversation = left.olderConversation;
-  auto& messageComposer = left.messageComposer;
-  auto& commentPage = left.commentPage;
-  auto& article = left.article;
-  auto& commentReply = left.commentReply;
-  auto& pictureSet = left.pictureSet;
+  };
 
-  const auto lose = [this](std::initializer_list<const char*> paths) {
-    for (const char* path : paths) portal().overrideRoute(path, answerLost());
-  };
-  const auto sendInConversation = [&] {
-    lose({kSendMsgPath});
-    conversation = openConversation("5001");
-    sendAndAwaitAnswer(*conversation, "路上堵车，晚点到");
-  };
-  const auto threadInTheDraftBox = [&] {
-    lose({kRoutesPostPath});
-    sendFromTheQueue(threadWithPhoto());
-  };
-  const std::vector<std::string> queueSources = {"forum/compose/SendPostQueue.h",
-                                                 "forum/compose/SendPostQueueSending.cpp"};
-  const std::vector<std::string> conversationSources = {
-      "messages/MessageContentController2.h", "messages/MessageContentController2.cpp",
-      "messages/UnsentMessageStore.h", "messages/UnsentMessageStore.cpp"};
-  const std::vector<ResendRoute> routes = {
-      {"a conversation's failed bubble, 确定 to 是否重发？", conversationSources, {kSendMsgPath}, sendInConversation,
-       [&] { resendFootAndAwaitAnswer(*conversation); }},
-      {"a conversation's failed bubble after the client started again", conversationSources, {kSendMsgPath},
-       sendInConversation,
-       [&] {
-         container->popChildViewController();
-         runFor(0.5);
-         restart();
-         conversation = openConversation("5001");
-         resendFootAndAwaitAnswer(*conversation);
-       }},
-      {"an older conversation's failed bubble", {"messages/MessageContentViewController.cpp", "messages/MessageView.h"},
-       {kSendMsgPath},
-       [&] {
-         lose({kSendMsgPath});
-         olderConversation = openOlderConversation();
-         sendInOlderConversation(olderConversation, "明天见");
-       },
-       [&] { resendInOlderConversation(olderConversation); }},
-      {"a new message sent again from its composer", {"messages/PostNewMsgViewController.h"}, {kSendMsgPath},
-       [&] {
-         lose({kSendMsgPath});
-         messageComposer = openComposer("江南小周");
-         ASSERT_TRUE(TestDriver::typeText(messageComposer->m_textView(), "你好"));
-         sendFromMessageComposer(messageComposer);
-       },
-       [&] { sendFromMessageComposer(messageComposer); }},
-      {"the comment page's bar",
-       {"news/NewsCommentListViewController.h", "news/NewsCommentSender.h", "news/NewsCommentSender.cpp"},
-       {kAddCommentNewPath},
-       [&] {
-         lose({kAddCommentNewPath});
-         commentPage = openCommentPage();
-         commentFromBar(*commentPage, "这车外观很耐看");
-       },
-       [&] { sendCommentAgain(*commentPage); }},
-      {"the article page's bar", {"news/NewsContentViewController.h"}, {kAddCommentNewPath},
-       [&] {
-         lose({kAddCommentNewPath});
-         article = openArticle();
-         commentFromBar(*article, "文章写得好");
-       },
-       [&] { sendCommentAgain(*article); }},
-      {"a reply to a comment", {"news/ReplyNewsController.h"}, {kAddCommentNewPath},
-       [&] {
-         lose({kAddCommentNewPath});
-         commentReply = openCommentReply();
-         commentReply->contentTextView()->setText("同意楼上");
-         commentReply->sendButtonClicked();
-         ASSERT_TRUE(runUntil([&] { return !commentReply->isSending(); }));
-       },
-       [&] {
-         commentReply->sendButtonClicked();
-         ASSERT_TRUE(runUntil([&] { return !commentReply->isSending(); }));
-       }},
-      {"the photo browser's comment bar", {"ui/PyxoPhotoBrowser.h"}, {kAddCommentPath},
-       [&] {
-         lose({kAddCommentPath});
-         pictureSet = openPictureSet();
-         pictureSet->commentBar()->setCommentStr("这张拍得好");
-         commentOnPicture(pictureSet);
-       },
-       [&] { commentOnPicture(pictureSet); }},
-      {"the draft box's 发布", queueSources, {kRoutesUploadPath, kRoutesPostPath},
-       threadInTheDraftBox,
-       [&] {
-         auto tools = newestDraftsTools();
-         ASSERT_TRUE(tools);
-         TestDriver::tap(tools->sendButton());
-         untilTheQueueIsDone();
-       }},
-      {"编辑 in the draft box, then 发送", {}, {kRoutesUploadPath, kRoutesPostPath},
-       threadInTheDraftBox,
-       [&] {
-         auto tools = newestDraftsTools();
-         ASSERT_TRUE(tools);
-         auto composer = composerEditing(*tools);
-         ASSERT_TRUE(composer);
-         TestDriver::tap(composer->sendButton());
-         untilTheQueueIsDone();
-       }},
-      {"the send queue's thread in flight when the client ended, 发布 after it started again", {},
-       {kRoutesUploadPath, kRoutesPostPath},
-       [&] {
-         portal::RouteOverride held;
-         held.body = R"({"status":1,"msg":"发帖成功","postid":"9"})";
-         held.holdAfterBytes = 1;
-         portal().overrideRoute(kRoutesPostPath, held);
-         SendPostQueue::shareQueue().sendPost(threadWithPhoto());
-         ASSERT_TRUE(awaitWithoutTime([&] { return !portal().requestsTo(kRoutesPostPath).empty(); }));
-         restart();
-         releaseHeldAnswers();
-         settle();
-       },
-       [&] {
-         // The launch's prompt puts the thread in flight into the draft box.
-         delegate().showStartupPrompt();
-         ASSERT_TRUE(dialog());
-         dialog()->tapButtonAtIndex(0);
-         runFor(0.5);
-         auto tools = newestDraftsTools();
-         ASSERT_TRUE(tools);
-         TestDriver::tap(tools->sendButton());
-         untilTheQueueIsDone();
-       }},
-  };
+  // Every way the client sends a write again, acting on `left`.
+  std::vector<ResendRoute> resendRoutes(Screens& left) {
+    const auto sendInConversation = [this, &left] {
+      lose({kSendMsgPath});
+      left.conversation = openConversation("5001");
+      sendAndAwaitAnswer(*left.conversation, "路上堵车，晚点到");
+    };
+    const auto threadInTheDraftBox = [this] {
+      lose({kRoutesPostPath});
+      sendFromTheQueue(threadWithPhoto());
+    };
+    const std::vector<std::string> queueSources = {"forum/compose/SendPostQueue.h",
+                                                   "forum/compose/SendPostQueueSending.cpp"};
+    const std::vector<std::string> conversationSources = {
+        "messages/MessageContentController2.h", "messages/MessageContentController2.cpp",
+        "messages/UnsentMessageStore.h", "messages/UnsentMessageStore.cpp"};
+    return {
+        {"a conversation's failed bubble, 确定 to 是否重发？", conversationSources, {kSendMsgPath}, sendInConversation,
+         [this, &left] { resendFootAndAwaitAnswer(*left.conversation); }},
+        {"a conversation's failed bubble after the client started again", conversationSources, {kSendMsgPath},
+         sendInConversation,
+         [this, &left] {
+           container->popChildViewController();
+           runFor(0.5);
+           restart();
+           left.conversation = openConversation("5001");
+           resendFootAndAwaitAnswer(*left.conversation);
+         }},
+        {"an older conversation's failed bubble", {"messages/MessageContentViewController.cpp", "messages/MessageView.h"},
+         {kSendMsgPath},
+         [this, &left] {
+           lose({kSendMsgPath});
+           left.olderConversation = openOlderConversation();
+           sendInOlderConversation(left.olderConversation, "明天见");
+         },
+         [this, &left] { resendInOlderConversation(left.olderConversation); }},
+        {"a new message sent again from its composer", {"messages/PostNewMsgViewController.h"}, {kSendMsgPath},
+         [this, &left] {
+           lose({kSendMsgPath});
+           left.messageComposer = openComposer("江南小周");
+           ASSERT_TRUE(TestDriver::typeText(left.messageComposer->m_textView(), "你好"));
+           sendFromMessageComposer(left.messageComposer);
+         },
+         [this, &left] { sendFromMessageComposer(left.messageComposer); }},
+        {"the comment page's bar",
+         {"news/NewsCommentListViewController.h", "news/NewsCommentSender.h", "news/NewsCommentSender.cpp"},
+         {kAddCommentNewPath},
+         [this, &left] {
+           lose({kAddCommentNewPath});
+           left.commentPage = openCommentPage();
+           commentFromBar(*left.commentPage, "这车外观很耐看");
+         },
+         [this, &left] { sendCommentAgain(*left.commentPage); }},
+        {"the article page's bar", {"news/NewsContentViewController.h"}, {kAddCommentNewPath},
+         [this, &left] {
+           lose({kAddCommentNewPath});
+           left.article = openArticle();
+           commentFromBar(*left.article, "文章写得好");
+         },
+         [this, &left] { sendCommentAgain(*left.article); }},
+        {"a reply to a comment", {"news/ReplyNewsController.h"}, {kAddCommentNewPath},
+         [this, &left] {
+           lose({kAddCommentNewPath});
+           left.commentReply = openCommentReply();
+           left.commentReply->contentTextView()->setText("同意楼上");
+           left.commentReply->sendButtonClicked();
+           ASSERT_TRUE(runUntil([&] { return !left.commentReply->isSending(); }));
+         },
+         [this, &left] {
+           left.commentReply->sendButtonClicked();
+           ASSERT_TRUE(runUntil([&] { return !left.commentReply->isSending(); }));
+         }},
+        {"the photo browser's comment bar", {"ui/PyxoPhotoBrowser.h"}, {kAddCommentPath},
+         [this, &left] {
+           lose({kAddCommentPath});
+           left.pictureSet = openPictureSet();
+           left.pictureSet->commentBar()->setCommentStr("这张拍得好");
+           commentOnPicture(left.pictureSet);
+         },
+         [this, &left] { commentOnPicture(left.pictureSet); }},
+        {"the draft box's 发布", queueSources, {kRoutesUploadPath, kRoutesPostPath},
+         threadInTheDraftBox,
+         [this] {
+           auto tools = newestDraftsTools();
+           ASSERT_TRUE(tools);
+           TestDriver::tap(tools->sendButton());
+           untilTheQueueIsDone();
+         }},
+        {"a floor reply from the draft box's 发布", {}, {kRoutesReplyPath},
+         [this] {
+           lose({kRoutesReplyPath});
+           sendFromTheQueue(Value{{kDraftTypeKey, kDraftTypeReply}, {kDraftTitleKey, ""}, {kDraftContentKey, "顶一下"},
+                                  {kDraftPicDataKey, Value::array()}, {kDraftForumIdKey, "12"},
+                                  {kDraftPostIdKey, "2001"}});
+         },
+         [this] {
+           auto tools = newestDraftsTools();
+           ASSERT_TRUE(tools);
+           TestDriver::tap(tools->sendButton());
+           untilTheQueueIsDone();
+         }},
+        {"编辑 in the draft box, then 发送", {}, {kRoutesUploadPath, kRoutesPostPath},
+         threadInTheDraftBox,
+         [this] {
+           auto tools = newestDraftsTools();
+           ASSERT_TRUE(tools);
+           auto composer = composerEditing(*tools);
+           ASSERT_TRUE(composer);
+           TestDriver::tap(composer->sendButton());
+           untilTheQueueIsDone();
+         }},
+        {"the send queue's thread in flight when the client ended, 发布 after it started again", {},
+         {kRoutesUploadPath, kRoutesPostPath},
+         [this] {
+           portal::RouteOverride held;
+           held.body = R"({"status":1,"msg":"发帖成功","postid":"9"})";
+           held.holdAfterBytes = 1;
+           portal().overrideRoute(kRoutesPostPath, held);
+           SendPostQueue::shareQueue().sendPost(threadWithPhoto());
+           ASSERT_TRUE(awaitWithoutTime([&] { return !portal().requestsTo(kRoutesPostPath).empty(); }));
+           restart();
+           releaseHeldAnswers();
+           settle();
+         },
+         [this] {
+           // The launch's prompt puts the thread in flight into the draft box.
+           delegate().showStartupPrompt();
+           ASSERT_TRUE(dialog());
+           dialog()->tapButtonAtIndex(0);
+           runFor(0.5);
+           auto tools = newestDraftsTools();
+           ASSERT_TRUE(tools);
+           TestDriver::tap(tools->sendButton());
+           untilTheQueueIsDone();
+         }},
+    };
+  }
+
+  std::shared_ptr<RoutesPhotoSource> photos_;
+  std::shared_ptr<PyxoPhotoBrowser> browser_;
+};
+
+TEST_F(ResendRoutesTest, EveryRouteThatSendsAWriteAgainCarriesTheKeyOfItsFirstTry) {
+  Screens left;
+  const std::vector<ResendRoute> routes = resendRoutes(left);
 
   // Every source that keeps a write's key is where a route here lives, and
   // every route lives where keys are kept.
@@ -464,6 +487,257 @@ TEST_F(ResendRoutesTest, EveryRouteThatSendsAWriteAgainCarriesTheKeyOfItsFirstTr
     left = {};
     TearDown();
     SetUp();
+  }
+}
+
+// The portal's world kept in a file of the test's home, with two members of
+// its own, written to as the client writes: every request a new act of its
+// member's, under a key of its own.
+class WalkedWorld {
+ public:
+  explicit WalkedWorld(const std::filesystem::path& file) : file_(file.string()) {
+    portal_.setClock([] { return kWalkNow; });
+    portal_.keepWorldIn(file_);
+  }
+  bool start() {
+    if (!portal_.start()) return false;
+    member = registerPortalMember(portal_.baseUrl(), "走一遍的车友", "13977770001");
+    other = registerPortalMember(portal_.baseUrl(), "旁边看的车友", "13977770002");
+    return !member.empty() && !other.empty();
+  }
+  portal::DemoPortal& portal() { return portal_; }
+
+  // A GET or a form for `uid` (its sign-in cookie; none for "").
+  std::string get(const std::string& uid, const std::string& path, const httplib::Params& params) {
+    auto client = portalClient(portal_.baseUrl());
+    return bodyOf(client.Get(path, params, withWriteKey(cookieOf(uid))));
+  }
+  std::string form(const std::string& uid, const std::string& path, const httplib::Params& params) {
+    auto client = portalClient(portal_.baseUrl());
+    return bodyOf(client.Post(path, withWriteKey(cookieOf(uid)), params));
+  }
+  std::string upload(const std::string& uid, const std::string& target, const std::string& jpeg) {
+    auto client = portalClient(portal_.baseUrl());
+    return bodyOf(client.Post(target, withWriteKey(cookieOf(uid)), worldUploadBody(jpeg),
+                              std::string("multipart/form-data; boundary=") + kWorldUploadBoundary));
+  }
+  // A read, as any reader sends it.
+  std::string read(const std::string& uid, const std::string& path, const httplib::Params& params) {
+    auto client = portalClient(portal_.baseUrl());
+    return bodyOf(client.Get(path, params, cookieOf(uid)));
+  }
+
+  // The paths of the requests the world's file keeps.
+  std::set<std::string> keptPaths() const {
+    std::set<std::string> paths;
+    auto db = platform::SqliteDatabase::open(file_, platform::SqliteDatabase::Access::ReadOnly);
+    auto rows = db ? db->prepare("SELECT DISTINCT path FROM kept_requests") : std::nullopt;
+    while (rows && rows->step() == platform::SqliteStatement::Step::Row) paths.insert(rows->blobColumn(0));
+    return paths;
+  }
+
+  std::string member, other;
+
+ private:
+  // 2026-12-13 20:00 in Shanghai.
+  static constexpr std::int64_t kWalkNow = 1797163200;
+  static httplib::Headers cookieOf(const std::string& uid) {
+    return uid.empty() ? httplib::Headers{} : httplib::Headers{{"Cookie", "iphonecookie=c0ffee" + uid}};
+  }
+  static std::string bodyOf(const httplib::Result& result) { return result ? result->body : std::string(); }
+
+  std::string file_;
+  portal::DemoPortal portal_;
+};
+
+// A write its member may well press again after no answer, and which the
+// portal may take twice: the world rule makes the second identical request
+// change nothing its member or anyone reads.
+struct RepeatedWrite {
+  const char* path;
+  const char* rule;
+  std::function<void(WalkedWorld&)> write;
+  // What the world shows of it, read as the client reads it.
+  std::function<std::string(WalkedWorld&)> shown;
+};
+
+// Every write route the portal serves is one of two: its client's sender
+// keeps the act's key while its member presses it again unchanged after no
+// answer (a route of the table above drives that sender and its resend), or
+// the write is safe to repeat, and the second identical request, sent as the
+// new act a press makes, changes nothing. The write routes are found where
+// they live: every path the portal answers is written to, as each member,
+// with every parameter and shape its writes take, and every path whose
+// request the world's file then keeps is a write route that must be claimed.
+TEST_F(ResendRoutesTest, EveryWriteRouteThePortalServesKeepsItsKeyWhenPressedAgainOrIsSafeToRepeat) {
+  Screens unused;
+  const std::vector<ResendRoute> routes = resendRoutes(unused);
+  WalkedWorld world(homeDir() / "walked-world.sqlite3");
+  ASSERT_TRUE(world.start());
+  const std::string& member = world.member;
+  const std::string demoMember = "10001", rater = "10002", starterOf2001 = "3005";
+
+  // The write routes whose client's sender keeps the act's key, each with
+  // the route above that presses it again.
+  const std::map<std::string, std::string> keyed = {
+      {kSendMsgPath, "a conversation's failed bubble, 确定 to 是否重发？"},
+      {kAddCommentNewPath, "the comment page's bar"},
+      {kAddCommentPath, "the photo browser's comment bar"},
+      {kRoutesPostPath, "the draft box's 发布"},
+      {kRoutesUploadPath, "the draft box's 发布"},
+      {kRoutesReplyPath, "a floor reply from the draft box's 发布"},
+  };
+  const std::string jpeg = portal::PictureGenerator::jpeg(40, 30, "walked-head");
+  const std::vector<RepeatedWrite> repeated = {
+      {"/app/5/cleanMsgStatus.php", "replies read are read",
+       [&](WalkedWorld& w) { w.get(starterOf2001, "/app/5/cleanMsgStatus.php", {{"uid", starterOf2001}, {"type", "2"}}); },
+       [&](WalkedWorld& w) { return w.read(starterOf2001, "/app/5/getMsgNum.php", {{"uid", starterOf2001}}); }},
+      {"/app/5/getMsgContentById.php", "a conversation read is read",
+       [&](WalkedWorld& w) {
+         w.get(demoMember, "/app/5/getMsgContentById.php",
+               {{"uid", demoMember}, {"msgid", "5003"}, {"offset", "0"}, {"limit", "40"}});
+       },
+       [&](WalkedWorld& w) { return w.read(demoMember, "/app/5/getMsgList.php", {{"page", "1"}, {"uid", demoMember}}); }},
+      {"/app/5/getMsgNumById.php", "the messages due have arrived, once",
+       [&](WalkedWorld& w) {
+         w.get(demoMember, "/app/5/getMsgNumById.php", {{"uid", demoMember}, {"msgId", "5001"}});
+       },
+       [&](WalkedWorld& w) {
+         return w.read(demoMember, "/app/5/getMsgContentById.php",
+                       {{"uid", demoMember}, {"msgid", "5001"}, {"offset", "0"}, {"limit", "40"}});
+       }},
+      {"/app/5/getNoticeList.php", "notices read are read",
+       [&](WalkedWorld& w) { w.get(demoMember, "/app/5/getNoticeList.php", {{"uid", demoMember}, {"offset", "0"}}); },
+       [&](WalkedWorld& w) { return w.read(demoMember, "/app/5/getMsgNum.php", {{"uid", demoMember}}); }},
+      {"/app/5/deleteNoticeMsg.php", "an emptied list of replies is empty",
+       [&](WalkedWorld& w) { w.get(starterOf2001, "/app/5/deleteNoticeMsg.php", {{"uid", starterOf2001}, {"type", "2"}}); },
+       [&](WalkedWorld& w) {
+         return w.read(starterOf2001, "/app/5/getReplyList.php", {{"offset", "0"}, {"limit", "20"}, {"uid", starterOf2001}});
+       }},
+      {"/app/5/deleteMsgById.php", "a message deleted is gone, and gone again",
+       [&](WalkedWorld& w) {
+         w.form(demoMember, "/app/5/deleteMsgById.php", {{"uid", demoMember}, {"action", "1"}, {"mid", "5002002"}});
+       },
+       [&](WalkedWorld& w) {
+         return w.read(demoMember, "/app/5/getMsgContentById.php",
+                       {{"uid", demoMember}, {"msgid", "5002"}, {"offset", "0"}, {"limit", "40"}});
+       }},
+      {"/app/5/setFollow.php", "a follow sets whether one follows",
+       [&](WalkedWorld& w) { w.get(member, "/app/5/setFollow.php", {{"uid", member}, {"followUid", "60001"}, {"action", "1"}}); },
+       [&](WalkedWorld& w) {
+         return w.read(member, "/app/5/getFollowList.php", {{"uid", member}, {"offset", "1"}, {"myuid", member}});
+       }},
+      {"/app/5/sign_gain.php", "one sign-in a day",
+       [&](WalkedWorld& w) { w.get(member, "/app/5/sign_gain.php", {{"uid", member}}); },
+       [&](WalkedWorld& w) {
+         return w.read(member, "/app/5/isdaka.php", {{"uid", member}}) +
+                w.read(member, "/app/5/get_user_info.php", {{"uid", member}, {"myuid", member}});
+       }},
+      {"/app/5/update_user_info.php", "a profile is set to what was sent; the name it has already costs nothing",
+       [&](WalkedWorld& w) {
+         w.form(member, "/app/5/update_user_info.php", {{"uid", member}, {"uName", "走过一遍的车友"}});
+         w.form(member, "/app/5/update_user_info.php", {{"uid", member}, {"gender", "1"}});
+       },
+       [&](WalkedWorld& w) { return w.read(member, "/app/5/get_user_info.php", {{"uid", member}, {"myuid", member}}); }},
+      {"/app/5/headupload.php", "the head picture is the picture sent last",
+       [&](WalkedWorld& w) { w.upload(member, "/app/5/headupload.php?uid=" + member, jpeg); },
+       [&](WalkedWorld& w) {
+         const std::string img =
+             platform::plainTextOf(platform::parseJson(w.read(member, "/app/5/get_user_info.php",
+                                                              {{"uid", member}, {"myuid", member}}))
+                                       .value_or(platform::Value()),
+                                   "img");
+         const auto at = img.find("/head/");
+         return at == std::string::npos ? img : w.read("", img.substr(at), {});
+       }},
+      {"/app/kc/headupload.php", "the head picture is the picture sent last",
+       [&](WalkedWorld& w) { w.upload(world.other, "/app/kc/headupload.php", jpeg); },
+       [&](WalkedWorld& w) {
+         const std::string img =
+             platform::plainTextOf(platform::parseJson(w.read(w.other, "/app/5/get_user_info.php",
+                                                              {{"uid", w.other}, {"myuid", w.other}}))
+                                       .value_or(platform::Value()),
+                                   "img");
+         const auto at = img.find("/head/");
+         return at == std::string::npos ? img : w.read("", img.substr(at), {});
+       }},
+      {"/bbs/iphone5/digest_api.php", "a thread's 精华 level is set to what was sent",
+       [&](WalkedWorld& w) {
+         w.form(demoMember, "/bbs/iphone5/digest_api.php",
+                {{"tid", "2001"}, {"action", "digest"}, {"level", "102"}, {"recommend", "0"}, {"remuser", "0"}});
+       },
+       [&](WalkedWorld& w) {
+         return w.read("", "/bbs/iphone5/bbsGetPostsByForumId.php", {{"forumId", "12"}, {"type", "4"}, {"offset", "0"}});
+       }},
+      {"/bbs/iphone5/favorites_api.php", "a favourite is kept once; a second is refused as kept",
+       [&](WalkedWorld& w) {
+         w.get(member, "/bbs/iphone5/favorites_api.php",
+               {{"ver", "5.2.1"}, {"uid", member}, {"action", "add"}, {"ftid_name", "tid"}, {"ftid_value", "2001"}});
+       },
+       [&](WalkedWorld& w) {
+         return w.read(member, "/bbs/iphone5/favorites_api.php",
+                       {{"action", "view_threads"}, {"ftid_name", "tid"}, {"limit", "20"}, {"offset", "0"}, {"uid", member}}) +
+                w.read(member, "/bbs/iphone5/bbsGetPostsPageNum.php", {{"tid", "2001"}, {"uid", member}});
+       }},
+      {"/bbs/iphone5/poll_api.php", "one vote a member; a second is refused",
+       [&](WalkedWorld& w) { w.get(member, "/bbs/iphone5/poll_api.php", {{"tid", "2001"}, {"option", "1"}}); },
+       [&](WalkedWorld& w) { return w.read("", "/bbs/bbs_iphone_5.php", {{"tid", "2001"}, {"p", "1"}}); }},
+      {"/bbs/iphone5/rate_api.php", "one rating of a floor a member; a second is refused",
+       [&](WalkedWorld& w) {
+         w.form(rater, "/bbs/iphone5/rate_api.php",
+                {{"score1", "+1"}, {"reason", "我很赞同"}, {"tid", "2001"}, {"pid", "501"}, {"action", "rate"},
+                 {"rate_limit_time", ""}, {"fircnt", ""}});
+       },
+       [&](WalkedWorld& w) { return w.read("", "/bbs/bbs_iphone_5.php", {{"tid", "2001"}, {"p", "1"}}); }},
+      {"/cms/interface/5.0/favorite_news.php", "a favourite article is kept once",
+       [&](WalkedWorld& w) {
+         w.get(member, "/cms/interface/5.0/favorite_news.php", {{"uid", member}, {"type", "add"}, {"newsid", "1001"}});
+       },
+       [&](WalkedWorld& w) {
+         return w.read(member, "/cms/interface/5.0/favorite_list_news.php",
+                       {{"offset", "0"}, {"limit", "20"}, {"uid", member}});
+       }},
+  };
+
+  // Every path the portal answers, written to by both members with every
+  // shape of write, then each repeated write once.
+  const std::vector<std::string> paths = world.portal().routePaths();
+  ASSERT_GT(paths.size(), 50u) << "the portal's own route table";
+  for (const auto& path : paths)
+    for (const auto& [action, type] : kPortalWriteShapes)
+      for (const auto& [uid, name, other] : {std::tuple{world.member, "旁边看的车友", world.other},
+                                             std::tuple{world.other, "走一遍的车友", world.member}}) {
+        world.form(uid, path, everyWriteParameter(uid, name, other, action, type));
+        world.get(uid, path, everyWriteParameter(uid, name, other, action, type));
+      }
+  for (const auto& write : repeated) write.write(world);
+
+  const std::set<std::string> writes = world.keptPaths();
+  std::set<std::string> claimed;
+  for (const auto& [path, route] : keyed) claimed.insert(path);
+  for (const auto& write : repeated) claimed.insert(write.path);
+  for (const auto& path : writes)
+    EXPECT_TRUE(claimed.count(path)) << path << " takes a write: let its client's sender keep the act's key while its "
+                                     << "member presses it again (a route of this file), or name it safe to repeat "
+                                     << "with the rule that makes a second identical request change nothing";
+  for (const auto& path : claimed)
+    EXPECT_NE(std::find(paths.begin(), paths.end(), path), paths.end()) << path << " is no route of the portal's";
+
+  for (const auto& [path, name] : keyed) {
+    SCOPED_TRACE(path);
+    const auto route = std::find_if(routes.begin(), routes.end(), [&](const ResendRoute& r) { return r.name == name; });
+    ASSERT_NE(route, routes.end()) << "no route presses \"" << name << "\" again";
+    EXPECT_NE(std::find_if(route->paths.begin(), route->paths.end(), [&](const char* p) { return path == p; }),
+              route->paths.end())
+        << "\"" << name << "\" sends nothing to it";
+  }
+  for (const auto& write : repeated) {
+    SCOPED_TRACE(std::string(write.path) + ": " + write.rule);
+    EXPECT_TRUE(writes.count(write.path)) << "its write was taken";
+    const std::string shown = write.shown(world);
+    EXPECT_FALSE(shown.empty());
+    write.write(world);
+    EXPECT_EQ(write.shown(world), shown) << "the same request again, a new act, changed what it shows";
   }
 }
 

@@ -45,9 +45,9 @@ constexpr char kByUidRenamePath[] = "/app/5/update_user_info.php";
 constexpr char kByUidCommentPage[] = "/cms/interface/5.0/show_comment_reply.php";
 constexpr char kByUidReplyPath[] = "/bbs/iphone5/reply_api.php";
 constexpr char kByUidPostPath[] = "/bbs/iphone5/post_api.php";
-// An article with pictures members may comment on, and one of them.
+// An article with pictures members may comment on (the one every write's
+// form names).
 constexpr char kByUidArticle[] = "1002";
-constexpr char kByUidPicture[] = "5101";
 // The moderator of board 12 (and of thread 2001 on it).
 constexpr char kByUidModerator[] = "10001";
 
@@ -93,15 +93,7 @@ class KeptNamesTest : public WorldFileFixture {
   // take, the writer named by their name wherever the client names members.
   void formWithNames(const std::string& uid, const std::string& path, const std::string& action,
                      const std::string& type) {
-    formAs(uid, path,
-           {{"uid", uid},           {"myuid", uid},          {"uname", kByUidOldName},   {"username", kByUidOldName},
-            {"uName", kByUidOldName}, {"parent_uname", kByUidOldName}, {"tid", "2001"},  {"fid", "15"},
-            {"newsid", kByUidArticle}, {"imageId", kByUidPicture},     {"content", "路过说一句"},
-            {"subject", "路过的帖子"}, {"message", "路过的正文"},     {"postmessage", "路过的回复"},
-            {"msgContent", "路过的消息"}, {"action", action},          {"type", type},
-            {"option", "1"},          {"peopleNumber", "1"},         {"followUid", uid == writer_ ? reader_ : writer_},
-            {"ftid_name", "tid"},     {"ftid_value", "2001"},        {"offset", "0"},
-            {"gender", "1"}});
+    formAs(uid, path, everyWriteParameter(uid, kByUidOldName, uid == writer_ ? reader_ : writer_, action, type));
   }
 
   std::vector<KeptRow> keptRowsRead() const {
@@ -135,9 +127,8 @@ TEST_F(KeptNamesTest, AfterEveryRouteWasWrittenARenamedMembersOldNameIsKeptOnlyI
   ASSERT_GT(routes.size(), 50u) << "the portal's own route table";
   // Every route the portal answers, written to by the member and by another
   // member naming them, with each action and type its writes take.
-  const std::pair<const char*, const char*> shapes[] = {{"", "2"}, {"add", "add"}, {"1", "1"}, {"imgcomm", "2"}};
   for (const auto& path : routes) {
-    for (const auto& [action, type] : shapes) {
+    for (const auto& [action, type] : kPortalWriteShapes) {
       formWithNames(writer_, path, action, type);
       formWithNames(reader_, path, action, type);
     }

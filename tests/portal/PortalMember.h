@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <string>
+#include <utility>
 
 #include "platform/foundation/Value.h"
 #include "portal/MemberRegistration.h"
@@ -57,6 +58,25 @@ inline std::string replyToPortalThread(const std::string& baseUrl, const std::st
   EXPECT_TRUE(res && res->status == 200);
   return res ? platform::plainTextOf(platform::parseJson(res->body).value_or(platform::Value()), "status")
              : std::string();
+}
+
+// The actions and types the portal's writes take, each with one of the
+// other: with everyWriteParameter, a form of each shape reaches every write a
+// route takes without a body of its own.
+inline constexpr std::pair<const char*, const char*> kPortalWriteShapes[] = {
+    {"", "2"}, {"add", "add"}, {"1", "1"}, {"imgcomm", "2"}};
+
+// A form from `uid` with every parameter the portal's writes take, on thread
+// 2001 of board 15 and article 1002's picture 5101, `name` wherever the
+// client names a member and `other` the member a follow goes to.
+inline httplib::Params everyWriteParameter(const std::string& uid, const std::string& name, const std::string& other,
+                                           const std::string& action, const std::string& type) {
+  return {{"uid", uid},          {"myuid", uid},          {"uname", name},       {"username", name},
+          {"uName", name},       {"parent_uname", name},  {"tid", "2001"},       {"fid", "15"},
+          {"newsid", "1002"},    {"imageId", "5101"},     {"content", "路过说一句"}, {"subject", "路过的帖子"},
+          {"message", "路过的正文"}, {"postmessage", "路过的回复"}, {"msgContent", "路过的消息"}, {"action", action},
+          {"type", type},        {"option", "1"},         {"peopleNumber", "1"}, {"followUid", other},
+          {"ftid_name", "tid"},  {"ftid_value", "2001"},  {"offset", "0"},       {"gender", "1"}};
 }
 
 }  // namespace vorn::test
