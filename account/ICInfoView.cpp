@@ -323,7 +323,8 @@ void ICInfoView::profileAnswered(const std::string& userId, bool refreshIcon, co
     if (!player.checkLogin()) return;
     if (ownCentre_) {
       const auto stored = platform::UserDefaults::standardUserDefaults().stringForKey(kICIconURL);
-      if (stored && !stored->empty()) loadHeadPicture(*stored, platform::Image::imageNamed(kStoredHeadPlaceholder));
+      if (stored && !stored->empty())
+        loadHeadPicture(UserData::reachableHeadIcon(*stored), platform::Image::imageNamed(kStoredHeadPlaceholder));
     } else {
       btn_sendMsg_->setEnabled(false);
     }
@@ -342,7 +343,9 @@ void ICInfoView::setUserInfo(const platform::Value& record) {
     auto& player = UserData::userDataInit();
     if (player.checkLogin() && player.getUserID() == shownUserId_) {
       auto& defaults = platform::UserDefaults::standardUserDefaults();
-      defaults.setObject(kICIconURL, platform::Value(address));
+      // Kept by its stable name, as the login record keeps it: it reaches the
+      // portal at the next start, whatever its port then.
+      defaults.setObject(kICIconURL, platform::Value(PortalHosts::stableAddress(address)));
       defaults.synchronizeInBackground();
     }
     platform::NotificationCenter::defaultCenter().post(kChangeRefreshICIcon);

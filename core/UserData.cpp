@@ -26,18 +26,18 @@ bool onStoredLoopbackHost(const std::string& address) {
   return parsed && std::ranges::find(kStoredLoopbackHosts, parsed->host) != std::end(kStoredLoopbackHosts);
 }
 
+}  // namespace
+
 // The head picture's address as the record keeps it, where it is reached
 // today. A record written before the stable name holds the portal's address
 // whole, with the loopback port of its day: it names the picture of the portal
 // the member signed in at, which answers at the base address sign-ins go to
 // now. Another host's address reads as kept.
-std::string reachableHeadIcon(const std::string& kept) {
+std::string UserData::reachableHeadIcon(const std::string& kept) {
   if (!onStoredLoopbackHost(kept)) return PortalHosts::reachableAddress(kept);
   const auto rest = kept.find_first_of("/?#", kept.find("://") + 3);
   return PortalHosts::url(PortalHost::Forum, rest == std::string::npos ? "" : std::string_view(kept).substr(rest));
 }
-
-}  // namespace
 
 UserData& UserData::userDataInit() {
   static std::mutex lock;

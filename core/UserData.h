@@ -48,6 +48,9 @@ class UserData {
   // its stable name where the portal named it (PortalHosts::stableAddress),
   // so that it reaches the portal at the next start, whatever its port then.
   static platform::Value loginRecordOf(const platform::Value& answer);
+  // Where a head picture's address as the client keeps it (its stable name,
+  // or an address kept whole before such names were) is reached today.
+  static std::string reachableHeadIcon(const std::string& kept);
 
   // Whether a record is stored whose "status" reads "1" (text or number).
   bool checkLogin();

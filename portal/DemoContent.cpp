@@ -210,6 +210,11 @@ std::string DemoContent::amended(const ReceivedRequest& request, std::string ans
 
 bool DemoContent::accepted(const ReceivedRequest& request, const std::string& answerBody,
                            const std::function<void(const KeptCommentReply&)>& answered) {
+  // A price inquiry the route table took (["1"]) is kept for its dealer. No
+  // member reads it back, but its key is known from then on: the inquiry its
+  // member sends again after no answer is answered as it was, and kept once.
+  if (request.path == kPriceInquiryPath)
+    return platform::parseJson(answerBody) == std::optional<platform::Value>(platform::Value::array({"1"}));
   // A comment: the route table answers it (and refuses a few of its own);
   // what it accepts is kept here.
   if (request.path != kAddCommentPath) return false;

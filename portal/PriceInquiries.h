@@ -1,7 +1,8 @@
 #pragma once
 // The dealers' price inquiry ("setSmsApi" on the dealer host) on the demo
 // portal. The route table answers what it accepts (["1"], or ["2"] for the
-// number it refuses); what the client's inquiry form and its one-tap card
+// number it refuses), and an inquiry it accepts is kept for its dealer
+// (DemoContent::accepted), its key with it; what the client's inquiry form and its one-tap card
 // would never send is refused here first, with the answer the client reads as
 // a refusal (an empty array), and keeps nothing: an inquiry needs a name that
 // is not blank, a mobile number (portal/PortalText.h), a city the portal knows

@@ -723,7 +723,9 @@ TEST_F(ResendRoutesTest, EveryWriteRouteThePortalServesKeepsItsKeyWhenPressedAga
   for (const auto& path : claimed)
     EXPECT_NE(std::find(paths.begin(), paths.end(), path), paths.end()) << path << " is no route of the portal's";
 
-  for (const auto& [path, name] : keyed) {
+  for (const auto& claim : keyed) {
+    const std::string& path = claim.first;
+    const std::string& name = claim.second;
     SCOPED_TRACE(path);
     const auto route = std::find_if(routes.begin(), routes.end(), [&](const ResendRoute& r) { return r.name == name; });
     ASSERT_NE(route, routes.end()) << "no route presses \"" << name << "\" again";

@@ -78,10 +78,11 @@ constexpr char kEveryRatedFloor[] = "501";
 constexpr char kEveryPicture[] = "5101";
 constexpr char kEveryStranger[] = "99999";
 
-// Every path at which the portal keeps what a member does. The route
-// table's other services that take something (a dealer's price inquiry, the
-// push setting, an old device's registration) change nothing a member reads
-// back, and the portal keeps nothing of them.
+// Every path at which the portal keeps what a member does and reads back. A
+// dealer's price inquiry is kept for the dealer, and no member reads it back
+// (the resend routes' walk sends it); the route table's other services that
+// take something (the push setting, an old device's registration) change
+// nothing a member reads back, and the portal keeps nothing of them.
 const std::set<std::string> kEveryWritePaths = {
     "/app/5/cleanMsgStatus.php", "/app/5/deleteMsgById.php",    "/app/5/deleteNoticeMsg.php",
     "/app/5/getMsgContentById.php", "/app/5/getMsgNumById.php", "/app/5/getNoticeList.php",

@@ -258,8 +258,10 @@ TEST_F(MemberCentreTest, AFreshHeadPictureIsKeptOnlyForTheOwnCentreAndAnnounced)
                                  R"(/pic/64x64/member-head-10002.png","followStatus":"1"})");
   openCentreOf("10002");
   EXPECT_EQ(announced, 2);
-  EXPECT_EQ(platform::UserDefaults::standardUserDefaults().stringForKey(kICIconURL).value_or(""),
-            portal().baseUrl() + "/pic/64x64/member-head-10002.png");
+  // Kept by its stable name, so that it reaches the portal at its next address.
+  const std::string kept = platform::UserDefaults::standardUserDefaults().stringForKey(kICIconURL).value_or("");
+  EXPECT_EQ(kept.find(portal().baseUrl()), std::string::npos) << kept;
+  EXPECT_EQ(UserData::reachableHeadIcon(kept), portal().baseUrl() + "/pic/64x64/member-head-10002.png");
 }
 
 TEST_F(MemberCentreTest, WithoutAnAnswerTheOwnCentreShowsTheStoredPictureAndAnotherCannotBeWritten) {
