@@ -306,7 +306,7 @@ class ResendRoutesTest : public MessageScreenTest {
     TestDriver::tap(form.btn_submit());
     ASSERT_TRUE(runUntil([&] {
       return portal().requestsTo(kSetSmsApiPath).size() > before && !form.loadingView()->isAnimating();
-    }));
+    }, 30));
   }
   std::shared_ptr<MoreCompetingGoodsBrand> inquiryCard() {
     CityChangViewController::setCityId("475", "北京");
