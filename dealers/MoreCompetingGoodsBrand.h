@@ -5,7 +5,7 @@
 // last sent for this series to the dealers of the selected city, without a
 // form and without a network notice. The card tells its delegate whether the
 // portal accepted or refused; a lost connection only makes the button usable
-// again.
+// again, and a tap then sends that inquiry again under its first try's key.
 //
 // The record: "id" (series id), "name", "imgUrl", "price" (a range ending in
 // "万", or "暂无报价") and "discountPrice" (yuan; 0 or "" for none), all text.
@@ -14,6 +14,7 @@
 #include <string>
 
 #include "net/ApiAnswer.h"
+#include "net/ResendableWrite.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/View.h"
 
@@ -95,6 +96,8 @@ class MoreCompetingGoodsBrand : public platform::View {
   int userID_ = 0;
   double carHigh_ = 0;
   std::weak_ptr<MoreCompetingGoodsBrandDelegate> delegate_;
+  // The inquiry sent, held for a tap after no answer came.
+  ResendableWrite inquiryWrite_;
   std::shared_ptr<platform::ImageView> picture_;
   std::shared_ptr<platform::Button> seriesArea_;
   std::shared_ptr<platform::Button> submitBtn_;

@@ -2,7 +2,9 @@
 // The price inquiry "setSmsApi" on the dealer host: the reader's name and
 // mobile number go to the dealers of a city for a series, a model or one
 // dealer. The form and the one-tap card both send it through here; each says
-// where its values come from and how it reads the answer.
+// where its values come from and how it reads the answer, and each holds the
+// inquiry its reader may send again: a press on an unchanged inquiry whose
+// try got no answer is that inquiry once more, under its first try's key.
 //
 // A value that is not known leaves out only its own parameter. An inquiry that
 // names neither a model ("carId" reading 0) nor a series is not sent at all:
@@ -11,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "net/ResendableWrite.h"
 #include "net/Vorn5APIClient.h"
 #include "platform/foundation/Value.h"
 
@@ -37,9 +40,11 @@ enum class InquiryAnswerReading { Text, Integer };
 // The request's parameters; nullopt when the inquiry names neither a model nor a series.
 std::optional<platform::Value> smsInquiryParameters(const SmsInquiry& inquiry);
 
-// Sends the inquiry (never from or into the response cache); false, and no
-// callback, when there is nothing to send.
-bool sendSmsInquiry(const SmsInquiry& inquiry, bool needAlert, Vorn5APIClient::Block block);
+// Sends the inquiry (never from or into the response cache) under the key
+// `write` holds for it: its first try's while every value sent is the same,
+// else a fresh one. The sender tells `write` answered() once an answer came.
+// False, and no callback, when there is nothing to send.
+bool sendSmsInquiry(const SmsInquiry& inquiry, ResendableWrite& write, bool needAlert, Vorn5APIClient::Block block);
 
 // Whether a parsed answer accepts the inquiry: an array whose first element is
 // 1 or 0 (read as `reading` says). Anything else is a refusal.

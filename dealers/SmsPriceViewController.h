@@ -12,7 +12,9 @@
 // the whole series), the name shown, which form it is and, from the dealer
 // page only, the dealer; then push it. While it sends, the submit button
 // ignores taps; an answer is handled only while the form is still in its
-// container, and it pushes or pops only as the container's top screen.
+// container, and it pushes or pops only as the container's top screen. An
+// inquiry that got no answer, submitted again unchanged, goes under the key
+// of its first try.
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -21,6 +23,7 @@
 #include "core/ThemedScreen.h"
 #include "dealers/CityChangViewControllerDelegate.h"
 #include "net/ApiAnswer.h"
+#include "net/ResendableWrite.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Value.h"
@@ -218,6 +221,8 @@ class SmsPriceViewController : public ThemedScreen,
   bool isBackBtnCilked_ = false;
   // From the tap that sent until the answer is handled.
   bool sending_ = false;
+  // The inquiry sent, held for a submit after no answer came.
+  ResendableWrite inquiryWrite_;
   platform::TimerId answerTimer_ = 0;
   platform::TimerId backTimer_ = 0;
   bool day_ = true;

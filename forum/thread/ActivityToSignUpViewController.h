@@ -2,7 +2,10 @@
 // The activity sign-up form "活动报名": how many people come (1 to 10), an
 // optional message and, when the activity asks for one, a mobile number. It
 // sends one request to the forum host and, once the portal has taken the
-// sign-up, goes back to the thread page, which reloads its page.
+// sign-up, goes back to the thread page, which reloads its page. A sign-up
+// that got no answer, submitted again unchanged, goes under the key of its
+// first try: a portal that took the first hears it as that sign-up and
+// answers as it did then.
 //
 // Openers make it with make_shared and set tid, fid and isHidePhone (1: the
 // phone row is shown and the number sent) before pushing it; the view is laid
@@ -11,6 +14,7 @@
 #include <string>
 
 #include "core/ThemedScreen.h"
+#include "net/ResendableWrite.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/ScrollView.h"
@@ -134,6 +138,8 @@ class ActivityToSignUpViewController : public ThemedScreen,
   std::shared_ptr<platform::Button> submitButton_;
   // The submit waits for its answer before it sends again.
   bool sending_ = false;
+  // The sign-up sent, held for a submit after no answer came.
+  ResendableWrite signUpWrite_;
   bool day_ = true;
 };
 

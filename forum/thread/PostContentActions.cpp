@@ -329,11 +329,14 @@ void PostContentViewController::delBtn_cilked(platform::Control& sender) {
   if (delView_) delView_->setHidden(true);
   auto* button = dynamic_cast<platform::Button*>(&sender);
   const std::string reason = button ? button->titleForState(platform::ControlState::Normal) : std::string();
+  const platform::Value parameters = requestParameters({{"tid", post_Id_}, {"reason", reason}});
   Vorn5APIClient::write(
-      PortalHosts::url(PortalHost::Forum, kDeleteThreadPath), requestParameters({{"tid", post_Id_}, {"reason", reason}}),
-      {.key = WriteKey::fresh()}, platform::weakCallback(this, [](PostContentViewController& self, const ApiAnswer& answer,
-                                          const std::optional<ApiError>&) {
+      PortalHosts::url(PortalHost::Forum, kDeleteThreadPath), parameters,
+      {.key = deleteWrite_.keyFor(platform::toJson(parameters))},
+      platform::weakCallback(this, [](PostContentViewController& self, const ApiAnswer& answer,
+                                      const std::optional<ApiError>&) {
         if (platform::isNull(answer)) return self.showNotice(kDeleteFailedText);
+        self.deleteWrite_.answered();
         const auto result = answerObject(answer);
         if (!result) return self.showNotice(kDeleteFailedText);
         self.showNotice(platform::plainTextOf(*result, "msg"));

@@ -6,7 +6,9 @@
 // once. The same words sent again as a new act are kept a second time. A
 // draft reopened in its composer and sent unchanged is the write it was, and
 // drafts sent again once the portal listens on another port reach it there
-// and are known as the writes it kept.
+// and are known as the writes it kept. The activity sign-up and a thread's
+// deletion, pressed again unchanged, are the write the portal kept, and hear
+// its first answer.
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
@@ -14,16 +16,20 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/PortalProcess.h"
 #include "core/FavoriteServices.h"
 #include "core/PushSettingUpload.h"
+#include "core/ForumFlowState.h"
 #include "core/ModalFlow.h"
 #include "dealers/SmsInquiry.h"
 #include "forum/compose/DraftBoxCellButton.h"
@@ -32,6 +38,8 @@
 #include "forum/compose/PostNewPostViewController2.h"
 #include "forum/compose/ReplyPostViewController2.h"
 #include "forum/compose/SendPostQueue.h"
+#include "forum/thread/ActivityToSignUpViewController.h"
+#include "forum/thread/PostContentViewController.h"
 #include "messages/MessageContentCell.h"
 #include "messages/MessageContentCellModel.h"
 #include "messages/MessageContentToolBar.h"
@@ -39,6 +47,7 @@
 #include "messages/ReplyMeController.h"
 #include "messages/UnsentMessageStore.h"
 #include "net/PortalHosts.h"
+#include "net/ResendableWrite.h"
 #include "net/WriteKey.h"
 #include "news/NewsCommentListViewController.h"
 #include "platform/foundation/Files.h"
@@ -46,10 +55,13 @@
 #include "platform/foundation/Text.h"
 #include "platform/services/PhotoLibrary.h"
 #include "platform/foundation/Url.h"
+#include "platform/ui/PatternTextField.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/WebView.h"
+#include "portal/ActivitySignUps.h"
 #include "portal/SqliteMembersStore.h"
+#include "portal/ThreadModeration.h"
 #include "portal/pictures/PictureGenerator.h"
 #include "support/DraftBoxTools.h"
 #include "support/SignedInMember.h"
@@ -214,6 +226,15 @@ class ResendAfterPausedPortalTest : public MessageScreenTest {
     if (!opened.store) return {};
     return opened.store->kept().value_or(std::vector<portal::KeptRequest>{});
   }
+  // The keys of the refusals the portal keeps as their writes' answers.
+  std::vector<std::string> refusalKeys() {
+    auto opened = portal::SqliteMembersStore::open(world_);
+    std::vector<std::string> keys;
+    if (!opened.store) return keys;
+    for (const auto& refusal : opened.store->refusals().value_or(std::vector<portal::KeptRefusal>{}))
+      keys.push_back(refusal.key);
+    return keys;
+  }
   static std::string keyOf(const portal::KeptRequest& request) {
     for (const auto& [name, value] : request.headers)
       if (platform::lowercase(name) == platform::lowercase(kHeaderIdempotencyKey)) return value;
@@ -365,6 +386,7 @@ TEST_F(ResendAfterPausedPortalTest, EveryWriteThePortalKeptCarriesAKeyOfItsOwn) 
   FavoriteServices::sendBoardChange(true, platform::Value("12"), count);
   FavoriteServices::sendNewsChange(true, platform::Value("1001"), count);
   uploadPushSetting(0, PushSettingAlert::Silent, count);
+  ResendableWrite inquiryWrite;
   SmsInquiry inquiry;
   inquiry.name = "张先生";
   inquiry.phoneNum = "13911112222";
@@ -372,7 +394,7 @@ TEST_F(ResendAfterPausedPortalTest, EveryWriteThePortalKeptCarriesAKeyOfItsOwn) 
   inquiry.seriesId = "1014";
   inquiry.carId = "0";
   inquiry.uid = kPausedMember;
-  ASSERT_TRUE(sendSmsInquiry(inquiry, false, count));
+  ASSERT_TRUE(sendSmsInquiry(inquiry, inquiryWrite, false, count));
   replies->cleanMsgStatus(kRepliesReadType);
   ASSERT_TRUE(runUntil([&] { return answered == 5; }, 60));
   runFor(1);
@@ -481,6 +503,133 @@ TEST_F(ResendAfterPausedPortalTest, DraftsSentAgainAfterThePortalMovedReachItAnd
   EXPECT_TRUE(queue.loadDraft().empty());
   EXPECT_EQ(keysKept(thread).size(), 1u);
   EXPECT_EQ(keysKept(floor).size(), 1u);
+}
+
+// A form whose write reached the paused portal, given up on by the client
+// (its 15 seconds ran out) and kept by the portal once it went on, is pressed
+// again. Unchanged, the press is that write: the world holds it once and the
+// screen does what its first answer says, as after any success. Changed
+// before the press, it is a new act under a new key, which the world refuses
+// (a second sign-up, deleting a deleted thread).
+TEST_F(ResendAfterPausedPortalTest, AFormPressedAgainAfterNoAnswerIsItsWriteUntilItsContentChanges) {
+  constexpr char kPausedThreadPage[] = "/bbs/bbs_iphone_5.php?tid=%@";
+  // What each screen was left at by the member's first press.
+  struct Screens {
+    std::shared_ptr<ActivityToSignUpViewController> signUp;
+    std::shared_ptr<PostContentViewController> thread;
+  } left;
+  const auto top = [&] { return container->childViewControllers().back(); };
+  const auto noticed = [&](const std::string& text) {
+    return static_cast<std::size_t>(std::count(notices_.begin(), notices_.end(), text));
+  };
+  const auto openThread = [&](const std::string& tid) {
+    auto thread = std::make_shared<PostContentViewController>();
+    thread->setPost_Id(tid);
+    thread->setPost_link(PortalHosts::urlWithId(PortalHost::MobileWeb, kPausedThreadPage, tid));
+    thread->setCurrent_page(1);
+    container->pushChildViewController(thread);
+    runFor(0.6);
+    EXPECT_TRUE(runUntil([&] { return thread->webView()->hasLoadedPage() && !thread->webView()->isLoading(); }));
+    runFor(0.1);
+    return thread;
+  };
+  // 删除帖子 on the page, then a reason.
+  const auto deleteFor = [&](const char* reason) {
+    ASSERT_FALSE(left.thread->shouldStartLoadWithRequest(
+        *left.thread->webView(),
+        platform::UrlRequest::requestWithURL(child_->baseUrl() + "/bbs/iphone5/thread.php?del_thread=1&tid=2001"),
+        platform::WebViewNavigationType::LinkClicked));
+    runFor(0.5);
+    TestDriver::tap(TestDriver::find(std::string("\"") + reason + "\""));
+  };
+
+  struct Route {
+    const char* name;
+    KeptWrite write;
+    // Opens the screen and fills it; presses; changes what it sends and presses.
+    std::function<void()> open, press, pressChanged;
+    // Until the client is done with a press: its answer, or it gave up.
+    std::function<bool()> pressDone;
+    // The screen did what a success does, once.
+    std::function<void()> expectSuccess;
+  };
+  const std::vector<Route> routes = {
+      {"提交 on the activity sign-up form", {kSignUpPath, "tid", "2002"},
+       [&] {
+         left.thread = openThread("2002");
+         ASSERT_TRUE(left.thread->webView()->followLink("我要报名"));
+         runFor(0.6);
+         left.signUp = std::dynamic_pointer_cast<ActivityToSignUpViewController>(top());
+         ASSERT_TRUE(left.signUp);
+         if (left.signUp->phoneNumberTextFild()) left.signUp->phoneNumberTextFild()->setText("13912345678");
+       },
+       [&] { TestDriver::tap(left.signUp->submitButton()); },
+       [&] {
+         left.signUp->messageTextView()->setText("带两个孩子");
+         TestDriver::tap(left.signUp->submitButton());
+       },
+       [&] { return !left.signUp->isSending(); },
+       [&] {
+         EXPECT_EQ(noticed(portal::kSignUpAcceptedText), 1u);
+         ASSERT_TRUE(runUntil([&] { return top() == left.thread; }));
+         // The thread page reloads and counts the member among those signed up.
+         ASSERT_TRUE(runUntil([&] {
+           return left.thread->webView()->loadedHTML().find("已报名 1 位车友") != std::string::npos &&
+                  !left.thread->webView()->isLoading();
+         }));
+       }},
+      {"删除帖子 on the thread page", {portal::kDeleteThreadPath, "tid", kPausedThread},
+       [&] { left.thread = openThread(kPausedThread); },
+       [&] { deleteFor("恶意灌水"); },
+       [&] { deleteFor("违规内容"); },
+       [&] { return !notices_.empty(); },
+       [&] {
+         EXPECT_EQ(noticed("删除成功"), 1u);
+         EXPECT_TRUE(delegate().forumFlow().shouRefreshPostList());
+         ASSERT_TRUE(runUntil([&] { return top() == opener; }));
+       }},
+  };
+
+  for (const auto& route : routes) {
+    for (const bool changed : {false, true}) {
+      SCOPED_TRACE(std::string(route.name) + (changed ? ", changed" : ", unchanged"));
+      // Sign-up and deletion speak for the member by the cookie a sign-in hands out.
+      storeSignedInMember(kPausedMember, "沃恩车友", "c0ffee" + std::string(kPausedMember),
+                          "auth-" + std::string(kPausedMember));
+      route.open();
+      ASSERT_FALSE(HasFatalFailure());
+
+      // The portal stands still; the press reaches it and the client gives up.
+      notices_.clear();
+      pause();
+      route.press();
+      ASSERT_TRUE(awaitWithoutTime([&] { return unreadConnectionsTo(port()) >= 1; }));
+      ASSERT_TRUE(runUntil(route.pressDone, 60));
+      runFor(4);  // the notices of the failure go
+      resume();
+      ASSERT_TRUE(awaitWithoutTime([&] { return keysKept(route.write).size() == 1; }, 60));
+      const std::string first = keysKept(route.write)[0];
+
+      notices_.clear();
+      changed ? route.pressChanged() : route.press();
+      ASSERT_TRUE(runUntil([&] { return !notices_.empty() && route.pressDone(); }, 30));
+      const auto kept = keysKept(route.write);
+      const auto refused = refusalKeys();
+      if (!changed) {
+        EXPECT_EQ(kept, std::vector<std::string>{first}) << "the press again is the write kept";
+        EXPECT_TRUE(refused.empty());
+        route.expectSuccess();
+      } else {
+        std::set<std::string> keys(kept.begin(), kept.end());
+        keys.insert(refused.begin(), refused.end());
+        EXPECT_EQ(keys.size(), 2u) << "the changed press is a new act under a new key";
+        EXPECT_EQ(kept.size(), 1u);
+      }
+      left = {};
+      TearDown();
+      SetUp();
+    }
+  }
 }
 
 }  // namespace

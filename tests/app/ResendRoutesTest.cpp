@@ -25,17 +25,24 @@
 #include "application/VornAppDelegate.h"
 #include "core/ModalContainers.h"
 #include "core/ModalFlow.h"
+#include "dealers/CityChangViewController.h"
+#include "dealers/MoreCompetingGoodsBrand.h"
+#include "dealers/SmsInquiry.h"
+#include "dealers/SmsPriceViewController.h"
 #include "forum/compose/DraftBoxCellButton.h"
 #include "forum/compose/DraftBoxController.h"
 #include "forum/compose/DraftBoxToolCell.h"
 #include "forum/compose/PostNewPostViewController2.h"
 #include "forum/compose/SendPostQueue.h"
+#include "forum/thread/ActivityToSignUpViewController.h"
+#include "forum/thread/PostContentViewController.h"
 #include "messages/MessageContentCell.h"
 #include "messages/MessageContentController2.h"
 #include "messages/MessageContentToolBar.h"
 #include "messages/MessageContentViewController.h"
 #include "messages/MessageScreenFixture.h"
 #include "messages/PostNewMsgViewController.h"
+#include "net/PortalHosts.h"
 #include "net/WriteKey.h"
 #include "news/NewsBottomBarView.h"
 #include "news/NewsCommentListViewController.h"
@@ -48,8 +55,10 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/PhotoLibrary.h"
 #include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/PatternTextField.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextView.h"
+#include "platform/ui/UrlRequest.h"
 #include "platform/ui/WebView.h"
 #include "portal/PortalMember.h"
 #include "portal/WorldFileFixture.h"
@@ -71,6 +80,7 @@ constexpr char kRoutesUploadPath[] = "/bbs/iphone5/uploadify_api.php";
 constexpr char kRoutesPostPath[] = "/bbs/iphone5/post_api.php";
 constexpr char kRoutesReplyPath[] = "/bbs/iphone5/reply_api.php";
 constexpr char kRoutesCommentListPath[] = "/cms/interface/5.0/show_comment_reply.php";
+constexpr char kRoutesDeletePath[] = "/bbs/iphone5/del_thread_api.php";
 
 // The key kit and the transport every key goes out by: what each route
 // hands its key to, not a route.
@@ -303,6 +313,79 @@ class ResendRoutesTest : public MessageScreenTest {
     for (const char* path : paths) portal().overrideRoute(path, answerLost());
   }
 
+  // ---- The price inquiry, the activity sign-up and the thread's deletion ----
+  std::shared_ptr<SmsPriceViewController> openInquiryForm() {
+    CityChangViewController::setCityId("475", "北京");
+    auto form = std::make_shared<SmsPriceViewController>();
+    form->setSeriesNam("沃恩轿跑");
+    form->setCarName("沃恩轿跑");
+    form->setSeriesID("3001");
+    form->setCarID("0");
+    container->pushChildViewController(form);
+    runFor(0.6);
+    form->nam_text()->setText("王伟");
+    form->num_text()->setText("13912345678");
+    return form;
+  }
+  void submitInquiry(SmsPriceViewController& form) {
+    const std::size_t before = portal().requestsTo(kSetSmsApiPath).size();
+    TestDriver::tap(form.btn_submit());
+    ASSERT_TRUE(runUntil([&] {
+      return portal().requestsTo(kSetSmsApiPath).size() > before && !form.loadingView()->isAnimating();
+    }, 30));
+  }
+  std::shared_ptr<MoreCompetingGoodsBrand> inquiryCard() {
+    CityChangViewController::setCityId("475", "北京");
+    auto& defaults = platform::UserDefaults::standardUserDefaults();
+    defaults.setObject(kSmsNameKey, Value("王伟"));
+    defaults.setObject(kSmsPhoneDefaultsKey, Value("13912345678"));
+    auto card = MoreCompetingGoodsBrand::initWithInfo(
+        Value{{"id", "1126"}, {"name", "宝马5系"}, {"imgUrl", ""}, {"price", "32万"}, {"discountPrice", "0"}}, 1);
+    card->setUserID(std::stoi(kRoutesMember));
+    card->setFrame({0, 100, 320, card->NewCarHigh()});
+    opener->view()->addSubview(card);
+    return card;
+  }
+  void tapInquiryCard(MoreCompetingGoodsBrand& card) {
+    TestDriver::tap(card.submitBtn());
+    ASSERT_TRUE(runUntil([&] { return !card.loadview()->isAnimating(); }));
+  }
+  std::shared_ptr<ActivityToSignUpViewController> openSignUpForm() {
+    auto form = std::make_shared<ActivityToSignUpViewController>();
+    form->setTid(2002);
+    form->setFid(88);
+    container->pushChildViewController(form);
+    runFor(0.6);
+    return form;
+  }
+  void submitSignUp(ActivityToSignUpViewController& form) {
+    TestDriver::tap(form.submitButton());
+    ASSERT_TRUE(runUntil([&] { return !form.isSending(); }));
+  }
+  std::shared_ptr<PostContentViewController> openThread2001() {
+    auto thread = std::make_shared<PostContentViewController>();
+    thread->setPost_Id("2001");
+    thread->setPost_link(PortalHosts::urlWithId(PortalHost::MobileWeb, kThreadPagePathFormat, "2001"));
+    thread->setCurrent_page(1);
+    container->pushChildViewController(thread);
+    runFor(0.6);
+    EXPECT_TRUE(runUntil([&] { return thread->webView()->hasLoadedPage() && !thread->webView()->isLoading(); }));
+    runFor(0.1);
+    return thread;
+  }
+  // The page's 删除帖子, then the reason 恶意灌水, and the answer (or none).
+  void deleteThread(PostContentViewController& thread) {
+    const std::size_t before = portal().requestsTo(kRoutesDeletePath).size();
+    EXPECT_FALSE(thread.shouldStartLoadWithRequest(
+        *thread.webView(),
+        platform::UrlRequest::requestWithURL(portal().baseUrl() + "/bbs/iphone5/thread.php?del_thread=1&tid=2001"),
+        platform::WebViewNavigationType::LinkClicked));
+    runFor(0.5);
+    notices_.clear();
+    TestDriver::tap(TestDriver::find("\"恶意灌水\""));
+    ASSERT_TRUE(runUntil([&] { return portal().requestsTo(kRoutesDeletePath).size() > before && !notices_.empty(); }));
+  }
+
   // The screens a route's act leaves for its resend.
   struct Screens {
     std::shared_ptr<MessageContentController2> conversation;
@@ -312,6 +395,10 @@ class ResendRoutesTest : public MessageScreenTest {
     std::shared_ptr<NewsContentViewController> article;
     std::shared_ptr<ReplyNewsController> commentReply;
     std::shared_ptr<PyxoPhotoBrowser> pictureSet;
+    std::shared_ptr<SmsPriceViewController> inquiryForm;
+    std::shared_ptr<MoreCompetingGoodsBrand> inquiryCard;
+    std::shared_ptr<ActivityToSignUpViewController> signUpForm;
+    std::shared_ptr<PostContentViewController> thread;
   };
 
   // Every way the client sends a write again, acting on `left`.
@@ -394,6 +481,36 @@ class ResendRoutesTest : public MessageScreenTest {
            commentOnPicture(left.pictureSet);
          },
          [this, &left] { commentOnPicture(left.pictureSet); }},
+        {"提交 on the price inquiry form",
+         {"dealers/SmsInquiry.h", "dealers/SmsInquiry.cpp", "dealers/SmsPriceViewController.h"},
+         {kSetSmsApiPath},
+         [this, &left] {
+           lose({kSetSmsApiPath});
+           left.inquiryForm = openInquiryForm();
+           submitInquiry(*left.inquiryForm);
+         },
+         [this, &left] { submitInquiry(*left.inquiryForm); }},
+        {"一键问价 on a series card", {"dealers/MoreCompetingGoodsBrand.h"}, {kSetSmsApiPath},
+         [this, &left] {
+           lose({kSetSmsApiPath});
+           left.inquiryCard = inquiryCard();
+           tapInquiryCard(*left.inquiryCard);
+         },
+         [this, &left] { tapInquiryCard(*left.inquiryCard); }},
+        {"提交 on the activity sign-up form", {"forum/thread/ActivityToSignUpViewController.h"}, {kSignUpPath},
+         [this, &left] {
+           lose({kSignUpPath});
+           left.signUpForm = openSignUpForm();
+           submitSignUp(*left.signUpForm);
+         },
+         [this, &left] { submitSignUp(*left.signUpForm); }},
+        {"删除帖子 on the thread page", {"forum/thread/PostContentViewController.h"}, {kRoutesDeletePath},
+         [this, &left] {
+           lose({kRoutesDeletePath});
+           left.thread = openThread2001();
+           deleteThread(*left.thread);
+         },
+         [this, &left] { deleteThread(*left.thread); }},
         {"the draft box's 发布", queueSources, {kRoutesUploadPath, kRoutesPostPath},
          threadInTheDraftBox,
          [this] {
@@ -586,6 +703,9 @@ TEST_F(ResendRoutesTest, EveryWriteRouteThePortalServesKeepsItsKeyWhenPressedAga
       {kRoutesPostPath, "the draft box's 发布"},
       {kRoutesUploadPath, "the draft box's 发布"},
       {kRoutesReplyPath, "a floor reply from the draft box's 发布"},
+      {kSetSmsApiPath, "提交 on the price inquiry form"},
+      {kSignUpPath, "提交 on the activity sign-up form"},
+      {kRoutesDeletePath, "删除帖子 on the thread page"},
   };
   const std::string jpeg = portal::PictureGenerator::jpeg(40, 30, "walked-head");
   const std::vector<RepeatedWrite> repeated = {

@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
 
 #include "PriceInquiryFixture.h"
 #include "dealers/AskPriceSuccessViewController.h"
 #include "dealers/CityChangViewController.h"
 #include "dealers/CityChoicePanel.h"
+#include "dealers/MoreCompetingGoodsBrand.h"
+#include "net/WriteKey.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
@@ -222,6 +227,79 @@ TEST_F(SmsPriceFormTest, ALaunchNoticeSaysSoAndGoesBack) {
   runFor(0.2);
   runFor(0.5);
   EXPECT_EQ(topScreen(), opener_);
+}
+
+// The portal took the inquiry but its answer never came: the client gave up
+// after its 15 seconds. Sent again unchanged, from the form's 提交 or the
+// card's 一键问价, it is that inquiry once more, under its first try's key,
+// and the reader hears the one success; with a number changed in between it
+// is a new inquiry under a new key.
+TEST_F(SmsPriceFormTest, AnInquirySentAgainAfterNoAnswerKeepsItsKeyUntilItChanges) {
+  struct Case {
+    const char* what;
+    bool fromCard;
+    bool changed;
+  } cases[] = {{"form, unchanged", false, false},
+               {"form, another number", false, true},
+               {"card, unchanged", true, false},
+               {"card, another number", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    signIn();
+    std::shared_ptr<SmsPriceViewController> form;
+    std::shared_ptr<MoreCompetingGoodsBrand> card;
+    std::function<void()> press;
+    std::function<bool()> waiting;
+    if (c.fromCard) {
+      auto& defaults = platform::UserDefaults::standardUserDefaults();
+      defaults.setObject(kSmsNameKey, platform::Value("王伟"));
+      defaults.setObject(kSmsPhoneDefaultsKey, platform::Value("13912345678"));
+      card = MoreCompetingGoodsBrand::initWithInfo(
+          platform::Value{{"id", "1126"}, {"name", "宝马5系"}, {"imgUrl", ""}, {"price", "32万"}, {"discountPrice", "0"}},
+          1);
+      card->setUserID(std::stoi(kInquiringMember));
+      card->setFrame({0, 100, 320, card->NewCarHigh()});
+      opener_->view()->addSubview(card);
+      press = [&] { TestDriver::tap(card->submitBtn()); };
+      waiting = [&] { return card->loadview()->isAnimating(); };
+    } else {
+      form = openForm({.isTitleReplacement = 1});
+      fill(*form, "王伟", "13912345678");
+      press = [&] { TestDriver::tap(form->btn_submit()); };
+      waiting = [&] { return form->loadingView()->isAnimating(); };
+    }
+
+    portal().overrideRoute(kSetSmsApiPath, portal::RouteOverride{.body = R"(["1"])", .holdAfterBytes = 1});
+    press();
+    ASSERT_TRUE(awaitWithoutTime([&] { return inquiries() == 1; }));
+    ASSERT_TRUE(runUntil([&] { return !waiting(); }, 30));
+    releaseHeldAnswers();
+    portal().clearOverrides();
+    runFor(4);  // the network notice goes
+    notices_.clear();
+
+    if (c.changed) {
+      if (card) {
+        platform::UserDefaults::standardUserDefaults().setObject(kSmsPhoneDefaultsKey, platform::Value("13912345679"));
+      } else {
+        form->num_text()->setText("13912345679");
+      }
+    }
+    press();
+    ASSERT_TRUE(runUntil([&] { return inquiries() == 2 && !waiting(); }));
+    const auto sent = portal().requestsTo(kSetSmsApiPath);
+    const std::string first = sent[0].header(kHeaderIdempotencyKey), again = sent[1].header(kHeaderIdempotencyKey);
+    EXPECT_TRUE(WriteKey::readsAsKey(first)) << first;
+    EXPECT_EQ(first == again, !c.changed);
+    if (card) {
+      EXPECT_EQ(card->inquiryLabel()->text(), kOneTapInquiryDone);
+    } else {
+      ASSERT_TRUE(runUntil([&] { return topScreen() == opener_; }));
+      EXPECT_EQ(std::count(notices_.begin(), notices_.end(), std::string(kSmsSubmitSucceeded)), 1);
+    }
+    TearDown();
+    SetUp();
+  }
 }
 
 TEST_F(SmsPriceFormTest, ADoubleTapSendsOnce) {
