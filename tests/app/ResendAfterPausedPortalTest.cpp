@@ -65,6 +65,7 @@
 #include "portal/pictures/PictureGenerator.h"
 #include "support/DraftBoxTools.h"
 #include "support/SignedInMember.h"
+#include "support/ThreadPageTools.h"
 
 namespace vorn::test {
 namespace {
@@ -512,7 +513,6 @@ TEST_F(ResendAfterPausedPortalTest, DraftsSentAgainAfterThePortalMovedReachItAnd
 // before the press, it is a new act under a new key, which the world refuses
 // (a second sign-up, deleting a deleted thread).
 TEST_F(ResendAfterPausedPortalTest, AFormPressedAgainAfterNoAnswerIsItsWriteUntilItsContentChanges) {
-  constexpr char kPausedThreadPage[] = "/bbs/bbs_iphone_5.php?tid=%@";
   // What each screen was left at by the member's first press.
   struct Screens {
     std::shared_ptr<ActivityToSignUpViewController> signUp;
@@ -523,15 +523,7 @@ TEST_F(ResendAfterPausedPortalTest, AFormPressedAgainAfterNoAnswerIsItsWriteUnti
     return static_cast<std::size_t>(std::count(notices_.begin(), notices_.end(), text));
   };
   const auto openThread = [&](const std::string& tid) {
-    auto thread = std::make_shared<PostContentViewController>();
-    thread->setPost_Id(tid);
-    thread->setPost_link(PortalHosts::urlWithId(PortalHost::MobileWeb, kPausedThreadPage, tid));
-    thread->setCurrent_page(1);
-    container->pushChildViewController(thread);
-    runFor(0.6);
-    EXPECT_TRUE(runUntil([&] { return thread->webView()->hasLoadedPage() && !thread->webView()->isLoading(); }));
-    runFor(0.1);
-    return thread;
+    return openThreadPage(*container, tid, [this](const std::function<bool()>& done) { return runUntil(done); });
   };
   // 删除帖子 on the page, then a reason.
   const auto deleteFor = [&](const char* reason) {

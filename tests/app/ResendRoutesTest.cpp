@@ -65,6 +65,7 @@
 #include "portal/pictures/PictureGenerator.h"
 #include "support/DraftBoxTools.h"
 #include "support/SignedInMember.h"
+#include "support/ThreadPageTools.h"
 #include "ui/NewsCommentBottomBarView.h"
 #include "ui/PyxoPhoto.h"
 #include "ui/PyxoPhotoBrowser.h"
@@ -363,15 +364,7 @@ class ResendRoutesTest : public MessageScreenTest {
     ASSERT_TRUE(runUntil([&] { return !form.isSending(); }));
   }
   std::shared_ptr<PostContentViewController> openThread2001() {
-    auto thread = std::make_shared<PostContentViewController>();
-    thread->setPost_Id("2001");
-    thread->setPost_link(PortalHosts::urlWithId(PortalHost::MobileWeb, kThreadPagePathFormat, "2001"));
-    thread->setCurrent_page(1);
-    container->pushChildViewController(thread);
-    runFor(0.6);
-    EXPECT_TRUE(runUntil([&] { return thread->webView()->hasLoadedPage() && !thread->webView()->isLoading(); }));
-    runFor(0.1);
-    return thread;
+    return openThreadPage(*container, "2001", [this](const std::function<bool()>& done) { return runUntil(done); });
   }
   // The page's 删除帖子, then the reason 恶意灌水, and the answer (or none).
   void deleteThread(PostContentViewController& thread) {
