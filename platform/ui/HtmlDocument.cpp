@@ -270,6 +270,20 @@ bool takesTextKind(const std::string& tag, const std::string& type) {
   return tag == "textarea" || (tag == "input" && kTextKinds.count(type));
 }
 
+// The option a select shows and submits: the selected one, else the first;
+// null for a select without options.
+litehtml::element::ptr chosenOption(const litehtml::element::ptr& select) {
+  litehtml::element::ptr first;
+  for (std::size_t k = 0, n = select->get_children_count(); k < n; ++k) {
+    const litehtml::element::ptr option = select->get_child(int(k));
+    const char* tag = option->get_tagName();
+    if (!tag || lowercase(tag) != "option") continue;
+    if (option->get_attr("selected")) return option;
+    if (!first) first = option;
+  }
+  return first;
+}
+
 // The label a button or select shows, which the engine lays out inside it:
 // a button input's value (a browser's word for its kind where it gives
 // none), the selected option's text (else the first's) with the select's
@@ -281,19 +295,10 @@ std::string controlLabel(const litehtml::element::ptr& el, const ControlKind& ki
     return kind.type == "submit" ? "提交" : kind.type == "reset" ? "重置" : "";
   }
   if (kind.tag != "select") return {};
-  std::string first;
-  bool any = false;
-  for (std::size_t k = 0, n = el->get_children_count(); k < n; ++k) {
-    const litehtml::element::ptr option = el->get_child(int(k));
-    const char* tag = option->get_tagName();
-    if (!tag || lowercase(tag) != "option") continue;
-    litehtml::tstring text;
-    option->get_text(text);
-    if (option->get_attr("selected")) return collapseSpaces(text) + " \xE2\x96\xBE";
-    if (!any) first = collapseSpaces(text);
-    any = true;
-  }
-  return first + " \xE2\x96\xBE";
+  const litehtml::element::ptr option = chosenOption(el);
+  litehtml::tstring text;
+  if (option) option->get_text(text);
+  return collapseSpaces(text) + " \xE2\x96\xBE";
 }
 
 // Gives each button and select its label as text the engine lays out inside
@@ -925,20 +930,11 @@ std::optional<HtmlDocument::FormSubmission> HtmlDocument::formSubmission(std::si
       }
       add(name, typed != engine_->typed.end() ? typed->second : value);
     } else if (kind.tag == "select") {
-      std::string chosen;
-      bool found = false;
-      for (std::size_t c = 0, n = el->get_children_count(); c < n; ++c) {
-        const litehtml::element::ptr option = el->get_child(int(c));
-        const char* tag = option->get_tagName();
-        if (!tag || lowercase(tag) != "option") continue;
+      if (const litehtml::element::ptr option = chosenOption(el)) {
         litehtml::tstring text;
         option->get_text(text);
-        const std::string value = option->get_attr("value") ? attribute(option, "value") : collapseSpaces(text);
-        if (!found || option->get_attr("selected")) chosen = value;
-        if (option->get_attr("selected")) break;
-        found = true;
+        add(name, option->get_attr("value") ? attribute(option, "value") : collapseSpaces(text));
       }
-      add(name, chosen);
     } else if (kind.type == "checkbox" || kind.type == "radio") {
       if (el->get_attr("checked")) add(name, el->get_attr("value") ? attribute(el, "value") : "on");
     } else if (k == index && (kind.tag == "button" || kind.type == "submit")) {
