@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "account/RegisteredUsersViewController.h"
 #include "application/VornAppDelegate.h"
 #include "core/ModalContainers.h"
 #include "core/ModalFlow.h"
@@ -42,6 +43,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/PhotoLibrary.h"
 #include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/PatternTextField.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/WebView.h"
@@ -303,6 +305,7 @@ TEST_F(ResendRoutesTest, EveryRouteThatSendsAWriteAgainCarriesTheKeyOfItsFirstTr
     std::shared_ptr<NewsContentViewController> article;
     std::shared_ptr<ReplyNewsController> commentReply;
     std::shared_ptr<PyxoPhotoBrowser> pictureSet;
+    std::shared_ptr<RegisteredUsersViewController> registration;
   } left;
   auto& conversation = left.conversation;
   auto& olderConversation = left.olderConversation;
@@ -311,6 +314,7 @@ TEST_F(ResendRoutesTest, EveryRouteThatSendsAWriteAgainCarriesTheKeyOfItsFirstTr
   auto& article = left.article;
   auto& commentReply = left.commentReply;
   auto& pictureSet = left.pictureSet;
+  auto& registration = left.registration;
 
   const auto lose = [this](std::initializer_list<const char*> paths) {
     for (const char* path : paths) portal().overrideRoute(path, answerLost());
@@ -393,6 +397,23 @@ TEST_F(ResendRoutesTest, EveryRouteThatSendsAWriteAgainCarriesTheKeyOfItsFirstTr
          commentOnPicture(pictureSet);
        },
        [&] { commentOnPicture(pictureSet); }},
+      {"注册 pressed again on the unchanged form", {"account/RegisteredUsersViewController.h"}, {kRegisterPath},
+       [&] {
+         lose({kRegisterPath});
+         registration = std::make_shared<RegisteredUsersViewController>();
+         container->pushChildViewController(registration);
+         runFor(0.6);
+         registration->userName_textField()->setText("重按注册");
+         registration->password_textField()->setText("secret12");
+         registration->phone_textField()->setText("13912345678");
+         registration->VerificationCode_textField()->setText("246810");
+         TestDriver::tap(registration->btn_submit());
+         ASSERT_TRUE(runUntil([&] { return !registration->isRegistering(); }));
+       },
+       [&] {
+         TestDriver::tap(registration->btn_submit());
+         ASSERT_TRUE(runUntil([&] { return !registration->isRegistering(); }));
+       }},
       {"the draft box's 发布", queueSources, {kRoutesUploadPath, kRoutesPostPath},
        threadInTheDraftBox,
        [&] {
