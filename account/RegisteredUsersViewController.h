@@ -16,11 +16,19 @@
 // arrives after an edge swipe took the screen away is still handled; the back
 // button stops the countdown. While a registration is in flight the register
 // button ignores taps.
+//
+// A registration that got no answer (the client gave up waiting, the
+// connection was lost, the portal was busy) may have been kept all the same:
+// 注册 pressed again on the unchanged form is that registration once more,
+// under the key of its first try, so a portal that kept it answers with the
+// new member and the screen signs them in. A changed form, or a press after
+// the portal answered, is a new registration. Each code request is a new act.
 #include <memory>
 #include <string>
 
 #include "core/ThemedScreen.h"
 #include "net/ApiAnswer.h"
+#include "net/ResendableWrite.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/Color.h"
@@ -223,6 +231,8 @@ class RegisteredUsersViewController : public ThemedScreen,
   platform::TimerId timer_ = 0;
   int timerNum_ = kCountdownSeconds;
   bool registering_ = false;
+  // The registration last sent, kept until the portal answers it.
+  ResendableWrite registrationWrite_;
   bool isNum_ = false;
   bool day_ = true;
   platform::Value userInfo_;

@@ -134,6 +134,7 @@ void RegisteredUsersViewController::countdownReset() {
 }
 
 void RegisteredUsersViewController::sendVerificationCode() {
+  // Each code asked for is a new act: asked again, the member wants another SMS.
   auto self = std::static_pointer_cast<RegisteredUsersViewController>(shared_from_this());
   Vorn5APIClient::write(
       PortalHosts::url(PortalHost::Forum, kRegisterPath),
@@ -160,13 +161,13 @@ void RegisteredUsersViewController::doSubmit() {
   registering_ = true;
   auto self = std::static_pointer_cast<RegisteredUsersViewController>(shared_from_this());
   // Every field goes as typed: the portal judges names and passwords with their spaces.
-  Vorn5APIClient::write(PortalHosts::url(PortalHost::Forum, kRegisterPath),
-                        requestParameters({{"type", kRegisterTypeReg},
-                                           {"uname", userName_textField_->text()},
-                                           {"pwd", password_textField_->text()},
-                                           {"telephone", phone_textField_->text()},
-                                           {"pincode", VerificationCode_textField_->text()}}),
-                        {.key = WriteKey::fresh(), .needAlert = true},
+  const auto parameters = requestParameters({{"type", kRegisterTypeReg},
+                                             {"uname", userName_textField_->text()},
+                                             {"pwd", password_textField_->text()},
+                                             {"telephone", phone_textField_->text()},
+                                             {"pincode", VerificationCode_textField_->text()}});
+  Vorn5APIClient::write(PortalHosts::url(PortalHost::Forum, kRegisterPath), parameters,
+                        {.key = registrationWrite_.keyFor(platform::toJson(parameters)), .needAlert = true},
                         [self](const ApiAnswer& answer, const std::optional<ApiError>&) {
                           self->registrationAnswerArrived(answer);
                         });
@@ -176,6 +177,7 @@ void RegisteredUsersViewController::registrationAnswerArrived(const ApiAnswer& a
   loadingView_->stopAnimating();
   registering_ = false;
   if (answer.is_null()) return showNotice(kRegistrationFailed);
+  registrationWrite_.answered();
   const auto parsed = parsedAnswer(answer);
   if (parsed && platform::isDictionary(*parsed)) ResultsJudge(*parsed);
 }

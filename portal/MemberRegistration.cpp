@@ -75,18 +75,18 @@ void MemberRegistration::install(PortalRoutes& portal, std::function<bool(const 
     const std::string number = request.param("telephone");
     std::lock_guard<std::mutex> lock(state->mutex);
     if (type == "verify") {
-      if (number.empty()) return jsonAnswer({{"3", 2}});
-      if (!isMobileNumber(number)) return jsonAnswer({{"3", 5}});
-      if (knownNumber(number)) return jsonAnswer({{"3", 4}});
+      if (number.empty()) return jsonAnswer({{kRegistrationNumberResult, 2}});
+      if (!isMobileNumber(number)) return jsonAnswer({{kRegistrationNumberResult, 5}});
+      if (knownNumber(number)) return jsonAnswer({{kRegistrationNumberResult, 4}});
       int& sent = state->codesSent[number];
-      if (sent >= kDemoSmsCodesPerNumber) return jsonAnswer({{"4", 5}});
+      if (sent >= kDemoSmsCodesPerNumber) return jsonAnswer({{kRegistrationCodeResult, 5}});
       ++sent;
       // A number's codes are counted: its sixth is refused, also after a restart.
-      PortalAnswer codeSent = jsonAnswer({{"3", 1}});
+      PortalAnswer codeSent = jsonAnswer({{kRegistrationNumberResult, 1}});
       codeSent.kept = true;
       return codeSent;
     }
-    if (type != "reg") return jsonAnswer({{"5", 0}});
+    if (type != "reg") return jsonAnswer({{kRegistrationOverallResult, 0}});
 
     const std::string name = request.param("uname");
     const std::string password = request.param("pwd");
@@ -96,9 +96,12 @@ void MemberRegistration::install(PortalRoutes& portal, std::function<bool(const 
     const int numberResult = number.empty() ? 2 : !isMobileNumber(number) ? 5 : knownNumber(number) ? 4 : 1;
     const bool codeSent = state->codesSent.count(number) > 0;
     const int codeResult = code.empty() ? 2 : (!codeSent || code != kDemoSmsCode) ? 3 : 1;
-    platform::Value answer = {{"1", nameResult}, {"2", passwordResult}, {"3", numberResult}, {"4", codeResult}};
+    platform::Value answer = {{kRegistrationNameResult, nameResult},
+                              {kRegistrationPasswordResult, passwordResult},
+                              {kRegistrationNumberResult, numberResult},
+                              {kRegistrationCodeResult, codeResult}};
     const bool accepted = nameResult == 1 && passwordResult == 1 && numberResult == 1 && codeResult == 1;
-    answer["5"] = accepted ? 1 : 0;
+    answer[kRegistrationOverallResult] = accepted ? 1 : 0;
     if (!accepted) return jsonAnswer(answer);
 
     state->names.insert(name);

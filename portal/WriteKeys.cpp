@@ -9,6 +9,7 @@
 #include "platform/foundation/Value.h"
 #include "portal/JsonAnswer.h"
 #include "portal/MemberCheck.h"
+#include "portal/MemberRegistration.h"
 
 namespace vorn::portal {
 namespace {
@@ -41,6 +42,20 @@ std::string writtenBytes(const ReceivedRequest& request) {
 constexpr int kRequestTimeoutStatus = 408;
 constexpr int kTooManyRequestsStatus = 429;
 
+// The results of an answer that judges its write field by field, as the
+// registration's do (portal/MemberRegistration.h): the overall result where
+// there is one, else each field's. Anything but 1 refuses.
+constexpr const char* kFieldResults[] = {kRegistrationNameResult, kRegistrationPasswordResult,
+                                         kRegistrationNumberResult, kRegistrationCodeResult};
+
+bool refusedFieldByField(const platform::Value& body) {
+  if (platform::hasKey(body, kRegistrationOverallResult))
+    return platform::plainTextOf(body, kRegistrationOverallResult) != "1";
+  for (const char* field : kFieldResults)
+    if (platform::hasKey(body, field) && platform::plainTextOf(body, field) != "1") return true;
+  return false;
+}
+
 }  // namespace
 
 bool refusesInWords(const PortalAnswer& answer) {
@@ -48,7 +63,8 @@ bool refusesInWords(const PortalAnswer& answer) {
   if (answer.status == kRequestTimeoutStatus || answer.status == kTooManyRequestsStatus) return false;
   if (answer.status >= 400) return true;
   const auto body = platform::parseJson(answer.body);
-  if (!body || !platform::isDictionary(*body) || !platform::hasKey(*body, "status")) return false;
+  if (!body || !platform::isDictionary(*body)) return false;
+  if (!platform::hasKey(*body, "status")) return refusedFieldByField(*body);
   return platform::plainTextOf(*body, "status") != "1";
 }
 

@@ -71,7 +71,9 @@ std::string keptContentOf(const ReceivedRequest& replayed);
 // Whether `answer` refuses its write by the world's rules: it kept nothing
 // and says so in words, with a 4xx status (but 408 and 429, which ask for
 // the request again later) or as a JSON object whose "status" is not the
-// success 1. A 5xx, or an answer that took the write, refuses nothing.
+// success 1, or, without a "status", whose results field by field (the
+// registration's, portal/MemberRegistration.h) are not all 1. A 5xx, or an
+// answer that took the write, refuses nothing.
 bool refusesInWords(const PortalAnswer& answer);
 
 class WriteKeys {

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "account/RegisteredUsersViewController.h"
 #include "application/VornAppDelegate.h"
 #include "core/ModalContainers.h"
 #include "core/ModalFlow.h"
@@ -392,6 +393,7 @@ class ResendRoutesTest : public MessageScreenTest {
     std::shared_ptr<MoreCompetingGoodsBrand> inquiryCard;
     std::shared_ptr<ActivityToSignUpViewController> signUpForm;
     std::shared_ptr<PostContentViewController> thread;
+    std::shared_ptr<RegisteredUsersViewController> registration;
   };
 
   // Every way the client sends a write again, acting on `left`.
@@ -504,6 +506,23 @@ class ResendRoutesTest : public MessageScreenTest {
            deleteThread(*left.thread);
          },
          [this, &left] { deleteThread(*left.thread); }},
+        {"注册 pressed again on the unchanged form", {"account/RegisteredUsersViewController.h"}, {kRegisterPath},
+         [this, &left] {
+           lose({kRegisterPath});
+           left.registration = std::make_shared<RegisteredUsersViewController>();
+           container->pushChildViewController(left.registration);
+           runFor(0.6);
+           left.registration->userName_textField()->setText("重按注册");
+           left.registration->password_textField()->setText("secret12");
+           left.registration->phone_textField()->setText("13912345678");
+           left.registration->VerificationCode_textField()->setText("246810");
+           TestDriver::tap(left.registration->btn_submit());
+           ASSERT_TRUE(runUntil([&] { return !left.registration->isRegistering(); }));
+         },
+         [this, &left] {
+           TestDriver::tap(left.registration->btn_submit());
+           ASSERT_TRUE(runUntil([&] { return !left.registration->isRegistering(); }));
+         }},
         {"the draft box's 发布", queueSources, {kRoutesUploadPath, kRoutesPostPath},
          threadInTheDraftBox,
          [this] {
@@ -699,6 +718,7 @@ TEST_F(ResendRoutesTest, EveryWriteRouteThePortalServesKeepsItsKeyWhenPressedAga
       {kSetSmsApiPath, "提交 on the price inquiry form"},
       {kSignUpPath, "提交 on the activity sign-up form"},
       {kRoutesDeletePath, "删除帖子 on the thread page"},
+      {kRegisterPath, "注册 pressed again on the unchanged form"},
   };
   const std::string jpeg = portal::PictureGenerator::jpeg(40, 30, "walked-head");
   const std::vector<RepeatedWrite> repeated = {

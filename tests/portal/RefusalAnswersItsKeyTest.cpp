@@ -27,6 +27,7 @@
 #include "portal/DemoPortal.h"
 #include "portal/MemberCheck.h"
 #include "portal/MemberNameRule.h"
+#include "portal/MemberRegistration.h"
 #include "portal/PrivateMessages.h"
 #include "portal/WriteKeys.h"
 #include "support/PortalClient.h"
@@ -38,6 +39,8 @@ using platform::Value;
 
 constexpr char kRefusedRenamePath[] = "/app/5/update_user_info.php";
 constexpr char kRefusedProfilePath[] = "/app/5/get_user_info.php";
+constexpr char kRefusedLoginPath[] = "/bbs/iphone5/login_api.php";
+constexpr char kRefusedNewcomerNumber[] = "13978880005";
 // From 20:00 in Shanghai, five hours on is the next day there.
 constexpr std::int64_t kRefusedNextDaySeconds = 5 * 60 * 60;
 
@@ -76,6 +79,7 @@ struct RefusedRow {
   std::function<void()> change;
   std::function<std::string()> shown;
   std::string words;  // the refusal's "msg" ("" for one in a status alone)
+  const char* outcome = "status";  // where its answer says whether it was taken
 };
 
 TEST_F(RefusalAnswersItsKeyTest, ARefusedWriteResentAfterTheWorldChangedHearsItsRefusalAgain) {
@@ -83,6 +87,13 @@ TEST_F(RefusalAnswersItsKeyTest, ARefusedWriteResentAfterTheWorldChangedHearsIts
   const std::string holder = member("让不让的名字", "13978880002");
   ASSERT_FALSE(a.empty() || holder.empty());
   ASSERT_EQ(status({a, portal::kSignInPath, {{"uid", a}}, false}, "sign-in-today"), "1");
+  const std::string occupier = member("注册前已占用", "13978880004");
+  ASSERT_FALSE(occupier.empty());
+  ASSERT_EQ(platform::plainTextOf(parsed(send({"", portal::kRegisterFromAppPath,
+                                               {{"type", "verify"}, {"telephone", kRefusedNewcomerNumber}}},
+                                              "code-for-the-newcomer")),
+                                  portal::kRegistrationNumberResult),
+            "1");
   std::string newcomer;
 
   const std::vector<RefusedRow> rows = {
@@ -103,6 +114,28 @@ TEST_F(RefusalAnswersItsKeyTest, ARefusedWriteResentAfterTheWorldChangedHearsIts
        [&] { return ClientWrite{a, portal::kSignInPath, {{"uid", a}}, false}; },
        [&] { now_ += kRefusedNextDaySeconds; },
        [&] { return profile(a) + getAnswer(std::string(portal::kSignStatusPath) + "?uid=" + a).body; }, ""},
+      {"a registration under a name another member held, which they have left since",
+       [&] {
+         return ClientWrite{"",
+                            portal::kRegisterFromAppPath,
+                            {{"type", "reg"},
+                             {"uname", "注册前已占用"},
+                             {"pwd", "secret12"},
+                             {"telephone", kRefusedNewcomerNumber},
+                             {"pincode", portal::kDemoSmsCode}}};
+       },
+       [&] {
+         ASSERT_EQ(status({occupier, kRefusedRenamePath, {{"uid", occupier}, {"uName", "占用者改了名"}}}, "vacated"),
+                   "1");
+       },
+       [&] {
+         // Asked without a key: a refused sign-in is kept as no key's answer.
+         return send({"", kRefusedLoginPath,
+                      {{"login_type", "mobile"}, {"uname", kRefusedNewcomerNumber}, {"password", "secret12"}}, false},
+                     "")
+             .body;
+       },
+       "", portal::kRegistrationOverallResult},
   };
 
   std::vector<WorldAnswer> refusals;
@@ -114,7 +147,7 @@ TEST_F(RefusalAnswersItsKeyTest, ARefusedWriteResentAfterTheWorldChangedHearsIts
     const long long kept = keptRows(), refused = refusalRows();
     refusals.push_back(send(row.write(), key));
     const Value first = parsed(refusals.back());
-    EXPECT_NE(platform::plainTextOf(first, "status"), "1") << refusals.back().body;
+    EXPECT_NE(platform::plainTextOf(first, row.outcome), "1") << refusals.back().body;
     EXPECT_EQ(platform::plainTextOf(first, "msg"), row.words);
     EXPECT_EQ(keptRows(), kept) << "a refusal changes nothing";
     EXPECT_EQ(refusalRows(), refused + 1) << "kept as its key's answer before it went out";
@@ -141,7 +174,7 @@ TEST_F(RefusalAnswersItsKeyTest, ARefusedWriteResentAfterTheWorldChangedHearsIts
   // The world takes each of them now: sent anew, under a key of its own, it is a new act.
   for (std::size_t i = 0; i < rows.size(); ++i) {
     SCOPED_TRACE(std::string(rows[i].what) + ", sent anew");
-    EXPECT_EQ(status(rows[i].write(), "anew-" + std::to_string(i)), "1");
+    EXPECT_EQ(platform::plainTextOf(parsed(send(rows[i].write(), "anew-" + std::to_string(i))), rows[i].outcome), "1");
     EXPECT_NE(rows[i].shown(), shown[i]);
   }
 }
