@@ -128,7 +128,13 @@ TEST_F(PortalWorldAcrossRunsTest, APictureStoredInOneRunLoadsFromThePortalOfTheN
                          "expect-request " + head + "\n"
                          "defaults UserLoginInfo\n");
   ASSERT_EQ(first.status, 0) << first.err << first.out;
-  EXPECT_NE(first.out.find(std::string(kBundledPortalBase) + head), std::string::npos) << first.out;
+  // The record names the picture by a stable name: a role's ("cardata:/pic/…")
+  // or the bundled portal's own, never a port.
+  const auto iconAt = first.out.find("\"icon\":\"");
+  ASSERT_NE(iconAt, std::string::npos) << first.out;
+  const std::string icon = first.out.substr(iconAt + 8, first.out.find('"', iconAt + 8) - iconAt - 8);
+  EXPECT_TRUE(icon.ends_with(head)) << icon;
+  EXPECT_TRUE(icon.rfind(kBundledPortalBase, 0) == 0 || icon.find("://") == std::string::npos) << icon;
   // No file of the home but the portal's own world names a loopback port.
   const auto world = worldFile().parent_path();
   for (const auto& entry : std::filesystem::recursive_directory_iterator(dir() / "home")) {
