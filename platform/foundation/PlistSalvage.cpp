@@ -48,6 +48,10 @@ class TopRebuild {
     std::uint64_t top;
     const std::vector<Shape>* shapes;        // of each object, by index
     const std::vector<std::uint64_t>* ends;  // the object after each one's own, 0 when not known
+    // Whether the objects are all the file's, each one met (false when they
+    // were read one after the other up to a lost end, where bytes after the
+    // last may read as objects too).
+    bool allObjects = true;
   };
 
   explicit TopRebuild(const Layout& layout) : l_(layout) {}
@@ -216,7 +220,7 @@ class TopRebuild {
 
   // A way through every reference: each object met, each key once.
   void finish(State state, const Segments& segments) {
-    if (state.known ? state.next != l_.shapes->size() : state.next > l_.shapes->size()) return;
+    if (state.known && l_.allObjects ? state.next != l_.shapes->size() : state.next > l_.shapes->size()) return;
     if (twoRuns_ && middle_ == 0) return;
     std::vector<std::uint64_t> sorted = keys_;
     std::sort(sorted.begin(), sorted.end());
@@ -279,7 +283,13 @@ class Salvage {
     refSize_ = bestRef;
     starts_ = std::move(best);
     top_ = 0;
-    readTopEntries();
+    if (const auto length = starts_.empty() ? std::nullopt : objectLength(starts_[0], b_.size())) {
+      // References to objects past the lost end name objects not known.
+      if (const auto top = container(0, 0xD))
+        for (std::uint64_t i = 0; i < 2 * top->first; ++i)
+          if (const auto r = ref(top->second, i); r >= starts_.size() && r < b_.size()) starts_.resize(std::size_t(r) + 1, 0);
+      checkTopEntries(starts_[0], *length, false);
+    }
     return !starts_.empty();
   }
 
@@ -339,15 +349,6 @@ class Salvage {
       return index;
     }
     return std::nullopt;
-  }
-
-  // The entries of the top dictionary as it reads.
-  void readTopEntries() {
-    topEntries_.clear();
-    const auto top = container(top_, 0xD);
-    if (!top) return;
-    for (std::uint64_t i = 0; i < top->first; ++i)
-      topEntries_.emplace_back(ref(top->second, i), ref(top->second, top->first + i));
   }
 
   // Whether the objects laid out one after the other from the start are
@@ -494,8 +495,8 @@ class Salvage {
       if (agreeing && shift != 0) starts_.back() = 0;
     }
     top_ = top;
-    if (startOf(top_)) {
-      readTopEntries();
+    if (const auto start = startOf(top_)) {
+      if (const auto length = objectLength(*start, b_.size())) checkTopEntries(*start, *length, true);
       return true;
     }
     // The top dictionary is damaged where the objects after it are whole: its
@@ -569,38 +570,19 @@ class Salvage {
     return true;
   }
 
-  // The entries of a top dictionary that does not read, found again from its
-  // bytes and the objects after it, which lie as the writer laid them out.
-  bool rebuildTopEntries() {
-    const std::size_t n = order_.size();
-    const auto jt = std::size_t(std::find(order_.begin(), order_.end(), top_) - order_.begin());
-    if (jt + 1 >= n) return false;
-    // Where its bytes begin now: after the object before it, or where the
-    // table says when it is the first.
-    if (offsetOf(jt) > b_.size() || offsetOf(jt + 1) - offsetOf(jt) > b_.size()) return false;
-    std::size_t from = std::size_t(offsetOf(jt));
-    if (jt > 0) {
-      if (at(jt - 1) == 0) return false;
-      from = at(jt - 1) + std::size_t(offsetOf(jt) - offsetOf(jt - 1));
-    }
-    // Where they end: at the first object found after it, less what lay
-    // between them.
-    std::size_t k = jt + 1;
-    while (k < n && at(k) == 0) ++k;
-    if (k == n || offsetOf(k) - offsetOf(jt + 1) > at(k) || at(k) - (offsetOf(k) - offsetOf(jt + 1)) < from) return false;
-    const std::size_t end = at(k) - std::size_t(offsetOf(k) - offsetOf(jt + 1));
-
-    // What each object is, and the object after its own (its own, and those
-    // it holds that it is the first to name, as the writer lays them out).
-    const std::size_t count = offsets_.size();
-    std::vector<Shape> shapes(count, Shape::Unknown);
+  // What each object found is, and the object after its own (its own, and
+  // those it holds that it is the first to name, as the writer lays them
+  // out; 0 when not known).
+  void describeObjects(std::vector<Shape>& shapes, std::vector<std::uint64_t>& ends) const {
+    const std::size_t count = starts_.size();
+    shapes.assign(count, Shape::Unknown);
     for (std::size_t x = 0; x < count; ++x) {
       const auto start = startOf(x);
       if (!start || x == top_) continue;
       const unsigned high = b_[*start] >> 4;
       shapes[x] = high == 0x5 || high == 0x6 ? Shape::Text : high == 0xA || high == 0xD ? Shape::Container : Shape::Scalar;
     }
-    std::vector<std::uint64_t> ends(count, 0);
+    ends.assign(count, 0);
     for (std::size_t x = count; x-- > 0;) {
       if (shapes[x] == Shape::Unknown) continue;
       if (shapes[x] != Shape::Container) {
@@ -626,6 +608,66 @@ class Salvage {
       if (!sound) shapes[x] = Shape::Unknown;
       else if (known) ends[x] = cursor;
     }
+  }
+
+  // The entries of a top dictionary that reads where it lies, in a file that
+  // does not: its references are taken only when they pass the checks a
+  // rebuilt one passes (every object met in the writer's order, each key a
+  // text named once), since bytes changed among them, or taken out, leave a
+  // dictionary of the same count whose references name other records' keys
+  // and values. One whose references do not pass names nothing.
+  void checkTopEntries(std::size_t from, std::size_t length, bool allObjects) {
+    topEntries_.clear();
+    if (from > b_.size() || length > b_.size() - from) return;
+    std::vector<Shape> shapes;
+    std::vector<std::uint64_t> ends;
+    describeObjects(shapes, ends);
+    const TopRebuild::Layout layout{b_.data() + from, length, length, refSize_, top_, &shapes, &ends, allObjects};
+    if (auto checked = TopRebuild(layout).run()) {
+      topEntries_ = std::move(*checked);
+      return;
+    }
+    // A list or record with bytes changed among its own references may still
+    // read, and then tells a wrong end of what it holds; and bytes changed
+    // over several objects may leave the last of them reading as another
+    // kind, just before the next whole one. The references are checked again
+    // with no list's or record's end known, and nothing known of an object
+    // beside one that does not read, as where such objects do not read.
+    const auto found = [&](std::size_t x) { return x < starts_.size() && starts_[x] != 0; };
+    for (std::size_t x = 0; x < shapes.size(); ++x) {
+      if (shapes[x] == Shape::Container) ends[x] = 0;
+      if (x != top_ && ((x > 0 && x - 1 != top_ && !found(x - 1)) || (x + 1 < shapes.size() && !found(x + 1)))) {
+        shapes[x] = Shape::Unknown;
+        ends[x] = 0;
+      }
+    }
+    if (auto checked = TopRebuild(layout).run()) topEntries_ = std::move(*checked);
+  }
+
+  // The entries of a top dictionary that does not read, found again from its
+  // bytes and the objects after it, which lie as the writer laid them out.
+  bool rebuildTopEntries() {
+    const std::size_t n = order_.size();
+    const auto jt = std::size_t(std::find(order_.begin(), order_.end(), top_) - order_.begin());
+    if (jt + 1 >= n) return false;
+    // Where its bytes begin now: after the object before it, or where the
+    // table says when it is the first.
+    if (offsetOf(jt) > b_.size() || offsetOf(jt + 1) - offsetOf(jt) > b_.size()) return false;
+    std::size_t from = std::size_t(offsetOf(jt));
+    if (jt > 0) {
+      if (at(jt - 1) == 0) return false;
+      from = at(jt - 1) + std::size_t(offsetOf(jt) - offsetOf(jt - 1));
+    }
+    // Where they end: at the first object found after it, less what lay
+    // between them.
+    std::size_t k = jt + 1;
+    while (k < n && at(k) == 0) ++k;
+    if (k == n || offsetOf(k) - offsetOf(jt + 1) > at(k) || at(k) - (offsetOf(k) - offsetOf(jt + 1)) < from) return false;
+    const std::size_t end = at(k) - std::size_t(offsetOf(k) - offsetOf(jt + 1));
+
+    std::vector<Shape> shapes;
+    std::vector<std::uint64_t> ends;
+    describeObjects(shapes, ends);
     const TopRebuild::Layout layout{b_.data() + from, end - from, std::size_t(offsetAfter(jt) - offsetOf(jt)),
                                     refSize_, top_, &shapes, &ends};
     TopRebuild rebuild(layout);

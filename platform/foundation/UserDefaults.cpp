@@ -20,6 +20,8 @@ std::string UserDefaults::filePath() const {
   return joinPath(preferencesDirectory(), kUserDefaultsFileName);
 }
 
+std::string UserDefaults::lastGoodFilePath() const { return filePath() + kLastGoodFileSuffix; }
+
 void UserDefaults::load() {
   std::lock_guard<std::mutex> writing(writeMutex_);
   // Whatever was asked to be written before is on disk first.
@@ -159,7 +161,13 @@ bool UserDefaults::takeSnapshot(const std::string& folder, Write& write) {
 }
 
 bool UserDefaults::writeNow(const Write& write) {
-  const bool ok = createDirectory(write.folder) && writePlistFile(write.path, *write.values);
+  // The copy first: were the process to end between the two, the copy is the
+  // newer, never the older. One that fails to be written goes, for the same
+  // reason; the file is written all the same.
+  const bool folder = createDirectory(write.folder);
+  const std::string copy = write.path + kLastGoodFileSuffix;
+  if (folder && !writePlistFile(copy, *write.values)) removeItem(copy);
+  const bool ok = folder && writePlistFile(write.path, *write.values);
   std::lock_guard<std::mutex> lock(mutex_);
   if (ok) {
     onDisk_ = write.values;

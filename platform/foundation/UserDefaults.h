@@ -11,6 +11,11 @@
 // turn on a worker, writes in the order they were asked.
 // A file that exists but cannot be read as a dictionary is moved aside (kDamagedFileSuffix added, never deleted) and the
 // defaults start empty, so one damaged file cannot stop every launch.
+// Beside the file lies a copy of what was last written (kLastGoodFileSuffix
+// added), written whole and atomically just before the file itself: when the
+// file is found damaged, what it can no longer name is taken from the copy,
+// which is never older than the file (a copy that could not be written is
+// removed rather than left older).
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -23,6 +28,7 @@ namespace platform {
 
 inline constexpr char kUserDefaultsFileName[] = "vorn.plist";
 inline constexpr char kDamagedFileSuffix[] = ".damaged";
+inline constexpr char kLastGoodFileSuffix[] = ".lastgood";
 
 class UserDefaults {
  public:
@@ -35,6 +41,8 @@ class UserDefaults {
   void reset();
   // The file the defaults live in.
   std::string filePath() const;
+  // The copy of what was last written, beside it.
+  std::string lastGoodFilePath() const;
   // Where the last load() moved a damaged file aside; nullopt when it did not.
   std::optional<std::string> damagedFileSetAside() const;
 
