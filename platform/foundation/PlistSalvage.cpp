@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/foundation/BinaryPlist.h"
+#include "platform/foundation/Plist.h"
 #include "platform/foundation/Text.h"
 
 namespace platform {
@@ -59,6 +60,9 @@ class TopRebuild {
   // Whether every explanation has the dictionary end where its bytes end,
   // the objects after it following at once.
   bool endsWhereItsBytesEnd() const { return endsWhereItsBytesEnd_; }
+  // Whether every explanation met each object where the writer put it (no
+  // object of unknown length or kind left where the walk stood).
+  bool everyObjectPlaced() const { return everyObjectPlaced_; }
 
   // The entries every explanation agrees on, in order (an entry they differ
   // on left out); nullopt when nothing explains the bytes or trying every way
@@ -227,6 +231,7 @@ class TopRebuild {
     if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) return;
     // Bytes put in after the dictionary's last byte.
     if (shift_ != 0 && segments.lastValue != 2) endsWhereItsBytesEnd_ = false;
+    if (!state.known) everyObjectPlaced_ = false;
     if (!agreed_) {
       agreed_.emplace();
       for (std::size_t i = 0; i < n_; ++i) agreed_->emplace_back(TopEntry{keys_[i], values_[i]});
@@ -243,6 +248,7 @@ class TopRebuild {
   std::size_t middle_ = 0;  // the first run's, when there are two (0: not chosen yet)
   bool twoRuns_ = false;
   bool endsWhereItsBytesEnd_ = true;
+  bool everyObjectPlaced_ = true;
   std::size_t steps_ = 0;
   std::vector<std::uint64_t> keys_, values_;
   std::optional<std::vector<std::optional<TopEntry>>> agreed_;
@@ -308,8 +314,11 @@ class Salvage {
     return index ? decode(*index, 1) : std::nullopt;
   }
 
+  bool namesCertainly() const { return certain_; }
+
+  // `partial`: the keys of lists of records some of whose records were left out.
   std::vector<std::pair<std::string, Value>> entries(
-      const std::function<const StoredKind*(std::string_view key)>& kindOf) {
+      const std::function<const StoredKind*(std::string_view key)>& kindOf, std::vector<std::string>* partial = nullptr) {
     std::vector<std::pair<std::string, Value>> out;
     for (const auto& [keyIndex, index] : topEntries_) {
       // Each entry has the bound a read of its key alone would have.
@@ -326,6 +335,7 @@ class Salvage {
           for (std::uint64_t k = 0; k < list->first; ++k)
             if (auto element = decode(ref(list->second, k), 1); element && readsAsKind(*element, *kind->element))
               kept.push_back(std::move(*element));
+          if (partial && kept.size() != list->first) partial->push_back(name->get<std::string>());
           if (!kept.empty()) value = std::move(kept);
         }
       } else if (value = decode(index, 1); value && !readsAsKind(*value, *kind)) {
@@ -623,8 +633,9 @@ class Salvage {
     std::vector<std::uint64_t> ends;
     describeObjects(shapes, ends);
     const TopRebuild::Layout layout{b_.data() + from, length, length, refSize_, top_, &shapes, &ends, allObjects};
-    if (auto checked = TopRebuild(layout).run()) {
+    if (TopRebuild strict(layout); auto checked = strict.run()) {
       topEntries_ = std::move(*checked);
+      certain_ = strict.everyObjectPlaced();
       return;
     }
     // A list or record with bytes changed among its own references may still
@@ -870,6 +881,9 @@ class Salvage {
   std::vector<std::size_t> starts_;  // the start of each object by index; 0: not found
   std::uint64_t top_ = 0;
   std::vector<TopEntry> topEntries_;
+  // Whether the top dictionary's references passed every check with every
+  // object it names placed where the writer put it.
+  bool certain_ = false;
   mutable std::size_t reads_ = 0;
   // Through the table: where it lies, where the objects ended when it was
   // written, the offsets it gives by index, and the indices in the file's order.
@@ -904,6 +918,49 @@ std::vector<std::pair<std::string, Value>> salvageEntries(
   Salvage salvage(bytes);
   if (!salvage.locate()) return {};
   return salvage.entries(kindOf);
+}
+
+std::vector<std::pair<std::string, Value>> salvageEntries(
+    const Bytes& bytes, const std::optional<Bytes>& lastGood,
+    const std::function<const StoredKind*(std::string_view key)>& kindOf) {
+  std::vector<std::pair<std::string, Value>> damaged;
+  std::vector<std::string> partial;
+  Salvage salvage(bytes);
+  const bool located = salvage.locate();
+  if (located) damaged = salvage.entries(kindOf, &partial);
+  const auto copy = lastGood ? parsePlist(*lastGood) : std::nullopt;
+  if (!copy || !copy->is_object()) return damaged;
+  // The copy's entries, each read as its kind.
+  std::vector<std::pair<std::string, Value>> kept;
+  for (const auto& [key, value] : copy->items()) {
+    const StoredKind* kind = kindOf(key);
+    if (!kind) continue;
+    if (kind->kinds == kStoredList && kind->element && value.is_array()) {
+      Value records = Value::array();
+      for (const Value& element : value)
+        if (readsAsKind(element, *kind->element)) records.push_back(element);
+      if (!records.empty()) kept.emplace_back(key, std::move(records));
+    } else if (readsAsKind(value, *kind)) {
+      kept.emplace_back(key, value);
+    }
+  }
+  // The damaged bytes' own entries win when their dictionary named them with
+  // certainty, a list of records that lost some of them aside; otherwise
+  // (references checked with objects around them unplaced, which bytes
+  // changed at random may pass) the copy's do, the damaged bytes adding what
+  // the copy does not hold.
+  const auto holds = [](const auto& entries, const std::string& key) {
+    return std::any_of(entries.begin(), entries.end(), [&](const auto& entry) { return entry.first == key; });
+  };
+  const bool certain = located && salvage.namesCertainly();
+  std::vector<std::pair<std::string, Value>> out;
+  for (auto& entry : damaged) {
+    const bool yields = !certain || std::find(partial.begin(), partial.end(), entry.first) != partial.end();
+    if (!yields || !holds(kept, entry.first)) out.push_back(std::move(entry));
+  }
+  for (auto& entry : kept)
+    if (!holds(out, entry.first)) out.push_back(std::move(entry));
+  return out;
 }
 
 }  // namespace platform
