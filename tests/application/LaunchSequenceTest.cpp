@@ -528,6 +528,9 @@ TEST_F(LaunchSequenceTest, ARecordOfDamagedPreferencesThatReadsAsAnotherKindIsSe
   const test::Damage damage{test::ByteDamage::Insert, entries.at(kUserAccountNameKey).at(3).from + 1, 80};
   std::uint32_t seed = 146;
   ASSERT_TRUE(platform::writeFileAtomically(path, test::damagedBytes(bytes, damage, seed)));
+  // No copy of the last good preferences beside them: what is read comes
+  // from the damaged file alone.
+  platform::removeItem(defaults.lastGoodFilePath());
   defaults.reset();
   defaults.load();
   ASSERT_TRUE(defaults.damagedFileSetAside());
