@@ -1,5 +1,6 @@
 #include "platform/foundation/UserDefaults.h"
 
+#include <cstdio>
 #include <utility>
 
 #include "platform/foundation/Files.h"
@@ -28,15 +29,24 @@ void UserDefaults::load() {
   writeWhatWasAsked();
   const std::string path = filePath();
   auto stored = readPlistFile(path);
-  std::optional<std::string> setAside;
+  std::optional<std::string> setAside, lastGoodSetAside;
   if (!(stored && stored->is_object())) {
     stored.reset();
     // Kept for whoever wants to look at it (and to read back what can be),
     // out of the way of the next write.
     if (fileExists(path)) setAside = moveItemAside(path, kDamagedFileSuffix);
+    // The copy of what the damaged file last held whole goes with it: left
+    // where it lies, the first write of the fresh defaults (the launch's
+    // carry-over writes some before it reads the copy) would write over it.
+    const std::string copy = lastGoodFilePath();
+    if (setAside && fileExists(copy)) {
+      const std::string copyAside = *setAside + kLastGoodFileSuffix;
+      if (std::rename(copy.c_str(), copyAside.c_str()) == 0) lastGoodSetAside = copyAside;
+    }
   }
   std::lock_guard<std::mutex> lock(mutex_);
   setAside_ = std::move(setAside);
+  lastGoodSetAside_ = std::move(lastGoodSetAside);
   values_ = stored ? std::move(*stored) : Value::object();
   onDisk_ = stored ? std::make_shared<const Value>(values_) : nullptr;
   expected_ = onDisk_;
@@ -48,12 +58,18 @@ std::optional<std::string> UserDefaults::damagedFileSetAside() const {
   return setAside_;
 }
 
+std::optional<std::string> UserDefaults::lastGoodCopySetAside() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return lastGoodSetAside_;
+}
+
 void UserDefaults::reset() {
   // Writes asked before are made first (none lands after the reset).
   std::lock_guard<std::mutex> writing(writeMutex_);
   writeWhatWasAsked();
   std::lock_guard<std::mutex> lock(mutex_);
   setAside_.reset();
+  lastGoodSetAside_.reset();
   values_ = Value::object();
   onDisk_ = nullptr;
   expected_ = nullptr;

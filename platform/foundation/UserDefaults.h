@@ -15,7 +15,9 @@
 // added), written whole and atomically just before the file itself: when the
 // file is found damaged, what it can no longer name is taken from the copy,
 // which is never older than the file (a copy that could not be written is
-// removed rather than left older).
+// removed rather than left older). The copy is moved aside with the damaged
+// file (kLastGoodFileSuffix added to the damaged file's name): the next write
+// writes a copy of its own, of the fresh defaults, where it lay.
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -45,6 +47,9 @@ class UserDefaults {
   std::string lastGoodFilePath() const;
   // Where the last load() moved a damaged file aside; nullopt when it did not.
   std::optional<std::string> damagedFileSetAside() const;
+  // Where the last load() moved the copy of what was last written aside, with
+  // the damaged file; nullopt when it moved none.
+  std::optional<std::string> lastGoodCopySetAside() const;
 
   // The stored value (a copy); null when absent.
   Value objectForKey(std::string_view key) const;
@@ -115,6 +120,7 @@ class UserDefaults {
   bool writerAsked_ = false;      // a background writer is asked for or writing: it takes queued_
   long writes_ = 0;
   std::optional<std::string> setAside_;
+  std::optional<std::string> lastGoodSetAside_;
   // Held while the file is written: one write at a time, in the order asked.
   std::mutex writeMutex_;
 };
