@@ -688,8 +688,15 @@ class Salvage {
     // Objects between the dictionary and the first object found after it
     // (set aside as they read both unmoved, among the dictionary's bytes, and
     // moved, right after them) lie after them, when no explanation puts bytes
-    // between.
-    if (rebuild.endsWhereItsBytesEnd()) {
+    // between. Nor does one when the first of them is the dictionary's first
+    // key (every explanation names it so, as the writer does) and what lies
+    // where the dictionary's bytes ended when written begins no text: bytes
+    // put in after the dictionary leave that key where it was, or leave it
+    // whole just after them.
+    const std::size_t firstAfter = from + std::size_t(offsetAfter(jt) - offsetOf(jt));
+    const bool keyAfter = order_[jt + 1] == 1 && firstAfter < b_.size() && (b_[firstAfter] >> 4) != 0x5 &&
+                          (b_[firstAfter] >> 4) != 0x6;
+    if (rebuild.endsWhereItsBytesEnd() || keyAfter) {
       const std::int64_t by = std::int64_t(end) - std::int64_t(offsetOf(jt + 1));
       for (std::size_t j = jt + 1; j < k; ++j) {
         const std::size_t place = placedAt(j, by, end, at(k));

@@ -566,3 +566,37 @@ TEST(PlistSalvageTest, ARecordThatReadsAsAnotherKindIsSetAside) {
 
 }  // namespace
 }  // namespace platform
+namespace platform {
+namespace {
+
+// A byte put in before the top dictionary's last reference moves its first
+// key, just after it, by one: where the last reference reads, unmoved, as an
+// object as long as that key (here data of four bytes, as long as "flag"),
+// the key reads both where it was and where it lies now, and the bytes put
+// in might lie after the dictionary. They cannot: the key would then still
+// begin where it was, with a text's marker. Every record but the one the
+// last reference names comes back, whatever byte was put in.
+TEST(PlistSalvageTest, AByteBeforeTheLastReferenceLosesNotTheFirstKey) {
+  Value whole = Value::object();
+  whole["flag"] = "1";
+  // 33 records more: the last value is object 68, 0x44 (data of four bytes).
+  for (int i = 0; i < 33; ++i) whole["key" + std::to_string(100 + i)] = "value" + std::to_string(100 + i);
+  const Bytes bytes = *serializePlist(whole, PlistFormat::Binary);
+  const vorn::test::EntryBytes top = vorn::test::bytesOfEachEntry(bytes).begin()->second.at(1);
+  ASSERT_EQ(bytes.at(top.to - 1), 0x44);
+  ASSERT_EQ(bytes.at(top.to), 0x54);
+  const auto kinds = [&](std::string_view key) { return kindAsWritten(whole, key); };
+  for (int r = 0; r < 256; ++r) {
+    Bytes damaged = bytes;
+    damaged.insert(damaged.begin() + std::ptrdiff_t(top.to - 1), std::uint8_t(r));
+    std::map<std::string, Value> found;
+    for (auto& [key, value] : salvageEntries(damaged, std::nullopt, kinds)) found[key] = std::move(value);
+    for (const auto& [key, value] : whole.items()) {
+      if (key == "key132") continue;
+      EXPECT_EQ(found[key], value) << key << " with " << r << " put in";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace platform
