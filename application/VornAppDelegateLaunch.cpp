@@ -51,14 +51,18 @@ const platform::StoredKind* kindOfPreference(std::string_view key) {
 // Every record that reads whole and as its kind, unless a fresh one exists:
 // the drafts and the unsent messages one by one, each other record (the
 // login, every setting) only whole (a login record with a field missing would
-// sign in half a member).
+// sign in half a member). What the damaged file cannot name comes from the
+// copy of the last good preferences, set aside with it (where it lay, the
+// drafts' carry-over has already written a copy of the fresh preferences).
 void carryOverDamagedPreferences(const std::string& path) {
   SendPostQueue::shareQueue().carryOverDrafts(path);
   auto& defaults = platform::UserDefaults::standardUserDefaults();
   const auto bytes = platform::readFile(path);
   if (!bytes) return;
+  const auto copy = defaults.lastGoodCopySetAside();
+  const auto lastGood = copy ? platform::readFile(*copy) : std::nullopt;
   bool carried = false;
-  for (auto& [key, value] : platform::salvageEntries(*bytes, kindOfPreference)) {
+  for (auto& [key, value] : platform::salvageEntries(*bytes, lastGood, kindOfPreference)) {
     if (defaults.hasObjectForKey(key)) continue;
     defaults.setObject(key, std::move(value));
     carried = true;

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/foundation/BinaryPlist.h"
+#include "platform/foundation/Plist.h"
 #include "platform/foundation/Text.h"
 
 namespace platform {
@@ -48,6 +49,10 @@ class TopRebuild {
     std::uint64_t top;
     const std::vector<Shape>* shapes;        // of each object, by index
     const std::vector<std::uint64_t>* ends;  // the object after each one's own, 0 when not known
+    // Whether the objects are all the file's, each one met (false when they
+    // were read one after the other up to a lost end, where bytes after the
+    // last may read as objects too).
+    bool allObjects = true;
   };
 
   explicit TopRebuild(const Layout& layout) : l_(layout) {}
@@ -55,6 +60,9 @@ class TopRebuild {
   // Whether every explanation has the dictionary end where its bytes end,
   // the objects after it following at once.
   bool endsWhereItsBytesEnd() const { return endsWhereItsBytesEnd_; }
+  // Whether every explanation met each object where the writer put it (no
+  // object of unknown length or kind left where the walk stood).
+  bool everyObjectPlaced() const { return everyObjectPlaced_; }
 
   // The entries every explanation agrees on, in order (an entry they differ
   // on left out); nullopt when nothing explains the bytes or trying every way
@@ -216,13 +224,14 @@ class TopRebuild {
 
   // A way through every reference: each object met, each key once.
   void finish(State state, const Segments& segments) {
-    if (state.known ? state.next != l_.shapes->size() : state.next > l_.shapes->size()) return;
+    if (state.known && l_.allObjects ? state.next != l_.shapes->size() : state.next > l_.shapes->size()) return;
     if (twoRuns_ && middle_ == 0) return;
     std::vector<std::uint64_t> sorted = keys_;
     std::sort(sorted.begin(), sorted.end());
     if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) return;
     // Bytes put in after the dictionary's last byte.
     if (shift_ != 0 && segments.lastValue != 2) endsWhereItsBytesEnd_ = false;
+    if (!state.known) everyObjectPlaced_ = false;
     if (!agreed_) {
       agreed_.emplace();
       for (std::size_t i = 0; i < n_; ++i) agreed_->emplace_back(TopEntry{keys_[i], values_[i]});
@@ -239,6 +248,7 @@ class TopRebuild {
   std::size_t middle_ = 0;  // the first run's, when there are two (0: not chosen yet)
   bool twoRuns_ = false;
   bool endsWhereItsBytesEnd_ = true;
+  bool everyObjectPlaced_ = true;
   std::size_t steps_ = 0;
   std::vector<std::uint64_t> keys_, values_;
   std::optional<std::vector<std::optional<TopEntry>>> agreed_;
@@ -279,7 +289,13 @@ class Salvage {
     refSize_ = bestRef;
     starts_ = std::move(best);
     top_ = 0;
-    readTopEntries();
+    if (const auto length = starts_.empty() ? std::nullopt : objectLength(starts_[0], b_.size())) {
+      // References to objects past the lost end name objects not known.
+      if (const auto top = container(0, 0xD))
+        for (std::uint64_t i = 0; i < 2 * top->first; ++i)
+          if (const auto r = ref(top->second, i); r >= starts_.size() && r < b_.size()) starts_.resize(std::size_t(r) + 1, 0);
+      checkTopEntries(starts_[0], *length, false);
+    }
     return !starts_.empty();
   }
 
@@ -298,8 +314,11 @@ class Salvage {
     return index ? decode(*index, 1) : std::nullopt;
   }
 
+  bool namesCertainly() const { return certain_; }
+
+  // `partial`: the keys of lists of records some of whose records were left out.
   std::vector<std::pair<std::string, Value>> entries(
-      const std::function<const StoredKind*(std::string_view key)>& kindOf) {
+      const std::function<const StoredKind*(std::string_view key)>& kindOf, std::vector<std::string>* partial = nullptr) {
     std::vector<std::pair<std::string, Value>> out;
     for (const auto& [keyIndex, index] : topEntries_) {
       // Each entry has the bound a read of its key alone would have.
@@ -316,6 +335,7 @@ class Salvage {
           for (std::uint64_t k = 0; k < list->first; ++k)
             if (auto element = decode(ref(list->second, k), 1); element && readsAsKind(*element, *kind->element))
               kept.push_back(std::move(*element));
+          if (partial && kept.size() != list->first) partial->push_back(name->get<std::string>());
           if (!kept.empty()) value = std::move(kept);
         }
       } else if (value = decode(index, 1); value && !readsAsKind(*value, *kind)) {
@@ -339,15 +359,6 @@ class Salvage {
       return index;
     }
     return std::nullopt;
-  }
-
-  // The entries of the top dictionary as it reads.
-  void readTopEntries() {
-    topEntries_.clear();
-    const auto top = container(top_, 0xD);
-    if (!top) return;
-    for (std::uint64_t i = 0; i < top->first; ++i)
-      topEntries_.emplace_back(ref(top->second, i), ref(top->second, top->first + i));
   }
 
   // Whether the objects laid out one after the other from the start are
@@ -494,8 +505,8 @@ class Salvage {
       if (agreeing && shift != 0) starts_.back() = 0;
     }
     top_ = top;
-    if (startOf(top_)) {
-      readTopEntries();
+    if (const auto start = startOf(top_)) {
+      if (const auto length = objectLength(*start, b_.size())) checkTopEntries(*start, *length, true);
       return true;
     }
     // The top dictionary is damaged where the objects after it are whole: its
@@ -569,38 +580,19 @@ class Salvage {
     return true;
   }
 
-  // The entries of a top dictionary that does not read, found again from its
-  // bytes and the objects after it, which lie as the writer laid them out.
-  bool rebuildTopEntries() {
-    const std::size_t n = order_.size();
-    const auto jt = std::size_t(std::find(order_.begin(), order_.end(), top_) - order_.begin());
-    if (jt + 1 >= n) return false;
-    // Where its bytes begin now: after the object before it, or where the
-    // table says when it is the first.
-    if (offsetOf(jt) > b_.size() || offsetOf(jt + 1) - offsetOf(jt) > b_.size()) return false;
-    std::size_t from = std::size_t(offsetOf(jt));
-    if (jt > 0) {
-      if (at(jt - 1) == 0) return false;
-      from = at(jt - 1) + std::size_t(offsetOf(jt) - offsetOf(jt - 1));
-    }
-    // Where they end: at the first object found after it, less what lay
-    // between them.
-    std::size_t k = jt + 1;
-    while (k < n && at(k) == 0) ++k;
-    if (k == n || offsetOf(k) - offsetOf(jt + 1) > at(k) || at(k) - (offsetOf(k) - offsetOf(jt + 1)) < from) return false;
-    const std::size_t end = at(k) - std::size_t(offsetOf(k) - offsetOf(jt + 1));
-
-    // What each object is, and the object after its own (its own, and those
-    // it holds that it is the first to name, as the writer lays them out).
-    const std::size_t count = offsets_.size();
-    std::vector<Shape> shapes(count, Shape::Unknown);
+  // What each object found is, and the object after its own (its own, and
+  // those it holds that it is the first to name, as the writer lays them
+  // out; 0 when not known).
+  void describeObjects(std::vector<Shape>& shapes, std::vector<std::uint64_t>& ends) const {
+    const std::size_t count = starts_.size();
+    shapes.assign(count, Shape::Unknown);
     for (std::size_t x = 0; x < count; ++x) {
       const auto start = startOf(x);
       if (!start || x == top_) continue;
       const unsigned high = b_[*start] >> 4;
       shapes[x] = high == 0x5 || high == 0x6 ? Shape::Text : high == 0xA || high == 0xD ? Shape::Container : Shape::Scalar;
     }
-    std::vector<std::uint64_t> ends(count, 0);
+    ends.assign(count, 0);
     for (std::size_t x = count; x-- > 0;) {
       if (shapes[x] == Shape::Unknown) continue;
       if (shapes[x] != Shape::Container) {
@@ -626,6 +618,67 @@ class Salvage {
       if (!sound) shapes[x] = Shape::Unknown;
       else if (known) ends[x] = cursor;
     }
+  }
+
+  // The entries of a top dictionary that reads where it lies, in a file that
+  // does not: its references are taken only when they pass the checks a
+  // rebuilt one passes (every object met in the writer's order, each key a
+  // text named once), since bytes changed among them, or taken out, leave a
+  // dictionary of the same count whose references name other records' keys
+  // and values. One whose references do not pass names nothing.
+  void checkTopEntries(std::size_t from, std::size_t length, bool allObjects) {
+    topEntries_.clear();
+    if (from > b_.size() || length > b_.size() - from) return;
+    std::vector<Shape> shapes;
+    std::vector<std::uint64_t> ends;
+    describeObjects(shapes, ends);
+    const TopRebuild::Layout layout{b_.data() + from, length, length, refSize_, top_, &shapes, &ends, allObjects};
+    if (TopRebuild strict(layout); auto checked = strict.run()) {
+      topEntries_ = std::move(*checked);
+      certain_ = strict.everyObjectPlaced();
+      return;
+    }
+    // A list or record with bytes changed among its own references may still
+    // read, and then tells a wrong end of what it holds; and bytes changed
+    // over several objects may leave the last of them reading as another
+    // kind, just before the next whole one. The references are checked again
+    // with no list's or record's end known, and nothing known of an object
+    // beside one that does not read, as where such objects do not read.
+    const auto found = [&](std::size_t x) { return x < starts_.size() && starts_[x] != 0; };
+    for (std::size_t x = 0; x < shapes.size(); ++x) {
+      if (shapes[x] == Shape::Container) ends[x] = 0;
+      if (x != top_ && ((x > 0 && x - 1 != top_ && !found(x - 1)) || (x + 1 < shapes.size() && !found(x + 1)))) {
+        shapes[x] = Shape::Unknown;
+        ends[x] = 0;
+      }
+    }
+    if (auto checked = TopRebuild(layout).run()) topEntries_ = std::move(*checked);
+  }
+
+  // The entries of a top dictionary that does not read, found again from its
+  // bytes and the objects after it, which lie as the writer laid them out.
+  bool rebuildTopEntries() {
+    const std::size_t n = order_.size();
+    const auto jt = std::size_t(std::find(order_.begin(), order_.end(), top_) - order_.begin());
+    if (jt + 1 >= n) return false;
+    // Where its bytes begin now: after the object before it, or where the
+    // table says when it is the first.
+    if (offsetOf(jt) > b_.size() || offsetOf(jt + 1) - offsetOf(jt) > b_.size()) return false;
+    std::size_t from = std::size_t(offsetOf(jt));
+    if (jt > 0) {
+      if (at(jt - 1) == 0) return false;
+      from = at(jt - 1) + std::size_t(offsetOf(jt) - offsetOf(jt - 1));
+    }
+    // Where they end: at the first object found after it, less what lay
+    // between them.
+    std::size_t k = jt + 1;
+    while (k < n && at(k) == 0) ++k;
+    if (k == n || offsetOf(k) - offsetOf(jt + 1) > at(k) || at(k) - (offsetOf(k) - offsetOf(jt + 1)) < from) return false;
+    const std::size_t end = at(k) - std::size_t(offsetOf(k) - offsetOf(jt + 1));
+
+    std::vector<Shape> shapes;
+    std::vector<std::uint64_t> ends;
+    describeObjects(shapes, ends);
     const TopRebuild::Layout layout{b_.data() + from, end - from, std::size_t(offsetAfter(jt) - offsetOf(jt)),
                                     refSize_, top_, &shapes, &ends};
     TopRebuild rebuild(layout);
@@ -635,8 +688,15 @@ class Salvage {
     // Objects between the dictionary and the first object found after it
     // (set aside as they read both unmoved, among the dictionary's bytes, and
     // moved, right after them) lie after them, when no explanation puts bytes
-    // between.
-    if (rebuild.endsWhereItsBytesEnd()) {
+    // between. Nor does one when the first of them is the dictionary's first
+    // key (every explanation names it so, as the writer does) and what lies
+    // where the dictionary's bytes ended when written begins no text: bytes
+    // put in after the dictionary leave that key where it was, or leave it
+    // whole just after them.
+    const std::size_t firstAfter = from + std::size_t(offsetAfter(jt) - offsetOf(jt));
+    const bool keyAfter = order_[jt + 1] == 1 && firstAfter < b_.size() && (b_[firstAfter] >> 4) != 0x5 &&
+                          (b_[firstAfter] >> 4) != 0x6;
+    if (rebuild.endsWhereItsBytesEnd() || keyAfter) {
       const std::int64_t by = std::int64_t(end) - std::int64_t(offsetOf(jt + 1));
       for (std::size_t j = jt + 1; j < k; ++j) {
         const std::size_t place = placedAt(j, by, end, at(k));
@@ -828,6 +888,9 @@ class Salvage {
   std::vector<std::size_t> starts_;  // the start of each object by index; 0: not found
   std::uint64_t top_ = 0;
   std::vector<TopEntry> topEntries_;
+  // Whether the top dictionary's references passed every check with every
+  // object it names placed where the writer put it.
+  bool certain_ = false;
   mutable std::size_t reads_ = 0;
   // Through the table: where it lies, where the objects ended when it was
   // written, the offsets it gives by index, and the indices in the file's order.
@@ -862,6 +925,49 @@ std::vector<std::pair<std::string, Value>> salvageEntries(
   Salvage salvage(bytes);
   if (!salvage.locate()) return {};
   return salvage.entries(kindOf);
+}
+
+std::vector<std::pair<std::string, Value>> salvageEntries(
+    const Bytes& bytes, const std::optional<Bytes>& lastGood,
+    const std::function<const StoredKind*(std::string_view key)>& kindOf) {
+  std::vector<std::pair<std::string, Value>> damaged;
+  std::vector<std::string> partial;
+  Salvage salvage(bytes);
+  const bool located = salvage.locate();
+  if (located) damaged = salvage.entries(kindOf, &partial);
+  const auto copy = lastGood ? parsePlist(*lastGood) : std::nullopt;
+  if (!copy || !copy->is_object()) return damaged;
+  // The copy's entries, each read as its kind.
+  std::vector<std::pair<std::string, Value>> kept;
+  for (const auto& [key, value] : copy->items()) {
+    const StoredKind* kind = kindOf(key);
+    if (!kind) continue;
+    if (kind->kinds == kStoredList && kind->element && value.is_array()) {
+      Value records = Value::array();
+      for (const Value& element : value)
+        if (readsAsKind(element, *kind->element)) records.push_back(element);
+      if (!records.empty()) kept.emplace_back(key, std::move(records));
+    } else if (readsAsKind(value, *kind)) {
+      kept.emplace_back(key, value);
+    }
+  }
+  // The damaged bytes' own entries win when their dictionary named them with
+  // certainty, a list of records that lost some of them aside; otherwise
+  // (references checked with objects around them unplaced, which bytes
+  // changed at random may pass) the copy's do, the damaged bytes adding what
+  // the copy does not hold.
+  const auto holds = [](const auto& entries, const std::string& key) {
+    return std::any_of(entries.begin(), entries.end(), [&](const auto& entry) { return entry.first == key; });
+  };
+  const bool certain = located && salvage.namesCertainly();
+  std::vector<std::pair<std::string, Value>> out;
+  for (auto& entry : damaged) {
+    const bool yields = !certain || std::find(partial.begin(), partial.end(), entry.first) != partial.end();
+    if (!yields || !holds(kept, entry.first)) out.push_back(std::move(entry));
+  }
+  for (auto& entry : kept)
+    if (!holds(out, entry.first)) out.push_back(std::move(entry));
+  return out;
 }
 
 }  // namespace platform

@@ -44,5 +44,13 @@ std::optional<Value> salvageValue(const Bytes& bytes, std::string_view key, cons
 // bytes' length.
 std::vector<std::pair<std::string, Value>> salvageEntries(
     const Bytes& bytes, const std::function<const StoredKind*(std::string_view key)>& kindOf);
+// The same, with what a copy of the list's last good contents (`lastGood`,
+// written whole beside it) holds under the keys the damaged bytes give no
+// entry for, read whole by the property-list reader and as their kinds: an
+// entry the damaged bytes give whole is theirs, never the copy's (the copy
+// may be older). A copy that does not read adds nothing.
+std::vector<std::pair<std::string, Value>> salvageEntries(
+    const Bytes& bytes, const std::optional<Bytes>& lastGood,
+    const std::function<const StoredKind*(std::string_view key)>& kindOf);
 
 }  // namespace platform

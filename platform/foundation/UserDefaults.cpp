@@ -1,5 +1,6 @@
 #include "platform/foundation/UserDefaults.h"
 
+#include <cstdio>
 #include <utility>
 
 #include "platform/foundation/Files.h"
@@ -20,21 +21,32 @@ std::string UserDefaults::filePath() const {
   return joinPath(preferencesDirectory(), kUserDefaultsFileName);
 }
 
+std::string UserDefaults::lastGoodFilePath() const { return filePath() + kLastGoodFileSuffix; }
+
 void UserDefaults::load() {
   std::lock_guard<std::mutex> writing(writeMutex_);
   // Whatever was asked to be written before is on disk first.
   writeWhatWasAsked();
   const std::string path = filePath();
   auto stored = readPlistFile(path);
-  std::optional<std::string> setAside;
+  std::optional<std::string> setAside, lastGoodSetAside;
   if (!(stored && stored->is_object())) {
     stored.reset();
     // Kept for whoever wants to look at it (and to read back what can be),
     // out of the way of the next write.
     if (fileExists(path)) setAside = moveItemAside(path, kDamagedFileSuffix);
+    // The copy of what the damaged file last held whole goes with it: left
+    // where it lies, the first write of the fresh defaults (the launch's
+    // carry-over writes some before it reads the copy) would write over it.
+    const std::string copy = lastGoodFilePath();
+    if (setAside && fileExists(copy)) {
+      const std::string copyAside = *setAside + kLastGoodFileSuffix;
+      if (std::rename(copy.c_str(), copyAside.c_str()) == 0) lastGoodSetAside = copyAside;
+    }
   }
   std::lock_guard<std::mutex> lock(mutex_);
   setAside_ = std::move(setAside);
+  lastGoodSetAside_ = std::move(lastGoodSetAside);
   values_ = stored ? std::move(*stored) : Value::object();
   onDisk_ = stored ? std::make_shared<const Value>(values_) : nullptr;
   expected_ = onDisk_;
@@ -46,12 +58,18 @@ std::optional<std::string> UserDefaults::damagedFileSetAside() const {
   return setAside_;
 }
 
+std::optional<std::string> UserDefaults::lastGoodCopySetAside() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return lastGoodSetAside_;
+}
+
 void UserDefaults::reset() {
   // Writes asked before are made first (none lands after the reset).
   std::lock_guard<std::mutex> writing(writeMutex_);
   writeWhatWasAsked();
   std::lock_guard<std::mutex> lock(mutex_);
   setAside_.reset();
+  lastGoodSetAside_.reset();
   values_ = Value::object();
   onDisk_ = nullptr;
   expected_ = nullptr;
@@ -159,7 +177,13 @@ bool UserDefaults::takeSnapshot(const std::string& folder, Write& write) {
 }
 
 bool UserDefaults::writeNow(const Write& write) {
-  const bool ok = createDirectory(write.folder) && writePlistFile(write.path, *write.values);
+  // The copy first: were the process to end between the two, the copy is the
+  // newer, never the older. One that fails to be written goes, for the same
+  // reason; the file is written all the same.
+  const bool folder = createDirectory(write.folder);
+  const std::string copy = write.path + kLastGoodFileSuffix;
+  if (folder && !writePlistFile(copy, *write.values)) removeItem(copy);
+  const bool ok = folder && writePlistFile(write.path, *write.values);
   std::lock_guard<std::mutex> lock(mutex_);
   if (ok) {
     onDisk_ = write.values;

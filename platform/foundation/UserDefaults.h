@@ -11,6 +11,13 @@
 // turn on a worker, writes in the order they were asked.
 // A file that exists but cannot be read as a dictionary is moved aside (kDamagedFileSuffix added, never deleted) and the
 // defaults start empty, so one damaged file cannot stop every launch.
+// Beside the file lies a copy of what was last written (kLastGoodFileSuffix
+// added), written whole and atomically just before the file itself: when the
+// file is found damaged, what it can no longer name is taken from the copy,
+// which is never older than the file (a copy that could not be written is
+// removed rather than left older). The copy is moved aside with the damaged
+// file (kLastGoodFileSuffix added to the damaged file's name): the next write
+// writes a copy of its own, of the fresh defaults, where it lay.
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -23,6 +30,7 @@ namespace platform {
 
 inline constexpr char kUserDefaultsFileName[] = "vorn.plist";
 inline constexpr char kDamagedFileSuffix[] = ".damaged";
+inline constexpr char kLastGoodFileSuffix[] = ".lastgood";
 
 class UserDefaults {
  public:
@@ -35,8 +43,13 @@ class UserDefaults {
   void reset();
   // The file the defaults live in.
   std::string filePath() const;
+  // The copy of what was last written, beside it.
+  std::string lastGoodFilePath() const;
   // Where the last load() moved a damaged file aside; nullopt when it did not.
   std::optional<std::string> damagedFileSetAside() const;
+  // Where the last load() moved the copy of what was last written aside, with
+  // the damaged file; nullopt when it moved none.
+  std::optional<std::string> lastGoodCopySetAside() const;
 
   // The stored value (a copy); null when absent.
   Value objectForKey(std::string_view key) const;
@@ -107,6 +120,7 @@ class UserDefaults {
   bool writerAsked_ = false;      // a background writer is asked for or writing: it takes queued_
   long writes_ = 0;
   std::optional<std::string> setAside_;
+  std::optional<std::string> lastGoodSetAside_;
   // Held while the file is written: one write at a time, in the order asked.
   std::mutex writeMutex_;
 };

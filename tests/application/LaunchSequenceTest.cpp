@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -397,7 +398,9 @@ TEST_F(LaunchSequenceTest, DraftsReadableFromDamagedPreferencesAreInTheDraftBoxA
 // key of the file, whatever it holds) whose bytes the damage missed is in the
 // fresh preferences after the launch, as a launch over the whole file leaves
 // it; bytes put in or taken out move every object after them, and the table
-// with them.
+// with them. With the copy of the last good preferences beside them, as a
+// damage in life leaves it (what was last written whole), none is set aside;
+// without one, a record beside the damage may be.
 TEST_F(LaunchSequenceTest, EveryRecordThatDamagedPreferencesStillHoldWholeIsCarriedOver) {
   // A member's preferences after a launch: signed in, a draft in the box, a
   // message that failed.
@@ -416,81 +419,124 @@ TEST_F(LaunchSequenceTest, EveryRecordThatDamagedPreferencesStillHoldWholeIsCarr
   const auto entries = test::bytesOfEachEntry(whole);
   const auto starts = test::objectStarts(whole);
   ASSERT_GE(entries.size(), 8u);
-  for (const char* key : {kUserLoginInfo, kUnsentMessagesKey, kDraftListKey}) ASSERT_TRUE(entries.count(key)) << key;
+  for (const char* key : {kUserLoginInfo, kUnsentMessagesKey, kDraftListKey, kCurrentVersionKey, kLaunchTimesKey})
+    ASSERT_TRUE(entries.count(key)) << key;
 
-  // The preferences a launch leaves, over these bytes.
-  const auto relaunched = [&](const platform::Bytes& bytes) {
+  // The preferences a launch leaves, over these bytes, with `copy` as the
+  // copy of the last good ones beside them (none: nullopt). The writes the
+  // last launch asked for are made first, never over these.
+  const auto relaunched = [&](const platform::Bytes& bytes, const std::optional<platform::Bytes>& copy) {
     Vorn5APIClient::resetSharedClient();
     platform::Application::sharedApplication().reset();
     AppDelegate::setSharedAppDelegate(std::make_shared<VornAppDelegate>());
-    EXPECT_TRUE(platform::writeFileAtomically(path, bytes));
-    platform::removeItem(path + platform::kDamagedFileSuffix);
     defaults.reset();
+    EXPECT_TRUE(platform::writeFileAtomically(path, bytes));
+    const std::string damaged = path + platform::kDamagedFileSuffix;
+    platform::removeItem(damaged);
+    platform::removeItem(damaged + platform::kLastGoodFileSuffix);
+    if (copy) {
+      EXPECT_TRUE(platform::writeFileAtomically(defaults.lastGoodFilePath(), *copy));
+    } else {
+      platform::removeItem(defaults.lastGoodFilePath());
+    }
     defaults.load();
     launch();
     runFor(0.1);
     return defaults.dictionaryRepresentation();
   };
-  const platform::Value expected = relaunched(whole);
-  // What a launch over preferences that hold nothing leaves: a record set
-  // aside reads so, never as garbage.
-  const platform::Value fresh = relaunched(platform::Bytes{});
+  const platform::Value expected = relaunched(whole, whole);
+  // What a launch over preferences that hold nothing, and no copy, leaves: a
+  // record set aside reads so, never as garbage.
+  const platform::Value fresh = relaunched(platform::Bytes{}, std::nullopt);
+  // Whether the damage reaches a record, or, without the copy, what the
+  // launch keeps it by: the launch count is kept for the version the
+  // version's record names, and counts afresh when that record is lost (as
+  // after an update).
+  const auto reaches = [&](const std::vector<test::Damage>& damages, const std::string& key,
+                           const std::map<std::string, std::vector<test::EntryBytes>>& records,
+                           const std::vector<std::size_t>& objectStarts, bool copy) {
+    if (test::damageReaches(damages, records.at(key), objectStarts)) return true;
+    return !copy && key == kLaunchTimesKey && test::damageReaches(damages, records.at(kCurrentVersionKey), objectStarts);
+  };
   const std::size_t damageBytes = 80;
   std::uint32_t seed = 7;
   std::size_t carried = 0;
-  for (const auto how : {test::ByteDamage::Overwrite, test::ByteDamage::Insert, test::ByteDamage::Remove}) {
-    for (std::size_t at = 8; at + damageBytes <= whole.size(); at += damageBytes) {
-      const test::Damage damage{how, at, damageBytes};
-      const platform::Value after = relaunched(test::damagedBytes(whole, damage, seed));
-      // Bytes put in at an object's very end read as put in before the next
-      // one: the salvage then sets aside the object beside the damage too,
-      // one whole record at most, rather than take a damaged one.
-      std::size_t setAside = 0;
-      for (const auto& [key, spans] : entries) {
-        if (test::damageReaches(damage, spans, starts)) continue;
-        const std::string where =
-            key + " with 80 bytes " + test::nameOf(how) + " at " + std::to_string(at) + " of " + std::to_string(whole.size());
-        if (platform::valueFor(after, key) == platform::valueFor(expected, key)) {
-          ++carried;
-          continue;
+  for (const bool copy : {false, true}) {
+    for (const auto how : {test::ByteDamage::Overwrite, test::ByteDamage::Insert, test::ByteDamage::Remove}) {
+      for (std::size_t at = 8; at + damageBytes <= whole.size(); at += damageBytes) {
+        const test::Damage damage{how, at, damageBytes};
+        const platform::Value after =
+            relaunched(test::damagedBytes(whole, damage, seed), copy ? std::optional(whole) : std::nullopt);
+        // Bytes put in at an object's very end read as put in before the next
+        // one: without the copy, the salvage then sets aside the object beside
+        // the damage too, one whole record at most, rather than take a
+        // damaged one.
+        std::size_t setAside = 0;
+        for (const auto& [key, spans] : entries) {
+          if (reaches({damage}, key, entries, starts, copy)) continue;
+          const std::string where = key + " with 80 bytes " + test::nameOf(how) + " at " + std::to_string(at) + " of " +
+                                    std::to_string(whole.size()) + (copy ? ", the copy beside" : ", no copy");
+          if (platform::valueFor(after, key) == platform::valueFor(expected, key)) {
+            ++carried;
+            continue;
+          }
+          EXPECT_FALSE(copy) << where << ": not carried over";
+          EXPECT_EQ(platform::valueFor(after, key), platform::valueFor(fresh, key)) << where << ": neither kept nor set aside";
+          ++setAside;
         }
-        EXPECT_EQ(platform::valueFor(after, key), platform::valueFor(fresh, key)) << where << ": neither kept nor set aside";
-        ++setAside;
+        EXPECT_LE(setAside, 1u) << "80 bytes " << test::nameOf(how) << " at " << at;
       }
-      EXPECT_LE(setAside, 1u) << "80 bytes " << test::nameOf(how) << " at " << at;
     }
   }
-  EXPECT_GT(carried, 3 * entries.size()) << "the damage missed records at some places";
+  EXPECT_GT(carried, 6 * entries.size()) << "the damage missed records at some places";
 
   // Bytes put in the top dictionary, which names every record: short and
   // long, after its count, in its middle and at its end, and beside a second
   // damage that moves what follows it by a length of its own. Its references
   // all stay among them: the sign-in, the draft and the unsent message, and
-  // every other record whose bytes are whole, are carried over, none set aside.
-  const test::EntryBytes top = entries.begin()->second.at(1);
-  ASSERT_EQ(top.part, test::EntryBytes::Part::TopDictionary);
-  // Inside the value of the record written last, none of the three.
-  std::size_t last = 0;
-  for (const auto& [key, spans] : entries)
-    if (key != kUserLoginInfo && key != kUnsentMessagesKey && key != kDraftListKey) last = std::max(last, spans.at(3).from);
-  const std::size_t later = last + 1, middle = (top.from + top.to) / 2;
-  std::vector<std::vector<test::Damage>> cases;
-  for (const std::size_t length : {1, 3, 200, 4096})
-    for (const std::size_t at : {top.from + 1, middle, top.to - 1, top.to})
-      cases.push_back({{test::ByteDamage::Insert, at, length}});
-  cases.push_back({{test::ByteDamage::Insert, top.from + 1, 40}, {test::ByteDamage::Insert, later, 4096}});
-  cases.push_back({{test::ByteDamage::Insert, middle, 4096}, {test::ByteDamage::Insert, later, 3}});
-  cases.push_back({{test::ByteDamage::Insert, top.from + 2, 7}, {test::ByteDamage::Insert, top.to - 1, 300}});
-  for (const auto& damages : cases) {
-    std::string what;
-    for (const test::Damage& d : damages) what += std::to_string(d.length) + " bytes put in at " + std::to_string(d.at) + "; ";
-    SCOPED_TRACE(what + "of " + std::to_string(whole.size()));
-    const platform::Value after = relaunched(test::damagedBytes(whole, damages, seed));
-    for (const char* key : {kUserLoginInfo, kUnsentMessagesKey, kDraftListKey})
-      EXPECT_FALSE(test::damageReaches(damages, entries.at(key), starts)) << key;
-    for (const auto& [key, spans] : entries) {
-      if (!test::damageReaches(damages, spans, starts)) {
-        EXPECT_EQ(platform::valueFor(after, key), platform::valueFor(expected, key)) << key;
+  // every other record whose bytes are whole, are carried over, none set
+  // aside. The records lie in the order the first launch wrote them (the
+  // answers it had arrive in any order), and again with the version and the
+  // launch count written last, the second damage then in the version.
+  platform::Value reordered = platform::Value::object();
+  const platform::Value records = *platform::parsePlist(whole);
+  for (const auto& [key, value] : records.items())
+    if (key != kCurrentVersionKey && key != kLaunchTimesKey) reordered[key] = value;
+  reordered[kCurrentVersionKey] = records[kCurrentVersionKey];
+  reordered[kLaunchTimesKey] = records[kLaunchTimesKey];
+  const platform::Bytes layouts[] = {whole, *platform::serializePlist(reordered, platform::PlistFormat::Binary)};
+  for (const platform::Bytes& layout : layouts) {
+    const auto spansOf = test::bytesOfEachEntry(layout);
+    const auto startsOf = test::objectStarts(layout);
+    const test::EntryBytes top = spansOf.begin()->second.at(1);
+    ASSERT_EQ(top.part, test::EntryBytes::Part::TopDictionary);
+    // Inside the value of the record written last, none of the three.
+    std::size_t last = 0;
+    for (const auto& [key, spans] : spansOf)
+      if (key != kUserLoginInfo && key != kUnsentMessagesKey && key != kDraftListKey) last = std::max(last, spans.at(3).from);
+    const std::size_t later = last + 1, middle = (top.from + top.to) / 2;
+    std::vector<std::vector<test::Damage>> cases;
+    for (const std::size_t length : {1, 3, 200, 4096})
+      for (const std::size_t at : {top.from + 1, middle, top.to - 1, top.to})
+        cases.push_back({{test::ByteDamage::Insert, at, length}});
+    cases.push_back({{test::ByteDamage::Insert, top.from + 1, 40}, {test::ByteDamage::Insert, later, 4096}});
+    cases.push_back({{test::ByteDamage::Insert, middle, 4096}, {test::ByteDamage::Insert, later, 3}});
+    cases.push_back({{test::ByteDamage::Insert, top.from + 2, 7}, {test::ByteDamage::Insert, top.to - 1, 300}});
+    for (const auto& damages : cases) {
+      std::string what;
+      for (const test::Damage& d : damages) what += std::to_string(d.length) + " bytes put in at " + std::to_string(d.at) + "; ";
+      for (const char* key : {kUserLoginInfo, kUnsentMessagesKey, kDraftListKey})
+        EXPECT_FALSE(test::damageReaches(damages, spansOf.at(key), startsOf)) << key << ": " << what;
+      const platform::Bytes damaged = test::damagedBytes(layout, damages, seed);
+      for (const bool copy : {false, true}) {
+        SCOPED_TRACE(what + "of " + std::to_string(layout.size()) + (copy ? ", the copy beside" : ", no copy") +
+                     (&layout == &layouts[0] ? "" : ", the launch count last"));
+        const platform::Value after = relaunched(damaged, copy ? std::optional(layout) : std::nullopt);
+        for (const auto& [key, spans] : spansOf) {
+          if (!reaches(damages, key, spansOf, startsOf, copy)) {
+            EXPECT_EQ(platform::valueFor(after, key), platform::valueFor(expected, key)) << key;
+          }
+        }
       }
     }
   }
@@ -528,6 +574,9 @@ TEST_F(LaunchSequenceTest, ARecordOfDamagedPreferencesThatReadsAsAnotherKindIsSe
   const test::Damage damage{test::ByteDamage::Insert, entries.at(kUserAccountNameKey).at(3).from + 1, 80};
   std::uint32_t seed = 146;
   ASSERT_TRUE(platform::writeFileAtomically(path, test::damagedBytes(bytes, damage, seed)));
+  // No copy of the last good preferences beside them: what is read comes
+  // from the damaged file alone.
+  platform::removeItem(defaults.lastGoodFilePath());
   defaults.reset();
   defaults.load();
   ASSERT_TRUE(defaults.damagedFileSetAside());

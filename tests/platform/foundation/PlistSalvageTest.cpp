@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string_view>
 #include <string>
 #include <vector>
@@ -401,6 +402,118 @@ TEST(PlistSalvageTest, BytesPutInTheTopDictionaryLoseNoRecordWhoseBytesAreWhole)
   }
 }
 
+// Bytes changed, taken out or put in at every place of the top dictionary,
+// 1, 16 and 80 of them, and two damages at once: what the damaged list
+// names of its records is as it was written and of its kind (a dictionary
+// that no longer reads names no record through a reference the writer could
+// not have written), and with the copy of the last good list beside it
+// every record comes back as written. A list the property-list reader still
+// reads whole is no salvage's: the preferences read it as it is.
+TEST(PlistSalvageTest, DamageAnywhereInTheTopDictionaryPairsNoValueWithAnotherKey) {
+  using vorn::test::ByteDamage;
+  using vorn::test::Damage;
+  const struct {
+    const char* what;
+    Value whole;
+  } layouts[] = {{"a member's preferences", memberPreferences()}, {"with sixty more drafts", withMoreDrafts()}};
+  for (const auto& layout : layouts) {
+    SCOPED_TRACE(layout.what);
+    const Value& whole = layout.whole;
+    const Bytes bytes = *serializePlist(whole, PlistFormat::Binary);
+    const auto records = vorn::test::bytesOfEachEntry(bytes);
+    const auto starts = vorn::test::objectStarts(bytes);
+    const vorn::test::EntryBytes top = records.begin()->second.at(1);
+    ASSERT_EQ(top.part, vorn::test::EntryBytes::Part::TopDictionary);
+    const std::size_t early = middleOfValue(records.at("SmsNameKey")), late = middleOfValue(records.at("AdInfo"));
+
+    std::vector<std::vector<Damage>> cases;
+    for (const auto how : {ByteDamage::Overwrite, ByteDamage::Remove, ByteDamage::Insert})
+      for (const std::size_t length : {1, 16, 80})
+        for (std::size_t at = 7; at <= top.to; ++at)
+          if (how == ByteDamage::Insert || at + length <= bytes.size()) cases.push_back({{how, at, length}});
+    for (const auto how : {ByteDamage::Overwrite, ByteDamage::Remove, ByteDamage::Insert})
+      for (const auto later : {ByteDamage::Overwrite, ByteDamage::Remove, ByteDamage::Insert})
+        for (const std::size_t at : {top.from + 1, (top.from + top.to) / 2, top.to - 2}) {
+          cases.push_back({{how, at, 16}, {later, early, 40}});
+          cases.push_back({{how, at, 3}, {later, late, 300}});
+        }
+    cases.push_back({{ByteDamage::Overwrite, top.from + 3, 2}, {ByteDamage::Remove, top.to - 4, 3}});
+    cases.push_back({{ByteDamage::Insert, top.from + 5, 9}, {ByteDamage::Overwrite, top.to - 6, 4}});
+
+    std::uint32_t seed = 31;
+    std::size_t salvaged = 0, named = 0;
+    for (const auto& damages : cases) {
+      std::string what;
+      for (const Damage& d : damages)
+        what += std::to_string(d.length) + " bytes " + vorn::test::nameOf(d.how) + " at " + std::to_string(d.at) + "; ";
+      const Bytes damaged = vorn::test::damagedBytes(bytes, damages, seed);
+      if (const auto read = parsePlist(damaged); read && read->is_object()) continue;
+      ++salvaged;
+      // Without the copy, from the dictionary's own bytes: a record whose own
+      // objects are whole is named with its own value. (A text whose bytes
+      // were changed may still read, as another text; and bytes changed past
+      // the dictionary's end into the objects after it leave the checks with
+      // those objects unplaced, where the copy's entries win.)
+      const bool pastTheDictionary = std::any_of(damages.begin(), damages.end(), [&](const Damage& d) {
+        return d.how != ByteDamage::Insert && d.at < top.to && d.at + d.length > top.to;
+      });
+      for (const auto& [key, value] : salvagedAsWritten(whole, damaged)) {
+        ++named;
+        std::vector<vorn::test::EntryBytes> own;
+        for (const auto& span : records.at(key))
+          if (span.part == vorn::test::EntryBytes::Part::Own && span.from != records.at(key).at(0).from) own.push_back(span);
+        if (pastTheDictionary || vorn::test::damageReaches(damages, own, starts)) continue;
+        EXPECT_TRUE(heldIn(value, whole[key])) << key << " read as another's: " << what;
+      }
+      std::map<std::string, Value> withCopy;
+      for (auto& [key, value] :
+           salvageEntries(damaged, bytes, [&](std::string_view key) { return kindAsWritten(whole, key); }))
+        withCopy[key] = std::move(value);
+      for (const auto& [key, value] : whole.items()) {
+        EXPECT_EQ(withCopy[key], value) << key << ": " << what;
+      }
+    }
+    EXPECT_GT(salvaged, 9 * (top.to - top.from));
+    EXPECT_GT(named, 0u);
+  }
+}
+
+// The copy of the last good list may be older than the damaged one (another
+// program wrote the list): a record the damaged list names whole is taken
+// from it, one it does not name from the copy, and a copy that does not read
+// adds nothing.
+TEST(PlistSalvageTest, TheLastGoodCopyGivesOnlyWhatTheDamagedListCannotName) {
+  const Value whole = memberPreferences();
+  Value older = whole;
+  older["cityName"] = "北京";
+  older["UserLoginInfo"]["uid"] = "10001";
+  older["lastCity"] = "杭州";
+  const Bytes bytes = *serializePlist(whole, PlistFormat::Binary);
+  // Bytes put in the table: every object still lies where it was written.
+  std::uint32_t seed = 5;
+  const Bytes damaged = vorn::test::damagedBytes(bytes, {vorn::test::ByteDamage::Insert, bytes.size() - 40, 3}, seed);
+  ASSERT_FALSE(parsePlist(damaged));
+  const auto kinds = [&](std::string_view key) { return key == "lastCity" ? &kStoredAnyKind : kindAsWritten(whole, key); };
+  struct Case {
+    const char* what;
+    std::optional<Bytes> copy;
+    bool copyRead;
+  } cases[] = {
+      {"an older copy", serializePlist(older, PlistFormat::Binary), true},
+      {"no copy", std::nullopt, false},
+      {"a copy that does not read", Bytes(bytes.begin(), bytes.begin() + 100), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::map<std::string, Value> found;
+    for (auto& [key, value] : salvageEntries(damaged, c.copy, kinds)) found[key] = std::move(value);
+    EXPECT_EQ(found["cityName"], "上海");
+    EXPECT_EQ(found["UserLoginInfo"], whole["UserLoginInfo"]);
+    EXPECT_EQ(found.count("lastCity"), c.copyRead ? 1u : 0u);
+    EXPECT_EQ(found.size(), whole.size() + (c.copyRead ? 1 : 0));
+  }
+}
+
 // A record whose bytes changed into another type of value, as long as the
 // old: a draft's text read as a number, a message's member as a number. Read
 // as their kind, they are set aside and the others taken; read as anything,
@@ -449,6 +562,40 @@ TEST(PlistSalvageTest, ARecordThatReadsAsAnotherKindIsSetAside) {
   // A record with a required field missing, or a key no kind is given for.
   EXPECT_TRUE(salvageEntries(bytes, [](std::string_view) -> const StoredKind* { return nullptr; }).empty());
   EXPECT_FALSE(readsAsKind(Value{{"postContent", "x"}}, kRecordOfTexts));
+}
+
+}  // namespace
+}  // namespace platform
+namespace platform {
+namespace {
+
+// A byte put in before the top dictionary's last reference moves its first
+// key, just after it, by one: where the last reference reads, unmoved, as an
+// object as long as that key (here data of four bytes, as long as "flag"),
+// the key reads both where it was and where it lies now, and the bytes put
+// in might lie after the dictionary. They cannot: the key would then still
+// begin where it was, with a text's marker. Every record but the one the
+// last reference names comes back, whatever byte was put in.
+TEST(PlistSalvageTest, AByteBeforeTheLastReferenceLosesNotTheFirstKey) {
+  Value whole = Value::object();
+  whole["flag"] = "1";
+  // 33 records more: the last value is object 68, 0x44 (data of four bytes).
+  for (int i = 0; i < 33; ++i) whole["key" + std::to_string(100 + i)] = "value" + std::to_string(100 + i);
+  const Bytes bytes = *serializePlist(whole, PlistFormat::Binary);
+  const vorn::test::EntryBytes top = vorn::test::bytesOfEachEntry(bytes).begin()->second.at(1);
+  ASSERT_EQ(bytes.at(top.to - 1), 0x44);
+  ASSERT_EQ(bytes.at(top.to), 0x54);
+  const auto kinds = [&](std::string_view key) { return kindAsWritten(whole, key); };
+  for (int r = 0; r < 256; ++r) {
+    Bytes damaged = bytes;
+    damaged.insert(damaged.begin() + std::ptrdiff_t(top.to - 1), std::uint8_t(r));
+    std::map<std::string, Value> found;
+    for (auto& [key, value] : salvageEntries(damaged, std::nullopt, kinds)) found[key] = std::move(value);
+    for (const auto& [key, value] : whole.items()) {
+      if (key == "key132") continue;
+      EXPECT_EQ(found[key], value) << key << " with " << r << " put in";
+    }
+  }
 }
 
 }  // namespace
