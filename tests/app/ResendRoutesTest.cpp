@@ -325,6 +325,11 @@ class ResendRoutesTest : public MessageScreenTest {
     form->setCarID("0");
     container->pushChildViewController(form);
     runFor(0.6);
+    // A city located earlier is offered in place of the chosen one: kept as chosen.
+    if (dialog()) {
+      dialog()->tapButtonAtIndex(0);
+      runFor(0.5);
+    }
     form->nam_text()->setText("王伟");
     form->num_text()->setText("13912345678");
     return form;
