@@ -1,9 +1,12 @@
 // What the application does with the outcome of locating: on the first run the
 // located city becomes the chosen city and the city chooser goes away by itself;
 // later, the first outcome after launch decides whether the car and dealer
-// pages may offer to switch cities. The first run is the one whose launch put
-// up the chooser (it found neither a chosen city nor the flag), until a city
-// is chosen: a choice kept through lost records is never replaced.
+// pages may offer to switch cities. The first run is the one whose launch
+// found neither a chosen city nor the flag (a kept city with its flag lost has
+// the flag written back at launch, before any location answers), until a city
+// is chosen: a choice kept through lost records is never replaced. The located
+// city is taken on the first run whether or not the chooser is built yet: an
+// answer may come before it is.
 #include <any>
 
 #include "core/AppDelegate.h"
@@ -28,7 +31,7 @@ void AppDelegate::doGetLocationInfo(const platform::Notification& notification) 
   const platform::Value& info = record ? *record : none;
 
   const bool chosen = defaults.hasObjectForKey(kChosenCityFlagKey) && defaults.integerForKey(kChosenCityFlagKey) == 1;
-  if (chosen || !CityView()) {
+  if (chosen) {
     if (!isCurrentViewController()) {
       setIsTagFlag(platform::textOf(info, kLocationNotAllow) == kLocationYes ||
                    platform::textOf(info, kLocationEnable) != kLocationYes);

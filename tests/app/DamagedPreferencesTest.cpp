@@ -49,6 +49,9 @@ struct Damage {
   std::function<void(platform::Bytes&)> apply;
   std::vector<std::string> titles;  // the drafts the box shows afterwards, in order
   bool login;                       // the login record comes back
+  // The copy of the last good preferences still lies beside the file, as the
+  // client leaves it; else it is gone too, and the damaged file is all there is.
+  bool besideLastGood = false;
 };
 
 void cutTo(platform::Bytes& bytes, double share) { bytes.resize(std::size_t(double(bytes.size()) * share)); }
@@ -82,6 +85,9 @@ std::vector<Damage> damages() {
       {"CutTo80Percent", [](platform::Bytes& b) { cutTo(b, 0.80); }, {kKeptTitles[0], kKeptTitles[1], kKeptTitles[2]}, true},
       {"CutTo60Percent", [](platform::Bytes& b) { cutTo(b, 0.60); }, {kKeptTitles[0], kKeptTitles[1], kKeptTitles[2]}, true},
       {"CutTo30Percent", [](platform::Bytes& b) { cutTo(b, 0.30); }, {kKeptTitles[0]}, false},
+      // What the damaged file cannot name comes from the copy beside it.
+      {"CutTo30PercentBesideTheLastGoodCopy", [](platform::Bytes& b) { cutTo(b, 0.30); },
+       {kKeptTitles[0], kKeptTitles[1], kKeptTitles[2]}, true, true},
       // The file still reads: the changed character reads as U+FFFD.
       {"AByteChangedInTheSecondDraft", [](platform::Bytes& b) { breakDraft(b, 2); }, {kKeptTitles[0], kKeptTitles[1], kKeptTitles[2]}, true},
       // Every reference the dictionary held is still there, among them.
@@ -106,6 +112,9 @@ TEST_P(DamagedPreferencesTest, TheDraftsThatStillReadAreInTheDraftBoxAfterARelau
   GetParam().apply(*bytes);
   ASSERT_NE(*bytes, whole);
   ASSERT_TRUE(platform::writeFileAtomically(preferences, *bytes));
+  const std::string copy = preferences + platform::kLastGoodFileSuffix;
+  ASSERT_EQ(platform::readFile(copy), whole) << "the copy of what was last written whole lies beside the file";
+  if (!GetParam().besideLastGood) platform::removeItem(copy);
 
   std::string script = returningVisitor() + kLaunchToHome + "defaults " + kDraftListKey + "\ndefaults " +
                        kUserLoginInfo + "\n" + "tap #103\nwait 0.6\nsettle\ntap \"我\"\nwait 0.5\n";
