@@ -1,6 +1,5 @@
 #include "platform/foundation/UserDefaults.h"
 
-#include <cstdio>
 #include <utility>
 
 #include "platform/foundation/Files.h"
@@ -38,11 +37,9 @@ void UserDefaults::load() {
     // The copy of what the damaged file last held whole goes with it: left
     // where it lies, the first write of the fresh defaults (the launch's
     // carry-over writes some before it reads the copy) would write over it.
+    // Named as any file set aside is: its own name and the damaged suffix.
     const std::string copy = lastGoodFilePath();
-    if (setAside && fileExists(copy)) {
-      const std::string copyAside = *setAside + kLastGoodFileSuffix;
-      if (std::rename(copy.c_str(), copyAside.c_str()) == 0) lastGoodSetAside = copyAside;
-    }
+    if (setAside && fileExists(copy)) lastGoodSetAside = moveItemAside(copy, kDamagedFileSuffix);
   }
   std::lock_guard<std::mutex> lock(mutex_);
   setAside_ = std::move(setAside);

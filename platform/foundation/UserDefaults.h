@@ -16,8 +16,8 @@
 // file is found damaged, what it can no longer name is taken from the copy,
 // which is never older than the file (a copy that could not be written is
 // removed rather than left older). The copy is moved aside with the damaged
-// file (kLastGoodFileSuffix added to the damaged file's name): the next write
-// writes a copy of its own, of the fresh defaults, where it lay.
+// file (kDamagedFileSuffix added to its own name): the next write writes a
+// copy of its own, of the fresh defaults, where it lay.
 #include <memory>
 #include <mutex>
 #include <optional>

@@ -433,7 +433,7 @@ TEST_F(LaunchSequenceTest, EveryRecordThatDamagedPreferencesStillHoldWholeIsCarr
     EXPECT_TRUE(platform::writeFileAtomically(path, bytes));
     const std::string damaged = path + platform::kDamagedFileSuffix;
     platform::removeItem(damaged);
-    platform::removeItem(damaged + platform::kLastGoodFileSuffix);
+    platform::removeItem(defaults.lastGoodFilePath() + platform::kDamagedFileSuffix);
     if (copy) {
       EXPECT_TRUE(platform::writeFileAtomically(defaults.lastGoodFilePath(), *copy));
     } else {
