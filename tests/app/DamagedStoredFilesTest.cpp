@@ -260,6 +260,12 @@ class DamagedStoredFilesTest : public VornRunFixture {
     EXPECT_EQ(launch.status, 0) << launch.err;
     for (const auto& file : removed)
       if (fs::exists(dir() / "home" / file)) made.madeAgain.insert(file);
+    // The copy of the last good preferences is written again at every write of
+    // them: one that does not read beside preferences that do holds nothing
+    // they lack (beside damaged ones, it is set aside with them).
+    made.madeAgain.insert((fs::path(platform::kPreferencesFolder) / (std::string(platform::kUserDefaultsFileName) +
+                                                                      platform::kLastGoodFileSuffix))
+                              .string());
     return made;
   }
 
