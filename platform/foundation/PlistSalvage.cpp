@@ -295,12 +295,6 @@ class Salvage {
         for (std::uint64_t i = 0; i < 2 * top->first; ++i)
           if (const auto r = ref(top->second, i); r >= starts_.size() && r < b_.size()) starts_.resize(std::size_t(r) + 1, 0);
       checkTopEntries(starts_[0], *length, false);
-      // Only the end was lost: every object up to it was met one after the
-      // other from the header, the dictionary among them and before them all,
-      // so its references lie as they were written, and those that name no
-      // object found name nothing. A check that could not place what the lost
-      // end held does not set aside what the dictionary still names whole.
-      if (topEntries_.empty()) takeTopEntriesAsWritten();
     }
     return !starts_.empty();
   }
@@ -624,15 +618,6 @@ class Salvage {
       if (!sound) shapes[x] = Shape::Unknown;
       else if (known) ends[x] = cursor;
     }
-  }
-
-  // The entries of the top dictionary as its references read.
-  void takeTopEntriesAsWritten() {
-    topEntries_.clear();
-    const auto top = container(top_, 0xD);
-    if (!top) return;
-    for (std::uint64_t i = 0; i < top->first; ++i)
-      topEntries_.emplace_back(ref(top->second, i), ref(top->second, top->first + i));
   }
 
   // The entries of a top dictionary that reads where it lies, in a file that
