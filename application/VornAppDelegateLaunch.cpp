@@ -52,17 +52,18 @@ const platform::StoredKind* kindOfPreference(std::string_view key) {
 // the drafts and the unsent messages one by one, each other record (the
 // login, every setting) only whole (a login record with a field missing would
 // sign in half a member). What the damaged file cannot name comes from the
-// copy of the last good preferences, set aside with it (where it lay, the
-// drafts' carry-over has already written a copy of the fresh preferences).
+// copy of the last good preferences, set aside with it (the drafts too: the
+// draft box takes its drafts from what both give).
 void carryOverDamagedPreferences(const std::string& path) {
-  SendPostQueue::shareQueue().carryOverDrafts(path);
   auto& defaults = platform::UserDefaults::standardUserDefaults();
   const auto bytes = platform::readFile(path);
   if (!bytes) return;
   const auto copy = defaults.lastGoodCopySetAside();
   const auto lastGood = copy ? platform::readFile(*copy) : std::nullopt;
+  auto entries = platform::salvageEntries(*bytes, lastGood, kindOfPreference);
+  SendPostQueue::shareQueue().carryOverDrafts(entries);
   bool carried = false;
-  for (auto& [key, value] : platform::salvageEntries(*bytes, lastGood, kindOfPreference)) {
+  for (auto& [key, value] : entries) {
     if (defaults.hasObjectForKey(key)) continue;
     defaults.setObject(key, std::move(value));
     carried = true;

@@ -1,7 +1,9 @@
 #include "forum/compose/SendPostQueue.h"
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 #include "core/StandardDefaults.h"
@@ -9,7 +11,6 @@
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/foundation/PlistSalvage.h"
 #include "platform/foundation/Text.h"
 
 namespace vorn {
@@ -182,26 +183,32 @@ void SendPostQueue::setSendingTempDraftToNormalDraft() {
   removeTempDraft();
 }
 
-std::size_t SendPostQueue::carryOverDrafts(const std::string& path) {
-  const auto bytes = platform::readFile(path);
-  if (!bytes) return 0;
+std::size_t SendPostQueue::carryOverDrafts(std::vector<std::pair<std::string, platform::Value>>& entries) {
+  const auto take = [&](std::string_view key) -> std::optional<platform::Value> {
+    const auto at = std::find_if(entries.begin(), entries.end(), [&](const auto& entry) { return entry.first == key; });
+    if (at == entries.end()) return std::nullopt;
+    platform::Value value = std::move(at->second);
+    entries.erase(at);
+    return value;
+  };
   // The draft being written and the post being sent come back where they were
   // (the launch's prompt then moves them into the box), unless fresh ones exist.
   bool restored = false;
   for (const char* key : {kEditingDraftKey, kSendingDraftKey}) {
-    if (defaults().hasObjectForKey(key)) continue;
-    if (auto draft = platform::salvageValue(*bytes, key, kDraftKind)) {
-      defaults().setObject(key, std::move(*draft));
-      restored = true;
-    }
+    auto draft = take(key);
+    if (!draft || defaults().hasObjectForKey(key)) continue;
+    defaults().setObject(key, std::move(*draft));
+    restored = true;
   }
   if (restored) defaults().synchronize();
+  const auto drafts = take(kDraftListKey);
+  if (!drafts || !drafts->is_array()) return 0;
   platform::Value list = loadDraft();
   std::size_t added = 0;
-  for (auto& draft : platform::salvageArrayElements(*bytes, kDraftListKey, kDraftKind)) {
+  for (const auto& draft : *drafts) {
     if (list.size() >= kDraftBoxLimit) break;
     if (platform::hasKey(draft, kDraftTempIdKey) && holdsTempId(list, platform::textOf(draft, kDraftTempIdKey))) continue;
-    list.push_back(std::move(draft));
+    list.push_back(draft);
     ++added;
   }
   if (added == 0) return 0;

@@ -261,41 +261,57 @@ class Salvage {
   bool locate() {
     if (b_.size() < kHeader || std::memcmp(b_.data(), "bplist0", 7) != 0) return false;
     if (fromTable()) return true;
-    // No usable table: the objects one after the other, with the reference
-    // size of a trailer that reads when they read with it up to its table,
-    // else the one that reads furthest.
-    std::size_t bestEnd = 0;
-    std::vector<std::size_t> best;
-    std::size_t bestRef = 1;
-    const auto walk = [&](std::size_t ref, std::size_t limit) {
-      refSize_ = ref;
+    // No usable table: the objects one after the other. The reference size
+    // is the trailer's when they read with it up to its table; else each is
+    // tried, and the one whose top dictionary's references pass the checks
+    // is taken, the one that reads furthest among those (a wrong size reads
+    // the dictionary at a wrong length, and what follows as objects by
+    // chance, often further than the right one reads up to a lost end).
+    struct Reading {
+      std::size_t ref = 1, end = 0;
       std::vector<std::size_t> starts;
-      std::size_t at = kHeader;
-      while (at < limit) {
+      std::vector<TopEntry> entries;
+      bool certain = false;
+    };
+    std::optional<Reading> best;
+    const auto readWith = [&](std::size_t refSize, std::size_t limit) {
+      Reading r;
+      r.ref = refSize;
+      refSize_ = refSize;
+      for (std::size_t at = kHeader; at < limit;) {
         const auto length = objectLength(at, limit);
         if (!length) break;
-        starts.push_back(at);
+        r.starts.push_back(at);
         at += *length;
+        r.end = at;
       }
-      if (at > bestEnd) {
-        bestEnd = at;
-        best = std::move(starts);
-        bestRef = ref;
+      starts_ = r.starts;
+      top_ = 0;
+      topEntries_.clear();
+      certain_ = false;
+      if (const auto length = starts_.empty() ? std::nullopt : objectLength(starts_[0], b_.size())) {
+        // References to objects past the lost end name objects not known;
+        // as many as references of two bytes can name, or the bytes' length.
+        const std::uint64_t most = std::max<std::uint64_t>(b_.size(), 1 << 16);
+        if (const auto top = container(0, 0xD))
+          for (std::uint64_t i = 0; i < 2 * top->first; ++i)
+            if (const auto x = ref(top->second, i); x >= starts_.size() && x < most) starts_.resize(std::size_t(x) + 1, 0);
+        checkTopEntries(starts_[0], *length, false);
       }
-      return at;
+      r.starts = starts_;
+      r.entries = topEntries_;
+      r.certain = certain_;
+      const auto rank = [](const Reading& x) { return std::make_pair(!x.entries.empty(), x.end); };
+      if (!best || rank(r) > rank(*best)) best = std::move(r);
+      return best->end;
     };
-    if (!walkHint_ || walk(walkHint_->first, walkHint_->second) != walkHint_->second)
-      for (std::size_t ref : {1, 2, 4}) walk(ref, b_.size());
-    refSize_ = bestRef;
-    starts_ = std::move(best);
+    if (!walkHint_ || readWith(walkHint_->first, walkHint_->second) != walkHint_->second || best->entries.empty())
+      for (std::size_t refSize : {1, 2, 4}) readWith(refSize, b_.size());
+    refSize_ = best->ref;
+    starts_ = std::move(best->starts);
+    topEntries_ = std::move(best->entries);
+    certain_ = best->certain;
     top_ = 0;
-    if (const auto length = starts_.empty() ? std::nullopt : objectLength(starts_[0], b_.size())) {
-      // References to objects past the lost end name objects not known.
-      if (const auto top = container(0, 0xD))
-        for (std::uint64_t i = 0; i < 2 * top->first; ++i)
-          if (const auto r = ref(top->second, i); r >= starts_.size() && r < b_.size()) starts_.resize(std::size_t(r) + 1, 0);
-      checkTopEntries(starts_[0], *length, false);
-    }
     return !starts_.empty();
   }
 

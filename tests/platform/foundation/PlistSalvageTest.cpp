@@ -237,6 +237,36 @@ std::size_t middleOfValue(const std::vector<vorn::test::EntryBytes>& spans) {
   return (spans.at(3).from + spans.at(3).to) / 2;
 }
 
+// Cut short anywhere, the table and trailer lost: what comes back is as it
+// was written, and every record that lies whole before the cut comes back.
+// The objects are read one after the other from the start, with the size of
+// reference under which the top dictionary's references pass the checks: a
+// wrong size reads the dictionary at a wrong length, and the bytes after it
+// as objects by chance, often further than the right one reads.
+void everyRecordBeforeACutComesBack(const Value& whole) {
+  const Bytes bytes = *serializePlist(whole, PlistFormat::Binary);
+  const auto records = vorn::test::bytesOfEachEntry(bytes);
+  const std::size_t table = std::size_t(bigEndian(bytes, bytes.size() - 8, 8));
+  std::size_t before = 0, back = 0;
+  for (std::size_t cut = 0; cut <= bytes.size(); cut += 3) {
+    const auto found = salvagedAsWritten(whole, Bytes(bytes.begin(), bytes.begin() + std::ptrdiff_t(cut)));
+    for (const auto& [key, spans] : records) {
+      const bool whole_ = std::all_of(spans.begin(), spans.end(), [&](const vorn::test::EntryBytes& s) {
+        return s.from >= table || s.to <= cut;
+      });
+      const auto at = found.find(key);
+      before += whole_;
+      back += whole_ && at != found.end() && at->second == whole[key];
+      EXPECT_FALSE(whole_ && (at == found.end() || at->second != whole[key])) << key << " cut at " << cut;
+      if (at != found.end()) {
+        EXPECT_TRUE(heldIn(at->second, whole[key])) << key << " cut at " << cut;
+      }
+    }
+  }
+  EXPECT_EQ(back, before);
+  EXPECT_GT(before, 0u);
+}
+
 // Bytes changed, put in or taken out at many places: every record whose bytes
 // the damage missed comes back as written. Bytes put in or taken out move the
 // table and every object after them; the table's true place, just before the
@@ -308,26 +338,7 @@ TEST(PlistSalvageTest, EveryRecordWhoseBytesAreWholeIsTakenFromADamagedList) {
   EXPECT_GT(damages, 2500u);
   EXPECT_LT(missed * 100, checked) << missed << " of " << checked << " records whose bytes were whole are lost";
 
-  // Cut short anywhere, the table and trailer lost: what comes back is as it
-  // was written, and nearly every record that lies whole before the cut
-  // comes back (the objects are read one after the other, with the size of
-  // reference that reads furthest).
-  std::size_t before = 0, back = 0;
-  for (std::size_t cut = 0; cut <= bytes.size(); cut += 3) {
-    const auto found = salvagedAsWritten(whole, Bytes(bytes.begin(), bytes.begin() + std::ptrdiff_t(cut)));
-    for (const auto& [key, spans] : records) {
-      const bool whole_ = std::all_of(spans.begin(), spans.end(), [&](const vorn::test::EntryBytes& s) {
-        return s.from >= table || s.to <= cut;
-      });
-      const auto at = found.find(key);
-      before += whole_;
-      back += whole_ && at != found.end() && at->second == whole[key];
-      if (at != found.end()) {
-        EXPECT_TRUE(heldIn(at->second, whole[key])) << key << " cut at " << cut;
-      }
-    }
-  }
-  EXPECT_GE(back * 100, before * 95) << back << " of " << before;
+  everyRecordBeforeACutComesBack(whole);
 }
 
 // The same with sixty drafts more: over 256 objects, named by references of
@@ -341,6 +352,10 @@ Value withMoreDrafts() {
                                                        {"temp_id", std::to_string(1796832100 + i)},
                                                        {"PicData", Value::array({Value{{"Pic", std::to_string(i)}}})}});
   return longer;
+}
+
+TEST(PlistSalvageTest, EveryRecordBeforeACutComesBackWithReferencesOfTwoBytes) {
+  everyRecordBeforeACutComesBack(withMoreDrafts());
 }
 
 // Bytes put in the top dictionary, which names every record: the references
