@@ -176,11 +176,15 @@ bool UserDefaults::takeSnapshot(const std::string& folder, Write& write) {
 bool UserDefaults::writeNow(const Write& write) {
   // The copy first: were the process to end between the two, the copy is the
   // newer, never the older. One that fails to be written goes, for the same
-  // reason; the file is written all the same.
+  // reason; the file is written all the same. Both are the same bytes, made
+  // once. Only the file waits for the disk: a copy the system had not yet
+  // written back when it stopped is whole or absent, and the file beside it
+  // is then the last good one itself.
   const bool folder = createDirectory(write.folder);
+  const auto bytes = folder ? serializePlist(*write.values, PlistFormat::Binary) : std::nullopt;
   const std::string copy = write.path + kLastGoodFileSuffix;
-  if (folder && !writePlistFile(copy, *write.values)) removeItem(copy);
-  const bool ok = folder && writePlistFile(write.path, *write.values);
+  if (bytes && !writeFileAtomically(copy, *bytes, Durability::Cache)) removeItem(copy);
+  const bool ok = bytes && writeFileAtomically(write.path, *bytes);
   std::lock_guard<std::mutex> lock(mutex_);
   if (ok) {
     onDisk_ = write.values;
