@@ -354,6 +354,16 @@ Value withMoreDrafts() {
   return longer;
 }
 
+// The two layouts the salvage meets: references of one byte, and of two.
+struct PreferenceLayout {
+  const char* what;
+  Value whole;
+  std::uint8_t refSize;
+};
+std::vector<PreferenceLayout> preferenceLayouts() {
+  return {{"a member's preferences", memberPreferences(), 1}, {"with sixty more drafts", withMoreDrafts(), 2}};
+}
+
 TEST(PlistSalvageTest, EveryRecordBeforeACutComesBackWithReferencesOfTwoBytes) {
   everyRecordBeforeACutComesBack(withMoreDrafts());
 }
@@ -367,12 +377,7 @@ TEST(PlistSalvageTest, EveryRecordBeforeACutComesBackWithReferencesOfTwoBytes) {
 TEST(PlistSalvageTest, BytesPutInTheTopDictionaryLoseNoRecordWhoseBytesAreWhole) {
   using vorn::test::ByteDamage;
   using vorn::test::Damage;
-  const struct {
-    const char* what;
-    Value whole;
-    std::uint8_t refSize;
-  } layouts[] = {{"a member's preferences", memberPreferences(), 1}, {"with sixty more drafts", withMoreDrafts(), 2}};
-  for (const auto& layout : layouts) {
+  for (const auto& layout : preferenceLayouts()) {
     SCOPED_TRACE(layout.what);
     const Value& whole = layout.whole;
     const Bytes bytes = *serializePlist(whole, PlistFormat::Binary);
@@ -427,11 +432,7 @@ TEST(PlistSalvageTest, BytesPutInTheTopDictionaryLoseNoRecordWhoseBytesAreWhole)
 TEST(PlistSalvageTest, DamageAnywhereInTheTopDictionaryPairsNoValueWithAnotherKey) {
   using vorn::test::ByteDamage;
   using vorn::test::Damage;
-  const struct {
-    const char* what;
-    Value whole;
-  } layouts[] = {{"a member's preferences", memberPreferences()}, {"with sixty more drafts", withMoreDrafts()}};
-  for (const auto& layout : layouts) {
+  for (const auto& layout : preferenceLayouts()) {
     SCOPED_TRACE(layout.what);
     const Value& whole = layout.whole;
     const Bytes bytes = *serializePlist(whole, PlistFormat::Binary);
