@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "platform/foundation/Text.h"
@@ -74,11 +75,13 @@ input, textarea, select, button { display: inline-block; vertical-align: middle;
 input { width: 150px; height: 17px; padding: 1px 3px; }
 input[type="hidden"] { display: none; }
 input[type="checkbox"], input[type="radio"] { width: 13px; height: 13px; padding: 0; margin: 3px 3px 3px 4px; }
-input[type="radio"] { border-radius: 7px; }
+input[type="radio"] { border-radius: 7px; border-color: transparent; background-color: transparent; }
 input[type="submit"], input[type="reset"], input[type="button"], button { width: auto; height: auto;
   padding: 1px 6px; text-align: center; background-color: #efefef; }
 select { padding: 1px 4px; }
 textarea { width: 180px; height: 34px; padding: 2px; white-space: pre-wrap; }
+input[disabled], textarea[disabled], select[disabled], button[disabled] { color: #6d6d6d; border-color: #c1c1c1; }
+input[type="radio"][disabled] { border-color: transparent; }
 )css";
 
 // Over the master sheet on a dark page: links, text and controls the page
@@ -89,12 +92,25 @@ body { color: #d1d5db; }
 a:link, a[href] { color: #79b0f2; }
 input, textarea, select, button { color: #e8e8e8; background-color: #3b3b3b; border-color: #858585; }
 input[type="submit"], input[type="reset"], input[type="button"], button { background-color: #4a4b50; }
+input[disabled], textarea[disabled], select[disabled], button[disabled] { color: #a4a4a4; border-color: #5c5c5c; }
+input[type="radio"][disabled] { border-color: transparent; }
 )css";
 
 // A field's placeholder, paler than what is typed (4.5:1 or more on the
 // field's own background, by day and by night).
 const Color kPlaceholderColor = Color::rgb255(0x75, 0x75, 0x75);
 const Color kDarkPagePlaceholderColor = Color::rgb255(0xb0, 0xb0, 0xb0);
+// A radio's ring and what it holds, which we draw round (the engine draws
+// borders straight): as the other controls' borders and fields are, by day
+// and by night, paler when disabled.
+struct RadioLook {
+  Color ring;
+  Color disabledRing;
+  Color inside;
+};
+const RadioLook kDayRadio{Color::rgb255(0x76, 0x76, 0x76), Color::rgb255(0xc1, 0xc1, 0xc1), Color::white()};
+const RadioLook kNightRadio{Color::rgb255(0x85, 0x85, 0x85), Color::rgb255(0x5c, 0x5c, 0x5c),
+                            Color::rgb255(0x3b, 0x3b, 0x3b)};
 // What a password field draws for each character typed.
 constexpr char kPasswordDot[] = "\xE2\x80\xA2";
 
@@ -270,51 +286,100 @@ bool takesTextKind(const std::string& tag, const std::string& type) {
   return tag == "textarea" || (tag == "input" && kTextKinds.count(type));
 }
 
-// The option a select shows and submits: the selected one, else the first;
-// null for a select without options.
-litehtml::element::ptr chosenOption(const litehtml::element::ptr& select) {
-  litehtml::element::ptr first;
+bool hasTag(const litehtml::element& el, const char* name) {
+  const char* tag = el.get_tagName();
+  return tag && lowercase(tag) == name;
+}
+
+// A select's options in order, those of its groups included.
+std::vector<litehtml::element::ptr> optionsOf(const litehtml::element::ptr& select) {
+  std::vector<litehtml::element::ptr> options;
   for (std::size_t k = 0, n = select->get_children_count(); k < n; ++k) {
-    const litehtml::element::ptr option = select->get_child(int(k));
-    const char* tag = option->get_tagName();
-    if (!tag || lowercase(tag) != "option") continue;
-    if (option->get_attr("selected")) return option;
-    if (!first) first = option;
+    const litehtml::element::ptr child = select->get_child(int(k));
+    if (hasTag(*child, "option")) {
+      options.push_back(child);
+    } else if (hasTag(*child, "optgroup")) {
+      for (std::size_t g = 0, m = child->get_children_count(); g < m; ++g)
+        if (hasTag(*child->get_child(int(g)), "option")) options.push_back(child->get_child(int(g)));
+    }
   }
-  return first;
+  return options;
+}
+
+// The place of the option a select shows and submits: the one chosen, else
+// the last its markup marks selected (as a browser keeps the last), else the
+// first; nullopt for a select without options.
+std::optional<std::size_t> chosenOptionIndex(const std::vector<litehtml::element::ptr>& options,
+                                             std::optional<std::size_t> chosen) {
+  if (options.empty()) return std::nullopt;
+  if (chosen && *chosen < options.size()) return chosen;
+  std::size_t found = 0;
+  for (std::size_t k = 0; k < options.size(); ++k)
+    if (options[k]->get_attr("selected")) found = k;
+  return found;
+}
+
+litehtml::element::ptr chosenOption(const litehtml::element::ptr& select, std::optional<std::size_t> chosen) {
+  const auto options = optionsOf(select);
+  const auto at = chosenOptionIndex(options, chosen);
+  return at ? options[*at] : nullptr;
+}
+
+std::string optionText(const litehtml::element::ptr& option) {
+  litehtml::tstring text;
+  option->get_text(text);
+  return collapseSpaces(text);
+}
+
+std::string optionValue(const litehtml::element::ptr& option) {
+  const char* value = option->get_attr("value");
+  return value ? std::string(value) : optionText(option);
+}
+
+// A control is disabled by its own attribute or by a disabled fieldset around it.
+bool isDisabled(const litehtml::element::ptr& el) {
+  if (el->get_attr("disabled")) return true;
+  for (litehtml::element::ptr at = el->parent(); at; at = at->parent())
+    if (hasTag(*at, "fieldset") && at->get_attr("disabled")) return true;
+  return false;
+}
+
+// The form a control belongs to: the nearest <form> around it.
+litehtml::element::ptr formOf(const litehtml::element::ptr& el) {
+  litehtml::element::ptr form = el->parent();
+  while (form && !hasTag(*form, "form")) form = form->parent();
+  return form;
 }
 
 // The label a button or select shows, which the engine lays out inside it:
 // a button input's value (a browser's word for its kind where it gives
 // none), the selected option's text (else the first's) with the select's
 // arrow. Empty for other controls, and for a <button>, whose content is its label.
-std::string controlLabel(const litehtml::element::ptr& el, const ControlKind& kind) {
+std::string controlLabel(const litehtml::element::ptr& el, const ControlKind& kind, std::optional<std::size_t> chosen) {
   if (kind.tag == "input" && (kind.type == "submit" || kind.type == "reset" || kind.type == "button")) {
     const char* value = el->get_attr("value");
     if (value) return value;
     return kind.type == "submit" ? "提交" : kind.type == "reset" ? "重置" : "";
   }
   if (kind.tag != "select") return {};
-  const litehtml::element::ptr option = chosenOption(el);
-  litehtml::tstring text;
-  if (option) option->get_text(text);
-  return collapseSpaces(text) + " \xE2\x96\xBE";
+  const litehtml::element::ptr option = chosenOption(el, chosen);
+  return (option ? optionText(option) : std::string()) + " \xE2\x96\xBE";
 }
 
 // Gives each button and select its label as text the engine lays out inside
 // it, so its box is as wide as its label, as a browser's is.
-void labelControls(const litehtml::element::ptr& el, const litehtml::document::ptr& document) {
-  const ControlKind kind = controlKindOf(*el);
-  if (!kind.tag.empty()) {
-    const std::string label = controlLabel(el, kind);
-    if (!label.empty()) {
-      auto text = std::make_shared<litehtml::el_text>(label.c_str(), document);
-      el->appendChild(text);
-      text->parse_styles(false);
-    }
-    return;
+void labelControls(const std::vector<litehtml::element::ptr>& controls, const litehtml::document::ptr& document,
+                   const std::map<std::size_t, std::size_t>& chosen) {
+  for (std::size_t k = 0; k < controls.size(); ++k) {
+    const litehtml::element::ptr& el = controls[k];
+    const auto choice = chosen.find(k);
+    const std::string label =
+        controlLabel(el, controlKindOf(*el), choice == chosen.end() ? std::nullopt : std::optional(choice->second));
+    if (label.empty()) continue;
+    auto text = std::make_shared<litehtml::el_text>(label.c_str(), document);
+    el->appendChild(text);
+    text->parse_styles(false);
   }
-  for (std::size_t k = 0, n = el->get_children_count(); k < n; ++k) labelControls(el->get_child(int(k)), document);
 }
 
 // The page's form controls' elements, in document order.
@@ -353,7 +418,20 @@ Rect borderBoxOf(const litehtml::element& el) {
               padding.height() + el.border_top() + el.border_bottom());
 }
 
-HtmlDocument::FormControl describeControl(const litehtml::element::ptr& el, std::size_t index) {
+// Whether the checkbox or radio at `index` is checked: as a reader set it,
+// else as its markup has it.
+bool isChecked(const litehtml::element::ptr& el, std::size_t index, const HtmlDocument::FormState& state) {
+  const auto set = state.checked.find(index);
+  return set != state.checked.end() ? set->second : el->get_attr("checked") != nullptr;
+}
+
+std::optional<std::size_t> chosenBy(const HtmlDocument::FormState& state, std::size_t index) {
+  const auto choice = state.chosen.find(index);
+  return choice == state.chosen.end() ? std::nullopt : std::optional(choice->second);
+}
+
+HtmlDocument::FormControl describeControl(const litehtml::element::ptr& el, std::size_t index,
+                                          const HtmlDocument::FormState& state) {
   const ControlKind kind = controlKindOf(*el);
   HtmlDocument::FormControl control;
   control.index = index;
@@ -365,10 +443,18 @@ HtmlDocument::FormControl describeControl(const litehtml::element::ptr& el, std:
     const Rect box = borderBoxOf(*el);
     if (box.width() > 0 && box.height() > 0) control.frame = box;
   }
+  control.disabled = isDisabled(el);
+  control.checked = control.isCheckable() && isChecked(el, index, state);
   if (takesTextKind(kind.tag, kind.type)) {
     const char* value = el->get_attr("value");
     if (!value || !*value) value = el->get_attr("placeholder");
     control.shownText = value ? value : "";
+  } else if (kind.tag == "select") {
+    const auto options = optionsOf(el);
+    for (const auto& option : options) control.options.push_back(optionText(option));
+    const auto chosen = chosenOptionIndex(options, chosenBy(state, index));
+    control.chosenOption = chosen.value_or(0);
+    if (chosen) control.shownText = control.options[*chosen];
   } else {
     litehtml::tstring text;
     el->get_text(text);
@@ -570,10 +656,10 @@ struct HtmlDocument::Engine {
   // Made at each layout: a drawing leaves out the bands that miss its clip, so
   // a screen of a long page costs what is on it, not the whole page's boxes.
   std::vector<Band> bands;
-  // The page's form controls in document order, and what was typed into
+  // The page's form controls in document order, and what a reader did to
   // them, by their index.
   std::vector<litehtml::element::ptr> controls;
-  std::map<std::size_t, std::string> typed;
+  FormState state;
   explicit Engine(bool dark) {
     context.load_master_stylesheet(dark ? (std::string(kMasterStyleSheet) + kDarkPageStyleSheet).c_str()
                                         : kMasterStyleSheet);
@@ -639,7 +725,8 @@ HtmlDocument::~HtmlDocument() {
 
 std::shared_ptr<HtmlDocument> HtmlDocument::parse(const std::string& html, const std::string& baseUrl,
                                                   const std::map<std::string, std::string>& styleSheets,
-                                                  const std::map<std::string, std::shared_ptr<const Image>>& images) {
+                                                  const std::map<std::string, std::shared_ptr<const Image>>& images,
+                                                  const FormState& state) {
   std::shared_ptr<HtmlDocument> page(new HtmlDocument());
   page->container_ = std::make_unique<HtmlDocumentContainer>(baseUrl);
   page->container_->styleSheets = styleSheets;
@@ -656,14 +743,21 @@ std::shared_ptr<HtmlDocument> HtmlDocument::parse(const std::string& html, const
   if (!page->engine_->document)
     page->engine_->document = litehtml::document::createFromUTF8("", page->container_.get(), &page->engine_->context);
   if (auto root = page->engine_->document->root()) {
-    labelControls(root, page->engine_->document);
     pruneRelayoutNesting(root, 0, kMaxRelayoutDepth);
     collectControls(root, page->engine_->controls);
+    labelControls(page->engine_->controls, page->engine_->document, state.chosen);
+    page->setFormState(state);
     // A table lays out the cells of its grid, not its children: the grids are
     // built again so that a cell left out is neither laid out nor drawn.
     root->init();
   }
   return page;
+}
+
+std::shared_ptr<HtmlDocument> HtmlDocument::parse(const std::string& html, const std::string& baseUrl,
+                                                  const std::map<std::string, std::string>& styleSheets,
+                                                  const std::map<std::string, std::shared_ptr<const Image>>& images) {
+  return parse(html, baseUrl, styleSheets, images, FormState{});
 }
 
 void HtmlDocument::layout(double width, double viewportHeight) {
@@ -698,6 +792,45 @@ void HtmlDocument::draw(HtmlCanvas& canvas, const Rect& clip) const {
   }
   container_->drawing = nullptr;
   drawFieldTexts(canvas, clip);
+  drawCheckMarks(canvas, clip);
+}
+
+void HtmlDocument::drawCheckMarks(HtmlCanvas& canvas, const Rect& clip) const {
+  for (std::size_t k = 0; k < engine_->controls.size(); ++k) {
+    const litehtml::element::ptr& el = engine_->controls[k];
+    const ControlKind kind = controlKindOf(*el);
+    if (kind.tag != "input" || (kind.type != "checkbox" && kind.type != "radio") || !isDrawn(*el)) continue;
+    const Rect box = paddingBoxOf(*el);
+    if (box.isEmpty() || !box.intersects(clip)) continue;
+    if (kind.type == "radio") {
+      const RadioLook& look = dark_ ? kNightRadio : kDayRadio;
+      const Rect ring = borderBoxOf(*el);
+      const double round = std::min(ring.width(), ring.height()) / 2;
+      canvas.fillRect(ring, isDisabled(el) ? look.disabledRing : look.ring, round);
+      canvas.fillRect(ring.insetBy(1, 1), look.inside, round - 1);
+    }
+    if (!isChecked(el, k, engine_->state)) continue;
+    // The mark takes the colour the page gives the control's text, which
+    // reads on its background by day and by night.
+    const litehtml::web_color c = el->get_color("color", true, litehtml::web_color(0, 0, 0));
+    const Color color = Color::rgb255(c.red, c.green, c.blue, c.alpha / 255.0);
+    const double side = std::min(box.width(), box.height());
+    const Point centre = box.center();
+    canvas.pushClip(box);
+    if (kind.type == "radio") {
+      const double dot = side * 0.5;
+      canvas.fillRect(Rect(centre.x - dot / 2, centre.y - dot / 2, dot, dot), color, dot / 2);
+    } else {
+      // A tick: a short stroke down to the right, a long one up.
+      const double line = std::max(1.5, side * 0.16);
+      const Point left{centre.x - side * 0.32, centre.y};
+      const Point bottom{centre.x - side * 0.08, centre.y + side * 0.24};
+      const Point right{centre.x + side * 0.34, centre.y - side * 0.26};
+      canvas.strokeLine(left, bottom, line, color, HtmlBorderStyle::Solid);
+      canvas.strokeLine(bottom, right, line, color, HtmlBorderStyle::Solid);
+    }
+    canvas.popClip();
+  }
 }
 
 void HtmlDocument::drawFieldTexts(HtmlCanvas& canvas, const Rect& clip) const {
@@ -707,16 +840,16 @@ void HtmlDocument::drawFieldTexts(HtmlCanvas& canvas, const Rect& clip) const {
     if (!takesTextKind(kind.tag, kind.type) || !isDrawn(*el)) continue;
     const Rect padding = paddingBoxOf(*el);
     if (padding.isEmpty() || !padding.intersects(clip)) continue;
-    auto typed = engine_->typed.find(k);
+    auto typed = engine_->state.typed.find(k);
     std::string text;
     bool placeholder = false;
-    if (typed != engine_->typed.end()) {
+    if (typed != engine_->state.typed.end()) {
       text = typed->second;
     } else if (kind.tag == "input" && el->get_attr("value")) {
       text = el->get_attr("value");
     }
     // A textarea's own text the engine draws, until something is typed.
-    if (kind.tag == "textarea" && typed == engine_->typed.end()) continue;
+    if (kind.tag == "textarea" && typed == engine_->state.typed.end()) continue;
     if (text.empty() && el->get_attr("placeholder")) {
       text = el->get_attr("placeholder");
       placeholder = true;
@@ -859,7 +992,8 @@ bool HtmlDocument::FormControl::submits() const {
 std::vector<HtmlDocument::FormControl> HtmlDocument::controls() const {
   std::vector<FormControl> out;
   if (layoutWidth_ < 0) return out;
-  for (std::size_t k = 0; k < engine_->controls.size(); ++k) out.push_back(describeControl(engine_->controls[k], k));
+  for (std::size_t k = 0; k < engine_->controls.size(); ++k)
+    out.push_back(describeControl(engine_->controls[k], k, engine_->state));
   return out;
 }
 
@@ -882,14 +1016,45 @@ std::optional<HtmlDocument::TextField> HtmlDocument::textFieldAt(Point point) co
 }
 
 void HtmlDocument::setTypedText(std::size_t index, std::string text) {
-  if (index < engine_->controls.size()) engine_->typed[index] = std::move(text);
+  if (index < engine_->controls.size()) engine_->state.typed[index] = std::move(text);
+}
+
+void HtmlDocument::setChecked(std::size_t index, bool checked) {
+  if (index >= engine_->controls.size()) return;
+  const litehtml::element::ptr& el = engine_->controls[index];
+  const ControlKind kind = controlKindOf(*el);
+  if (kind.tag != "input" || (kind.type != "checkbox" && kind.type != "radio")) return;
+  engine_->state.checked[index] = checked;
+  const char* name = el->get_attr("name");
+  if (kind.type != "radio" || !checked || !name || !*name) return;
+  const litehtml::element::ptr form = formOf(el);
+  for (std::size_t k = 0; k < engine_->controls.size(); ++k) {
+    const litehtml::element::ptr& other = engine_->controls[k];
+    if (k == index || controlKindOf(*other).type != "radio" || formOf(other) != form) continue;
+    const char* otherName = other->get_attr("name");
+    if (otherName && std::string(otherName) == name) engine_->state.checked[k] = false;
+  }
+}
+
+void HtmlDocument::chooseOption(std::size_t index, std::size_t option) {
+  if (index >= engine_->controls.size() || controlKindOf(*engine_->controls[index]).tag != "select") return;
+  if (option < optionsOf(engine_->controls[index]).size()) engine_->state.chosen[index] = option;
+}
+
+const HtmlDocument::FormState& HtmlDocument::formState() const { return engine_->state; }
+
+void HtmlDocument::setFormState(FormState state) {
+  // What was set on controls this page does not have is left out.
+  const std::size_t count = engine_->controls.size();
+  std::erase_if(state.typed, [count](const auto& entry) { return entry.first >= count; });
+  std::erase_if(state.checked, [count](const auto& entry) { return entry.first >= count; });
+  std::erase_if(state.chosen, [count](const auto& entry) { return entry.first >= count; });
+  engine_->state = std::move(state);
 }
 
 std::optional<HtmlDocument::FormSubmission> HtmlDocument::formSubmission(std::size_t index) const {
   if (index >= engine_->controls.size()) return std::nullopt;
-  const litehtml::element::ptr& submitter = engine_->controls[index];
-  litehtml::element::ptr form = submitter->parent();
-  while (form && !(form->get_tagName() && lowercase(form->get_tagName()) == "form")) form = form->parent();
+  const litehtml::element::ptr form = formOf(engine_->controls[index]);
   if (!form) return std::nullopt;
   auto inForm = [&](const litehtml::element::ptr& el) {
     for (litehtml::element::ptr at = el->parent(); at; at = at->parent())
@@ -917,26 +1082,22 @@ std::optional<HtmlDocument::FormSubmission> HtmlDocument::formSubmission(std::si
   hidden(form);
   for (std::size_t k = 0; k < engine_->controls.size(); ++k) {
     const litehtml::element::ptr& el = engine_->controls[k];
-    if (!inForm(el) || el->get_attr("disabled")) continue;
+    if (!inForm(el) || isDisabled(el)) continue;
     const ControlKind kind = controlKindOf(*el);
     const std::string name = attribute(el, "name");
     if (takesTextKind(kind.tag, kind.type)) {
-      auto typed = engine_->typed.find(k);
+      auto typed = engine_->state.typed.find(k);
       std::string value = attribute(el, "value");
       if (kind.tag == "textarea") {
         litehtml::tstring text;
         el->get_text(text);
         value = text;
       }
-      add(name, typed != engine_->typed.end() ? typed->second : value);
+      add(name, typed != engine_->state.typed.end() ? typed->second : value);
     } else if (kind.tag == "select") {
-      if (const litehtml::element::ptr option = chosenOption(el)) {
-        litehtml::tstring text;
-        option->get_text(text);
-        add(name, option->get_attr("value") ? attribute(option, "value") : collapseSpaces(text));
-      }
+      if (const litehtml::element::ptr option = chosenOption(el, chosenBy(engine_->state, k))) add(name, optionValue(option));
     } else if (kind.type == "checkbox" || kind.type == "radio") {
-      if (el->get_attr("checked")) add(name, el->get_attr("value") ? attribute(el, "value") : "on");
+      if (isChecked(el, k, engine_->state)) add(name, el->get_attr("value") ? attribute(el, "value") : "on");
     } else if (k == index && (kind.tag == "button" || kind.type == "submit")) {
       add(name, attribute(el, "value"));  // the button pressed, and no other
     }

@@ -56,9 +56,18 @@ class HtmlDocument {
   // A document is used by one thread at a time, and documents on different
   // threads share nothing but immutable pictures: a page may be parsed and laid
   // out on a worker, then handed to the main thread, which draws it.
+  //
+  // What a reader did to the page's controls (HtmlDocument::FormState) may
+  // be given at once, so that a select is laid out with the label of the
+  // option chosen.
+  struct FormState;
   static std::shared_ptr<HtmlDocument> parse(
       const std::string& html, const std::string& baseUrl, const std::map<std::string, std::string>& styleSheets = {},
       const std::map<std::string, std::shared_ptr<const Image>>& images = {});
+  static std::shared_ptr<HtmlDocument> parse(const std::string& html, const std::string& baseUrl,
+                                             const std::map<std::string, std::string>& styleSheets,
+                                             const std::map<std::string, std::shared_ptr<const Image>>& images,
+                                             const FormState& state);
   ~HtmlDocument();
   HtmlDocument(const HtmlDocument&) = delete;
   HtmlDocument& operator=(const HtmlDocument&) = delete;
@@ -98,7 +107,8 @@ class HtmlDocument {
   // without sizes of the page's own is drawn and takes a finger; an input
   // that takes text, or a textarea, shows what was typed into it (else its
   // value, else its placeholder in a paler colour), a button and a select
-  // their label.
+  // their label. A checked checkbox draws a tick, a checked radio a dot, in
+  // the control's own text colour; a disabled control is drawn paler.
   struct FormControl {
     std::size_t index = 0;  // its place among the page's controls
     std::string tag;        // "input", "textarea", "select" or "button"
@@ -106,7 +116,12 @@ class HtmlDocument {
     std::string name;
     Rect frame;             // its border box, where a finger finds it; empty when it is not drawn
     std::string shownText;  // an input's or textarea's value as written in the markup, else its placeholder;
-                            // the label of a button or select
+                            // the label of a button, the chosen option's text of a select
+    bool disabled = false;  // it, or a fieldset around it, says "disabled": it takes no finger and is not sent
+    bool checked = false;   // a checkbox's or radio's state now
+    std::vector<std::string> options;  // a select's options' texts, spaces collapsed, in order
+    std::size_t chosenOption = 0;      // a select's option shown and sent (0 for one without options)
+    bool isCheckable() const { return tag == "input" && (type == "checkbox" || type == "radio"); }
     // Whether the control takes typed text: a textarea, and the inputs of type
     // "text", "search", "number", "tel", "email", "url", "password" or none.
     bool takesText() const;
@@ -125,6 +140,24 @@ class HtmlDocument {
   // What was typed into the control at `index`: drawn in it from the next
   // drawing on, in place of what its markup shows.
   void setTypedText(std::size_t index, std::string text);
+  // Checks or unchecks the checkbox or radio at `index`; a radio checked
+  // unchecks the others of its group (the radios of the same name in the
+  // same form). Nothing for another control.
+  void setChecked(std::size_t index, bool checked);
+  // Chooses the option at `option` of the select at `index`: sent from now
+  // on, and its label once the page is laid out again from `formState()`.
+  void chooseOption(std::size_t index, std::size_t option);
+  // What a reader did to the page's controls, by their index: the text
+  // typed, the checkboxes and radios set, the options chosen. A control not
+  // listed is as its markup has it (its value, "checked", "selected").
+  struct FormState {
+    std::map<std::size_t, std::string> typed;
+    std::map<std::size_t, bool> checked;
+    std::map<std::size_t, std::size_t> chosen;
+    bool operator==(const FormState&) const = default;
+  };
+  const FormState& formState() const;
+  void setFormState(FormState state);
 
   // What the form of the control at `index` sends when that control submits
   // it (or, for a field, when return is pressed in it): the form's action
@@ -177,8 +210,10 @@ class HtmlDocument {
  private:
   HtmlDocument();
   // Draws into each field that takes text what was typed, else its value,
-  // else its placeholder.
+  // else its placeholder; into each checked checkbox a tick, each checked
+  // radio a dot.
   void drawFieldTexts(HtmlCanvas& canvas, const Rect& clip) const;
+  void drawCheckMarks(HtmlCanvas& canvas, const Rect& clip) const;
   std::unique_ptr<HtmlDocumentContainer> container_;
   struct Engine;
   std::unique_ptr<Engine> engine_;

@@ -14,7 +14,11 @@
 #include "platform/foundation/Url.h"
 #include "platform/net/HttpClientLayer.h"
 #include "platform/net/Reachability.h"
+#include "platform/ui/ActionSheet.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/EscapeKey.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/KeyboardAvoidance.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/HtmlDocument.h"
 #include "platform/ui/Image.h"
@@ -151,6 +155,8 @@ std::optional<std::vector<std::string>> calledFunction(const std::string& html, 
   return std::nullopt;
 }
 
+std::string withoutFragment(const std::string& address) { return address.substr(0, address.find('#')); }
+
 std::shared_ptr<WebView> frontMostIn(const std::shared_ptr<View>& view) {
   if (view->isHidden() || view->alpha() < 0.01) return nullptr;
   const auto& subs = view->subviews();
@@ -160,6 +166,23 @@ std::shared_ptr<WebView> frontMostIn(const std::shared_ptr<View>& view) {
   return std::dynamic_pointer_cast<WebView>(view);
 }
 }  // namespace
+
+// Hears the choice made in a select's sheet of options: the buttons before
+// the cancel button are the options, in order.
+class WebViewOptionsChooser : public ActionSheetDelegate {
+ public:
+  WebViewOptionsChooser(std::weak_ptr<WebView> web, std::uint64_t generation, std::size_t control)
+      : web_(std::move(web)), generation_(generation), control_(control) {}
+  void clickedButtonAtIndex(ActionSheet& sheet, int buttonIndex) override {
+    if (buttonIndex < 0 || buttonIndex == sheet.cancelButtonIndex()) return;
+    if (auto web = web_.lock()) web->chooseOption(generation_, control_, std::size_t(buttonIndex));
+  }
+
+ private:
+  std::weak_ptr<WebView> web_;
+  std::uint64_t generation_;
+  std::size_t control_;
+};
 
 WebView::WebView(ConstructionKey<WebView>, const Rect& frame) : View(frame) {}
 
@@ -179,6 +202,7 @@ std::shared_ptr<WebView> WebView::create(const Rect& frame) {
 }
 
 WebView::~WebView() {
+  if (auto sheet = optionsSheet_.lock()) sheet->setDelegate({});
   if (operation_) operation_->cancel();
   cancelStyleSheets();
   cancelPictures();
@@ -281,29 +305,33 @@ void WebView::relayout() {
   const std::size_t pictureCount = pictures_.size();
   auto work = std::make_shared<RunLoop::ExternalWork>(RunLoop::main());
   dispatchBackground([weak, layoutGeneration, pictureCount, work, html = html_, url = pageUrl_, sheets = pageSheets_,
-                      pictures = pictures_, size = layoutTarget_] {
-    std::shared_ptr<HtmlDocument> document = HtmlDocument::parse(html, url, sheets, pictures);
+                      pictures = pictures_, size = layoutTarget_, state = formState_] {
+    std::shared_ptr<HtmlDocument> document = HtmlDocument::parse(html, url, sheets, pictures, state);
     document->layout(size.width, size.height);
-    dispatchMain([weak, layoutGeneration, pictureCount, work, document = std::move(document)]() mutable {
-      if (auto self = weak.lock()) self->relaidOut(layoutGeneration, pictureCount, std::move(document));
+    dispatchMain([weak, layoutGeneration, pictureCount, work, document = std::move(document),
+                  chosen = state.chosen]() mutable {
+      if (auto self = weak.lock()) self->relaidOut(layoutGeneration, pictureCount, std::move(document), chosen);
     });
   });
 }
 
 void WebView::relaidOut(std::uint64_t layoutGeneration, std::size_t pictureCount,
-                        std::shared_ptr<HtmlDocument> document) {
+                        std::shared_ptr<HtmlDocument> document, const std::map<std::size_t, std::size_t>& chosen) {
   if (layoutGeneration != layoutGeneration_) {  // another size or page since: never shown
     letGo(std::move(document));
     return;
   }
   relayoutInFlight_ = false;
-  for (const auto& [index, text] : typedTexts_) document->setTypedText(index, text);
+  document->setFormState(formState_);
   std::shared_ptr<HtmlDocument> former = std::exchange(document_, std::move(document));
   documentPictures_ = pictureCount;
   documentView_->setDocument(document_);
   letGo(std::move(former));
   sizeContent();
-  if (pictures_.size() != documentPictures_) relayout();  // more came meanwhile
+  // More pictures came meanwhile, or another option was chosen, whose label
+  // the selects are laid out with.
+  if (pictures_.size() != documentPictures_ || chosen != formState_.chosen) relayout();
+  else keepFocusedFieldInSight();
 }
 
 void WebView::cancelPictures() {
@@ -409,6 +437,9 @@ void WebView::navigate(const HistoryEntry& entry, WebViewNavigationType type,
                                                              : kUrlRequestDefaultTimeout;
   request.maxAnswerBytes = net::kMaxPageAnswerBytes;
   request.body = entry.request.body;
+  // A body goes as a form's fields, as the platform's loading sends one that
+  // names no type (a submitted form's are encoded so).
+  if (!request.body.empty()) request.headers.set("Content-Type", "application/x-www-form-urlencoded");
   operation_ = client().send(
       std::move(request),
       [weak, generation](net::HttpOperation& op, const Value&) {
@@ -532,7 +563,9 @@ void WebView::showPage(std::uint64_t generation, const std::string& html, const 
   page_ = std::move(prepared.scan);
   cancelPictures();
   dropFieldFocus();  // the field that had the keyboard left with its page
-  typedTexts_.clear();
+  if (auto sheet = optionsSheet_.lock()) sheet->dismissWithClickedButtonIndex(sheet->cancelButtonIndex(), false);
+  optionsChooser_.reset();
+  formState_ = {};
   std::shared_ptr<HtmlDocument> former = std::exchange(document_, std::move(prepared.document));
   pageSheets_ = std::move(styleSheets_);
   styleSheets_.clear();
@@ -628,8 +661,19 @@ bool WebView::openLinkAt(Point pointInPage) {
   std::optional<std::string> address = document_->linkAt(pointInPage);
   if (!address) return false;
   if (hasPrefix(lowercase(trimWhitespaceAndNewlines(*address)), "javascript:")) return true;  // scripts do not run here
+  if (openInPage(*address)) return true;
   navigate(HistoryEntry{UrlRequest::requestWithURL(*address), std::nullopt}, WebViewNavigationType::LinkClicked,
            std::nullopt);
+  return true;
+}
+
+bool WebView::openInPage(const std::string& address) {
+  const auto hash = address.find('#');
+  if (hash == std::string::npos || withoutFragment(address) != withoutFragment(pageUrl_)) return false;
+  dropFieldFocus();
+  const std::string fragment = address.substr(hash + 1);
+  // "#" names no place: the page stays where it is.
+  if (!fragment.empty()) scrollToAnchor(percentUnescape(fragment).value_or(fragment));
   return true;
 }
 
@@ -644,19 +688,83 @@ bool WebView::tapControlAt(Point pointInPage) {
   if (!document_) return false;
   auto control = document_->controlAt(pointInPage);
   if (!control) return false;
+  if (control->disabled) return true;  // takes no finger, as a browser's does not
   if (control->takesText()) {
     focusField(std::move(*control));
-  } else {
-    dropFieldFocus();
-    if (control->submits()) submitForm(control->index);
+    return true;
+  }
+  dropFieldFocus();
+  if (control->submits()) {
+    submitForm(control->index);
+  } else if (control->isCheckable()) {
+    document_->setChecked(control->index, control->type == "radio" || !control->checked);
+    formState_.checked = document_->formState().checked;
+    documentView_->setNeedsDisplay();
+  } else if (control->tag == "select") {
+    offerOptions(*control);
   }
   return true;
+}
+
+void WebView::offerOptions(const HtmlDocument::FormControl& control) {
+  if (control.options.empty() || optionsSheet()) return;
+  optionsChooser_ = std::make_shared<WebViewOptionsChooser>(weakSelf(this), generation_, control.index);
+  auto sheet = ActionSheet::initWithTitle("", optionsChooser_, kCancelButtonTitle, "", control.options);
+  optionsSheet_ = sheet;
+  sheet->showInView(shared_from_this());
+}
+
+std::shared_ptr<ActionSheet> WebView::optionsSheet() const {
+  auto sheet = optionsSheet_.lock();
+  return sheet && sheet->isVisible() ? sheet : nullptr;
+}
+
+void WebView::chooseOption(std::uint64_t generation, std::size_t index, std::size_t option) {
+  if (generation != generation_ || !document_ || !pageLoaded_) return;  // another page since
+  document_->chooseOption(index, option);
+  if (document_->formState().chosen == formState_.chosen) return;
+  formState_.chosen = document_->formState().chosen;
+  // The select is as wide as its label: the page is laid out again with it.
+  relayout();
 }
 
 void WebView::focusField(HtmlDocument::TextField field) {
   if (isFirstResponder()) forceResignFirstResponder();
   focusedField_ = std::move(field);
   if (!becomeFirstResponder()) focusedField_.reset();
+  keepFocusedFieldInSight();
+}
+
+void WebView::keepFocusedFieldInSight() {
+  if (!focusedField_ || !document_ || !window() || !Keyboard::shared().isVisible()) return;
+  const auto controls = document_->controls();
+  if (focusedField_->index >= controls.size() || controls[focusedField_->index].frame.isEmpty()) return;
+  const Rect field = documentView_->convertRectToView(controls[focusedField_->index].frame, nullptr);
+  const Rect shown = scrollView_->frameInWindow();
+  const double keyboardTop = keyboard_avoidance::keyboardTopInWindowOf(*this);
+  const double top = shown.y();
+  const double bottom = std::min(shown.maxY(), keyboardTop);
+  if (bottom <= top) return;
+  double distance = 0;
+  if (field.y() < top) distance = field.y() - top;
+  else if (field.maxY() > bottom) distance = std::min(field.maxY() - bottom, field.y() - top);  // a tall one shows its top
+  if (distance == 0) return;
+  // A page shorter than what the keyboard leaves of it scrolls into room
+  // below its end.
+  if (shown.maxY() > keyboardTop) {
+    scrollView_->setKeyboardOverlap(shown.maxY() - keyboardTop);
+    keyboardRoomGiven_ = true;
+  }
+  const Point at = scrollView_->contentOffset();
+  const double y =
+      std::clamp(at.y + distance, scrollView_->minimumContentOffset().y, scrollView_->maximumContentOffset().y);
+  if (y != at.y) scrollView_->setContentOffset({at.x, y});
+}
+
+void WebView::releaseKeyboardRoom() {
+  if (!keyboardRoomGiven_) return;
+  keyboardRoomGiven_ = false;
+  scrollView_->setKeyboardOverlap(0);
 }
 
 bool WebView::submitForm(std::size_t index) {
@@ -673,9 +781,13 @@ bool WebView::submitForm(std::size_t index) {
 void WebView::dropFieldFocus() {
   if (isFirstResponder()) resignFirstResponder();
   focusedField_.reset();
+  releaseKeyboardRoom();
 }
 
-void WebView::didResignFirstResponder() { focusedField_.reset(); }
+void WebView::didResignFirstResponder() {
+  focusedField_.reset();
+  releaseKeyboardRoom();
+}
 
 KeyboardType WebView::keyboardType() const {
   if (!focusedField_) return KeyboardType::Default;
@@ -694,21 +806,22 @@ const std::string& WebView::focusedFieldText() const {
 }
 
 const std::string* WebView::typedText(std::size_t index) const {
-  auto it = typedTexts_.find(index);
-  return it == typedTexts_.end() ? nullptr : &it->second;
+  auto it = formState_.typed.find(index);
+  return it == formState_.typed.end() ? nullptr : &it->second;
 }
 
 void WebView::insertText(const std::string& text) {
   if (!focusedField_ || !document_) return;
-  std::string& typed = typedTexts_[focusedField_->index];
+  std::string& typed = formState_.typed[focusedField_->index];
   typed += text;
   document_->setTypedText(focusedField_->index, typed);
   documentView_->setNeedsDisplay();
+  keepFocusedFieldInSight();
 }
 
 void WebView::deleteBackward() {
   if (!focusedField_ || !document_ || focusedFieldText().empty()) return;
-  std::string& typed = typedTexts_[focusedField_->index];
+  std::string& typed = formState_.typed[focusedField_->index];
   // Drops the last character (a whole UTF-8 sequence).
   std::size_t end = typed.size() - 1;
   while (end > 0 && (static_cast<unsigned char>(typed[end]) & 0xC0) == 0x80) --end;

@@ -51,7 +51,21 @@
 // sends. A tap on a submit button, or a return in a field of a form, submits
 // the form as a browser does (asking shouldStartLoadWithRequest with
 // navigation type FormSubmitted); a return outside a form, a tap elsewhere
-// on the page, or another page, lets the keyboard go.
+// on the page, or another page, lets the keyboard go. While the keyboard is
+// up the field that has it is kept in sight above the keyboard: the page
+// scrolls (into room below its end as deep as the keyboard covers it, where
+// the page is short) when the field takes the keyboard and as it is typed in.
+//
+// A tap on a checkbox toggles it, on a radio checks it and unchecks the
+// others of its group; a tap on a select offers its options in an action
+// sheet, and the one chosen is shown in the select and sent with its form.
+// A disabled control takes no tap. What the controls hold stays with the
+// page while it is laid out again, and goes with it.
+//
+// A link to "#" stays where the page is; a link to a place in the shown
+// page ("#name", or the page's own address with a fragment) scrolls to that
+// anchor as a location.hash does. Neither fetches nor asks the delegate: the
+// page stays.
 //
 // Scripts and checks read the shown page as an accessibility tree gives it:
 // its drawn lines, links and fields as views over the page (WebPageNode),
@@ -86,6 +100,8 @@ class HttpOperation;
 namespace platform {
 
 class WebView;
+class WebViewOptionsChooser;
+class ActionSheet;
 class GestureRecognizer;
 class HtmlDocument;
 class ImageDownloadHandle;
@@ -177,6 +193,10 @@ class WebView : public View {
   // What was typed into the page's control at `index` (HtmlDocument::FormControl),
   // if anything was.
   const std::string* typedText(std::size_t index) const;
+  // What the shown page's controls hold now: typed, checked, chosen.
+  const HtmlDocument::FormState& formState() const { return formState_; }
+  // The sheet of a select's options while it is up, else null.
+  std::shared_ptr<ActionSheet> optionsSheet() const;
 
   bool canBecomeFirstResponder() const override { return focusedField_.has_value(); }
   bool acceptsText() const override { return focusedField_.has_value(); }
@@ -237,11 +257,21 @@ class WebView : public View {
   void fail(std::uint64_t generation, int code, const std::string& description, int status = 0);
   // Follows the link drawn at a point of the page, if any.
   bool openLinkAt(Point pointInPage);
+  // Takes a link to a place in the shown page (its address resolved, with a
+  // fragment): true when it is one, scrolled to.
+  bool openInPage(const std::string& address);
   void pageTapped(GestureRecognizer& recognizer);
   // Takes a tap on the control drawn at a point of the page, if any: a field
   // takes the keyboard, a submit button submits its form.
   bool tapControlAt(Point pointInPage);
   void focusField(HtmlDocument::TextField field);
+  // Scrolls the page so that the focused field shows above the keyboard.
+  void keepFocusedFieldInSight();
+  void releaseKeyboardRoom();
+  // Offers the options of the select at `control`; the one chosen is kept,
+  // unless another page came since.
+  void offerOptions(const HtmlDocument::FormControl& control);
+  void chooseOption(std::uint64_t generation, std::size_t index, std::size_t option);
   // Loads what the form of the control at `index` sends; false outside a form.
   bool submitForm(std::size_t index);
   void dropFieldFocus();
@@ -259,7 +289,8 @@ class WebView : public View {
   // every picture arrived so far; the result is shown unless a newer layout
   // was asked for since.
   void relayout();
-  void relaidOut(std::uint64_t layoutGeneration, std::size_t pictureCount, std::shared_ptr<HtmlDocument> document);
+  void relaidOut(std::uint64_t layoutGeneration, std::size_t pictureCount, std::shared_ptr<HtmlDocument> document,
+                 const std::map<std::size_t, std::size_t>& chosen);
   void cancelPictures();
   void cancelStyleSheets();
 
@@ -299,9 +330,14 @@ class WebView : public View {
   std::vector<std::string> scripts_;
   bool scalesPageToFit_ = false;
   std::optional<HtmlDocument::TextField> focusedField_;
-  // What was typed into the shown page's controls, by index: each document
-  // laid out for the page is given it.
-  std::map<std::size_t, std::string> typedTexts_;
+  // What the shown page's controls hold, by index: each document laid out
+  // for the page is given it.
+  HtmlDocument::FormState formState_;
+  // The sheet of a select's options that is up, and what hears its choice.
+  std::weak_ptr<ActionSheet> optionsSheet_;
+  std::shared_ptr<WebViewOptionsChooser> optionsChooser_;
+  friend class WebViewOptionsChooser;
+  bool keyboardRoomGiven_ = false;
 };
 
 }  // namespace platform

@@ -5,7 +5,9 @@
 // more against what the page paints behind it. And the page a person reaches
 // from the login screen's 忘记密码, by day and by night: its phone number's
 // field, which the page gives no size, is drawn at a browser's size and takes
-// a finger, the phone pad and the digits typed.
+// a finger, the phone pad and the digits typed, which its 获取验证码 (a link
+// to "#") leaves as they are. Every checkbox and radio of those pages takes
+// its state and its form sends it; every select takes each of its options.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -116,7 +118,7 @@ TEST_F(WebFormControlsTest, EveryControlOfEveryPageThePortalServesTakesAFingerAn
     SCOPED_TRACE(night ? "by night" : "by day");
     const auto pages = servedPages(night);
     EXPECT_GT(pages.size(), 30u);
-    std::size_t controls = 0, links = 0;
+    std::size_t controls = 0, links = 0, checkables = 0;
     for (const auto& page : pages) {
       SCOPED_TRACE(page.target);
       const auto document = layOut(page);
@@ -129,6 +131,29 @@ TEST_F(WebFormControlsTest, EveryControlOfEveryPageThePortalServesTakesAFingerAn
         const auto tapped = document->controlAt(control.frame.center());
         ASSERT_TRUE(tapped);
         EXPECT_EQ(tapped->index, control.index);
+        if (control.isCheckable()) {
+          ++checkables;
+          const bool wanted = control.type == "radio" || !control.checked;
+          document->setChecked(control.index, wanted);
+          EXPECT_EQ(document->controls()[control.index].checked, wanted);
+          // Its form sends it while it is checked (where no other control goes by its name).
+          const auto all = document->controls();
+          const bool alone = std::count_if(all.begin(), all.end(), [&](const auto& c) { return c.name == control.name; }) == 1;
+          const auto sent = document->formSubmission(control.index);
+          if (sent && alone && !control.name.empty() && !control.disabled) {
+            const std::string fields =
+                "&" + (sent->method == "POST" ? sent->body : sent->address.substr(sent->address.find('?') + 1));
+            EXPECT_EQ(fields.find("&" + control.name + "=") != std::string::npos, wanted) << fields;
+          }
+        } else if (control.tag == "select") {
+          ++checkables;
+          for (std::size_t option = 0; option < control.options.size(); ++option) {
+            document->chooseOption(control.index, option);
+            const auto chosen = document->controls()[control.index];
+            EXPECT_EQ(chosen.chosenOption, option);
+            EXPECT_EQ(chosen.shownText, control.options[option]);
+          }
+        }
       }
       if (!night) continue;
       for (const auto& text : document->readTexts()) {
@@ -140,6 +165,7 @@ TEST_F(WebFormControlsTest, EveryControlOfEveryPageThePortalServesTakesAFingerAn
       }
     }
     EXPECT_GE(controls, 2u) << "the forgot-password page's field and a thread's page box";
+    RecordProperty(night ? "checkablesByNight" : "checkablesByDay", int(checkables));
     if (night) {
       EXPECT_GT(links, 100u);
     }
@@ -184,6 +210,20 @@ TEST_P(ForgotPasswordFieldTest, ThePhoneFieldIsDrawnAtABrowsersSizeAndTakesTheDi
   EXPECT_EQ(field->automationText(), "13800138000");
   EXPECT_EQ(web->focusedFieldText(), "13800138000");
   EXPECT_LE(field->frameInWindow().maxY(), platform::Keyboard::shared().frame().y()) << "in sight over the keyboard";
+  // 获取验证码 links to "#": the page stays, with the digits typed.
+  const auto shown = web->document();
+  const std::string address = web->request().url;
+  ASSERT_TRUE(web->followLink("获取验证码"));
+  settle();
+  EXPECT_FALSE(web->isLoading());
+  EXPECT_EQ(web->document(), shown) << "the page is not fetched again";
+  EXPECT_EQ(web->request().url, address);
+  EXPECT_FALSE(web->isFirstResponder()) << "a tap on a link lets the field go";
+  EXPECT_EQ(web->typedText(field->fieldIndex()) ? *web->typedText(field->fieldIndex()) : "", "13800138000");
+  EXPECT_EQ(field->automationText(), "13800138000");
+  click(*field);
+  settle();
+  ASSERT_TRUE(web->isFirstResponder());
   // The keyboard goes; the digits stay in the field.
   ASSERT_EQ(run("return\nwait 0.6\nsettle\n"), shell::kScriptDone) << errors();
   EXPECT_FALSE(platform::Keyboard::shared().isVisible());

@@ -422,7 +422,12 @@ TEST(HtmlDocumentTest, EveryControlWithoutSizesOfItsOwnTakesABrowsersDefaultBoxB
       int sides = 0;
       for (const auto& line : painted.lines)
         if (line.color.sameAs(border) && frame.contains(line.rect.center())) ++sides;
-      EXPECT_GE(sides, 4);
+      // A radio's border is a ring: a round fill of the border's colour under its inside.
+      const bool ringed = std::any_of(painted.fills.begin(), painted.fills.end(), [&](const auto& fill) {
+        return fill.color.sameAs(border) && fill.rect.width() >= frame.width() - 0.5 &&
+               frame.contains(fill.rect.center());
+      });
+      EXPECT_GE(control.type == "radio" && ringed ? 4 : sides, 4);
       // What was typed is drawn inside the field, clear of its border.
       auto typed = std::find_if(painted.texts.begin(), painted.texts.end(),
                                 [](const auto& text) { return text.first == "13800138000"; });
