@@ -331,7 +331,6 @@ void WebView::relaidOut(std::uint64_t layoutGeneration, std::size_t pictureCount
   // More pictures came meanwhile, or another option was chosen, whose label
   // the selects are laid out with.
   if (pictures_.size() != documentPictures_ || chosen != formState_.chosen) relayout();
-  else keepFocusedFieldInSight();
 }
 
 void WebView::cancelPictures() {
