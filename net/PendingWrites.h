@@ -77,7 +77,8 @@ class PendingWrites {
   // says the portal answered in words (forget it, unless its entry holds
   // another key by now); kept for a time-out, a lost connection, a busy or
   // failing portal, which remembers nothing under the key.
-  static void tried(const PendingWrite& write, const WriteKey& key, const std::optional<platform::net::HttpError>& error);
+  static void tried(const PendingWrite& write, const WriteKey& key,
+                    const std::optional<platform::net::HttpError>& error);
   // Whether a failed try still heard the portal answer the write in words.
   static bool answeredInWords(const platform::net::HttpError& error);
   // The key kept for `write`, if it is pending.

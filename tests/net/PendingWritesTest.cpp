@@ -115,7 +115,8 @@ TEST_F(PendingWritesTest, AnotherContentMemberOrRouteIsAnotherWrite) {
       {"nobody signed in", inquiry("13912345678", "")},
       {"another route", PendingWrite::of(url("/app/5/other-write.php"),
                                          requestParameters({{"name", "王伟"}, {"phoneNum", "13912345678"}}), kAsMember)},
-      {"an upload of the parameters' text", PendingWrite::upload(url(kPendingPath), "name王伟phoneNum13912345678", kAsMember)},
+      {"an upload of the parameters' text",
+       PendingWrite::upload(url(kPendingPath), "name王伟phoneNum13912345678", kAsMember)},
   };
   for (const auto& c : others) {
     SCOPED_TRACE(c.what);
@@ -178,7 +179,8 @@ TEST_F(PendingWritesTest, TheOldestPendingWritesLeaveFirstBeyondTheBound) {
   runFor(1);
   const PendingWrite second = inquiry("13900000001");
   const WriteKey secondKey = PendingWrites::keyFor(second);
-  for (std::size_t i = 2; i <= kPendingWritesLimit; ++i) PendingWrites::keyFor(inquiry("139" + std::to_string(10000000 + i)));
+  for (std::size_t i = 2; i <= kPendingWritesLimit; ++i)
+    PendingWrites::keyFor(inquiry("139" + std::to_string(10000000 + i)));
   EXPECT_EQ(PendingWrites::count(), kPendingWritesLimit);
   EXPECT_FALSE(PendingWrites::pendingKey(oldest)) << "the oldest left";
   EXPECT_EQ(PendingWrites::pendingKey(second), secondKey);
