@@ -247,7 +247,7 @@ void EventViewController::getRice() {
   loadview_->startAnimating();
   // A sign-in never takes a stored answer for its result.
   Vorn5APIClient::write(PortalHosts::url(PortalHost::Member, kEventSignInPath), parameters,
-                        {.key = WriteKey::fresh(), .needAlert = true},
+                        {.needAlert = true},
                         platform::weakCallback(this, [](EventViewController& screen, const ApiAnswer& answer,
                                                         const std::optional<ApiError>&) {
                           screen.signInAnswered(answer);

@@ -2,6 +2,7 @@
 
 #include "core/UserData.h"
 #include "net/ImageUploadBody.h"
+#include "net/PendingWrites.h"
 #include "net/PortalHosts.h"
 #include "platform/foundation/Text.h"
 #include "platform/net/HttpClientLayer.h"
@@ -57,12 +58,19 @@ void HeadImageHelper::uploadICHeadImage(const std::string& jpeg, const std::stri
   client_ = std::make_unique<platform::net::HttpClientLayer>(PortalHosts::url(PortalHost::Member, "/"));
   // Held weakly: a helper let go meanwhile tells nobody.
   std::weak_ptr<HeadImageHelper> weak = weak_from_this();
+  std::string body = ImageUploadBody::build(jpeg);
+  const std::string cookie = UserData::userDataInit().getUserCookie();
+  // The same picture again while its upload is unanswered goes under that try's key.
+  const PendingWrite pending = PendingWrite::upload(address, body, cookie);
+  const auto key = PendingWrites::keyFor(pending);
   imageConnection_ = client_->post(
-      address, ImageUploadBody::build(jpeg), ImageUploadBody::headers(UserData::userDataInit().getUserCookie(), WriteKey::fresh()),
-      [weak](platform::net::HttpOperation& operation, const platform::Value&) {
+      address, std::move(body), ImageUploadBody::headers(cookie, key),
+      [weak, pending, key](platform::net::HttpOperation& operation, const platform::Value&) {
+        PendingWrites::tried(pending, key, std::nullopt);
         if (auto self = weak.lock()) self->finished(operation.response().body);
       },
-      [weak](platform::net::HttpOperation& operation, const platform::net::HttpError& error) {
+      [weak, pending, key](platform::net::HttpOperation& operation, const platform::net::HttpError& error) {
+        PendingWrites::tried(pending, key, error);
         auto self = weak.lock();
         if (!self) return;
         // An answer outside 200-299 is still an answer: its body counts.

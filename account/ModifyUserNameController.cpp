@@ -288,7 +288,7 @@ void ModifyUserNameController::submitModify() {
   sending_ = true;
   Vorn5APIClient::write(
       PortalHosts::url(PortalHost::Member, kUpdateUserInfoPath), parameters,
-      {.key = WriteKey::fresh(), .needAlert = true},
+      {.needAlert = true},
       platform::weakCallback(this, [name](ModifyUserNameController& self, const ApiAnswer& answer,
                                           const std::optional<ApiError>& error) {
         self.renameAnswered(answer, error.has_value() || platform::isNull(answer), name);

@@ -28,7 +28,6 @@
 
 #include "core/ThemedScreen.h"
 #include "net/ApiAnswer.h"
-#include "net/ResendableWrite.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/Color.h"
@@ -231,8 +230,6 @@ class RegisteredUsersViewController : public ThemedScreen,
   platform::TimerId timer_ = 0;
   int timerNum_ = kCountdownSeconds;
   bool registering_ = false;
-  // The registration last sent, kept until the portal answers it.
-  ResendableWrite registrationWrite_;
   bool isNum_ = false;
   bool day_ = true;
   platform::Value userInfo_;

@@ -139,7 +139,7 @@ void RegisteredUsersViewController::sendVerificationCode() {
   Vorn5APIClient::write(
       PortalHosts::url(PortalHost::Forum, kRegisterPath),
       requestParameters({{"type", kRegisterTypeVerify}, {"telephone", phone_textField_->text()}}),
-      {.key = WriteKey::fresh(), .needAlert = true},
+      {.needAlert = true},
       [self](const ApiAnswer& answer, const std::optional<ApiError>&) { self->verificationAnswerArrived(answer); });
 }
 
@@ -167,7 +167,7 @@ void RegisteredUsersViewController::doSubmit() {
                                              {"telephone", phone_textField_->text()},
                                              {"pincode", VerificationCode_textField_->text()}});
   Vorn5APIClient::write(PortalHosts::url(PortalHost::Forum, kRegisterPath), parameters,
-                        {.key = registrationWrite_.keyFor(platform::toJson(parameters)), .needAlert = true},
+                        {.needAlert = true},
                         [self](const ApiAnswer& answer, const std::optional<ApiError>&) {
                           self->registrationAnswerArrived(answer);
                         });
@@ -177,7 +177,6 @@ void RegisteredUsersViewController::registrationAnswerArrived(const ApiAnswer& a
   loadingView_->stopAnimating();
   registering_ = false;
   if (answer.is_null()) return showNotice(kRegistrationFailed);
-  registrationWrite_.answered();
   const auto parsed = parsedAnswer(answer);
   if (parsed && platform::isDictionary(*parsed)) ResultsJudge(*parsed);
 }

@@ -482,7 +482,7 @@ void SelfInfoController::modifyData() {
   _userInfo->set(kProfileUidKey, UserData::userDataInit().getUserID());
   // A change is never answered from a stored answer: a failed one stays failed.
   Vorn5APIClient::write(PortalHosts::url(PortalHost::Member, kUpdateUserInfoPath), recordParameters(*_userInfo),
-                        {.key = WriteKey::fresh(), .needAlert = true},
+                        {.needAlert = true},
                         platform::weakCallback(this, [](SelfInfoController& self, const ApiAnswer& answer,
                                                         const std::optional<ApiError>& error) {
                           self.changeAnswered(answer, error.has_value() || platform::isNull(answer));

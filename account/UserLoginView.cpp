@@ -472,7 +472,7 @@ void UserLoginView::sendLogin(LoginKind kind, const std::string& path, const pla
   // Sign-ins change the portal's state and carry secrets: never answered from,
   // nor kept in, the response cache.
   Vorn5APIClient::write(PortalHosts::url(PortalHost::Forum, path), parameters,
-                        {.key = WriteKey::fresh(), .needAlert = true},
+                        {.needAlert = true},
                         platform::weakCallback(this, [kind](UserLoginView& self, const ApiAnswer& answer,
                                                             const std::optional<ApiError>&) {
                           self.handleLoginAnswer(kind, answer);

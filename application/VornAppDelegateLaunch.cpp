@@ -14,6 +14,7 @@
 #include "home/NewFeaturesView.h"
 #include "home/RootViewController.h"
 #include "messages/UnsentMessageStore.h"
+#include "net/PendingWrites.h"
 #include "ui/ComponentThemes.h"
 #include "ui/EmoticonCodes.h"
 #include "platform/foundation/Files.h"
@@ -42,7 +43,7 @@ const platform::StoredKind* kindOfPreference(std::string_view key) {
   static constexpr std::pair<std::string_view, const platform::StoredKind*> kKinds[] = {
       {kUserLoginInfo, &kLoginRecordKind},   {kDraftListKey, &kDraftListKind},
       {kEditingDraftKey, &kDraftKind},       {kSendingDraftKey, &kDraftKind},
-      {kUnsentMessagesKey, &kUnsentMessagesKind}};
+      {kUnsentMessagesKey, &kUnsentMessagesKind}, {kPendingWritesKey, &kPendingWritesKind}};
   for (const auto& [name, kind] : kKinds)
     if (name == key) return kind;
   return &platform::kStoredAnyKind;

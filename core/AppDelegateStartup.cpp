@@ -293,7 +293,7 @@ void AppDelegate::removeOldVersionPushToken() {
   const auto device = platform::UserDefaults::standardUserDefaults().stringForKey(kDeviceNoKey);
   if (!device || device->empty()) return;
   Vorn5APIClient::write(PortalHosts::url(PortalHost::Forum, kRemoveDevicePath), requestParameters({{"dev_num", *device}}),
-                        {.key = WriteKey::fresh()},
+                        {},
         [](const platform::Value&, const std::optional<ApiError>&) {});
 }
 

@@ -16,7 +16,7 @@ constexpr RequestOptions listOptions(const AnswerKind& kind) {
 }
 
 // Each change is the member's act of the moment: a key of its own.
-WriteOptions changeOptions() { return {.key = WriteKey::fresh(), .needAlert = true}; }
+WriteOptions changeOptions() { return {.needAlert = true}; }
 
 std::string uid() { return UserData::userDataInit().getUserID(); }
 

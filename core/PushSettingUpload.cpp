@@ -19,7 +19,7 @@ void uploadPushSetting(int type, PushSettingAlert alert, std::function<void(cons
   const platform::Value parameters =
       requestParameters({{"uid", std::to_string(uid)}, {"type", std::to_string(type)}});
   Vorn5APIClient::write(PortalHosts::url(PortalHost::CarData, kPushStatusPath), parameters,
-                        {.key = WriteKey::fresh(), .needAlert = alert == PushSettingAlert::NetworkNotice},
+                        {.needAlert = alert == PushSettingAlert::NetworkNotice},
                         [answer = std::move(answer)](const ApiAnswer& bytes, const std::optional<ApiError>&) {
                           if (answer) answer(bytes);
                         });

@@ -199,7 +199,7 @@ void MoreCompetingGoodsBrand::bySMSRequests(const std::string& seriesId) {
                      .carId = "0",
                      .uid = std::to_string(userID_),
                      .dealerId = std::nullopt};
-  const bool sent = sendSmsInquiry(inquiry, inquiryWrite_, false,
+  const bool sent = sendSmsInquiry(inquiry, false,
                                    platform::weakCallback(this, [](MoreCompetingGoodsBrand& self,
                                                                    const ApiAnswer& answer,
                                                                    const std::optional<ApiError>&) {
@@ -221,7 +221,6 @@ void MoreCompetingGoodsBrand::inquiryAnswered(const ApiAnswer& answer) {
     inquiryLabel_->setText(kOneTapInquiryTitle);
     return;
   }
-  inquiryWrite_.answered();
   if (inquiryAccepted(parsedAnswer(answer), InquiryAnswerReading::Integer)) {
     colourInquiryLabel(true);
     inquiryLabel_->setText(kOneTapInquiryDone);

@@ -14,7 +14,6 @@
 #include <string>
 
 #include "net/ApiAnswer.h"
-#include "net/ResendableWrite.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/View.h"
 
@@ -96,8 +95,6 @@ class MoreCompetingGoodsBrand : public platform::View {
   int userID_ = 0;
   double carHigh_ = 0;
   std::weak_ptr<MoreCompetingGoodsBrandDelegate> delegate_;
-  // The inquiry sent, held for a tap after no answer came.
-  ResendableWrite inquiryWrite_;
   std::shared_ptr<platform::ImageView> picture_;
   std::shared_ptr<platform::Button> seriesArea_;
   std::shared_ptr<platform::Button> submitBtn_;

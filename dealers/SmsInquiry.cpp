@@ -41,11 +41,11 @@ std::optional<platform::Value> smsInquiryParameters(const SmsInquiry& inquiry) {
   return parameters;
 }
 
-bool sendSmsInquiry(const SmsInquiry& inquiry, ResendableWrite& write, bool needAlert, Vorn5APIClient::Block block) {
+bool sendSmsInquiry(const SmsInquiry& inquiry, bool needAlert, Vorn5APIClient::Block block) {
   auto parameters = smsInquiryParameters(inquiry);
   if (!parameters) return false;
   Vorn5APIClient::write(PortalHosts::url(PortalHost::Dealer, kSetSmsApiPath), *parameters,
-                        {.key = write.keyFor(platform::toJson(*parameters)), .needAlert = needAlert}, std::move(block));
+                        {.needAlert = needAlert}, std::move(block));
   return true;
 }
 

@@ -13,7 +13,6 @@
 #include <optional>
 #include <string>
 
-#include "net/ResendableWrite.h"
 #include "net/Vorn5APIClient.h"
 #include "platform/foundation/Value.h"
 
@@ -40,11 +39,10 @@ enum class InquiryAnswerReading { Text, Integer };
 // The request's parameters; nullopt when the inquiry names neither a model nor a series.
 std::optional<platform::Value> smsInquiryParameters(const SmsInquiry& inquiry);
 
-// Sends the inquiry (never from or into the response cache) under the key
-// `write` holds for it: its first try's while every value sent is the same,
-// else a fresh one. The sender tells `write` answered() once an answer came.
-// False, and no callback, when there is nothing to send.
-bool sendSmsInquiry(const SmsInquiry& inquiry, ResendableWrite& write, bool needAlert, Vorn5APIClient::Block block);
+// Sends the inquiry (never from or into the response cache); the same
+// inquiry again while its try is unanswered, from the form or a card, goes
+// under that try's key. False, and no callback, when there is nothing to send.
+bool sendSmsInquiry(const SmsInquiry& inquiry, bool needAlert, Vorn5APIClient::Block block);
 
 // Whether a parsed answer accepts the inquiry: an array whose first element is
 // 1 or 0 (read as `reading` says). Anything else is a refusal.

@@ -375,7 +375,7 @@ void SmsPriceViewController::send() {
                      .carId = carID_,
                      .uid = userID_,
                      .dealerId = dealeraID_};
-  sending_ = sendSmsInquiry(inquiry, inquiryWrite_, true, platform::weakCallback(this, [](SmsPriceViewController& self,
+  sending_ = sendSmsInquiry(inquiry, true, platform::weakCallback(this, [](SmsPriceViewController& self,
                                                                            const ApiAnswer& answer,
                                                                            const std::optional<ApiError>&) {
     self.answerArrived(answer);
@@ -392,7 +392,6 @@ void SmsPriceViewController::answerArrived(const ApiAnswer& answer) {
     sending_ = false;
     return;
   }
-  inquiryWrite_.answered();
   const auto parsed = parsedAnswer(answer);
   showNotice(kSmsSubmitting, kSmsSubmittingSeconds);
   if (isBackBtnCilked_ || !parentViewController()) {

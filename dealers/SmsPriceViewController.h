@@ -23,7 +23,6 @@
 #include "core/ThemedScreen.h"
 #include "dealers/CityChangViewControllerDelegate.h"
 #include "net/ApiAnswer.h"
-#include "net/ResendableWrite.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Value.h"
@@ -221,8 +220,6 @@ class SmsPriceViewController : public ThemedScreen,
   bool isBackBtnCilked_ = false;
   // From the tap that sent until the answer is handled.
   bool sending_ = false;
-  // The inquiry sent, held for a submit after no answer came.
-  ResendableWrite inquiryWrite_;
   platform::TimerId answerTimer_ = 0;
   platform::TimerId backTimer_ = 0;
   bool day_ = true;

@@ -346,7 +346,7 @@ void MemberListViewController::addOrCancel(const std::string& member) {
   }
   followsOut_.insert(member);
   Vorn5APIClient::write(PortalHosts::url(PortalHost::Member, kSetFollowPath), parameters,
-                        {.key = WriteKey::fresh(), .needAlert = true},
+                        {.needAlert = true},
                         platform::weakCallback(this, [member, follow](MemberListViewController& self,
                                                                       const ApiAnswer& answer,
                                                                       const std::optional<ApiError>&) {

@@ -497,7 +497,7 @@ void MessageContentController2::deleteMsgById(const std::string& ptid) {
   const auto parameters =
       requestParameters({{"uid", UserData::userDataInit().getUserID()}, {"action", "1"}, {"mid", ptid}});
   Vorn5APIClient::write(PortalHosts::url(PortalHost::Member, kDeleteMsgPath), parameters,
-                        {.key = WriteKey::fresh(), .needAlert = true},
+                        {.needAlert = true},
                         platform::weakCallback(this, [ptid](MessageContentController2& self,
                                                             const ApiAnswer& answer,
                                                             const std::optional<ApiError>&) {

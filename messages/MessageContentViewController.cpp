@@ -957,7 +957,7 @@ void MessageContentViewController::doDelete() {
   Value parameters = requestParameters({{"uid", UserData::userDataInit().getUserID()}, {"action", "1"}});
   if (id) parameters["mid"] = *id;
   Vorn5APIClient::write(PortalHosts::url(PortalHost::Member, kDeleteMsgPath), parameters,
-                        {.key = WriteKey::fresh(), .needAlert = true},
+                        {.needAlert = true},
                         platform::weakCallback(this, [](MessageContentViewController& self, const ApiAnswer& answer,
                                                         const std::optional<ApiError>&) {
                           self.deleteAnswered(answer);

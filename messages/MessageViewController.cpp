@@ -253,7 +253,7 @@ void MessageViewController::reloadFixedRows() {
 void MessageViewController::cleanMsgStatus(const std::string& type) {
   const auto parameters = requestParameters({{"uid", UserData::userDataInit().getUserID()}, {"type", type}});
   Vorn5APIClient::write(PortalHosts::url(PortalHost::Member, kCleanMsgStatusPath), parameters,
-                        {.key = WriteKey::fresh(), .needAlert = true},
+                        {.needAlert = true},
                         platform::weakCallback(this, [type](MessageViewController& self, const ApiAnswer& answer,
                                                             const std::optional<ApiError>&) {
                           self.getMsgNum();
@@ -383,7 +383,7 @@ void MessageViewController::deleteMessageByMsgId(const std::string& msgId, const
   const auto parameters = requestParameters(
       {{"uid", UserData::userDataInit().getUserID()}, {"action", "0"}, {"mid", msgId}, {"uName", uName}});
   Vorn5APIClient::write(PortalHosts::url(PortalHost::Member, kDeleteMsgByIdPath), parameters,
-                        {.key = WriteKey::fresh(), .needAlert = true},
+                        {.needAlert = true},
                         platform::weakCallback(this, [msgId](MessageViewController& self, const ApiAnswer& answer,
                                                              const std::optional<ApiError>&) {
                           self.deleteAnswered(msgId, answer);

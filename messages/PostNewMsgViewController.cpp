@@ -256,10 +256,9 @@ void PostNewMsgViewController::sendMessage() {
                                              {"uid", UserData::userDataInit().getUserIDForRequest()},
                                              {"msgContent", m_textView_->text()}});
   Vorn5APIClient::write(PortalHosts::url(PortalHost::Member, kSendMsgPath), parameters,
-                        {.key = messageWrite_.keyFor(platform::toJson(parameters))},
+                        {},
                         platform::weakCallback(this, [](PostNewMsgViewController& self, const ApiAnswer& answer,
                                                         const std::optional<ApiError>&) {
-                          if (!answer.is_null()) self.messageWrite_.answered();
                           self.titleLabel_->setText(kPostNewMsgTitle);
                           self.getDataCompleted(parsedAnswer(answer));
                         }));

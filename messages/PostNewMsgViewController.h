@@ -19,7 +19,6 @@
 #include "core/ThemedScreen.h"
 #include "core/UnsentDraftScreen.h"
 #include "net/ApiAnswer.h"
-#include "net/ResendableWrite.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/AlertDialog.h"
 #include "platform/ui/ProgressHud.h"
@@ -134,8 +133,6 @@ class PostNewMsgViewController : public ThemedScreen,
   std::string postName_;
   bool sending_ = false;
   bool closed_ = false;
-  // The message left unanswered, sent again under its key.
-  ResendableWrite messageWrite_;
   LeaveWithDraftPrompt leavePrompt_;
   std::shared_ptr<platform::ProgressHud> HUD_;
 

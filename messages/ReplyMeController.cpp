@@ -111,7 +111,7 @@ void ReplyMeController::refreshTriggered() {
 void ReplyMeController::cleanMsgStatus(const std::string& type) {
   const auto parameters = requestParameters({{"uid", UserData::userDataInit().getUserID()}, {"type", type}});
   Vorn5APIClient::write(PortalHosts::url(PortalHost::Member, "/app/5/cleanMsgStatus.php"), parameters,
-                        {.key = WriteKey::fresh(), .needAlert = true},
+                        {.needAlert = true},
                         [](const platform::Value&, const std::optional<ApiError>&) {});
 }
 
@@ -241,7 +241,7 @@ void ReplyMeController::didDismissWithButtonIndex(platform::AlertDialog& dialog,
       requestParameters({{"uid", user.getUserID()}, {"cookie", user.getUserCookie()}, {"type", kRepliesReadType}});
   // It changes the portal: never answered from the store.
   Vorn5APIClient::write(PortalHosts::url(PortalHost::Member, kDeleteNoticeMsgPath), parameters,
-                        {.key = WriteKey::fresh(), .needAlert = true},
+                        {.needAlert = true},
                         platform::weakCallback(this, [](ReplyMeController& self, const ApiAnswer& answer,
                                                         const std::optional<ApiError>&) {
                           const auto parsed = parsedAnswer(answer);

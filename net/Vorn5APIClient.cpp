@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "net/PendingWrites.h"
 #include "net/PortalHosts.h"
 #include "net/Vorn5CacheClient.h"
 #include "platform/foundation/Plist.h"
@@ -137,12 +138,18 @@ void Vorn5APIClient::fetch(const std::string& url, const platform::Value& parame
 void Vorn5APIClient::write(const std::string& url, const platform::Value& parameters, const WriteOptions& options,
                            Block block) {
   auto& client = sharedClient();
+  // Whichever screen sends it, a write still pending goes under its first
+  // try's key, and leaves the pending writes once the portal answers it.
+  PendingWrite pending = PendingWrite::of(url, parameters, memberCookieFor(url));
+  WriteKey key = PendingWrites::keyFor(pending, options.key);
   auto call = std::make_shared<Call>(
       Call{url, parameters, false, false, options.needAlert, false, 0, &client, client.lifetime(),
-           [block = std::move(block)](const ApiAnswer& answer, int, const std::optional<ApiError>& error) {
+           [block = std::move(block), pending = std::move(pending), key](
+               const ApiAnswer& answer, int, const std::optional<ApiError>& error) {
+             PendingWrites::tried(pending, key, error);
              if (block) block(answer, error);
            },
-           false, nullptr, options.key});
+           false, nullptr, key});
   start(call);
 }
 

@@ -62,7 +62,7 @@ using ApiError = platform::net::HttpError;
 // Vorn5APIClient::fetch(url, parameters, {.saveCache = true, .needAlert = true, .answerKind = &kBrandListAnswer},
 // block).
 // A request that changes something on the portal is no read: it goes through
-// write(), which takes no cache options and no write without its key.
+// write(), which takes no cache options and names each write with its key.
 struct RequestOptions {
   bool loadCache = false;  // answer from the stored answer when there is one
   bool saveCache = false;  // store a fresh answer
@@ -75,12 +75,15 @@ struct RequestOptions {
   const AnswerKind* answerKind = nullptr;
 };
 
-// How a write goes out: under the key its member's act was given (no write
-// without one), never answered from nor kept in the response cache, its
-// missing answer its failure:
-// Vorn5APIClient::write(url, parameters, {.key = WriteKey::fresh(), .needAlert = true}, block).
+// How a write goes out: never answered from nor kept in the response cache,
+// its missing answer its failure, and under its key: the one a write still
+// pending (PendingWrites: the same route, member and content, given up on
+// without an answer) went under, else a fresh one. A sender that keeps the
+// key with its own record (a queued draft, an unsent message) passes it, and
+// the pending writes hold that key for the write from then on:
+// Vorn5APIClient::write(url, parameters, {.needAlert = true}, block).
 struct WriteOptions {
-  WriteKey key;
+  std::optional<WriteKey> key = std::nullopt;
   bool needAlert = false;
 };
 

@@ -2,13 +2,15 @@
 // The name a write is given once, when its member acts: a random UUID
 // (version 4) sent as the "Idempotency-Key" request header. Whatever the
 // client sends again of that write (a failed message, a queued thread or
-// reply, a comment the screen offers to resend) goes under the same key, also
-// after a restart, so a portal that kept the first try while the client had
-// given up on it answers the resend with its first answer and keeps nothing
-// twice. A new act of the member, even in the very same words, is a new key.
+// reply, a comment or form pressed again from any screen) goes under the same
+// key, also after a restart, so a portal that kept the first try while the
+// client had given up on it answers the resend with its first answer and
+// keeps nothing twice. A new act of the member after the portal answered,
+// even in the very same words, is a new key.
 //
 // There is no key without an act: a key is made fresh (fresh()), or read back
-// from the record a resendable write keeps it in (kept()).
+// from the record a resendable write keeps it in (kept(): a queued draft, an
+// unsent message, the pending writes of net/PendingWrites.h).
 #include <optional>
 #include <string>
 #include <string_view>

@@ -50,14 +50,19 @@ void ZorbHTTPClient::setCookieProvider(std::function<std::string()> provider) {
   cookieProvider() = std::move(provider);
 }
 
+std::string ZorbHTTPClient::memberCookieFor(const std::string& url, MemberCookie cookie) {
+  // The member's cookie identifies them to the portal; an address from an
+  // answer that leads elsewhere must not learn it.
+  if (cookie == MemberCookie::Never || !PortalHosts::isPortalUrl(url) || !cookieProvider()) return std::string();
+  return cookieProvider()();
+}
+
 void ZorbHTTPClient::postUrl(const std::string& url, const platform::Value& parameters, MemberCookie cookie,
                              const std::optional<WriteKey>& key, Success success, Failure failure) {
   platform::net::HttpRequest request = requestWithMethod("GET", url, parameters);
   request.shouldHandleCookies = cookie != MemberCookie::Never;
-  // The member's cookie identifies them to the portal; an address from an
-  // answer that leads elsewhere must not learn it.
   if (cookie != MemberCookie::Never && PortalHosts::isPortalUrl(request.url) && cookieProvider())
-    request.headers.set(kHeaderCookie, cookieProvider()());
+    request.headers.set(kHeaderCookie, memberCookieFor(request.url, cookie));
   if (key) request.headers.set(kHeaderIdempotencyKey, key->text());
   enqueueOperation(operationWithRequest(std::move(request), std::move(success), std::move(failure)));
 }

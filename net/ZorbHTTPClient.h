@@ -62,6 +62,9 @@ class ZorbHTTPClient : public platform::net::HttpClientLayer {
   // The signed-in user's cookie header value; the application's core installs
   // it (none is sent before).
   static void setCookieProvider(std::function<std::string()> provider);
+  // The cookie header a request to `url` carries: the signed-in member's for
+  // the portal's own hosts, "" otherwise and for nobody signed in.
+  static std::string memberCookieFor(const std::string& url, MemberCookie cookie = MemberCookie::ToPortalHosts);
 
   // Expires when this client is destroyed: work queued for it checks it first.
   std::weak_ptr<const void> lifetime() const { return lifetime_; }

@@ -382,7 +382,7 @@ void NewsCommentListViewController::sendComment() {
   }
   _bottomView->startAnimation();
   isSending_ = true;
-  NewsCommentSender::send(comment, commentWrite_.keyFor(NewsCommentSender::heldAs(comment)),
+  NewsCommentSender::send(comment,
                           platform::weakCallback(this, [](NewsCommentListViewController& page,
                                                                    const NewsCommentAnswer& answer) {
                             page.handleCommentAnswer(answer);
@@ -395,7 +395,6 @@ void NewsCommentListViewController::handleCommentAnswer(const NewsCommentAnswer&
     _bottomView->stopAnimationCompleteBlock({});
     return;
   }
-  commentWrite_.answered();
   // The portal's words show once the bar's strip has run, accepted or not.
   _bottomView->stopAnimationCompleteBlock([weak = platform::weakSelf(this), message = answer.msg] {
     if (auto page = weak.lock(); page && !message.empty()) page->showNotice(message, page->view());

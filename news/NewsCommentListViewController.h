@@ -161,8 +161,6 @@ class NewsCommentListViewController : public ThemedScreen,
   platform::Value _replyParameters = platform::Value::object();
   bool _replyComment = false;
   bool isSending_ = false;
-  // The comment or reply left unanswered, sent again under its key.
-  ResendableWrite commentWrite_;
 };
 
 }  // namespace vorn

@@ -34,14 +34,9 @@ platform::Value NewsCommentSender::parameters(const NewsComment& comment) {
   return parameters;
 }
 
-std::string NewsCommentSender::heldAs(const NewsComment& comment) {
-  return platform::toJson(parameters(comment));
-}
-
-void NewsCommentSender::send(const NewsComment& comment, const WriteKey& key,
-                             std::function<void(const NewsCommentAnswer&)> done) {
+void NewsCommentSender::send(const NewsComment& comment, std::function<void(const NewsCommentAnswer&)> done) {
   Vorn5APIClient::write(PortalHosts::url(PortalHost::MobileWeb, kAddCommentNewPath), parameters(comment),
-                        {.key = key, .needAlert = true},
+                        {.needAlert = true},
                         [done = std::move(done)](const ApiAnswer& answer, const std::optional<ApiError>&) {
                           if (done) done(readAnswer(answer));
                         });

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "net/ApiAnswer.h"
-#include "net/ResendableWrite.h"
 #include "platform/foundation/Value.h"
 
 namespace vorn {
@@ -54,12 +53,10 @@ class NewsCommentSender {
  public:
   // The request's values for the signed-in member, in the order they go out.
   static platform::Value parameters(const NewsComment& comment);
-  // Sends the comment under `key` (never a stored answer) and hands over the
-  // answer as read. A screen that keeps the comment for its member to send
-  // again takes the key from its ResendableWrite, holding the comment as
-  // heldAs gives it.
-  static void send(const NewsComment& comment, const WriteKey& key, std::function<void(const NewsCommentAnswer&)> done);
-  static std::string heldAs(const NewsComment& comment);
+  // Sends the comment (never a stored answer) and hands over the answer as
+  // read. The same comment sent again while its try is unanswered, from any
+  // screen, goes under that try's key (the pending writes keep it).
+  static void send(const NewsComment& comment, std::function<void(const NewsCommentAnswer&)> done);
   static NewsCommentAnswer readAnswer(const ApiAnswer& answer);
 };
 

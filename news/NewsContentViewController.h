@@ -298,8 +298,6 @@ class NewsContentViewController : public ThemedScreen,
   unsigned _loginReason = 0;
   // A comment request is out: further sends do nothing until its answer.
   bool isSending_ = false;
-  // The comment left unanswered, sent again under its key.
-  ResendableWrite commentWrite_;
   // A favourite request is out: further taps wait for its answer.
   bool favoriteSending_ = false;
 

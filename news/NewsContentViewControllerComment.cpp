@@ -56,7 +56,7 @@ void NewsContentViewController::sendComment() {
   comment.content = preparedCommentContent(text);
   _bottomView->startAnimation();
   isSending_ = true;
-  NewsCommentSender::send(comment, commentWrite_.keyFor(NewsCommentSender::heldAs(comment)),
+  NewsCommentSender::send(comment,
                           platform::weakCallback(this, [](NewsContentViewController& page,
                                                                    const NewsCommentAnswer& answer) {
                             page.handleCommentAnswer(answer);
@@ -70,7 +70,6 @@ void NewsContentViewController::handleCommentAnswer(const NewsCommentAnswer& ans
     _bottomView->stopAnimationWithBlock(nullptr);
     return;
   }
-  commentWrite_.answered();
   // The portal's words show once the bar's progress line has run, accepted or not.
   _bottomView->stopAnimationWithBlock([weak = platform::weakSelf(this), message = answer.msg] {
     if (auto page = weak.lock(); page && !message.empty()) page->showNotice(message);

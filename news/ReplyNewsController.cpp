@@ -235,7 +235,7 @@ void ReplyNewsController::sendButtonClicked() {
   comment.surl = webLink;
   comment.content = preparedCommentContent(text);
   comment.reply = NewsCommentReply{cmid, quote_id, uId, uName, replyContent};
-  NewsCommentSender::send(comment, replyWrite_.keyFor(NewsCommentSender::heldAs(comment)),
+  NewsCommentSender::send(comment,
                           platform::weakCallback(this, [](ReplyNewsController& screen,
                                                                    const NewsCommentAnswer& answer) {
                             screen.handleAnswer(answer);
@@ -252,7 +252,6 @@ void ReplyNewsController::setSending(bool sending) {
 void ReplyNewsController::handleAnswer(const NewsCommentAnswer& answer) {
   setSending(false);
   if (!answer.arrived) return;
-  replyWrite_.answered();
   auto& status = platform::StatusBarNotice::shared();
   if (answer.accepted) {
     cancelButtonClicked();

@@ -124,8 +124,6 @@ class ReplyNewsController : public platform::ViewController,
   std::shared_ptr<platform::ProgressHud> HUD_;
   // A reply is out: the controls are off until its answer.
   bool sending_ = false;
-  // The reply left unanswered, sent again under its key.
-  ResendableWrite replyWrite_;
 };
 
 }  // namespace vorn

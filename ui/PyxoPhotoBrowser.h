@@ -19,7 +19,6 @@
 #include <string>
 #include <vector>
 
-#include "net/ResendableWrite.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/AlertDialog.h"
@@ -316,8 +315,6 @@ class PyxoPhotoBrowser : public platform::ViewController,
   std::shared_ptr<platform::Button> _hidenKeyboardButton;
   std::shared_ptr<platform::ProgressHud> HUD_;
   bool isSending_ = false;
-  // The picture comment left unanswered, sent again under its key.
-  ResendableWrite commentWrite_;
   LeaveWithDraftPrompt leavePrompt_;
 };
 

@@ -255,7 +255,7 @@ void PyxoPhotoBrowser::sendComment() {
   isSending_ = true;
   auto weak = platform::weakSelf(this);
   Vorn5APIClient::write(PortalHosts::url(PortalHost::Comment, kAddCommentPath), parameters,
-                        {.key = commentWrite_.keyFor(platform::toJson(parameters)), .needAlert = true},
+                        {.needAlert = true},
                         [weak](const ApiAnswer& answer, const std::optional<ApiError>&) {
                           if (auto self = weak.lock()) self->handleCommentAnswer(answer);
                         });
@@ -267,7 +267,6 @@ void PyxoPhotoBrowser::handleCommentAnswer(const ApiAnswer& answer) {
     if (_bottomView) _bottomView->stopAnimationCompleteBlock(nullptr);
     return;
   }
-  commentWrite_.answered();
   const platform::Value& record = parsedOrNull(parsedAnswer(answer));
   std::string message = platform::textOf(platform::valueFor(record, "msg"));
   bool accepted = platform::textOf(platform::valueFor(record, "status")) == "1";

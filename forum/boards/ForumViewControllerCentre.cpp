@@ -113,7 +113,7 @@ void ForumViewController::addOrCancleAttention(const platform::Value& record) {
   }
   followInFlight_ = true;
   Vorn5APIClient::write(PortalHosts::url(PortalHost::Member, kSetFollowPath), parameters,
-                        {.key = WriteKey::fresh(), .needAlert = true},
+                        {.needAlert = true},
                         platform::weakCallback(this, [follow, member](ForumViewController& self,
                                                                       const ApiAnswer& answer,
                                                                       const std::optional<ApiError>&) {

@@ -4,6 +4,7 @@
 
 #include "core/UserData.h"
 #include "net/ImageUploadBody.h"
+#include "net/PendingWrites.h"
 #include "net/PortalHosts.h"
 #include "platform/foundation/Text.h"
 #include "platform/net/HttpClientLayer.h"
@@ -69,15 +70,22 @@ void ForumPageData::upload(const std::string& address, const std::string& jpeg, 
     auto self = weak.lock();
     return self && self->imageConnection_.get() == &operation ? self : nullptr;
   };
+  std::string body = ImageUploadBody::build(jpeg);
+  const std::string cookie = UserData::userDataInit().getUserCookie();
+  // The same picture again while its upload is unanswered goes under that try's key.
+  const PendingWrite pending = PendingWrite::upload(address, body, cookie);
+  const auto key = PendingWrites::keyFor(pending);
   imageConnection_ = client_->post(
-      address, ImageUploadBody::build(jpeg), ImageUploadBody::headers(UserData::userDataInit().getUserCookie(), WriteKey::fresh()),
-      [current](platform::net::HttpOperation& operation, const platform::Value&) {
+      address, std::move(body), ImageUploadBody::headers(cookie, key),
+      [current, pending, key](platform::net::HttpOperation& operation, const platform::Value&) {
+        PendingWrites::tried(pending, key, std::nullopt);
         auto self = current(operation);
         if (!self) return;
         self->didReceiveData(operation.response().body);
         self->connectionDidFinishLoading();
       },
-      [current](platform::net::HttpOperation& operation, const platform::net::HttpError& error) {
+      [current, pending, key](platform::net::HttpOperation& operation, const platform::net::HttpError& error) {
+        PendingWrites::tried(pending, key, error);
         auto self = current(operation);
         if (!self) return;
         // An answer outside 200-299 still finishes the connection with its body.

@@ -430,12 +430,11 @@ void ActivityToSignUpViewController::send(const std::string& people, const std::
   auto form = std::static_pointer_cast<ActivityToSignUpViewController>(shared_from_this());
   Vorn5APIClient::write(
       PortalHosts::url(PortalHost::Forum, kSignUpPath), parameters,
-      {.key = signUpWrite_.keyFor(platform::toJson(parameters)), .needAlert = true},
+      {.needAlert = true},
       [form](const ApiAnswer& answer, const std::optional<ApiError>&) {
         ActivityToSignUpViewController& self = *form;
         self.sending_ = false;
         self.loadingView_->stopAnimating();
-        if (!answer.is_null()) self.signUpWrite_.answered();
         const auto result = parsedAnswer(answer);
         if (!result || !platform::isDictionary(*result)) return;
         self.showNotice(platform::plainTextOf(*result, "msg"));

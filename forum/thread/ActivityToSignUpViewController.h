@@ -14,7 +14,6 @@
 #include <string>
 
 #include "core/ThemedScreen.h"
-#include "net/ResendableWrite.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/ScrollView.h"
@@ -138,8 +137,6 @@ class ActivityToSignUpViewController : public ThemedScreen,
   std::shared_ptr<platform::Button> submitButton_;
   // The submit waits for its answer before it sends again.
   bool sending_ = false;
-  // The sign-up sent, held for a submit after no answer came.
-  ResendableWrite signUpWrite_;
   bool day_ = true;
 };
 

@@ -398,7 +398,7 @@ void ForumMarrowViewController::sendDigest(const platform::Value& parameters) {
   submitting_ = true;
   auto self = std::static_pointer_cast<ForumMarrowViewController>(platform::weakSelf(this).lock());
   // The answer holds the screen until it has run.
-  Vorn5APIClient::write(PortalHosts::url(PortalHost::Forum, kDigestApiPath), parameters, {.key = WriteKey::fresh()},
+  Vorn5APIClient::write(PortalHosts::url(PortalHost::Forum, kDigestApiPath), parameters, {},
                         [self](const ApiAnswer& answer, const std::optional<ApiError>&) {
                           self->submitting_ = false;
                           const auto result = platform::isNull(answer) ? nullptr : parsedAnswer(answer);

@@ -332,11 +332,10 @@ void PostContentViewController::delBtn_cilked(platform::Control& sender) {
   const platform::Value parameters = requestParameters({{"tid", post_Id_}, {"reason", reason}});
   Vorn5APIClient::write(
       PortalHosts::url(PortalHost::Forum, kDeleteThreadPath), parameters,
-      {.key = deleteWrite_.keyFor(platform::toJson(parameters))},
+      {},
       platform::weakCallback(this, [](PostContentViewController& self, const ApiAnswer& answer,
                                       const std::optional<ApiError>&) {
         if (platform::isNull(answer)) return self.showNotice(kDeleteFailedText);
-        self.deleteWrite_.answered();
         const auto result = answerObject(answer);
         if (!result) return self.showNotice(kDeleteFailedText);
         self.showNotice(platform::plainTextOf(*result, "msg"));
@@ -407,7 +406,7 @@ void PostContentViewController::getScore(const platform::Value& parameters) {
 void PostContentViewController::postScoreViewdidClickOkButton(PostScoreView&, const platform::Value& parameters) {
   loadingView_->startAnimating();
   Vorn5APIClient::write(PortalHosts::url(PortalHost::Forum, kRatePath), parameters,
-                        {.key = WriteKey::fresh(), .needAlert = true},
+                        {.needAlert = true},
                         platform::weakCallback(this, [](PostContentViewController& self, const ApiAnswer& answer,
                                                         const std::optional<ApiError>&) {
                           self.loadingView_->stopAnimating();
@@ -440,7 +439,7 @@ void PostContentViewController::didDismissWithButtonIndex(platform::AlertDialog&
 void PostContentViewController::sendCancelDigest() {
   Vorn5APIClient::write(
       PortalHosts::url(PortalHost::Forum, kDigestPath),
-      requestParameters({{"tid", post_Id_}, {"action", "digest"}, {"level", "0"}}), {.key = WriteKey::fresh()},
+      requestParameters({{"tid", post_Id_}, {"action", "digest"}, {"level", "0"}}), {},
       platform::weakCallback(this, [](PostContentViewController& self, const ApiAnswer& answer,
                                       const std::optional<ApiError>&) {
         const auto result = answerObject(answer);

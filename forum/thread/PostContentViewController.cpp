@@ -568,7 +568,7 @@ void PostContentViewController::getSCrollerViewOffice() {
 }
 
 void PostContentViewController::GetPollInfoRefresh(const std::string& address) {
-  Vorn5APIClient::write(address, platform::Value(), {.key = WriteKey::fresh()},
+  Vorn5APIClient::write(address, platform::Value(), {},
                         platform::weakCallback(this, [](PostContentViewController& self, const ApiAnswer& answer,
                                                         const std::optional<ApiError>&) {
                           self.loadingView_->stopAnimating();

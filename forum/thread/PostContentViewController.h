@@ -27,7 +27,6 @@
 #include "core/UserLoginViewControllerDelegate.h"
 #include "forum/compose/PostQueueTipView.h"
 #include "net/ApiAnswer.h"
-#include "net/ResendableWrite.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/AlertDialog.h"
@@ -494,9 +493,6 @@ class PostContentViewController : public ThemedScreen,
   std::shared_ptr<platform::ProgressHud> HUD_;
   std::shared_ptr<platform::View> ToUndertakeDelView_;
   std::shared_ptr<platform::View> delView_;
-  // The deletion sent, held for a press after no answer came: the same
-  // thread and reason again go under its first try's key.
-  ResendableWrite deleteWrite_;
 };
 
 }  // namespace vorn

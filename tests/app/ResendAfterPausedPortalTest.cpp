@@ -47,7 +47,6 @@
 #include "messages/ReplyMeController.h"
 #include "messages/UnsentMessageStore.h"
 #include "net/PortalHosts.h"
-#include "net/ResendableWrite.h"
 #include "net/WriteKey.h"
 #include "news/NewsCommentListViewController.h"
 #include "platform/foundation/Files.h"
@@ -387,7 +386,6 @@ TEST_F(ResendAfterPausedPortalTest, EveryWriteThePortalKeptCarriesAKeyOfItsOwn) 
   FavoriteServices::sendBoardChange(true, platform::Value("12"), count);
   FavoriteServices::sendNewsChange(true, platform::Value("1001"), count);
   uploadPushSetting(0, PushSettingAlert::Silent, count);
-  ResendableWrite inquiryWrite;
   SmsInquiry inquiry;
   inquiry.name = "张先生";
   inquiry.phoneNum = "13911112222";
@@ -395,7 +393,7 @@ TEST_F(ResendAfterPausedPortalTest, EveryWriteThePortalKeptCarriesAKeyOfItsOwn) 
   inquiry.seriesId = "1014";
   inquiry.carId = "0";
   inquiry.uid = kPausedMember;
-  ASSERT_TRUE(sendSmsInquiry(inquiry, inquiryWrite, false, count));
+  ASSERT_TRUE(sendSmsInquiry(inquiry, false, count));
   replies->cleanMsgStatus(kRepliesReadType);
   ASSERT_TRUE(runUntil([&] { return answered == 5; }, 60));
   runFor(1);

@@ -2,28 +2,34 @@
 // first try, so that a portal that kept the first try while the client gave
 // up on it answers the resend as that write. The routes are found where they
 // live: a route keeps its write's key past the first try in the client's
-// sources, by the key kit (a ResendableWrite a screen holds, a key kept with
-// a record, a key carried to a later send), so every source of the client
+// sources, by the key kit (the pending writes every write asks, a key kept
+// with a record, a key carried to a later send), so every source of the client
 // that names that kit for more than a fresh key must be driven here by a
 // route, and every source a route claims must keep a key. Each route's write
 // then fails on its first try and is sent again the way its member does it.
+// A write the portal kept while the client gave up on it is also sent again
+// from its screen opened anew, and after the client started again: the act
+// keeps its key, not the screen, and the world keeps the write once.
 #include <gtest/gtest.h>
 #include <httplib.h>
 
 #include <filesystem>
 #include <algorithm>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <tuple>
 #include <initializer_list>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "account/RegisteredUsersViewController.h"
 #include "application/VornAppDelegate.h"
+#include "core/UserData.h"
 #include "core/ModalContainers.h"
 #include "core/ModalFlow.h"
 #include "dealers/CityChangViewController.h"
@@ -61,7 +67,9 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/UrlRequest.h"
 #include "platform/ui/WebView.h"
+#include "portal/ActivitySignUps.h"
 #include "portal/PortalMember.h"
+#include "portal/SqliteMembersStore.h"
 #include "portal/WorldFileFixture.h"
 #include "portal/pictures/PictureGenerator.h"
 #include "support/DraftBoxTools.h"
@@ -83,12 +91,14 @@ constexpr char kRoutesPostPath[] = "/bbs/iphone5/post_api.php";
 constexpr char kRoutesReplyPath[] = "/bbs/iphone5/reply_api.php";
 constexpr char kRoutesCommentListPath[] = "/cms/interface/5.0/show_comment_reply.php";
 constexpr char kRoutesDeletePath[] = "/bbs/iphone5/del_thread_api.php";
+constexpr char kRoutesPhone[] = "13912345678";
 
 // The key kit and the transport every key goes out by: what each route
 // hands its key to, not a route.
-const std::set<std::string> kKeyKit = {"net/WriteKey.h",        "net/WriteKey.cpp",        "net/ResendableWrite.h",
-                                       "net/Vorn5APIClient.h",  "net/Vorn5APIClient.cpp",  "net/ZorbHTTPClient.h",
-                                       "net/ZorbHTTPClient.cpp", "net/ImageUploadBody.h", "net/ImageUploadBody.cpp"};
+const std::set<std::string> kKeyKit = {"net/WriteKey.h",         "net/WriteKey.cpp",        "net/PendingWrites.h",
+                                       "net/PendingWrites.cpp",  "net/Vorn5APIClient.h",    "net/Vorn5APIClient.cpp",
+                                       "net/ZorbHTTPClient.h",   "net/ZorbHTTPClient.cpp",  "net/ImageUploadBody.h",
+                                       "net/ImageUploadBody.cpp"};
 // The folders beside the client's: the platform it stands on (which knows
 // no write), the portal, and what builds and checks it.
 const std::set<std::string> kNotTheClient = {"platform", "portal", "tests", "bench",
@@ -108,9 +118,9 @@ std::set<std::string> sourcesKeepingWriteKeys() {
       const std::string extension = entry.path().extension().string();
       if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp")) continue;
       std::string text = platform::readFileText(entry.path().string()).value_or("");
-      for (const char* once : {"WriteKey::fresh()", "\"net/WriteKey.h\"", "\"net/ResendableWrite.h\""})
+      for (const char* once : {"WriteKey::fresh()", "\"net/WriteKey.h\""})
         text = platform::replaceAll(text, once, "");
-      if (platform::contains(text, "WriteKey") || platform::contains(text, "ResendableWrite"))
+      if (platform::contains(text, "WriteKey"))
         found.insert(fs::relative(entry.path(), root).generic_string());
     }
   }
@@ -130,6 +140,34 @@ std::vector<std::string> keysTo(const portal::DemoPortal& portal, const std::vec
   }
   return keys;
 }
+
+// Answers the portal made, its world having kept their writes, held on the
+// server's thread until let go: the client gives up on them meanwhile (its
+// time-out runs on the virtual clock once the loop's grace for I/O is over).
+class HeldAnswers {
+ public:
+  void hold(std::initializer_list<const char*> paths) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    paths_.insert(paths.begin(), paths.end());
+  }
+  // On the server's thread: waits while answers to `path` are held.
+  void pass(const std::string& path) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    released_.wait(lock, [&] { return !paths_.count(path); });
+  }
+  void letGo() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      paths_.clear();
+    }
+    released_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable released_;
+  std::set<std::string> paths_;
+};
 
 portal::RouteOverride answerLost() {
   portal::RouteOverride lost;
@@ -157,6 +195,12 @@ struct ResendRoute {
   std::vector<const char*> paths;
   // The member's act, whose write gets no answer; then the resend.
   std::function<void()> act, resend;
+  // For a write its screen keeps while it is open: that screen left, the
+  // same write pressed on the screen opened anew with the same entries.
+  std::function<void()> reopen = nullptr;
+  // What that screen shows once the resend is answered as the write the
+  // portal kept (nothing checked when unset).
+  std::function<void()> expectShown = nullptr;
 };
 
 class ResendRoutesTest : public MessageScreenTest {
@@ -167,8 +211,35 @@ class ResendRoutesTest : public MessageScreenTest {
     open();
   }
   void TearDown() override {
+    held_->letGo();
     browser_.reset();
     MessageScreenTest::TearDown();
+  }
+  // The world of every route kept in the home, as the portal keeps it.
+  void preparePortal(portal::DemoPortal& portal) override { portal.keepWorldIn(worldFile()); }
+  std::string worldFile() const { return (homeDir() / "routes-world.sqlite3").string(); }
+  // How many writes of the client's (each under a key) to `paths` the world keeps.
+  std::size_t keptWritesTo(const std::vector<const char*>& paths) {
+    auto opened = portal::SqliteMembersStore::open(worldFile());
+    if (!opened.store) return 0;
+    std::size_t count = 0;
+    for (const auto& request : opened.store->kept().value_or(std::vector<portal::KeptRequest>{})) {
+      bool keyed = false;
+      for (const auto& [name, value] : request.headers)
+        keyed = keyed || (platform::lowercase(name) == platform::lowercase(kHeaderIdempotencyKey) && !value.empty());
+      for (const char* path : paths) count += keyed && request.path == path;
+    }
+    return count;
+  }
+  // The world as the writes of the routes need it: a member signed in by the
+  // cookie a sign-in hands out (the thread's starter, who may delete it), and
+  // the registration's number sent its code.
+  void prepareTheWorldForTheRoutes() {
+    storeSignedInMember("10001", "沃恩车友", "c0ffee10001", "auth-10001");
+    auto client = portalClient(portal().baseUrl());
+    const auto sent = client.Post(kRegisterPath, httplib::Params{{"type", "verify"}, {"telephone", kRoutesPhone}});
+    const auto answer = platform::parseJson(sent ? sent->body : std::string());
+    ASSERT_TRUE(answer && platform::intValueOf(*answer, "3") == 1) << (sent ? sent->body : "no answer");
   }
 
   // Another run of the client on the same home: the defaults read again
@@ -310,9 +381,29 @@ class ResendRoutesTest : public MessageScreenTest {
     ASSERT_TRUE(runUntil([] { return !SendPostQueue::shareQueue().isBusy(); }, 30));
   }
 
-  // The answers of `paths` lost on the way back.
+  // The answers of `paths` lost on the way back: dropped before the world
+  // saw the request, or, while keptThoughLost_, made (the world keeps the
+  // write) and held until the client gave up.
   void lose(std::initializer_list<const char*> paths) {
-    for (const char* path : paths) portal().overrideRoute(path, answerLost());
+    if (!keptThoughLost_) {
+      for (const char* path : paths) portal().overrideRoute(path, answerLost());
+      return;
+    }
+    held_->hold(paths);
+    portal().rewriteEveryAnswer([held = held_](const std::string& path, const std::string&, std::string body) {
+      held->pass(path);
+      return body;
+    });
+  }
+  // The answers held go, and the portal answers as it is again.
+  void letHeldAnswersGo() {
+    held_->letGo();
+    portal().clearOverrides();
+  }
+  // The screen the member left, by its plain way back.
+  void leave(platform::ViewController& screen) {
+    leaveScreen(screen);
+    runFor(0.6);
   }
 
   // ---- The price inquiry, the activity sign-up and the thread's deletion ----
@@ -348,7 +439,7 @@ class ResendRoutesTest : public MessageScreenTest {
     defaults.setObject(kSmsPhoneDefaultsKey, Value("13912345678"));
     auto card = MoreCompetingGoodsBrand::initWithInfo(
         Value{{"id", "1126"}, {"name", "宝马5系"}, {"imgUrl", ""}, {"price", "32万"}, {"discountPrice", "0"}}, 1);
-    card->setUserID(std::stoi(kRoutesMember));
+    card->setUserID(std::stoi(UserData::userDataInit().getUserID()));
     card->setFrame({0, 100, 320, card->NewCarHigh()});
     opener->view()->addSubview(card);
     return card;
@@ -383,6 +474,35 @@ class ResendRoutesTest : public MessageScreenTest {
     notices_.clear();
     TestDriver::tap(TestDriver::find("\"恶意灌水\""));
     ASSERT_TRUE(runUntil([&] { return portal().requestsTo(kRoutesDeletePath).size() > before && !notices_.empty(); }));
+  }
+
+  std::shared_ptr<PostNewMsgViewController> messageInComposer() {
+    auto composer = openComposer("江南小周");
+    EXPECT_TRUE(TestDriver::typeText(composer->m_textView(), "你好"));
+    return composer;
+  }
+  std::shared_ptr<ReplyNewsController> replyInItsScreen() {
+    auto screen = openCommentReply();
+    screen->contentTextView()->setText("同意楼上");
+    return screen;
+  }
+  void sendReply(ReplyNewsController& screen) {
+    screen.sendButtonClicked();
+    ASSERT_TRUE(runUntil([&] { return !screen.isSending(); }));
+  }
+  std::shared_ptr<RegisteredUsersViewController> filledRegistration() {
+    auto form = std::make_shared<RegisteredUsersViewController>();
+    container->pushChildViewController(form);
+    runFor(0.6);
+    form->userName_textField()->setText("重按注册");
+    form->password_textField()->setText("secret12");
+    form->phone_textField()->setText(kRoutesPhone);
+    form->VerificationCode_textField()->setText("246810");
+    return form;
+  }
+  void submitRegistration(RegisteredUsersViewController& form) {
+    TestDriver::tap(form.btn_submit());
+    ASSERT_TRUE(runUntil([&] { return !form.isRegistering(); }));
   }
 
   // The screens a route's act leaves for its resend.
@@ -437,96 +557,148 @@ class ResendRoutesTest : public MessageScreenTest {
            sendInOlderConversation(left.olderConversation, "明天见");
          },
          [this, &left] { resendInOlderConversation(left.olderConversation); }},
-        {"a new message sent again from its composer", {"messages/PostNewMsgViewController.h"}, {kSendMsgPath},
+        {"a new message sent again from its composer", {}, {kSendMsgPath},
          [this, &left] {
            lose({kSendMsgPath});
-           left.messageComposer = openComposer("江南小周");
-           ASSERT_TRUE(TestDriver::typeText(left.messageComposer->m_textView(), "你好"));
+           left.messageComposer = messageInComposer();
            sendFromMessageComposer(left.messageComposer);
          },
-         [this, &left] { sendFromMessageComposer(left.messageComposer); }},
-        {"the comment page's bar",
-         {"news/NewsCommentListViewController.h", "news/NewsCommentSender.h", "news/NewsCommentSender.cpp"},
-         {kAddCommentNewPath},
+         [this, &left] { sendFromMessageComposer(left.messageComposer); },
+         [this, &left] {
+           leave(*left.messageComposer);
+           left.messageComposer = messageInComposer();
+           sendFromMessageComposer(left.messageComposer);
+         }},
+        {"the comment page's bar", {}, {kAddCommentNewPath},
          [this, &left] {
            lose({kAddCommentNewPath});
            left.commentPage = openCommentPage();
            commentFromBar(*left.commentPage, "这车外观很耐看");
          },
-         [this, &left] { sendCommentAgain(*left.commentPage); }},
-        {"the article page's bar", {"news/NewsContentViewController.h"}, {kAddCommentNewPath},
+         [this, &left] { sendCommentAgain(*left.commentPage); },
+         [this, &left] {
+           leave(*left.commentPage);
+           left.commentPage = openCommentPage();
+           left.commentPage->bottomView()->setCommentStr("这车外观很耐看");
+           sendCommentAgain(*left.commentPage);
+         }},
+        {"the article page's bar", {}, {kAddCommentNewPath},
          [this, &left] {
            lose({kAddCommentNewPath});
            left.article = openArticle();
            commentFromBar(*left.article, "文章写得好");
          },
-         [this, &left] { sendCommentAgain(*left.article); }},
-        {"a reply to a comment", {"news/ReplyNewsController.h"}, {kAddCommentNewPath},
+         [this, &left] { sendCommentAgain(*left.article); },
+         [this, &left] {
+           leave(*left.article);
+           left.article = openArticle();
+           left.article->bottomView()->setCommentStr("文章写得好");
+           sendCommentAgain(*left.article);
+         }},
+        {"a reply to a comment", {}, {kAddCommentNewPath},
          [this, &left] {
            lose({kAddCommentNewPath});
-           left.commentReply = openCommentReply();
-           left.commentReply->contentTextView()->setText("同意楼上");
-           left.commentReply->sendButtonClicked();
-           ASSERT_TRUE(runUntil([&] { return !left.commentReply->isSending(); }));
+           left.commentReply = replyInItsScreen();
+           sendReply(*left.commentReply);
          },
+         [this, &left] { sendReply(*left.commentReply); },
          [this, &left] {
-           left.commentReply->sendButtonClicked();
-           ASSERT_TRUE(runUntil([&] { return !left.commentReply->isSending(); }));
+           leave(*left.commentReply);
+           left.commentReply = replyInItsScreen();
+           sendReply(*left.commentReply);
          }},
-        {"the photo browser's comment bar", {"ui/PyxoPhotoBrowser.h"}, {kAddCommentPath},
+        {"the photo browser's comment bar", {}, {kAddCommentPath},
          [this, &left] {
            lose({kAddCommentPath});
            left.pictureSet = openPictureSet();
            left.pictureSet->commentBar()->setCommentStr("这张拍得好");
            commentOnPicture(left.pictureSet);
          },
-         [this, &left] { commentOnPicture(left.pictureSet); }},
-        {"提交 on the price inquiry form",
-         {"dealers/SmsInquiry.h", "dealers/SmsInquiry.cpp", "dealers/SmsPriceViewController.h"},
-         {kSetSmsApiPath},
+         [this, &left] { commentOnPicture(left.pictureSet); },
+         [this, &left] {
+           leave(*left.pictureSet);
+           left.pictureSet = openPictureSet();
+           left.pictureSet->commentBar()->setCommentStr("这张拍得好");
+           commentOnPicture(left.pictureSet);
+         }},
+        {"提交 on the price inquiry form", {}, {kSetSmsApiPath},
          [this, &left] {
            lose({kSetSmsApiPath});
            left.inquiryForm = openInquiryForm();
            submitInquiry(*left.inquiryForm);
          },
-         [this, &left] { submitInquiry(*left.inquiryForm); }},
-        {"一键问价 on a series card", {"dealers/MoreCompetingGoodsBrand.h"}, {kSetSmsApiPath},
+         [this, &left] { submitInquiry(*left.inquiryForm); },
+         [this, &left] {
+           leave(*left.inquiryForm);
+           left.inquiryForm = openInquiryForm();
+           submitInquiry(*left.inquiryForm);
+         },
+         [this] {
+           // The form reads the portal's first answer once its wait is over.
+           notices_.clear();
+           runFor(kSmsAnswerDelaySeconds + 0.5);
+           EXPECT_EQ(std::count(notices_.begin(), notices_.end(), std::string(kSmsSubmitFailed)), 0);
+         }},
+        {"一键问价 on a series card", {}, {kSetSmsApiPath},
          [this, &left] {
            lose({kSetSmsApiPath});
            left.inquiryCard = inquiryCard();
            tapInquiryCard(*left.inquiryCard);
          },
-         [this, &left] { tapInquiryCard(*left.inquiryCard); }},
-        {"提交 on the activity sign-up form", {"forum/thread/ActivityToSignUpViewController.h"}, {kSignUpPath},
+         [this, &left] { tapInquiryCard(*left.inquiryCard); },
+         [this, &left] {
+           left.inquiryCard->removeFromSuperview();
+           left.inquiryCard = inquiryCard();
+           tapInquiryCard(*left.inquiryCard);
+         },
+         [this, &left] { EXPECT_EQ(left.inquiryCard->inquiryLabel()->text(), kOneTapInquiryDone); }},
+        {"提交 on the activity sign-up form", {}, {kSignUpPath},
          [this, &left] {
            lose({kSignUpPath});
            left.signUpForm = openSignUpForm();
            submitSignUp(*left.signUpForm);
          },
-         [this, &left] { submitSignUp(*left.signUpForm); }},
-        {"删除帖子 on the thread page", {"forum/thread/PostContentViewController.h"}, {kRoutesDeletePath},
+         [this, &left] { submitSignUp(*left.signUpForm); },
+         [this, &left] {
+           leave(*left.signUpForm);
+           notices_.clear();
+           left.signUpForm = openSignUpForm();
+           submitSignUp(*left.signUpForm);
+         },
+         [this] {
+           // Signed up at once: the portal's first answer, not that the member already was.
+           EXPECT_EQ(notices_, std::vector<std::string>{portal::kSignUpAcceptedText});
+         }},
+        {"删除帖子 on the thread page", {}, {kRoutesDeletePath},
          [this, &left] {
            lose({kRoutesDeletePath});
            left.thread = openThread2001();
            deleteThread(*left.thread);
          },
-         [this, &left] { deleteThread(*left.thread); }},
-        {"注册 pressed again on the unchanged form", {"account/RegisteredUsersViewController.h"}, {kRegisterPath},
+         [this, &left] { deleteThread(*left.thread); },
+         [this, &left] {
+           leave(*left.thread);
+           left.thread = openThread2001();
+           deleteThread(*left.thread);
+         }},
+        {"注册 pressed again on the unchanged form", {}, {kRegisterPath},
          [this, &left] {
            lose({kRegisterPath});
-           left.registration = std::make_shared<RegisteredUsersViewController>();
-           container->pushChildViewController(left.registration);
-           runFor(0.6);
-           left.registration->userName_textField()->setText("重按注册");
-           left.registration->password_textField()->setText("secret12");
-           left.registration->phone_textField()->setText("13912345678");
-           left.registration->VerificationCode_textField()->setText("246810");
-           TestDriver::tap(left.registration->btn_submit());
-           ASSERT_TRUE(runUntil([&] { return !left.registration->isRegistering(); }));
+           left.registration = filledRegistration();
+           submitRegistration(*left.registration);
          },
+         [this, &left] { submitRegistration(*left.registration); },
          [this, &left] {
-           TestDriver::tap(left.registration->btn_submit());
-           ASSERT_TRUE(runUntil([&] { return !left.registration->isRegistering(); }));
+           leave(*left.registration);
+           notices_.clear();
+           left.registration = filledRegistration();
+           submitRegistration(*left.registration);
+         },
+         [this] {
+           // The member the portal made is the one signed in, and no failure was shown.
+           EXPECT_TRUE(UserData::userDataInit().isLoginOrNot());
+           EXPECT_EQ(UserData::userDataInit().getUserName(), "重按注册");
+           EXPECT_EQ(notices_, std::vector<std::string>{kRegistrationSucceeded});
          }},
         {"the draft box's 发布", queueSources, {kRoutesUploadPath, kRoutesPostPath},
          threadInTheDraftBox,
@@ -588,6 +760,8 @@ class ResendRoutesTest : public MessageScreenTest {
 
   std::shared_ptr<RoutesPhotoSource> photos_;
   std::shared_ptr<PyxoPhotoBrowser> browser_;
+  std::shared_ptr<HeldAnswers> held_ = std::make_shared<HeldAnswers>();
+  bool keptThoughLost_ = false;
 };
 
 TEST_F(ResendRoutesTest, EveryRouteThatSendsAWriteAgainCarriesTheKeyOfItsFirstTry) {
@@ -622,6 +796,46 @@ TEST_F(ResendRoutesTest, EveryRouteThatSendsAWriteAgainCarriesTheKeyOfItsFirstTr
     TearDown();
     SetUp();
   }
+}
+
+// A write the portal kept while the client gave up on it is the member's act,
+// whichever screen sends it: pressed again on its screen opened anew, or after
+// the client started again on the same home, it goes under its first try's
+// key, the world keeps it once, and the screen shows the portal's answer to
+// that first try.
+TEST_F(ResendRoutesTest, AWriteGivenUpOnIsSentUnderItsKeyFromItsScreenOpenedAnewAndAfterARestart) {
+  std::size_t reopened = 0;
+  for (const bool restarting : {false, true}) {
+    Screens left;
+    const std::vector<ResendRoute> routes = resendRoutes(left);
+    for (const auto& route : routes) {
+      if (!route.reopen) continue;
+      SCOPED_TRACE(std::string(route.name) + (restarting ? ", after a restart" : ", on the screen opened anew"));
+      ++reopened;
+      keptThoughLost_ = true;
+      prepareTheWorldForTheRoutes();
+      portal().clearLog();
+      route.act();
+      // Past the client's patience, whatever the screen showed meanwhile.
+      runFor(kRequestTimeoutSeconds + 1);
+      letHeldAnswersGo();
+      const auto first = keysTo(portal(), route.paths);
+      ASSERT_EQ(first.size(), 1u) << "the first try went out once";
+      EXPECT_TRUE(WriteKey::readsAsKey(first.front())) << first.front();
+      EXPECT_EQ(keptWritesTo(route.paths), 1u) << "the world kept the first try";
+      portal().clearLog();
+      if (restarting) restart();
+      route.reopen();
+      EXPECT_EQ(keysTo(portal(), route.paths), first);
+      EXPECT_EQ(keptWritesTo(route.paths), 1u) << "kept once";
+      if (route.expectShown) route.expectShown();
+      keptThoughLost_ = false;
+      left = {};
+      TearDown();
+      SetUp();
+    }
+  }
+  EXPECT_GE(reopened, 2u * 10u) << "every screen that holds a write while open";
 }
 
 // The portal's world kept in a file of the test's home, with two members of

@@ -24,6 +24,7 @@
 #include "home/NewFeaturesView.h"
 #include "home/RootViewController.h"
 #include "messages/UnsentMessageStore.h"
+#include "net/PendingWrites.h"
 #include "ui/PyxoPhoto.h"
 #include "ui/PyxoPhotoBrowser.h"
 #include "net/PortalTest.h"
@@ -694,6 +695,47 @@ TEST_F(LaunchSequenceTest, ALaunchToHomeWritesThePreferencesOnceForItsStepsAndOn
   EXPECT_LE(defaults.writeCount() - before, 1 + static_cast<long>(changing.size()));
   // What the launch changed is in the file.
   EXPECT_EQ(platform::readPlistFile(defaults.filePath()), defaults.dictionaryRepresentation());
+}
+
+// A write the client gave up on is kept across damaged preferences too: each
+// pending write that reads whole and as one is carried over with its key, and
+// one whose route changed into a number is set aside.
+TEST_F(LaunchSequenceTest, PendingWritesOfDamagedPreferencesAreCarriedOverOneByOne) {
+  returningUser();
+  auto& defaults = platform::UserDefaults::standardUserDefaults();
+  const platform::Value parameters = requestParameters({{"name", "王伟"}, {"phoneNum", "13912345678"}});
+  const PendingWrite kept = PendingWrite::of(url("/app/5/pending.php"), parameters, "iphonecookie=c0ffee10002");
+  // A route of eight ASCII characters, as an address outside the portal is kept.
+  const PendingWrite bent = PendingWrite::of("87654321", parameters, "iphonecookie=c0ffee10002");
+  const WriteKey key = PendingWrites::keyFor(kept);
+  PendingWrites::keyFor(bent);
+  defaults.setString(kUserAccountNameKey, "车友甲");
+  ASSERT_TRUE(defaults.synchronize());
+  const std::string path = defaults.filePath();
+  platform::Bytes bytes = *platform::readFile(path);
+  const std::string text = "87654321";
+  // An ASCII text of 8 (0x58) read as an integer of 8 bytes (0x13).
+  auto at = std::search(bytes.begin(), bytes.end(), text.begin(), text.end());
+  ASSERT_NE(at, bytes.end());
+  ASSERT_EQ(at[-1], 0x58);
+  at[-1] = 0x13;
+  const auto entries = test::bytesOfEachEntry(bytes);
+  ASSERT_TRUE(entries.count(kUserAccountNameKey));
+  const test::Damage damage{test::ByteDamage::Insert, entries.at(kUserAccountNameKey).at(3).from + 1, 80};
+  std::uint32_t seed = 311;
+  ASSERT_TRUE(platform::writeFileAtomically(path, test::damagedBytes(bytes, damage, seed)));
+  platform::removeItem(defaults.lastGoodFilePath());
+  defaults.reset();
+  defaults.load();
+  ASSERT_TRUE(defaults.damagedFileSetAside());
+
+  launch();
+  runFor(0.1);
+  EXPECT_EQ(PendingWrites::pendingKey(kept), key);
+  EXPECT_FALSE(PendingWrites::pendingKey(bent));
+  const platform::Value after = defaults.dictionaryRepresentation();
+  for (const auto& entry : platform::valueFor(after, kPendingWritesKey))
+    EXPECT_TRUE(platform::readsAsKind(entry, kPendingWriteKind)) << platform::toJson(entry);
 }
 
 }  // namespace

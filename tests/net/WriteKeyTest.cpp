@@ -10,7 +10,6 @@
 #include "net/AnswerKind.h"
 #include "net/ImageUploadBody.h"
 #include "net/PortalTest.h"
-#include "net/ResendableWrite.h"
 #include "net/WriteKey.h"
 
 namespace vorn {
@@ -71,16 +70,6 @@ TEST(WriteKeyText, ARecordWithoutAKeyIsGivenOneItKeepsAndOneWithAKeyKeepsIt) {
   platform::Value damaged{{"writeKey", "not a key"}};
   const WriteKey replaced = WriteKey::ofRecord(damaged, "writeKey");
   EXPECT_EQ(platform::plainTextOf(damaged, "writeKey"), replaced.text());
-}
-
-TEST(WriteKeyText, AHeldWriteKeepsItsKeyUntilAnsweredOrChanged) {
-  ResendableWrite held;
-  const WriteKey first = held.keyFor("好的");
-  EXPECT_EQ(held.keyFor("好的"), first) << "sent again unanswered: the same write";
-  const WriteKey changed = held.keyFor("好的！");
-  EXPECT_NE(changed, first) << "other words: another write";
-  held.answered();
-  EXPECT_NE(held.keyFor("好的！"), changed) << "answered: sending again is a new act";
 }
 
 TEST_F(WriteKeyTest, AWriteCarriesItsKeyAndAReadNone) {

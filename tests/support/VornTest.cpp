@@ -43,6 +43,7 @@ void VornTest::SetUp() {
   prepareHome(home_);
 
   portal_ = std::make_unique<vorn::portal::DemoPortal>();
+  preparePortal(*portal_);
   ASSERT_TRUE(portal_->start()) << "the demo portal did not start";
   vorn::PortalHosts::setAllBaseUrls(portal_->baseUrl());
   prepareHostRoles(portal_->baseUrl());
@@ -67,6 +68,8 @@ void VornTest::TearDown() {
 }
 
 void VornTest::prepareHome(const std::filesystem::path&) {}
+
+void VornTest::preparePortal(vorn::portal::DemoPortal&) {}
 
 void VornTest::prepareHostRoles(const std::string&) {}
 

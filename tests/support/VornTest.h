@@ -55,9 +55,11 @@ class VornTest : public ::testing::Test {
 
   // Hooks for fixtures that add set-up of their own, run inside SetUp() in
   // this order: prepareHome after the platform's home folder points at the
-  // test's folder; prepareHostRoles once the portal runs and every host role
+  // test's folder; preparePortal before the portal starts (to keep its world
+  // in a file, say); prepareHostRoles once the portal runs and every host role
   // points at it (a fixture may point single roles elsewhere here).
   virtual void prepareHome(const std::filesystem::path& home);
+  virtual void preparePortal(vorn::portal::DemoPortal& portal);
   virtual void prepareHostRoles(const std::string& portalBaseUrl);
 
  private:

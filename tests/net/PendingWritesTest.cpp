@@ -1,0 +1,214 @@
+// A write the client gave up on is kept by the act, not the screen: the same
+// route, member and content sent again while its try is unanswered goes under
+// that try's key, from any sender and after a restart, until the portal
+// answers it in words, its content changes or the portal's day for keys is
+// over.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "net/PendingWrites.h"
+#include "net/PortalTest.h"
+#include "net/Vorn5APIClient.h"
+#include "net/WriteKey.h"
+#include "platform/foundation/StoredKind.h"
+#include "platform/foundation/UserDefaults.h"
+
+namespace vorn {
+namespace {
+
+using platform::net::HttpError;
+using platform::net::HttpErrorKind;
+using test::PortalTest;
+
+constexpr char kPendingPath[] = "/app/5/pending-write.php";
+constexpr char kAsMember[] = "iphonecookie=c0ffee10002";
+
+class PendingWritesTest : public PortalTest {
+ protected:
+  PendingWrite inquiry(const std::string& phone, const std::string& cookie = kAsMember) {
+    return PendingWrite::of(url(kPendingPath), requestParameters({{"name", "王伟"}, {"phoneNum", phone}}), cookie);
+  }
+  static HttpError failure(HttpErrorKind kind, int status = 0) {
+    return HttpError::make(kind, kind == HttpErrorKind::TimedOut ? platform::net::kErrorTimedOut : 0, "test", status);
+  }
+  // The header the newest request to `path` carried.
+  std::string keyOfLast(const std::string& path) {
+    const auto received = portal().requestsTo(path);
+    return received.empty() ? std::string("(no request)") : received.back().header(kHeaderIdempotencyKey);
+  }
+  // One write through the client; whether an answer came.
+  bool write(const platform::Value& parameters, const WriteOptions& options = {}) {
+    bool done = false, answered = false;
+    Vorn5APIClient::write(url(kPendingPath), parameters, options,
+                          [&](const ApiAnswer& answer, const std::optional<ApiError>&) {
+                            answered = !answer.is_null();
+                            done = true;
+                          });
+    EXPECT_TRUE(runUntil([&] { return done; }, 30));
+    return answered;
+  }
+};
+
+// What ends a try: only an answer the portal gave in words (a refusal too)
+// lets the write go; a try the portal may have kept without answering, or a
+// busy answer it keeps nothing under, leaves the write pending.
+TEST_F(PendingWritesTest, AWriteStaysPendingUntilThePortalAnswersItInWords) {
+  const struct {
+    const char* ending;
+    std::optional<HttpError> error;
+    bool forgotten;
+  } cases[] = {
+      {"an answer", std::nullopt, true},
+      {"a refusal with 400", failure(HttpErrorKind::BadStatus, 400), true},
+      {"a refusal with 409", failure(HttpErrorKind::BadStatus, 409), true},
+      {"a time-out", failure(HttpErrorKind::TimedOut), false},
+      {"a lost connection", failure(HttpErrorKind::NoConnection), false},
+      {"a cancelled try", failure(HttpErrorKind::Cancelled), false},
+      {"503 busy", failure(HttpErrorKind::BadStatus, 503), false},
+      {"500 failing", failure(HttpErrorKind::BadStatus, 500), false},
+      {"408 ask again", failure(HttpErrorKind::BadStatus, 408), false},
+      {"429 too many", failure(HttpErrorKind::BadStatus, 429), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ending);
+    const PendingWrite write = inquiry("13912345678");
+    const WriteKey first = PendingWrites::keyFor(write);
+    EXPECT_EQ(PendingWrites::keyFor(write), first) << "sent again before any end: the same write";
+    PendingWrites::tried(write, first, c.error);
+    const WriteKey next = PendingWrites::keyFor(write);
+    if (c.forgotten) {
+      EXPECT_NE(next, first) << "answered: sending again is a new act";
+    } else {
+      EXPECT_EQ(next, first) << "no answer in words: still that write";
+    }
+    PendingWrites::tried(write, next, std::nullopt);
+    EXPECT_EQ(PendingWrites::count(), 0u);
+  }
+}
+
+// The write is its route, member and content: any of them other is another
+// write, and neither the order parameters were set in nor the portal's port
+// counts.
+TEST_F(PendingWritesTest, AnotherContentMemberOrRouteIsAnotherWrite) {
+  const PendingWrite write = inquiry("13912345678");
+  const WriteKey key = PendingWrites::keyFor(write);
+
+  const PendingWrite reordered = PendingWrite::of(
+      url(kPendingPath), requestParameters({{"phoneNum", "13912345678"}, {"name", "王伟"}}), kAsMember);
+  EXPECT_EQ(PendingWrites::keyFor(reordered), key) << "the same parameters in another order";
+  PortalHosts::setAllBaseUrls("http://127.0.0.1:1");
+  EXPECT_EQ(PendingWrites::keyFor(PendingWrite::of("http://127.0.0.1:1" + std::string(kPendingPath),
+                                                   requestParameters({{"name", "王伟"}, {"phoneNum", "13912345678"}}),
+                                                   kAsMember)),
+            key)
+      << "the portal at another port";
+  PortalHosts::setAllBaseUrls(portal().baseUrl());
+
+  const struct {
+    const char* what;
+    PendingWrite other;
+  } others[] = {
+      {"other content", inquiry("13912345679")},
+      {"another member", inquiry("13912345678", "iphonecookie=c0ffee10003")},
+      {"nobody signed in", inquiry("13912345678", "")},
+      {"another route", PendingWrite::of(url("/app/5/other-write.php"),
+                                         requestParameters({{"name", "王伟"}, {"phoneNum", "13912345678"}}), kAsMember)},
+      {"an upload of the parameters' text",
+       PendingWrite::upload(url(kPendingPath), "name王伟phoneNum13912345678", kAsMember)},
+  };
+  for (const auto& c : others) {
+    SCOPED_TRACE(c.what);
+    const WriteKey otherKey = PendingWrites::keyFor(c.other);
+    EXPECT_NE(otherKey, key);
+    EXPECT_EQ(PendingWrites::keyFor(c.other), otherKey) << "pending in its own right";
+  }
+  EXPECT_EQ(PendingWrites::keyFor(write), key) << "the first write is still pending beside them";
+}
+
+TEST_F(PendingWritesTest, AKeyItsSenderKeepsIsTheKeyOfItsContentFromThenOn) {
+  const PendingWrite write = inquiry("13912345678");
+  const WriteKey own = PendingWrites::keyFor(write);
+  const WriteKey kept = WriteKey::fresh();
+  EXPECT_EQ(PendingWrites::keyFor(write, kept), kept) << "a sender's own key goes as given";
+  EXPECT_EQ(PendingWrites::keyFor(write), kept) << "another sender of that content carries it";
+  PendingWrites::tried(write, own, std::nullopt);
+  EXPECT_EQ(PendingWrites::pendingKey(write), kept) << "an answer to a key no longer held ends nothing";
+  PendingWrites::tried(write, kept, std::nullopt);
+  EXPECT_FALSE(PendingWrites::pendingKey(write));
+}
+
+// The portal forgets a key a day after its write: a pending write older than
+// that is sent under a new key.
+TEST_F(PendingWritesTest, ADayLaterTheWriteGoesUnderANewKey) {
+  const PendingWrite write = inquiry("13912345678");
+  const WriteKey key = PendingWrites::keyFor(write);
+  runFor(kPendingWriteSeconds - 60);
+  EXPECT_EQ(PendingWrites::keyFor(write), key) << "within the day";
+  runFor(60);
+  EXPECT_NE(PendingWrites::keyFor(write), key) << "the portal's day for keys is over";
+  EXPECT_EQ(PendingWrites::count(), 1u) << "the stale entry left";
+}
+
+TEST_F(PendingWritesTest, PendingWritesOutliveARestartAndReadAsTheirStoredKind) {
+  const PendingWrite write = inquiry("13912345678");
+  const WriteKey key = PendingWrites::keyFor(write);
+  auto& defaults = platform::UserDefaults::standardUserDefaults();
+  defaults.reset();
+  defaults.load();
+  EXPECT_EQ(PendingWrites::pendingKey(write), key) << "read back from the preferences' file";
+  const auto stored = defaults.arrayForKey(kPendingWritesKey);
+  ASSERT_TRUE(stored);
+  EXPECT_TRUE(platform::readsAsKind(*stored, kPendingWritesKind));
+
+  // An entry that lost a field, or whose key is no key, is no pending write.
+  platform::Value damaged = *stored;
+  damaged[0].erase(kPendingContentKey);
+  EXPECT_FALSE(platform::readsAsKind(damaged[0], kPendingWriteKind));
+  damaged = *stored;
+  damaged[0][kPendingWriteKeyKey] = "not a key";
+  defaults.setObject(kPendingWritesKey, damaged);
+  EXPECT_FALSE(PendingWrites::pendingKey(write));
+  EXPECT_NE(PendingWrites::keyFor(write), key);
+}
+
+TEST_F(PendingWritesTest, TheOldestPendingWritesLeaveFirstBeyondTheBound) {
+  const PendingWrite oldest = inquiry("13900000000");
+  PendingWrites::keyFor(oldest);
+  runFor(1);
+  const PendingWrite second = inquiry("13900000001");
+  const WriteKey secondKey = PendingWrites::keyFor(second);
+  for (std::size_t i = 2; i <= kPendingWritesLimit; ++i)
+    PendingWrites::keyFor(inquiry("139" + std::to_string(10000000 + i)));
+  EXPECT_EQ(PendingWrites::count(), kPendingWritesLimit);
+  EXPECT_FALSE(PendingWrites::pendingKey(oldest)) << "the oldest left";
+  EXPECT_EQ(PendingWrites::pendingKey(second), secondKey);
+}
+
+// Through the client: a write that got no answer is sent again under its
+// key by any caller of the same write, without the caller keeping one; the
+// portal's answer ends it.
+TEST_F(PendingWritesTest, TheClientSendsAWriteStillPendingUnderItsFirstKey) {
+  const platform::Value parameters = requestParameters({{"uid", "10002"}, {"msgContent", "你好"}});
+  portal::RouteOverride lost;
+  lost.closeConnection = true;
+  portal().overrideRoute(kPendingPath, lost);
+  EXPECT_FALSE(write(parameters));
+  const std::string first = keyOfLast(kPendingPath);
+  ASSERT_TRUE(WriteKey::readsAsKey(first)) << first;
+
+  portal().overrideRoute(kPendingPath, portal::RouteOverride{503, R"({"status":0,"msg":"busy"})"});
+  EXPECT_FALSE(write(parameters));
+  EXPECT_EQ(keyOfLast(kPendingPath), first) << "after a lost answer";
+
+  portal().overrideRoute(kPendingPath, portal::RouteOverride{200, R"({"status":1})"});
+  EXPECT_TRUE(write(parameters));
+  EXPECT_EQ(keyOfLast(kPendingPath), first) << "after a busy answer";
+  EXPECT_TRUE(write(parameters));
+  EXPECT_NE(keyOfLast(kPendingPath), first) << "answered: the same words again are a new act";
+  EXPECT_EQ(PendingWrites::count(), 0u);
+}
+
+}  // namespace
+}  // namespace vorn
