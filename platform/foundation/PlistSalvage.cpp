@@ -111,7 +111,8 @@ class TopRebuild {
     // The header counts as the reference before the first (position 0).
     const std::size_t places = refs + 1;
     std::size_t steps = 0;
-    for (std::size_t spoiled = pastEnd ? 0 : 1; spoiled <= places; ++spoiled) {
+    // (A run over more than half the references leaves no entry whole.)
+    for (std::size_t spoiled = pastEnd ? 0 : 1; spoiled <= n_; ++spoiled) {
       // Bytes taken out lie in the references they spoil; bytes put in
       // spoil none by themselves, as a run of its own reads them.
       if (delta < 0 && std::int64_t(spoiled * width) < -delta) continue;
@@ -312,7 +313,7 @@ class TopRebuild {
     for (std::size_t i = 0; i < n_ && !states.empty(); ++i) {
       for (const bool key : {true, false}) {
         const std::optional<std::uint64_t>& ref = read[key ? i : n_ + i];
-        trusted[key ? i : n_ + i] = ref && std::all_of(states.begin(), states.end(), [&](const State& s) {
+        trusted[key ? i : n_ + i] = ref && std::any_of(states.begin(), states.end(), [&](const State& s) {
           return s.known && *ref == s.next;
         });
         std::vector<State> after;
@@ -853,7 +854,10 @@ class Salvage {
       topEntries_ = std::move(*checked);
       return;
     }
-    // Some of its references no reading passes: those around them are taken.
+    // Some of its references no reading passes: those around them are taken
+    // (where every object is known; read up to a lost end, the dictionary
+    // lies whole before the cut, or not at all).
+    if (!allObjects) return;
     if (auto checked = TopRebuild(strictLayout).runDamaged()) topEntries_ = std::move(*checked);
   }
 

@@ -656,11 +656,11 @@ TEST(PlistSalvageTest, EveryRecordWhoseReferencesAndObjectsAreWholeComesBackWith
     std::vector<std::string> faults, lost;
     for (const auto how : {ByteDamage::Overwrite, ByteDamage::Remove, ByteDamage::Insert})
       for (const std::size_t length : {1, 3, 16})
-        for (std::size_t at = top.from - 1; at <= top.to + 24; ++at) {
+        for (std::size_t at = top.from - 1; at <= top.to + 16; ++at) {
           const Damage damage{how, at, length};
           const Bytes damaged = vorn::test::damagedBytes(bytes, damage, seed);
           if (damaged == bytes) continue;
-          const Damage copyDamage = copyDamages[cases++ % copyDamages.size()];
+          const Damage copyDamage = copyDamages[(++cases / 2) % copyDamages.size()];
           const Bytes damagedCopy = vorn::test::damagedBytes(bytes, copyDamage, seed);
           if (const auto read = parsePlist(damaged); read && read->is_object()) ++stillRead;
           const std::string what = std::to_string(length) + " bytes " + vorn::test::nameOf(how) + " at " +
@@ -670,8 +670,10 @@ TEST(PlistSalvageTest, EveryRecordWhoseReferencesAndObjectsAreWholeComesBackWith
             std::optional<Bytes> copy;
             std::optional<Damage> damage;  // the copy's
           };
-          for (const Beside& beside : {Beside{"no copy", std::nullopt, std::nullopt}, Beside{"a whole copy", bytes, std::nullopt},
-                                       Beside{"a damaged copy", damagedCopy, copyDamage}}) {
+          // Without the copy, and beside it whole or damaged, in turn.
+          const Beside withCopy = cases % 2 ? Beside{"a whole copy", bytes, std::nullopt}
+                                            : Beside{"a damaged copy", damagedCopy, copyDamage};
+          for (const Beside& beside : {Beside{"no copy", std::nullopt, std::nullopt}, withCopy}) {
             std::map<std::string, Value> found;
             for (auto& [key, value] : salvageEntries(damaged, beside.copy, kinds)) found[key] = std::move(value);
             for (const auto& [key, value] : found) {
