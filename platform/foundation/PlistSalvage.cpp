@@ -60,6 +60,8 @@ class TopRebuild {
   // Whether every explanation has the dictionary end where its bytes end,
   // the objects after it following at once.
   bool endsWhereItsBytesEnd() const { return endsWhereItsBytesEnd_; }
+  // How many entries the dictionary holds, once run.
+  std::size_t entries() const { return n_; }
   // Whether every explanation met each object where the writer put it (no
   // object of unknown length or kind left where the walk stood).
   bool everyObjectPlaced() const { return everyObjectPlaced_; }
@@ -80,6 +82,47 @@ class TopRebuild {
       twoRuns_ = twoRuns;
       middle_ = 0;
       if (!explore(0, Segments{0, 2, 0}, State{true, 1})) return std::nullopt;
+      if (agreed_) break;
+    }
+    if (!agreed_) return std::nullopt;
+    std::vector<TopEntry> out;
+    for (const auto& entry : *agreed_)
+      if (entry) out.push_back(*entry);
+    return out;
+  }
+
+  // The entries of a dictionary one run of whose bytes was damaged in any
+  // way (changed, taken out, or put in over bytes taken out), when no
+  // reading of bytes put in alone explains them: the references before the
+  // run read where they were written, those after it moved by the length
+  // the dictionary gained or lost, and those the run fell on say nothing
+  // (each the next object new, or one met before). The runs that spoil the
+  // fewest references are tried, and an entry is taken only when every such
+  // run leaves its key and value read the same; so a damaged reference that
+  // happens to name another object never outweighs the whole ones around it.
+  // `pastEnd`: the damage is known to reach past the dictionary's last
+  // byte (the object after it does not read), so only runs up to its end
+  // are tried, the shortest first, none at all among them.
+  std::optional<std::vector<TopEntry>> runDamaged(bool pastEnd = false) {
+    if (!headerFor(l_.original)) return std::nullopt;
+    if (n_ == 0 || n_ > kMaxEntries) return std::nullopt;
+    const std::size_t refs = 2 * n_, width = l_.refSize;
+    const auto delta = std::int64_t(l_.length) - std::int64_t(l_.original);
+    // The header counts as the reference before the first (position 0).
+    const std::size_t places = refs + 1;
+    std::size_t steps = 0;
+    // (A run over more than half the references leaves no entry whole.)
+    for (std::size_t spoiled = pastEnd ? 0 : 1; spoiled <= n_; ++spoiled) {
+      // Bytes taken out lie in the references they spoil; bytes put in
+      // spoil none by themselves, as a run of its own reads them.
+      if (delta < 0 && std::int64_t(spoiled * width) < -delta) continue;
+      agreed_.reset();
+      endsWhereItsBytesEnd_ = everyObjectPlaced_ = true;
+      for (std::size_t from = pastEnd ? places - spoiled : 0; from + spoiled <= places; ++from) {
+        steps += places * (spoiled + 1);
+        if (steps > kBudget) return std::nullopt;
+        tryRun(from, spoiled, delta);
+      }
       if (agreed_) break;
     }
     if (!agreed_) return std::nullopt;
@@ -220,6 +263,104 @@ class TopRebuild {
       }
     }
     return true;
+  }
+
+  // Reads the dictionary with the places [from, from + spoiled) (0: the
+  // header; then every key's reference and every value's, as they lie)
+  // spoiled, and, when some way through the references passes the checks,
+  // agrees its entries with those already found; a spoiled entry is one no
+  // way agrees on.
+  void tryRun(std::size_t from, std::size_t spoiled, std::int64_t delta) {
+    const std::size_t width = l_.refSize, h = header_.size();
+    const auto isSpoiled = [&](std::size_t place) { return place >= from && place < from + spoiled; };
+    // Where a place's bytes lie now: unmoved before the run, moved after it.
+    const auto readAt = [&](std::size_t place, std::size_t at, std::size_t count) -> std::optional<std::uint64_t> {
+      const std::int64_t now = std::int64_t(at) + (place >= from + spoiled ? delta : 0);
+      if (now < 0 || std::uint64_t(now) + count > l_.length) return std::nullopt;
+      std::uint64_t value = 0;
+      for (std::size_t k = 0; k < count; ++k) value = (value << 8) | l_.bytes[std::size_t(now) + k];
+      return value;
+    };
+    if (!isSpoiled(0)) {
+      for (std::size_t k = 0; k < h; ++k) {
+        const auto byte = readAt(0, k, 1);
+        if (!byte || *byte != header_[k]) return;
+      }
+    }
+    std::vector<std::optional<std::uint64_t>> read(2 * n_);
+    for (std::size_t r = 0; r < 2 * n_; ++r) {
+      if (isSpoiled(r + 1)) continue;
+      read[r] = readAt(r + 1, h + r * width, width);
+      if (!read[r]) return;
+    }
+    // Every key read whole named once.
+    std::vector<std::uint64_t> named;
+    for (std::size_t i = 0; i < n_; ++i)
+      if (read[i]) named.push_back(*read[i]);
+    std::sort(named.begin(), named.end());
+    if (std::adjacent_find(named.begin(), named.end()) != named.end()) return;
+    // The walk, every way a spoiled reference may have gone.
+    std::vector<State> states{State{true, 1}};
+    const auto add = [](std::vector<State>& to, State s) {
+      for (const State& t : to)
+        if (t.known == s.known && t.next == s.next) return;
+      to.push_back(s);
+    };
+    // A reference that names the object the walk meets new is one bytes
+    // changed at random hardly give; one that names an object met before
+    // may be such bytes as well as not.
+    std::vector<bool> trusted(2 * n_, false);
+    for (std::size_t i = 0; i < n_ && !states.empty(); ++i) {
+      for (const bool key : {true, false}) {
+        const std::optional<std::uint64_t>& ref = read[key ? i : n_ + i];
+        trusted[key ? i : n_ + i] = ref && std::any_of(states.begin(), states.end(), [&](const State& s) {
+          return s.known && *ref == s.next;
+        });
+        std::vector<State> after;
+        // A key whose own bytes were changed into another kind's, where the
+        // walk meets it new: its entry names nothing, the walk goes on.
+        const auto keyAt = [&](std::uint64_t k, State s) -> std::optional<State> {
+          if (auto next = afterKey(k, s)) return next;
+          if (s.known && k == s.next && k < l_.shapes->size() && (*l_.shapes)[std::size_t(k)] == Shape::Scalar)
+            return State{true, k + 1};
+          return std::nullopt;
+        };
+        for (const State& s : states) {
+          if (ref) {
+            if (auto next = key ? keyAt(*ref, s) : afterValue(*ref, s)) add(after, *next);
+            continue;
+          }
+          // Met before (or not known), or the next object, new.
+          add(after, s);
+          if (s.known && s.next < l_.shapes->size())
+            if (auto next = key ? keyAt(s.next, s) : afterValue(s.next, s)) add(after, *next);
+        }
+        states = std::move(after);
+      }
+    }
+    bool passes = false, placed = true;
+    for (const State& s : states) {
+      if (s.known && l_.allObjects ? s.next != l_.shapes->size() : s.next > l_.shapes->size()) continue;
+      passes = true;
+      placed = placed && s.known;
+    }
+    if (!passes) return;
+    if (!placed) everyObjectPlaced_ = false;
+    // A run over the last reference may reach past the dictionary's end.
+    if (from + spoiled == 2 * n_ + 1) endsWhereItsBytesEnd_ = false;
+    // The run may reach further than the references that fail: over each
+    // beside it that could be changed bytes.
+    for (std::size_t place = from; place > 1 && !trusted[place - 2]; --place) read[place - 2].reset();
+    for (std::size_t place = from + spoiled; place <= 2 * n_ && !trusted[place - 1]; ++place) read[place - 1].reset();
+    std::vector<std::optional<TopEntry>> entries(n_);
+    for (std::size_t i = 0; i < n_; ++i)
+      if (read[i] && read[n_ + i]) entries[i] = TopEntry{*read[i], *read[n_ + i]};
+    if (!agreed_) {
+      agreed_ = std::move(entries);
+      return;
+    }
+    for (std::size_t i = 0; i < n_; ++i)
+      if ((*agreed_)[i] != entries[i]) (*agreed_)[i].reset();
   }
 
   // A way through every reference: each object met, each key once.
@@ -515,7 +656,15 @@ class Salvage {
     // put in or taken out after the last object's start, which is set aside.
     // (Objects moved by bytes put in before them read one after the other
     // only by chance.)
-    if (std::vector<std::size_t> walked; !anyMoved && walkWhole(n, std::size_t(objectsEnd_), trailer, walked)) {
+    // Where the table lies where it was written, a walk that reads an object
+    // it found elsewhere went through damaged objects by chance, and is left.
+    const auto keepsFound = [&](const std::vector<std::size_t>& walked) {
+      for (std::size_t x = 0; x < n && shift == 0; ++x)
+        if (starts_[x] != 0 && starts_[x] != walked[x]) return false;
+      return true;
+    };
+    if (std::vector<std::size_t> walked;
+        !anyMoved && walkWhole(n, std::size_t(objectsEnd_), trailer, walked) && keepsFound(walked)) {
       const bool agreeing = std::equal(walked.begin(), walked.end(), offsets_.begin());
       starts_ = std::move(walked);
       if (agreeing && shift != 0) starts_.back() = 0;
@@ -649,10 +798,44 @@ class Salvage {
     std::vector<std::uint64_t> ends;
     describeObjects(shapes, ends);
     const TopRebuild::Layout layout{b_.data() + from, length, length, refSize_, top_, &shapes, &ends, allObjects};
+    const std::vector<Shape> placedShapes = shapes;
+    const std::vector<std::uint64_t> placedEnds = ends;
+    TopRebuild::Layout strictLayout = layout;
+    strictLayout.shapes = &placedShapes;
+    strictLayout.ends = &placedEnds;
+    // The object after it not read where the table says: the damage that
+    // reached it may have begun among the dictionary's last references.
+    if (allObjects) {
+      const auto jt = std::size_t(std::find(order_.begin(), order_.end(), top_) - order_.begin());
+      if (jt + 1 < order_.size() && at(jt + 1) == 0) {
+        if (auto checked = TopRebuild(strictLayout).runDamaged(true)) {
+          // (Not every object placed: the damaged one is among them.)
+          topEntries_ = std::move(*checked);
+          return;
+        }
+      }
+    }
     if (TopRebuild strict(layout); auto checked = strict.run()) {
       topEntries_ = std::move(*checked);
       certain_ = strict.everyObjectPlaced();
       return;
+    }
+    // Every object read where the table says: the damage is among the
+    // dictionary's own references, and those around it are taken, unless
+    // explaining the references so spoils most of them: a list or record
+    // whose own references were changed then tells a wrong end of what it
+    // holds, and the walk is checked again below without it.
+    const auto found = [&](std::size_t x) { return x < starts_.size() && starts_[x] != 0; };
+    bool placed = allObjects;
+    for (std::size_t x = 0; x < shapes.size() && placed; ++x)
+      placed = found(x) && (x == top_ || shapes[x] != Shape::Unknown);
+    if (placed) {
+      TopRebuild around(strictLayout);
+      auto checked = around.runDamaged();
+      if (checked && 2 * checked->size() >= around.entries()) {
+        topEntries_ = std::move(*checked);
+        return;
+      }
     }
     // A list or record with bytes changed among its own references may still
     // read, and then tells a wrong end of what it holds; and bytes changed
@@ -660,7 +843,6 @@ class Salvage {
     // kind, just before the next whole one. The references are checked again
     // with no list's or record's end known, and nothing known of an object
     // beside one that does not read, as where such objects do not read.
-    const auto found = [&](std::size_t x) { return x < starts_.size() && starts_[x] != 0; };
     for (std::size_t x = 0; x < shapes.size(); ++x) {
       if (shapes[x] == Shape::Container) ends[x] = 0;
       if (x != top_ && ((x > 0 && x - 1 != top_ && !found(x - 1)) || (x + 1 < shapes.size() && !found(x + 1)))) {
@@ -668,7 +850,15 @@ class Salvage {
         ends[x] = 0;
       }
     }
-    if (auto checked = TopRebuild(layout).run()) topEntries_ = std::move(*checked);
+    if (auto checked = TopRebuild(layout).run()) {
+      topEntries_ = std::move(*checked);
+      return;
+    }
+    // Some of its references no reading passes: those around them are taken
+    // (where every object is known; read up to a lost end, the dictionary
+    // lies whole before the cut, or not at all).
+    if (!allObjects) return;
+    if (auto checked = TopRebuild(strictLayout).runDamaged()) topEntries_ = std::move(*checked);
   }
 
   // The entries of a top dictionary that does not read, found again from its
@@ -699,6 +889,11 @@ class Salvage {
                                     refSize_, top_, &shapes, &ends};
     TopRebuild rebuild(layout);
     auto rebuilt = rebuild.run();
+    if (!rebuilt) {
+      // Bytes taken out, or changed besides: the references around them.
+      rebuild = TopRebuild(layout);
+      rebuilt = rebuild.runDamaged();
+    }
     if (!rebuilt) return false;
     topEntries_ = std::move(*rebuilt);
     // Objects between the dictionary and the first object found after it
@@ -951,35 +1146,49 @@ std::vector<std::pair<std::string, Value>> salvageEntries(
   Salvage salvage(bytes);
   const bool located = salvage.locate();
   if (located) damaged = salvage.entries(kindOf, &partial);
-  const auto copy = lastGood ? parsePlist(*lastGood) : std::nullopt;
-  if (!copy || !copy->is_object()) return damaged;
-  // The copy's entries, each read as its kind.
+  if (!lastGood) return damaged;
+  // The copy may be damaged too (both written when the disk failed): what
+  // of it passes the checks, as for the file. A copy that is no binary list
+  // is read as it is.
   std::vector<std::pair<std::string, Value>> kept;
-  for (const auto& [key, value] : copy->items()) {
-    const StoredKind* kind = kindOf(key);
-    if (!kind) continue;
-    if (kind->kinds == kStoredList && kind->element && value.is_array()) {
-      Value records = Value::array();
-      for (const Value& element : value)
-        if (readsAsKind(element, *kind->element)) records.push_back(element);
-      if (!records.empty()) kept.emplace_back(key, std::move(records));
-    } else if (readsAsKind(value, *kind)) {
-      kept.emplace_back(key, value);
+  std::vector<std::string> copyPartial;
+  Salvage copySalvage(*lastGood);
+  if (copySalvage.locate()) kept = copySalvage.entries(kindOf, &copyPartial);
+  const bool copyRead = kept.empty();
+  if (copyRead) {
+    const auto copy = parsePlist(*lastGood);
+    if (!copy || !copy->is_object()) return damaged;
+    for (const auto& [key, value] : copy->items()) {
+      const StoredKind* kind = kindOf(key);
+      if (!kind) continue;
+      if (kind->kinds == kStoredList && kind->element && value.is_array()) {
+        Value records = Value::array();
+        for (const Value& element : value)
+          if (readsAsKind(element, *kind->element)) records.push_back(element);
+        if (!records.empty()) kept.emplace_back(key, std::move(records));
+      } else if (readsAsKind(value, *kind)) {
+        kept.emplace_back(key, value);
+      }
     }
   }
   // The damaged bytes' own entries win when their dictionary named them with
   // certainty, a list of records that lost some of them aside; otherwise
   // (references checked with objects around them unplaced, which bytes
-  // changed at random may pass) the copy's do, the damaged bytes adding what
-  // the copy does not hold.
+  // changed at random may pass) the copy's do when it named them so, the
+  // damaged bytes adding what the copy does not hold. Where neither is
+  // certain, the file's, which is the newer.
   const auto holds = [](const auto& entries, const std::string& key) {
     return std::any_of(entries.begin(), entries.end(), [&](const auto& entry) { return entry.first == key; });
+  };
+  const auto lists = [](const std::vector<std::string>& keys, const std::string& key) {
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
   };
   const bool certain = located && salvage.namesCertainly();
   std::vector<std::pair<std::string, Value>> out;
   for (auto& entry : damaged) {
-    const bool yields = !certain || std::find(partial.begin(), partial.end(), entry.first) != partial.end();
-    if (!yields || !holds(kept, entry.first)) out.push_back(std::move(entry));
+    const bool fileSure = certain && !lists(partial, entry.first);
+    const bool copySure = (copyRead || copySalvage.namesCertainly()) && !lists(copyPartial, entry.first);
+    if (fileSure || !copySure || !holds(kept, entry.first)) out.push_back(std::move(entry));
   }
   for (auto& entry : kept)
     if (!holds(out, entry.first)) out.push_back(std::move(entry));

@@ -11,7 +11,11 @@
 // in among its references, its entries are found again from its bytes and
 // the objects after it, which lie in the order the writer (libplist) gives
 // them: only an entry every way of reading them agrees on is taken, so a value
-// is never paired with another record's key. When the end is lost, the
+// is never paired with another record's key. Bytes changed or taken out
+// among its references spoil those they fall on: the entries around them are
+// taken where every shortest run of spoiled references that lets the rest
+// pass the checks leaves them read the same, and a reference beside the run
+// that names an object met before (as changed bytes may) is left with it. When the end is lost, the
 // objects are read one after the other from the start, as they are laid out.
 // Only what reads whole, and as its kind, is taken.
 #include <functional>
@@ -45,10 +49,11 @@ std::optional<Value> salvageValue(const Bytes& bytes, std::string_view key, cons
 std::vector<std::pair<std::string, Value>> salvageEntries(
     const Bytes& bytes, const std::function<const StoredKind*(std::string_view key)>& kindOf);
 // The same, with what a copy of the list's last good contents (`lastGood`,
-// written whole beside it) holds under the keys the damaged bytes give no
-// entry for, read whole by the property-list reader and as their kinds: an
-// entry the damaged bytes give whole is theirs, never the copy's (the copy
-// may be older). A copy that does not read adds nothing.
+// written beside it) holds under the keys the damaged bytes give no entry
+// for, read as their kinds: an entry the damaged bytes name with certainty
+// is theirs, never the copy's (the copy may be older). The copy may be
+// damaged too: what of it passes the checks is taken, as from the file. A
+// copy that gives nothing adds nothing.
 std::vector<std::pair<std::string, Value>> salvageEntries(
     const Bytes& bytes, const std::optional<Bytes>& lastGood,
     const std::function<const StoredKind*(std::string_view key)>& kindOf);

@@ -428,7 +428,8 @@ TEST(PlistSalvageTest, BytesPutInTheTopDictionaryLoseNoRecordWhoseBytesAreWhole)
 // that no longer reads names no record through a reference the writer could
 // not have written), and with the copy of the last good list beside it
 // every record comes back as written. A list the property-list reader still
-// reads whole is no salvage's: the preferences read it as it is.
+// reads is salvaged as well: the reader does not check what its references
+// name, and bytes changed among them may pair a value with another key.
 TEST(PlistSalvageTest, DamageAnywhereInTheTopDictionaryPairsNoValueWithAnotherKey) {
   using vorn::test::ByteDamage;
   using vorn::test::Damage;
@@ -463,22 +464,18 @@ TEST(PlistSalvageTest, DamageAnywhereInTheTopDictionaryPairsNoValueWithAnotherKe
       for (const Damage& d : damages)
         what += std::to_string(d.length) + " bytes " + vorn::test::nameOf(d.how) + " at " + std::to_string(d.at) + "; ";
       const Bytes damaged = vorn::test::damagedBytes(bytes, damages, seed);
-      if (const auto read = parsePlist(damaged); read && read->is_object()) continue;
       ++salvaged;
       // Without the copy, from the dictionary's own bytes: a record whose own
-      // objects are whole is named with its own value. (A text whose bytes
-      // were changed may still read, as another text; and bytes changed past
-      // the dictionary's end into the objects after it leave the checks with
-      // those objects unplaced, where the copy's entries win.)
-      const bool pastTheDictionary = std::any_of(damages.begin(), damages.end(), [&](const Damage& d) {
-        return d.how != ByteDamage::Insert && d.at < top.to && d.at + d.length > top.to;
-      });
+      // objects are whole is named with its own value, whether or not the
+      // damaged list still reads, and whether or not the damage reaches past
+      // the dictionary's end. (A text whose bytes were changed may still
+      // read, as another text.)
       for (const auto& [key, value] : salvagedAsWritten(whole, damaged)) {
         ++named;
         std::vector<vorn::test::EntryBytes> own;
         for (const auto& span : records.at(key))
           if (span.part == vorn::test::EntryBytes::Part::Own && span.from != records.at(key).at(0).from) own.push_back(span);
-        if (pastTheDictionary || vorn::test::damageReaches(damages, own, starts)) continue;
+        if (vorn::test::damageReaches(damages, own, starts)) continue;
         EXPECT_TRUE(heldIn(value, whole[key])) << key << " read as another's: " << what;
       }
       std::map<std::string, Value> withCopy;
@@ -578,6 +575,138 @@ TEST(PlistSalvageTest, ARecordThatReadsAsAnotherKindIsSetAside) {
   // A record with a required field missing, or a key no kind is given for.
   EXPECT_TRUE(salvageEntries(bytes, [](std::string_view) -> const StoredKind* { return nullptr; }).empty());
   EXPECT_FALSE(readsAsKind(Value{{"postContent", "x"}}, kRecordOfTexts));
+}
+
+
+// Where each record's two references lie in the top dictionary, by key: the
+// key's, then the value's.
+std::map<std::string, std::pair<std::size_t, std::size_t>> referencesOfEachEntry(const Bytes& bytes) {
+  const std::size_t trailer = bytes.size() - 32;
+  const std::size_t offsetSize = bytes[trailer + 6], refSize = bytes[trailer + 7];
+  const std::size_t top = std::size_t(bigEndian(bytes, trailer + 16, 8)), table = std::size_t(bigEndian(bytes, trailer + 24, 8));
+  const auto offset = [&](std::size_t index) { return std::size_t(bigEndian(bytes, table + index * offsetSize, offsetSize)); };
+  const auto counted = [&](std::size_t at) -> std::pair<std::size_t, std::size_t> {
+    if ((bytes[at] & 0x0F) != 0x0F) return {bytes[at] & 0x0F, at + 1};
+    const std::size_t width = std::size_t(1) << (bytes[at + 1] & 0x0F);
+    return {std::size_t(bigEndian(bytes, at + 2, width)), at + 2 + width};
+  };
+  const auto [n, refsAt] = counted(offset(top));
+  std::map<std::string, std::pair<std::size_t, std::size_t>> out;
+  for (std::size_t i = 0; i < n; ++i) {
+    const auto [length, textAt] = counted(offset(std::size_t(bigEndian(bytes, refsAt + i * refSize, refSize))));
+    out[std::string(reinterpret_cast<const char*>(bytes.data()) + textAt, length)] = {refsAt + i * refSize,
+                                                                                     refsAt + (n + i) * refSize};
+  }
+  return out;
+}
+
+// Whether a damage reaches a record's references or its own objects. Bytes
+// taken out reach as far as they could have been taken from: a run taken out
+// one byte earlier or later leaves the same bytes when the byte it gives back
+// is the one it takes. Bytes put in among the references reach none of them
+// but a value written before (as the whole list's spans say).
+bool reachesRecord(const vorn::test::Damage& damage, const Bytes& bytes,
+                   const std::vector<vorn::test::EntryBytes>& spans, std::pair<std::size_t, std::size_t> references,
+                   std::size_t refSize, const std::vector<std::size_t>& starts) {
+  using vorn::test::ByteDamage;
+  if (damage.how == ByteDamage::Insert) return vorn::test::damageReaches(damage, spans, starts);
+  const std::vector<vorn::test::EntryBytes> own(spans.begin() + 3, spans.end());
+  if (vorn::test::damageReaches(damage, own, starts)) return true;
+  std::size_t lo = damage.at, hi = damage.at + damage.length;
+  if (damage.how == ByteDamage::Remove) {
+    while (lo > 0 && bytes[lo - 1] == bytes[lo - 1 + damage.length]) --lo;
+    while (hi < bytes.size() && bytes[hi] == bytes[hi - damage.length]) ++hi;
+  }
+  const std::size_t both[] = {references.first, references.second};
+  return std::any_of(std::begin(both), std::end(both), [&](std::size_t at) { return at < hi && lo < at + refSize; });
+}
+
+// Damage at every place of the top dictionary and past its end into the
+// first objects after it, whether or not the damaged list still reads (a list
+// that reads may name other records' values): without the copy of the last
+// good list, with it whole and with it damaged too, every record whose
+// references and objects the damage missed, in either, comes back as written,
+// and none comes back with a value that is not its own: only a record whose
+// own bytes were changed in place may come back as its changed bytes name
+// it, and then of its kind.
+TEST(PlistSalvageTest, EveryRecordWhoseReferencesAndObjectsAreWholeComesBackWithItsOwnValue) {
+  using vorn::test::ByteDamage;
+  using vorn::test::Damage;
+  for (const auto& layout : preferenceLayouts()) {
+    SCOPED_TRACE(layout.what);
+    const Value& whole = layout.whole;
+    const Bytes bytes = *serializePlist(whole, PlistFormat::Binary);
+    const auto records = vorn::test::bytesOfEachEntry(bytes);
+    const auto references = referencesOfEachEntry(bytes);
+    ASSERT_EQ(references.size(), records.size());
+    const auto starts = vorn::test::objectStarts(bytes);
+    const vorn::test::EntryBytes top = records.begin()->second.at(1);
+    const auto kinds = [&](std::string_view key) { return kindAsWritten(whole, key); };
+    const auto reaches = [&](const Damage& damage, const std::string& key) {
+      return reachesRecord(damage, bytes, records.at(key), references.at(key), layout.refSize, starts);
+    };
+    // The copy's own damages, one for each case in turn.
+    const std::vector<Damage> copyDamages{{ByteDamage::Overwrite, (top.from + top.to) / 2, 3},
+                                          {ByteDamage::Remove, top.from + 5, 1},
+                                          {ByteDamage::Insert, middleOfValue(records.at("AdInfo")), 5},
+                                          {ByteDamage::Overwrite, top.to - 1, 2}};
+
+    std::uint32_t seed = 41;
+    std::size_t cases = 0, stillRead = 0, whole_ = 0;
+    std::vector<std::string> faults, lost;
+    for (const auto how : {ByteDamage::Overwrite, ByteDamage::Remove, ByteDamage::Insert})
+      for (const std::size_t length : {1, 3, 16})
+        for (std::size_t at = top.from - 1; at <= top.to + 16; ++at) {
+          const Damage damage{how, at, length};
+          const Bytes damaged = vorn::test::damagedBytes(bytes, damage, seed);
+          if (damaged == bytes) continue;
+          const Damage copyDamage = copyDamages[(++cases / 2) % copyDamages.size()];
+          const Bytes damagedCopy = vorn::test::damagedBytes(bytes, copyDamage, seed);
+          if (const auto read = parsePlist(damaged); read && read->is_object()) ++stillRead;
+          const std::string what = std::to_string(length) + " bytes " + vorn::test::nameOf(how) + " at " +
+                                   std::to_string(at);
+          struct Beside {
+            const char* what;
+            std::optional<Bytes> copy;
+            std::optional<Damage> damage;  // the copy's
+          };
+          // Without the copy, and beside it whole or damaged, in turn.
+          const Beside withCopy = cases % 2 ? Beside{"a whole copy", bytes, std::nullopt}
+                                            : Beside{"a damaged copy", damagedCopy, copyDamage};
+          for (const Beside& beside : {Beside{"no copy", std::nullopt, std::nullopt}, withCopy}) {
+            std::map<std::string, Value> found;
+            for (auto& [key, value] : salvageEntries(damaged, beside.copy, kinds)) found[key] = std::move(value);
+            for (const auto& [key, value] : found) {
+              if (!hasKey(whole, key)) {
+                faults.push_back(what + ", " + beside.what + ": " + key + " named, which was never written");
+                continue;
+              }
+              const bool changedInPlace =
+                  (how == ByteDamage::Overwrite && reaches(damage, key)) ||
+                  (beside.damage && beside.damage->how == ByteDamage::Overwrite && reaches(*beside.damage, key));
+              if (!changedInPlace && !heldIn(value, whole[key]))
+                faults.push_back(what + ", " + beside.what + ": " + key + " read as " + toJson(value));
+            }
+            for (const auto& [key, value] : whole.items()) {
+              const bool wholeInCopy = beside.copy && (!beside.damage || !reaches(*beside.damage, key));
+              if (reaches(damage, key) && !wholeInCopy) continue;
+              ++whole_;
+              if (found.count(key) == 0) lost.push_back(what + ", " + beside.what + ": " + key);
+            }
+          }
+        }
+    const auto firstOf = [](const std::vector<std::string>& lines) {
+      std::string out;
+      for (std::size_t i = 0; i < lines.size() && i < 5; ++i) out += "\n" + lines[i];
+      return out;
+    };
+    EXPECT_TRUE(faults.empty()) << faults.size() << " in " << cases << " damages:" << firstOf(faults);
+    // A record can be lost where bytes taken out or changed leave two
+    // readings of the references beside them, each naming a value written
+    // before: neither is taken.
+    EXPECT_LT(lost.size() * 100, whole_) << lost.size() << " of " << whole_ << " whole records lost:" << firstOf(lost);
+    EXPECT_GT(stillRead, 0u);
+  }
 }
 
 }  // namespace
