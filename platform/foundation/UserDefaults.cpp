@@ -167,7 +167,8 @@ void UserDefaults::load() {
   if (newest) {
     values = *newest->values;
     replacement.assign(newest->bytes->begin(), newest->bytes->end());
-    number = newest->number;
+    // A file from before digests, written again, is given its first number.
+    number = std::max(newest->number, 1LL);
   } else if (file.damaged() || copy.damaged()) {
     // No generation is whole: every record that reads whole and as its kind,
     // the file's before the copy's (it is never the older).

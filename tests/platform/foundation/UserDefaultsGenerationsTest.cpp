@@ -289,11 +289,18 @@ TEST_F(UserDefaultsGenerationsTest, OnlyTheLastFewDamagedFilesAreKept) {
 TEST_F(UserDefaultsGenerationsTest, PreferencesWithoutADigestAreReadAsTheyReadAndGetOneWhenWritten) {
   const Value old{{"selectCityID", "475"}, {"selectCityName", "北京"}, {"flag", "1"}};
   ASSERT_TRUE(createDirectory(preferencesDirectory()));
-  ASSERT_TRUE(writeFileAtomically(file(), *serializePlist(old, PlistFormat::Binary)));
+  const Bytes oldBytes = *serializePlist(old, PlistFormat::Binary);
+  ASSERT_TRUE(writeFileAtomically(file(), oldBytes));
+  // Beside it, a copy that does not read: written again from the file, with
+  // a digest of its own.
+  ASSERT_TRUE(writeFileAtomically(copy(), std::string_view("\x01garbage")));
   defaults().reset();
   defaults().load();
   EXPECT_EQ(defaults().dictionaryRepresentation(), old);
   EXPECT_FALSE(defaults().damagedFileSetAside());
+  EXPECT_TRUE(defaults().lastGoodCopySetAside());
+  EXPECT_EQ(readFile(copy()), oldBytes);
+  EXPECT_EQ(readFileText(copy() + kDigestFileSuffix), "1 " + sha256Hex(oldBytes) + "\n");
 
   defaults().setString("newsNum", "3");
   ASSERT_TRUE(defaults().synchronize());
