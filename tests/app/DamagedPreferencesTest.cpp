@@ -53,9 +53,6 @@ struct Damage {
   // The copy of the last good preferences still lies beside the file, as the
   // client leaves it; else it is gone too, and the damaged file is all there is.
   bool besideLastGood = false;
-  // The chosen city is lost with the damage: the chooser asks again, and 北京
-  // is chosen, rather than a default standing in for the choice.
-  bool choosesCityAgain = false;
 };
 
 void cutTo(platform::Bytes& bytes, double share) { bytes.resize(std::size_t(double(bytes.size()) * share)); }
@@ -89,7 +86,7 @@ std::vector<Damage> damages() {
       {"CutTo80Percent", [](platform::Bytes& b) { cutTo(b, 0.80); }, {kKeptTitles[0], kKeptTitles[1], kKeptTitles[2]}, true},
       {"CutTo60Percent", [](platform::Bytes& b) { cutTo(b, 0.60); }, {kKeptTitles[0], kKeptTitles[1], kKeptTitles[2]}, true},
       // Without the copy, what lies before the cut: the first draft.
-      {"CutTo30Percent", [](platform::Bytes& b) { cutTo(b, 0.30); }, {kKeptTitles[0]}, false, false, true},
+      {"CutTo30Percent", [](platform::Bytes& b) { cutTo(b, 0.30); }, {kKeptTitles[0]}, false},
       // What the damaged file cannot name comes from the copy beside it.
       {"CutTo30PercentBesideTheLastGoodCopy", [](platform::Bytes& b) { cutTo(b, 0.30); },
        {kKeptTitles[0], kKeptTitles[1], kKeptTitles[2]}, true, true},
@@ -123,9 +120,7 @@ TEST_P(DamagedPreferencesTest, TheDraftsThatStillReadAreInTheDraftBoxAfterARelau
   if (!GetParam().besideLastGood) platform::removeItem(copy);
 
   std::string script = returningVisitor() + kLaunchToHome + "defaults " + kDraftListKey + "\ndefaults " +
-                       kUserLoginInfo + "\n";
-  if (GetParam().choosesCityAgain) script += "tap \"北京\"\nwait 0.6\nsettle\n";
-  script += "tap #103\nwait 0.6\nsettle\ntap \"我\"\nwait 0.5\n";
+                       kUserLoginInfo + "\n" + "tap #103\nwait 0.6\nsettle\ntap \"我\"\nwait 0.5\n";
   // Signed in again from the kept record, or anew when it was lost.
   if (!GetParam().login)
     script += "tap #101\ntype \"沃恩车友\"\ntap #102\ntype \"vorn1234\"\ntap \"登  录\"\nwait 0.5\nsettle\n";
