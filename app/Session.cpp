@@ -9,6 +9,7 @@
 
 #include "app/DesktopServices.h"
 #include "app/PortalProcess.h"
+#include "application/PreferenceKinds.h"
 #include "application/VornAppDelegate.h"
 #include "net/PortalHosts.h"
 #include "platform/foundation/Date.h"
@@ -123,8 +124,10 @@ bool Session::prepare(std::string* error) {
   }
   // Before anything writes: what an atomic write killed midway left behind.
   platform::removeAtomicWriteLeftovers(home_);
-  // Read once: a damaged file is set aside by this read, and the launch reads
-  // back what it can from there.
+  // Read once, before the launch: preferences found damaged are written over
+  // by what replaces them here (their bytes kept aside first), so a start that
+  // ends right after (no display for the window, a kill) loses nothing.
+  platform::UserDefaults::standardUserDefaults().setRecordKinds(&kindOfPreference);
   platform::UserDefaults::standardUserDefaults().load();
 
   // Scripts and the tour run on the virtual clock; the window on real time,

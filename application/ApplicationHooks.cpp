@@ -1,4 +1,5 @@
 #include "application/ApplicationHooks.h"
+#include "application/PreferenceKinds.h"
 
 #include "account/UserLoginViewController.h"
 #include "cars/compare/CarChoosingView.h"
@@ -27,12 +28,14 @@
 #include "net/ZorbNetworking.h"
 #include "news/NewsCommentListViewController.h"
 #include "news/NewsContentViewController.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageDownloadCache.h"
 
 namespace vorn {
 
 void installApplicationHooks() {
+  platform::UserDefaults::standardUserDefaults().setRecordKinds(&kindOfPreference);
   ZorbHTTPClient::setCookieProvider([] { return UserData::userDataInit().getUserCookie(); });
   setNightThemeTest([] { return AppDelegate::getCurrentMode() == kThemeModeBlack; });
   Vorn5APIClient::setFailureNotice([] { AppDelegate::sharedAppDelegate()->responseNetWork(); });

@@ -14,11 +14,9 @@
 #include "home/NewFeaturesView.h"
 #include "home/RootViewController.h"
 #include "messages/UnsentMessageStore.h"
-#include "net/PendingWrites.h"
 #include "ui/ComponentThemes.h"
 #include "ui/EmoticonCodes.h"
 #include "platform/foundation/Files.h"
-#include "platform/foundation/PlistSalvage.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/AudienceMeasurement.h"
 #include "platform/services/CrashReporter.h"
@@ -37,56 +35,36 @@ namespace {
 
 namespace services = platform::services;
 
-// What a record of the preferences holds, as the store that keeps it says; a
-// setting no store describes is taken as it reads.
-const platform::StoredKind* kindOfPreference(std::string_view key) {
-  static constexpr std::pair<std::string_view, const platform::StoredKind*> kKinds[] = {
-      {kUserLoginInfo, &kLoginRecordKind},   {kDraftListKey, &kDraftListKind},
-      {kEditingDraftKey, &kDraftKind},       {kSendingDraftKey, &kDraftKind},
-      {kUnsentMessagesKey, &kUnsentMessagesKind}, {kPendingWritesKey, &kPendingWritesKind}};
-  for (const auto& [name, kind] : kKinds)
-    if (name == key) return kind;
-  return &platform::kStoredAnyKind;
-}
-
-// Every record that reads whole and as its kind, unless a fresh one exists:
-// the drafts and the unsent messages one by one, each other record (the
-// login, every setting) only whole (a login record with a field missing would
-// sign in half a member). What the damaged file cannot name comes from the
-// copy of the last good preferences, set aside with it (the drafts too: the
-// draft box takes its drafts from what both give).
-void carryOverDamagedPreferences(const std::string& path) {
-  auto& defaults = platform::UserDefaults::standardUserDefaults();
-  const auto bytes = platform::readFile(path);
-  if (!bytes) return;
-  const auto copy = defaults.lastGoodCopySetAside();
-  const auto lastGood = copy ? platform::readFile(*copy) : std::nullopt;
-  auto entries = platform::salvageEntries(*bytes, lastGood, kindOfPreference);
-  SendPostQueue::shareQueue().carryOverDrafts(entries);
-  bool carried = false;
-  for (auto& [key, value] : entries) {
-    if (defaults.hasObjectForKey(key)) continue;
-    defaults.setObject(key, std::move(value));
-    carried = true;
-  }
-  if (carried) defaults.synchronize();
-}
-
 // The chosen city as earlier runs left it, settled before any screen reads it.
 // A first run finds neither the flag nor a chosen city, and its chooser offers
-// the located city. A kept city says that a city was chosen even when the flag
-// was lost with damaged preferences: the flag is written back, so the located
-// city never replaces the choice. A half of the city lost after the first run
-// is filled in from the kept half, else with the default city.
+// the located city; so does a run after one that ended before its chooser was
+// answered (the default city it showed is flagged "0"). A kept city says that
+// a city was chosen even when the flag was lost with damaged preferences: the
+// flag is written back, so the located city never replaces the choice. A half
+// of the kept city lost, or naming no city (an id "0"), is taken from the
+// other half; when neither names a city, no choice is left, and the chooser
+// asks again rather than a default standing in for it. The flag alone, with
+// no city kept at all, takes the default city, as it always has.
 void settleChosenCity() {
   auto& defaults = platform::UserDefaults::standardUserDefaults();
-  const bool flagged = !defaults.objectForKey(kCityChosenFlag).is_null() && defaults.integerForKey(kCityChosenFlag) == 1;
-  if (!flagged && !CityChangViewController::keepsCity()) return;
+  const platform::Value flag = defaults.objectForKey(kCityChosenFlag);
+  const bool flagged = !flag.is_null() && defaults.integerForKey(kCityChosenFlag) == 1;
+  if (!flagged && !flag.is_null()) return;
+  if (!CityChangViewController::keepsCity()) {
+    if (flagged) CityChangViewController::fillDefaultCity();
+    return;
+  }
+  if (!CityChangViewController::settleKeptCity()) {
+    if (flagged) {
+      defaults.removeObject(kCityChosenFlag);
+      defaults.synchronizeInBackground();
+    }
+    return;
+  }
   if (!flagged) {
     defaults.setString(kCityChosenFlag, kChosenCityFlagSet);
     defaults.synchronizeInBackground();
   }
-  CityChangViewController::fillDefaultCity();
 }
 
 std::string featureKey() {
@@ -99,9 +77,6 @@ std::string featureKey() {
 
 bool VornAppDelegate::didFinishLaunchingWithOptions(platform::Application& app, const platform::Value& options) {
   auto& defaults = platform::UserDefaults::standardUserDefaults();
-  // Before anything reads them: what can still be read of preferences found
-  // damaged at this start (and set aside) joins the fresh ones.
-  if (const auto damaged = defaults.damagedFileSetAside()) carryOverDamagedPreferences(*damaged);
   settleChosenCity();
   trimStoredAnswerRecords();
   installComponentThemes();

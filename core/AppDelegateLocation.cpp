@@ -2,9 +2,11 @@
 // located city becomes the chosen city and the city chooser goes away by itself;
 // later, the first outcome after launch decides whether the car and dealer
 // pages may offer to switch cities. The first run is the one whose launch
-// found neither a chosen city nor the flag (a kept city with its flag lost has
-// the flag written back at launch, before any location answers), until a city
-// is chosen: a choice kept through lost records is never replaced. The located
+// found no choice: neither a chosen city nor the flag, only the default city a
+// first run ended before its chooser showed (flagged "0"), or a kept city that
+// names none (a kept city with its flag lost has the flag written back at
+// launch, before any location answers), until a city is chosen: a choice kept
+// through lost records is never replaced. The located
 // city is taken on the first run whether or not the chooser is built yet: an
 // answer may come before it is.
 #include <any>

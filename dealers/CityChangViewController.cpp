@@ -12,6 +12,9 @@ namespace {
 // The "%@" text of a stored value: "(null)" when nothing is stored.
 std::string storedCityText(const char* key) { return platform::textOf(defaults().dictionaryRepresentation(), key); }
 
+// The flag while the default city stands in for a choice not yet made.
+constexpr char kDefaultCityFlag[] = "0";
+
 bool absentOrEmpty(const char* key) {
   const platform::Value value = defaults().objectForKey(key);
   return value.is_null() || (platform::isText(value) && platform::textOf(value).empty());
@@ -51,6 +54,10 @@ void CityChangViewController::fillDefaultCity() {
   const bool idLost = absentOrEmpty(kChosenCityIDKey);
   const bool nameLost = absentOrEmpty(kChosenCityNameKey);
   if (!idLost && !nameLost) return;
+  // Before the first choice the flag is absent: the default shown meanwhile
+  // says it is one, so a run ended before the choice leaves none made.
+  if (idLost && nameLost && defaults().objectForKey(kChosenCityFlagKey).is_null())
+    defaults().setString(kChosenCityFlagKey, kDefaultCityFlag);
   platform::Value city;
   if (!idLost) city = catalogueCity(kCityIdKey, platform::plainTextOf(defaults().objectForKey(kChosenCityIDKey)));
   if (!nameLost) city = catalogueCity(kPlaceNameKey, platform::plainTextOf(defaults().objectForKey(kChosenCityNameKey)));
@@ -58,6 +65,29 @@ void CityChangViewController::fillDefaultCity() {
   if (idLost) defaults().setString(kChosenCityIDKey, platform::plainTextOf(city, kCityIdKey));
   if (nameLost) defaults().setString(kChosenCityNameKey, platform::plainTextOf(city, kPlaceNameKey));
   defaults().synchronizeInBackground();
+}
+
+bool CityChangViewController::settleKeptCity() {
+  const auto kept = [](const char* key) {
+    return absentOrEmpty(key) ? std::string() : platform::plainTextOf(defaults().objectForKey(key));
+  };
+  const std::string id = kept(kChosenCityIDKey), name = kept(kChosenCityNameKey);
+  platform::Value city;
+  if (!id.empty()) city = catalogueCity(kCityIdKey, id);
+  if (city.is_null() && !name.empty()) city = catalogueCity(kPlaceNameKey, name);
+  if (city.is_null()) {
+    if (id.empty() && name.empty()) return false;
+    defaults().removeObject(kChosenCityIDKey);
+    defaults().removeObject(kChosenCityNameKey);
+    defaults().synchronizeInBackground();
+    return false;
+  }
+  const std::string cityId = platform::plainTextOf(city, kCityIdKey);
+  if (id == cityId && !name.empty()) return true;
+  if (id != cityId) defaults().setString(kChosenCityIDKey, cityId);
+  if (name.empty()) defaults().setString(kChosenCityNameKey, platform::plainTextOf(city, kPlaceNameKey));
+  defaults().synchronizeInBackground();
+  return true;
 }
 
 std::shared_ptr<CityChangViewController> CityChangViewController::openCityPicker(

@@ -38,8 +38,14 @@ class CityChangViewController : public PreferStatusBarViewController, public Cit
   // Whether a chosen city is stored: an id or a name that is not "".
   static bool keepsCity();
   // Fills each key that is absent or holds "": with the kept key's catalogue
-  // city when the other key names one, else with "475" / "北京".
+  // city when the other key names one, else with "475" / "北京". The default
+  // city filled in before any city was chosen is marked as such (the flag
+  // "0"), never taken for a choice.
   static void fillDefaultCity();
+  // The kept city made whole: a key that names no city of the catalogue (lost,
+  // or an id such as "0") is taken from the city the other names. False when
+  // neither names one: both keys are removed, the city is to be chosen again.
+  static bool settleKeptCity();
 
   // Opens a picker over `host` for `delegate`, locating at once; null when a
   // picker held by the application delegate is already up, or when the host

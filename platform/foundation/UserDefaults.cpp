@@ -1,13 +1,105 @@
 #include "platform/foundation/UserDefaults.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Plist.h"
+#include "platform/foundation/PlistSalvage.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Sha256.h"
 #include "platform/foundation/ValueCopy.h"
 
 namespace platform {
+namespace {
+
+// What lies beside a generation: the number of the write, then the digest of
+// its bytes.
+std::string digestRecord(std::string_view bytes, long long generation) {
+  return std::to_string(generation) + " " + sha256Hex(bytes) + "\n";
+}
+
+// One generation as found on disk.
+struct Generation {
+  std::optional<Bytes> bytes;
+  std::optional<Value> values;  // when whole
+  long long number = 0;         // of the write; 0 for a file from before digests
+  bool damaged() const { return bytes && !values; }
+};
+
+Generation readGeneration(const std::string& path) {
+  Generation g;
+  g.bytes = readFile(path);
+  if (!g.bytes) return g;
+  const auto record = readFileText(path + kDigestFileSuffix);
+  std::optional<std::string> digest;
+  if (record) {
+    const auto space = record->find(' ');
+    char* end = nullptr;
+    const long long number = space == std::string::npos ? -1 : std::strtoll(record->c_str(), &end, 10);
+    if (number > 0 && end == record->c_str() + space) {
+      g.number = number;
+      digest = record->substr(space + 1, record->find_first_of("\n", space + 1) - space - 1);
+    }
+  }
+  // Without a digest (a file written before digests were, or one whose digest
+  // does not read) the bytes are trusted when they read as a dictionary.
+  if (digest && *digest != sha256Hex(*g.bytes)) return g;
+  auto values = parsePlist(*g.bytes);
+  if (values && values->is_object()) g.values = std::move(values);
+  return g;
+}
+
+// The number of a file set aside from `name`: 1 for the suffix alone, n for
+// "-n" after it; 0 for any other name.
+int setAsideNumber(std::string_view name, std::string_view base) {
+  const std::string prefix = std::string(base) + kDamagedFileSuffix;
+  if (name.substr(0, prefix.size()) != prefix) return 0;
+  const std::string_view rest = name.substr(prefix.size());
+  if (rest.empty()) return 1;
+  if (rest.size() < 2 || rest[0] != '-') return 0;
+  int n = 0;
+  for (char c : rest.substr(1)) {
+    if (c < '0' || c > '9' || n > 100000000) return 0;
+    n = n * 10 + (c - '0');
+  }
+  return n >= 2 ? n : 0;
+}
+
+// The files set aside from `path`, by number, oldest first.
+std::vector<std::pair<int, std::string>> setAsideFiles(const std::string& path) {
+  const auto slash = path.rfind('/');
+  const std::string folder = path.substr(0, slash), base = path.substr(slash + 1);
+  std::vector<std::pair<int, std::string>> found;
+  for (const std::string& name : listDirectory(folder))
+    if (const int n = setAsideNumber(name, base)) found.emplace_back(n, joinPath(folder, name));
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+// Keeps a copy of damaged bytes beside `path`, under the next free number,
+// synced; where the same bytes are already the last kept, there. Copied rather
+// than moved: the damaged file stays where it is until what replaces it is
+// written.
+std::optional<std::string> keepAside(const std::string& path, const Bytes& bytes,
+                                     const std::function<void(const std::string&)>& wrote) {
+  const auto kept = setAsideFiles(path);
+  if (!kept.empty() && readFile(kept.back().second) == bytes) return kept.back().second;
+  const int n = kept.empty() ? 1 : kept.back().first + 1;
+  const std::string aside = path + kDamagedFileSuffix + (n == 1 ? std::string() : "-" + std::to_string(n));
+  if (!writeFileAtomically(aside, bytes)) return std::nullopt;
+  wrote(aside);
+  return aside;
+}
+
+void removeOlderSetAside(const std::string& path) {
+  const auto kept = setAsideFiles(path);
+  for (std::size_t i = 0; i + kDamagedFilesKept < kept.size(); ++i) removeItem(kept[i].second);
+}
+
+}  // namespace
 
 UserDefaults& UserDefaults::standardUserDefaults() {
   // Not read here: the file belongs to a home that may not be chosen yet, and
@@ -22,32 +114,102 @@ std::string UserDefaults::filePath() const {
 
 std::string UserDefaults::lastGoodFilePath() const { return filePath() + kLastGoodFileSuffix; }
 
+void UserDefaults::setRecordKinds(RecordKinds kinds) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  kinds_ = std::move(kinds);
+}
+
+void UserDefaults::setAfterEachWriteForTesting(std::function<void(const std::string& path)> after) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  afterWrite_ = std::move(after);
+}
+
+void UserDefaults::wrote(const std::string& path) {
+  std::function<void(const std::string&)> after;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    after = afterWrite_;
+  }
+  if (after) after(path);
+}
+
+bool UserDefaults::writeGeneration(const std::string& path, std::string_view bytes, long long generation) {
+  if (!writeFileAtomically(path, bytes)) return false;
+  wrote(path);
+  // Written after the bytes: until it is, the bytes do not match the digest
+  // beside them, and the other generation is the whole one.
+  const bool digest = writeFileAtomically(path + kDigestFileSuffix, digestRecord(bytes, generation));
+  if (digest) wrote(path + kDigestFileSuffix);
+  return digest;
+}
+
 void UserDefaults::load() {
   std::lock_guard<std::mutex> writing(writeMutex_);
   // Whatever was asked to be written before is on disk first.
   writeWhatWasAsked();
+  RecordKinds kinds;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    kinds = kinds_;
+  }
   const std::string path = filePath();
-  auto stored = readPlistFile(path);
+  const std::string copyPath = lastGoodFilePath();
+  // The copy first: on a tie (the same write) the file is taken.
+  const Generation copy = readGeneration(copyPath);
+  const Generation file = readGeneration(path);
+  const Generation* newest = nullptr;
+  for (const Generation* g : {&copy, &file})
+    if (g->values && (!newest || g->number >= newest->number)) newest = g;
+
+  Value values = Value::object();
+  std::string replacement;  // what is written over the damaged generations
+  long long number = 0;
+  if (newest) {
+    values = *newest->values;
+    replacement.assign(newest->bytes->begin(), newest->bytes->end());
+    // A file from before digests, written again, is given its first number.
+    number = std::max(newest->number, 1LL);
+  } else if (file.damaged() || copy.damaged()) {
+    // No generation is whole: every record that reads whole and as its kind,
+    // the file's before the copy's (it is never the older).
+    const auto kindOf = [&kinds](std::string_view key) { return kinds ? kinds(key) : &kStoredAnyKind; };
+    for (const Generation* g : {&file, &copy}) {
+      if (!g->damaged()) continue;
+      for (auto& [key, value] : salvageEntries(*g->bytes, kindOf))
+        if (!hasKey(values, key)) values[key] = std::move(value);
+    }
+    const auto bytes = serializePlist(values, PlistFormat::Binary);
+    if (bytes) replacement.assign(bytes->begin(), bytes->end());
+    number = std::max(file.number, copy.number) + 1;
+  }
+
+  // What was damaged is kept aside, then written over with what replaces it:
+  // the copy, then the file, each synced with its digest. Ended anywhere in
+  // between, the next start finds a whole generation, or the same damage again.
   std::optional<std::string> setAside, lastGoodSetAside;
-  if (!(stored && stored->is_object())) {
-    stored.reset();
-    // Kept for whoever wants to look at it (and to read back what can be),
-    // out of the way of the next write.
-    if (fileExists(path)) setAside = moveItemAside(path, kDamagedFileSuffix);
-    // The copy of what the damaged file last held whole goes with it: left
-    // where it lies, the first write of the fresh defaults (the launch's
-    // carry-over writes some before it reads the copy) would write over it.
-    // Named as any file set aside is: its own name and the damaged suffix.
-    const std::string copy = lastGoodFilePath();
-    if (setAside && fileExists(copy)) lastGoodSetAside = moveItemAside(copy, kDamagedFileSuffix);
+  bool replaced = !file.damaged() && !copy.damaged();
+  if (!replaced) {
+    if (copy.damaged()) lastGoodSetAside = keepAside(copyPath, *copy.bytes, [this](const std::string& p) { wrote(p); });
+    if (file.damaged()) setAside = keepAside(path, *file.bytes, [this](const std::string& p) { wrote(p); });
+    // Both generations hold it afterwards, the one taken as it was.
+    replaced = !replacement.empty() && (newest == &copy || writeGeneration(copyPath, replacement, number)) &&
+               (newest == &file || writeGeneration(path, replacement, number));
+    if (replaced) {
+      // Only the last few: a disk that keeps damaging the file must not fill up.
+      removeOlderSetAside(path);
+      removeOlderSetAside(copyPath);
+    }
   }
   std::lock_guard<std::mutex> lock(mutex_);
   setAside_ = std::move(setAside);
   lastGoodSetAside_ = std::move(lastGoodSetAside);
-  values_ = stored ? std::move(*stored) : Value::object();
-  onDisk_ = stored ? std::make_shared<const Value>(values_) : nullptr;
+  values_ = std::move(values);
+  const bool known = replaced && (newest || !replacement.empty());
+  onDisk_ = known ? std::make_shared<const Value>(values_) : nullptr;
   expected_ = onDisk_;
-  dirty_ = false;
+  // What could not be written over the damage is written by the next write.
+  dirty_ = !replaced;
+  generation_ = number;
 }
 
 std::optional<std::string> UserDefaults::damagedFileSetAside() const {
@@ -67,6 +229,7 @@ void UserDefaults::reset() {
   std::lock_guard<std::mutex> lock(mutex_);
   setAside_.reset();
   lastGoodSetAside_.reset();
+  generation_ = 0;
   values_ = Value::object();
   onDisk_ = nullptr;
   expected_ = nullptr;
@@ -169,22 +332,22 @@ bool UserDefaults::takeSnapshot(const std::string& folder, Write& write) {
   write.folder = folder;
   write.path = joinPath(folder, kUserDefaultsFileName);
   write.values = std::make_shared<const Value>(values_);
+  write.generation = ++generation_;
   expected_ = write.values;
   return true;
 }
 
 bool UserDefaults::writeNow(const Write& write) {
-  // The copy first: were the process to end between the two, the copy is the
-  // newer, never the older. One that fails to be written goes, for the same
-  // reason; the file is written all the same. Both are the same bytes, made
-  // once. Only the file waits for the disk: a copy the system had not yet
-  // written back when it stopped is whole or absent, and the file beside it
-  // is then the last good one itself.
+  // The copy first, whole and synced with its digest: until the file is
+  // replaced, the copy is the newer generation, and the file the whole older
+  // one should the copy's write end midway. A copy that cannot be written
+  // stays the older whole generation; the file is written all the same.
   const bool folder = createDirectory(write.folder);
   const auto bytes = folder ? serializePlist(*write.values, PlistFormat::Binary) : std::nullopt;
-  const std::string copy = write.path + kLastGoodFileSuffix;
-  if (bytes && !writeFileAtomically(copy, *bytes, Durability::Cache)) removeItem(copy);
-  const bool ok = bytes && writeFileAtomically(write.path, *bytes);
+  const std::string_view text =
+      bytes ? std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()) : std::string_view();
+  if (bytes) writeGeneration(write.path + kLastGoodFileSuffix, text, write.generation);
+  const bool ok = bytes && writeGeneration(write.path, text, write.generation);
   std::lock_guard<std::mutex> lock(mutex_);
   if (ok) {
     onDisk_ = write.values;

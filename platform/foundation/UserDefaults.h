@@ -9,21 +9,29 @@
 // the write worked ask synchronizeInBackground() instead: every such request made
 // within one turn of the main loop becomes one write, made at the end of that
 // turn on a worker, writes in the order they were asked.
-// A file that exists but cannot be read as a dictionary is moved aside (kDamagedFileSuffix added, never deleted) and the
-// defaults start empty, so one damaged file cannot stop every launch.
-// Beside the file lies a copy of what was last written (kLastGoodFileSuffix
-// added), written whole and atomically just before the file itself: when the
-// file is found damaged, what it can no longer name is taken from the copy,
-// which is never older than the file (a copy that could not be written is
-// removed rather than left older). The copy is moved aside with the damaged
-// file (kDamagedFileSuffix added to its own name): the next write writes a
-// copy of its own, of the fresh defaults, where it lay.
+// The file is known whole by a digest of the bytes written (kDigestFileSuffix
+// added to its name, written just after it, with the number of the write), not
+// by whether it parses: bytes another program or the disk changed may still
+// read, as the wrong values. Two generations lie on disk: beside the file, a
+// copy (kLastGoodFileSuffix added) of the same bytes, written whole, synced
+// and with its digest before the file is replaced, so a write ended at any
+// point leaves one whole generation. load() takes the newest whole one as it
+// is. When neither is whole, what can still be read of them is taken record by
+// record (the file's first, then the copy's), each record as the kind
+// setRecordKinds() says. Whatever load() found damaged is kept aside
+// (kDamagedFileSuffix added, then a number), the last kDamagedFilesKept of
+// each; nothing is set aside before what replaces it is written and synced, so
+// a start ended at any point finds everything the next time. A file from before
+// digests were written is trusted as it reads, once: the next write gives it
+// its digest.
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/foundation/StoredKind.h"
 #include "platform/foundation/Value.h"
 
 namespace platform {
@@ -31,11 +39,17 @@ namespace platform {
 inline constexpr char kUserDefaultsFileName[] = "vorn.plist";
 inline constexpr char kDamagedFileSuffix[] = ".damaged";
 inline constexpr char kLastGoodFileSuffix[] = ".lastgood";
+inline constexpr char kDigestFileSuffix[] = ".sha256";
+inline constexpr int kDamagedFilesKept = 3;
 
 class UserDefaults {
  public:
   static UserDefaults& standardUserDefaults();
 
+  // What a record holds, by its key (nullptr: a record not to take back), for
+  // reading back what damaged preferences still hold; until set, any value.
+  using RecordKinds = std::function<const StoredKind*(std::string_view key)>;
+  void setRecordKinds(RecordKinds kinds);
   // Reads the file of the current home folder, replacing what is held in memory.
   void load();
   // Forgets everything in memory (the next load reads the file), once the
@@ -45,11 +59,16 @@ class UserDefaults {
   std::string filePath() const;
   // The copy of what was last written, beside it.
   std::string lastGoodFilePath() const;
-  // Where the last load() moved a damaged file aside; nullopt when it did not.
+  // Where the last load() kept the damaged file's bytes aside; nullopt when
+  // the file was whole (or absent).
   std::optional<std::string> damagedFileSetAside() const;
-  // Where the last load() moved the copy of what was last written aside, with
-  // the damaged file; nullopt when it moved none.
+  // Where the last load() kept a damaged copy's bytes aside; nullopt when the
+  // copy was whole (or absent).
   std::optional<std::string> lastGoodCopySetAside() const;
+  // Called with each path load() or a write has just written, before the next
+  // write: a test ends the start there (by throwing) to see what a process
+  // ended at that point leaves on disk.
+  void setAfterEachWriteForTesting(std::function<void(const std::string& path)> after);
 
   // The stored value (a copy); null when absent.
   Value objectForKey(std::string_view key) const;
@@ -102,10 +121,14 @@ class UserDefaults {
     std::string folder;
     std::string path;
     std::shared_ptr<const Value> values;
+    long long generation = 0;
   };
   using Held = std::shared_ptr<const Value>;
   bool takeSnapshot(const std::string& folder, Write& write);  // under mutex_
   bool writeNow(const Write& write);                            // under writeMutex_
+  // Writes `bytes` and their digest at `path`, synced; false when either failed.
+  bool writeGeneration(const std::string& path, std::string_view bytes, long long generation);
+  void wrote(const std::string& path);
   void writeWhatWasAsked();                                     // under writeMutex_
   void handOver();  // main loop, at the end of the turn that asked
 
@@ -119,6 +142,9 @@ class UserDefaults {
   std::optional<Write> queued_;   // handed over, not yet taken by the writer
   bool writerAsked_ = false;      // a background writer is asked for or writing: it takes queued_
   long writes_ = 0;
+  long long generation_ = 0;  // the number of the generation last read or written
+  RecordKinds kinds_;
+  std::function<void(const std::string&)> afterWrite_;
   std::optional<std::string> setAside_;
   std::optional<std::string> lastGoodSetAside_;
   // Held while the file is written: one write at a time, in the order asked.

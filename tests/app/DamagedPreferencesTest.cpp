@@ -1,8 +1,9 @@
 // Preferences damaged between two runs (cut short by a full disk, bytes changed
 // or put in by another program) lose none of the drafts that can still be read
-// from them: the relaunched client sets the file aside, carries every draft
-// that reads whole (and the login record, when all of it reads) into fresh
-// preferences, and the draft box shows them.
+// from them: the relaunched client keeps the file aside, takes the copy of the
+// last good preferences whole when it lies beside them, else carries every
+// draft that reads whole (and the login record, when all of it reads) into
+// fresh preferences, and the draft box shows them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -89,8 +90,9 @@ std::vector<Damage> damages() {
       // What the damaged file cannot name comes from the copy beside it.
       {"CutTo30PercentBesideTheLastGoodCopy", [](platform::Bytes& b) { cutTo(b, 0.30); },
        {kKeptTitles[0], kKeptTitles[1], kKeptTitles[2]}, true, true},
-      // The file still reads: the changed character reads as U+FFFD.
-      {"AByteChangedInTheSecondDraft", [](platform::Bytes& b) { breakDraft(b, 2); }, {kKeptTitles[0], kKeptTitles[1], kKeptTitles[2]}, true},
+      // The file still reads (the changed character as U+FFFD), but not as it
+      // was written: the draft whose text no longer reads whole is set aside.
+      {"AByteChangedInTheSecondDraft", [](platform::Bytes& b) { breakDraft(b, 2); }, {kKeptTitles[0], kKeptTitles[2]}, true},
       // Every reference the dictionary held is still there, among them.
       {"BytesPutInTheTopDictionary", [](platform::Bytes& b) { putIn(b, 4096); }, {kKeptTitles[0], kKeptTitles[1], kKeptTitles[2]}, true},
       {"BytesPutInTheTopDictionaryAndTheSecondDraft", [](platform::Bytes& b) { putIn(b, 7, 2, 300); }, {kKeptTitles[0], kKeptTitles[2]}, true},
@@ -145,13 +147,7 @@ TEST_P(DamagedPreferencesTest, TheDraftsThatStillReadAreInTheDraftBoxAfterARelau
   } else {
     EXPECT_TRUE(printed[1].is_null()) << "no login record with a part missing";
   }
-  if (std::string(GetParam().name) != "AByteChangedInTheSecondDraft") {
-    EXPECT_EQ(platform::readFile(preferences + platform::kDamagedFileSuffix), *bytes) << "the damaged file is kept";
-  } else {
-    ASSERT_TRUE(printed[0].is_array() && printed[0].size() == 3u);
-    EXPECT_EQ(platform::plainTextOf(printed[0][1], kDraftContentKey),
-              std::string(40, 'c') + "\xEF\xBF\xBD" + std::string(119, 'c'));
-  }
+  EXPECT_EQ(platform::readFile(preferences + platform::kDamagedFileSuffix), *bytes) << "the damaged file is kept";
   EXPECT_EQ(run.status, 0) << run.err.substr(0, 400);
 }
 

@@ -266,6 +266,11 @@ class DamagedStoredFilesTest : public VornRunFixture {
     made.madeAgain.insert((fs::path(platform::kPreferencesFolder) / (std::string(platform::kUserDefaultsFileName) +
                                                                       platform::kLastGoodFileSuffix))
                               .string());
+    // So is the digest beside each of the two: one that does not read says
+    // nothing of the bytes beside it, which are then read as they read.
+    for (const std::string& generation : {std::string(platform::kUserDefaultsFileName),
+                                         std::string(platform::kUserDefaultsFileName) + platform::kLastGoodFileSuffix})
+      made.madeAgain.insert((fs::path(platform::kPreferencesFolder) / (generation + platform::kDigestFileSuffix)).string());
     return made;
   }
 

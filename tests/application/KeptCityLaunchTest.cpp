@@ -153,7 +153,9 @@ TEST_F(KeptCityLaunchTest, TheChosenCityOutlivesEachLostRecordAndGoesWithTheInqu
 }
 
 // The first run's chooser is up from the launch until it takes the located
-// city; a kept city without its flag puts up none and stays chosen.
+// city; a kept city without its flag puts up none and stays chosen. Neither
+// the default city a first run showed before its chooser was answered nor a
+// kept id that names no city is taken for a choice: the chooser asks again.
 TEST_F(KeptCityLaunchTest, OnlyPreferencesWithoutAChosenCityMakeAFirstRun) {
   struct Case {
     const char* what;
@@ -165,13 +167,21 @@ TEST_F(KeptCityLaunchTest, OnlyPreferencesWithoutAChosenCityMakeAFirstRun) {
       {"北京 chosen, the flag lost", {{kChosenCityIDKey, "475"}, {kChosenCityNameKey, "北京"}}, false, "475", "北京"},
       {"only the name of 北京 kept", {{kChosenCityNameKey, "北京"}}, false, "475", "北京"},
       {"only the id of 北京 kept", {{kChosenCityIDKey, "475"}}, false, "475", "北京"},
+      {"the default a first run showed, its chooser unanswered",
+       {{kChosenCityFlagKey, "0"}, {kChosenCityIDKey, "475"}, {kChosenCityNameKey, "北京"}}, true, "542", "上海"},
+      {"an id no city has", {{kChosenCityFlagKey, "1"}, {kChosenCityIDKey, "99999"}}, true, "542", "上海"},
+      {"the id 0 and no name", {{kChosenCityFlagKey, "1"}, {kChosenCityIDKey, "0"}, {kChosenCityNameKey, ""}}, true,
+       "542", "上海"},
+      {"the id 0 beside the name 广州", {{kChosenCityFlagKey, "1"}, {kChosenCityIDKey, "0"}, {kChosenCityNameKey, "广州"}},
+       false, "661", "广州"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     writePreferences(c.records);
     launch();
     EXPECT_EQ(std::dynamic_pointer_cast<NewCityChangToolView>(delegate().CityView()) != nullptr, c.chooser);
-    EXPECT_EQ(stored(kChosenCityFlagKey), c.chooser ? "(absent)" : "1");
+    // The default the chooser shows meanwhile is flagged as no choice.
+    EXPECT_EQ(stored(kChosenCityFlagKey), c.chooser ? "0" : "1");
     runPastTheLocationFix();
     EXPECT_FALSE(delegate().CityView());
     EXPECT_EQ(stored(kChosenCityIDKey), c.id);

@@ -117,9 +117,10 @@ TEST_F(NewCityChangToolViewTest, FirstRunWithoutLocationEndsWithTheChosenCity) {
     EXPECT_EQ(chooser->viewType(), kCityViewTypeFirstRun);
     EXPECT_TRUE(chooser->backBtn()->isHidden());
     EXPECT_DOUBLE_EQ(chooser->titleLal()->frame().x(), 15);
-    // The default pair is in place from the start; the first run is not over.
+    // The default pair is in place from the start, flagged as no choice: the
+    // first run is not over.
     EXPECT_EQ(stored(kChosenCityIDKey), "475");
-    EXPECT_EQ(stored(kChosenCityFlagKey), "(absent)");
+    EXPECT_EQ(stored(kChosenCityFlagKey), "0");
     // Past the launch picture, the refusal shows on the located row.
     runFor(8);
     EXPECT_EQ(chooser->LocationInfoLal()->text(), kLocatingFailedText);
@@ -167,7 +168,8 @@ TEST_F(NewCityChangToolViewTest, PlainChooserShowsItsCloseButtonAndStaysWhenClos
   CityChangViewController::setCityId("9", "某城");
   chooser->clickOnCancelButton();
   EXPECT_EQ(stored(kChosenCityIDKey), "9");
-  EXPECT_EQ(stored(kChosenCityFlagKey), "(absent)");
+  // Still no choice made: the default the chooser showed is flagged as one.
+  EXPECT_EQ(stored(kChosenCityFlagKey), "0");
 }
 
 // A host told of the chooser's choices.

@@ -83,7 +83,9 @@ TEST_F(UserDefaultsTest, NullIsRefused) {
   EXPECT_TRUE(defaults().synchronize());
 }
 
-TEST_F(UserDefaultsTest, DamagedFileIsMovedAsideAndTheDefaultsStartEmpty) {
+// With no whole copy beside it, a file that does not read is kept aside, and
+// empty preferences are written in its place.
+TEST_F(UserDefaultsTest, DamagedFileWithoutACopyIsKeptAsideAndTheDefaultsStartEmpty) {
   const std::string path = defaults().filePath();
   auto nulKey = readFile(sourceDirectory() + "/fuzz/corpus/plist/plist-nul-key-crash.bin");
   ASSERT_TRUE(nulKey);
@@ -98,10 +100,11 @@ TEST_F(UserDefaultsTest, DamagedFileIsMovedAsideAndTheDefaultsStartEmpty) {
     SCOPED_TRACE(c.what);
     removeItem(path);
     removeItem(path + kDamagedFileSuffix);
+    removeItem(defaults().lastGoodFilePath());
     ASSERT_TRUE(writeFileAtomically(path, c.bytes));
     defaults().load();
     EXPECT_TRUE(defaults().dictionaryRepresentation().empty());
-    EXPECT_FALSE(fileExists(path));
+    EXPECT_EQ(readPlistFile(path), Value::object());
     EXPECT_EQ(readFileText(path + kDamagedFileSuffix), c.bytes);
     EXPECT_EQ(defaults().damagedFileSetAside(), path + kDamagedFileSuffix);
 
