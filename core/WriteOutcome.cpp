@@ -16,11 +16,6 @@ WriteOutcome writeOutcomeOf(const ApiAnswer& answer, std::initializer_list<std::
   return WriteOutcome::Refused;
 }
 
-std::string writeAnswerText(const ApiAnswer& answer) {
-  if (answer.is_null()) return {};
-  return platform::plainTextOf(dictionaryOrEmpty(parsedAnswer(answer)), "msg");
-}
-
 std::string notDoneNotice(const ApiAnswer& answer, const std::string& refusedText) {
   return answer.is_null() ? std::string(kNetworkNoticeText) : refusedText;
 }

@@ -31,9 +31,6 @@ inline bool worldHoldsIt(WriteOutcome outcome) {
   return outcome == WriteOutcome::Done || outcome == WriteOutcome::AlreadySo;
 }
 
-// The portal's sentence of an answer ("" when none or no answer).
-std::string writeAnswerText(const ApiAnswer& answer);
-
 // What a screen tells of a write that did not go through: `refusedText` for
 // an answer that refused it, the network notice ("网络不稳定，请稍后再试")
 // where no answer came, for then the portal may have kept it.
