@@ -22,7 +22,7 @@ enum class WriteOutcome {
   Unknown,    // no answer came
 };
 
-// `alreadySo`: the sentences (or the telling part of them) by which this
+// `alreadySo`: the sentences (or their telling words) by which this
 // write's portal says its result holds already.
 WriteOutcome writeOutcomeOf(const ApiAnswer& answer, std::initializer_list<std::string_view> alreadySo);
 

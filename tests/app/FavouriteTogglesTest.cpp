@@ -39,8 +39,8 @@ constexpr char kToggleMember[] = "10002";
 const std::set<std::string> kBesideTheClient = {"platform", "portal",    "tests",   "bench",
                                                 "fuzz",     "resources", "scripts", "cmake"};
 
-// The client's sources whose text holds `part`.
-std::set<std::string> clientSourcesHolding(const std::string& part) {
+// The client's sources whose text holds `words`.
+std::set<std::string> clientSourcesHolding(const std::string& words) {
   namespace fs = std::filesystem;
   const fs::path root = platform::sourceDirectory();
   std::set<std::string> found;
@@ -51,7 +51,7 @@ std::set<std::string> clientSourcesHolding(const std::string& part) {
     for (const auto& entry : fs::recursive_directory_iterator(folder.path())) {
       const std::string extension = entry.path().extension().string();
       if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp")) continue;
-      if (platform::contains(platform::readFileText(entry.path().string()).value_or(""), part))
+      if (platform::contains(platform::readFileText(entry.path().string()).value_or(""), words))
         found.insert(fs::relative(entry.path(), root).generic_string());
     }
   }
