@@ -337,7 +337,7 @@ void FavorateViewController::delPostCell(const std::string& postId) {
       platform::weakCallback(this, [postId](FavorateViewController& page, const ApiAnswer& answer,
                                             const std::optional<ApiError>&) {
         if (answer.is_null()) return;
-        page.deleteAnswered(kThreads, "postId", postId, FavoriteServices::changeDone(answer),
+        page.deleteAnswered(kThreads, "postId", postId, FavoriteServices::changeHolds(answer, false),
                             FavoriteServices::changeMessage(answer));
       }));
 }
@@ -348,7 +348,7 @@ void FavorateViewController::delFourmCell(const std::string& fid) {
       platform::weakCallback(this, [fid](FavorateViewController& page, const ApiAnswer& answer,
                                          const std::optional<ApiError>&) {
         if (answer.is_null()) return;
-        page.deleteAnswered(kBoards, "fid", fid, FavoriteServices::changeDone(answer),
+        page.deleteAnswered(kBoards, "fid", fid, FavoriteServices::changeHolds(answer, false),
                             FavoriteServices::changeMessage(answer));
       }));
 }
@@ -359,7 +359,7 @@ void FavorateViewController::delFavorateNewsData(const std::string& newsId) {
       platform::weakCallback(this, [newsId](FavorateViewController& page, const ApiAnswer& answer,
                                             const std::optional<ApiError>&) {
         if (answer.is_null()) return;
-        const bool done = FavoriteServices::changeDone(answer);
+        const bool done = FavoriteServices::changeHolds(answer, false);
         page.deleteAnswered(kNews, "newsId", newsId, done, done ? kFavoritesNewsRemoved : kFavoritesNewsFailed);
       }));
 }

@@ -176,7 +176,10 @@ void RegisteredUsersViewController::doSubmit() {
 void RegisteredUsersViewController::registrationAnswerArrived(const ApiAnswer& answer) {
   loadingView_->stopAnimating();
   registering_ = false;
-  if (answer.is_null()) return showNotice(kRegistrationFailed);
+  // No answer is no refusal: the portal may have made the member. The
+  // client's network notice says so (the request asks for it), and the
+  // form stays to be sent again.
+  if (answer.is_null()) return;
   const auto parsed = parsedAnswer(answer);
   if (parsed && platform::isDictionary(*parsed)) ResultsJudge(*parsed);
 }

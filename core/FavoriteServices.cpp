@@ -167,6 +167,14 @@ bool FavoriteServices::changeDone(const ApiAnswer& answer) {
   return parsed && platform::isDictionary(*parsed) && platform::plainTextOf(*parsed, "status") == "1";
 }
 
+WriteOutcome FavoriteServices::changeOutcome(const ApiAnswer& answer, bool add) {
+  return writeOutcomeOf(answer, {add ? kAlreadyFavouriteMark : kAlreadyNotFavouriteMark});
+}
+
+bool FavoriteServices::changeHolds(const ApiAnswer& answer, bool add) {
+  return worldHoldsIt(changeOutcome(answer, add));
+}
+
 std::string FavoriteServices::changeMessage(const ApiAnswer& answer) {
   const auto parsed = parsedAnswer(answer);
   return parsed && platform::isDictionary(*parsed) ? platform::plainTextOf(*parsed, "msg") : std::string();

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "core/WriteOutcome.h"
 #include "net/Vorn5APIClient.h"
 #include "platform/foundation/Value.h"
 
@@ -32,6 +33,10 @@ inline constexpr char kFavoriteNewsPath[] = "/cms/interface/5.0/favorite_news.ph
 // The fixed key of the article services, the same for every member.
 inline constexpr char kFavoriteNewsUnikey[] = "a91c4f58e2d073b";
 inline constexpr int kFavoritePageSize = 20;
+// How the portal refuses a change the member's favourites already hold: an
+// add of a favourite ("该帖子已收藏"), a delete of what is none.
+inline constexpr char kAlreadyFavouriteMark[] = "已收藏";
+inline constexpr char kAlreadyNotFavouriteMark[] = "未收藏";
 
 // The lists, numbered as the favourites page numbers its tabs.
 enum class FavoriteList { Threads = 1, Boards = 2, News = 3 };
@@ -74,6 +79,12 @@ class FavoriteServices {
   static platform::Value newsRecords(const ApiAnswer& answer);
   // Whether an add or delete was done ("status" read as text is "1").
   static bool changeDone(const ApiAnswer& answer);
+  // What an add (`add`) or delete did: done, or refused as already so,
+  // refused, or not known. Every favourite toggle reads its answer here.
+  static WriteOutcome changeOutcome(const ApiAnswer& answer, bool add);
+  // Whether after the answer the favourite is as the change asked: done, or
+  // so already.
+  static bool changeHolds(const ApiAnswer& answer, bool add);
   // The portal's sentence about an add or delete ("" when none).
   static std::string changeMessage(const ApiAnswer& answer);
 

@@ -6,6 +6,7 @@
 #include "core/ParentViewController.h"
 #include "core/Theme.h"
 #include "core/UserData.h"
+#include "core/WriteOutcome.h"
 #include "messages/MessageViewController.h"
 #include "net/PortalHosts.h"
 #include "net/Vorn5APIClient.h"
@@ -260,11 +261,12 @@ void PostNewMsgViewController::sendMessage() {
                         platform::weakCallback(this, [](PostNewMsgViewController& self, const ApiAnswer& answer,
                                                         const std::optional<ApiError>&) {
                           self.titleLabel_->setText(kPostNewMsgTitle);
-                          self.getDataCompleted(parsedAnswer(answer));
+                          self.getDataCompleted(answer);
                         }));
 }
 
-void PostNewMsgViewController::getDataCompleted(const ParsedAnswer& answer) {
+void PostNewMsgViewController::getDataCompleted(const ApiAnswer& sent) {
+  const ParsedAnswer answer = parsedAnswer(sent);
   const bool succeeded = answer && answer->is_object() && platform::intValueOf(*answer, "status") == 1;
   if (succeeded) {
     showNotice(kPostNewMsgSucceeded);
@@ -283,7 +285,7 @@ void PostNewMsgViewController::getDataCompleted(const ParsedAnswer& answer) {
   progressStrip_->setHidden(true);
   std::string reason = answer && answer->is_object() ? platform::plainTextOf(*answer, "msg") : std::string();
   m_textView_->setUserInteractionEnabled(true);
-  showNotice(reason.empty() ? kPostNewMsgFailed : reason);
+  showNotice(reason.empty() ? notDoneNotice(sent, kPostNewMsgFailed) : reason);
 }
 
 void PostNewMsgViewController::showNotice(const std::string& text) {

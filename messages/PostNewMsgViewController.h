@@ -79,8 +79,9 @@ class PostNewMsgViewController : public ThemedScreen,
   void doBack();
   // "发送": starts sending when the send rule allows and no send is under way.
   void doPost();
-  // The outcome of a send (null: no answer, or one that is not JSON).
-  void getDataCompleted(const ParsedAnswer& answer);
+  // The outcome of a send: a failure told for an answer that refused it, the
+  // network notice where none came.
+  void getDataCompleted(const ApiAnswer& answer);
   // Closes the discard question when it is up.
   void hideAlerview();
   // Puts the focus in the message text.

@@ -432,7 +432,7 @@ void NewsContentViewController::favorite_news() {
 void NewsContentViewController::handleFavoriteAnswer(const ApiAnswer& answer, bool added) {
   favoriteSending_ = false;
   if (answer.is_null()) return;
-  const bool accepted = FavoriteServices::changeDone(answer);
+  const bool accepted = FavoriteServices::changeHolds(answer, added);
   // The bar follows what the portal accepted even when a notice already shows;
   // only the notice is dropped then.
   if (accepted) _bottomView->setHasFav(added);

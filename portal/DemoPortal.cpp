@@ -79,6 +79,9 @@ constexpr char kFailureStatusKey[] = "status";
 constexpr char kFailureMessageKey[] = "msg";
 constexpr char kUnreadableBodyMessage[] = "请求无法读取";
 constexpr char kOversizedBodyMessage[] = "请求内容过大";
+// Why the world's file does not read when another program (a reader, a
+// writer of its own) holds SQLite's lock on it.
+constexpr char kHeldByAnotherProcess[] = "held by another process";
 constexpr int kUnreadableBodyStatus = 400;
 constexpr int kOversizedBodyStatus = 413;
 
@@ -671,6 +674,10 @@ struct DemoPortal::Impl {
   // Whether the world has read whole from its file since the first start:
   // till then a file that turns out damaged is set aside, as at a start.
   bool worldEverWhole = false;
+  // Why the world does not read just now, and whether stderr was told since
+  // it last read whole: once a spell, not once a request.
+  std::string busyCause;
+  bool busyTold = false;
   // How long a write waits for another program that holds the world's file.
   std::chrono::milliseconds worldWait = SqliteMembersStore::kWaitForOthers;
 
@@ -732,6 +739,11 @@ struct DemoPortal::Impl {
   // waiting for another program: a request waits on it, and the next one
   // reads again. `world` held.
   WorldReading readWorld(bool contentAsMade);
+  WorldReading readWorldFromFile(bool contentAsMade);
+  // Says on stderr, once until the world reads whole again, why it answers busy.
+  void tellWhyBusy();
+  // Says on stderr that the world cannot be kept in its file, and why.
+  void tellCannotKeep(const std::string& reason) const;
   // Whether requests are answered from the world now, reading it again first
   // when it is not whole. `world` held.
   bool worldAnswers() { return worldWhole || readWorld(false) == WorldReading::Whole; }
@@ -1249,7 +1261,7 @@ bool DemoPortal::Impl::takeWorld() {
     return false;
   }
   if (taken.state != WorldFileLock::Taking::Taken) {
-    std::fprintf(stderr, "demo portal: cannot keep the members' world in %s\n", worldFile.c_str());
+    tellCannotKeep(taken.reason);
     return false;
   }
   worldLock = std::move(taken.lock);
@@ -1261,14 +1273,35 @@ bool DemoPortal::Impl::openWorld() {
   std::lock_guard<std::mutex> lock(world);
   store.reset();
   if (readWorld(true) == WorldReading::Unavailable) {
-    std::fprintf(stderr, "demo portal: cannot keep the members' world in %s\n", worldFile.c_str());
+    tellCannotKeep(busyCause);
     return false;
   }
   worldOpened = true;
   return true;
 }
 
+void DemoPortal::Impl::tellCannotKeep(const std::string& reason) const {
+  std::fprintf(stderr, "demo portal: cannot keep the members' world in %s: %s\n", worldFile.c_str(),
+               reason.empty() ? "it cannot be opened" : reason.c_str());
+}
+
+void DemoPortal::Impl::tellWhyBusy() {
+  if (busyTold) return;
+  busyTold = true;
+  std::fprintf(stderr, "demo portal: the members' world in %s cannot be read just now (%s); answering busy until it can\n",
+               worldFile.c_str(), busyCause.c_str());
+}
+
 DemoPortal::Impl::WorldReading DemoPortal::Impl::readWorld(bool contentAsMade) {
+  busyCause.clear();
+  const WorldReading reading = readWorldFromFile(contentAsMade);
+  if (reading == WorldReading::Whole) busyTold = false;
+  // A start that cannot open the file says so itself, and does not start.
+  if (reading == WorldReading::Busy || (reading == WorldReading::Unavailable && worldOpened)) tellWhyBusy();
+  return reading;
+}
+
+DemoPortal::Impl::WorldReading DemoPortal::Impl::readWorldFromFile(bool contentAsMade) {
   worldWhole = false;
   if (store) store->waitForOthers(std::chrono::milliseconds(0));
   std::optional<std::vector<KeptRequest>> kept;
@@ -1279,9 +1312,15 @@ DemoPortal::Impl::WorldReading DemoPortal::Impl::readWorld(bool contentAsMade) {
     bool damaged = false;
     if (!store) {
       auto opened = SqliteMembersStore::open(worldFile, std::chrono::milliseconds(0));
-      if (opened.state == SqliteMembersStore::Opening::Busy) return WorldReading::Busy;
+      if (opened.state == SqliteMembersStore::Opening::Busy) {
+        busyCause = kHeldByAnotherProcess;
+        return WorldReading::Busy;
+      }
       damaged = opened.state == SqliteMembersStore::Opening::Damaged;
-      if (opened.state == SqliteMembersStore::Opening::Unavailable) return WorldReading::Unavailable;
+      if (opened.state == SqliteMembersStore::Opening::Unavailable) {
+        busyCause = opened.reason;
+        return WorldReading::Unavailable;
+      }
       store = std::move(opened.store);
     }
     if (store) {
@@ -1289,7 +1328,10 @@ DemoPortal::Impl::WorldReading DemoPortal::Impl::readWorld(bool contentAsMade) {
       // Both, or the world is not whole: a refusal left unread while the
       // file was held would have its key's resend judged afresh.
       refusals = kept ? store->refusals() : std::nullopt;
-      if ((!kept || !refusals) && store->failedBusy()) return WorldReading::Busy;
+      if ((!kept || !refusals) && store->failedBusy()) {
+        busyCause = kHeldByAnotherProcess;
+        return WorldReading::Busy;
+      }
       // Unread, the refusals' keys are judged afresh: the world itself is whole.
       if (kept && !refusals)
         std::fprintf(stderr, "demo portal: the refusals kept in %s could not be read\n", worldFile.c_str());
@@ -1299,19 +1341,20 @@ DemoPortal::Impl::WorldReading DemoPortal::Impl::readWorld(bool contentAsMade) {
     if (setAside || worldEverWhole) {
       // What went wrong under a world that was served is no start's to
       // mend: the next start sets the file aside if it still reads so.
-      std::fprintf(stderr, "demo portal: the members' world could not be read back from %s\n", worldFile.c_str());
+      busyCause = "what it keeps does not read back whole";
       return WorldReading::Busy;
     }
     store.reset();
     const auto aside = SqliteMembersStore::setAside(worldFile);
     if (!aside) {
       std::fprintf(stderr, "demo portal: %s could not be read, nor kept aside\n", worldFile.c_str());
+      busyCause = "it does not read, and cannot be kept aside";
       return WorldReading::Unavailable;
     }
     std::fprintf(stderr, "demo portal: %s could not be read; kept aside as %s, starting afresh\n", worldFile.c_str(),
                  aside->c_str());
     // The new file goes by the lock of its own too.
-    if (!worldLock || worldLock->holdFileNowAt(worldFile) != WorldFileLock::Taking::Taken)
+    if (!worldLock || worldLock->holdFileNowAt(worldFile, &busyCause) != WorldFileLock::Taking::Taken)
       return WorldReading::Unavailable;
   }
   if (!contentAsMade) {
@@ -1327,11 +1370,8 @@ DemoPortal::Impl::WorldReading DemoPortal::Impl::readWorld(bool contentAsMade) {
   return WorldReading::Whole;
 }
 
-void DemoPortal::Impl::rebuildWorld() {
-  if (readWorld(false) != WorldReading::Whole)
-    std::fprintf(stderr, "demo portal: the members' world in %s cannot be read back just now; answering busy until it can\n",
-                 worldFile.c_str());
-}
+// A world that does not read again says why on stderr, once (readWorld).
+void DemoPortal::Impl::rebuildWorld() { readWorld(false); }
 
 ReceivedRequest DemoPortal::Impl::withPortalPlaceholders(const ReceivedRequest& request) const {
   const std::string own = portalAddressFor(request, baseUrl()) + "/";

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -80,6 +81,10 @@ struct MessagesState {
   // Messages on their way to the reader, newest first: they join their
   // conversation when the reader's client next asks for the unread count.
   std::map<std::string, std::vector<platform::Value>> arriving;
+  // What each member took out of their own box, (uid, id): asked again, it
+  // is gone as asked.
+  std::set<std::pair<std::string, std::string>> deletedMessages;
+  std::set<std::pair<std::string, std::string>> deletedConversations;
 };
 
 // A message as kept: its writer is the conversation's reader ("type" "2") or
@@ -363,7 +368,8 @@ MemberMailbox PrivateMessages::install(PortalRoutes& portal, MessageMembers memb
                         true);
   });
   // A member takes messages out of their own box only; another member's stay
-  // where they are, and the asker is told so.
+  // where they are, and the asker is told so. What the asker took out before
+  // is gone as asked: a delete sent again, its first answer lost, is done.
   portal.addHandler(kDeleteMsgByIdPath, [state, host, lockedState](const ReceivedRequest& request) {
     const MailboxMember asking = mailboxMemberOf(*host, request);
     if (asking.refusal) return *asking.refusal;
@@ -383,16 +389,20 @@ MemberMailbox PrivateMessages::install(PortalRoutes& portal, MessageMembers memb
           continue;
         }
         messages.erase(it);
+        state->deletedMessages.insert({asking.uid, mid});
         return boxesChanged(jsonAnswer(platform::Value{{"status", 1}}), true);
       }
+      if (state->deletedMessages.count({asking.uid, mid})) return jsonAnswer(platform::Value{{"status", 1}});
     }
     if (request.param("action") == "0") {
       for (auto it = state->conversations.begin(); it != state->conversations.end(); ++it) {
         if (it->msgid != mid) continue;
         if (it->reader != asking.uid) return notYourMessages();
         state->conversations.erase(it);
+        state->deletedConversations.insert({asking.uid, mid});
         return boxesChanged(jsonAnswer(platform::Value{{"status", 1}}), true);
       }
+      if (state->deletedConversations.count({asking.uid, mid})) return jsonAnswer(platform::Value{{"status", 1}});
     }
     if (othersOnly) return notYourMessages();
     return jsonAnswer(platform::Value{{"status", 0}, {"msg", kDeleteFailedText}});

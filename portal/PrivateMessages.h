@@ -7,7 +7,9 @@
 // on the first page, four on the second); every other member starts with
 // none. A whole conversation goes with "/app/5/deleteMsgById.php" ("action"
 // "0", "mid" the conversation id), one message with "action" "1" ("mid" its
-// "ptid"), each from the asking member's inbox only. A conversation's
+// "ptid"), each from the asking member's inbox only; asked again by the
+// member who took it out, it is done (gone as asked), while anyone else is
+// still refused. A conversation's
 // messages come newest first from "/app/5/getMsgContentById.php" by "offset"
 // and "limit" (25 in the demo member's first conversation; in the others
 // three, or as many as it needs to hold its unread ones). Past the oldest

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -149,15 +151,16 @@ bool madeForItsOwner(const std::string& file) {
 }  // namespace
 
 SqliteMembersStore::Opened SqliteMembersStore::open(const std::string& file, std::chrono::milliseconds wait) {
-  if (!madeForItsOwner(file)) return {};
+  if (!madeForItsOwner(file)) return {Opening::Unavailable, nullptr, std::strerror(errno)};
   auto db = platform::SqliteDatabase::open(file, platform::SqliteDatabase::Access::ReadWriteCreate);
-  if (!db) return {};
+  if (!db) return {Opening::Unavailable, nullptr, "SQLite cannot open it"};
   // `layoutFault`: the statement that failed is one of ours, which fails to
   // compile (SQLITE_ERROR) only where a table was taken apart.
   auto unreadable = [&db](bool layoutFault = false) -> Opened {
     const int code = db->errorCode();
-    if (isBusy(code)) return {Opening::Busy, nullptr};
-    return {isDamage(code) || (layoutFault && code == SQLITE_ERROR) ? Opening::Damaged : Opening::Unavailable, nullptr};
+    if (isBusy(code)) return {Opening::Busy, nullptr, {}};
+    if (isDamage(code) || (layoutFault && code == SQLITE_ERROR)) return {Opening::Damaged, nullptr, {}};
+    return {Opening::Unavailable, nullptr, ::sqlite3_errstr(code)};
   };
   if (!db->execute(kConnectionSettings) || !db->execute(busyTimeoutSetting(wait))) return unreadable();
   const auto application = integerAnswer(*db, "PRAGMA application_id");
@@ -166,7 +169,7 @@ SqliteMembersStore::Opened SqliteMembersStore::open(const std::string& file, std
     const auto tables = integerAnswer(*db, "SELECT count(*) FROM sqlite_schema");
     if (!tables) return unreadable();
     // Tables of another program's.
-    if (*tables != 0) return {Opening::Damaged, nullptr};
+    if (*tables != 0) return {Opening::Damaged, nullptr, {}};
     const std::string made = std::string("BEGIN IMMEDIATE;") + kWorldSchema + kRefusalSchema +
                              "PRAGMA application_id = " +
                              std::to_string(kWorldApplicationId) + "; PRAGMA user_version = " +
@@ -177,7 +180,7 @@ SqliteMembersStore::Opened SqliteMembersStore::open(const std::string& file, std
       return failed;
     }
   } else if (*application != kWorldApplicationId) {
-    return {Opening::Damaged, nullptr};
+    return {Opening::Damaged, nullptr, {}};
   }
   auto layout = integerAnswer(*db, "PRAGMA user_version");
   if (!layout) return unreadable();
@@ -190,7 +193,7 @@ SqliteMembersStore::Opened SqliteMembersStore::open(const std::string& file, std
     }
     layout = kWorldLayout;
   }
-  if (*layout != kWorldLayout) return {Opening::Damaged, nullptr};
+  if (*layout != kWorldLayout) return {Opening::Damaged, nullptr, {}};
   if (!db->execute(kRefusalSchema)) return unreadable();
   // Our own layout, unless a table was taken apart (a statement of ours
   // that does not compile), or the file cannot be read just now.
@@ -198,7 +201,7 @@ SqliteMembersStore::Opened SqliteMembersStore::open(const std::string& file, std
       !db->prepare(kSelectRefusals) || !db->prepare(kInsertRefusal) || !db->prepare(kForgetRefusals)) {
     return unreadable(true);
   }
-  return {Opening::Opened, std::unique_ptr<SqliteMembersStore>(new SqliteMembersStore(std::move(*db)))};
+  return {Opening::Opened, std::unique_ptr<SqliteMembersStore>(new SqliteMembersStore(std::move(*db))), {}};
 }
 
 std::optional<std::string> SqliteMembersStore::setAside(const std::string& file) {

@@ -35,6 +35,8 @@ class SqliteMembersStore : public MembersStore {
   struct Opened {
     Opening state = Opening::Unavailable;
     std::unique_ptr<SqliteMembersStore> store;  // set when Opened
+    // Why it did not open, when Unavailable: the system's or SQLite's words.
+    std::string reason;
   };
   // How long a call waits for another program that holds the file, unless
   // told otherwise (waitForOthers): a reader of it lets go within moments.

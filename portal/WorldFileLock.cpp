@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -46,12 +47,19 @@ int openForLocking(const std::string& file) {
   return ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
 }
 
-// The world file's own lock; `fd` holds it when Taken.
-WorldFileLock::Taking lockWorldFile(const std::string& worldFile, int& fd) {
+// "FILE: the system's words for errno".
+std::string systemReason(const std::string& file) { return file + ": " + std::strerror(errno); }
+
+// The world file's own lock; `fd` holds it when Taken, `why` says why not.
+WorldFileLock::Taking lockWorldFile(const std::string& worldFile, int& fd, std::string& why) {
   fd = openForLocking(worldFile);
-  if (fd < 0) return WorldFileLock::Taking::Unavailable;
+  if (fd < 0) {
+    why = systemReason(worldFile);
+    return WorldFileLock::Taking::Unavailable;
+  }
   struct stat file {};
   if (::fstat(fd, &file) != 0) {
+    why = systemReason(worldFile);
     ::close(fd);
     fd = -1;
     return WorldFileLock::Taking::Unavailable;
@@ -62,10 +70,12 @@ WorldFileLock::Taking lockWorldFile(const std::string& worldFile, int& fd) {
   if (holder != held.files.end()) {
     holder->second.push_back(fd);
     fd = -1;
+    why = worldFile + ": held by another portal of this process";
     return WorldFileLock::Taking::InUse;
   }
   if (!flockAtOnce(fd)) {
     const bool inUse = errno == EWOULDBLOCK;
+    why = inUse ? worldFile + ": held by another process" : systemReason(worldFile);
     ::close(fd);
     fd = -1;
     return inUse ? WorldFileLock::Taking::InUse : WorldFileLock::Taking::Unavailable;
@@ -90,22 +100,27 @@ void releaseWorldFile(int fd) {
 }  // namespace
 
 WorldFileLock::Taken WorldFileLock::take(const std::string& worldFile) {
-  const int nameFd = openForLocking(worldFile + kWorldLockSuffix);
-  if (nameFd < 0) return {};
+  const std::string lockFile = worldFile + kWorldLockSuffix;
+  const int nameFd = openForLocking(lockFile);
+  if (nameFd < 0) return {Taking::Unavailable, nullptr, systemReason(lockFile)};
   if (!flockAtOnce(nameFd)) {
     const bool held = errno == EWOULDBLOCK;
+    std::string why = held ? lockFile + ": held by another process" : systemReason(lockFile);
     ::close(nameFd);
-    return {held ? Taking::InUse : Taking::Unavailable, nullptr};
+    return {held ? Taking::InUse : Taking::Unavailable, nullptr, std::move(why)};
   }
   std::unique_ptr<WorldFileLock> lock(new WorldFileLock(nameFd));
-  const Taking file = lock->holdFileNowAt(worldFile);
-  if (file != Taking::Taken) return {file, nullptr};
-  return {Taking::Taken, std::move(lock)};
+  std::string why;
+  const Taking file = lock->holdFileNowAt(worldFile, &why);
+  if (file != Taking::Taken) return {file, nullptr, std::move(why)};
+  return {Taking::Taken, std::move(lock), {}};
 }
 
-WorldFileLock::Taking WorldFileLock::holdFileNowAt(const std::string& worldFile) {
+WorldFileLock::Taking WorldFileLock::holdFileNowAt(const std::string& worldFile, std::string* why) {
   int fd = -1;
-  const Taking taking = lockWorldFile(worldFile, fd);
+  std::string reason;
+  const Taking taking = lockWorldFile(worldFile, fd, reason);
+  if (why) *why = std::move(reason);
   if (taking == Taking::Taken) fileFds_.push_back(fd);
   return taking;
 }

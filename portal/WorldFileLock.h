@@ -34,6 +34,8 @@ class WorldFileLock {
   struct Taken {
     Taking state = Taking::Unavailable;
     std::unique_ptr<WorldFileLock> lock;  // set when Taken
+    // Why it was not: the file and the system's words ("Permission denied").
+    std::string reason;
   };
   // Takes the locks of the world `file` without waiting, making the file
   // (empty, readable by its owner alone) when it is missing: InUse while
@@ -44,7 +46,8 @@ class WorldFileLock {
   // After the file at the world's path was replaced (a damaged one set
   // aside): holds the file now there as well. InUse when another portal
   // took it meanwhile.
-  Taking holdFileNowAt(const std::string& worldFile);
+  // `why`, when given, gets the file and the system's words when it is not Taken.
+  Taking holdFileNowAt(const std::string& worldFile, std::string* why = nullptr);
 
   ~WorldFileLock();
   WorldFileLock(const WorldFileLock&) = delete;

@@ -143,10 +143,9 @@ void PostListViewController::favoriteBtnClicked() {
 void PostListViewController::favouriteAnswered(bool adding, const ApiAnswer& answer) {
   favouriteInFlight_ = false;
   if (answer.is_null()) return;
-  const auto parsed = parsedAnswer(answer);
-  const platform::Value& record = dictionaryOrEmpty(parsed);
-  if (platform::plainTextOf(record, "status") != "1") {
-    const std::string reason = platform::plainTextOf(record, "msg");
+  const WriteOutcome outcome = FavoriteServices::changeOutcome(answer, adding);
+  if (outcome == WriteOutcome::Refused) {
+    const std::string reason = FavoriteServices::changeMessage(answer);
     if (!reason.empty()) showNotice(reason);
     return;
   }

@@ -6,6 +6,7 @@
 #include "core/ParentViewController.h"
 #include "core/Rgb.h"
 #include "core/Theme.h"
+#include "core/WriteOutcome.h"
 #include "core/ThemedKeyboard.h"
 #include "net/PortalHosts.h"
 #include "net/Vorn5APIClient.h"
@@ -438,7 +439,9 @@ void ActivityToSignUpViewController::send(const std::string& people, const std::
         const auto result = parsedAnswer(answer);
         if (!result || !platform::isDictionary(*result)) return;
         self.showNotice(platform::plainTextOf(*result, "msg"));
-        if (platform::intValueOf(*result, "status") != 1) return;
+        // A sign-up that stands already closes the form as one accepted now,
+        // and the thread page reloads to show it.
+        if (!worldHoldsIt(writeOutcomeOf(answer, {kSignUpAlreadyText}))) return;
         if (auto app = AppDelegate::sharedAppDelegate()) app->forumFlow().setIsActivityViewController(true);
         platform::dispatchAfter(kBackAfterSuccessSeconds, platform::weakCallback(&self, [](ActivityToSignUpViewController& form) {
           form.doBack();

@@ -43,6 +43,8 @@ inline constexpr char kSignUpDoneKeyTitle[] = "完成";
 inline constexpr char kSignUpBadPhoneText[] = "请输入正确的手机号码";
 inline constexpr char kSignUpPeopleUnit[] = "人";
 inline constexpr int kSignUpMaxPeople = 10;
+// The portal's refusal of a second sign-up: the first one stands.
+inline constexpr char kSignUpAlreadyText[] = "您已经报过名了";
 
 // The text view's delegate is a scroll view's delegate too: the people chooser
 // takes the form as its scroll delegate through it.

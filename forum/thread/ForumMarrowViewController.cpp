@@ -5,6 +5,7 @@
 #include "core/ForumFlowState.h"
 #include "core/ParentViewController.h"
 #include "core/Theme.h"
+#include "core/WriteOutcome.h"
 #include "net/PortalHosts.h"
 #include "net/Vorn5APIClient.h"
 #include "platform/foundation/Files.h"
@@ -402,7 +403,7 @@ void ForumMarrowViewController::sendDigest(const platform::Value& parameters) {
                         [self](const ApiAnswer& answer, const std::optional<ApiError>&) {
                           self->submitting_ = false;
                           const auto result = platform::isNull(answer) ? nullptr : parsedAnswer(answer);
-                          if (!result || !platform::isDictionary(*result)) return self->showNotice(kDigestFailedText);
+                          if (!result || !platform::isDictionary(*result)) return self->showNotice(notDoneNotice(answer, kDigestFailedText));
                           self->showNotice(platform::plainTextOf(*result, "msg"));
                           if (platform::intValueOf(*result, "status") != 1) return;
                           if (auto app = AppDelegate::sharedAppDelegate()) app->forumFlow().setShouRefreshPost(true);

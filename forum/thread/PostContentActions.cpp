@@ -98,16 +98,17 @@ void PostContentViewController::AddorDeleteFavoratePost(bool add) {
   favouriteInFlight_ = true;
   FavoriteServices::sendThreadChange(
       add, post_Id_,
-      platform::weakCallback(this, [](PostContentViewController& self, const ApiAnswer& answer,
-                                      const std::optional<ApiError>&) {
+      platform::weakCallback(this, [add](PostContentViewController& self, const ApiAnswer& answer,
+                                         const std::optional<ApiError>&) {
         self.favouriteInFlight_ = false;
         const auto result = answerObject(answer);
         if (!result) return;
-        if (FavoriteServices::changeDone(answer)) {
+        // "Already a favourite" is the star the member asked for.
+        if (FavoriteServices::changeHolds(answer, add)) {
+          self.favorateFlag_ = add;
           self.collection_Btn_->setImage(
-              platform::Image::imageNamed(self.favorateFlag_ ? kThreadNotFavouriteImage : kThreadFavouriteImage),
+              platform::Image::imageNamed(add ? kThreadFavouriteImage : kThreadNotFavouriteImage),
               platform::ControlState::Normal);
-          self.favorateFlag_ = !self.favorateFlag_;
         }
         self.showNotice(FavoriteServices::changeMessage(answer));
       }));
@@ -335,7 +336,8 @@ void PostContentViewController::delBtn_cilked(platform::Control& sender) {
       {},
       platform::weakCallback(this, [](PostContentViewController& self, const ApiAnswer& answer,
                                       const std::optional<ApiError>&) {
-        if (platform::isNull(answer)) return self.showNotice(kDeleteFailedText);
+        // No answer is no refusal: the thread may be gone already.
+        if (platform::isNull(answer)) return self.showNotice(kNetworkNoticeText);
         const auto result = answerObject(answer);
         if (!result) return self.showNotice(kDeleteFailedText);
         self.showNotice(platform::plainTextOf(*result, "msg"));

@@ -8,6 +8,7 @@
 #include "core/ForumFlowState.h"
 #include "core/ParentViewController.h"
 #include "core/Theme.h"
+#include "core/WriteOutcome.h"
 #include "core/UserData.h"
 #include "forum/compose/DraftBoxController.h"
 #include "forum/compose/SendPostQueue.h"
@@ -575,7 +576,8 @@ void PostContentViewController::GetPollInfoRefresh(const std::string& address) {
                           const auto result = parsedAnswer(answer);
                           if (!result || !platform::isDictionary(*result)) return;
                           self.showNotice(platform::plainTextOf(*result, "msg"));
-                          if (platform::intValueOf(*result, "status") != 1) return;
+                          // A vote already counted is shown counted, as one counted now.
+                          if (!worldHoldsIt(writeOutcomeOf(answer, {kThreadVotedAlreadyText}))) return;
                           platform::dispatchAfter(kVoteReloadDelay, platform::weakCallback(&self, [](PostContentViewController& page) {
                             page.TheEditorWebLinkAndRequst();
                           }));

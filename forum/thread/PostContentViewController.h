@@ -89,6 +89,8 @@ inline constexpr double kTabUnderlineSeconds = 0.4;
 // A pull this far past either end arms a page turn.
 inline constexpr double kPullReleaseDistance = 50;
 // The favourite button's pictures: the thread is a favourite, or not.
+// The portal's refusal of a second vote: the member's vote stands.
+inline constexpr char kThreadVotedAlreadyText[] = "您已经投过票了";
 inline constexpr char kThreadFavouriteImage[] = "Forum_List_Btn_Fav.png";
 inline constexpr char kThreadNotFavouriteImage[] = "Forum_List_Btn_Fav02.png";
 // The container's swipe area while the thread page is on top.

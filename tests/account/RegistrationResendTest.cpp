@@ -79,7 +79,9 @@ TEST_F(RegistrationResendTest, RegisterPressedAgainUnchangedAfterNoAnswerIsTheRe
     }
     if (HasFatalFailure()) return;
     ASSERT_FALSE(notices_.empty());
-    EXPECT_EQ(notices_.back(), kRegistrationFailed) << "the first press heard nothing it could sign in by";
+    // The first press heard nothing it could sign in by: a refusal says the
+    // registration failed, no answer only that the network was unsteady.
+    EXPECT_EQ(notices_.back(), c.firstAnswerHeld ? kNetworkNoticeText : kRegistrationFailed);
     EXPECT_FALSE(UserData::userDataInit().checkLogin());
     runFor(kRegistrationNoticeSeconds + 0.5);
 

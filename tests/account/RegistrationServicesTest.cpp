@@ -145,10 +145,11 @@ TEST_F(RegistrationServicesTest, ARefusedRegistrationSaysSoOnceWhileItsNoticeIsU
   EXPECT_EQ(notices_, std::vector<std::string>{kRegistrationFailed});
   runFor(kRegistrationNoticeSeconds + 0.5);
   EXPECT_FALSE(screen->HUD());
-  // No answer at all is a failure too.
+  // No answer at all is no refusal: the portal may have made the member, so
+  // only the network notice says anything.
   portal().overrideRoute(kRegisterPath, {.body = "", .closeConnection = true});
   submit(*screen);
-  EXPECT_EQ(notices_, (std::vector<std::string>{kRegistrationFailed, kNetworkNoticeText, kRegistrationFailed}));
+  EXPECT_EQ(notices_, (std::vector<std::string>{kRegistrationFailed, kNetworkNoticeText}));
   EXPECT_FALSE(screen->loadingView()->isAnimating());
   EXPECT_FALSE(storedRecord().is_object());
 }

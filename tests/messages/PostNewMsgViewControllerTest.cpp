@@ -195,7 +195,7 @@ TEST_F(PostNewMsgTest, ARefusalOrNoAnswerShowsItsNoticeAndKeepsBothTexts) {
       {"refusal without msg", "山路车手", R"({"status":0})", kPostNewMsgFailed},
       {"refusal with empty msg", "山路车手", R"({"status":"2","msg":""})", kPostNewMsgFailed},
       {"not JSON", "山路车手", "<html>", kPostNewMsgFailed},
-      {"dropped", "山路车手", "", kPostNewMsgFailed},
+      {"dropped: the outcome is not known", "山路车手", "", kNetworkNoticeText},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -240,7 +240,7 @@ TEST_F(PostNewMsgTest, AMessageSentAgainAfterNoAnswerHearsTheRefusalItWasGiven) 
     ASSERT_TRUE(awaitWithoutTime([&] { return held.judged() == 1; }));
     ASSERT_TRUE(runUntil([&] { return composer->titleLabel()->text() == kPostNewMsgTitle; })) << "given up";
     ASSERT_FALSE(notices_.empty());
-    EXPECT_EQ(notices_.back(), kPostNewMsgFailed);
+    EXPECT_EQ(notices_.back(), kNetworkNoticeText);
     held.release();
     ASSERT_TRUE(awaitWithoutTime([&] { return held.answered() == 1; }));
   }

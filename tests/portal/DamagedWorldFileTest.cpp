@@ -99,7 +99,7 @@ TEST_F(DamagedWorldFileTest, AFileThePortalCannotTakeIsSetAsideAndTheWorldStarts
 }
 
 // A file in a folder that is not there cannot be made: the portal does not
-// start, and nothing is set aside.
+// start, says why in the system's words, and nothing is set aside.
 TEST_F(DamagedWorldFileTest, AFileThatCannotBeMadeKeepsThePortalFromStarting) {
   file_ = (folder_ / "missing" / "world.sqlite3").string();
   testing::internal::CaptureStderr();
@@ -107,6 +107,7 @@ TEST_F(DamagedWorldFileTest, AFileThatCannotBeMadeKeepsThePortalFromStarting) {
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_FALSE(started);
   EXPECT_NE(said.find("cannot keep the members' world in " + file_), std::string::npos) << said;
+  EXPECT_NE(said.find("No such file or directory"), std::string::npos) << said;
   EXPECT_FALSE(std::filesystem::exists(folder_ / "missing"));
 }
 

@@ -6,7 +6,8 @@
 // goes finds without a restart, and a portal started while it is held does
 // the same. No member is unknown meanwhile, no uid is handed out again, no
 // refusal of an empty world is remembered, and each write its member sends
-// again under its key once the lock went is kept once.
+// again under its key once the lock went is kept once. The portal says on
+// stderr why it answers busy, once a spell, not once a request.
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -17,6 +18,7 @@
 #include "PortalMember.h"
 #include "PortalProgram.h"
 #include "WorldFileFixture.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/SqliteDatabase.h"
 #include "platform/foundation/Value.h"
 #include "portal/DemoPortal.h"
@@ -57,6 +59,8 @@ class HeldWorldFile {
   std::optional<platform::SqliteDatabase> db_;
   bool held_ = false;
 };
+
+constexpr char kHeldSaid[] = "held by another process";
 
 int timesIn(const std::string& text, const std::string& part) {
   int count = 0;
@@ -118,6 +122,7 @@ TEST_F(LockedWorldFileTest, WhileTheFileIsHeldEveryRequestIsBusyAndAfterItTheWor
 
   HeldWorldFile hold(file_);
   ASSERT_TRUE(hold.held());
+  testing::internal::CaptureStderr();
   // The write that meets the lock: taken by the world in memory, not kept.
   expectBusy(send(messageOf(a, "锁前乙"), "message-under-lock"), "a message its file could not take");
   // From then on the world is not read back: nothing is answered from it.
@@ -135,6 +140,9 @@ TEST_F(LockedWorldFileTest, WhileTheFileIsHeldEveryRequestIsBusyAndAfterItTheWor
     EXPECT_EQ(answer->get_header_value(portal::kRetryAfterHeader), std::to_string(portal::kWorldBusyRetrySeconds));
   }
   expectBusy(send(replyOf(a), "reply-under-lock"), "a reply sent again while the file is held");
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(timesIn(said, kHeldSaid), 1) << said;
+  EXPECT_NE(said.find(file_), std::string::npos) << said;
 
   hold.letGo();
   // The next request reads the world again: its members are known.
@@ -173,7 +181,8 @@ TEST_F(LockedWorldFileTest, APortalStartedWhileTheFileIsHeldAnswersBusyUntilItRe
 
   HeldWorldFile hold(file_);
   ASSERT_TRUE(hold.held());
-  PortalProgram program(file_);
+  const std::string errFile = file_ + ".said";
+  PortalProgram program(file_, errFile);
   ASSERT_EQ(program.address().rfind("http://", 0), 0u) << "vorn-portal did not start on a held file";
   auto client = portalClient(program.address());
   auto answerOf = [&client](const std::string& target, const httplib::Headers& headers = {}) {
@@ -189,6 +198,9 @@ TEST_F(LockedWorldFileTest, APortalStartedWhileTheFileIsHeldAnswersBusyUntilItRe
   expectBusy(answerOf(profile), "a member's profile");
   expectBusy(answerOf(verify, withWriteKey()), "a newcomer's SMS code");
   expectBusy(answerOf(registration, registering), "a registration");
+  // Said at the start, and not again for each request.
+  const std::string said = platform::readFileText(errFile).value_or("");
+  EXPECT_EQ(timesIn(said, kHeldSaid), 1) << said;
 
   hold.letGo();
   EXPECT_EQ(platform::plainTextOf(parsed(answerOf(profile)), "username"), "重启前甲");

@@ -152,6 +152,34 @@ TEST_F(MessageOwnershipTest, OnlyTheMemberWhoseBoxItIsReadsMarksOrDeletesIt) {
   }
 }
 
+// A delete of what its asker took out already (sent again after its answer
+// was lost, or from another device) is done as asked, also after a restart,
+// and keeps nothing more; to anyone else it is still refused.
+TEST_F(MessageOwnershipTest, WhatAMemberDeletedIsDoneWhenAskedAgainAndStaysRefusedToOthers) {
+  ASSERT_TRUE(startPortal());
+  const Asker party{"the party", kParty, kParty};
+  const Asker other{"another member", kOtherMember, kOtherMember};
+  const httplib::Params deletes[] = {{{"action", "1"}, {"mid", "5002002"}}, {{"action", "0"}, {"mid", "5004"}}};
+  for (const auto& params : deletes) {
+    SCOPED_TRACE(routeText({portal::kDeleteMsgByIdPath, params, Outcome::NotTheirs, "", true}));
+    ASSERT_EQ(platform::plainTextOf(ask(party, portal::kDeleteMsgByIdPath, params), "status"), "1");
+    const long long kept = keptRows();
+    const std::string boxes = partyBoxes();
+    for (bool restarted : {false, true}) {
+      SCOPED_TRACE(restarted ? "after a restart" : "at once");
+      if (restarted) {
+        ASSERT_TRUE(startPortal());
+      }
+      const Value again = ask(party, portal::kDeleteMsgByIdPath, params);
+      EXPECT_EQ(platform::plainTextOf(again, "status"), "1") << platform::toJson(again);
+      EXPECT_EQ(keptRows(), kept) << "nothing more is kept";
+      EXPECT_EQ(partyBoxes(), boxes);
+      const Value refused = ask(other, portal::kDeleteMsgByIdPath, params);
+      EXPECT_EQ(platform::plainTextOf(refused, "status"), "0") << platform::toJson(refused);
+    }
+  }
+}
+
 TEST_F(MessageOwnershipTest, ASignInCookieAloneSpeaksForItsMemberAcrossARestart) {
   ASSERT_TRUE(startPortal());
   const Asker byCookie{"the party's cookie", "", kParty};

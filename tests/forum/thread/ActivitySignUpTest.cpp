@@ -219,9 +219,9 @@ TEST_F(ActivitySignUpTest, ASignUpFromThePageShowsTheMemberAmongThoseSignedUpOnc
   ASSERT_TRUE(waitForPage(thread));
   EXPECT_NE(thread->webView()->loadedHTML().find("已报名 1 位车友，共 1 人：沃恩车友（1人）"), std::string::npos)
       << thread->webView()->loadedHTML();
-  // A second sign-up with other details is refused, and says so; the form
-  // stays. (The same sign-up sent again soon after is its repeat, answered as
-  // the success it was.)
+  // A second sign-up with other details is refused, and says so; the first
+  // one stands, so the form closes as after a success. (The same sign-up sent
+  // again soon after is its repeat, answered as the success it was.)
   ASSERT_TRUE(thread->webView()->followLink("我要报名"));
   runFor(0.6);
   form = std::dynamic_pointer_cast<ActivityToSignUpViewController>(topScreen());
@@ -233,7 +233,7 @@ TEST_F(ActivitySignUpTest, ASignUpFromThePageShowsTheMemberAmongThoseSignedUpOnc
   ASSERT_TRUE(runUntil([&] { return !notices_.empty(); }));
   EXPECT_EQ(notices_.back(), "您已经报过名了");
   runFor(2.5);
-  EXPECT_EQ(topScreen(), form);
+  EXPECT_EQ(topScreen(), thread);
 }
 
 }  // namespace

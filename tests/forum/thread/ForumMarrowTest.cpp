@@ -145,7 +145,8 @@ TEST_F(ForumMarrowTest, AMarkingGoesOnceAndSuccessReturnsToAThreadReloadingPageO
   tapText(kDigestSubmitText);  // ignored while the first runs
   runFor(0.5);
   releaseHeldAnswers();
-  ASSERT_TRUE(runUntil([&] { return !notices_.empty() && notices_.back() == kDigestFailedText; }));
+  // A server error is no answer to the marking: the portal may have kept it.
+  ASSERT_TRUE(runUntil([&] { return !notices_.empty() && notices_.back() == kNetworkNoticeText; }));
   EXPECT_EQ(portal().requestsTo(kDigestApiPath).size(), 2u);
   EXPECT_EQ(topScreen(), screen);
   portal().clearOverride(kDigestApiPath);

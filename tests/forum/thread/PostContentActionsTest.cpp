@@ -462,10 +462,11 @@ TEST_F(PostContentActionsTest, DeletionSendsTheChosenReasonAndLeavesASecondAfter
   runFor(0.5);
   EXPECT_EQ(thread->delView(), panel);
 
-  // No answer: the page stays and says so.
+  // No answer: the page stays, and says the outcome is not known, not that
+  // the deletion failed.
   portal().overrideRoute(kDeletePath, droppedAnswer());
   TestDriver::tap(TestDriver::find("\"恶意灌水\""));
-  ASSERT_TRUE(runUntil([&] { return !notices_.empty() && notices_.back() == "删除失败"; }));
+  ASSERT_TRUE(runUntil([&] { return !notices_.empty() && notices_.back() == kNetworkNoticeText; }));
   EXPECT_EQ(topScreen(), thread);
   portal().clearOverride(kDeletePath);
   waitOutNotice();
