@@ -1,7 +1,8 @@
 #pragma once
 // The SHA-256 digest of some bytes, as 64 lowercase hexadecimal digits: what a
-// stored file is known whole by. Computed here rather than by a crypto
-// library, which the client would otherwise load at every start for this alone.
+// stored file is known whole by. libcrypto's, linked in (statically where the
+// build links statically), so a launch that checks its preferences before
+// anything else loads no library for it.
 #include <string>
 #include <string_view>
 

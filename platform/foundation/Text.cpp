@@ -1,6 +1,7 @@
 #include "platform/foundation/Text.h"
 
 #include <iconv.h>
+#include <openssl/sha.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/locid.h>
@@ -139,49 +140,6 @@ std::optional<std::string> convert(std::string_view input, const char* to, const
   if (!ok) return std::nullopt;
   return out;
 }
-
-// A compact SHA-1 (FIPS 180-1); used for file names, not for security.
-struct Sha1 {
-  std::uint32_t h[5] = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0};
-
-  static std::uint32_t rol(std::uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
-
-  void block(const unsigned char* p) {
-    std::uint32_t w[80];
-    for (int i = 0; i < 16; ++i) {
-      w[i] = (std::uint32_t(p[4 * i]) << 24) | (std::uint32_t(p[4 * i + 1]) << 16) |
-             (std::uint32_t(p[4 * i + 2]) << 8) | std::uint32_t(p[4 * i + 3]);
-    }
-    for (int i = 16; i < 80; ++i) w[i] = rol(w[i - 3] ^ w[i - 8] ^ w[i - 14] ^ w[i - 16], 1);
-    std::uint32_t a = h[0], b = h[1], c = h[2], d = h[3], e = h[4];
-    for (int i = 0; i < 80; ++i) {
-      std::uint32_t f, k;
-      if (i < 20) { f = (b & c) | (~b & d); k = 0x5A827999; }
-      else if (i < 40) { f = b ^ c ^ d; k = 0x6ED9EBA1; }
-      else if (i < 60) { f = (b & c) | (b & d) | (c & d); k = 0x8F1BBCDC; }
-      else { f = b ^ c ^ d; k = 0xCA62C1D6; }
-      std::uint32_t t = rol(a, 5) + f + e + k + w[i];
-      e = d; d = c; c = rol(b, 30); b = a; a = t;
-    }
-    h[0] += a; h[1] += b; h[2] += c; h[3] += d; h[4] += e;
-  }
-
-  std::string digest(std::string_view data) {
-    std::string msg(data);
-    std::uint64_t bits = static_cast<std::uint64_t>(data.size()) * 8;
-    msg += static_cast<char>(0x80);
-    while (msg.size() % 64 != 56) msg += '\0';
-    for (int i = 7; i >= 0; --i) msg += static_cast<char>((bits >> (8 * i)) & 0xFF);
-    for (std::size_t off = 0; off < msg.size(); off += 64) {
-      block(reinterpret_cast<const unsigned char*>(msg.data() + off));
-    }
-    std::string raw;
-    for (std::uint32_t v : h) {
-      for (int i = 3; i >= 0; --i) raw += static_cast<char>((v >> (8 * i)) & 0xFF);
-    }
-    return raw;
-  }
-};
 
 }  // namespace
 
@@ -515,6 +473,10 @@ std::string hexOf(std::string_view bytes) {
   return out;
 }
 
-std::string sha1Hex(std::string_view bytes) { return hexOf(Sha1().digest(bytes)); }
+std::string sha1Hex(std::string_view bytes) {
+  unsigned char digest[SHA_DIGEST_LENGTH];
+  SHA1(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest);
+  return hexOf(std::string_view(reinterpret_cast<const char*>(digest), sizeof digest));
+}
 
 }  // namespace platform
