@@ -18,6 +18,7 @@
 #include "forum/thread/ActivityToSignUpViewController.h"
 #include "net/Vorn5APIClient.h"
 #include "net/WriteKey.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/PatternTextField.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/WebView.h"
