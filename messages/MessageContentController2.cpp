@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -284,14 +286,21 @@ void MessageContentController2::getMsgNumById() {
       platform::weakCallback(this, [uid](MessageContentController2& self, const ApiAnswer& answer,
                                          const std::optional<ApiError>&) {
         self.isGetMoreMsgContent_ = false;
+        // An ask whose answer never came may have been served all the same:
+        // the messages it delivered are counted no more.
+        if (platform::isNull(answer)) self.countUnanswered_ = true;
         const auto parsed = parsedAnswer(answer);
         if (!parsed || !parsed->is_object() || self.msgId_.empty()) return;
         const long long count = platform::intValueOf(*parsed, kMsgNumKey);
-        if (count == 0) return;
+        const bool missed = std::exchange(self.countUnanswered_, false);
+        if (count == 0 && !missed) return;
+        // After such an ask the newest page is read, and only the messages
+        // not shown yet are added.
+        const long long limit = missed ? std::max<long long>(count, kConversationPageSize) : count;
         const auto newest = requestParameters({{"uid", uid},
                                                {"msgid", self.msgId_},
                                                {"offset", "0"},
-                                               {"limit", std::to_string(count)},
+                                               {"limit", std::to_string(limit)},
                                                {"ver", AppDelegate::getCurrentVersion()}});
         const unsigned ask = PartnerName::ask();
         Vorn5APIClient::fetch(PortalHosts::url(PortalHost::Member, kMsgContentByIdPath), newest,
@@ -311,11 +320,17 @@ void MessageContentController2::newestAnswered(const ApiAnswer& answer) {
   if (!parsed || !parsed->is_array()) return;
   platform::Value kept = keptRecords(*parsed);
   if (kept.is_null()) return;
+  std::set<std::string> shown;
+  for (const auto& row : datasource_)
+    if (const std::string ptid = platform::plainTextOf(row, "ptid"); !ptid.empty()) shown.insert(ptid);
   std::vector<platform::IndexPath> added;
   for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
+    const std::string ptid = platform::plainTextOf(*it, "ptid");
+    if (!ptid.empty() && !shown.insert(ptid).second) continue;
     added.push_back({0, static_cast<int>(datasource_.size())});
     datasource_.push_back(std::move(*it));
   }
+  if (added.empty()) return;
   tableView_->insertRowsAtIndexPaths(added, platform::TableViewRowAnimation::None);
   tableView_->setContentOffset({0, tableView_->contentSize().height - tableView_->frame().height() + 10}, true);
 }

@@ -168,6 +168,8 @@ class MessageContentController2 : public ThemedScreen,
   int offset_ = 0;
   bool isLoadMore_ = false;
   bool isGetMoreMsgContent_ = false;
+  // The last ask for the count of messages due got no answer.
+  bool countUnanswered_ = false;
   // Whether a page of messages has been shown (stored or fresh).
   bool pageShown_ = false;
   int selectedRow_ = -1;

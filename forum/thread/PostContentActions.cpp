@@ -10,6 +10,7 @@
 #include "core/ShareKeys.h"
 #include "core/Theme.h"
 #include "core/UserData.h"
+#include "core/WriteOutcome.h"
 #include "forum/thread/PostContentViewController.h"
 #include "net/PortalHosts.h"
 #include "net/Vorn5APIClient.h"
@@ -380,8 +381,16 @@ void PostContentViewController::getScore(const platform::Value& parameters) {
         self.loadingView_->stopAnimating();
         if (platform::isNull(answer)) return;
         const auto result = answerObject(answer);
-        if (result && platform::textOf(*result, "status") == "0")
-          return self.showNoticeIfFree(platform::plainTextOf(*result, "msg"));
+        if (result && platform::textOf(*result, "status") == "0") {
+          self.showNoticeIfFree(platform::plainTextOf(*result, "msg"));
+          // Rated already, perhaps by a rating kept though its answer never
+          // came: the page loads again and shows the rating that stands.
+          if (writeOutcomeOf(answer, {kFloorRatedAlreadyText}) == WriteOutcome::AlreadySo) {
+            self.loadingView_->startAnimating();
+            self.TheEditorWebLinkAndRequst();
+          }
+          return;
+        }
         std::vector<std::string> scores;
         if (result) {
           const platform::Value& list = platform::valueFor(*result, "ratelist");

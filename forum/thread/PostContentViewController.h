@@ -91,6 +91,8 @@ inline constexpr double kPullReleaseDistance = 50;
 // The favourite button's pictures: the thread is a favourite, or not.
 // The portal's refusal of a second vote: the member's vote stands.
 inline constexpr char kThreadVotedAlreadyText[] = "您已经投过票了";
+// The portal's refusal to rate a floor twice: the member's rating stands.
+inline constexpr char kFloorRatedAlreadyText[] = "您已经评过分了";
 inline constexpr char kThreadFavouriteImage[] = "Forum_List_Btn_Fav.png";
 inline constexpr char kThreadNotFavouriteImage[] = "Forum_List_Btn_Fav02.png";
 // The container's swipe area while the thread page is on top.

@@ -27,7 +27,14 @@
 #include <string>
 #include <vector>
 
+#include "account/EventViewController.h"
+#include "account/HeadImageHelper.h"
+#include "account/ModifyUserNameController.h"
 #include "account/RegisteredUsersViewController.h"
+#include "account/SelfInfoCellModel.h"
+#include "account/SelfInfoController.h"
+#include "core/FavoriteServices.h"
+#include "core/SysMsgNumHelper.h"
 #include "application/VornAppDelegate.h"
 #include "core/UserData.h"
 #include "core/ModalContainers.h"
@@ -39,16 +46,24 @@
 #include "forum/compose/DraftBoxCellButton.h"
 #include "forum/compose/DraftBoxController.h"
 #include "forum/compose/DraftBoxToolCell.h"
+#include "forum/compose/PhotoHandleViewController.h"
 #include "forum/compose/PostNewPostViewController2.h"
 #include "forum/compose/SendPostQueue.h"
 #include "forum/thread/ActivityToSignUpViewController.h"
+#include "forum/thread/ForumMarrowViewController.h"
 #include "forum/thread/PostContentViewController.h"
+#include "forum/thread/PostScoreView.h"
+#include "messages/AttentionListViewCell.h"
+#include "messages/AttentionListViewController.h"
+#include "messages/FollowService.h"
 #include "messages/MessageContentCell.h"
 #include "messages/MessageContentController2.h"
 #include "messages/MessageContentToolBar.h"
 #include "messages/MessageContentViewController.h"
 #include "messages/MessageScreenFixture.h"
 #include "messages/PostNewMsgViewController.h"
+#include "messages/ReplyMeController.h"
+#include "messages/SystemNotificationController.h"
 #include "net/PortalHosts.h"
 #include "net/WriteKey.h"
 #include "news/NewsBottomBarView.h"
@@ -60,6 +75,7 @@
 #include "platform/foundation/SqliteDatabase.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/services/ImagePickerAnswers.h"
 #include "platform/services/PhotoLibrary.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/PatternTextField.h"
@@ -104,12 +120,11 @@ const std::set<std::string> kKeyKit = {"net/WriteKey.h",         "net/WriteKey.c
 const std::set<std::string> kNotTheClient = {"platform", "portal", "tests", "bench",
                                              "fuzz",     "resources", "scripts", "cmake"};
 
-// The client's sources that keep a write's key for a later send: each that
-// names the key kit for more than a fresh key for a write that goes once.
-std::set<std::string> sourcesKeepingWriteKeys() {
+// The text of every source of the client, by its path from the source root.
+std::map<std::string, std::string> clientSourceTexts() {
   namespace fs = std::filesystem;
   const fs::path root = platform::sourceDirectory();
-  std::set<std::string> found;
+  std::map<std::string, std::string> texts;
   for (const auto& folder : fs::directory_iterator(root)) {
     const std::string name = folder.path().filename().string();
     if (!folder.is_directory() || name.front() == '.' || name.rfind("build", 0) == 0 || kNotTheClient.count(name))
@@ -117,13 +132,29 @@ std::set<std::string> sourcesKeepingWriteKeys() {
     for (const auto& entry : fs::recursive_directory_iterator(folder.path())) {
       const std::string extension = entry.path().extension().string();
       if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp")) continue;
-      std::string text = platform::readFileText(entry.path().string()).value_or("");
-      for (const char* once : {"WriteKey::fresh()", "\"net/WriteKey.h\""})
-        text = platform::replaceAll(text, once, "");
-      if (platform::contains(text, "WriteKey"))
-        found.insert(fs::relative(entry.path(), root).generic_string());
+      texts[fs::relative(entry.path(), root).generic_string()] =
+          platform::readFileText(entry.path().string()).value_or("");
     }
   }
+  return texts;
+}
+
+// The client's sources that keep a write's key for a later send: each that
+// names the key kit for more than a fresh key for a write that goes once.
+std::set<std::string> sourcesKeepingWriteKeys() {
+  std::set<std::string> found;
+  for (auto [path, text] : clientSourceTexts()) {
+    for (const char* once : {"WriteKey::fresh()", "\"net/WriteKey.h\""}) text = platform::replaceAll(text, once, "");
+    if (platform::contains(text, "WriteKey")) found.insert(path);
+  }
+  return found;
+}
+
+// The client's sources whose text holds `words`.
+std::set<std::string> routeSourcesHolding(const std::string& words) {
+  std::set<std::string> found;
+  for (const auto& [path, text] : clientSourceTexts())
+    if (platform::contains(text, words)) found.insert(path);
   return found;
 }
 
@@ -202,6 +233,8 @@ struct ResendRoute {
   // portal kept (nothing checked when unset).
   std::function<void()> expectShown = nullptr;
 };
+
+struct RepeatedWrite;
 
 class ResendRoutesTest : public MessageScreenTest {
  protected:
@@ -758,6 +791,35 @@ class ResendRoutesTest : public MessageScreenTest {
     };
   }
 
+  // The writes safe to repeat, each with the walk of its screen.
+  std::vector<RepeatedWrite> repeatedWrites();
+
+  // The member's press on a screen, whose answer the portal made, its world
+  // keeping the write, but held until the client gave up on it; then the
+  // portal answers as it is again, and the notices of the failure go.
+  void pressedAndGivenUpOn(const char* path, const std::function<void()>& press) {
+    keptThoughLost_ = true;
+    notices_.clear();
+    lose({path});
+    const std::size_t before = portal().requestsTo(path).size();
+    press();
+    runFor(kRequestTimeoutSeconds + 1);
+    letHeldAnswersGo();
+    keptThoughLost_ = false;
+    ASSERT_GT(portal().requestsTo(path).size(), before) << "the press sent nothing";
+    runFor(4);
+    notices_.clear();
+  }
+  // The member's press again, and its answer come.
+  void pressedAgain(const char* path, const std::function<void()>& press) {
+    const std::size_t before = portal().requestsTo(path).size();
+    press();
+    ASSERT_TRUE(runUntil([&] { return portal().requestsTo(path).size() > before; })) << "nothing sent again";
+    settle();
+    runFor(0.5);
+  }
+  void signInAsTheDemoMember() { storeSignedInMember("10001", "沃恩车友", "c0ffee10001", "auth-10001"); }
+
   std::shared_ptr<RoutesPhotoSource> photos_;
   std::shared_ptr<PyxoPhotoBrowser> browser_;
   std::shared_ptr<HeldAnswers> held_ = std::make_shared<HeldAnswers>();
@@ -907,7 +969,487 @@ struct RepeatedWrite {
   std::function<void(WalkedWorld&)> write;
   // What the world shows of it, read as the client reads it.
   std::function<std::string(WalkedWorld&)> shown;
+  // On the screen that sends it, as a finger: the press given up on while
+  // the world kept the write, pressed again, and what the screen shows once
+  // the second answer came.
+  std::function<void()> onItsScreen = nullptr;
 };
+
+// The writes a member may well press again after no answer, which the portal
+// may take twice. Each carries the walk of the screen that sends it: the
+// press whose answer the client gave up on while the world kept the write,
+// pressed again, and what the screen shows once that answer comes.
+std::vector<RepeatedWrite> ResendRoutesTest::repeatedWrites() {
+  const std::string demoMember = "10001", rater = "10002", starterOf2001 = "3005";
+  const std::string jpeg = portal::PictureGenerator::jpeg(40, 30, "walked-head");
+  return {
+      {"/app/5/cleanMsgStatus.php", "replies read are read",
+       [=](WalkedWorld& w) { w.get(starterOf2001, "/app/5/cleanMsgStatus.php", {{"uid", starterOf2001}, {"type", "2"}}); },
+       [=](WalkedWorld& w) { return w.read(starterOf2001, "/app/5/getMsgNum.php", {{"uid", starterOf2001}}); },
+       [this] {
+         // The inbox's row of replies shows none unread once they are read again.
+         signInAsTheDemoMember();
+         auto inbox = openInbox();
+         const auto unread = [&] { return platform::plainTextOf(inbox->defaultDatasource()[1], "newmsgNum"); };
+         ASSERT_TRUE(runUntil([&] { return unread() != "0"; })) << "no reply unread";
+         const auto openReplies = [&] {
+           TestDriver::tap(inbox->tableView()->cellForRowAtIndexPath({0, 1}));
+           runFor(0.6);
+         };
+         pressedAndGivenUpOn(kCleanMsgStatusPath, openReplies);
+         leave(*container->childViewControllers().back());
+         pressedAgain(kCleanMsgStatusPath, openReplies);
+         EXPECT_EQ(container->childViewControllers().back()->className(), "ReplyMeController");
+         leave(*container->childViewControllers().back());
+         EXPECT_TRUE(runUntil([&] { return unread() == "0"; })) << unread();
+       }},
+      {"/app/5/getMsgContentById.php", "a conversation read is read",
+       [=](WalkedWorld& w) {
+         w.get(demoMember, "/app/5/getMsgContentById.php",
+               {{"uid", demoMember}, {"msgid", "5003"}, {"offset", "0"}, {"limit", "40"}});
+       },
+       [=](WalkedWorld& w) { return w.read(demoMember, "/app/5/getMsgList.php", {{"page", "1"}, {"uid", demoMember}}); },
+       [this] {
+         // The conversation opened again shows its messages, and its row in
+         // the inbox shows none unread.
+         signInAsTheDemoMember();
+         auto inbox = openInbox();
+         const auto row = [&]() -> int {
+           for (std::size_t i = 0; i < inbox->datasource().size(); ++i)
+             if (platform::plainTextOf(inbox->datasource()[i], "msgid") == "5003") return static_cast<int>(i);
+           return -1;
+         };
+         const auto unread = [&] {
+           return row() < 0 ? std::string() : platform::plainTextOf(inbox->datasource()[static_cast<std::size_t>(row())], "newmsgNum");
+         };
+         ASSERT_GE(row(), 0);
+         ASSERT_NE(unread(), "0") << "nothing unread in it";
+         const auto openIt = [&] {
+           const platform::IndexPath at{0, kFixedRowCount + row()};
+           inbox->tableView()->scrollToRowAtIndexPath(at, platform::TableViewScrollPosition::Top, false);
+           TestDriver::tap(inbox->tableView()->cellForRowAtIndexPath(at));
+           runFor(0.6);
+         };
+         pressedAndGivenUpOn(kMsgContentByIdPath, openIt);
+         leave(*container->childViewControllers().back());
+         ASSERT_TRUE(runUntil([&] { return !inbox->isRefreshing(); }));
+         pressedAgain(kMsgContentByIdPath, openIt);
+         auto conversation = std::dynamic_pointer_cast<MessageContentController2>(container->childViewControllers().back());
+         ASSERT_TRUE(conversation);
+         ASSERT_TRUE(runUntil([&] { return conversation->refreshButton()->isEnabled(); }));
+         EXPECT_FALSE(conversation->datasource().empty());
+         leave(*conversation);
+         EXPECT_TRUE(runUntil([&] { return !inbox->isRefreshing() && unread() == "0"; })) << unread();
+       }},
+      {"/app/5/getMsgNumById.php", "the messages due have arrived, once",
+       [=](WalkedWorld& w) {
+         w.get(demoMember, "/app/5/getMsgNumById.php", {{"uid", demoMember}, {"msgId", "5001"}});
+       },
+       [=](WalkedWorld& w) {
+         return w.read(demoMember, "/app/5/getMsgContentById.php",
+                       {{"uid", demoMember}, {"msgid", "5001"}, {"offset", "0"}, {"limit", "40"}});
+       },
+       [this] {
+         // The messages due, asked for again, show in the open conversation, each once.
+         signInAsTheDemoMember();
+         auto conversation = openConversation("5001");
+         const auto askCounts = [] { SysMsgNumHelper::shareHelper().fetchCountsForInbox(); };
+         pressedAndGivenUpOn(kMsgNumByIdPath, askCounts);
+         pressedAgain(kMsgNumByIdPath, askCounts);
+         runFor(1);
+         // The conversation as the portal keeps it now, newest first.
+         auto client = portalClient(portal().baseUrl());
+         const auto kept = client.Get(kMsgContentByIdPath,
+                                      httplib::Params{{"uid", "10001"}, {"msgid", "5001"}, {"offset", "0"}, {"limit", "40"}},
+                                      httplib::Headers{{"Cookie", "iphonecookie=c0ffee10001"}});
+         const Value answer = platform::parseJson(kept ? kept->body : std::string()).value_or(Value());
+         std::vector<std::string> newest;
+         for (const auto& message : answer)
+           if (newest.size() < 3 && !platform::plainTextOf(message, "ptid").empty())
+             newest.push_back(platform::plainTextOf(message, "ptid"));
+         ASSERT_FALSE(newest.empty()) << kept->body;
+         for (const auto& ptid : newest) {
+           std::size_t shown = 0;
+           for (const auto& row : conversation->datasource()) shown += platform::plainTextOf(row, "ptid") == ptid;
+           EXPECT_EQ(shown, 1u) << "message " << ptid;
+         }
+       }},
+      {"/app/5/getNoticeList.php", "notices read are read",
+       [=](WalkedWorld& w) { w.get(demoMember, "/app/5/getNoticeList.php", {{"uid", demoMember}, {"offset", "0"}}); },
+       [=](WalkedWorld& w) { return w.read(demoMember, "/app/5/getMsgNum.php", {{"uid", demoMember}}); },
+       [this] {
+         // The notices page opened again lists them, and the inbox's row of
+         // notices shows none unread.
+         signInAsTheDemoMember();
+         auto inbox = openInbox();
+         const auto unread = [&] { return platform::plainTextOf(inbox->defaultDatasource()[0], "newmsgNum"); };
+         ASSERT_TRUE(runUntil([&] { return unread() != "0"; })) << "no notice unread";
+         const auto openNotices = [&] {
+           TestDriver::tap(inbox->tableView()->cellForRowAtIndexPath({0, 0}));
+           runFor(0.6);
+         };
+         pressedAndGivenUpOn(kNoticeListPath, openNotices);
+         leave(*container->childViewControllers().back());
+         pressedAgain(kNoticeListPath, openNotices);
+         auto page = std::dynamic_pointer_cast<SystemNotificationController>(container->childViewControllers().back());
+         ASSERT_TRUE(page);
+         ASSERT_TRUE(runUntil([&] { return !page->isRefreshing(); }));
+         EXPECT_FALSE(page->datasource().empty());
+         leave(*page);
+         EXPECT_TRUE(runUntil([&] { return unread() == "0"; })) << unread();
+       }},
+      {"/app/5/deleteNoticeMsg.php", "an emptied list of replies is empty",
+       [=](WalkedWorld& w) { w.get(starterOf2001, "/app/5/deleteNoticeMsg.php", {{"uid", starterOf2001}, {"type", "2"}}); },
+       [=](WalkedWorld& w) {
+         return w.read(starterOf2001, "/app/5/getReplyList.php", {{"offset", "0"}, {"limit", "20"}, {"uid", starterOf2001}});
+       },
+       [this] {
+         // 清空 again empties the list of replies.
+         signInAsTheDemoMember();
+         auto page = std::make_shared<ReplyMeController>();
+         container->pushChildViewController(page);
+         settle();
+         runFor(0.5);
+         ASSERT_TRUE(runUntil([&] { return !page->isRefreshing(); }));
+         ASSERT_FALSE(page->datasource().empty());
+         const auto clear = [&] {
+           TestDriver::press(page->clearButton());
+           ASSERT_TRUE(dialog());
+           dialog()->tapButtonAtIndex(1);
+         };
+         pressedAndGivenUpOn(kDeleteNoticeMsgPath, clear);
+         ASSERT_FALSE(page->datasource().empty()) << "emptied with no answer";
+         ASSERT_FALSE(page->clearButton()->isHidden());
+         pressedAgain(kDeleteNoticeMsgPath, clear);
+         EXPECT_TRUE(page->datasource().empty());
+         ASSERT_TRUE(page->tipView());
+         EXPECT_TRUE(TestDriver::isVisible(*page->tipView()));
+         EXPECT_TRUE(page->clearButton()->isHidden());
+       }},
+      {"/app/5/deleteMsgById.php", "a message deleted is gone, and gone again",
+       [=](WalkedWorld& w) {
+         w.form(demoMember, "/app/5/deleteMsgById.php", {{"uid", demoMember}, {"action", "1"}, {"mid", "5002002"}});
+       },
+       [=](WalkedWorld& w) {
+         return w.read(demoMember, "/app/5/getMsgContentById.php",
+                       {{"uid", demoMember}, {"msgid", "5002"}, {"offset", "0"}, {"limit", "40"}});
+       },
+       [this] {
+         // The bubble deleted again leaves the conversation.
+         signInAsTheDemoMember();
+         auto conversation = openConversation("5001");
+         ASSERT_FALSE(conversation->datasource().empty());
+         const std::string ptid = platform::plainTextOf(conversation->datasource()[0], "ptid");
+         const auto shown = [&] {
+           for (const auto& row : conversation->datasource())
+             if (platform::plainTextOf(row, "ptid") == ptid) return true;
+           return false;
+         };
+         const auto deleteFirst = [&] {
+           conversation->tableView()->scrollToRowAtIndexPath({0, 0}, platform::TableViewScrollPosition::Top, false);
+           auto cell =
+               std::dynamic_pointer_cast<MessageContentCell>(conversation->tableView()->cellForRowAtIndexPath({0, 0}));
+           ASSERT_TRUE(cell);
+           conversation->deleteButtonClicked(*cell);
+         };
+         pressedAndGivenUpOn("/app/5/deleteMsgById.php", deleteFirst);
+         ASSERT_TRUE(shown()) << "a delete with no answer took the bubble away: nothing left to press again";
+         ASSERT_EQ(platform::plainTextOf(conversation->datasource()[0], "ptid"), ptid);
+         pressedAgain("/app/5/deleteMsgById.php", deleteFirst);
+         EXPECT_TRUE(runUntil([&] { return !shown(); })) << "the bubble stays";
+       }},
+      {"/app/5/setFollow.php", "a follow sets whether one follows",
+       [=](WalkedWorld& w) { w.get(w.member, "/app/5/setFollow.php", {{"uid", w.member}, {"followUid", "60001"}, {"action", "1"}}); },
+       [=](WalkedWorld& w) {
+         return w.read(w.member, "/app/5/getFollowList.php", {{"uid", w.member}, {"offset", "1"}, {"myuid", w.member}});
+       },
+       [this] {
+         // The row shows the member followed, and offers to stop following.
+         signInAsTheDemoMember();
+         auto list = std::make_shared<AttentionListViewController>();
+         list->setUserID("20002");
+         container->pushChildViewController(list);
+         settle();
+         runFor(0.5);
+         ASSERT_TRUE(runUntil([&] { return !list->isLoading(); }));
+         int row = -1;
+         for (std::size_t i = 0; i < list->members().size() && row < 0; ++i)
+           if (platform::plainTextOf(list->members()[i], kFollowStatusKey) == "1") row = static_cast<int>(i);
+         ASSERT_GE(row, 0) << "no member of the list followed yet";
+         const auto cell = [&] {
+           return std::dynamic_pointer_cast<AttentionListViewCell>(list->tableView()->cellForRowAtIndexPath({0, row}));
+         };
+         ASSERT_TRUE(cell());
+         pressedAndGivenUpOn(kSetFollowPath, [&] { TestDriver::press(cell()->btn_attention()); });
+         ASSERT_TRUE(cell());
+         ASSERT_EQ(cell()->lab_attention()->text(), kFollowTitle) << "followed with no answer";
+         pressedAgain(kSetFollowPath, [&] { TestDriver::press(cell()->btn_attention()); });
+         EXPECT_EQ(portal().requestsTo(kSetFollowPath).back().param("action"), "1");
+         EXPECT_EQ(platform::plainTextOf(list->members()[static_cast<std::size_t>(row)], kFollowStatusKey), "2");
+         ASSERT_TRUE(cell());
+         EXPECT_EQ(cell()->lab_attention()->text(), kUnfollowTitle);
+       }},
+      {"/app/5/sign_gain.php", "one sign-in a day",
+       [=](WalkedWorld& w) { w.get(w.member, "/app/5/sign_gain.php", {{"uid", w.member}}); },
+       [=](WalkedWorld& w) {
+         return w.read(w.member, "/app/5/isdaka.php", {{"uid", w.member}}) +
+                w.read(w.member, "/app/5/get_user_info.php", {{"uid", w.member}, {"myuid", w.member}});
+       },
+       [this] {
+         // The button says 已签到 and takes no more presses.
+         auto events = std::make_shared<EventViewController>();
+         container->pushChildViewController(events);
+         settle();
+         ASSERT_TRUE(runUntil([&] { return !events->loadview()->isAnimating(); }));
+         settle();
+         pressedAndGivenUpOn(kEventSignInPath, [&] { events->doSignClick(); });
+         ASSERT_TRUE(events->btn_sign()->isEnabled()) << "signed in with no answer";
+         pressedAgain(kEventSignInPath, [&] { events->doSignClick(); });
+         ASSERT_TRUE(runUntil([&] { return !events->loadview()->isAnimating(); }));
+         EXPECT_EQ(events->lab_signBtnTip()->text(), kEventSignedTitle);
+         EXPECT_FALSE(events->btn_sign()->isEnabled());
+       }},
+      {"/app/5/update_user_info.php", "a profile is set to what was sent; the name it has already costs nothing",
+       [=](WalkedWorld& w) {
+         w.form(w.member, "/app/5/update_user_info.php", {{"uid", w.member}, {"uName", "走过一遍的车友"}});
+         w.form(w.member, "/app/5/update_user_info.php", {{"uid", w.member}, {"gender", "1"}});
+       },
+       [=](WalkedWorld& w) { return w.read(w.member, "/app/5/get_user_info.php", {{"uid", w.member}, {"myuid", w.member}}); },
+       [this] {
+         // 保存 again says done, and the name is the member's everywhere.
+         storeSignedInMember("10001", "车友小王", "c0ffee10001");
+         auto editor = std::make_shared<SelfInfoController>();
+         container->pushChildViewController(editor);
+         runFor(0.5);
+         ASSERT_TRUE(runUntil([&] { return !editor->tableView()->isHidden(); }));
+         runFor(0.1);
+         TestDriver::tap(TestDriver::findByText(kSelfInfoUserNameTitle));
+         runFor(0.6);
+         auto rename = std::dynamic_pointer_cast<ModifyUserNameController>(container->childViewControllers().back());
+         ASSERT_TRUE(rename);
+         rename->clearText();
+         TestDriver::typeText(rename->userNameField(), "走过一遍的车友");
+         pressedAndGivenUpOn(kUpdateUserInfoPath, [&] { TestDriver::tap(rename->saveButton()); });
+         ASSERT_EQ(container->childViewControllers().back(), rename) << "the screen left with no answer";
+         notices_.clear();
+         pressedAgain(kUpdateUserInfoPath, [&] { TestDriver::tap(rename->saveButton()); });
+         EXPECT_TRUE(runUntil([&] { return !notices_.empty() && notices_.back() == "修改成功"; }))
+             << ::testing::PrintToString(notices_);
+         runFor(2.5);
+         EXPECT_EQ(UserData::userDataInit().getUserName(), "走过一遍的车友");
+         EXPECT_EQ(container->childViewControllers().back(), editor);
+         EXPECT_EQ(editor->dataSource()[0]->content.value_or(""), "走过一遍的车友");
+       }},
+      {"/app/5/headupload.php", "the head picture is the picture sent last",
+       [=](WalkedWorld& w) { w.upload(w.member, "/app/5/headupload.php?uid=" + w.member, jpeg); },
+       [=](WalkedWorld& w) {
+         const std::string img =
+             platform::plainTextOf(platform::parseJson(w.read(w.member, "/app/5/get_user_info.php",
+                                                              {{"uid", w.member}, {"myuid", w.member}}))
+                                       .value_or(platform::Value()),
+                                   "img");
+         const auto at = img.find("/head/");
+         return at == std::string::npos ? img : w.read("", img.substr(at), {});
+       },
+       [] {
+         // No screen sends it, so none shows its answer: only the forum's
+         // upload helper names it, and no screen holds that helper. A screen
+         // that comes to send it is walked here.
+         const std::set<std::string> helper = {"forum/compose/ForumPageData.h", "forum/compose/ForumPageData.cpp"};
+         EXPECT_EQ(routeSourcesHolding("/app/5/headupload.php"), std::set<std::string>{"forum/compose/ForumPageData.h"});
+         EXPECT_EQ(routeSourcesHolding("kMemberHeadUploadPath"), helper);
+         EXPECT_EQ(routeSourcesHolding("ForumPageData"), helper) << "a screen holds the helper: walk it here";
+       }},
+      {"/app/kc/headupload.php", "the head picture is the picture sent last",
+       [=](WalkedWorld& w) { w.upload(w.other, "/app/kc/headupload.php", jpeg); },
+       [=](WalkedWorld& w) {
+         const std::string img =
+             platform::plainTextOf(platform::parseJson(w.read(w.other, "/app/5/get_user_info.php",
+                                                              {{"uid", w.other}, {"myuid", w.other}}))
+                                       .value_or(platform::Value()),
+                                   "img");
+         const auto at = img.find("/head/");
+         return at == std::string::npos ? img : w.read("", img.substr(at), {});
+       },
+       [this] {
+         // The picture accepted again is the member's head picture, the one
+         // the portal keeps.
+         storeSignedInMember("10001", "车友小王", "c0ffee10001");
+         auto editor = std::make_shared<SelfInfoController>();
+         container->pushChildViewController(editor);
+         runFor(0.5);
+         ASSERT_TRUE(runUntil([&] { return !editor->tableView()->isHidden(); }));
+         const std::string picture = (homeDir() / "head.jpg").string();
+         ASSERT_TRUE(platform::writeFileAtomically(picture, portal::PictureGenerator::jpeg(64, 32, "routes-head")));
+         const auto pickAndAccept = [&] {
+           TestDriver::tap(editor->headImageButton());
+           runFor(0.4);
+           TestDriver::tap(TestDriver::findByText(kHeadPictureLibrary));
+           runFor(0.6);
+           ASSERT_TRUE(container->presentedViewController()) << "no picker";
+           platform::services::ImagePickerAnswers::shared().answer(platform::services::ImagePickerSource::PhotoLibrary,
+                                                                  {false, {{picture, ""}}});
+           runFor(0.6);
+           TestDriver::tap(TestDriver::findByText(kPhotoHandleAcceptTitle));
+         };
+         pressedAndGivenUpOn(kHeadUploadPath, pickAndAccept);
+         runFor(0.6);
+         pressedAgain(kHeadUploadPath, pickAndAccept);
+         ASSERT_TRUE(runUntil([&] { return editor->tableView()->isUserInteractionEnabled(); }));
+         auto client = portalClient(portal().baseUrl());
+         const auto profile = client.Get(kGetUserInfoPath, httplib::Params{{"uid", "10001"}, {"myuid", "10001"}},
+                                         httplib::Headers{{"Cookie", "iphonecookie=c0ffee10001"}});
+         const std::string kept = platform::plainTextOf(
+             platform::parseJson(profile ? profile->body : std::string()).value_or(Value()), "img");
+         EXPECT_NE(kept.find("/head/10001-"), std::string::npos) << kept;
+         EXPECT_EQ(UserData::userDataInit().getUserHeadIcon().value_or(""), kept);
+       }},
+      {"/bbs/iphone5/digest_api.php", "a thread's 精华 level is set to what was sent",
+       [=](WalkedWorld& w) {
+         w.form(demoMember, "/bbs/iphone5/digest_api.php",
+                {{"tid", "2001"}, {"action", "digest"}, {"level", "102"}, {"recommend", "0"}, {"remuser", "0"}});
+       },
+       [=](WalkedWorld& w) {
+         return w.read("", "/bbs/iphone5/bbsGetPostsByForumId.php", {{"forumId", "12"}, {"type", "4"}, {"offset", "0"}});
+       },
+       [this] {
+         // 提交 again says done, and the thread page loads its first page again.
+         signInAsTheDemoMember();
+         auto thread = openThread2001();
+         ASSERT_TRUE(thread);
+         thread->shouldStartLoadWithRequest(
+             *thread->webView(),
+             platform::UrlRequest::requestWithURL(portal().baseUrl() + "/bbs/iphone5/digest.php?add_digest=1&tid=2001"),
+             platform::WebViewNavigationType::LinkClicked);
+         ASSERT_TRUE(runUntil([&] { return !portal().requestsTo(kDigestApiPath).empty(); }));
+         runFor(0.6);
+         const auto tapText = [](const std::string& text) {
+           auto view = TestDriver::find("\"" + text + "\"");
+           ASSERT_TRUE(view) << text;
+           TestDriver::tap(view);
+         };
+         tapText(kDigestChooseTypeText);
+         runFor(0.6);
+         tapText("走南闯北");
+         runFor(0.4);
+         tapText("自驾游记");
+         runFor(0.6);
+         if (HasFatalFailure()) return;
+         pressedAndGivenUpOn(kDigestApiPath, [&] { tapText(kDigestSubmitText); });
+         ASSERT_EQ(container->childViewControllers().back()->className(), "ForumMarrowViewController")
+             << "the screen left with no answer";
+         notices_.clear();
+         const std::size_t pages = portal().requestsTo("/bbs/bbs_iphone_5.php").size();
+         pressedAgain(kDigestApiPath, [&] { tapText(kDigestSubmitText); });
+         EXPECT_TRUE(runUntil([&] { return !notices_.empty(); }));
+         EXPECT_EQ(notices_, std::vector<std::string>{"操作成功"});
+         EXPECT_TRUE(runUntil([&] {
+           return container->childViewControllers().back() == thread &&
+                  portal().requestsTo("/bbs/bbs_iphone_5.php").size() > pages;
+         })) << "back on the thread, loading it again";
+       }},
+      {"/bbs/iphone5/favorites_api.php", "a favourite is kept once; a second is refused as kept",
+       [=](WalkedWorld& w) {
+         w.get(w.member, "/bbs/iphone5/favorites_api.php",
+               {{"ver", "5.2.1"}, {"uid", w.member}, {"action", "add"}, {"ftid_name", "tid"}, {"ftid_value", "2001"}});
+       },
+       [=](WalkedWorld& w) {
+         return w.read(w.member, "/bbs/iphone5/favorites_api.php",
+                       {{"action", "view_threads"}, {"ftid_name", "tid"}, {"limit", "20"}, {"offset", "0"}, {"uid", w.member}}) +
+                w.read(w.member, "/bbs/iphone5/bbsGetPostsPageNum.php", {{"tid", "2001"}, {"uid", w.member}});
+       },
+       [this] {
+         // The thread's 收藏 star filled, and the next press takes it away.
+         auto thread = openThread2001();
+         ASSERT_TRUE(thread && !thread->favorateFlag());
+         pressedAndGivenUpOn(kFavoritesApiPath, [&] { TestDriver::tap(thread->collectionButton()); });
+         pressedAgain(kFavoritesApiPath, [&] { TestDriver::tap(thread->collectionButton()); });
+         EXPECT_TRUE(runUntil([&] { return thread->favorateFlag(); })) << "the star stays empty";
+         runFor(3);
+         pressedAgain(kFavoritesApiPath, [&] { TestDriver::tap(thread->collectionButton()); });
+         EXPECT_EQ(portal().requestsTo(kFavoritesApiPath).back().param("action"), "delete");
+         EXPECT_TRUE(runUntil([&] { return !thread->favorateFlag(); }));
+       }},
+      {"/bbs/iphone5/poll_api.php", "one vote a member; a second is refused",
+       [=](WalkedWorld& w) { w.get(w.member, "/bbs/iphone5/poll_api.php", {{"tid", "2001"}, {"option", "1"}}); },
+       [=](WalkedWorld& w) { return w.read("", "/bbs/bbs_iphone_5.php", {{"tid", "2001"}, {"p", "1"}}); },
+       [this] {
+         // The thread page loads again and counts the vote, once.
+         auto thread = openThread2001();
+         ASSERT_TRUE(thread);
+         const auto vote = [&] { ASSERT_TRUE(thread->webView()->followLink("投川西线")); };
+         signInAsTheDemoMember();
+         pressedAndGivenUpOn("/bbs/iphone5/poll_api.php", vote);
+         const std::size_t pages = portal().requestsTo("/bbs/bbs_iphone_5.php").size();
+         pressedAgain("/bbs/iphone5/poll_api.php", vote);
+         EXPECT_TRUE(runUntil([&] {
+           return portal().requestsTo("/bbs/bbs_iphone_5.php").size() > pages && !thread->webView()->isLoading() &&
+                  platform::contains(thread->webView()->loadedHTML(), "投川西线</a>（1票）");
+         })) << ::testing::PrintToString(notices_);
+       }},
+      {"/bbs/iphone5/rate_api.php", "one rating of a floor a member; a second is refused",
+       [=](WalkedWorld& w) {
+         w.form(rater, "/bbs/iphone5/rate_api.php",
+                {{"score1", "+1"}, {"reason", "我很赞同"}, {"tid", "2001"}, {"pid", "501"}, {"action", "rate"},
+                 {"rate_limit_time", ""}, {"fircnt", ""}});
+       },
+       [=](WalkedWorld& w) { return w.read("", "/bbs/bbs_iphone_5.php", {{"tid", "2001"}, {"p", "1"}}); },
+       [this] {
+         // 评分 pressed again is told the floor is rated, and the thread
+         // page loads again and shows the rating, once.
+         signInAsTheDemoMember();
+         auto thread = openThread2001();
+         ASSERT_TRUE(thread);
+         const auto rateFloor = [&] {
+           EXPECT_FALSE(thread->shouldStartLoadWithRequest(
+               *thread->webView(),
+               platform::UrlRequest::requestWithURL(portal().baseUrl() +
+                                                    "/bbs/iphone5/rate_api.php?action=rate&tid=2001&pid=501"),
+               platform::WebViewNavigationType::LinkClicked));
+         };
+         const auto ratingsShown = [&] {
+           const std::string page = thread->webView()->loadedHTML();
+           std::size_t count = 0;
+           for (auto at = page.find("<p class=\"rate\">"); at != std::string::npos; at = page.find("<p class=\"rate\">", at + 1))
+             ++count;
+           return count;
+         };
+         ASSERT_EQ(ratingsShown(), 0u);
+         pressedAgain(kRatePath, rateFloor);
+         runFor(1);
+         ASSERT_TRUE(TestDriver::find("\"确定\"")) << "no panel to rate on";
+         pressedAndGivenUpOn(kRatePath, [] { TestDriver::tap(TestDriver::find("\"确定\"")); });
+         const std::size_t pages = portal().requestsTo("/bbs/bbs_iphone_5.php").size();
+         pressedAgain(kRatePath, rateFloor);
+         EXPECT_TRUE(runUntil([&] { return !notices_.empty(); }));
+         EXPECT_EQ(notices_.back(), kFloorRatedAlreadyText);
+         EXPECT_TRUE(runUntil([&] {
+           return portal().requestsTo("/bbs/bbs_iphone_5.php").size() > pages && !thread->webView()->isLoading() &&
+                  ratingsShown() == 1u;
+         })) << thread->webView()->loadedHTML();
+       }},
+      {"/cms/interface/5.0/favorite_news.php", "a favourite article is kept once",
+       [=](WalkedWorld& w) {
+         w.get(w.member, "/cms/interface/5.0/favorite_news.php", {{"uid", w.member}, {"type", "add"}, {"newsid", "1001"}});
+       },
+       [=](WalkedWorld& w) {
+         return w.read(w.member, "/cms/interface/5.0/favorite_list_news.php",
+                       {{"offset", "0"}, {"limit", "20"}, {"uid", w.member}});
+       },
+       [this] {
+         // The article bar's star filled, and the next press takes it away.
+         auto article = openArticle();
+         ASSERT_FALSE(article->bottomView()->hasFav());
+         pressedAndGivenUpOn(kFavoriteNewsPath, [&] { TestDriver::tap(article->bottomView()->favButton()); });
+         pressedAgain(kFavoriteNewsPath, [&] { TestDriver::tap(article->bottomView()->favButton()); });
+         EXPECT_TRUE(runUntil([&] { return article->bottomView()->hasFav(); })) << "the star stays empty";
+         runFor(3);
+         pressedAgain(kFavoriteNewsPath, [&] { TestDriver::tap(article->bottomView()->favButton()); });
+         EXPECT_EQ(portal().requestsTo(kFavoriteNewsPath).back().param("type"), "del");
+         EXPECT_TRUE(runUntil([&] { return !article->bottomView()->hasFav(); }));
+       }},
+  };
+}
 
 // Every write route the portal serves is one of two: its client's sender
 // keeps the act's key while its member presses it again unchanged after no
@@ -922,8 +1464,6 @@ TEST_F(ResendRoutesTest, EveryWriteRouteThePortalServesKeepsItsKeyWhenPressedAga
   const std::vector<ResendRoute> routes = resendRoutes(unused);
   WalkedWorld world(homeDir() / "walked-world.sqlite3");
   ASSERT_TRUE(world.start());
-  const std::string& member = world.member;
-  const std::string demoMember = "10001", rater = "10002", starterOf2001 = "3005";
 
   // The write routes whose client's sender keeps the act's key, each with
   // the route above that presses it again.
@@ -939,117 +1479,7 @@ TEST_F(ResendRoutesTest, EveryWriteRouteThePortalServesKeepsItsKeyWhenPressedAga
       {kRoutesDeletePath, "删除帖子 on the thread page"},
       {kRegisterPath, "注册 pressed again on the unchanged form"},
   };
-  const std::string jpeg = portal::PictureGenerator::jpeg(40, 30, "walked-head");
-  const std::vector<RepeatedWrite> repeated = {
-      {"/app/5/cleanMsgStatus.php", "replies read are read",
-       [&](WalkedWorld& w) { w.get(starterOf2001, "/app/5/cleanMsgStatus.php", {{"uid", starterOf2001}, {"type", "2"}}); },
-       [&](WalkedWorld& w) { return w.read(starterOf2001, "/app/5/getMsgNum.php", {{"uid", starterOf2001}}); }},
-      {"/app/5/getMsgContentById.php", "a conversation read is read",
-       [&](WalkedWorld& w) {
-         w.get(demoMember, "/app/5/getMsgContentById.php",
-               {{"uid", demoMember}, {"msgid", "5003"}, {"offset", "0"}, {"limit", "40"}});
-       },
-       [&](WalkedWorld& w) { return w.read(demoMember, "/app/5/getMsgList.php", {{"page", "1"}, {"uid", demoMember}}); }},
-      {"/app/5/getMsgNumById.php", "the messages due have arrived, once",
-       [&](WalkedWorld& w) {
-         w.get(demoMember, "/app/5/getMsgNumById.php", {{"uid", demoMember}, {"msgId", "5001"}});
-       },
-       [&](WalkedWorld& w) {
-         return w.read(demoMember, "/app/5/getMsgContentById.php",
-                       {{"uid", demoMember}, {"msgid", "5001"}, {"offset", "0"}, {"limit", "40"}});
-       }},
-      {"/app/5/getNoticeList.php", "notices read are read",
-       [&](WalkedWorld& w) { w.get(demoMember, "/app/5/getNoticeList.php", {{"uid", demoMember}, {"offset", "0"}}); },
-       [&](WalkedWorld& w) { return w.read(demoMember, "/app/5/getMsgNum.php", {{"uid", demoMember}}); }},
-      {"/app/5/deleteNoticeMsg.php", "an emptied list of replies is empty",
-       [&](WalkedWorld& w) { w.get(starterOf2001, "/app/5/deleteNoticeMsg.php", {{"uid", starterOf2001}, {"type", "2"}}); },
-       [&](WalkedWorld& w) {
-         return w.read(starterOf2001, "/app/5/getReplyList.php", {{"offset", "0"}, {"limit", "20"}, {"uid", starterOf2001}});
-       }},
-      {"/app/5/deleteMsgById.php", "a message deleted is gone, and gone again",
-       [&](WalkedWorld& w) {
-         w.form(demoMember, "/app/5/deleteMsgById.php", {{"uid", demoMember}, {"action", "1"}, {"mid", "5002002"}});
-       },
-       [&](WalkedWorld& w) {
-         return w.read(demoMember, "/app/5/getMsgContentById.php",
-                       {{"uid", demoMember}, {"msgid", "5002"}, {"offset", "0"}, {"limit", "40"}});
-       }},
-      {"/app/5/setFollow.php", "a follow sets whether one follows",
-       [&](WalkedWorld& w) { w.get(member, "/app/5/setFollow.php", {{"uid", member}, {"followUid", "60001"}, {"action", "1"}}); },
-       [&](WalkedWorld& w) {
-         return w.read(member, "/app/5/getFollowList.php", {{"uid", member}, {"offset", "1"}, {"myuid", member}});
-       }},
-      {"/app/5/sign_gain.php", "one sign-in a day",
-       [&](WalkedWorld& w) { w.get(member, "/app/5/sign_gain.php", {{"uid", member}}); },
-       [&](WalkedWorld& w) {
-         return w.read(member, "/app/5/isdaka.php", {{"uid", member}}) +
-                w.read(member, "/app/5/get_user_info.php", {{"uid", member}, {"myuid", member}});
-       }},
-      {"/app/5/update_user_info.php", "a profile is set to what was sent; the name it has already costs nothing",
-       [&](WalkedWorld& w) {
-         w.form(member, "/app/5/update_user_info.php", {{"uid", member}, {"uName", "走过一遍的车友"}});
-         w.form(member, "/app/5/update_user_info.php", {{"uid", member}, {"gender", "1"}});
-       },
-       [&](WalkedWorld& w) { return w.read(member, "/app/5/get_user_info.php", {{"uid", member}, {"myuid", member}}); }},
-      {"/app/5/headupload.php", "the head picture is the picture sent last",
-       [&](WalkedWorld& w) { w.upload(member, "/app/5/headupload.php?uid=" + member, jpeg); },
-       [&](WalkedWorld& w) {
-         const std::string img =
-             platform::plainTextOf(platform::parseJson(w.read(member, "/app/5/get_user_info.php",
-                                                              {{"uid", member}, {"myuid", member}}))
-                                       .value_or(platform::Value()),
-                                   "img");
-         const auto at = img.find("/head/");
-         return at == std::string::npos ? img : w.read("", img.substr(at), {});
-       }},
-      {"/app/kc/headupload.php", "the head picture is the picture sent last",
-       [&](WalkedWorld& w) { w.upload(world.other, "/app/kc/headupload.php", jpeg); },
-       [&](WalkedWorld& w) {
-         const std::string img =
-             platform::plainTextOf(platform::parseJson(w.read(w.other, "/app/5/get_user_info.php",
-                                                              {{"uid", w.other}, {"myuid", w.other}}))
-                                       .value_or(platform::Value()),
-                                   "img");
-         const auto at = img.find("/head/");
-         return at == std::string::npos ? img : w.read("", img.substr(at), {});
-       }},
-      {"/bbs/iphone5/digest_api.php", "a thread's 精华 level is set to what was sent",
-       [&](WalkedWorld& w) {
-         w.form(demoMember, "/bbs/iphone5/digest_api.php",
-                {{"tid", "2001"}, {"action", "digest"}, {"level", "102"}, {"recommend", "0"}, {"remuser", "0"}});
-       },
-       [&](WalkedWorld& w) {
-         return w.read("", "/bbs/iphone5/bbsGetPostsByForumId.php", {{"forumId", "12"}, {"type", "4"}, {"offset", "0"}});
-       }},
-      {"/bbs/iphone5/favorites_api.php", "a favourite is kept once; a second is refused as kept",
-       [&](WalkedWorld& w) {
-         w.get(member, "/bbs/iphone5/favorites_api.php",
-               {{"ver", "5.2.1"}, {"uid", member}, {"action", "add"}, {"ftid_name", "tid"}, {"ftid_value", "2001"}});
-       },
-       [&](WalkedWorld& w) {
-         return w.read(member, "/bbs/iphone5/favorites_api.php",
-                       {{"action", "view_threads"}, {"ftid_name", "tid"}, {"limit", "20"}, {"offset", "0"}, {"uid", member}}) +
-                w.read(member, "/bbs/iphone5/bbsGetPostsPageNum.php", {{"tid", "2001"}, {"uid", member}});
-       }},
-      {"/bbs/iphone5/poll_api.php", "one vote a member; a second is refused",
-       [&](WalkedWorld& w) { w.get(member, "/bbs/iphone5/poll_api.php", {{"tid", "2001"}, {"option", "1"}}); },
-       [&](WalkedWorld& w) { return w.read("", "/bbs/bbs_iphone_5.php", {{"tid", "2001"}, {"p", "1"}}); }},
-      {"/bbs/iphone5/rate_api.php", "one rating of a floor a member; a second is refused",
-       [&](WalkedWorld& w) {
-         w.form(rater, "/bbs/iphone5/rate_api.php",
-                {{"score1", "+1"}, {"reason", "我很赞同"}, {"tid", "2001"}, {"pid", "501"}, {"action", "rate"},
-                 {"rate_limit_time", ""}, {"fircnt", ""}});
-       },
-       [&](WalkedWorld& w) { return w.read("", "/bbs/bbs_iphone_5.php", {{"tid", "2001"}, {"p", "1"}}); }},
-      {"/cms/interface/5.0/favorite_news.php", "a favourite article is kept once",
-       [&](WalkedWorld& w) {
-         w.get(member, "/cms/interface/5.0/favorite_news.php", {{"uid", member}, {"type", "add"}, {"newsid", "1001"}});
-       },
-       [&](WalkedWorld& w) {
-         return w.read(member, "/cms/interface/5.0/favorite_list_news.php",
-                       {{"offset", "0"}, {"limit", "20"}, {"uid", member}});
-       }},
-  };
+  const std::vector<RepeatedWrite> repeated = repeatedWrites();
 
   // Every path the portal answers, written to by both members with every
   // shape of write, then each repeated write once.
@@ -1092,6 +1522,23 @@ TEST_F(ResendRoutesTest, EveryWriteRouteThePortalServesKeepsItsKeyWhenPressedAga
     EXPECT_FALSE(shown.empty());
     write.write(world);
     EXPECT_EQ(write.shown(world), shown) << "the same request again, a new act, changed what it shows";
+  }
+}
+
+// A write safe to repeat, pressed again on its screen after the client gave
+// up on a first press the world kept, shows there what the world holds: the
+// second answer, done anew or refused as so already, is the state the member
+// asked for. No write is named safe to repeat without the walk of its screen.
+TEST_F(ResendRoutesTest, AWriteSafeToRepeatPressedAgainShowsOnItsScreenWhatTheWorldHolds) {
+  const std::vector<RepeatedWrite> writes = repeatedWrites();
+  for (const auto& write : writes) {
+    SCOPED_TRACE(std::string(write.path) + ": " + write.rule);
+    EXPECT_TRUE(write.onItsScreen) << "no walk of the screen that sends it: say what that screen shows when its "
+                                   << "press is given up on and pressed again";
+    if (!write.onItsScreen) continue;
+    write.onItsScreen();
+    TearDown();
+    SetUp();
   }
 }
 
