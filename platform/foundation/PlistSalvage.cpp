@@ -84,11 +84,7 @@ class TopRebuild {
       if (!explore(0, Segments{0, 2, 0}, State{true, 1})) return std::nullopt;
       if (agreed_) break;
     }
-    if (!agreed_) return std::nullopt;
-    std::vector<TopEntry> out;
-    for (const auto& entry : *agreed_)
-      if (entry) out.push_back(*entry);
-    return out;
+    return agreedEntries();
   }
 
   // The entries of a dictionary one run of whose bytes was damaged in any
@@ -125,6 +121,11 @@ class TopRebuild {
       }
       if (agreed_) break;
     }
+    return agreedEntries();
+  }
+
+  // The entries every reading tried agrees on; nullopt when none was tried.
+  std::optional<std::vector<TopEntry>> agreedEntries() const {
     if (!agreed_) return std::nullopt;
     std::vector<TopEntry> out;
     for (const auto& entry : *agreed_)
