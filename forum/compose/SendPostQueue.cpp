@@ -183,38 +183,4 @@ void SendPostQueue::setSendingTempDraftToNormalDraft() {
   removeTempDraft();
 }
 
-std::size_t SendPostQueue::carryOverDrafts(std::vector<std::pair<std::string, platform::Value>>& entries) {
-  const auto take = [&](std::string_view key) -> std::optional<platform::Value> {
-    const auto at = std::find_if(entries.begin(), entries.end(), [&](const auto& entry) { return entry.first == key; });
-    if (at == entries.end()) return std::nullopt;
-    platform::Value value = std::move(at->second);
-    entries.erase(at);
-    return value;
-  };
-  // The draft being written and the post being sent come back where they were
-  // (the launch's prompt then moves them into the box), unless fresh ones exist.
-  bool restored = false;
-  for (const char* key : {kEditingDraftKey, kSendingDraftKey}) {
-    auto draft = take(key);
-    if (!draft || defaults().hasObjectForKey(key)) continue;
-    defaults().setObject(key, std::move(*draft));
-    restored = true;
-  }
-  if (restored) defaults().synchronize();
-  const auto drafts = take(kDraftListKey);
-  if (!drafts || !drafts->is_array()) return 0;
-  platform::Value list = loadDraft();
-  std::size_t added = 0;
-  for (const auto& draft : *drafts) {
-    if (list.size() >= kDraftBoxLimit) break;
-    if (platform::hasKey(draft, kDraftTempIdKey) && holdsTempId(list, platform::textOf(draft, kDraftTempIdKey))) continue;
-    list.push_back(draft);
-    ++added;
-  }
-  if (added == 0) return 0;
-  writeDraftList(list);
-  draftListChanged();
-  return added;
-}
-
 }  // namespace vorn

@@ -158,14 +158,6 @@ class SendPostQueue : public std::enable_shared_from_this<SendPostQueue> {
   void removeTempDraft();
   // Moves the sending draft (when there is one) into the draft box.
   void setSendingTempDraftToNormalDraft();
-  // The drafts among the entries read back from damaged preferences (each
-  // draft of the list read alone, as its kind) join the draft box after the
-  // ones it holds (one it already holds, by "temp_id", is not added twice),
-  // up to its limit; the editing and the sending draft, when no fresh one is
-  // held, are kept as such again. Those entries are taken out of `entries`.
-  // Posts "DraftListDidChangedNotification" when any joined the box; returns
-  // how many did.
-  std::size_t carryOverDrafts(std::vector<std::pair<std::string, platform::Value>>& entries);
 
   // ---- Sending ----
   // kSendPostAllowed; kSendPostBusy while a send runs; kSendPostTooSoon while
