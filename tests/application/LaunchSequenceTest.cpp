@@ -113,6 +113,34 @@ class LaunchSequenceTest : public test::PortalTest {
     auto picture = delegate().launchPicture();
     return picture && picture->superview() && !picture->isHidden();
   }
+  // Damages the stored preferences twice over and loads them again: each of
+  // `texts` (eight ASCII characters) turns into an integer of eight bytes, so
+  // its record still reads, as another kind; and 80 bytes are put into the
+  // member's account name. No copy of the last good preferences is left
+  // beside them: what is read comes from the damaged file alone.
+  static ::testing::AssertionResult damageTextsIntoIntegers(std::initializer_list<std::string> texts,
+                                                            std::uint32_t seed) {
+    auto& defaults = platform::UserDefaults::standardUserDefaults();
+    const std::string path = defaults.filePath();
+    platform::Bytes bytes = *platform::readFile(path);
+    for (const std::string& text : texts) {
+      // An ASCII text of 8 (0x58) read as an integer of 8 bytes (0x13).
+      auto at = std::search(bytes.begin(), bytes.end(), text.begin(), text.end());
+      if (at == bytes.end() || at[-1] != 0x58) return ::testing::AssertionFailure() << text << " is not stored as text";
+      at[-1] = 0x13;
+    }
+    const auto entries = test::bytesOfEachEntry(bytes);
+    if (!entries.count(kUserAccountNameKey)) return ::testing::AssertionFailure() << "no account name stored";
+    // Inside the text of the member's account name.
+    const test::Damage damage{test::ByteDamage::Insert, entries.at(kUserAccountNameKey).at(3).from + 1, 80};
+    if (!platform::writeFileAtomically(path, test::damagedBytes(bytes, damage, seed)))
+      return ::testing::AssertionFailure() << "the damaged file was not written";
+    platform::removeItem(defaults.lastGoodFilePath());
+    defaults.reset();
+    defaults.load();
+    if (!defaults.damagedFileSetAside()) return ::testing::AssertionFailure() << "the damage went unseen";
+    return ::testing::AssertionSuccess();
+  }
 
   std::vector<std::string> sent_;
   double start_ = test::kTestStartEpochSeconds;
@@ -560,27 +588,7 @@ TEST_F(LaunchSequenceTest, ARecordOfDamagedPreferencesThatReadsAsAnotherKindIsSe
   defaults.setString(kUserAccountNameKey, "车友甲");
   ASSERT_TRUE(defaults.synchronize());
   const platform::Value before = defaults.dictionaryRepresentation();
-  const std::string path = defaults.filePath();
-  platform::Bytes bytes = *platform::readFile(path);
-  for (const std::string text : {"12345678", "80012345"}) {
-    // An ASCII text of 8 (0x58) read as an integer of 8 bytes (0x13).
-    auto at = std::search(bytes.begin(), bytes.end(), text.begin(), text.end());
-    ASSERT_NE(at, bytes.end());
-    ASSERT_EQ(at[-1], 0x58);
-    at[-1] = 0x13;
-  }
-  const auto entries = test::bytesOfEachEntry(bytes);
-  // Inside the text of the member's account name.
-  ASSERT_TRUE(entries.count(kUserAccountNameKey));
-  const test::Damage damage{test::ByteDamage::Insert, entries.at(kUserAccountNameKey).at(3).from + 1, 80};
-  std::uint32_t seed = 146;
-  ASSERT_TRUE(platform::writeFileAtomically(path, test::damagedBytes(bytes, damage, seed)));
-  // No copy of the last good preferences beside them: what is read comes
-  // from the damaged file alone.
-  platform::removeItem(defaults.lastGoodFilePath());
-  defaults.reset();
-  defaults.load();
-  ASSERT_TRUE(defaults.damagedFileSetAside());
+  ASSERT_TRUE(damageTextsIntoIntegers({"12345678", "80012345"}, 146));
 
   launch();
   runFor(0.1);
@@ -711,23 +719,7 @@ TEST_F(LaunchSequenceTest, PendingWritesOfDamagedPreferencesAreCarriedOverOneByO
   PendingWrites::keyFor(bent);
   defaults.setString(kUserAccountNameKey, "车友甲");
   ASSERT_TRUE(defaults.synchronize());
-  const std::string path = defaults.filePath();
-  platform::Bytes bytes = *platform::readFile(path);
-  const std::string text = "87654321";
-  // An ASCII text of 8 (0x58) read as an integer of 8 bytes (0x13).
-  auto at = std::search(bytes.begin(), bytes.end(), text.begin(), text.end());
-  ASSERT_NE(at, bytes.end());
-  ASSERT_EQ(at[-1], 0x58);
-  at[-1] = 0x13;
-  const auto entries = test::bytesOfEachEntry(bytes);
-  ASSERT_TRUE(entries.count(kUserAccountNameKey));
-  const test::Damage damage{test::ByteDamage::Insert, entries.at(kUserAccountNameKey).at(3).from + 1, 80};
-  std::uint32_t seed = 311;
-  ASSERT_TRUE(platform::writeFileAtomically(path, test::damagedBytes(bytes, damage, seed)));
-  platform::removeItem(defaults.lastGoodFilePath());
-  defaults.reset();
-  defaults.load();
-  ASSERT_TRUE(defaults.damagedFileSetAside());
+  ASSERT_TRUE(damageTextsIntoIntegers({"87654321"}, 311));
 
   launch();
   runFor(0.1);
