@@ -11,6 +11,7 @@
 #include "app/PortalProcess.h"
 #include "application/PreferenceKinds.h"
 #include "application/VornAppDelegate.h"
+#include "core/PhoneData.h"
 #include "net/PortalHosts.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Files.h"
@@ -111,6 +112,8 @@ bool Session::prepare(std::string* error) {
   // delegate, windows and screens, so this one launches anew rather than
   // finding the last one's screens in front.
   platform::Application::sharedApplication().reset();
+  // So does the city the last one located, read from its own home.
+  PhoneData::closeData();
 
   home_ = options_.home;
   if (home_.empty()) {

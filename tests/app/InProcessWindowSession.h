@@ -20,6 +20,8 @@
 #include "app/ScriptRunner.h"
 #include "app/Session.h"
 #include "app/ShellOptions.h"
+#include "core/PhoneData.h"
+#include "platform/services/ServicesReset.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/View.h"
@@ -61,6 +63,10 @@ class InProcessWindowSession : public ::testing::Test {
     EXPECT_TRUE(!runner_ || atHome()) << "left on " << (shell::frontScreen() ? shell::frontScreen()->className() : "");
     runner_.reset();
     session_.reset();
+    // The window's services go with it: a later session of this process
+    // starts as a fresh one would, with no located city of this one.
+    platform::services::resetAllServices();
+    PhoneData::closeData();
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
   }
