@@ -118,33 +118,47 @@ bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
   return true;
 }
 
-bool writeAtomically(const std::string& path, const std::uint8_t* data, std::size_t size, Durability durability) {
-  const bool synced = durability == Durability::Synced;
-  if (path.empty() || path.back() == '/') return false;
-  const std::string folder = parentOf(path);
+// Writes the bytes into a fresh temporary file beside `path`, synced when
+// asked; its name, or nullopt (and nothing left behind) on a failure.
+std::optional<std::string> writeTemporary(const std::string& path, const std::uint8_t* data, std::size_t size,
+                                          bool synced) {
+  if (path.empty() || path.back() == '/') return std::nullopt;
   const std::string base = baseNameOf(path);
   // The temporary name stays within the file-name limit of the folder.
   std::string pattern = base.size() <= 200 ? "." + base + kAtomicWriteMarker + "XXXXXX"
                                            : std::string(kAtomicWriteMarker) + "XXXXXX";
-  std::string tmp = joinPath(folder, pattern);
+  std::string tmp = joinPath(parentOf(path), pattern);
   std::vector<char> name(tmp.begin(), tmp.end());
   name.push_back('\0');
   int fd = ::mkostemp(name.data(), O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) return std::nullopt;
   bool ok = ::fchmod(fd, kPrivateFileMode) == 0 && writeAll(fd, data, size) && (!synced || ::fsync(fd) == 0);
   ok = (::close(fd) == 0) && ok;
-  if (ok) ok = ::rename(name.data(), path.c_str()) == 0;
   if (!ok) {
     ::unlink(name.data());
-    return false;
+    return std::nullopt;
   }
-  if (!synced) return true;
-  // Make the rename itself durable.
+  return std::string(name.data());
+}
+
+// Makes the renames inside `folder` durable.
+void syncFolder(const std::string& folder) {
   int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);
     ::close(dir);
   }
+}
+
+bool writeAtomically(const std::string& path, const std::uint8_t* data, std::size_t size, Durability durability) {
+  const bool synced = durability == Durability::Synced;
+  const auto tmp = writeTemporary(path, data, size, synced);
+  if (!tmp) return false;
+  if (::rename(tmp->c_str(), path.c_str()) != 0) {
+    ::unlink(tmp->c_str());
+    return false;
+  }
+  if (synced) syncFolder(parentOf(path));
   return true;
 }
 
@@ -301,6 +315,35 @@ bool writeFileAtomically(const std::string& path, std::string_view bytes, Durabi
 
 bool writeFileAtomically(const std::string& path, const Bytes& bytes, Durability durability) {
   return writeAtomically(path, bytes.data(), bytes.size(), durability);
+}
+
+bool writeFilesAtomically(const std::vector<FileToWrite>& files, const std::function<void(const std::string&)>& placed) {
+  std::vector<std::string> temporary;
+  // Whatever is not renamed goes, however this ends.
+  struct Leftovers {
+    std::vector<std::string>& names;
+    std::size_t placed = 0;
+    ~Leftovers() {
+      for (std::size_t i = placed; i < names.size(); ++i) ::unlink(names[i].c_str());
+    }
+  } leftovers{temporary};
+  for (const auto& file : files) {
+    const auto tmp = writeTemporary(file.path, reinterpret_cast<const std::uint8_t*>(file.bytes.data()),
+                                    file.bytes.size(), true);
+    if (!tmp) return false;
+    temporary.push_back(*tmp);
+  }
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (::rename(temporary[i].c_str(), files[i].path.c_str()) != 0) return false;
+    leftovers.placed = i + 1;
+    if (placed) placed(files[i].path);
+  }
+  std::vector<std::string> folders;
+  for (const auto& file : files) folders.push_back(parentOf(file.path));
+  std::sort(folders.begin(), folders.end());
+  folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+  for (const auto& folder : folders) syncFolder(folder);
+  return true;
 }
 
 std::optional<Bytes> readFile(const std::string& path) { return readWhole<Bytes>(path); }

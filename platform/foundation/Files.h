@@ -3,6 +3,7 @@
 // the read-only resources folder, whole-file atomic writes, and the few tree
 // operations the caches need. Nothing here throws; failures are return values.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,6 +59,18 @@ enum class Durability { Synced, Cache };
 // is untouched and the result is false. The folder must exist.
 bool writeFileAtomically(const std::string& path, std::string_view bytes, Durability durability = Durability::Synced);
 bool writeFileAtomically(const std::string& path, const Bytes& bytes, Durability durability = Durability::Synced);
+
+// Files written together, synced, each whole or not at all: every one is
+// written and synced under its temporary name first, then each is renamed
+// over its target in the order given (`placed` called after each rename),
+// then each folder is synced once. False when one could not be written or
+// placed: those not renamed keep their earlier files.
+struct FileToWrite {
+  std::string path;
+  std::string_view bytes;
+};
+bool writeFilesAtomically(const std::vector<FileToWrite>& files,
+                          const std::function<void(const std::string&)>& placed = nullptr);
 
 // The temporary files of atomic writes are named "." + target + kAtomicWriteMarker
 // + six characters. A write cut short by a kill leaves one behind; at launch,

@@ -133,14 +133,12 @@ void UserDefaults::wrote(const std::string& path) {
   if (after) after(path);
 }
 
-bool UserDefaults::writeGeneration(const std::string& path, std::string_view bytes, long long generation) {
-  if (!writeFileAtomically(path, bytes)) return false;
-  wrote(path);
-  // Written after the bytes: until it is, the bytes do not match the digest
-  // beside them, and the other generation is the whole one.
-  const bool digest = writeFileAtomically(path + kDigestFileSuffix, digestRecord(bytes, generation));
-  if (digest) wrote(path + kDigestFileSuffix);
-  return digest;
+bool UserDefaults::writeGeneration(const std::string& path, std::string_view bytes, const std::string& record) {
+  // The digest is placed after the bytes: until it is, the bytes do not match
+  // the digest beside them, and the other generation is the whole one. Both
+  // are synced before either is placed, and their folder once after.
+  return writeFilesAtomically({{path, bytes}, {path + kDigestFileSuffix, record}},
+                              [this](const std::string& placed) { wrote(placed); });
 }
 
 void UserDefaults::load() {
@@ -192,8 +190,9 @@ void UserDefaults::load() {
     if (copy.damaged()) lastGoodSetAside = keepAside(copyPath, *copy.bytes, [this](const std::string& p) { wrote(p); });
     if (file.damaged()) setAside = keepAside(path, *file.bytes, [this](const std::string& p) { wrote(p); });
     // Both generations hold it afterwards, the one taken as it was.
-    replaced = !replacement.empty() && (newest == &copy || writeGeneration(copyPath, replacement, number)) &&
-               (newest == &file || writeGeneration(path, replacement, number));
+    const std::string record = replacement.empty() ? std::string() : digestRecord(replacement, number);
+    replaced = !replacement.empty() && (newest == &copy || writeGeneration(copyPath, replacement, record)) &&
+               (newest == &file || writeGeneration(path, replacement, record));
     if (replaced) {
       // Only the last few: a disk that keeps damaging the file must not fill up.
       removeOlderSetAside(path);
@@ -346,8 +345,10 @@ bool UserDefaults::writeNow(const Write& write) {
   const auto bytes = folder ? serializePlist(*write.values, PlistFormat::Binary) : std::nullopt;
   const std::string_view text =
       bytes ? std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()) : std::string_view();
-  if (bytes) writeGeneration(write.path + kLastGoodFileSuffix, text, write.generation);
-  const bool ok = bytes && writeGeneration(write.path, text, write.generation);
+  // Both generations hold the same bytes: one digest serves both.
+  const std::string record = bytes ? digestRecord(text, write.generation) : std::string();
+  if (bytes) writeGeneration(write.path + kLastGoodFileSuffix, text, record);
+  const bool ok = bytes && writeGeneration(write.path, text, record);
   std::lock_guard<std::mutex> lock(mutex_);
   if (ok) {
     onDisk_ = write.values;

@@ -126,8 +126,9 @@ class UserDefaults {
   using Held = std::shared_ptr<const Value>;
   bool takeSnapshot(const std::string& folder, Write& write);  // under mutex_
   bool writeNow(const Write& write);                            // under writeMutex_
-  // Writes `bytes` and their digest at `path`, synced; false when either failed.
-  bool writeGeneration(const std::string& path, std::string_view bytes, long long generation);
+  // Writes `bytes` at `path`, then `record` (the write's number and the digest
+  // of `bytes`) beside them, each synced; false when either failed.
+  bool writeGeneration(const std::string& path, std::string_view bytes, const std::string& record);
   void wrote(const std::string& path);
   void writeWhatWasAsked();                                     // under writeMutex_
   void handOver();  // main loop, at the end of the turn that asked

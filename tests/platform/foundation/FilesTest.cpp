@@ -150,6 +150,67 @@ TEST(FilesTest, WriteThatCannotLandReportsFailure) {
   EXPECT_EQ(text(readFile(home / "Documents/plain")), "x");
 }
 
+// Files written together are placed only once every one of them is written:
+// one that cannot be written (the disk full midway) leaves every earlier file
+// as it was; one that cannot be placed (a folder in its way), or a writer that
+// stops between the renames, leaves what was placed before it, and no
+// temporary.
+TEST(FilesTest, FilesWrittenTogetherArePlacedInOrderOnlyOnceAllAreWritten) {
+  TempHome home;
+  const std::string folder = home / "Library/Preferences";
+  const std::string file = folder + "/vorn.plist", digest = file + ".sha256";
+  const auto earlier = [&] {
+    ASSERT_TRUE(writeFileAtomically(file, std::string_view("earlier")));
+    ASSERT_TRUE(writeFileAtomically(digest, std::string_view("earlier digest")));
+  };
+  earlier();
+
+  std::vector<std::string> placed;
+  const auto note = [&](const std::string& path) { placed.push_back(path); };
+  ASSERT_TRUE(createDirectory(folder + "/blocked/inside"));
+  // Written, then not placed: what came before it in the order is placed.
+  EXPECT_FALSE(writeFilesAtomically({{file, "newer"}, {folder + "/blocked", "x"}}, note));
+  EXPECT_EQ(placed, std::vector<std::string>{file});
+  EXPECT_TRUE(isDirectory(folder + "/blocked/inside"));
+  placed.clear();
+  earlier();
+
+  struct rlimit old {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 1024;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  const std::string big(64 * 1024, 'x');
+  const bool written = writeFilesAtomically({{file, "newer"}, {digest, big}}, note);
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(written);
+  EXPECT_TRUE(placed.empty());
+  EXPECT_EQ(text(readFile(file)), "earlier");
+  EXPECT_EQ(text(readFile(digest)), "earlier digest");
+  EXPECT_TRUE(strays(folder, {"vorn.plist", "vorn.plist.sha256", "blocked"}).empty());
+
+  struct Stopped {};
+  EXPECT_THROW(writeFilesAtomically({{file, "newer"}, {digest, "newer digest"}},
+                                    [&](const std::string& path) {
+                                      note(path);
+                                      throw Stopped{};
+                                    }),
+               Stopped);
+  EXPECT_EQ(placed, std::vector<std::string>{file});
+  EXPECT_EQ(text(readFile(file)), "newer");
+  EXPECT_EQ(text(readFile(digest)), "earlier digest");
+  EXPECT_TRUE(strays(folder, {"vorn.plist", "vorn.plist.sha256", "blocked"}).empty());
+
+  placed.clear();
+  earlier();
+  EXPECT_TRUE(writeFilesAtomically({{file, "newer"}, {digest, "newer digest"}}, note));
+  EXPECT_EQ(placed, (std::vector<std::string>{file, digest}));
+  EXPECT_EQ(text(readFile(file)), "newer");
+  EXPECT_EQ(text(readFile(digest)), "newer digest");
+}
+
 TEST(FilesTest, UnreadableOrMissingFileCountsAsAbsent) {
   TempHome home;
   EXPECT_FALSE(readFile(home / "Documents/nothing"));
