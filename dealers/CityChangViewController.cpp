@@ -1,5 +1,7 @@
 #include "dealers/CityChangViewController.h"
 
+#include <cstdlib>
+
 #include "core/AppDelegate.h"
 #include "core/DeviceChecks.h"
 #include "core/PhoneData.h"
@@ -72,6 +74,12 @@ bool CityChangViewController::settleKeptCity() {
     return absentOrEmpty(key) ? std::string() : platform::plainTextOf(defaults().objectForKey(key));
   };
   const std::string id = kept(kChosenCityIDKey), name = kept(kChosenCityNameKey);
+  // A whole pair, as the chooser keeps it, is taken as it stands: the
+  // catalogue is a file that takes milliseconds of the launch to read. It is
+  // asked where a key is lost, where the id is no city number (such as "0"),
+  // and where this start found the preferences damaged.
+  const bool cityNumber = id.find_first_not_of("0123456789") == std::string::npos && std::atoll(id.c_str()) > 0;
+  if (cityNumber && !name.empty() && !defaults().damagedFileSetAside()) return true;
   platform::Value city;
   if (!id.empty()) city = catalogueCity(kCityIdKey, id);
   if (city.is_null() && !name.empty()) city = catalogueCity(kPlaceNameKey, name);

@@ -45,6 +45,8 @@ class CityChangViewController : public PreferStatusBarViewController, public Cit
   // The kept city made whole: a key that names no city of the catalogue (lost,
   // or an id such as "0") is taken from the city the other names. False when
   // neither names one: both keys are removed, the city is to be chosen again.
+  // A pair of a city number and a name is checked against the catalogue only
+  // after a start that found the preferences damaged.
   static bool settleKeptCity();
 
   // Opens a picker over `host` for `delegate`, locating at once; null when a

@@ -19,6 +19,7 @@
 #include "dealers/SmsInquiry.h"
 #include "dealers/SmsPriceViewController.h"
 #include "net/PortalTest.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/LocationManager.h"
 #include "platform/services/ServicesReset.h"
@@ -55,13 +56,21 @@ class KeptCityLaunchTest : public test::PortalTest {
 
   // Writes the preferences file an earlier run left, with `records` of the
   // city's and this version's guide seen, and reads it back as a start does.
-  static void writePreferences(const std::map<std::string, std::string>& records) {
+  // `damaged`: the file no longer matches its digest (one byte more at its
+  // end), the copy beside it is whole.
+  static void writePreferences(const std::map<std::string, std::string>& records, bool damaged = false) {
     auto& defaults = keptDefaults();
     defaults.setString(std::string("feature") + AppDelegate::getCurrentVersion(), kFeatureDone);
     for (const auto& [key, value] : records) defaults.setString(key, value);
     ASSERT_TRUE(defaults.synchronize());
+    if (damaged) {
+      platform::Bytes bytes = *platform::readFile(defaults.filePath());
+      bytes.push_back(0);
+      ASSERT_TRUE(platform::writeFileAtomically(defaults.filePath(), bytes));
+    }
     defaults.reset();
     defaults.load();
+    ASSERT_EQ(defaults.damagedFileSetAside().has_value(), damaged);
   }
 
   // Launches where the device is located in 上海.
@@ -162,6 +171,7 @@ TEST_F(KeptCityLaunchTest, OnlyPreferencesWithoutAChosenCityMakeAFirstRun) {
     std::map<std::string, std::string> records;
     bool chooser;
     std::string id, name;  // after the location fix
+    bool damaged = false;
   } cases[] = {
       {"a fresh home", {}, true, "542", "上海"},
       {"北京 chosen, the flag lost", {{kChosenCityIDKey, "475"}, {kChosenCityNameKey, "北京"}}, false, "475", "北京"},
@@ -174,10 +184,15 @@ TEST_F(KeptCityLaunchTest, OnlyPreferencesWithoutAChosenCityMakeAFirstRun) {
        "542", "上海"},
       {"the id 0 beside the name 广州", {{kChosenCityFlagKey, "1"}, {kChosenCityIDKey, "0"}, {kChosenCityNameKey, "广州"}},
        false, "661", "广州"},
+      // Read from the copy of a damaged file: the id is checked, and taken
+      // from the name.
+      {"an id no city has beside the name 广州, the file damaged",
+       {{kChosenCityFlagKey, "1"}, {kChosenCityIDKey, "99999"}, {kChosenCityNameKey, "广州"}}, false, "661", "广州",
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    writePreferences(c.records);
+    writePreferences(c.records, c.damaged);
     launch();
     EXPECT_EQ(std::dynamic_pointer_cast<NewCityChangToolView>(delegate().CityView()) != nullptr, c.chooser);
     // The default the chooser shows meanwhile is flagged as no choice.

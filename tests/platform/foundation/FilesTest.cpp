@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
+
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Text.h"
 #include "TempHome.h"
@@ -25,6 +27,21 @@ std::vector<std::string> strays(const std::string& folder, std::vector<std::stri
     if (std::find(expected.begin(), expected.end(), name) == expected.end()) out.push_back(name);
   }
   return out;
+}
+
+// What `write` answers while the disk "fills up" in the middle of a write:
+// the file-size limit makes write() fail after 1 KiB, whoever runs the test.
+bool onAFullDisk(const std::function<bool()>& write) {
+  struct rlimit old {};
+  if (getrlimit(RLIMIT_FSIZE, &old) != 0) ADD_FAILURE() << "no file-size limit to lower";
+  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 1024;
+  if (setrlimit(RLIMIT_FSIZE, &small) != 0) ADD_FAILURE() << "the file-size limit was not lowered";
+  const bool written = write();
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+  return written;
 }
 
 }  // namespace
@@ -74,19 +91,7 @@ TEST(FilesTest, FailedWriteLeavesTheEarlierFileInPlace) {
   const std::string path = folder + "/draft";
   ASSERT_TRUE(writeFileAtomically(path, std::string_view("earlier")));
 
-  // The disk "fills up" in the middle of the write: the file-size limit makes
-  // write() fail after 1 KiB, whoever runs the test.
-  struct rlimit old {};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = old;
-  small.rlim_cur = 1024;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-  bool written = writeFileAtomically(path, std::string(64 * 1024, 'x'));
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, oldHandler);
-
-  EXPECT_FALSE(written);
+  EXPECT_FALSE(onAFullDisk([&] { return writeFileAtomically(path, std::string(64 * 1024, 'x')); }));
   EXPECT_EQ(text(readFile(path)), "earlier");
   EXPECT_TRUE(strays(folder, {"draft"}).empty());
 }
@@ -175,17 +180,8 @@ TEST(FilesTest, FilesWrittenTogetherArePlacedInOrderOnlyOnceAllAreWritten) {
   placed.clear();
   earlier();
 
-  struct rlimit old {};
-  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
-  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = old;
-  small.rlim_cur = 1024;
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
   const std::string big(64 * 1024, 'x');
-  const bool written = writeFilesAtomically({{file, "newer"}, {digest, big}}, note);
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, oldHandler);
-  EXPECT_FALSE(written);
+  EXPECT_FALSE(onAFullDisk([&] { return writeFilesAtomically({{file, "newer"}, {digest, big}}, note); }));
   EXPECT_TRUE(placed.empty());
   EXPECT_EQ(text(readFile(file)), "earlier");
   EXPECT_EQ(text(readFile(digest)), "earlier digest");
