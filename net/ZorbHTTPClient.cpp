@@ -50,19 +50,29 @@ void ZorbHTTPClient::setCookieProvider(std::function<std::string()> provider) {
   cookieProvider() = std::move(provider);
 }
 
-std::string ZorbHTTPClient::memberCookieFor(const std::string& url, MemberCookie cookie) {
-  // The member's cookie identifies them to the portal; an address from an
-  // answer that leads elsewhere must not learn it.
-  if (cookie == MemberCookie::Never || !PortalHosts::isPortalUrl(url) || !cookieProvider()) return std::string();
+namespace {
+
+// The member's cookie to send to `url`; none where it is not sent. It
+// identifies them to the portal: an address from an answer that leads
+// elsewhere must not learn it.
+std::optional<std::string> cookieToSend(const std::string& url, ZorbHTTPClient::MemberCookie cookie) {
+  if (cookie == ZorbHTTPClient::MemberCookie::Never || !cookieProvider() || !PortalHosts::isPortalUrl(url)) return std::nullopt;
   return cookieProvider()();
+}
+
+}  // namespace
+
+std::string ZorbHTTPClient::memberCookieFor(const std::string& url, MemberCookie cookie) {
+  return cookieToSend(url, cookie).value_or(std::string());
 }
 
 void ZorbHTTPClient::postUrl(const std::string& url, const platform::Value& parameters, MemberCookie cookie,
                              const std::optional<WriteKey>& key, Success success, Failure failure) {
   platform::net::HttpRequest request = requestWithMethod("GET", url, parameters);
   request.shouldHandleCookies = cookie != MemberCookie::Never;
-  if (cookie != MemberCookie::Never && PortalHosts::isPortalUrl(request.url) && cookieProvider())
-    request.headers.set(kHeaderCookie, memberCookieFor(request.url, cookie));
+  // Whether the address is the portal's is worked out once a request: it
+  // parses the address of every role.
+  if (auto member = cookieToSend(request.url, cookie)) request.headers.set(kHeaderCookie, *member);
   if (key) request.headers.set(kHeaderIdempotencyKey, key->text());
   enqueueOperation(operationWithRequest(std::move(request), std::move(success), std::move(failure)));
 }

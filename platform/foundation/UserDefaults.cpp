@@ -29,7 +29,9 @@ struct Generation {
   bool damaged() const { return bytes && !values; }
 };
 
-Generation readGeneration(const std::string& path) {
+// `twin`: a generation read before, whose values are taken for the same bytes
+// rather than read again (the file and its copy are one write most times).
+Generation readGeneration(const std::string& path, const Generation* twin = nullptr) {
   Generation g;
   g.bytes = readFile(path);
   if (!g.bytes) return g;
@@ -47,6 +49,10 @@ Generation readGeneration(const std::string& path) {
   // Without a digest (a file written before digests were, or one whose digest
   // does not read) the bytes are trusted when they read as a dictionary.
   if (digest && *digest != sha256Hex(*g.bytes)) return g;
+  if (twin && twin->values && twin->bytes == g.bytes) {
+    g.values = twin->values;
+    return g;
+  }
   auto values = parsePlist(*g.bytes);
   if (values && values->is_object()) g.values = std::move(values);
   return g;
@@ -154,7 +160,7 @@ void UserDefaults::load() {
   const std::string copyPath = lastGoodFilePath();
   // The copy first: on a tie (the same write) the file is taken.
   const Generation copy = readGeneration(copyPath);
-  const Generation file = readGeneration(path);
+  const Generation file = readGeneration(path, &copy);
   const Generation* newest = nullptr;
   for (const Generation* g : {&copy, &file})
     if (g->values && (!newest || g->number >= newest->number)) newest = g;
