@@ -819,6 +819,23 @@ class ResendRoutesTest : public MessageScreenTest {
     runFor(0.5);
   }
   void signInAsTheDemoMember() { storeSignedInMember("10001", "沃恩车友", "c0ffee10001", "auth-10001"); }
+  // Signed in, the inbox's row `row` (with some unread) pressed, whose write
+  // to `path` the client gives up on; left, and pressed again. The count of
+  // the row's unread, as the inbox shows it.
+  std::function<std::string()> inboxRowPressedAgain(int row, const char* path) {
+    signInAsTheDemoMember();
+    auto inbox = openInbox();
+    const auto unread = [inbox, row] { return platform::plainTextOf(inbox->defaultDatasource()[static_cast<std::size_t>(row)], "newmsgNum"); };
+    EXPECT_TRUE(runUntil([&] { return unread() != "0"; })) << "nothing unread in row " << row;
+    const auto open = [&] {
+      TestDriver::tap(inbox->tableView()->cellForRowAtIndexPath({0, row}));
+      runFor(0.6);
+    };
+    pressedAndGivenUpOn(path, open);
+    leave(*container->childViewControllers().back());
+    pressedAgain(path, open);
+    return unread;
+  }
 
   std::shared_ptr<RoutesPhotoSource> photos_;
   std::shared_ptr<PyxoPhotoBrowser> browser_;
@@ -988,17 +1005,7 @@ std::vector<RepeatedWrite> ResendRoutesTest::repeatedWrites() {
        [=](WalkedWorld& w) { return w.read(starterOf2001, "/app/5/getMsgNum.php", {{"uid", starterOf2001}}); },
        [this] {
          // The inbox's row of replies shows none unread once they are read again.
-         signInAsTheDemoMember();
-         auto inbox = openInbox();
-         const auto unread = [&] { return platform::plainTextOf(inbox->defaultDatasource()[1], "newmsgNum"); };
-         ASSERT_TRUE(runUntil([&] { return unread() != "0"; })) << "no reply unread";
-         const auto openReplies = [&] {
-           TestDriver::tap(inbox->tableView()->cellForRowAtIndexPath({0, 1}));
-           runFor(0.6);
-         };
-         pressedAndGivenUpOn(kCleanMsgStatusPath, openReplies);
-         leave(*container->childViewControllers().back());
-         pressedAgain(kCleanMsgStatusPath, openReplies);
+         const auto unread = inboxRowPressedAgain(1, kCleanMsgStatusPath);
          EXPECT_EQ(container->childViewControllers().back()->className(), "ReplyMeController");
          leave(*container->childViewControllers().back());
          EXPECT_TRUE(runUntil([&] { return unread() == "0"; })) << unread();
@@ -1080,17 +1087,7 @@ std::vector<RepeatedWrite> ResendRoutesTest::repeatedWrites() {
        [this] {
          // The notices page opened again lists them, and the inbox's row of
          // notices shows none unread.
-         signInAsTheDemoMember();
-         auto inbox = openInbox();
-         const auto unread = [&] { return platform::plainTextOf(inbox->defaultDatasource()[0], "newmsgNum"); };
-         ASSERT_TRUE(runUntil([&] { return unread() != "0"; })) << "no notice unread";
-         const auto openNotices = [&] {
-           TestDriver::tap(inbox->tableView()->cellForRowAtIndexPath({0, 0}));
-           runFor(0.6);
-         };
-         pressedAndGivenUpOn(kNoticeListPath, openNotices);
-         leave(*container->childViewControllers().back());
-         pressedAgain(kNoticeListPath, openNotices);
+         const auto unread = inboxRowPressedAgain(0, kNoticeListPath);
          auto page = std::dynamic_pointer_cast<SystemNotificationController>(container->childViewControllers().back());
          ASSERT_TRUE(page);
          ASSERT_TRUE(runUntil([&] { return !page->isRefreshing(); }));

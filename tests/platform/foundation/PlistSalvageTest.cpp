@@ -359,9 +359,24 @@ struct PreferenceLayout {
   const char* what;
   Value whole;
   std::uint8_t refSize;
+  // As written: its bytes, each record's bytes, where each object starts,
+  // and the top dictionary's own bytes.
+  Bytes bytes;
+  std::map<std::string, std::vector<vorn::test::EntryBytes>> records;
+  std::vector<std::size_t> starts;
+  vorn::test::EntryBytes top;
 };
+PreferenceLayout writtenLayout(const char* what, Value whole, std::uint8_t refSize) {
+  PreferenceLayout layout{what, std::move(whole), refSize, {}, {}, {}, {0, 0}};
+  layout.bytes = *serializePlist(layout.whole, PlistFormat::Binary);
+  layout.records = vorn::test::bytesOfEachEntry(layout.bytes);
+  layout.starts = vorn::test::objectStarts(layout.bytes);
+  layout.top = layout.records.begin()->second.at(1);
+  return layout;
+}
 std::vector<PreferenceLayout> preferenceLayouts() {
-  return {{"a member's preferences", memberPreferences(), 1}, {"with sixty more drafts", withMoreDrafts(), 2}};
+  return {writtenLayout("a member's preferences", memberPreferences(), 1),
+          writtenLayout("with sixty more drafts", withMoreDrafts(), 2)};
 }
 
 TEST(PlistSalvageTest, EveryRecordBeforeACutComesBackWithReferencesOfTwoBytes) {
@@ -379,12 +394,8 @@ TEST(PlistSalvageTest, BytesPutInTheTopDictionaryLoseNoRecordWhoseBytesAreWhole)
   using vorn::test::Damage;
   for (const auto& layout : preferenceLayouts()) {
     SCOPED_TRACE(layout.what);
-    const Value& whole = layout.whole;
-    const Bytes bytes = *serializePlist(whole, PlistFormat::Binary);
+    const auto& [what, whole, refSize, bytes, records, starts, top] = layout;
     ASSERT_EQ(bytes[bytes.size() - 32 + 7], layout.refSize);
-    const auto records = vorn::test::bytesOfEachEntry(bytes);
-    const auto starts = vorn::test::objectStarts(bytes);
-    const vorn::test::EntryBytes top = records.begin()->second.at(1);
     ASSERT_EQ(top.part, vorn::test::EntryBytes::Part::TopDictionary);
     // Among the keys' references and among the values', and inside records
     // after the dictionary: early, and late.
@@ -435,11 +446,7 @@ TEST(PlistSalvageTest, DamageAnywhereInTheTopDictionaryPairsNoValueWithAnotherKe
   using vorn::test::Damage;
   for (const auto& layout : preferenceLayouts()) {
     SCOPED_TRACE(layout.what);
-    const Value& whole = layout.whole;
-    const Bytes bytes = *serializePlist(whole, PlistFormat::Binary);
-    const auto records = vorn::test::bytesOfEachEntry(bytes);
-    const auto starts = vorn::test::objectStarts(bytes);
-    const vorn::test::EntryBytes top = records.begin()->second.at(1);
+    const auto& [what, whole, refSize, bytes, records, starts, top] = layout;
     ASSERT_EQ(top.part, vorn::test::EntryBytes::Part::TopDictionary);
     const std::size_t early = middleOfValue(records.at("SmsNameKey")), late = middleOfValue(records.at("AdInfo"));
 
@@ -480,7 +487,7 @@ TEST(PlistSalvageTest, DamageAnywhereInTheTopDictionaryPairsNoValueWithAnotherKe
       }
       std::map<std::string, Value> withCopy;
       for (auto& [key, value] :
-           salvageEntries(damaged, bytes, [&](std::string_view key) { return kindAsWritten(whole, key); }))
+           salvageEntries(damaged, bytes, [&](std::string_view key) { return kindAsWritten(layout.whole, key); }))
         withCopy[key] = std::move(value);
       for (const auto& [key, value] : whole.items()) {
         EXPECT_EQ(withCopy[key], value) << key << ": " << what;
@@ -634,16 +641,14 @@ TEST(PlistSalvageTest, EveryRecordWhoseReferencesAndObjectsAreWholeComesBackWith
   using vorn::test::Damage;
   for (const auto& layout : preferenceLayouts()) {
     SCOPED_TRACE(layout.what);
-    const Value& whole = layout.whole;
-    const Bytes bytes = *serializePlist(whole, PlistFormat::Binary);
-    const auto records = vorn::test::bytesOfEachEntry(bytes);
+    const auto& [what, whole, refSize, bytes, records, starts, top] = layout;
     const auto references = referencesOfEachEntry(bytes);
     ASSERT_EQ(references.size(), records.size());
-    const auto starts = vorn::test::objectStarts(bytes);
-    const vorn::test::EntryBytes top = records.begin()->second.at(1);
-    const auto kinds = [&](std::string_view key) { return kindAsWritten(whole, key); };
+    // Lambdas name the layout's own members: a structured binding is not captured.
+    const auto kinds = [&](std::string_view key) { return kindAsWritten(layout.whole, key); };
     const auto reaches = [&](const Damage& damage, const std::string& key) {
-      return reachesRecord(damage, bytes, records.at(key), references.at(key), layout.refSize, starts);
+      return reachesRecord(damage, layout.bytes, layout.records.at(key), references.at(key), layout.refSize,
+                           layout.starts);
     };
     // The copy's own damages, one for each case in turn.
     const std::vector<Damage> copyDamages{{ByteDamage::Overwrite, (top.from + top.to) / 2, 3},
