@@ -4,9 +4,11 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -120,8 +122,12 @@ bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
 
 // Writes the bytes into a fresh temporary file beside `path`, synced when
 // asked; its name, or nullopt (and nothing left behind) on a failure.
+std::atomic<bool> attributesRefused{false};
+
+std::string attributeKey(const std::string& name) { return "user." + name; }
+
 std::optional<std::string> writeTemporary(const std::string& path, const std::uint8_t* data, std::size_t size,
-                                          bool synced) {
+                                          bool synced, const std::optional<FileAttribute>& attribute = std::nullopt) {
   if (path.empty() || path.back() == '/') return std::nullopt;
   const std::string base = baseNameOf(path);
   // The temporary name stays within the file-name limit of the folder.
@@ -132,7 +138,12 @@ std::optional<std::string> writeTemporary(const std::string& path, const std::ui
   name.push_back('\0');
   int fd = ::mkostemp(name.data(), O_CLOEXEC);
   if (fd < 0) return std::nullopt;
-  bool ok = ::fchmod(fd, kPrivateFileMode) == 0 && writeAll(fd, data, size) && (!synced || ::fsync(fd) == 0);
+  bool ok = ::fchmod(fd, kPrivateFileMode) == 0 && writeAll(fd, data, size);
+  if (ok && attribute) {
+    ok = !attributesRefused &&
+         ::fsetxattr(fd, attributeKey(attribute->name).c_str(), attribute->value.data(), attribute->value.size(), 0) == 0;
+  }
+  ok = ok && (!synced || ::fsync(fd) == 0);
   ok = (::close(fd) == 0) && ok;
   if (!ok) {
     ::unlink(name.data());
@@ -329,7 +340,7 @@ bool writeFilesAtomically(const std::vector<FileToWrite>& files, const std::func
   } leftovers{temporary};
   for (const auto& file : files) {
     const auto tmp = writeTemporary(file.path, reinterpret_cast<const std::uint8_t*>(file.bytes.data()),
-                                    file.bytes.size(), true);
+                                    file.bytes.size(), true, file.attribute);
     if (!tmp) return false;
     temporary.push_back(*tmp);
   }
@@ -345,6 +356,38 @@ bool writeFilesAtomically(const std::vector<FileToWrite>& files, const std::func
   for (const auto& folder : folders) syncFolder(folder);
   return true;
 }
+
+bool keepsFileAttributes(const std::string& folder) {
+  if (attributesRefused) return false;
+  // Asking the folder for an attribute it has not says whether there are any.
+  return ::getxattr(folder.c_str(), attributeKey("vorn.none").c_str(), nullptr, 0) >= 0 ||
+         (errno != ENOTSUP && errno != EOPNOTSUPP);
+}
+
+std::optional<std::string> readFileAttribute(const std::string& path, const std::string& name) {
+  if (attributesRefused) return std::nullopt;
+  const std::string key = attributeKey(name);
+  // Sized first; set again between the two calls, it is asked again.
+  for (int tries = 0; tries < 4; ++tries) {
+    const ssize_t size = ::getxattr(path.c_str(), key.c_str(), nullptr, 0);
+    if (size < 0) return std::nullopt;
+    std::string value(static_cast<std::size_t>(size), '\0');
+    const ssize_t got = ::getxattr(path.c_str(), key.c_str(), value.data(), value.size());
+    if (got >= 0) {
+      value.resize(static_cast<std::size_t>(got));
+      return value;
+    }
+    if (errno != ERANGE) return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+bool writeFileAttribute(const std::string& path, const FileAttribute& attribute) {
+  return !attributesRefused && ::setxattr(path.c_str(), attributeKey(attribute.name).c_str(), attribute.value.data(),
+                                          attribute.value.size(), 0) == 0;
+}
+
+void refuseFileAttributesForTesting(bool refuse) { attributesRefused = refuse; }
 
 std::optional<Bytes> readFile(const std::string& path) { return readWhole<Bytes>(path); }
 std::optional<std::string> readFileText(const std::string& path) { return readWhole<std::string>(path); }

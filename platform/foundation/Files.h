@@ -65,12 +65,34 @@ bool writeFileAtomically(const std::string& path, const Bytes& bytes, Durability
 // over its target in the order given (`placed` called after each rename),
 // then each folder is synced once. False when one could not be written or
 // placed: those not renamed keep their earlier files.
+// A file's `attribute`, when given, is set on its temporary before the sync,
+// so that it is placed and replaced with the bytes; a file system that keeps
+// no attributes fails the write.
+struct FileAttribute {
+  std::string name;
+  std::string_view value;
+};
 struct FileToWrite {
   std::string path;
   std::string_view bytes;
+  std::optional<FileAttribute> attribute = std::nullopt;
 };
 bool writeFilesAtomically(const std::vector<FileToWrite>& files,
                           const std::function<void(const std::string&)>& placed = nullptr);
+
+// Attributes kept with a file, in the file system's own record of it (extended
+// attributes of the user's namespace: "user." + name): they go with the file
+// through a rename, and are gone with it when something else takes its place.
+// Whether files written in `folder` can keep them:
+bool keepsFileAttributes(const std::string& folder);
+// The attribute `name` of the file at `path`; nullopt when the file has none
+// of that name, or is absent.
+std::optional<std::string> readFileAttribute(const std::string& path, const std::string& name);
+// Sets it on a file already there; false where it cannot be kept.
+bool writeFileAttribute(const std::string& path, const FileAttribute& attribute);
+// Makes every file system refuse attributes, as some do (tests of what is kept
+// without them).
+void refuseFileAttributesForTesting(bool refuse);
 
 // The temporary files of atomic writes are named "." + target + kAtomicWriteMarker
 // + six characters. A write cut short by a kill leaves one behind; at launch,

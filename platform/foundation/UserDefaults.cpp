@@ -26,8 +26,16 @@ struct Generation {
   std::optional<Bytes> bytes;
   std::optional<Value> values;  // when whole
   long long number = 0;         // of the write; 0 for a file from before digests
+  bool digested = false;        // whether a digest that reads was kept with it
   bool damaged() const { return bytes && !values; }
 };
+
+// The digest record kept with the file at `path`: its attribute, else the file
+// beside it.
+std::optional<std::string> digestRecordOf(const std::string& path) {
+  auto record = readFileAttribute(path, kDigestAttribute);
+  return record ? record : readFileText(path + kDigestFileSuffix);
+}
 
 // `twin`: a generation read before, whose values are taken for the same bytes
 // rather than read again (the file and its copy are one write most times).
@@ -35,7 +43,7 @@ Generation readGeneration(const std::string& path, const Generation* twin = null
   Generation g;
   g.bytes = readFile(path);
   if (!g.bytes) return g;
-  const auto record = readFileText(path + kDigestFileSuffix);
+  const auto record = digestRecordOf(path);
   std::optional<std::string> digest;
   if (record) {
     const auto space = record->find(' ');
@@ -43,11 +51,13 @@ Generation readGeneration(const std::string& path, const Generation* twin = null
     const long long number = space == std::string::npos ? -1 : std::strtoll(record->c_str(), &end, 10);
     if (number > 0 && end == record->c_str() + space) {
       g.number = number;
+      g.digested = true;
       digest = record->substr(space + 1, record->find_first_of("\n", space + 1) - space - 1);
     }
   }
   // Without a digest (a file written before digests were, or one whose digest
-  // does not read) the bytes are trusted when they read as a dictionary.
+  // does not read) the bytes read as a dictionary are kept; load() weighs them
+  // against the other generation's.
   if (digest && *digest != sha256Hex(*g.bytes)) return g;
   if (twin && twin->values && twin->bytes == g.bytes) {
     g.values = twin->values;
@@ -139,12 +149,30 @@ void UserDefaults::wrote(const std::string& path) {
   if (after) after(path);
 }
 
-bool UserDefaults::writeGeneration(const std::string& path, std::string_view bytes, const std::string& record) {
-  // The digest is placed after the bytes: until it is, the bytes do not match
-  // the digest beside them, and the other generation is the whole one. Both
-  // are synced before either is placed, and their folder once after.
-  return writeFilesAtomically({{path, bytes}, {path + kDigestFileSuffix, record}},
-                              [this](const std::string& placed) { wrote(placed); });
+bool UserDefaults::writeGenerations(const std::vector<std::string>& paths, std::string_view bytes,
+                                    const std::string& record) {
+  if (paths.empty()) return true;
+  const auto placed = [this](const std::string& p) { wrote(p); };
+  if (keepsFileAttributes(paths.front().substr(0, paths.front().rfind('/') + 1))) {
+    // Kept with the file, a generation's digest is placed with its bytes:
+    // whichever of the renames reach the disk, each name holds a whole
+    // generation. All are written and synced, then placed, then their folder
+    // synced once.
+    std::vector<FileToWrite> files;
+    for (const auto& path : paths) files.push_back({path, bytes, FileAttribute{kDigestAttribute, record}});
+    if (writeFilesAtomically(files, placed)) {
+      // A digest file an earlier write left beside one says nothing now.
+      for (const auto& path : paths)
+        if (fileExists(path + kDigestFileSuffix)) removeItem(path + kDigestFileSuffix);
+      return true;
+    }
+  }
+  // Beside it, a generation's digest is placed after its bytes (until it is,
+  // the bytes do not match it), and the generation is on disk before the next
+  // is begun: one of them is always whole.
+  for (const auto& path : paths)
+    if (!writeFilesAtomically({{path, bytes}, {path + kDigestFileSuffix, record}}, placed)) return false;
+  return true;
 }
 
 void UserDefaults::load() {
@@ -159,8 +187,13 @@ void UserDefaults::load() {
   const std::string path = filePath();
   const std::string copyPath = lastGoodFilePath();
   // The copy first: on a tie (the same write) the file is taken.
-  const Generation copy = readGeneration(copyPath);
-  const Generation file = readGeneration(path, &copy);
+  Generation copy = readGeneration(copyPath);
+  Generation file = readGeneration(path, &copy);
+  // Beside a generation this store wrote, one without a digest was put there
+  // by something else (or lost its digest with its place): not taken as it
+  // reads. Two without are preferences from before digests.
+  for (auto [g, other] : {std::pair{&copy, &file}, std::pair{&file, &copy}})
+    if (!g->digested && other->digested && g->values) g->values.reset();
   const Generation* newest = nullptr;
   for (const Generation* g : {&copy, &file})
     if (g->values && (!newest || g->number >= newest->number)) newest = g;
@@ -197,8 +230,10 @@ void UserDefaults::load() {
     if (file.damaged()) setAside = keepAside(path, *file.bytes, [this](const std::string& p) { wrote(p); });
     // Both generations hold it afterwards, the one taken as it was.
     const std::string record = replacement.empty() ? std::string() : digestRecord(replacement, number);
-    replaced = !replacement.empty() && (newest == &copy || writeGeneration(copyPath, replacement, record)) &&
-               (newest == &file || writeGeneration(path, replacement, record));
+    std::vector<std::string> generations;
+    if (newest != &copy) generations.push_back(copyPath);
+    if (newest != &file) generations.push_back(path);
+    replaced = !replacement.empty() && writeGenerations(generations, replacement, record);
     if (replaced) {
       // Only the last few: a disk that keeps damaging the file must not fill up.
       removeOlderSetAside(path);
@@ -353,8 +388,8 @@ bool UserDefaults::writeNow(const Write& write) {
       bytes ? std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()) : std::string_view();
   // Both generations hold the same bytes: one digest serves both.
   const std::string record = bytes ? digestRecord(text, write.generation) : std::string();
-  if (bytes) writeGeneration(write.path + kLastGoodFileSuffix, text, record);
-  const bool ok = bytes && writeGeneration(write.path, text, record);
+  bool ok = bytes && writeGenerations({write.path + kLastGoodFileSuffix, write.path}, text, record);
+  if (bytes && !ok) ok = writeGenerations({write.path}, text, record);
   std::lock_guard<std::mutex> lock(mutex_);
   if (ok) {
     onDisk_ = write.values;

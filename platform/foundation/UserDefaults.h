@@ -9,10 +9,14 @@
 // the write worked ask synchronizeInBackground() instead: every such request made
 // within one turn of the main loop becomes one write, made at the end of that
 // turn on a worker, writes in the order they were asked.
-// The file is known whole by a digest of the bytes written (kDigestFileSuffix
-// added to its name, written just after it, with the number of the write), not
-// by whether it parses: bytes another program or the disk changed may still
-// read, as the wrong values. Two generations lie on disk: beside the file, a
+// The file is known whole by a digest of the bytes written, with the number of
+// the write, not by whether it parses: bytes another program or the disk
+// changed may still read, as the wrong values. The digest is kept with the file
+// itself (its attribute kDigestAttribute), written and synced with the bytes;
+// where the file system keeps no attributes, in a file beside it
+// (kDigestFileSuffix added to its name), placed just after it. A generation
+// with no digest beside one that has its own is not whole: something else was
+// put in its place. Two generations lie on disk: beside the file, a
 // copy (kLastGoodFileSuffix added) of the same bytes, written whole, synced
 // and with its digest before the file is replaced, so a write ended at any
 // point leaves one whole generation. load() takes the newest whole one as it
@@ -30,6 +34,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/foundation/StoredKind.h"
 #include "platform/foundation/Value.h"
@@ -40,6 +45,7 @@ inline constexpr char kUserDefaultsFileName[] = "vorn.plist";
 inline constexpr char kDamagedFileSuffix[] = ".damaged";
 inline constexpr char kLastGoodFileSuffix[] = ".lastgood";
 inline constexpr char kDigestFileSuffix[] = ".sha256";
+inline constexpr char kDigestAttribute[] = "vorn.sha256";
 inline constexpr int kDamagedFilesKept = 3;
 
 class UserDefaults {
@@ -126,9 +132,9 @@ class UserDefaults {
   using Held = std::shared_ptr<const Value>;
   bool takeSnapshot(const std::string& folder, Write& write);  // under mutex_
   bool writeNow(const Write& write);                            // under writeMutex_
-  // Writes `bytes` at `path`, then `record` (the write's number and the digest
-  // of `bytes`) beside them, each synced; false when either failed.
-  bool writeGeneration(const std::string& path, std::string_view bytes, const std::string& record);
+  // Writes `bytes` at each of `paths` in order, each with `record` (the
+  // write's number and the digest of `bytes`), synced; false when one failed.
+  bool writeGenerations(const std::vector<std::string>& paths, std::string_view bytes, const std::string& record);
   void wrote(const std::string& path);
   void writeWhatWasAsked();                                     // under writeMutex_
   void handOver();  // main loop, at the end of the turn that asked

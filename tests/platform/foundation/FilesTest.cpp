@@ -207,6 +207,34 @@ TEST(FilesTest, FilesWrittenTogetherArePlacedInOrderOnlyOnceAllAreWritten) {
   EXPECT_EQ(text(readFile(digest)), "newer digest");
 }
 
+// An attribute is written with its file and goes with it: a file put in its
+// place has none. Where the file system keeps none, the write fails and the
+// earlier file stays, attribute and all.
+TEST(FilesTest, AnAttributeIsPlacedWithItsFileAndReplacedWithIt) {
+  TempHome home;
+  const std::string folder = home / "Library/Preferences";
+  const std::string file = folder + "/vorn.plist";
+  if (!keepsFileAttributes(folder)) GTEST_SKIP() << "this file system keeps no attributes";
+  EXPECT_FALSE(readFileAttribute(file, "vorn.sha256"));
+  ASSERT_TRUE(writeFilesAtomically({{file, "first", FileAttribute{"vorn.sha256", "1 digest"}}}));
+  EXPECT_EQ(readFileAttribute(file, "vorn.sha256"), "1 digest");
+  EXPECT_FALSE(readFileAttribute(file, "another"));
+  ASSERT_TRUE(writeFileAttribute(file, {"vorn.sha256", std::string(300, 'd')}));
+  EXPECT_EQ(readFileAttribute(file, "vorn.sha256"), std::string(300, 'd'));
+
+  refuseFileAttributesForTesting(true);
+  EXPECT_FALSE(keepsFileAttributes(folder));
+  EXPECT_FALSE(writeFilesAtomically({{file, "second", FileAttribute{"vorn.sha256", "2 digest"}}}));
+  EXPECT_FALSE(writeFileAttribute(file, {"vorn.sha256", "2 digest"}));
+  refuseFileAttributesForTesting(false);
+  EXPECT_EQ(text(readFile(file)), "first");
+  EXPECT_EQ(readFileAttribute(file, "vorn.sha256"), std::string(300, 'd'));
+  EXPECT_TRUE(strays(folder, {"vorn.plist"}).empty());
+
+  ASSERT_TRUE(writeFileAtomically(file, std::string_view("another program's")));
+  EXPECT_FALSE(readFileAttribute(file, "vorn.sha256"));
+}
+
 TEST(FilesTest, UnreadableOrMissingFileCountsAsAbsent) {
   TempHome home;
   EXPECT_FALSE(readFile(home / "Documents/nothing"));

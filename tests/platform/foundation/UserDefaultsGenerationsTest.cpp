@@ -1,10 +1,13 @@
 // The preferences are known whole by the digest of what was written, kept in
 // two generations: damage that still reads is never taken for the values, a
 // start that finds damage and ends at any write leaves everything for the
-// next, and only the last few damaged files are kept.
+// next, and only the last few damaged files are kept. Each holds with the
+// digest kept with the file and with it kept beside the file, as on a file
+// system that keeps no attributes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -24,11 +27,34 @@ namespace {
 // Thrown where a test ends a start: the process is gone from that write on.
 struct StartEnded {};
 
-class UserDefaultsGenerationsTest : public ::testing::Test {
+// Param: whether the file system refuses attributes.
+class UserDefaultsGenerationsTest : public ::testing::TestWithParam<bool> {
  protected:
-  void SetUp() override { defaults().load(); }
-  void TearDown() override { defaults().setAfterEachWriteForTesting(nullptr); }
+  void SetUp() override {
+    refuseFileAttributesForTesting(GetParam());
+    defaults().load();
+  }
+  void TearDown() override {
+    defaults().setAfterEachWriteForTesting(nullptr);
+    refuseFileAttributesForTesting(false);
+  }
   static UserDefaults& defaults() { return UserDefaults::standardUserDefaults(); }
+
+  // The digest record of the generation at `path`, where it is kept.
+  static std::optional<std::string> digestOf(const std::string& path) {
+    auto record = readFileAttribute(path, kDigestAttribute);
+    return record ? record : readFileText(path + kDigestFileSuffix);
+  }
+  // Gives the generation at `path` the digest `record`, kept as a write keeps it.
+  static ::testing::AssertionResult putDigest(const std::string& path, const std::string& record) {
+    if (keepsFileAttributes(preferencesDirectory()) ? writeFileAttribute(path, {kDigestAttribute, record})
+                                                    : writeFileAtomically(path + kDigestFileSuffix, record))
+      return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "no digest put on " << path;
+  }
+  // The files a generation's write places: the bytes, and the digest where it
+  // lies beside them.
+  static int filesOfAGeneration() { return keepsFileAttributes(preferencesDirectory()) ? 1 : 2; }
 
   // A member's preferences, written whole: both generations and their digests.
   Value written() {
@@ -66,6 +92,16 @@ class UserDefaultsGenerationsTest : public ::testing::Test {
   TempHome home_;
 };
 
+// Damaged bytes written over the file where it lies (the digest kept with it
+// stays), as a disk or another program damages it.
+::testing::AssertionResult overwrite(const std::string& path, const Bytes& bytes) {
+  std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (out) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "could not write over " << path;
+}
+
 struct Damage {
   const char* what;
   std::function<void(Bytes&)> apply;
@@ -83,22 +119,28 @@ std::vector<Damage> damagesOfTheFile() {
   };
 }
 
-// Whatever the damage, the file's digest fails and the copy's holds: the copy
-// is taken whole, the damaged bytes are kept aside, the file is whole again,
-// and the copy was never written from what the damage reads as.
-TEST_F(UserDefaultsGenerationsTest, DamagedFileBesideAWholeCopyGivesBackTheCopyAsItIs) {
+// Whatever the damage, written where the file lies or as a file put in its
+// place, the file's digest fails (or is gone with it) and the copy's holds:
+// the copy is taken whole, the damaged bytes are kept aside, the file is whole
+// again, and the copy was never written from what the damage reads as.
+TEST_P(UserDefaultsGenerationsTest, DamagedFileBesideAWholeCopyGivesBackTheCopyAsItIs) {
   const Value before = written();
   const Bytes whole = *readFile(file());
   ASSERT_EQ(readFile(copy()), whole);
-  for (const auto& damage : damagesOfTheFile()) {
-    SCOPED_TRACE(damage.what);
+  for (const auto& [damage, inPlace] : [] {
+         std::vector<std::pair<Damage, bool>> ways;
+         for (const auto& damage : damagesOfTheFile())
+           for (const bool inPlace : {true, false}) ways.emplace_back(damage, inPlace);
+         return ways;
+       }()) {
+    SCOPED_TRACE(std::string(damage.what) + (inPlace ? ", written where the file lies" : ", a file put in its place"));
     Bytes bytes = whole;
     damage.apply(bytes);
     const auto reads = parsePlist(bytes);
     if (damage.stillReads) {
       ASSERT_EQ(reads && reads->is_object(), *damage.stillReads);
     }
-    ASSERT_TRUE(writeFileAtomically(file(), bytes));
+    ASSERT_TRUE(inPlace ? overwrite(file(), bytes) : writeFileAtomically(file(), bytes));
 
     defaults().reset();
     defaults().load();
@@ -120,7 +162,7 @@ TEST_F(UserDefaultsGenerationsTest, DamagedFileBesideAWholeCopyGivesBackTheCopyA
 // With no whole generation, each record that still reads is taken, the file's
 // before the copy's; both damaged files are kept aside, and what replaces them
 // is written whole.
-TEST_F(UserDefaultsGenerationsTest, WithNoWholeGenerationWhatStillReadsIsTakenAndBothAreKeptAside) {
+TEST_P(UserDefaultsGenerationsTest, WithNoWholeGenerationWhatStillReadsIsTakenAndBothAreKeptAside) {
   const Value before = written();
   const Bytes whole = *readFile(file());
   Bytes cut = whole;
@@ -169,12 +211,11 @@ TEST_F(UserDefaultsGenerationsTest, WithNoWholeGenerationWhatStillReadsIsTakenAn
 // A start that found damage, ended at each of its writes in turn (the process
 // gone from there on), and started again, has every record; so has one ended
 // at each write of an ordinary save, with the values before or after it.
-TEST_F(UserDefaultsGenerationsTest, AStartOrASaveEndedAtAnyWriteLeavesEveryRecordForTheNext) {
+TEST_P(UserDefaultsGenerationsTest, AStartOrASaveEndedAtAnyWriteLeavesEveryRecordForTheNext) {
   const Value before = written();
   const Bytes whole = *readFile(file());
-  const std::vector<std::pair<std::string, std::optional<std::string>>> generations = {
-      {file() + kDigestFileSuffix, readFileText(file() + kDigestFileSuffix)},
-      {copy() + kDigestFileSuffix, readFileText(copy() + kDigestFileSuffix)}};
+  const std::vector<std::pair<std::string, std::optional<std::string>>> generations = {{file(), digestOf(file())},
+                                                                                         {copy(), digestOf(copy())}};
   Bytes readable = whole;
   std::fill_n(readable.begin() + 40, 20, 'f');
   Bytes cut = whole;
@@ -194,7 +235,9 @@ TEST_F(UserDefaultsGenerationsTest, AStartOrASaveEndedAtAnyWriteLeavesEveryRecor
       if (c.copy) {
         ASSERT_TRUE(writeFileAtomically(copy(), *c.copy));
       }
-      for (const auto& [path, digest] : generations) ASSERT_TRUE(writeFileAtomically(path, *digest));
+      // Each generation there with the digest of what was written.
+      for (const auto& [path, digest] : generations)
+        if (fileExists(path)) ASSERT_TRUE(putDigest(path, *digest));
       defaults().reset();
     };
     damage();
@@ -229,8 +272,8 @@ TEST_F(UserDefaultsGenerationsTest, AStartOrASaveEndedAtAnyWriteLeavesEveryRecor
         break;
       }
     }
-    // Kept aside, the file and the copy, each with its digest.
-    EXPECT_GE(writes, c.copy ? 3 : 5);
+    // Kept aside, then the file (and the copy), each with its digest.
+    EXPECT_GE(writes, 1 + (c.copy ? 1 : 2) * filesOfAGeneration());
   }
 
   // An ordinary save, ended at each of its writes.
@@ -238,7 +281,7 @@ TEST_F(UserDefaultsGenerationsTest, AStartOrASaveEndedAtAnyWriteLeavesEveryRecor
   defaults().setString("selectCityID", "1");
   ASSERT_TRUE(defaults().synchronize());
   const Value older = defaults().dictionaryRepresentation();
-  for (int endAt = 1; endAt <= 4; ++endAt) {
+  for (int endAt = 1; endAt <= 2 * filesOfAGeneration(); ++endAt) {
     SCOPED_TRACE("a save ended at write " + std::to_string(endAt));
     defaults().setString("selectCityName", "天津" + std::to_string(endAt));
     const Value newer = defaults().dictionaryRepresentation();
@@ -265,7 +308,7 @@ TEST_F(UserDefaultsGenerationsTest, AStartOrASaveEndedAtAnyWriteLeavesEveryRecor
 
 // Each start that finds the file damaged keeps its bytes aside; the last few
 // are kept, the older ones go.
-TEST_F(UserDefaultsGenerationsTest, OnlyTheLastFewDamagedFilesAreKept) {
+TEST_P(UserDefaultsGenerationsTest, OnlyTheLastFewDamagedFilesAreKept) {
   const Value before = written();
   const Bytes whole = *readFile(file());
   std::vector<Bytes> damaged;
@@ -286,7 +329,7 @@ TEST_F(UserDefaultsGenerationsTest, OnlyTheLastFewDamagedFilesAreKept) {
 
 // Preferences written before digests were read as they read, once; the next
 // write gives both generations their digests.
-TEST_F(UserDefaultsGenerationsTest, PreferencesWithoutADigestAreReadAsTheyReadAndGetOneWhenWritten) {
+TEST_P(UserDefaultsGenerationsTest, PreferencesWithoutADigestAreReadAsTheyReadAndGetOneWhenWritten) {
   const Value old{{"selectCityID", "475"}, {"selectCityName", "北京"}, {"flag", "1"}};
   ASSERT_TRUE(createDirectory(preferencesDirectory()));
   const Bytes oldBytes = *serializePlist(old, PlistFormat::Binary);
@@ -300,16 +343,49 @@ TEST_F(UserDefaultsGenerationsTest, PreferencesWithoutADigestAreReadAsTheyReadAn
   EXPECT_FALSE(defaults().damagedFileSetAside());
   EXPECT_TRUE(defaults().lastGoodCopySetAside());
   EXPECT_EQ(readFile(copy()), oldBytes);
-  EXPECT_EQ(readFileText(copy() + kDigestFileSuffix), "1 " + sha256Hex(oldBytes) + "\n");
+  EXPECT_EQ(digestOf(copy()), "1 " + sha256Hex(oldBytes) + "\n");
 
   defaults().setString("newsNum", "3");
   ASSERT_TRUE(defaults().synchronize());
   for (const std::string& path : {file(), copy()}) {
-    const auto record = readFileText(path + kDigestFileSuffix);
+    const auto record = digestOf(path);
     ASSERT_TRUE(record) << path;
     EXPECT_NE(record->find(sha256Hex(*readFile(path))), std::string::npos) << path;
   }
 }
+
+// Preferences whose digests lie beside them (written where the file system
+// kept no attributes, or by an earlier version) are read whole; once written
+// where attributes are kept, the digests go with the files, and none is left
+// beside them to contradict them.
+TEST_P(UserDefaultsGenerationsTest, DigestsBesideTheFilesMoveIntoThemWhereTheFileSystemKeepsThem) {
+  refuseFileAttributesForTesting(true);
+  const Value before = written();
+  refuseFileAttributesForTesting(GetParam());
+  for (const std::string& path : {file(), copy()}) ASSERT_TRUE(fileExists(path + kDigestFileSuffix));
+  defaults().reset();
+  defaults().load();
+  EXPECT_EQ(defaults().dictionaryRepresentation(), before);
+  EXPECT_FALSE(defaults().damagedFileSetAside());
+
+  defaults().setString("newsNum", "4");
+  ASSERT_TRUE(defaults().synchronize());
+  for (const std::string& path : {file(), copy()}) {
+    EXPECT_EQ(fileExists(path + kDigestFileSuffix), GetParam()) << path;
+    const auto record = digestOf(path);
+    ASSERT_TRUE(record) << path;
+    EXPECT_NE(record->find(sha256Hex(*readFile(path))), std::string::npos) << path;
+  }
+  const Value after = defaults().dictionaryRepresentation();
+  defaults().reset();
+  defaults().load();
+  EXPECT_EQ(defaults().dictionaryRepresentation(), after);
+}
+
+INSTANTIATE_TEST_SUITE_P(DigestKept, UserDefaultsGenerationsTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "BesideTheFile" : "WithTheFile";
+                         });
 
 TEST(Sha256Test, DigestsAreTheStandardOnes) {
   struct Case {
