@@ -165,7 +165,7 @@ class DamagedStoredFilesTest : public VornRunFixture {
   void copyStoredHome() {
     const fs::path& stored = storedHome().home;
     freshHome();
-    fs::copy(stored, dir() / "home", fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    copyHome(stored, dir() / "home");
   }
 
   // Damages the store's files in the test's home; what each held after, by file.
@@ -225,7 +225,7 @@ class DamagedStoredFilesTest : public VornRunFixture {
     made.home = fs::temp_directory_path() / ("vorn-stored-home-" + std::to_string(::getpid())) / "home";
     fs::remove_all(made.home.parent_path());
     fs::create_directories(made.home.parent_path());
-    fs::copy(dir() / "home", made.home, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    copyHome(dir() / "home", made.home);
 
     std::map<std::pair<std::string, StoredKind>, Store> stores;
     for (const auto& entry : fs::recursive_directory_iterator(made.home)) {
@@ -266,8 +266,8 @@ class DamagedStoredFilesTest : public VornRunFixture {
     made.madeAgain.insert((fs::path(platform::kPreferencesFolder) / (std::string(platform::kUserDefaultsFileName) +
                                                                       platform::kLastGoodFileSuffix))
                               .string());
-    // So is the digest beside each of the two: one that does not read says
-    // nothing of the bytes beside it, which are then read as they read.
+    // So is the digest file beside each of the two, where the file system
+    // keeps no digest with the file itself.
     for (const std::string& generation : {std::string(platform::kUserDefaultsFileName),
                                          std::string(platform::kUserDefaultsFileName) + platform::kLastGoodFileSuffix})
       made.madeAgain.insert((fs::path(platform::kPreferencesFolder) / (generation + platform::kDigestFileSuffix)).string());

@@ -333,7 +333,7 @@ class StoredAnswerKindsTest : public VornRunFixture {
       tourHome_ = fs::temp_directory_path() / ("vorn-kinds-home-" + std::to_string(::getpid())) / "home";
       fs::remove_all(tourHome_->parent_path());
       fs::create_directories(tourHome_->parent_path());
-      fs::copy(dir() / "home", *tourHome_, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+      copyHome(dir() / "home", *tourHome_);
     }
     return *tourHome_;
   }
@@ -341,7 +341,7 @@ class StoredAnswerKindsTest : public VornRunFixture {
   void copyTourHome() {
     const fs::path& stored = tourHome();
     freshHome();
-    fs::copy(stored, dir() / "home", fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    copyHome(stored, dir() / "home");
   }
 
   static inline std::optional<fs::path> tourHome_;

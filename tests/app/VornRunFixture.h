@@ -22,7 +22,9 @@
 #include "app/ShellOptions.h"
 #include "application/VornAppDelegate.h"
 #include "core/LaunchKeys.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/Text.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Value.h"
 #include "platform/render/Bitmap.h"
 
@@ -67,6 +69,20 @@ class VornRunFixture : public ::testing::Test {
   // Runs share the test's home folder (defaults a run writes stay for the next)
   // until this empties it.
   void freshHome() { std::filesystem::remove_all(dir_ / "home"); }
+  // A home copied as it lies on the disk: each file with the digest it keeps
+  // as its attribute (a plain copy drops it).
+  static void copyHome(const std::filesystem::path& from, const std::filesystem::path& to) {
+    namespace fs = std::filesystem;
+    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    for (const auto& entry : fs::recursive_directory_iterator(from)) {
+      if (!entry.is_regular_file() || entry.is_symlink()) continue;
+      const auto kept = platform::readFileAttribute(entry.path().string(), platform::kDigestAttribute);
+      if (kept) {
+        ASSERT_TRUE(platform::writeFileAttribute((to / fs::relative(entry.path(), from)).string(),
+                                                 {platform::kDigestAttribute, *kept}));
+      }
+    }
+  }
 
   // A tour run inside the test's own process, against `portal`, with the
   // test's home and out folders (made).
