@@ -1,10 +1,17 @@
 #include "platform/render/TextPainter.h"
 
 #include <cairo.h>
+#include <fcntl.h>
+#include <ft2build.h>
 #include <pango/pangocairo.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include FT_FREETYPE_H
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 #include "platform/ui/View.h"
@@ -333,3 +340,65 @@ extern "C" const char* __lsan_default_suppressions() {
   return "leak:libfontconfig\nleak:libpango\nleak:libSDL2\nleak:libX11\nleak:libdbus\nleak:libwayland\n";
 }
 #endif
+
+// ---- Font files ----
+//
+// The faces Cairo draws with are read from their files, not mapped.
+//
+// FreeType maps a font file whole and reads a glyph's outline out of the
+// mapping: each outline read brings the pages around it into the process, and
+// the CJK face's outlines lie spread over 5 MB, so drawing the texts of a few
+// dozen screens held most of the file resident (3.5 MB) for glyphs whose
+// images Cairo already keeps. Opened on a stream that reads through the file
+// descriptor, FreeType copies what it keeps of the face (its tables of
+// characters and glyph places) once, and reads each outline into a block it
+// frees when the glyph is made. Cairo opens its faces with FT_New_Face; this
+// one, in the program, is the one Cairo's call reaches, and it opens the same
+// face by FreeType's own FT_Open_Face.
+
+namespace {
+
+unsigned long readAt(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
+  // A count of 0 is a seek: 0 says it worked.
+  if (count == 0) return offset <= stream->size ? 0 : 1;
+  const int fd = static_cast<int>(stream->descriptor.value);
+  unsigned long got = 0;
+  while (got < count) {
+    const ssize_t n = ::pread(fd, buffer + got, count - got, static_cast<off_t>(offset + got));
+    if (n <= 0) break;
+    got += static_cast<unsigned long>(n);
+  }
+  return got;
+}
+
+void closeStream(FT_Stream stream) {
+  ::close(static_cast<int>(stream->descriptor.value));
+  std::free(stream->pathname.pointer);
+  std::free(stream);
+}
+
+}  // namespace
+
+extern "C" FT_Error FT_New_Face(FT_Library library, const char* path, FT_Long index, FT_Face* face) {
+  if (!path) return FT_Err_Invalid_Argument;
+  const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return FT_Err_Cannot_Open_Resource;
+  struct stat st {};
+  auto* stream = static_cast<FT_Stream>(std::calloc(1, sizeof(FT_StreamRec)));
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !stream) {
+    ::close(fd);
+    std::free(stream);
+    return FT_Err_Cannot_Open_Resource;
+  }
+  stream->size = static_cast<unsigned long>(st.st_size);
+  stream->descriptor.value = fd;
+  stream->pathname.pointer = ::strdup(path);
+  stream->read = readAt;
+  stream->close = closeStream;
+  FT_Open_Args args{};
+  args.flags = FT_OPEN_STREAM;
+  args.stream = stream;
+  // FreeType closes the stream when the face goes, or at once when it cannot
+  // open one.
+  return FT_Open_Face(library, &args, index, face);
+}
