@@ -236,8 +236,11 @@ TEST_P(UserDefaultsGenerationsTest, AStartOrASaveEndedAtAnyWriteLeavesEveryRecor
         ASSERT_TRUE(writeFileAtomically(copy(), *c.copy));
       }
       // Each generation there with the digest of what was written.
-      for (const auto& [path, digest] : generations)
-        if (fileExists(path)) ASSERT_TRUE(putDigest(path, *digest));
+      for (const auto& [path, digest] : generations) {
+        if (fileExists(path)) {
+          ASSERT_TRUE(putDigest(path, *digest));
+        }
+      }
       defaults().reset();
     };
     damage();
