@@ -1,19 +1,15 @@
 #include "app/Shell.h"
 #include "platform/foundation/Memory.h"
 #include "platform/net/CurlLibrary.h"
-#include "platform/render/TextPainter.h"
 
 int main(int argc, char** argv) {
   // Before any thread starts, so that they all share the one heap.
   platform::keepFreedMemoryForReuse();
   // libcurl loads while the first screen is laid out.
   platform::net::startLoadingCurl();
-  // So are the fonts, and the first line of text drawn.
-  platform::render::startPreparingText();
   const int status = vorn::shell::main(argc, argv);
   // A run that ends early (a refused home, an unreadable script) ends as a
   // finished one does: after the load, its thread gone.
   platform::net::endCurlLoading();
-  platform::render::endPreparingText();
   return status;
 }

@@ -13,8 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <system_error>
-#include <thread>
 
 #include "platform/ui/View.h"
 
@@ -101,41 +99,6 @@ PangoLayout* makeLayout(cairo_t* cr, const Font& font) {
   pango_attr_list_unref(attributes);
   return layout;
 }
-
-std::thread& textPreparation() {
-  static std::thread& thread = *new std::thread;
-  return thread;
-}
-
-}  // namespace
-
-void startPreparingText() {
-  std::thread& thread = textPreparation();
-  if (thread.joinable()) return;
-  try {
-    thread = std::thread([] {
-      std::lock_guard lock(textLock());
-      cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 64, 32);
-      cairo_t* cr = cairo_create(surface);
-      cairo_scale(cr, 2, 2);
-      PangoLayout* layout = makeLayout(cr, Font::systemFont(15));
-      pango_layout_set_text(layout, "沃恩汽车", -1);
-      pango_cairo_show_layout(cr, layout);
-      g_object_unref(layout);
-      cairo_destroy(cr);
-      cairo_surface_destroy(surface);
-    });
-  } catch (const std::system_error&) {
-    // Without a thread of its own, the first drawing readies it.
-  }
-}
-
-void endPreparingText() {
-  std::thread& thread = textPreparation();
-  if (thread.joinable()) thread.join();
-}
-
-namespace {
 
 // The text as one line: line breaks and tabs become spaces.
 std::string oneLine(std::string text) {

@@ -49,13 +49,6 @@ class LaidOutLine {
   double width_ = 0;
 };
 
-// Readies text drawing on a thread of its own as the program starts: the font
-// configuration, the drawing font's face and a line of it drawn at the
-// screen's scale, under the text lock, so that the first screen's drawing on
-// the main thread finds them ready. endPreparingText() waits for that thread.
-void startPreparingText();
-void endPreparingText();
-
 // One line, its line box's top left at `origin` (the baseline one ascender below).
 void drawTextLine(PaintContext& context, const std::string& text, const Font& font, const Color& color, Point origin);
 
