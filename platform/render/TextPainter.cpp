@@ -9,6 +9,7 @@
 #include FT_FREETYPE_H
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -365,6 +366,7 @@ unsigned long readAt(FT_Stream stream, unsigned long offset, unsigned char* buff
   unsigned long got = 0;
   while (got < count) {
     const ssize_t n = ::pread(fd, buffer + got, count - got, static_cast<off_t>(offset + got));
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     got += static_cast<unsigned long>(n);
   }
