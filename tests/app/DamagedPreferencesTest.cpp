@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -114,7 +115,13 @@ TEST_P(DamagedPreferencesTest, TheDraftsThatStillReadAreInTheDraftBoxAfterARelau
   const platform::Bytes whole = *bytes;
   GetParam().apply(*bytes);
   ASSERT_NE(*bytes, whole);
-  ASSERT_TRUE(platform::writeFileAtomically(preferences, *bytes));
+  {
+    // Written over the file where it lies, as a disk damages it: the digest
+    // kept with the file stays, and no longer matches.
+    std::fstream out(preferences, std::ios::binary | std::ios::in | std::ios::out | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+    ASSERT_TRUE(out.good());
+  }
   const std::string copy = preferences + platform::kLastGoodFileSuffix;
   ASSERT_EQ(platform::readFile(copy), whole) << "the copy of what was last written whole lies beside the file";
   if (!GetParam().besideLastGood) platform::removeItem(copy);
