@@ -11,7 +11,6 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "platform/render/BuiltinPainters.h"
@@ -379,23 +378,10 @@ void paintImageView(PaintContext& context, const View& view, const Rect& bounds)
     drawImageInBounds(context, *image, bounds, view.contentMode(), look.alpha);
     return;
   }
-  // The group is the size of the clip: cut down to the view's own pixels
-  // (whole ones, with a margin for a stretchable picture's edges set on whole
-  // pixels), it holds the picture's place, not a screen's worth of pixels.
+  // The group is the size of the clip: cut down to the view's own pixels, it
+  // holds the picture's place, not a screen's worth of pixels.
   cairo_save(cr);
-  cairo_matrix_t matrix;
-  cairo_get_matrix(cr, &matrix);
-  double x0 = bounds.minX() - 1, y0 = bounds.minY() - 1, x1 = bounds.maxX() + 1, y1 = bounds.maxY() + 1;
-  double left = HUGE_VAL, top = HUGE_VAL, right = -HUGE_VAL, bottom = -HUGE_VAL;
-  for (auto [x, y] : {std::pair{x0, y0}, std::pair{x1, y0}, std::pair{x0, y1}, std::pair{x1, y1}}) {
-    cairo_user_to_device(cr, &x, &y);
-    left = std::min(left, x), top = std::min(top, y), right = std::max(right, x), bottom = std::max(bottom, y);
-  }
-  cairo_identity_matrix(cr);
-  cairo_rectangle(cr, std::floor(left), std::floor(top), std::ceil(right) - std::floor(left),
-                  std::ceil(bottom) - std::floor(top));
-  cairo_clip(cr);
-  cairo_set_matrix(cr, &matrix);
+  clipToPixelsAround(cr, bounds);
   cairo_push_group(cr);
   drawImageInBounds(context, *image, bounds, view.contentMode());
   // Black over the picture's own pixels only.

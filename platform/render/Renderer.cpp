@@ -123,6 +123,21 @@ void addColorStop(cairo_pattern_t* pattern, double offset, double red, double gr
   cairo_pattern_add_color_stop_rgba(pattern, offset, blue, green, red, alpha);
 }
 
+void clipToPixelsAround(cairo_t* cr, const Rect& local) {
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  if (m.xy != 0 || m.yx != 0) return;
+  double x1 = local.x(), y1 = local.y(), x2 = local.maxX(), y2 = local.maxY();
+  cairo_user_to_device(cr, &x1, &y1);
+  cairo_user_to_device(cr, &x2, &y2);
+  const double left = std::floor(std::min(x1, x2)) - 1, top = std::floor(std::min(y1, y2)) - 1;
+  const double right = std::ceil(std::max(x1, x2)) + 1, bottom = std::ceil(std::max(y1, y2)) + 1;
+  cairo_identity_matrix(cr);
+  cairo_rectangle(cr, left, top, right - left, bottom - top);
+  cairo_clip(cr);
+  cairo_set_matrix(cr, &m);
+}
+
 Rect visiblePart(cairo_t* cr, const Rect& rect) {
   double x1, y1, x2, y2;
   cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
@@ -296,7 +311,7 @@ class TreePainter {
       background = background.withAlpha(background.alpha * alpha);
     }
     if (group) {
-      if (drawsWithinBounds(view, t, 0)) clipToPixelsAround(local);
+      if (drawsWithinBounds(view, t, 0)) clipToPixelsAround(context_.cr, local);
       cairo_push_group(cr);
     }
 
@@ -621,25 +636,6 @@ class TreePainter {
       if (!inside.contains(frame) || !drawsWithinBounds(*child, t, depth + 1)) return false;
     }
     return true;
-  }
-
-  // Cuts the clip down to the whole pixels `local` touches, so a group is the
-  // size of its view instead of the screen. Pixel edges leave what is drawn
-  // inside as it was; under a turn or a slant nothing is cut.
-  void clipToPixelsAround(const Rect& local) {
-    cairo_t* cr = context_.cr;
-    cairo_matrix_t m;
-    cairo_get_matrix(cr, &m);
-    if (m.xy != 0 || m.yx != 0) return;
-    double x1 = local.x(), y1 = local.y(), x2 = local.maxX(), y2 = local.maxY();
-    cairo_user_to_device(cr, &x1, &y1);
-    cairo_user_to_device(cr, &x2, &y2);
-    const double left = std::floor(std::min(x1, x2)) - 1, top = std::floor(std::min(y1, y2)) - 1;
-    const double right = std::ceil(std::max(x1, x2)) + 1, bottom = std::ceil(std::max(y1, y2)) + 1;
-    cairo_identity_matrix(cr);
-    cairo_rectangle(cr, left, top, right - left, bottom - top);
-    cairo_clip(cr);
-    cairo_set_matrix(cr, &m);
   }
 
   void paintShadow(const View& view, const Rect& local, double radius) {

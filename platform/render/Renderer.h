@@ -168,6 +168,10 @@ void strokeRoundedRect(PaintContext& context, const Rect& rect, double radius, d
 // A rectangle cut down to what the clip can show (with a margin for strokes),
 // so huge views stay within Cairo's coordinate range.
 Rect visiblePart(cairo_t* cr, const Rect& rect);
+// Cuts the clip down to the whole pixels `local` touches, and one more around,
+// so a group is the size of what it holds instead of the screen. Pixel edges
+// leave what is drawn inside as it was; under a turn or a slant nothing is cut.
+void clipToPixelsAround(cairo_t* cr, const Rect& local);
 // Adds a rounded rectangle (radius 0: plain) to the context's path.
 void addRoundedRectPath(cairo_t* cr, const Rect& rect, double radius);
 
