@@ -5,16 +5,21 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "account/ICInfoView.h"
+#include "core/AppDelegate.h"
 #include "account/ModifyUserNameController.h"
 #include "account/SelfInfoController.h"
 #include "account/UserLoginView.h"
 #include "core/UserData.h"
 #include "forum/boards/ForumViewController.h"
 #include "home/HomeFixture.h"
+#include "net/ApiAnswer.h"
 #include "net/Vorn5APIClient.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/AlertDialog.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/TextField.h"
@@ -107,7 +112,9 @@ TEST_F(RenameUnansweredTest, AfterARenameGivenUpOnTheLoginFormOffersTheNameThePo
       const std::size_t sent = portal().requestsTo(kUpdateUserInfoPath).size();
       notices_.clear();
       TestDriver::tap(rename->saveButton());
-      if (held) ASSERT_TRUE(awaitWithoutTime([&] { return held->judged() == 1; }));
+      if (held) {
+        ASSERT_TRUE(awaitWithoutTime([&] { return held->judged() == 1; }));
+      }
       runFor(kRenamePastPatience);
       EXPECT_GT(portal().requestsTo(kUpdateUserInfoPath).size(), sent);
       EXPECT_NE(std::find(notices_.begin(), notices_.end(), kNetworkNoticeText), notices_.end());

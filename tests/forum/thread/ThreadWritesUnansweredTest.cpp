@@ -5,19 +5,22 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "account/ICInfoView.h"
 #include "core/AppDelegate.h"
-#include "core/ForumFlowState.h"
+#include "core/UserData.h"
 #include "forum/boards/ForumViewController.h"
 #include "forum/boards/PostListViewController.h"
 #include "forum/thread/PostContentViewController.h"
 #include "home/HomeFixture.h"
-#include "platform/ui/AlertDialog.h"
+#include "net/PortalHosts.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/UrlRequest.h"
 #include "portal/MemberCheck.h"
