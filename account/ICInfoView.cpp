@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "account/UnansweredRename.h"
 #include "core/AppDelegate.h"
 #include "core/DeviceChecks.h"
 #include "core/ProfileAnswer.h"
@@ -334,6 +335,9 @@ void ICInfoView::profileAnswered(const std::string& userId, bool refreshIcon, co
   profile_ = membersOf(parsed, kICInfoProfileKeys);
   profile_[kRefreshIconKey] = refreshIcon ? "YES" : "NO";
   if (kind == ProfileAnswerKind::NoProfile) return showNotice(platform::plainTextOf(profile_, "msg"));
+  // Only the portal's answer now tells the name it holds, never a stored one.
+  if (kind == ProfileAnswerKind::Profile && !answer.stored())
+    UnansweredRename::shared().profileNamed(userId, platform::plainTextOf(profile_, "username"));
   setUserInfo(profile_);
 }
 

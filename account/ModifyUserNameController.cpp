@@ -1,5 +1,7 @@
 #include "account/ModifyUserNameController.h"
 
+#include "account/UnansweredRename.h"
+
 #include "core/ParentViewController.h"
 #include "core/Rgb.h"
 #include "core/Theme.h"
@@ -289,10 +291,13 @@ void ModifyUserNameController::submitModify() {
   Vorn5APIClient::write(
       PortalHosts::url(PortalHost::Member, kUpdateUserInfoPath), parameters,
       {.needAlert = true},
-      platform::weakCallback(this, [name](ModifyUserNameController& self, const ApiAnswer& answer,
-                                          const std::optional<ApiError>& error) {
-        self.renameAnswered(answer, error.has_value() || platform::isNull(answer), name);
-      }));
+      [weak = platform::weakSelf(this), uid, name](const ApiAnswer& answer, const std::optional<ApiError>& error) {
+        const bool failed = error.has_value() || platform::isNull(answer);
+        // The portal may have taken a name whose answer never came: the next
+        // profile the client reads says, also once this screen has gone.
+        if (failed) UnansweredRename::shared().gaveUpOn(uid, name);
+        if (auto self = weak.lock()) self->renameAnswered(answer, failed, name);
+      });
 }
 
 void ModifyUserNameController::renameAnswered(const ApiAnswer& answer, bool failed, const std::string& name) {
@@ -317,6 +322,7 @@ void ModifyUserNameController::renameAnswered(const ApiAnswer& answer, bool fail
     showNotice(message, kRenameAnswerNoticeSeconds);
   }
   if (platform::textOf(*parsed, kAnswerStatusKey) != kRenameAccepted) return;
+  UnansweredRename::shared().taken();
   acceptedName_ = name;
   updateSaveButton();
   view()->endEditing(true);
@@ -330,11 +336,7 @@ void ModifyUserNameController::renameAnswered(const ApiAnswer& answer, bool fail
 }
 
 void ModifyUserNameController::storeAcceptedName(const std::string& name) {
-  UserData::userDataInit().setUserName(name);
-  auto& defaults = platform::UserDefaults::standardUserDefaults();
-  defaults.setObject(kUserAccountNameKey, platform::Value(name));
-  defaults.synchronizeInBackground();
-  platform::NotificationCenter::defaultCenter().post(kUserInfoChanged);
+  UnansweredRename::storeMemberName(name);
 }
 
 void ModifyUserNameController::modifyNameSuccess(const std::string& name) {

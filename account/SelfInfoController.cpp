@@ -4,6 +4,7 @@
 #include "account/ModifyUserNameController.h"
 #include "account/SelfInfoCell.h"
 #include "account/SelfInfoCellModel.h"
+#include "account/UnansweredRename.h"
 #include "core/AppDelegate.h"
 #include "core/DeviceChecks.h"
 #include "core/ProfileAnswer.h"
@@ -272,6 +273,8 @@ void SelfInfoController::profileArrived(const ApiAnswer& answer, bool failed) {
     _netErrorRefreshView->setHidden(false);
     return;
   }
+  UnansweredRename::shared().profileNamed(UserData::userDataInit().getUserID(),
+                                          _userInfo->plainTextOf(kProfileUserNameKey));
   _tableView->setHidden(false);
   _netErrorRefreshView->setHidden(true);
   // A null "img" is no address: the stored record keeps "" then.

@@ -52,6 +52,9 @@ constexpr char kMomentsThumbnail[] = "Icon-72.png";
 // Deletion.
 constexpr char kDeleteThreadPath[] = "/bbs/iphone5/del_thread_api.php";
 constexpr char kDeleteFailedText[] = "删除失败";
+// The portal's answer for a thread that is not there: for the member who
+// deleted it, the deletion they asked for stands already.
+constexpr char kThreadGoneText[] = "该帖子不存在或已被删除";
 constexpr char kDeleteReasonsTitle[] = "请选择操作原因";
 constexpr int kDeleteReasonTag = 3700;
 constexpr double kDelPanelSeconds = 0.4;
@@ -337,20 +340,22 @@ void PostContentViewController::delBtn_cilked(platform::Control& sender) {
       {},
       platform::weakCallback(this, [](PostContentViewController& self, const ApiAnswer& answer,
                                       const std::optional<ApiError>&) {
-        // No answer is no refusal: the thread may be gone already.
-        if (platform::isNull(answer)) return self.showNotice(kNetworkNoticeText);
-        const auto result = answerObject(answer);
-        if (!result) return self.showNotice(kDeleteFailedText);
-        self.showNotice(platform::plainTextOf(*result, "msg"));
-        if (platform::intValueOf(*result, "status") != 1) return;
-        if (auto app = AppDelegate::sharedAppDelegate()) {
-          app->forumFlow().setShouRefreshPostList(true);
-          app->forumFlow().countDeletedThread();
-        }
-        platform::dispatchAfter(kLeaveAfterSeconds, platform::weakCallback(&self, [](PostContentViewController& page) {
-          page.doBack();
-        }));
+        // A deletion pressed again whose first press the portal kept hears
+        // that the thread is not there: the page goes as after the first.
+        const WriteOutcome outcome =
+            self.tellWriteOutcome(answer, {.refusedText = kDeleteFailedText, .alreadySo = {kThreadGoneText}});
+        if (worldHoldsIt(outcome)) self.threadDeleted();
       }));
+}
+
+void PostContentViewController::threadDeleted() {
+  if (auto app = AppDelegate::sharedAppDelegate()) {
+    app->forumFlow().setShouRefreshPostList(true);
+    app->forumFlow().countDeletedThread();
+  }
+  platform::dispatchAfter(kLeaveAfterSeconds, platform::weakCallback(this, [](PostContentViewController& page) {
+    page.doBack();
+  }));
 }
 
 // ---- The photo browser's backdrop ----------------------------------------------------------
@@ -421,10 +426,11 @@ void PostContentViewController::postScoreViewdidClickOkButton(PostScoreView&, co
                         platform::weakCallback(this, [](PostContentViewController& self, const ApiAnswer& answer,
                                                         const std::optional<ApiError>&) {
                           self.loadingView_->stopAnimating();
-                          if (platform::isNull(answer)) return;
+                          // Any answer the page can read, refusal or not, is shown and the page
+                          // reloads with the ratings that stand.
+                          self.tellWriteOutcome(answer, {.clientTellsNoAnswer = true});
                           const auto result = answerObject(answer);
                           if (!result) return;
-                          self.showNoticeIfFree(platform::plainTextOf(*result, "msg"));
                           self.ratelimittime_ = platform::plainTextOf(*result, "rate_limit_time");
                           self.loadingView_->startAnimating();
                           self.TheEditorWebLinkAndRequst();
@@ -453,16 +459,33 @@ void PostContentViewController::sendCancelDigest() {
       requestParameters({{"tid", post_Id_}, {"action", "digest"}, {"level", "0"}}), {},
       platform::weakCallback(this, [](PostContentViewController& self, const ApiAnswer& answer,
                                       const std::optional<ApiError>&) {
-        const auto result = answerObject(answer);
-        if (!result) return self.showNoticeIfFree(kCancelDigestFailedText);
-        if (platform::intValueOf(*result, "status") != 1)
-          return self.showNoticeIfFree(platform::plainTextOf(*result, "msg"));
+        // The portal answers a mark taken away already as taken away now.
+        if (self.tellWriteOutcome(answer, {.refusedText = kCancelDigestFailedText}) != WriteOutcome::Done) return;
         self.current_page_ = 1;
-        self.showNoticeIfFree(platform::plainTextOf(*result, "msg"));
         platform::dispatchAfter(kDigestReloadSeconds, platform::weakCallback(&self, [](PostContentViewController& page) {
           page.TheEditorWebLinkAndRequst();
         }));
       }));
+}
+
+// ---- Answers to the page's writes -------------------------------------------------------
+
+// No answer is not known to have failed: the portal may have kept the write.
+// The page says the network was unsteady and keeps the control that sent it
+// for another press; a write's failure words are for an answer that refused.
+WriteOutcome PostContentViewController::tellWriteOutcome(const ApiAnswer& answer, const ThreadWrite& write) {
+  const WriteOutcome outcome = writeOutcomeOf(answer, write.alreadySo);
+  if (outcome == WriteOutcome::Unknown) {
+    if (!write.clientTellsNoAnswer) showNoticeIfFree(kNetworkNoticeText);
+    return outcome;
+  }
+  const auto record = answerObject(answer);
+  if (!record) {
+    if (*write.refusedText) showNoticeIfFree(write.refusedText);
+    return WriteOutcome::Refused;
+  }
+  showNoticeIfFree(platform::plainTextOf(*record, "msg"));
+  return outcome;
 }
 
 void PostContentViewController::showNoticeIfFree(const std::string& text) {

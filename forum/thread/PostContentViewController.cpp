@@ -573,11 +573,9 @@ void PostContentViewController::GetPollInfoRefresh(const std::string& address) {
                         platform::weakCallback(this, [](PostContentViewController& self, const ApiAnswer& answer,
                                                         const std::optional<ApiError>&) {
                           self.loadingView_->stopAnimating();
-                          const auto result = parsedAnswer(answer);
-                          if (!result || !platform::isDictionary(*result)) return;
-                          self.showNotice(platform::plainTextOf(*result, "msg"));
                           // A vote already counted is shown counted, as one counted now.
-                          if (!worldHoldsIt(writeOutcomeOf(answer, {kThreadVotedAlreadyText}))) return;
+                          if (!worldHoldsIt(self.tellWriteOutcome(answer, {.alreadySo = {kThreadVotedAlreadyText}})))
+                            return;
                           platform::dispatchAfter(kVoteReloadDelay, platform::weakCallback(&self, [](PostContentViewController& page) {
                             page.TheEditorWebLinkAndRequst();
                           }));

@@ -17,14 +17,17 @@
 // Each load carries a generation: an answer that a later load has superseded
 // is dropped, so the page shown is always the one last asked for.
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/ThemedScreen.h"
 #include "core/UnsentDraftScreen.h"
 #include "core/UserLoginViewControllerDelegate.h"
+#include "core/WriteOutcome.h"
 #include "forum/compose/PostQueueTipView.h"
 #include "net/ApiAnswer.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -404,6 +407,23 @@ class PostContentViewController : public ThemedScreen,
   void hideDelView();
   void buildDelView();
   void sendCancelDigest();
+  // The page leaves as after the thread's deletion, and the lists that showed
+  // the thread ask again.
+  void threadDeleted();
+
+  // What the page makes of the answer to a write of its own on the thread.
+  struct ThreadWrite {
+    // The page's words for answer bytes that are no record ("": none).
+    const char* refusedText = "";
+    // The portal's words that say the world holds what was asked already.
+    std::initializer_list<std::string_view> alreadySo = {};
+    // The write asked the API client to say that no answer came.
+    bool clientTellsNoAnswer = false;
+  };
+  // Tells the answer to a write on the thread (deleting, taking the digest
+  // mark away, rating, voting) one way for every such write, and returns
+  // what it says of the world.
+  WriteOutcome tellWriteOutcome(const ApiAnswer& answer, const ThreadWrite& write);
 
   // Keyboard.
   void keyboardWillShow(const platform::Notification& n);

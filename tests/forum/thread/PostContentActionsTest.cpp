@@ -2,6 +2,8 @@
 // taking the digest mark away and deletion, against the demo portal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ThreadPageFixture.h"
 #include "account/UserLoginViewController.h"
 #include "core/AppDelegate.h"
@@ -440,7 +442,9 @@ TEST_F(PostContentActionsTest, CancellingTheDigestAsksFirstAndReloadsPageOneASec
   EXPECT_FALSE(follow(*thread, "/bbs/iphone5/digest.php?cancel_digest=1&tid=2001"));
   runFor(0.5);
   TestDriver::tap(TestDriver::find("\"确定\""));
-  ASSERT_TRUE(runUntil([&] { return !notices_.empty() && notices_.back() == "解除精华失败"; }));
+  // No answer is no failure: the portal may have taken the mark away.
+  ASSERT_TRUE(runUntil([&] { return !notices_.empty() && notices_.back() == kNetworkNoticeText; }));
+  EXPECT_EQ(std::count(notices_.begin(), notices_.end(), "解除精华失败"), 0);
 }
 
 TEST_F(PostContentActionsTest, DeletionSendsTheChosenReasonAndLeavesASecondAfterSuccess) {
