@@ -361,6 +361,7 @@ class OverlayEscapeWalkTest : public InProcessWindowSession, public ::testing::W
     }
     if (const auto over = before.coveringNow(); !over.empty()) {
       ++overlaysFound_;
+      if (gesture.kind == FingerGesture::Kind::Hold) ++heldOverlaysFound_;
       return escapeTakesAway(screen, what + " opened " + describeControl(**over.begin()),
                              [&before] { return !before.coveringNow().empty(); });
     }
@@ -382,6 +383,7 @@ class OverlayEscapeWalkTest : public InProcessWindowSession, public ::testing::W
       if (revealed.empty()) return true;
     }
     ++panelsFound_;
+    if (gesture.kind == FingerGesture::Kind::SwipeLeft) ++swipedPanelsFound_;
     const auto panel = declared.empty() ? *revealed.begin() : declared.begin()->lock();
     // A panel the key knows is up while its way out is open; one it does not
     // know, while what it revealed shows.
@@ -410,6 +412,9 @@ class OverlayEscapeWalkTest : public InProcessWindowSession, public ::testing::W
 
   int overlaysFound_ = 0;
   int panelsFound_ = 0;
+  // Of them, what a long press laid over the screen and a swipe revealed on a row.
+  int heldOverlaysFound_ = 0;
+  int swipedPanelsFound_ = 0;
 };
 
 TEST_P(OverlayEscapeWalkTest, EscapeClosesWhatEachControlOfEachScreenOpensAndOnlyThat) {
@@ -452,6 +457,8 @@ TEST_P(OverlayEscapeWalkTest, EscapeClosesWhatEachControlOfEachScreenOpensAndOnl
   }
   RecordProperty("overlays", overlaysFound_);
   RecordProperty("panels", panelsFound_);
+  RecordProperty("heldOverlays", heldOverlaysFound_);
+  RecordProperty("swipedPanels", swipedPanelsFound_);
 }
 
 INSTANTIATE_TEST_SUITE_P(TourGroups, OverlayEscapeWalkTest, ::testing::Range<std::size_t>(0, kWalkGroups));
