@@ -5,6 +5,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
 
 namespace platform {
@@ -14,6 +15,8 @@ constexpr double kSheetButtonHeight = 44;
 constexpr double kTitleHeight = 44;
 constexpr double kSheetMargin = 8;
 constexpr double kCancelGap = 8;
+// What a sheet leaves free above it at most: the status bar.
+constexpr double kSheetTopRoom = 20;
 
 std::function<ActionSheetLook()>& sheetLookProvider() {
   static std::function<ActionSheetLook()> provider;
@@ -66,20 +69,33 @@ void ActionSheet::buildPanel() {
     panel_->addSubview(label);
     y = label->frame().maxY();
   }
-  auto addButton = [&](int index) {
+  auto addButton = [&](int index, const std::shared_ptr<View>& into, double& at) {
     Color title = index == destructiveButtonIndex_ ? look.destructiveTitle : look.buttonTitle;
     auto button =
-        makeButton(index, Rect(kSheetMargin, y, width, kSheetButtonHeight), title, look.button, look.buttonHighlighted);
+        makeButton(index, Rect(kSheetMargin, at, width, kSheetButtonHeight), title, look.button, look.buttonHighlighted);
     if (index == cancelButtonIndex_) button->titleLabel()->setFont(Font::boldSystemFont(17));
-    panel_->addSubview(button);
-    y += kSheetButtonHeight + 0.5;
+    into->addSubview(button);
+    at += kSheetButtonHeight + 0.5;
   };
+  // The buttons but cancel in a list of their own, which scrolls when they
+  // are more than the screen holds under the status bar, as the platform's
+  // sheet scrolls a long one.
+  buttonList_ = ScrollView::create();
+  buttonList_->setBackgroundColor(Color::clear());
+  double listed = 0;
   for (int i = 0; i < numberOfButtons(); ++i) {
-    if (i != cancelButtonIndex_) addButton(i);
+    if (i != cancelButtonIndex_) addButton(i, buttonList_, listed);
   }
-  if (cancelButtonIndex_ >= 0 && cancelButtonIndex_ < numberOfButtons()) {
+  const bool cancels = cancelButtonIndex_ >= 0 && cancelButtonIndex_ < numberOfButtons();
+  const double below = (cancels ? kCancelGap + kSheetButtonHeight + 0.5 : 0) + kSheetMargin;
+  const double room = std::max(kSheetButtonHeight, screen.height() - kSheetTopRoom - y - below);
+  buttonList_->setFrame({0, y, screen.width(), std::min(listed, room)});
+  buttonList_->setContentSize({screen.width(), listed});
+  panel_->addSubview(buttonList_);
+  y = buttonList_->frame().maxY();
+  if (cancels) {
     y += kCancelGap;
-    addButton(cancelButtonIndex_);
+    addButton(cancelButtonIndex_, panel_, y);
   }
   y += kSheetMargin;
   panel_->setFrame(Rect(0, screen.height() - y, screen.width(), y));

@@ -6,6 +6,9 @@
 // delegate clickedButtonAtIndex, then willDismissWithButtonIndex; once the sheet
 // has slid away (kDismissDuration) didDismissWithButtonIndex.
 //
+// Buttons more than the screen holds scroll in a list of their own, the
+// cancel button staying under it.
+//
 // While shown the sheet sits in a window of its own at the alert level, is
 // listed among the visible notice panels and keeps itself alive; each show is
 // reported to the notice listener with kind "sheet".
@@ -20,6 +23,7 @@
 namespace platform {
 
 class ActionSheet;
+class ScrollView;
 
 enum class ActionSheetStyle { Automatic = -1, Default = 0, BlackTranslucent = 2, BlackOpaque = 1 };
 
@@ -90,6 +94,9 @@ class ActionSheet : public NoticePanelView {
 
   // The panel holding the title and buttons (what slides).
   std::shared_ptr<View> panel() const { return panel_; }
+  // The list of the buttons but cancel, on the panel: it scrolls when they
+  // are more than the screen holds.
+  std::shared_ptr<ScrollView> buttonList() const { return buttonList_; }
 
  protected:
   void buttonClicked(int buttonIndex) override;
@@ -105,6 +112,7 @@ class ActionSheet : public NoticePanelView {
   ActionSheetStyle style_ = ActionSheetStyle::Automatic;
   int destructiveButtonIndex_ = -1;
   std::shared_ptr<View> panel_;
+  std::shared_ptr<ScrollView> buttonList_;
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Memory.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
@@ -39,6 +40,10 @@ bool Application::launch(const Value& options) {
   if (launched_) return true;
   launched_ = true;
   state_ = ApplicationState::Inactive;
+  // The bundle's launch setting holds from the first frame, before the
+  // screens are asked.
+  if (Bundle::mainBundle().infoText(kInfoStatusBarStyleKey) == kInfoStatusBarStyleLightContent)
+    statusBarStyle_ = StatusBarStyle::LightContent;
   bool ok = true;
   if (delegate_) ok = delegate_->didFinishLaunchingWithOptions(*this, options);
   post(kApplicationDidFinishLaunchingNotification);

@@ -21,6 +21,10 @@ class Window;
 
 enum class ApplicationState { Active = 0, Inactive = 1, Background = 2 };
 
+// The bundle's launch setting for the status bar's style, and its value for
+// light content (any other reads as the default, dark content).
+inline constexpr char kInfoStatusBarStyleKey[] = "UIStatusBarStyle";
+inline constexpr char kInfoStatusBarStyleLightContent[] = "UIStatusBarStyleLightContent";
 inline constexpr char kApplicationDidFinishLaunchingNotification[] = "UIApplicationDidFinishLaunchingNotification";
 inline constexpr char kApplicationWillResignActiveNotification[] = "UIApplicationWillResignActiveNotification";
 inline constexpr char kApplicationDidEnterBackgroundNotification[] = "UIApplicationDidEnterBackgroundNotification";
@@ -107,7 +111,8 @@ class Application : public Responder {
   int applicationIconBadgeNumber() const { return badge_; }
   void setApplicationIconBadgeNumber(int n) { badge_ = n < 0 ? 0 : n; }
 
-  // Status bar.
+  // Status bar. Its style is the bundle's launch setting (kInfoStatusBarStyleKey)
+  // from the launch on, until the application or its screens set another.
   StatusBarStyle statusBarStyle() const { return statusBarStyle_; }
   void setStatusBarStyle(StatusBarStyle s, bool animated = false);
   bool isStatusBarHidden() const { return statusBarHidden_; }

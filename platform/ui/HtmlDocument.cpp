@@ -306,17 +306,28 @@ std::vector<litehtml::element::ptr> optionsOf(const litehtml::element::ptr& sele
   return options;
 }
 
-// The place of the option a select shows and submits: the one chosen, else
-// the last its markup marks selected (as a browser keeps the last), else the
-// first; nullopt for a select without options.
+// An option is disabled by its own attribute or by a disabled group around it.
+bool isDisabledOption(const litehtml::element::ptr& option) {
+  if (option->get_attr("disabled")) return true;
+  const litehtml::element::ptr group = option->parent();
+  return group && hasTag(*group, "optgroup") && group->get_attr("disabled");
+}
+
+// The place of the option a select shows: the one chosen, else the last its
+// markup marks selected (as a browser keeps the last), else the first that
+// is not disabled (the first when all are); nullopt for a select without
+// options.
 std::optional<std::size_t> chosenOptionIndex(const std::vector<litehtml::element::ptr>& options,
                                              std::optional<std::size_t> chosen) {
   if (options.empty()) return std::nullopt;
   if (chosen && *chosen < options.size()) return chosen;
-  std::size_t found = 0;
+  std::optional<std::size_t> found;
   for (std::size_t k = 0; k < options.size(); ++k)
     if (options[k]->get_attr("selected")) found = k;
-  return found;
+  if (found) return found;
+  for (std::size_t k = 0; k < options.size(); ++k)
+    if (!isDisabledOption(options[k])) return k;
+  return 0;
 }
 
 litehtml::element::ptr chosenOption(const litehtml::element::ptr& select, std::optional<std::size_t> chosen) {
@@ -349,6 +360,26 @@ litehtml::element::ptr formOf(const litehtml::element::ptr& el) {
   litehtml::element::ptr form = el->parent();
   while (form && !hasTag(*form, "form")) form = form->parent();
   return form;
+}
+
+// A value as a form sends it: each line break, CR, LF or both, as CR LF.
+std::string withCrLfBreaks(const std::string& value) {
+  std::string out;
+  out.reserve(value.size());
+  for (std::size_t k = 0; k < value.size(); ++k) {
+    if (value[k] == '\r' || value[k] == '\n') {
+      out += "\r\n";
+      if (value[k] == '\r' && k + 1 < value.size() && value[k + 1] == '\n') ++k;
+    } else {
+      out += value[k];
+    }
+  }
+  return out;
+}
+
+// The inputs that are buttons: sent only when they submit the form.
+bool isButtonKind(const std::string& type) {
+  return type == "submit" || type == "image" || type == "reset" || type == "button";
 }
 
 // The label a button or select shows, which the engine lays out inside it:
@@ -451,7 +482,10 @@ HtmlDocument::FormControl describeControl(const litehtml::element::ptr& el, std:
     control.shownText = value ? value : "";
   } else if (kind.tag == "select") {
     const auto options = optionsOf(el);
-    for (const auto& option : options) control.options.push_back(optionText(option));
+    for (const auto& option : options) {
+      control.options.push_back(optionText(option));
+      control.optionDisabled.push_back(isDisabledOption(option));
+    }
     const auto chosen = chosenOptionIndex(options, chosenBy(state, index));
     control.chosenOption = chosen.value_or(0);
     if (chosen) control.shownText = control.options[*chosen];
@@ -962,6 +996,62 @@ std::optional<std::string> HtmlDocument::linkAt(Point point) const {
   return found;
 }
 
+std::optional<std::size_t> HtmlDocument::labelledControlAt(Point point) const {
+  if (!engine_->document || !engine_->document->root() || layoutWidth_ < 0) return std::nullopt;
+  // The label drawn at the point: one of its leaves (a run of its text, a
+  // picture) or its own box is there.
+  litehtml::element::ptr label;
+  const BandsAside aside(engine_->bands, int(std::floor(point.y)), int(std::ceil(point.y)));
+  auto at = [&point](const litehtml::element& el) {
+    const litehtml::position p = el.get_placement();
+    return p.width > 0 && p.height > 0 && Rect(p.x, p.y, p.width, p.height).contains(point);
+  };
+  std::function<bool(const litehtml::element::ptr&, const litehtml::element::ptr&)> walk =
+      [&](const litehtml::element::ptr& el, litehtml::element::ptr around) -> bool {
+    if (aside.isAside(el.get()) || el->get_display() == litehtml::display_none) return false;
+    if (hasTag(*el, "label")) {
+      around = el;
+      if (el->get_display() != litehtml::display_inline && at(*el)) {
+        label = el;
+        return true;
+      }
+    }
+    const std::size_t n = el->get_children_count();
+    if (n == 0 && around && at(*el)) {
+      label = around;
+      return true;
+    }
+    for (std::size_t k = 0; k < n; ++k)
+      if (walk(el->get_child(int(k)), around)) return true;
+    return false;
+  };
+  walk(engine_->document->root(), nullptr);
+  if (!label) return std::nullopt;
+  // Its control: the one its "for" names by id, else the first inside it.
+  auto indexOf = [this](const litehtml::element* el) -> std::optional<std::size_t> {
+    for (std::size_t k = 0; k < engine_->controls.size(); ++k)
+      if (engine_->controls[k].get() == el) return k;
+    return std::nullopt;
+  };
+  if (const char* target = label->get_attr("for")) {
+    for (std::size_t k = 0; k < engine_->controls.size(); ++k) {
+      const char* id = engine_->controls[k]->get_attr("id");
+      if (id && std::string(id) == target) return k;
+    }
+    return std::nullopt;  // it names no control of the page
+  }
+  std::function<std::optional<std::size_t>(const litehtml::element::ptr&)> inside =
+      [&](const litehtml::element::ptr& el) -> std::optional<std::size_t> {
+    for (std::size_t k = 0, n = el->get_children_count(); k < n; ++k) {
+      const litehtml::element::ptr child = el->get_child(int(k));
+      if (auto found = indexOf(child.get())) return found;
+      if (auto found = inside(child)) return found;
+    }
+    return std::nullopt;
+  };
+  return inside(label);
+}
+
 std::optional<Rect> HtmlDocument::anchorFrame(const std::string& name) const {
   if (name.empty() || !engine_->document || !engine_->document->root()) return std::nullopt;
   std::optional<Rect> found;
@@ -1038,7 +1128,21 @@ void HtmlDocument::setChecked(std::size_t index, bool checked) {
 
 void HtmlDocument::chooseOption(std::size_t index, std::size_t option) {
   if (index >= engine_->controls.size() || controlKindOf(*engine_->controls[index]).tag != "select") return;
-  if (option < optionsOf(engine_->controls[index]).size()) engine_->state.chosen[index] = option;
+  const auto options = optionsOf(engine_->controls[index]);
+  // A disabled option cannot be chosen, as a browser's picker greys it out.
+  if (option < options.size() && !isDisabledOption(options[option])) engine_->state.chosen[index] = option;
+}
+
+void HtmlDocument::resetForm(std::size_t index) {
+  if (index >= engine_->controls.size()) return;
+  const litehtml::element::ptr form = formOf(engine_->controls[index]);
+  if (!form) return;
+  for (std::size_t k = 0; k < engine_->controls.size(); ++k) {
+    if (formOf(engine_->controls[k]) != form) continue;
+    engine_->state.typed.erase(k);
+    engine_->state.checked.erase(k);
+    engine_->state.chosen.erase(k);
+  }
 }
 
 const HtmlDocument::FormState& HtmlDocument::formState() const { return engine_->state; }
@@ -1056,11 +1160,6 @@ std::optional<HtmlDocument::FormSubmission> HtmlDocument::formSubmission(std::si
   if (index >= engine_->controls.size()) return std::nullopt;
   const litehtml::element::ptr form = formOf(engine_->controls[index]);
   if (!form) return std::nullopt;
-  auto inForm = [&](const litehtml::element::ptr& el) {
-    for (litehtml::element::ptr at = el->parent(); at; at = at->parent())
-      if (at == form) return true;
-    return false;
-  };
   auto attribute = [](const litehtml::element::ptr& el, const char* name) {
     const char* value = el->get_attr(name);
     return value ? std::string(value) : std::string();
@@ -1069,20 +1168,14 @@ std::optional<HtmlDocument::FormSubmission> HtmlDocument::formSubmission(std::si
   auto add = [&](const std::string& name, const std::string& value) {
     if (name.empty()) return;
     if (!fields.empty()) fields += '&';
-    fields += percentEscape(name, "-_.~") + '=' + percentEscape(value, "-_.~");
+    fields += percentEscape(withCrLfBreaks(name), "-_.~") + '=' + percentEscape(withCrLfBreaks(value), "-_.~");
   };
-  // Hidden inputs are no controls of the page's, but the form sends them.
-  std::function<void(const litehtml::element::ptr&)> hidden = [&](const litehtml::element::ptr& el) {
-    const char* tag = el->get_tagName();
-    const char* type = el->get_attr("type");
-    if (tag && lowercase(tag) == "input" && type && lowercase(trimWhitespaceAndNewlines(type)) == "hidden")
-      add(attribute(el, "name"), attribute(el, "value"));
-    for (std::size_t k = 0, n = el->get_children_count(); k < n; ++k) hidden(el->get_child(int(k)));
-  };
-  hidden(form);
-  for (std::size_t k = 0; k < engine_->controls.size(); ++k) {
-    const litehtml::element::ptr& el = engine_->controls[k];
-    if (!inForm(el) || isDisabled(el)) continue;
+  std::map<const litehtml::element*, std::size_t> controlIndex;
+  for (std::size_t k = 0; k < engine_->controls.size(); ++k) controlIndex[engine_->controls[k].get()] = k;
+  // The form's controls in document order, as a browser sends them; hidden
+  // inputs are no controls of the page's, but the form sends them too. A
+  // disabled one sends nothing.
+  auto send = [&](const litehtml::element::ptr& el, std::size_t k) {
     const ControlKind kind = controlKindOf(*el);
     const std::string name = attribute(el, "name");
     if (takesTextKind(kind.tag, kind.type)) {
@@ -1095,13 +1188,31 @@ std::optional<HtmlDocument::FormSubmission> HtmlDocument::formSubmission(std::si
       }
       add(name, typed != engine_->state.typed.end() ? typed->second : value);
     } else if (kind.tag == "select") {
-      if (const litehtml::element::ptr option = chosenOption(el, chosenBy(engine_->state, k))) add(name, optionValue(option));
+      const auto options = optionsOf(el);
+      const auto chosen = chosenOptionIndex(options, chosenBy(engine_->state, k));
+      if (chosen && !isDisabledOption(options[*chosen])) add(name, optionValue(options[*chosen]));
     } else if (kind.type == "checkbox" || kind.type == "radio") {
       if (isChecked(el, k, engine_->state)) add(name, el->get_attr("value") ? attribute(el, "value") : "on");
     } else if (k == index && (kind.tag == "button" || kind.type == "submit")) {
       add(name, attribute(el, "value"));  // the button pressed, and no other
+    } else if (kind.tag == "input" && !isButtonKind(kind.type)) {
+      add(name, kind.type == "file" ? std::string() : attribute(el, "value"));  // no file is picked
     }
-  }
+  };
+  std::function<void(const litehtml::element::ptr&)> walk = [&](const litehtml::element::ptr& el) {
+    const char* tag = el->get_tagName();
+    const char* type = el->get_attr("type");
+    if (tag && lowercase(tag) == "input" && type && lowercase(trimWhitespaceAndNewlines(type)) == "hidden") {
+      if (!isDisabled(el)) add(attribute(el, "name"), attribute(el, "value"));
+      return;
+    }
+    if (auto control = controlIndex.find(el.get()); control != controlIndex.end()) {
+      if (!isDisabled(el)) send(el, control->second);
+      return;
+    }
+    for (std::size_t k = 0, n = el->get_children_count(); k < n; ++k) walk(el->get_child(int(k)));
+  };
+  walk(form);
   FormSubmission submission;
   submission.method = lowercase(attribute(form, "method")) == "post" ? "POST" : "GET";
   const std::string action = trimWhitespaceAndNewlines(attribute(form, "action"));

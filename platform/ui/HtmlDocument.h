@@ -120,6 +120,8 @@ class HtmlDocument {
     bool disabled = false;  // it, or a fieldset around it, says "disabled": it takes no finger and is not sent
     bool checked = false;   // a checkbox's or radio's state now
     std::vector<std::string> options;  // a select's options' texts, spaces collapsed, in order
+    std::vector<bool> optionDisabled;  // for each option, whether it (or its group) says "disabled":
+                                       // it cannot be chosen, and a select showing it sends nothing
     std::size_t chosenOption = 0;      // a select's option shown and sent (0 for one without options)
     bool isCheckable() const { return tag == "input" && (type == "checkbox" || type == "radio"); }
     // Whether the control takes typed text: a textarea, and the inputs of type
@@ -132,6 +134,10 @@ class HtmlDocument {
   std::vector<FormControl> controls() const;
   // The control drawn at `point`, if any.
   std::optional<FormControl> controlAt(Point point) const;
+  // The index of the control whose <label> is drawn at `point`: the control
+  // its "for" names by id, else the first inside it; a tap on a label acts
+  // on its control, as a browser's does.
+  std::optional<std::size_t> labelledControlAt(Point point) const;
   // Fields a reader types into: the controls that take text.
   using TextField = FormControl;
   std::vector<TextField> textFields() const;
@@ -146,7 +152,11 @@ class HtmlDocument {
   void setChecked(std::size_t index, bool checked);
   // Chooses the option at `option` of the select at `index`: sent from now
   // on, and its label once the page is laid out again from `formState()`.
+  // A disabled option is not chosen.
   void chooseOption(std::size_t index, std::size_t option);
+  // Sets every control of the form of the control at `index` back to what
+  // its markup says, as a reset button does.
+  void resetForm(std::size_t index);
   // What a reader did to the page's controls, by their index: the text
   // typed, the checkboxes and radios set, the options chosen. A control not
   // listed is as its markup has it (its value, "checked", "selected").
@@ -162,8 +172,10 @@ class HtmlDocument {
   // What the form of the control at `index` sends when that control submits
   // it (or, for a field, when return is pressed in it): the form's action
   // resolved against the page (the page's own address when it names none),
-  // and its named controls' values, URL-encoded in document order, as the
-  // query of a GET or the body of a POST. Nullopt for a control in no form.
+  // and its named controls' values (hidden inputs among them; none that is
+  // disabled, nor a select's disabled option), URL-encoded in document order
+  // with each line break as CR LF, as the query of a GET or the body of a
+  // POST. Nullopt for a control in no form.
   struct FormSubmission {
     std::string method;   // "GET" or "POST"
     std::string address;

@@ -5,6 +5,7 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/EscapeKey.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
@@ -73,7 +74,10 @@ void MenuController::show() {
   window_ = Window::create(screen);
   window_->setWindowLevel(WindowLevel::Alert);
   window_->setBackgroundColor(Color::clear());
-  window_->addSubview(std::make_shared<MenuCatcher>(screen));
+  auto catcher = std::make_shared<MenuCatcher>(screen);
+  // Escape hides the menu as a touch beside its items does.
+  EscapeKey::leavesBy(catcher, [] { MenuController::sharedMenuController().setMenuVisible(false, true); });
+  window_->addSubview(catcher);
   bar_ = View::create();
   bar_->setBackgroundColor(Color::black().withAlpha(0.85));
   bar_->layer().cornerRadius = kCornerRadius;

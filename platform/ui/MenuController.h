@@ -5,7 +5,7 @@
 // item's block, or, for an item with an action name and no block, sends that
 // named action up the responder chain from the first responder (from the
 // target view when none is first) to the first ActionHandler that takes it. A
-// tap anywhere else on the screen only hides the menu. Showing and hiding post
+// tap anywhere else on the screen, or the Escape key, only hides the menu. Showing and hiding post
 // the platform's will/did notifications.
 #include <functional>
 #include <memory>

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/ui/Button.h"
+#include "platform/ui/EscapeKey.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/SwipeGestureRecognizer.h"
 
@@ -709,6 +710,11 @@ void TableView::showDeleteConfirmation(const IndexPath& path) {
     auto self = weak.lock();
     if (!self) return;
     if (auto p = self->indexPathForCell(raw)) self->commitDelete(*p);
+  });
+  // Escape puts the delete button away as a touch elsewhere does, before it
+  // leaves the screen; the button lives as long as it shows.
+  EscapeKey::leavesBy(cell->deleteConfirmationButton(), [weak] {
+    if (auto self = weak.lock()) self->hideDeleteConfirmation();
   });
 }
 

@@ -15,7 +15,8 @@
 // table's own layer: views that others add to the table stay in front of them. A table whose data source answers section
 // index titles shows an index strip at its right edge; touching a title scrolls
 // that section to the top. A leftward swipe over a row its data source lets be
-// edited shows the delete button; its tap commits the deletion.
+// edited shows the delete button; its tap commits the deletion, a touch
+// elsewhere on the table or the Escape key puts it away.
 #include <functional>
 #include <map>
 #include <memory>

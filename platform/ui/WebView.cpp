@@ -16,6 +16,7 @@
 #include "platform/net/Reachability.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/EscapeKey.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/KeyboardAvoidance.h"
@@ -686,7 +687,14 @@ void WebView::pageTapped(GestureRecognizer& recognizer) {
 bool WebView::tapControlAt(Point pointInPage) {
   if (!document_) return false;
   auto control = document_->controlAt(pointInPage);
-  if (!control) return false;
+  // A tap on a control's label acts on the control, as a browser's does.
+  if (!control) {
+    const auto labelled = document_->labelledControlAt(pointInPage);
+    if (!labelled) return false;
+    const auto controls = document_->controls();
+    if (*labelled >= controls.size()) return false;
+    control = controls[*labelled];
+  }
   if (control->disabled) return true;  // takes no finger, as a browser's does not
   if (control->takesText()) {
     focusField(std::move(*control));
@@ -695,6 +703,8 @@ bool WebView::tapControlAt(Point pointInPage) {
   dropFieldFocus();
   if (control->submits()) {
     submitForm(control->index);
+  } else if (control->type == "reset" && (control->tag == "input" || control->tag == "button")) {
+    resetForm(control->index);
   } else if (control->isCheckable()) {
     document_->setChecked(control->index, control->type == "radio" || !control->checked);
     formState_.checked = document_->formState().checked;
@@ -711,6 +721,14 @@ void WebView::offerOptions(const HtmlDocument::FormControl& control) {
   auto sheet = ActionSheet::initWithTitle("", optionsChooser_, kCancelButtonTitle, "", control.options);
   optionsSheet_ = sheet;
   sheet->showInView(shared_from_this());
+  // A disabled option is shown, paler, and takes no finger; the list opens
+  // on the option the select shows, as a browser's picker does.
+  for (std::size_t option = 0; option < control.options.size(); ++option) {
+    auto button = sheet->buttonAtIndex(int(option));
+    if (!button) continue;
+    if (option < control.optionDisabled.size() && control.optionDisabled[option]) button->setEnabled(false);
+    if (option == control.chosenOption) sheet->buttonList()->scrollRectToVisible(button->frame(), false);
+  }
 }
 
 std::shared_ptr<ActionSheet> WebView::optionsSheet() const {
@@ -764,6 +782,16 @@ void WebView::releaseKeyboardRoom() {
   if (!keyboardRoomGiven_) return;
   keyboardRoomGiven_ = false;
   scrollView_->setKeyboardOverlap(0);
+}
+
+void WebView::resetForm(std::size_t index) {
+  document_->resetForm(index);
+  if (document_->formState() == formState_) return;
+  const bool choicesChanged = document_->formState().chosen != formState_.chosen;
+  formState_ = document_->formState();
+  documentView_->setNeedsDisplay();
+  // The selects show their markup's options again: laid out with them.
+  if (choicesChanged) relayout();
 }
 
 bool WebView::submitForm(std::size_t index) {
@@ -829,9 +857,14 @@ void WebView::deleteBackward() {
   documentView_->setNeedsDisplay();
 }
 
-// A return in a field of a form submits it, as a browser's does; elsewhere
-// the page runs no script for it: the keyboard goes.
+// A return in a text area starts a new line; in another field of a form it
+// submits the form, as a browser's does; elsewhere the page runs no script
+// for it: the keyboard goes.
 void WebView::pressReturn() {
+  if (focusedField_ && focusedField_->tag == "textarea") {
+    insertText("\n");
+    return;
+  }
   const std::optional<std::size_t> field = focusedField_ ? std::optional(focusedField_->index) : std::nullopt;
   dropFieldFocus();
   if (field) submitForm(*field);

@@ -48,18 +48,22 @@
 // the web view the first responder with the keyboard the field's type asks
 // for (a number pad for "number", a phone pad for "tel", ...); what is typed
 // is kept as the field's text, which the page draws in the field and its form
-// sends. A tap on a submit button, or a return in a field of a form, submits
-// the form as a browser does (asking shouldStartLoadWithRequest with
-// navigation type FormSubmitted); a return outside a form, a tap elsewhere
-// on the page, or another page, lets the keyboard go. While the keyboard is
+// sends. A tap on a submit button, or a return in a field of a form but a
+// text area (where a return starts a new line), submits the form as a
+// browser does (asking shouldStartLoadWithRequest with navigation type
+// FormSubmitted); a return outside a form, a tap elsewhere on the page, or
+// another page, lets the keyboard go. While the keyboard is
 // up the field that has it is kept in sight above the keyboard: the page
 // scrolls (into room below its end as deep as the keyboard covers it, where
 // the page is short) when the field takes the keyboard and as it is typed in.
 //
 // A tap on a checkbox toggles it, on a radio checks it and unchecks the
 // others of its group; a tap on a select offers its options in an action
-// sheet, and the one chosen is shown in the select and sent with its form.
-// A disabled control takes no tap. What the controls hold stays with the
+// sheet (whose list scrolls when they are many, opened on the option shown;
+// a disabled option is offered paler and takes no tap), and the one chosen
+// is shown in the select and sent with its form. A tap on a control's
+// <label> acts on the control; one on a reset button sets its form's
+// controls back to their markup. A disabled control takes no tap. What the controls hold stays with the
 // page while it is laid out again, and goes with it.
 //
 // A link to "#" stays where the page is; a link to a place in the shown
@@ -272,6 +276,8 @@ class WebView : public View {
   // unless another page came since.
   void offerOptions(const HtmlDocument::FormControl& control);
   void chooseOption(std::uint64_t generation, std::size_t index, std::size_t option);
+  // Sets the controls of the form of the control at `index` back to their markup.
+  void resetForm(std::size_t index);
   // Loads what the form of the control at `index` sends; false outside a form.
   bool submitForm(std::size_t index);
   void dropFieldFocus();

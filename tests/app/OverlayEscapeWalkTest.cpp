@@ -1,7 +1,10 @@
 // Escape closes every overlay and every panel the app offers as its own way
 // out does, and only it. They are found, not named: every screen the tour
 // visits is opened, each control a finger reaches on it (and each field of a
-// web page on it) is clicked through the window, and what then lies over the screen (the screen still in front, some
+// web page on it) is clicked through the window, each kind of view that
+// takes a long press is held, and the first row a finger reaches of each list
+// is swiped to the left (which a list whose rows can be deleted answers with
+// the row's 删除), and what then lies over the screen (the screen still in front, some
 // of its views now under another that is no part of them) is an overlay. What
 // the click revealed in the screen itself is a panel (a group panel pulled
 // down, a folder opened in place): one whose way out the click opened in the
@@ -22,10 +25,12 @@
 #include "InProcessWindowSession.h"
 #include "application/AllTourStops.h"
 #include "core/TourStop.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/EscapeKey.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
@@ -194,6 +199,17 @@ struct FingerReach {
   }
 };
 
+// What a finger does to a view of the screen.
+struct FingerGesture {
+  enum class Kind { Click, Hold, SwipeLeft };
+  std::shared_ptr<View> view;
+  Kind kind;
+};
+constexpr const char* kGestureNames[] = {"", "held ", "swiped "};
+// A press held this long is a long press; a swipe moves in this many steps.
+constexpr double kHoldSeconds = 1.0;
+constexpr int kSwipeSteps = 8;
+
 using ViewSet = std::set<std::weak_ptr<View>, std::owner_less<>>;
 
 // The views whose way out the Escape key takes by a call (an overlay's
@@ -249,26 +265,74 @@ class OverlayEscapeWalkTest : public InProcessWindowSession, public ::testing::W
 
   // The controls a finger reaches on the screen now, and the fields of the
   // web pages on it, front-most first, less the screen's own way out (its
-  // back or close button, which Escape's own test presses).
-  static std::vector<std::shared_ptr<View>> controlsInFingerReach() {
-    std::vector<std::shared_ptr<View>> controls;
+  // back or close button, which Escape's own test presses), each to click;
+  // then the first view of each kind that takes a long press, to hold, and
+  // the first row of each list, to swipe.
+  static std::vector<FingerGesture> gesturesInFingerReach() {
+    std::vector<FingerGesture> gestures;
+    std::vector<FingerGesture> held, swiped;
+    std::set<std::string> heldKinds;
+    std::set<const View*> swipedLists;
     const auto wayOut = platform::EscapeKey::frontControl();
     for (const auto& view : TestDriver::visibleViews()) {
       if (inKeyboardWindow(*view)) continue;
       auto hit = TestDriver::viewAt(TestDriver::touchPointOf(*view));
+      auto reaches = [&hit](const View& target) {
+        for (auto at = hit; at; at = at->superview())
+          if (at.get() == &target) return true;
+        return false;
+      };
+      if (reaches(*view)) {
+        for (const auto& recognizer : view->gestureRecognizers())
+          if (dynamic_cast<const platform::LongPressGestureRecognizer*>(recognizer.get()) && recognizer->isEnabled() &&
+              heldKinds.insert(view->className()).second)
+            held.push_back({view, FingerGesture::Kind::Hold});
+        if (const auto row = FingerReach::rowOf(*view)) {
+          if (auto list = row->list.lock(); list && swipedLists.insert(list.get()).second)
+            swiped.push_back({view, FingerGesture::Kind::SwipeLeft});
+        }
+      }
       // A page's field takes no touch of its own: the page it lies on does.
       if (auto node = std::dynamic_pointer_cast<platform::WebPageNode>(view);
           node && node->kind() == platform::WebPageNode::Kind::Field) {
-        if (hit && view->isDescendantOfView(hit.get())) controls.push_back(view);
+        if (hit && view->isDescendantOfView(hit.get())) gestures.push_back({view, FingerGesture::Kind::Click});
         continue;
       }
       auto control = std::dynamic_pointer_cast<platform::Control>(view);
       if (!control || control == wayOut || !control->isEnabled()) continue;
-      for (; hit && hit != control; hit = hit->superview()) {
-      }
-      if (hit) controls.push_back(control);
+      if (reaches(*control)) gestures.push_back({control, FingerGesture::Kind::Click});
     }
-    return controls;
+    gestures.insert(gestures.end(), held.begin(), held.end());
+    gestures.insert(gestures.end(), swiped.begin(), swiped.end());
+    return gestures;
+  }
+
+  // The gesture through the window: a click; a press held past a long
+  // press's time; a quick drag to the left over the row.
+  void perform(const FingerGesture& gesture, Point at) {
+    auto& loop = platform::RunLoop::main();
+    switch (gesture.kind) {
+      case FingerGesture::Kind::Click:
+        sendClick(at);
+        return;
+      case FingerGesture::Kind::Hold:
+        sendPointer(DesktopEvent::Kind::ButtonDown, at);
+        loop.runFor(kHoldSeconds);
+        sendPointer(DesktopEvent::Kind::ButtonUp, at);
+        return;
+      case FingerGesture::Kind::SwipeLeft: {
+        const auto row = gesture.view->frameInWindow();
+        Point finger{row.x() + row.width() * 0.8, at.y};
+        sendPointer(DesktopEvent::Kind::ButtonDown, finger);
+        for (int step = 0; step < kSwipeSteps; ++step) {
+          loop.runFor(TestDriver::kMoveStep);
+          finger.x -= row.width() * 0.6 / kSwipeSteps;
+          sendPointer(DesktopEvent::Kind::Motion, finger);
+        }
+        sendPointer(DesktopEvent::Kind::ButtonUp, finger);
+        return;
+      }
+    }
   }
 
   // Clicks the control through the window and, when an overlay then lies
@@ -276,14 +340,15 @@ class OverlayEscapeWalkTest : public InProcessWindowSession, public ::testing::W
   // and only it away. False when the click led elsewhere and the stop must be
   // opened again.
   bool tryControl(const TourStop& stop, const std::shared_ptr<platform::ViewController>& screen,
-                  const std::shared_ptr<View>& control) {
-    const std::string what = stop.picture + ": " + describeControl(*control);
+                  const FingerGesture& gesture) {
+    const auto& control = gesture.view;
+    const std::string what = stop.picture + ": " + kGestureNames[int(gesture.kind)] + describeControl(*control);
     const auto presented = screen->presentedViewController();
     const FingerReach before = FingerReach::now();
     const ViewSet panelsBefore = openPanelsNow();
     const Point at = TestDriver::touchPointOf(*control);
     auto clickOnce = [&] {
-      sendClick(at);
+      perform(gesture, at);
       return run(kAfterClick) == shell::kScriptDone && front() == screen &&
              screen->presentedViewController() == presented;
     };
@@ -296,6 +361,7 @@ class OverlayEscapeWalkTest : public InProcessWindowSession, public ::testing::W
     }
     if (const auto over = before.coveringNow(); !over.empty()) {
       ++overlaysFound_;
+      if (gesture.kind == FingerGesture::Kind::Hold) ++heldOverlaysFound_;
       return escapeTakesAway(screen, what + " opened " + describeControl(**over.begin()),
                              [&before] { return !before.coveringNow().empty(); });
     }
@@ -317,6 +383,7 @@ class OverlayEscapeWalkTest : public InProcessWindowSession, public ::testing::W
       if (revealed.empty()) return true;
     }
     ++panelsFound_;
+    if (gesture.kind == FingerGesture::Kind::SwipeLeft) ++swipedPanelsFound_;
     const auto panel = declared.empty() ? *revealed.begin() : declared.begin()->lock();
     // A panel the key knows is up while its way out is open; one it does not
     // know, while what it revealed shows.
@@ -345,6 +412,9 @@ class OverlayEscapeWalkTest : public InProcessWindowSession, public ::testing::W
 
   int overlaysFound_ = 0;
   int panelsFound_ = 0;
+  // Of them, what a long press laid over the screen and a swipe revealed on a row.
+  int heldOverlaysFound_ = 0;
+  int swipedPanelsFound_ = 0;
 };
 
 TEST_P(OverlayEscapeWalkTest, EscapeClosesWhatEachControlOfEachScreenOpensAndOnlyThat) {
@@ -369,7 +439,7 @@ TEST_P(OverlayEscapeWalkTest, EscapeClosesWhatEachControlOfEachScreenOpensAndOnl
       home(stop);
       continue;
     }
-    const std::size_t count = controlsInFingerReach().size();
+    const std::size_t count = gesturesInFingerReach().size();
     for (std::size_t i = 0; i < count; ++i) {
       // Each control on the screen as it stands when its turn comes: a click
       // that led away opens the stop again.
@@ -378,15 +448,17 @@ TEST_P(OverlayEscapeWalkTest, EscapeClosesWhatEachControlOfEachScreenOpensAndOnl
         screen = open(stop);
         if (!screen) break;
       }
-      const auto controls = controlsInFingerReach();
-      if (i >= controls.size()) break;
-      if (!tryControl(stop, screen, controls[i])) screen = nullptr;
+      const auto gestures = gesturesInFingerReach();
+      if (i >= gestures.size()) break;
+      if (!tryControl(stop, screen, gestures[i])) screen = nullptr;
     }
     home(stop);
     ASSERT_TRUE(atHome()) << "left on " << (front() ? front()->className() : "nothing");
   }
   RecordProperty("overlays", overlaysFound_);
   RecordProperty("panels", panelsFound_);
+  RecordProperty("heldOverlays", heldOverlaysFound_);
+  RecordProperty("swipedPanels", swipedPanelsFound_);
 }
 
 INSTANTIATE_TEST_SUITE_P(TourGroups, OverlayEscapeWalkTest, ::testing::Range<std::size_t>(0, kWalkGroups));

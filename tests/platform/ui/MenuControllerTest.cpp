@@ -6,6 +6,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/EscapeKey.h"
 #include "platform/ui/MenuController.h"
 #include "platform/ui/TestDriver.h"
 #include "tests/platform/ui/UiTestFixture.h"
@@ -51,6 +52,13 @@ TEST_F(MenuControllerTest, CopyItemRunsOnceAndHidesTheMenu) {
 
   menu.setMenuVisible(true, true);
   TestDriver::tapAt({300, 540});  // elsewhere
+  EXPECT_FALSE(menu.isMenuVisible());
+  EXPECT_EQ(copies, 1);
+  // The Escape key hides it as a tap elsewhere does.
+  menu.setMenuVisible(true, true);
+  auto wayOut = platform::EscapeKey::frontWayOut();
+  ASSERT_TRUE(wayOut.leave);
+  wayOut.leave();
   EXPECT_FALSE(menu.isMenuVisible());
   EXPECT_EQ(copies, 1);
   EXPECT_EQ(Application::sharedApplication().windowAt({300, 540}), window);

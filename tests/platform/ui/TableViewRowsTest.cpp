@@ -8,6 +8,7 @@
 #include "UiTestFixture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/EscapeKey.h"
 #include "platform/ui/TableView.h"
 
 namespace platform::testing {
@@ -253,6 +254,16 @@ TEST_F(TableViewRowsTest, SwipeShowsTheDeleteButtonOnlyOnEditableRows) {
   tapAt(window, {100, 300});
   EXPECT_FALSE(table->deleteConfirmationIndexPath());
   EXPECT_TRUE(rows->selectedRows.empty());
+
+  // So does the Escape key, whose first way out it is while it shows.
+  swipe(row1);
+  ASSERT_TRUE(table->deleteConfirmationIndexPath());
+  auto wayOut = platform::EscapeKey::frontWayOut();
+  ASSERT_TRUE(wayOut.leave);
+  wayOut.leave();
+  EXPECT_FALSE(table->deleteConfirmationIndexPath());
+  EXPECT_EQ(rows->committed.size(), 1u);
+  EXPECT_FALSE(platform::EscapeKey::frontWayOut().leave) << "nothing left to put away";
 }
 
 TEST_F(TableViewRowsTest, SectionIndexJumpsToTheTouchedSection) {

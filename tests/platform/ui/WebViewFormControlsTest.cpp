@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Text.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -62,6 +64,43 @@ constexpr char kEveryControlPage[] =
     "<form><input type=\"radio\" name=\"pay\" value=\"elsewhere\" checked></form>"
     "</body></html>";
 
+// A control of every kind (each input type a browser knows, a textarea,
+// selects, buttons), each labelled as a person reads it: where a label
+// shows, it reads its control's name, wrapped round the control or naming
+// it by "for". A select of 40 options showing one in their middle, another
+// with disabled options and a disabled group; hidden inputs, one disabled,
+// and a disabled fieldset.
+std::string everyKindPage() {
+  std::string cities;
+  for (int k = 0; k < 40; ++k)
+    cities += "<option value=\"c" + std::to_string(k) + "\"" + (k == 20 ? " selected" : "") + ">城市" +
+              std::to_string(k) + "</option>";
+  return "<html><body><form action=\"/sent.html\" method=\"post\">"
+         "<input type=\"hidden\" name=\"token\" value=\"t1\">"
+         "<input type=\"hidden\" name=\"gone\" value=\"x\" disabled>"
+         "<p><label>name <input name=\"name\"></label></p>"
+         "<p><label for=\"pw\">pw</label> <input type=\"password\" id=\"pw\" name=\"pw\"></p>"
+         "<p><input type=\"email\" name=\"mail\"> <input type=\"url\" name=\"site\"></p>"
+         "<p><input type=\"number\" name=\"count\"> <input type=\"tel\" name=\"phone\"></p>"
+         "<p><input type=\"search\" name=\"q\"> <input type=\"text\" name=\"plain\"></p>"
+         "<p><textarea name=\"say\"></textarea></p>"
+         "<p><label><input type=\"checkbox\" name=\"agree\" value=\"yes\"> agree</label> "
+         "<input type=\"checkbox\" id=\"news\" name=\"news\"><label for=\"news\">news</label> "
+         "<input type=\"checkbox\" name=\"kept\" checked></p>"
+         "<p><input type=\"radio\" name=\"pay\" value=\"card\" checked>"
+         "<input type=\"radio\" name=\"pay\" value=\"cash\"></p>"
+         "<p><select name=\"city\">" + cities + "</select></p>"
+         "<p><select name=\"model\"><option value=\"none\" disabled selected>请选择</option>"
+         "<option value=\"a\">A型</option><optgroup label=\"停产\" disabled><option value=\"b\">B型</option></optgroup>"
+         "<option value=\"c\" disabled>C型</option><option value=\"d\">D型</option></select></p>"
+         "<p><input type=\"date\" name=\"day\" value=\"2026-12-10\"> <input type=\"color\" name=\"tint\" value=\"#336699\"></p>"
+         "<fieldset disabled><input type=\"hidden\" name=\"fenced\" value=\"y\"><input name=\"fencedText\" value=\"z\"></fieldset>"
+         "<p><input type=\"reset\" name=\"again\"> <input type=\"button\" name=\"plainButton\" value=\"按钮\"> "
+         "<button type=\"button\" name=\"otherButton\" value=\"b\">另一个</button></p>"
+         "<p><input type=\"submit\" name=\"go\" value=\"提交\"></p>"
+         "</form></body></html>";
+}
+
 // What a drawing of the page puts inside a control: ticks (lines) and dots (round fills).
 struct MarkCanvas : platform::HtmlCanvas {
   std::vector<platform::Point> lines;
@@ -95,6 +134,12 @@ class WebViewFormControlsTest : public vorn::test::VornTest {
     portal().addHandler("/form.html", [](const vorn::portal::ReceivedRequest&) {
       vorn::portal::PortalAnswer answer;
       answer.body = kEveryControlPage;
+      answer.contentType = "text/html; charset=utf-8";
+      return answer;
+    });
+    portal().addHandler("/every-kind.html", [](const vorn::portal::ReceivedRequest&) {
+      vorn::portal::PortalAnswer answer;
+      answer.body = everyKindPage();
       answer.contentType = "text/html; charset=utf-8";
       return answer;
     });
@@ -307,6 +352,190 @@ TEST_F(WebViewFormControlsTest, AFieldThatTakesTheKeyboardIsKeptAboveIt) {
   ASSERT_TRUE(settled());
   EXPECT_FALSE(platform::Keyboard::shared().isVisible());
   EXPECT_EQ(portal().requestsTo("/sent.html").size(), 1u);
+}
+
+// The every-kind page, each control driven as a finger drives it, found
+// from what the page holds: where the page draws a control's name as a
+// label, the label is tapped in its place.
+class EveryFormControlKindTest : public WebViewFormControlsTest {
+ protected:
+  void SetUp() override {
+    WebViewFormControlsTest::SetUp();
+    web->loadRequest(platform::UrlRequest::requestWithURL(portal().baseUrl() + "/every-kind.html"));
+    ASSERT_TRUE(settled());
+  }
+  // The label reading `text`, where the page draws one.
+  std::optional<platform::Rect> labelReading(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    for (const auto& drawn : web->document()->readTexts())
+      if (platform::trimWhitespaceAndNewlines(drawn.text) == text) return drawn.frame;
+    return std::nullopt;
+  }
+  // A finger on a place of the page, brought to the top of the web view (as
+  // far as the page scrolls), above the keyboard a field may have raised.
+  void tapInPage(const platform::Rect& frame) {
+    const auto scroll = web->scrollView();
+    scroll->scrollRectToVisible(frame, false);
+    if (platform::Keyboard::shared().isVisible())
+      scroll->setContentOffset(
+          {0, std::clamp(frame.y() - 8, scroll->minimumContentOffset().y, scroll->maximumContentOffset().y)});
+    platform::TestDriver::tapAt(web->documentView()->convertPointToView(frame.center(), nullptr));
+    runFor(0.4);
+  }
+  // A finger on the control, or on its label where it has one.
+  bool tapControlOrLabel(const HtmlDocument::FormControl& c) {
+    const auto label = labelReading(c.name);
+    tapInPage(label ? *label : c.frame);
+    return label.has_value();
+  }
+  // Chooses `option` of the select as a finger does: its sheet scrolled by
+  // dragging its list until the option shows, then tapped.
+  void chooseInSheet(const HtmlDocument::FormControl& select, std::size_t option) {
+    tapInPage(select.frame);
+    auto sheet = web->optionsSheet();
+    ASSERT_TRUE(sheet);
+    runFor(0.5);
+    auto button = sheet->buttonAtIndex(int(option));
+    ASSERT_TRUE(button);
+    const auto list = sheet->buttonList();
+    EXPECT_LE(list->frameInWindow().maxY(), 568);
+    EXPECT_GE(list->frameInWindow().y(), 20) << "the sheet fits under the status bar";
+    for (int drag = 0; drag < 40 && !platform::TestDriver::isVisible(*button); ++drag) {
+      const double up = button->frameInWindow().y() < list->frameInWindow().y() ? 1 : -1;
+      platform::TestDriver::dragFrom(list->frameInWindow().center(), 0, up * 120);
+      runFor(1);
+    }
+    ASSERT_TRUE(platform::TestDriver::isVisible(*button)) << select.name << " option " << option;
+    platform::TestDriver::tap(button);
+    runFor(0.5);
+    ASSERT_TRUE(settled());
+  }
+  std::size_t sentCount() { return portal().requestsTo("/sent.html").size(); }
+};
+
+TEST_F(EveryFormControlKindTest, EachControlActsAsABrowsersAndTheFormSendsWhatABrowserSends) {
+  const auto controls = web->document()->controls();
+  std::set<std::string> kinds;
+  std::size_t labelsTapped = 0, selectsDriven = 0;
+  std::optional<HtmlDocument::FormControl> submit, reset;
+  std::vector<HtmlDocument::FormControl> plainButtons;
+  // Every control but the buttons, in the page's order.
+  auto driveAll = [&] {
+    for (const auto& c : web->document()->controls()) {
+      SCOPED_TRACE(c.tag + " " + c.type + " " + c.name);
+      kinds.insert(c.tag + "/" + c.type);
+      if (c.disabled) {
+        const auto before = web->formState();
+        tapInPage(c.frame);
+        EXPECT_EQ(web->formState(), before) << "a disabled control takes no finger";
+        EXPECT_FALSE(web->focusedField());
+        continue;
+      }
+      if (c.takesText()) {
+        labelsTapped += tapControlOrLabel(c);
+        ASSERT_TRUE(web->focusedField());
+        ASSERT_EQ(web->focusedField()->index, c.index);
+        ASSERT_TRUE(platform::TestDriver::typeText(c.name));
+        if (c.tag == "textarea") {
+          // A return starts a line and sends nothing.
+          ASSERT_TRUE(platform::TestDriver::pressReturn());
+          runFor(0.5);
+          ASSERT_TRUE(platform::TestDriver::typeText("二"));
+          EXPECT_EQ(sentCount(), 0u);
+          EXPECT_TRUE(web->focusedField());
+          EXPECT_EQ(typed(c.name), c.name + "\n二");
+        } else {
+          EXPECT_EQ(typed(c.name), c.name);
+        }
+      } else if (c.isCheckable()) {
+        labelsTapped += tapControlOrLabel(c);
+        const bool wanted = c.type == "radio" || !c.checked;
+        EXPECT_EQ(web->document()->controls()[c.index].checked, wanted);
+      } else if (c.tag == "select") {
+        ++selectsDriven;
+        // The option farthest from the one shown that can be chosen.
+        std::vector<std::size_t> choosable;
+        for (std::size_t k = 0; k < c.options.size(); ++k)
+          if (!c.optionDisabled[k]) choosable.push_back(k);
+        ASSERT_FALSE(choosable.empty());
+        const double shown = double(c.chosenOption);
+        const std::size_t wanted = shown - double(choosable.front()) > double(choosable.back()) - shown
+                                       ? choosable.front()
+                                       : choosable.back();
+        // Each disabled option is offered paler and takes no finger.
+        tapInPage(c.frame);
+        runFor(0.5);
+        ASSERT_TRUE(web->optionsSheet());
+        for (std::size_t k = 0; k < c.options.size(); ++k)
+          EXPECT_EQ(web->optionsSheet()->buttonAtIndex(int(k))->isEnabled(), !c.optionDisabled[k]) << k;
+        platform::TestDriver::tap(web->optionsSheet()->buttonAtIndex(web->optionsSheet()->cancelButtonIndex()));
+        runFor(0.5);
+        chooseInSheet(c, wanted);
+        EXPECT_EQ(control(c.name).chosenOption, wanted);
+      } else if (c.submits()) {
+        submit = c;
+      } else if (c.type == "reset") {
+        reset = c;
+      } else if (c.tag == "button" || c.type == "button") {
+        plainButtons.push_back(c);
+      }
+    }
+  };
+  driveAll();
+  EXPECT_GE(labelsTapped, 4u) << "a label round its control and one naming it, on fields and on checkboxes";
+  EXPECT_EQ(selectsDriven, 2u);
+  ASSERT_TRUE(submit && reset);
+  EXPECT_EQ(plainButtons.size(), 2u);
+  // A reset button sets the form back to its markup.
+  tapInPage(reset->frame);
+  ASSERT_TRUE(settled());
+  EXPECT_EQ(web->formState(), HtmlDocument::FormState{});
+  for (const auto& c : web->document()->controls()) {
+    EXPECT_EQ(c.checked, controls[c.index].checked) << c.name;
+    EXPECT_EQ(c.chosenOption, controls[c.index].chosenOption) << c.name;
+  }
+  driveAll();
+  // A plain button does nothing to the page.
+  for (const auto& b : plainButtons) {
+    tapInPage(b.frame);
+    ASSERT_TRUE(settled());
+  }
+  EXPECT_EQ(sentCount(), 0u);
+  EXPECT_EQ(web->request().url, portal().baseUrl() + "/every-kind.html");
+  for (const char* kind : {"input/", "input/text", "input/password", "input/email", "input/url", "input/number",
+                           "input/tel", "input/search", "input/checkbox", "input/radio", "input/date", "input/color",
+                           "input/reset", "input/button", "input/submit", "textarea/", "select/", "button/button"})
+    EXPECT_TRUE(kinds.contains(kind)) << kind << " is on the page";
+
+  tapInPage(submit->frame);
+  ASSERT_TRUE(settled());
+  const auto sent = portal().requestsTo("/sent.html");
+  ASSERT_EQ(sent.size(), 1u);
+  // As a browser sends it: document order, hidden inputs among the rest,
+  // nothing disabled, line breaks as CR LF, the button pressed last.
+  EXPECT_EQ(sent[0].body,
+            "token=t1&name=name&pw=pw&mail=mail&site=site&count=count&phone=phone&q=q&plain=plain"
+            "&say=say%0D%0A%E4%BA%8C&agree=yes&news=on&pay=cash&city=c0&model=d&day=2026-12-10&tint=%23336699"
+            "&go=%E6%8F%90%E4%BA%A4");
+}
+
+// A select showing a disabled option sends nothing for itself, as a browser's.
+TEST_F(EveryFormControlKindTest, ASelectShowingADisabledOptionSendsNothing) {
+  const auto model = control("model");
+  EXPECT_EQ(model.shownText, "请选择");
+  EXPECT_TRUE(model.optionDisabled.at(0));
+  EXPECT_TRUE(model.optionDisabled.at(2)) << "in a disabled group";
+  web->document()->chooseOption(model.index, 3);
+  EXPECT_EQ(web->document()->controls()[model.index].chosenOption, 0u) << "a disabled option is not chosen";
+  tap("go");
+  ASSERT_TRUE(settled());
+  const auto sent = portal().requestsTo("/sent.html");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].params.count("model"), 0u) << sent[0].body;
+  EXPECT_EQ(sent[0].params.count("gone"), 0u) << sent[0].body;
+  EXPECT_EQ(sent[0].params.count("fenced"), 0u) << sent[0].body;
+  EXPECT_EQ(sent[0].params.count("city"), 1u);
+  EXPECT_EQ(sent[0].params.find("city")->second, "c20");
 }
 
 }  // namespace
