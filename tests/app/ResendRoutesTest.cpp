@@ -88,6 +88,7 @@
 #include "platform/ui/UrlRequest.h"
 #include "platform/ui/WebView.h"
 #include "portal/ActivitySignUps.h"
+#include "portal/DailySignIn.h"
 #include "portal/PortalMember.h"
 #include "portal/SqliteMembersStore.h"
 #include "portal/WorldFileFixture.h"
@@ -1705,6 +1706,41 @@ TEST_F(ResendRoutesTest, NoPasswordIsFoundFromTheHomeAfterASignInAndARegistratio
         EXPECT_EQ(bytes.find(trace), std::string::npos) << entry.path() << " holds a trace of " << word;
   }
   EXPECT_GT(files, 0u);
+}
+
+
+// 签到 is an act of its day: pressed before midnight and given up on, pressed
+// again after it, it goes under a key of its own and signs the new day, which
+// the portal then holds signed, as the screen says.
+TEST_F(ResendRoutesTest, ASignInOfTheDayGivenUpOnBeforeMidnightAndPressedAfterSignsTheNewDay) {
+  // To 23:57:30 in Shanghai (eight hours ahead of UTC).
+  const auto local = static_cast<long long>(platform::dateNow()) + 8 * 3600;
+  runFor(static_cast<double>(86400 - local % 86400) - 150);
+  signInAsTheDemoMember();
+  auto events = std::make_shared<EventViewController>();
+  container->pushChildViewController(events);
+  settle();
+  ASSERT_TRUE(runUntil([&] { return !events->loadview()->isAnimating(); }));
+  portal().clearLog();
+  pressedAndGivenUpOn(kEventSignInPath, [&] { events->doSignClick(); });
+  ASSERT_TRUE(events->btn_sign()->isEnabled()) << "signed with no answer";
+  runFor(150);  // past midnight
+  pressedAgain(kEventSignInPath, [&] { events->doSignClick(); });
+  ASSERT_TRUE(runUntil([&] { return !events->loadview()->isAnimating(); }));
+  const auto keys = keysSentTo(portal(), kEventSignInPath);
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_NE(keys[0], keys[1]) << "a key of its own each press";
+  EXPECT_EQ(events->lab_signBtnTip()->text(), kEventSignedTitle);
+  auto client = portalClient(portal().baseUrl());
+  const auto status = client.Get(portal::kSignStatusPath, httplib::Params{{"uid", "10001"}},
+                                 httplib::Headers{{"Cookie", "iphonecookie=c0ffee10001"}});
+  ASSERT_TRUE(status);
+  const std::string again = platform::plainTextOf(
+      platform::parseJson(client.Get(kEventSignInPath, httplib::Params{{"uid", "10001"}},
+                                     httplib::Headers{{"Cookie", "iphonecookie=c0ffee10001"}})->body)
+          .value_or(Value()),
+      "status");
+  EXPECT_EQ(again, "2") << "the new day is signed already: " << status->body;
 }
 
 }  // namespace
