@@ -16,6 +16,7 @@
 
 #include <filesystem>
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -75,6 +76,7 @@
 #include "news/NewsCommentSender.h"
 #include "news/NewsContentViewController.h"
 #include "news/ReplyNewsController.h"
+#include "platform/foundation/Date.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/SqliteDatabase.h"
 #include "platform/foundation/Text.h"
@@ -1716,6 +1718,9 @@ TEST_F(ResendRoutesTest, ASignInOfTheDayGivenUpOnBeforeMidnightAndPressedAfterSi
   // To 23:57:30 in Shanghai (eight hours ahead of UTC).
   const auto local = static_cast<long long>(platform::dateNow()) + 8 * 3600;
   runFor(static_cast<double>(86400 - local % 86400) - 150);
+  // The portal's day runs by the client's clock, as it reads it at each press.
+  auto portalNow = std::make_shared<std::atomic<std::int64_t>>(static_cast<std::int64_t>(platform::dateNow()));
+  portal().setClock([portalNow] { return portalNow->load(); });
   signInAsTheDemoMember();
   auto events = std::make_shared<EventViewController>();
   container->pushChildViewController(events);
@@ -1725,6 +1730,7 @@ TEST_F(ResendRoutesTest, ASignInOfTheDayGivenUpOnBeforeMidnightAndPressedAfterSi
   pressedAndGivenUpOn(kEventSignInPath, [&] { events->doSignClick(); });
   ASSERT_TRUE(events->btn_sign()->isEnabled()) << "signed with no answer";
   runFor(150);  // past midnight
+  portalNow->store(static_cast<std::int64_t>(platform::dateNow()));
   pressedAgain(kEventSignInPath, [&] { events->doSignClick(); });
   ASSERT_TRUE(runUntil([&] { return !events->loadview()->isAnimating(); }));
   const auto keys = keysSentTo(portal(), kEventSignInPath);
