@@ -158,11 +158,12 @@ std::set<std::string> sourcesKeepingWriteKeys() {
   return found;
 }
 
-// The client's sources whose text holds `words`.
+// The client's sources whose text holds `words`, the table of write routes
+// aside (it names every route and sends none).
 std::set<std::string> routeSourcesHolding(const std::string& words) {
   std::set<std::string> found;
   for (const auto& [path, text] : clientSourceTexts())
-    if (platform::contains(text, words)) found.insert(path);
+    if (path != "net/WriteRoutes.cpp" && platform::contains(text, words)) found.insert(path);
   return found;
 }
 
