@@ -80,11 +80,11 @@ std::string homeSalt() {
 
 // A digest of `text` that needs this home's salt and many rounds for every
 // guess at what it was made from.
-std::string saltedDigest(std::string_view text) {
+std::string saltedDigest(std::string_view text, int rounds = kPendingDigestRounds) {
   const std::string salt = homeSalt();
   std::array<unsigned char, 32> digest{};
   if (PKCS5_PBKDF2_HMAC(text.data(), static_cast<int>(text.size()), reinterpret_cast<const unsigned char*>(salt.data()),
-                        static_cast<int>(salt.size()), kPendingDigestRounds, EVP_sha256(),
+                        static_cast<int>(salt.size()), rounds, EVP_sha256(),
                         static_cast<int>(digest.size()), digest.data()) != 1) {
     std::fputs("vorn: cannot digest a pending write\n", stderr);
     std::abort();
@@ -112,12 +112,11 @@ PendingWrite PendingWrite::of(std::string_view url, const platform::Value& param
                               const WriteRoute* row) {
   std::vector<std::pair<std::string, std::string>> pairs;
   if (platform::isDictionary(parameters))
-    for (auto it = parameters.begin(); it != parameters.end(); ++it) {
-      // A secret leaves no trace: the same write with another password is
-      // still the same write, which the portal then refuses as another.
-      if (row && row->secret && it.key() == row->secret) continue;
+    for (auto it = parameters.begin(); it != parameters.end(); ++it)
       pairs.emplace_back(it.key(), platform::plainTextOf(it.value()));
-    }
+  // Content that carries a secret (a password) is digested with many more
+  // rounds: a guess at it costs more than asking the portal.
+  const bool secret = row && row->secret && platform::hasKey(parameters, row->secret);
   std::sort(pairs.begin(), pairs.end());
   std::string content = "parameters;";
   for (const auto& [name, value] : pairs) {
@@ -130,7 +129,8 @@ PendingWrite PendingWrite::of(std::string_view url, const platform::Value& param
   if (row)
     for (const char* name : row->subject)
       if (name) appendPiece(subject, platform::plainTextOf(parameters, name));
-  return {std::move(route), saltedDigest(cookie), saltedDigest(content), saltedDigest(subject)};
+  return {std::move(route), saltedDigest(cookie),
+          saltedDigest(content, secret ? kPendingSecretDigestRounds : kPendingDigestRounds), saltedDigest(subject)};
 }
 
 PendingWrite PendingWrite::upload(std::string_view url, std::string_view body, std::string_view cookie) {

@@ -18,8 +18,8 @@
 //
 // What an entry holds tells nothing of what was written: the member and the
 // content are digests salted with this home's own salt and slow to compute
-// (PBKDF2), and a parameter that carries a secret (a password) is left out of
-// the content altogether.
+// (PBKDF2), the content that carries a secret (a password) many times slower
+// still, so that a guess at it costs more than asking the portal.
 //
 // Like the unsent messages the entries live in the user defaults, written at
 // once whenever they change, so a restart finds them; a damaged preferences
@@ -64,6 +64,8 @@ inline constexpr double kPendingWriteSeconds = 24 * 60 * 60;
 // The rounds of the digests: a few milliseconds a press, and as many for
 // every guess of someone who reads the home.
 inline constexpr int kPendingDigestRounds = 20000;
+// The rounds of content that carries a secret (a registration's password).
+inline constexpr int kPendingSecretDigestRounds = 400000;
 
 // One write as the store tells writes apart.
 struct PendingWrite {
@@ -72,7 +74,7 @@ struct PendingWrite {
   // A write of `parameters` (a dictionary of texts, or null) to `url`, for the
   // member whose cookie header is `cookie` ("" for nobody). The order the
   // parameters were set in does not count. `row`, the write's row of the
-  // table, names its subject and the parameter it keeps no trace of; without
+  // table, names its subject and the parameter that carries a secret; without
   // one the route is its subject.
   static PendingWrite of(std::string_view url, const platform::Value& parameters, std::string_view cookie,
                          const WriteRoute* row = nullptr);

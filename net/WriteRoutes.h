@@ -48,7 +48,8 @@ struct WriteRoute {
   // its route: an answered write ends the acts of its member still pending
   // on the same subject.
   std::array<const char*, 2> subject{};
-  // A parameter that carries a secret: left out of what the client keeps.
+  // A parameter that carries a secret (a password): what the client keeps
+  // of a write holding it takes the slowest digest.
   const char* secret = nullptr;
   // The client sends it as a read (opening what it marks as read).
   bool sentAsRead = false;

@@ -247,8 +247,8 @@ TEST(PendingWritesDeathTest, AWriteNoRowNamesIsRefused) {
 #endif
 
 // What the pending writes keep tells nothing of what was written: no
-// parameter's text, and no password at all, whose write is still the same
-// write without it.
+// parameter's text, nor any digest of it without the home's salt; another
+// password is another registration.
 TEST_F(PendingWritesTest, AnEntryKeepsNoTraceOfAPasswordNorTheWordsOfItsWrite) {
   const char* path = "/bbs/iphone5/registerFromApp.php";
   const auto registration = [&](const std::string& password) {
@@ -257,7 +257,8 @@ TEST_F(PendingWritesTest, AnEntryKeepsNoTraceOfAPasswordNorTheWordsOfItsWrite) {
     return WriteAct::of(url(path), parameters, kAsMember);
   };
   const WriteAct first = registration("secret12");
-  EXPECT_EQ(registration("another9").key(), first.key()) << "the password is no part of the write";
+  EXPECT_EQ(registration("secret12").key(), first.key()) << "pressed again unchanged";
+  EXPECT_NE(registration("another9").key(), first.key()) << "another password is another registration";
   auto& defaults = platform::UserDefaults::standardUserDefaults();
   defaults.synchronize();
   const std::string stored = platform::toJson(defaults.objectForKey(kPendingWritesKey));
