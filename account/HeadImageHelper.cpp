@@ -2,7 +2,7 @@
 
 #include "core/UserData.h"
 #include "net/ImageUploadBody.h"
-#include "net/PendingWrites.h"
+#include "net/WriteAct.h"
 #include "net/PortalHosts.h"
 #include "platform/foundation/Text.h"
 #include "platform/net/HttpClientLayer.h"
@@ -61,16 +61,16 @@ void HeadImageHelper::uploadICHeadImage(const std::string& jpeg, const std::stri
   std::string body = ImageUploadBody::build(jpeg);
   const std::string cookie = UserData::userDataInit().getUserCookie();
   // The same picture again while its upload is unanswered goes under that try's key.
-  const PendingWrite pending = PendingWrite::upload(address, body, cookie);
-  const auto key = PendingWrites::keyFor(pending);
+  const WriteAct act = WriteAct::upload(address, body, cookie);
+  const auto key = act.key();
   imageConnection_ = client_->post(
       address, std::move(body), ImageUploadBody::headers(cookie, key),
-      [weak, pending, key](platform::net::HttpOperation& operation, const platform::Value&) {
-        PendingWrites::tried(pending, key, std::nullopt);
+      [weak, act](platform::net::HttpOperation& operation, const platform::Value&) {
+        act.tried(std::nullopt);
         if (auto self = weak.lock()) self->finished(operation.response().body);
       },
-      [weak, pending, key](platform::net::HttpOperation& operation, const platform::net::HttpError& error) {
-        PendingWrites::tried(pending, key, error);
+      [weak, act](platform::net::HttpOperation& operation, const platform::net::HttpError& error) {
+        act.tried(error);
         auto self = weak.lock();
         if (!self) return;
         // An answer outside 200-299 is still an answer: its body counts.

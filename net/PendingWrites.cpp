@@ -1,6 +1,12 @@
 #include "net/PendingWrites.h"
 
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
 #include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -42,6 +48,50 @@ void writeEntries(platform::Value list) {
   store.synchronize();
 }
 
+std::string hexOf(const unsigned char* bytes, std::size_t size) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string text;
+  text.reserve(size * 2);
+  for (std::size_t i = 0; i < size; ++i) {
+    text.push_back(kHex[bytes[i] >> 4]);
+    text.push_back(kHex[bytes[i] & 0x0f]);
+  }
+  return text;
+}
+
+// This home's salt, made once from the system's random source and kept in
+// the defaults beside the entries it salts. Entries kept before it (or under
+// a salt lost since) match nothing now: they are let go as it is made.
+std::string homeSalt() {
+  auto& store = pendingDefaults();
+  std::string salt = platform::plainTextOf(store.objectForKey(kPendingWritesSaltKey));
+  if (salt.size() == 32) return salt;
+  std::array<unsigned char, 16> bytes{};
+  if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
+    std::fputs("vorn: no random source to salt the pending writes\n", stderr);
+    std::abort();
+  }
+  salt = hexOf(bytes.data(), bytes.size());
+  store.removeObject(kPendingWritesKey);
+  store.setObject(kPendingWritesSaltKey, platform::Value(salt));
+  store.synchronize();
+  return salt;
+}
+
+// A digest of `text` that needs this home's salt and many rounds for every
+// guess at what it was made from.
+std::string saltedDigest(std::string_view text, int rounds = kPendingDigestRounds) {
+  const std::string salt = homeSalt();
+  std::array<unsigned char, 32> digest{};
+  if (PKCS5_PBKDF2_HMAC(text.data(), static_cast<int>(text.size()), reinterpret_cast<const unsigned char*>(salt.data()),
+                        static_cast<int>(salt.size()), rounds, EVP_sha256(),
+                        static_cast<int>(digest.size()), digest.data()) != 1) {
+    std::fputs("vorn: cannot digest a pending write\n", stderr);
+    std::abort();
+  }
+  return hexOf(digest.data(), digest.size());
+}
+
 bool isWrite(const platform::Value& entry, const PendingWrite& write) {
   return platform::plainTextOf(entry, kPendingRouteKey) == write.route &&
          platform::plainTextOf(entry, kPendingMemberKey) == write.member &&
@@ -58,24 +108,38 @@ void appendPiece(std::string& into, std::string_view piece) {
 
 }  // namespace
 
-PendingWrite PendingWrite::of(std::string_view url, const platform::Value& parameters, std::string_view cookie) {
+PendingWrite PendingWrite::of(std::string_view url, const platform::Value& parameters, std::string_view cookie,
+                              const WriteRoute* row) {
   std::vector<std::pair<std::string, std::string>> pairs;
   if (platform::isDictionary(parameters))
     for (auto it = parameters.begin(); it != parameters.end(); ++it)
       pairs.emplace_back(it.key(), platform::plainTextOf(it.value()));
+  // Content that carries a secret (a password) is digested with many more
+  // rounds: a guess at it costs more than asking the portal.
+  const bool secret = row && row->secret && platform::hasKey(parameters, row->secret);
   std::sort(pairs.begin(), pairs.end());
   std::string content = "parameters;";
   for (const auto& [name, value] : pairs) {
     appendPiece(content, name);
     appendPiece(content, value);
   }
-  return {PortalHosts::stableAddress(url), platform::sha1Hex(cookie), platform::sha1Hex(content)};
+  std::string route = PortalHosts::stableAddress(url);
+  std::string subject = "subject;";
+  appendPiece(subject, route);
+  if (row)
+    for (const char* name : row->subject)
+      if (name) appendPiece(subject, platform::plainTextOf(parameters, name));
+  return {std::move(route), saltedDigest(cookie),
+          saltedDigest(content, secret ? kPendingSecretDigestRounds : kPendingDigestRounds), saltedDigest(subject)};
 }
 
 PendingWrite PendingWrite::upload(std::string_view url, std::string_view body, std::string_view cookie) {
   std::string content = "upload;";
   appendPiece(content, body);
-  return {PortalHosts::stableAddress(url), platform::sha1Hex(cookie), platform::sha1Hex(content)};
+  std::string route = PortalHosts::stableAddress(url);
+  std::string subject = "subject;";
+  appendPiece(subject, route);
+  return {std::move(route), saltedDigest(cookie), saltedDigest(content), saltedDigest(subject)};
 }
 
 WriteKey PendingWrites::keyFor(const PendingWrite& write, const std::optional<WriteKey>& given) {
@@ -92,13 +156,14 @@ WriteKey PendingWrites::keyFor(const PendingWrite& write, const std::optional<Wr
     others.push_back(std::move(entry));
   }
   const WriteKey key = given ? *given : WriteKey::fresh();
+  // None leaves before its day is over, however many there are: one let go
+  // would make its resend a second act.
   others.push_back(platform::Value{{kPendingRouteKey, write.route},
                                    {kPendingMemberKey, write.member},
                                    {kPendingContentKey, write.content},
+                                   {kPendingSubjectKey, write.subject},
                                    {kPendingWriteKeyKey, key.text()},
                                    {kPendingSinceKey, now}});
-  // Kept in the order they were made: the oldest leave first.
-  if (others.size() > kPendingWritesLimit) others.erase(others.begin(), others.end() - kPendingWritesLimit);
   writeEntries(std::move(others));
   return key;
 }
@@ -122,7 +187,12 @@ void PendingWrites::tried(const PendingWrite& write, const WriteKey& key,
   platform::Value left = platform::Value::array();
   bool gone = false;
   for (auto& entry : list) {
-    if (isWrite(entry, write) && platform::plainTextOf(entry, kPendingWriteKeyKey) == key.text()) {
+    const bool itself = isWrite(entry, write) && platform::plainTextOf(entry, kPendingWriteKeyKey) == key.text();
+    // A later write of the member to the same subject was answered: what
+    // the member pressed before it is over.
+    const bool overtaken = !isWrite(entry, write) && platform::plainTextOf(entry, kPendingMemberKey) == write.member &&
+                           platform::plainTextOf(entry, kPendingSubjectKey) == write.subject;
+    if (itself || overtaken) {
       gone = true;
       continue;
     }

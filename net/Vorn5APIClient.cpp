@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
-#include "net/PendingWrites.h"
 #include "net/PortalHosts.h"
 #include "net/Vorn5CacheClient.h"
+#include "net/WriteAct.h"
 #include "platform/foundation/Plist.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
@@ -138,18 +138,20 @@ void Vorn5APIClient::fetch(const std::string& url, const platform::Value& parame
 void Vorn5APIClient::write(const std::string& url, const platform::Value& parameters, const WriteOptions& options,
                            Block block) {
   auto& client = sharedClient();
-  // Whichever screen sends it, a write still pending goes under its first
-  // try's key, and leaves the pending writes once the portal answers it.
-  PendingWrite pending = PendingWrite::of(url, parameters, memberCookieFor(url));
-  WriteKey key = PendingWrites::keyFor(pending, options.key);
+  // The table of write routes says which key it goes under: a write that
+  // makes something, still pending, goes under its first try's key whichever
+  // screen sends it, and leaves the pending writes once the portal answers it;
+  // any other goes under a key of its own.
+  WriteAct act = WriteAct::of(url, parameters, memberCookieFor(url), options.key);
+  WriteKey key = act.key();
   auto call = std::make_shared<Call>(
       Call{url, parameters, false, false, options.needAlert, false, 0, &client, client.lifetime(),
-           [block = std::move(block), pending = std::move(pending), key](
-               const ApiAnswer& answer, int, const std::optional<ApiError>& error) {
-             PendingWrites::tried(pending, key, error);
+           [block = std::move(block), act = std::move(act)](const ApiAnswer& answer, int,
+                                                            const std::optional<ApiError>& error) {
+             act.tried(error);
              if (block) block(answer, error);
            },
-           false, nullptr, key});
+           false, nullptr, std::move(key)});
   start(call);
 }
 

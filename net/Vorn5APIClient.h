@@ -76,11 +76,13 @@ struct RequestOptions {
 };
 
 // How a write goes out: never answered from nor kept in the response cache,
-// its missing answer its failure, and under its key: the one a write still
-// pending (PendingWrites: the same route, member and content, given up on
-// without an answer) went under, else a fresh one. A sender that keeps the
-// key with its own record (a queued draft, an unsent message) passes it, and
-// the pending writes hold that key for the write from then on:
+// its missing answer its failure, and under the key its row of the client's
+// write routes gives it (WriteAct): for a write that makes something, the one
+// the same write still pending (PendingWrites: the same route, member and
+// content, given up on without an answer) went under, else a fresh one; for
+// any other a fresh one each press. A sender that keeps the key with its own
+// record (a queued draft, an unsent message) passes it, and the pending
+// writes hold that key for the write from then on:
 // Vorn5APIClient::write(url, parameters, {.needAlert = true}, block).
 struct WriteOptions {
   std::optional<WriteKey> key = std::nullopt;

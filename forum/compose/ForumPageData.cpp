@@ -4,7 +4,7 @@
 
 #include "core/UserData.h"
 #include "net/ImageUploadBody.h"
-#include "net/PendingWrites.h"
+#include "net/WriteAct.h"
 #include "net/PortalHosts.h"
 #include "platform/foundation/Text.h"
 #include "platform/net/HttpClientLayer.h"
@@ -73,19 +73,19 @@ void ForumPageData::upload(const std::string& address, const std::string& jpeg, 
   std::string body = ImageUploadBody::build(jpeg);
   const std::string cookie = UserData::userDataInit().getUserCookie();
   // The same picture again while its upload is unanswered goes under that try's key.
-  const PendingWrite pending = PendingWrite::upload(address, body, cookie);
-  const auto key = PendingWrites::keyFor(pending);
+  const WriteAct act = WriteAct::upload(address, body, cookie);
+  const auto key = act.key();
   imageConnection_ = client_->post(
       address, std::move(body), ImageUploadBody::headers(cookie, key),
-      [current, pending, key](platform::net::HttpOperation& operation, const platform::Value&) {
-        PendingWrites::tried(pending, key, std::nullopt);
+      [current, act](platform::net::HttpOperation& operation, const platform::Value&) {
+        act.tried(std::nullopt);
         auto self = current(operation);
         if (!self) return;
         self->didReceiveData(operation.response().body);
         self->connectionDidFinishLoading();
       },
-      [current, pending, key](platform::net::HttpOperation& operation, const platform::net::HttpError& error) {
-        PendingWrites::tried(pending, key, error);
+      [current, act](platform::net::HttpOperation& operation, const platform::net::HttpError& error) {
+        act.tried(error);
         auto self = current(operation);
         if (!self) return;
         // An answer outside 200-299 still finishes the connection with its body.

@@ -12,9 +12,11 @@
 // keeps its key, not the screen, and the world keeps the write once.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <openssl/evp.h>
 
 #include <filesystem>
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -64,13 +66,17 @@
 #include "messages/PostNewMsgViewController.h"
 #include "messages/ReplyMeController.h"
 #include "messages/SystemNotificationController.h"
+#include "net/PendingWrites.h"
 #include "net/PortalHosts.h"
+#include "net/Vorn5APIClient.h"
 #include "net/WriteKey.h"
+#include "net/WriteRoutes.h"
 #include "news/NewsBottomBarView.h"
 #include "news/NewsCommentListViewController.h"
 #include "news/NewsCommentSender.h"
 #include "news/NewsContentViewController.h"
 #include "news/ReplyNewsController.h"
+#include "platform/foundation/Date.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/SqliteDatabase.h"
 #include "platform/foundation/Text.h"
@@ -84,6 +90,7 @@
 #include "platform/ui/UrlRequest.h"
 #include "platform/ui/WebView.h"
 #include "portal/ActivitySignUps.h"
+#include "portal/DailySignIn.h"
 #include "portal/PortalMember.h"
 #include "portal/SqliteMembersStore.h"
 #include "portal/WorldFileFixture.h"
@@ -113,6 +120,7 @@ constexpr char kRoutesPhone[] = "13912345678";
 // hands its key to, not a route.
 const std::set<std::string> kKeyKit = {"net/WriteKey.h",         "net/WriteKey.cpp",        "net/PendingWrites.h",
                                        "net/PendingWrites.cpp",  "net/Vorn5APIClient.h",    "net/Vorn5APIClient.cpp",
+                                       "net/WriteAct.h",         "net/WriteAct.cpp",
                                        "net/ZorbHTTPClient.h",   "net/ZorbHTTPClient.cpp",  "net/ImageUploadBody.h",
                                        "net/ImageUploadBody.cpp"};
 // The folders beside the client's: the platform it stands on (which knows
@@ -150,11 +158,12 @@ std::set<std::string> sourcesKeepingWriteKeys() {
   return found;
 }
 
-// The client's sources whose text holds `words`.
+// The client's sources whose text holds `words`, the table of write routes
+// aside (it names every route and sends none).
 std::set<std::string> routeSourcesHolding(const std::string& words) {
   std::set<std::string> found;
   for (const auto& [path, text] : clientSourceTexts())
-    if (platform::contains(text, words)) found.insert(path);
+    if (path != "net/WriteRoutes.cpp" && platform::contains(text, words)) found.insert(path);
   return found;
 }
 
@@ -954,6 +963,21 @@ class WalkedWorld {
     return bodyOf(client.Get(path, params, cookieOf(uid)));
   }
 
+  // The path and parameters (query and form) of each request the world's file keeps.
+  std::vector<std::pair<std::string, Value>> keptWrites() const {
+    std::vector<std::pair<std::string, Value>> writes;
+    auto opened = portal::SqliteMembersStore::open(file_);
+    if (!opened.store) return writes;
+    for (const auto& request : opened.store->kept().value_or(std::vector<portal::KeptRequest>{})) {
+      Value parameters = platform::parseQueryString(request.query);
+      if (request.body.find("Content-Disposition") == std::string::npos) {
+        const Value form = platform::parseQueryString(request.body);
+        for (auto it = form.begin(); it != form.end(); ++it) parameters[it.key()] = it.value();
+      }
+      writes.emplace_back(request.path, std::move(parameters));
+    }
+    return writes;
+  }
   // The paths of the requests the world's file keeps.
   std::set<std::string> keptPaths() const {
     std::set<std::string> paths;
@@ -1491,14 +1515,34 @@ TEST_F(ResendRoutesTest, EveryWriteRouteThePortalServesKeepsItsKeyWhenPressedAga
       }
   for (const auto& write : repeated) write.write(world);
 
+  // Every write the world kept is one the client's table of write routes
+  // names, by its route and shape.
   const std::set<std::string> writes = world.keptPaths();
+  for (const auto& [path, parameters] : world.keptWrites())
+    EXPECT_TRUE(writeRouteOf(path, parameters)) << path << " " << platform::toJson(parameters)
+                                                 << " takes a write no row of net/WriteRoutes.cpp names: give it "
+                                                 << "its kind there";
+  // Each row's kind is claimed here by the walk its kind asks for: a write
+  // that makes something by a route that presses it again under its key (or,
+  // an upload the world keeps as the newest, a walk of its screen), any other
+  // the world keeps by a walk of its screen pressed again under a new key.
   std::set<std::string> claimed;
   for (const auto& [path, route] : keyed) claimed.insert(path);
   for (const auto& write : repeated) claimed.insert(write.path);
-  for (const auto& path : writes)
-    EXPECT_TRUE(claimed.count(path)) << path << " takes a write: let its client's sender keep the act's key while its "
-                                     << "member presses it again (a route of this file), or name it safe to repeat "
-                                     << "with the rule that makes a second identical request change nothing";
+  for (const WriteRoute& row : writeRoutes()) {
+    SCOPED_TRACE(std::string(row.path) + " (" + writeKindName(row.kind) + ")");
+    if (keptByContent(row.kind)) {
+      EXPECT_TRUE(claimed.count(row.path)) << "no route presses it again";
+      if (keyed.count(row.path) == 0) EXPECT_TRUE(writes.count(row.path)) << "walked, yet the world keeps none";
+    } else if (writes.count(row.path) && !keyed.count(row.path)) {
+      EXPECT_TRUE(claimed.count(row.path)) << "no walk of its screen pressed again";
+    }
+  }
+  for (const auto& [path, route] : keyed) {
+    const bool makes = std::any_of(writeRoutes().begin(), writeRoutes().end(),
+                                   [&](const WriteRoute& row) { return path == row.path && keptByContent(row.kind); });
+    EXPECT_TRUE(makes) << path << " is pressed again under its key here, but the table keeps none of its writes";
+  }
   for (const auto& path : claimed)
     EXPECT_NE(std::find(paths.begin(), paths.end(), path), paths.end()) << path << " is no route of the portal's";
 
@@ -1537,6 +1581,173 @@ TEST_F(ResendRoutesTest, AWriteSafeToRepeatPressedAgainShowsOnItsScreenWhatTheWo
     TearDown();
     SetUp();
   }
+}
+
+}  // namespace
+}  // namespace vorn::test
+
+namespace vorn::test {
+namespace {
+
+// The keys of the requests to `path` since the log was cleared, each once.
+std::vector<std::string> keysSentTo(const portal::DemoPortal& portal, const char* path) {
+  return keysTo(portal, {path});
+}
+
+// A state given up on while the portal kept it, undone and set again, is what
+// the world holds: every press goes under a key of its own, so setting it
+// again is no replay of the first set, and the page opened again shows it.
+TEST_F(ResendRoutesTest, AStarSetGivenUpOnUndoneAndSetAgainIsWhatTheWorldHolds) {
+  const struct {
+    const char* name;
+    const char* path;
+    std::function<std::shared_ptr<platform::ViewController>()> open;
+    std::function<std::shared_ptr<platform::View>(platform::ViewController&)> star;
+    std::function<bool(platform::ViewController&)> filled;
+  } cases[] = {
+      {"a thread's 收藏", kFavoritesApiPath, [this] { return std::shared_ptr<platform::ViewController>(openThread2001()); },
+       [](platform::ViewController& screen) -> std::shared_ptr<platform::View> {
+         return dynamic_cast<PostContentViewController&>(screen).collectionButton();
+       },
+       [](platform::ViewController& screen) { return dynamic_cast<PostContentViewController&>(screen).favorateFlag(); }},
+      {"an article's star", kFavoriteNewsPath, [this] { return std::shared_ptr<platform::ViewController>(openArticle()); },
+       [](platform::ViewController& screen) -> std::shared_ptr<platform::View> {
+         return dynamic_cast<NewsContentViewController&>(screen).bottomView()->favButton();
+       },
+       [](platform::ViewController& screen) { return dynamic_cast<NewsContentViewController&>(screen).bottomView()->hasFav(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto screen = c.open();
+    ASSERT_TRUE(screen && !c.filled(*screen));
+    const auto press = [&] { TestDriver::tap(c.star(*screen)); };
+    portal().clearLog();
+    pressedAndGivenUpOn(c.path, press);
+    leave(*screen);
+    screen = c.open();
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(runUntil([&] { return c.filled(*screen); })) << "the world kept the first press";
+    pressedAgain(c.path, press);
+    EXPECT_TRUE(runUntil([&] { return !c.filled(*screen); })) << "undone";
+    runFor(3);
+    pressedAgain(c.path, press);
+    EXPECT_TRUE(runUntil([&] { return c.filled(*screen); })) << "set again";
+    runFor(3);
+    const auto keys = keysSentTo(portal(), c.path);
+    EXPECT_EQ(keys.size(), 3u);
+    EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), keys.size()) << "a key of its own each press";
+    leave(*screen);
+    screen = c.open();
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(runUntil([&] { return c.filled(*screen); })) << "the world holds what the screen showed";
+    leave(*screen);
+  }
+}
+
+// 获取验证码 asked again after no answer is another ask: the portal sends a
+// second code, and keeps both asks.
+TEST_F(ResendRoutesTest, ACodeAskedAgainAfterNoAnswerIsASecondAsk) {
+  auto form = std::make_shared<RegisteredUsersViewController>();
+  container->pushChildViewController(form);
+  runFor(0.6);
+  form->phone_textField()->setText("13912345679");
+  const auto ask = [&] { TestDriver::tap(form->btn_VerificationCode()); };
+  portal().clearLog();
+  pressedAndGivenUpOn(kRegisterPath, ask);
+  ASSERT_TRUE(runUntil([&] { return form->btn_VerificationCode()->isEnabled(); })) << "the button takes a press again";
+  pressedAgain(kRegisterPath, ask);
+  const auto keys = keysSentTo(portal(), kRegisterPath);
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_NE(keys[0], keys[1]);
+  EXPECT_EQ(keptWritesTo({kRegisterPath}), 2u) << "two codes asked for";
+}
+
+// A sign-in and a registration the client gave up on leave nothing in the
+// home a dictionary finds the password by: every file the client keeps there
+// (the portal's world file aside, which is the portal's), read as bytes, is
+// searched for each word, its common digests, and its digest under the salt
+// the home keeps.
+TEST_F(ResendRoutesTest, NoPasswordIsFoundFromTheHomeAfterASignInAndARegistrationGivenUpOn) {
+  constexpr const char* kDictionary[] = {"secret12", "password", "123456", "qwerty", "vorn2026", "iloveyou"};
+  // A sign-in, through the client's sender, whose answer never comes.
+  portal().overrideRoute("/bbs/iphone5/login_api.php", answerLost());
+  bool answered = false;
+  Vorn5APIClient::write(PortalHosts::url(PortalHost::Forum, "/bbs/iphone5/login_api.php"),
+                        requestParameters({{"login_type", ""}, {"uname", "重按注册"}, {"password", "secret12"}}),
+                        {}, [&](const ApiAnswer&, const std::optional<ApiError>&) { answered = true; });
+  ASSERT_TRUE(runUntil([&] { return answered; }, 30));
+  // A registration, on its form.
+  lose({kRegisterPath});
+  auto form = filledRegistration();
+  submitRegistration(*form);
+  runFor(4);
+  portal().clearOverrides();
+  platform::UserDefaults::standardUserDefaults().synchronize();
+  ASSERT_GT(platform::UserDefaults::standardUserDefaults().arrayForKey(kPendingWritesKey).value_or(Value::array()).size(), 0u)
+      << "the registration is pending";
+
+  const std::string salt =
+      platform::plainTextOf(platform::UserDefaults::standardUserDefaults().objectForKey(kPendingWritesSaltKey));
+  const auto pbkdf2 = [&](const std::string& word) {
+    unsigned char out[32];
+    PKCS5_PBKDF2_HMAC(word.data(), static_cast<int>(word.size()), reinterpret_cast<const unsigned char*>(salt.data()),
+                      static_cast<int>(salt.size()), kPendingDigestRounds, EVP_sha256(), sizeof out, out);
+    std::string hex;
+    for (unsigned char b : out) hex += "0123456789abcdef"[b >> 4], hex += "0123456789abcdef"[b & 15];
+    return hex;
+  };
+  std::size_t files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(homeDir())) {
+    if (!entry.is_regular_file()) continue;
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("routes-world.sqlite3", 0) == 0) continue;
+    ++files;
+    const std::string bytes = platform::readFileText(entry.path().string()).value_or("");
+    for (const std::string word : kDictionary)
+      for (const std::string& trace : {word, platform::sha1Hex(word), platform::sha1Hex(salt + word),
+                                       platform::sha1Hex(word + salt), pbkdf2(word)})
+        EXPECT_EQ(bytes.find(trace), std::string::npos) << entry.path() << " holds a trace of " << word;
+  }
+  EXPECT_GT(files, 0u);
+}
+
+
+// 签到 is an act of its day: pressed before midnight and given up on, pressed
+// again after it, it goes under a key of its own and signs the new day, which
+// the portal then holds signed, as the screen says.
+TEST_F(ResendRoutesTest, ASignInOfTheDayGivenUpOnBeforeMidnightAndPressedAfterSignsTheNewDay) {
+  // To 23:57:30 in Shanghai (eight hours ahead of UTC).
+  const auto local = static_cast<long long>(platform::dateNow()) + 8 * 3600;
+  runFor(static_cast<double>(86400 - local % 86400) - 150);
+  // The portal's day runs by the client's clock, as it reads it at each press.
+  auto portalNow = std::make_shared<std::atomic<std::int64_t>>(static_cast<std::int64_t>(platform::dateNow()));
+  portal().setClock([portalNow] { return portalNow->load(); });
+  signInAsTheDemoMember();
+  auto events = std::make_shared<EventViewController>();
+  container->pushChildViewController(events);
+  settle();
+  ASSERT_TRUE(runUntil([&] { return !events->loadview()->isAnimating(); }));
+  portal().clearLog();
+  pressedAndGivenUpOn(kEventSignInPath, [&] { events->doSignClick(); });
+  ASSERT_TRUE(events->btn_sign()->isEnabled()) << "signed with no answer";
+  runFor(150);  // past midnight
+  portalNow->store(static_cast<std::int64_t>(platform::dateNow()));
+  pressedAgain(kEventSignInPath, [&] { events->doSignClick(); });
+  ASSERT_TRUE(runUntil([&] { return !events->loadview()->isAnimating(); }));
+  const auto keys = keysSentTo(portal(), kEventSignInPath);
+  ASSERT_EQ(keys.size(), 2u);
+  EXPECT_NE(keys[0], keys[1]) << "a key of its own each press";
+  EXPECT_EQ(events->lab_signBtnTip()->text(), kEventSignedTitle);
+  auto client = portalClient(portal().baseUrl());
+  const auto status = client.Get(portal::kSignStatusPath, httplib::Params{{"uid", "10001"}},
+                                 httplib::Headers{{"Cookie", "iphonecookie=c0ffee10001"}});
+  ASSERT_TRUE(status);
+  const std::string again = platform::plainTextOf(
+      platform::parseJson(client.Get(kEventSignInPath, httplib::Params{{"uid", "10001"}},
+                                     httplib::Headers{{"Cookie", "iphonecookie=c0ffee10001"}})->body)
+          .value_or(Value()),
+      "status");
+  EXPECT_EQ(again, "2") << "the new day is signed already: " << status->body;
 }
 
 }  // namespace

@@ -11,8 +11,11 @@
 #include "net/PendingWrites.h"
 #include "net/PortalTest.h"
 #include "net/Vorn5APIClient.h"
+#include "net/WriteAct.h"
 #include "net/WriteKey.h"
+#include "net/WriteRoutes.h"
 #include "platform/foundation/StoredKind.h"
+#include "platform/foundation/Text.h"
 #include "platform/foundation/UserDefaults.h"
 
 namespace vorn {
@@ -22,7 +25,8 @@ using platform::net::HttpError;
 using platform::net::HttpErrorKind;
 using test::PortalTest;
 
-constexpr char kPendingPath[] = "/app/5/pending-write.php";
+// A route of a write that makes something: a message.
+constexpr char kPendingPath[] = "/app/5/sendMsg.php";
 constexpr char kAsMember[] = "iphonecookie=c0ffee10002";
 
 class PendingWritesTest : public PortalTest {
@@ -173,17 +177,95 @@ TEST_F(PendingWritesTest, PendingWritesOutliveARestartAndReadAsTheirStoredKind) 
   EXPECT_NE(PendingWrites::keyFor(write), key);
 }
 
-TEST_F(PendingWritesTest, TheOldestPendingWritesLeaveFirstBeyondTheBound) {
+// However many writes are given up on within a day, none leaves before its
+// day is over: one let go would make its resend a second act.
+TEST_F(PendingWritesTest, NoPendingWriteLeavesWhileItsDayLasts) {
   const PendingWrite oldest = inquiry("13900000000");
-  PendingWrites::keyFor(oldest);
+  const WriteKey oldestKey = PendingWrites::keyFor(oldest);
   runFor(1);
-  const PendingWrite second = inquiry("13900000001");
-  const WriteKey secondKey = PendingWrites::keyFor(second);
-  for (std::size_t i = 2; i <= kPendingWritesLimit; ++i)
-    PendingWrites::keyFor(inquiry("139" + std::to_string(10000000 + i)));
-  EXPECT_EQ(PendingWrites::count(), kPendingWritesLimit);
-  EXPECT_FALSE(PendingWrites::pendingKey(oldest)) << "the oldest left";
-  EXPECT_EQ(PendingWrites::pendingKey(second), secondKey);
+  for (std::size_t i = 1; i <= 110; ++i) PendingWrites::keyFor(inquiry("139" + std::to_string(10000000 + i)));
+  EXPECT_EQ(PendingWrites::count(), 111u);
+  EXPECT_EQ(PendingWrites::pendingKey(oldest), oldestKey) << "the first is still pending";
+  runFor(kPendingWriteSeconds - 1);
+  EXPECT_FALSE(PendingWrites::pendingKey(oldest)) << "its day is over";
+  EXPECT_EQ(PendingWrites::count(), 110u);
+}
+
+// A write whose answer came ends what its member still had pending on the
+// same subject (the route and what its row names): pressed after that, the
+// earlier content is a new act. Another member's, another subject's and
+// another route's stay.
+TEST_F(PendingWritesTest, AnAnsweredWriteEndsItsMembersPendingWritesToTheSameSubject) {
+  const auto message = [&](const std::string& to, const std::string& words, const std::string& cookie = kAsMember) {
+    const platform::Value parameters = requestParameters({{"uName", to}, {"uid", "10002"}, {"msgContent", words}});
+    return PendingWrite::of(url(kPendingPath), parameters, cookie, writeRouteOf(kPendingPath, parameters));
+  };
+  const PendingWrite first = message("江南小周", "路上堵车");
+  const WriteKey firstKey = PendingWrites::keyFor(first);
+  const PendingWrite toAnother = message("车友小王", "路上堵车");
+  const WriteKey toAnotherKey = PendingWrites::keyFor(toAnother);
+  const PendingWrite byAnother = message("江南小周", "路上堵车", "iphonecookie=c0ffee10003");
+  const WriteKey byAnotherKey = PendingWrites::keyFor(byAnother);
+  const PendingWrite later = message("江南小周", "到了");
+  PendingWrites::tried(later, PendingWrites::keyFor(later), std::nullopt);
+  EXPECT_FALSE(PendingWrites::pendingKey(first)) << "overtaken by the answered one";
+  EXPECT_NE(PendingWrites::keyFor(first), firstKey);
+  EXPECT_EQ(PendingWrites::pendingKey(toAnother), toAnotherKey);
+  EXPECT_EQ(PendingWrites::pendingKey(byAnother), byAnotherKey);
+}
+
+// Which writes are kept comes from the client's table, row by row: a write
+// that makes something pressed again unchanged goes under its first key, any
+// other under a key of its own each press, and keeps nothing.
+TEST_F(PendingWritesTest, OnlyWritesThatMakeSomethingAreKeptByTheirContent) {
+  for (const WriteRoute& row : writeRoutes()) {
+    SCOPED_TRACE(std::string(row.path) + (row.shapeValue ? std::string(" ") + row.shapeValue : std::string()));
+    platform::Value parameters = requestParameters({{"uid", "10002"}, {"tid", "2001"}, {"content", "同一句话"}});
+    if (row.shapeParameter) parameters[row.shapeParameter] = row.shapeValue;
+    ASSERT_EQ(writeRouteOf(url(row.path), parameters), &row) << "the row names its own shape";
+    const WriteAct first = WriteAct::of(url(row.path), parameters, kAsMember);
+    const WriteAct again = WriteAct::of(url(row.path), parameters, kAsMember);
+    EXPECT_EQ(first.kind(), row.kind);
+    if (keptByContent(row.kind)) {
+      EXPECT_EQ(again.key(), first.key());
+      EXPECT_EQ(PendingWrites::count(), 1u);
+      again.tried(std::nullopt);
+    } else {
+      EXPECT_NE(again.key(), first.key()) << writeKindName(row.kind);
+    }
+    EXPECT_EQ(PendingWrites::count(), 0u);
+  }
+}
+
+// A write no row of the table names is its sender's fault, stopped before it
+// goes out in a debug build.
+#ifndef NDEBUG
+TEST(PendingWritesDeathTest, AWriteNoRowNamesIsRefused) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEATH(WriteAct::of("http://127.0.0.1:1/app/5/unnamed-write.php", platform::Value(), ""), "named by no row");
+}
+#endif
+
+// What the pending writes keep tells nothing of what was written: no
+// parameter's text, nor any digest of it without the home's salt; another
+// password is another registration.
+TEST_F(PendingWritesTest, AnEntryKeepsNoTraceOfAPasswordNorTheWordsOfItsWrite) {
+  const char* path = "/bbs/iphone5/registerFromApp.php";
+  const auto registration = [&](const std::string& password) {
+    const platform::Value parameters = requestParameters(
+        {{"type", "reg"}, {"uname", "重按注册"}, {"pwd", password}, {"telephone", "13912345678"}, {"pincode", "246810"}});
+    return WriteAct::of(url(path), parameters, kAsMember);
+  };
+  const WriteAct first = registration("secret12");
+  EXPECT_EQ(registration("secret12").key(), first.key()) << "pressed again unchanged";
+  EXPECT_NE(registration("another9").key(), first.key()) << "another password is another registration";
+  auto& defaults = platform::UserDefaults::standardUserDefaults();
+  defaults.synchronize();
+  const std::string stored = platform::toJson(defaults.objectForKey(kPendingWritesKey));
+  for (const char* text : {"secret12", "重按注册", "13912345678", "246810", "c0ffee10002"})
+    EXPECT_EQ(stored.find(text), std::string::npos) << text;
+  for (const char* unsalted : {"secret12", "iphonecookie=c0ffee10002"})
+    EXPECT_EQ(stored.find(platform::sha1Hex(unsalted)), std::string::npos) << unsalted;
 }
 
 // Through the client: a write that got no answer is sent again under its

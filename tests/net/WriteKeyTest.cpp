@@ -18,7 +18,8 @@ namespace {
 using test::PortalTest;
 using vorn::portal::RouteOverride;
 
-constexpr char kKeyedWritePath[] = "/app/5/keyed-write.php";
+// A route of the client's table (a follow, which goes under a key of its own each press).
+constexpr char kKeyedWritePath[] = "/app/5/setFollow.php";
 constexpr char kKeyedReadPath[] = "/app/5/keyed-read.php";
 
 // What the keyed services answer, so that a read of one may store it.
