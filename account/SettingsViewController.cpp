@@ -9,6 +9,7 @@
 #include "core/LoginGate.h"
 #include "core/ParentViewController.h"
 #include "core/PushSettingUpload.h"
+#include "core/SaveAct.h"
 #include "core/ShareKeys.h"
 #include "core/StandardDefaults.h"
 #include "core/StartupKeys.h"
@@ -64,6 +65,10 @@ Color valueColour() { return byTheme(Color::rgb255(53, 160, 217), Color::rgb255(
 Color tipColour() { return byTheme(AppDelegate::getColor("9fa0a0"), Color::rgb255(128, 137, 148)); }
 
 bool weiboBound() { return !defaults().objectForKey(kSinaWeiboAuthData).is_null(); }
+
+// What the switches show of the stored choices.
+bool storedPushSwitch() { return defaults().stringForKey(kReceivedPushOrNot).value_or("") != kReceivedPushOff; }
+bool storedFullScreenSwitch() { return defaults().stringForKey(kFullScreenKey).value_or("") != kFullScreenShots; }
 
 // Whether the system lets the application show remote notifications.
 bool notificationsAllowed() { return platform::Application::sharedApplication().enabledRemoteNotificationTypes() != 0; }
@@ -226,15 +231,13 @@ void SettingsViewController::addNotificationRow() {
 void SettingsViewController::addDisturbRows() {
   pushLabTip_ = addTip(rows_.back()->frame().maxY() + 18, kSettingsPushTip);
   auto row = addRow(centreBelow(*pushLabTip_, 20), kSettingsDisturbText, pushLbl_, nullptr);
-  pushSwitch_ = addSwitch(*row, defaults().stringForKey(kReceivedPushOrNot).value_or("") != kReceivedPushOff,
-                          &SettingsViewController::switchAction);
+  pushSwitch_ = addSwitch(*row, storedPushSwitch(), &SettingsViewController::switchAction);
 }
 
 void SettingsViewController::addFullScreenRows() {
   disturbLblTip_ = addTip(rows_.back()->frame().maxY() + 12, kSettingsDisturbTip);
   auto row = addRow(centreBelow(*disturbLblTip_, 15), kSettingsFullScreenText, fullScreenLbl_, nullptr);
-  fullScreenSwitch_ = addSwitch(*row, defaults().stringForKey(kFullScreenKey).value_or("") != kFullScreenShots,
-                                &SettingsViewController::switchFullScreen);
+  fullScreenSwitch_ = addSwitch(*row, storedFullScreenSwitch(), &SettingsViewController::switchFullScreen);
 }
 
 void SettingsViewController::addClearCacheRow() {
@@ -370,10 +373,14 @@ void SettingsViewController::doLogout() {
   hidePanel();
 }
 
+// The sign-out and the emptied draft box are one act: refused by the disk,
+// the member stays signed in, with the drafts, and is told.
 void SettingsViewController::logoutAccount() {
-  UserData::userDataInit().Logout();
-  showSignedOutAccount();
-  SendPostQueue::shareQueue().clearDraftBox();
+  const bool signedOut = saveAct([] {
+    UserData::userDataInit().Logout();
+    SendPostQueue::shareQueue().clearDraftBox();
+  });
+  if (signedOut) showSignedOutAccount();
 }
 
 void SettingsViewController::revokeWeibo() {
@@ -453,7 +460,9 @@ void SettingsViewController::nicknameArrived(const ApiAnswer& answer) {
 
 void SettingsViewController::switchBlackModeAction(platform::Control&) {
   platform::services::UsageAnalytics::shared().event(kSettingsNightModeEvent);
-  AppDelegate::switchThemeMode(blackModeSwitch_->isOn() ? kThemeModeBlack : kThemeModeNormal, this);
+  // A mode the disk refused leaves the switch showing the stored one.
+  if (!AppDelegate::switchThemeMode(blackModeSwitch_->isOn() ? kThemeModeBlack : kThemeModeNormal, this))
+    blackModeSwitch_->setOn(AppDelegate::getCurrentMode() == kThemeModeBlack, true);
 }
 
 void SettingsViewController::switchAction(platform::Control&) {
@@ -474,8 +483,10 @@ void SettingsViewController::pushSettingAnswered(bool on, const ApiAnswer& answe
   const platform::Value status =
       parsed && platform::isDictionary(*parsed) ? platform::valueFor(*parsed, kPushStatusKey) : platform::Value();
   if (!status.is_null() && platform::textOf(status) == kPushAccepted) {
-    defaults().setString(kReceivedPushOrNot, on ? kReceivedPushOn : kReceivedPushOff);
-    defaults().synchronizeInBackground();
+    // The portal took it; a choice the disk refused shows as stored, and the
+    // member may turn it again.
+    if (!saveAct([on] { defaults().setString(kReceivedPushOrNot, on ? kReceivedPushOn : kReceivedPushOff); }))
+      pushSwitch_->setOn(storedPushSwitch(), true);
     return;
   }
   // Anything but an acceptance puts the switch back, so that it and the stored
@@ -484,9 +495,11 @@ void SettingsViewController::pushSettingAnswered(bool on, const ApiAnswer& answe
   pushSwitch_->setOn(!on, true);
 }
 
+// A choice the disk refused leaves the switch showing the stored one.
 void SettingsViewController::switchFullScreen(platform::Control&) {
-  defaults().setString(kFullScreenKey, fullScreenSwitch_->isOn() ? kFullScreenOn : kFullScreenShots);
-  defaults().synchronizeInBackground();
+  const bool on = fullScreenSwitch_->isOn();
+  if (!saveAct([on] { defaults().setString(kFullScreenKey, on ? kFullScreenOn : kFullScreenShots); }))
+    fullScreenSwitch_->setOn(storedFullScreenSwitch(), true);
 }
 
 // ---- Caches, feedback and the pushed screens ------------------------------------

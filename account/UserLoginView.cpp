@@ -6,6 +6,7 @@
 #include "core/ParentViewController.h"
 #include "core/PushSettingUpload.h"
 #include "core/Rgb.h"
+#include "core/SaveAct.h"
 #include "core/ShareKeys.h"
 #include "core/StandardDefaults.h"
 #include "core/Theme.h"
@@ -505,13 +506,17 @@ void UserLoginView::weiboAuthorised() {
 }
 
 void UserLoginView::acceptLogin(LoginKind kind, const platform::Value& record) {
+  // A sign-in the disk refused is not shown done: the form stays as it was
+  // typed, and the member is told.
+  const bool kept = saveAct([&] {
+    defaults().setObject(kUserLoginInfo, UserData::loginRecordOf(record));
+    if (kind == LoginKind::Password) {
+      const std::string name = platform::plainTextOf(record, kLoginUname);
+      if (!name.empty()) defaults().setString(kUserAccountNameKey, name);
+    }
+  });
+  if (!kept) return;
   userInfo_ = UserData::loginRecordOf(record);
-  defaults().setObject(kUserLoginInfo, userInfo_);
-  if (kind == LoginKind::Password) {
-    const std::string name = platform::plainTextOf(record, kLoginUname);
-    if (!name.empty()) defaults().setString(kUserAccountNameKey, name);
-  }
-  defaults().synchronizeInBackground();
 
   if (auto owner = delegate()) owner->loginViewSucBack();
   if (kind == LoginKind::Weibo) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "core/SaveAct.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Regex.h"
@@ -53,11 +54,10 @@ AppDelegate::~AppDelegate() {
 
 std::string AppDelegate::getCurrentMode() { return currentThemeMode(); }
 
-void AppDelegate::switchThemeMode(const std::string& mode, const void* poster) {
-  auto& defaults = platform::UserDefaults::standardUserDefaults();
-  defaults.setString(kThemeMode, mode);
-  defaults.synchronizeInBackground();
-  platform::NotificationCenter::defaultCenter().post(kThemeChangeNotify, poster);
+bool AppDelegate::switchThemeMode(const std::string& mode, const void* poster) {
+  const bool kept = saveAct([&mode] { platform::UserDefaults::standardUserDefaults().setString(kThemeMode, mode); });
+  if (kept) platform::NotificationCenter::defaultCenter().post(kThemeChangeNotify, poster);
+  return kept;
 }
 
 std::string AppDelegate::getCurrentVersion() {

@@ -74,8 +74,9 @@ class AppDelegate : public platform::ApplicationDelegate,
   // ---- Theme and version helpers -------------------------------------------
   // "ThemeModeBlack" when the stored "ThemeMode" says so, else "ThemeModeNormal".
   static std::string getCurrentMode();
-  // Stores the mode, synchronises the user defaults and posts "ThemeChangeNotify".
-  static void switchThemeMode(const std::string& mode, const void* poster = nullptr);
+  // Stores the mode as the person's act (saveAct) and, once it is kept, posts
+  // "ThemeChangeNotify"; a mode the disk refused changes nothing. Whether kept.
+  static bool switchThemeMode(const std::string& mode, const void* poster = nullptr);
   // The bundle version ("CFBundleVersion"), sent as "ver".
   static std::string getCurrentVersion();
   // A colour from six hexadecimal digits ("35A0D9"). A text shorter than six

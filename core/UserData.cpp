@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "core/SaveAct.h"
 #include "net/PortalHosts.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Value.h"
@@ -94,15 +95,18 @@ void UserData::Logout() {
   auto& defaults = platform::UserDefaults::standardUserDefaults();
   defaults.removeObject(kUserLoginInfo);
   defaults.removeObject(kICIconURL);
-  defaults.synchronizeInBackground();
+  writeStoreChange();
 
-  if (const auto web = platform::net::HttpUrl::parse(PortalHosts::baseUrl(PortalHost::MobileWeb)))
-    platform::net::HttpCookieStore::shared()->deleteCookiesForHost(web->host);
-
-  auto& push = platform::services::PushService::shared();
-  push.setTags({}, "");
-  platform::Application::sharedApplication().setApplicationIconBadgeNumber(0);
-  push.setBadge(0);
+  // The session's other traces go only with a sign-out that was kept: one the
+  // disk refused leaves the member signed in, on disk and on screen.
+  whenSaveActKept([] {
+    if (const auto web = platform::net::HttpUrl::parse(PortalHosts::baseUrl(PortalHost::MobileWeb)))
+      platform::net::HttpCookieStore::shared()->deleteCookiesForHost(web->host);
+    auto& push = platform::services::PushService::shared();
+    push.setTags({}, "");
+    platform::Application::sharedApplication().setApplicationIconBadgeNumber(0);
+    push.setBadge(0);
+  });
 }
 
 }  // namespace vorn

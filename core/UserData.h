@@ -76,7 +76,9 @@ class UserData {
   void setHeadImageUrl(const std::string& url);
 
   // Signs out: removes the record and "ICIconURL", deletes the mobile-web host's
-  // cookies, clears the push alias and tags, and sets both badges to 0.
+  // cookies, clears the push alias and tags, and sets both badges to 0. Inside
+  // a screen's saveAct the removal is the act's, and the rest follows only
+  // once the act was kept.
   void Logout();
 
 

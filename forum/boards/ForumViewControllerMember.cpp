@@ -9,6 +9,7 @@
 #include "core/LoginGate.h"
 #include "core/ModalFlow.h"
 #include "core/ParentViewController.h"
+#include "core/SaveAct.h"
 #include "core/SysMsgNumHelper.h"
 #include "core/Theme.h"
 #include "core/UserData.h"
@@ -84,8 +85,14 @@ void ForumViewController::willDismissWithButtonIndex(platform::AlertDialog& dial
 }
 
 // The member tab stays current and shows the login form again.
+// The sign-out and the emptied draft box are one act: refused by the disk,
+// the member stays signed in, with the drafts, and is told.
 void ForumViewController::signOut() {
-  UserData::userDataInit().Logout();
+  const bool signedOut = saveAct([] {
+    UserData::userDataInit().Logout();
+    SendPostQueue::shareQueue().clearDraftBox();
+  });
+  if (!signedOut) return;
   forumTableView_->setHidden(true);
   userLoginView_->setHidden(false);
   lab_rightBtnTip_->setText("");
@@ -94,7 +101,6 @@ void ForumViewController::signOut() {
   userLoginView_->setPassNull();
   userLoginView_->keyboardResponder();
   pointImg_->setHidden(true);
-  SendPostQueue::shareQueue().clearDraftBox();
 }
 
 // ---- Signing in -----------------------------------------------------------------

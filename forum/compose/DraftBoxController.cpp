@@ -5,6 +5,7 @@
 #include "core/DeviceChecks.h"
 #include "core/ModalFlow.h"
 #include "core/ParentViewController.h"
+#include "core/SaveAct.h"
 #include "core/ScreenOpeners.h"
 #include "core/Theme.h"
 #include "forum/compose/DraftBoxNormalCellModel.h"
@@ -44,12 +45,19 @@ bool isDraft(const Value& list, int row) {
 
 // Removes the draft the member chose from the store: by its "temp_id", or, for
 // a record stored without one, the stored record equal to it.
-void removeChosenDraft(const Value& record) {
+void removeFromStore(const Value& record) {
   const std::string tempId = platform::plainTextOf(record, kDraftTempIdKey);
   if (!tempId.empty()) return sendPostQueue().removeDraftWithTempId(tempId);
   const Value stored = sendPostQueue().loadDraft();
   for (std::size_t i = 0; i < stored.size(); ++i)
     if (stored[i] == record) return sendPostQueue().deleteDraftAtIndex(static_cast<std::ptrdiff_t>(i));
+}
+
+// The member's deletion, as an act: when the disk refuses it the draft stays
+// stored, the store's change notice brings its row back, and the member is
+// told.
+void removeChosenDraft(const Value& record) {
+  saveAct([&record] { removeFromStore(record); });
 }
 
 }  // namespace
@@ -378,7 +386,8 @@ void DraftBoxController::clearButtonClicked() {
 
 void DraftBoxController::didDismissWithButtonIndex(platform::AlertDialog& dialog, int buttonIndex) {
   if (dialog.tag() != kDraftBoxClearDialogTag || buttonIndex == 0) return;
-  sendPostQueue().clearDraftBox();
+  // Refused, the drafts stay stored and listed; the notice has said so.
+  if (!saveAct([] { sendPostQueue().clearDraftBox(); })) return;
   clearButton_->setHidden(true);
   datasource_ = Value::array();
   tableView_->reloadData();

@@ -14,6 +14,8 @@
 // A deletion removes the draft the member chose, found by its "temp_id" once
 // the rows have slid away: a failing send or a composer may store a draft in
 // the meantime, and an index taken at the tap would then name another draft.
+// A deletion or a clearing the disk refused leaves the drafts stored and
+// listed again, and says it was not kept.
 #include <memory>
 #include <string>
 

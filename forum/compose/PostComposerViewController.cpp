@@ -4,6 +4,7 @@
 
 #include "core/DeviceChecks.h"
 #include "core/ParentViewController.h"
+#include "core/SaveAct.h"
 #include "core/Theme.h"
 #include "core/ThemedKeyboard.h"
 #include "forum/compose/AssetImages.h"
@@ -249,7 +250,9 @@ void PostComposerViewController::reloadSendButtonState() {
 
 void PostComposerViewController::saveData() {
   dataSource_[kDraftPicDataKey] = commentList_;
-  sendPostQueue().saveEditingDraft(dataSource_);
+  const bool kept = sendPostQueue().saveEditingDraft(dataSource_);
+  if (kept) autosaveRefusalTold_ = false;
+  autosaveKept_ = kept;
   if (timer_) return;
   timer_ = platform::RunLoop::main().schedule(
       kComposerAutosaveSeconds, platform::weakCallback(this, [](PostComposerViewController& me) { me.timerEvent(); }),
@@ -260,8 +263,15 @@ bool PostComposerViewController::isAutosaveTimerRunning() const {
   return timer_ && platform::RunLoop::main().isScheduled(timer_);
 }
 
+// The autosave is said only when the record is on disk; a refused one is
+// told once until a save is kept again.
 void PostComposerViewController::timerEvent() {
-  platform::StatusBarNotice::shared().showWithStatus(kComposerAutosaveNotice, kComposerAutosaveNoticeSeconds, true);
+  if (autosaveKept_)
+    return platform::StatusBarNotice::shared().showWithStatus(kComposerAutosaveNotice, kComposerAutosaveNoticeSeconds,
+                                                              true);
+  if (autosaveRefusalTold_) return;
+  autosaveRefusalTold_ = true;
+  tellSaveRefused();
 }
 
 void PostComposerViewController::showNotice(const std::string& text) {
@@ -766,7 +776,13 @@ void PostComposerViewController::didDismissWithButtonIndex(platform::ActionSheet
   if (save) {
     dataSource_[kDraftFailReasonKey] = "";
     dataSource_[kDraftPicDataKey] = commentList_;
-    sendPostQueue().saveDraft(dataSource_);
+    const bool kept = saveAct([this] {
+      sendPostQueue().saveDraft(dataSource_);
+      if (sendPostQueue().hasEditingDraft()) sendPostQueue().removeEditingDraft();
+    });
+    // What the disk refused is not in the draft box: the composer stays
+    // with everything typed, and the notice has said so.
+    if (!kept) return;
     savedIntoDraftBox();
   }
   if (sendPostQueue().hasEditingDraft()) sendPostQueue().removeEditingDraft();

@@ -6,7 +6,9 @@
 // the photo editor, move up and down, delete), adds photos from the album
 // picker or the camera, moves its toolbar with the keyboard and, on "发送",
 // hands the record to the send queue and closes at once. "取消" offers to keep
-// the record in the draft box when there is something to keep.
+// the record in the draft box when there is something to keep; a keeping the
+// disk refused leaves the composer open as it was, and says so. A refused
+// autosave is said once instead of "√ 已自动保存".
 //
 // A subclass adds its header fields, its send rule and checks, the container
 // slot it lives in and what differs on close or when a photo opens.
@@ -255,6 +257,9 @@ class PostComposerViewController : public ThemedScreen,
   bool firstload_ = false;
   bool painted_ = false;
   bool closed_ = false;
+  // Whether the last autosave reached the disk, and whether a refused one was told.
+  bool autosaveKept_ = true;
+  bool autosaveRefusalTold_ = false;
   platform::TimerId timer_ = 0;
   std::shared_ptr<platform::ProgressHud> hud_;
   std::shared_ptr<PostEmojiKeyBoard> emojiKeyBoard_;

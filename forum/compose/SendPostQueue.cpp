@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/SaveAct.h"
 #include "core/StandardDefaults.h"
 #include "forum/compose/DraftBoxNormalCellModel.h"
 #include "platform/foundation/Date.h"
@@ -18,7 +19,11 @@ namespace {
 
 constexpr char kDraftTimePattern[] = "yyyy-MM-dd HH:mm";
 
-void draftListChanged() { platform::NotificationCenter::defaultCenter().post(kDraftListDidChangedNotification); }
+// Told once the screen's act has ended: a draft box then lists what is
+// stored, also after the disk refused the act.
+void draftListChanged() {
+  afterSaveAct([] { platform::NotificationCenter::defaultCenter().post(kDraftListDidChangedNotification); });
+}
 
 std::mutex& queueMutex() {
   static std::mutex mutex;
@@ -60,7 +65,7 @@ platform::Value SendPostQueue::loadDraft() const {
 void SendPostQueue::writeDraftList(const platform::Value& list) const {
   auto& store = defaults();
   store.setObject(kDraftListKey, list);
-  store.synchronize();
+  writeStoreChange();
 }
 
 // "%f" of the save's time, raised by a millionth of a second while a stored
@@ -99,7 +104,7 @@ void SendPostQueue::saveDraft(const platform::Value& record) {
   auto& store = defaults();
   store.setObject(kDraftListKey, std::move(list));
   store.setBool(kNewSaveFlagKey, true);
-  store.synchronize();
+  writeStoreChange();
   draftListChanged();
 }
 
@@ -131,7 +136,7 @@ void SendPostQueue::removeDraftWithTempId(const std::string& tempId) {
 void SendPostQueue::clearDraftBox() {
   auto& store = defaults();
   store.removeObject(kDraftListKey);
-  store.synchronize();
+  writeStoreChange();
   draftListChanged();
 }
 
@@ -140,17 +145,17 @@ bool SendPostQueue::hasNewSave() const { return defaults().boolForKey(kNewSaveFl
 void SendPostQueue::clearNewSaveFlag() {
   auto& store = defaults();
   store.setBool(kNewSaveFlagKey, false);
-  store.synchronize();
+  writeStoreChange();
   draftListChanged();
 }
 
 // ---- The editing draft ------------------------------------------------------------
 
-void SendPostQueue::saveEditingDraft(const platform::Value& record) {
+bool SendPostQueue::saveEditingDraft(const platform::Value& record) {
   auto& store = defaults();
   store.removeObject(kEditingDraftKey);
   store.setObject(kEditingDraftKey, record);
-  store.synchronize();
+  return writeStoreChange();
 }
 
 bool SendPostQueue::hasEditingDraft() const { return defaults().hasObjectForKey(kEditingDraftKey); }
@@ -159,21 +164,21 @@ platform::Value SendPostQueue::getEditingDraft() const { return defaults().objec
 
 void SendPostQueue::removeEditingDraft() {
   defaults().removeObject(kEditingDraftKey);
-  defaults().synchronize();
+  writeStoreChange();
 }
 
 // ---- The sending draft ------------------------------------------------------------
 
 void SendPostQueue::saveTempDraft(const platform::Value& record) {
   defaults().setObject(kSendingDraftKey, record);
-  defaults().synchronize();
+  writeStoreChange();
 }
 
 bool SendPostQueue::hasSendingTempDraft() const { return defaults().dictionaryForKey(kSendingDraftKey).has_value(); }
 
 void SendPostQueue::removeTempDraft() {
   defaults().removeObject(kSendingDraftKey);
-  defaults().synchronize();
+  writeStoreChange();
 }
 
 void SendPostQueue::setSendingTempDraftToNormalDraft() {

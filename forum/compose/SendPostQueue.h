@@ -6,8 +6,9 @@
 // first), the new-draft flag, the editing draft a composer autosaves, and the
 // sending draft that keeps a post in flight safe when the process ends before
 // the post is through. Every operation reads the stored value afresh and
-// writes the whole value back, synchronised; what goes in is copied and what
-// comes out is a copy.
+// writes the whole value back, synchronised (inside a screen's saveAct, with
+// the act's write, and "DraftListDidChangedNotification" once it has ended);
+// what goes in is copied and what comes out is a copy.
 //
 // Sending: sendPost() checks a record, keeps it as the sending draft, uploads
 // its photos one at a time, sends the new thread, reply or floor reply with
@@ -147,7 +148,9 @@ class SendPostQueue : public std::enable_shared_from_this<SendPostQueue> {
   void clearNewSaveFlag();
 
   // ---- The composer's autosaved record ----
-  void saveEditingDraft(const platform::Value& record);
+  // Whether the record is on disk now; a refused one stays held and goes with
+  // the next write.
+  bool saveEditingDraft(const platform::Value& record);
   bool hasEditingDraft() const;
   platform::Value getEditingDraft() const;  // null when there is none
   void removeEditingDraft();
