@@ -21,6 +21,7 @@
 #include "application/VornAppDelegate.h"
 #include "core/AppDelegate.h"
 #include "core/LaunchKeys.h"
+#include "core/PhoneData.h"
 #include "core/StartupPrompts.h"
 #include "core/Theme.h"
 #include "platform/foundation/Bundle.h"
@@ -40,6 +41,8 @@ std::string launchScript(bool night) {
   const std::string version = AppDelegate::getCurrentVersion();
   return (night ? std::string("defaults-set ") + kThemeMode + " \"" + kThemeModeBlack + "\"\n" : std::string()) +
          "defaults-set " + kCityChosenFlag + " \"1\"\n"
+         "defaults-set " + kChosenCityIDKey + " \"475\"\n"
+         "defaults-set " + kChosenCityNameKey + " \"北京\"\n"
          "defaults-set " + platform::replaceAll(kFeatureKeyFormat, "%@", version) + " \"" + kFeatureDone + "\"\n"
          "defaults-set " + kThemeVersionKey + " \"" + platform::Bundle::mainBundle().bundleVersion() + "\"\n"
          "defaults-set " + kThemeBlackHasAlertKey + " true\n"

@@ -100,13 +100,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vorn-portal: cannot write the request log %s\n", requestLog.c_str());
     return 1;
   }
+  // The portal says on stderr why it did not start, once: its route table,
+  // its world's file or its port. A world another portal holds is this
+  // program's to say, with a status of its own for the client.
   if (!portal.start(port)) {
     if (portal.worldInUse()) {
       std::fprintf(stderr, "vorn-portal: %s is in use by another portal\n", data.c_str());
       return vorn::shell::kPortalWorldInUseStatus;
     }
-    std::fprintf(stderr, "vorn-portal: cannot listen on port %d with fixtures %s%s%s\n", port,
-                 portal.fixturesDir().c_str(), data.empty() ? "" : " and the members' world in ", data.c_str());
     return 1;
   }
   std::printf("%s\n", portal.baseUrl().c_str());

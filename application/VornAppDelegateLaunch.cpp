@@ -42,19 +42,16 @@ namespace services = platform::services;
 // a city was chosen even when the flag was lost with damaged preferences: the
 // flag is written back, so the located city never replaces the choice. A half
 // of the kept city lost, or naming no city (an id "0"), is taken from the
-// other half; when neither names a city, no choice is left, and the chooser
-// asks again rather than a default standing in for it. The flag alone, with
-// no city kept at all, takes the default city, as it always has.
+// other half. When nothing kept names a city (none kept at all, the flag
+// alone left by a salvage that lost the city), no choice is left: the flag
+// goes, and the chooser asks again. The default city never stands in for a
+// choice whose record was lost.
 void settleChosenCity() {
   auto& defaults = platform::UserDefaults::standardUserDefaults();
   const platform::Value flag = defaults.objectForKey(kCityChosenFlag);
   const bool flagged = !flag.is_null() && defaults.integerForKey(kCityChosenFlag) == 1;
   if (!flagged && !flag.is_null()) return;
-  if (!CityChangViewController::keepsCity()) {
-    if (flagged) CityChangViewController::fillDefaultCity();
-    return;
-  }
-  if (!CityChangViewController::settleKeptCity()) {
+  if (!CityChangViewController::keepsCity() || !CityChangViewController::settleKeptCity()) {
     if (flagged) {
       defaults.removeObject(kCityChosenFlag);
       defaults.synchronizeInBackground();

@@ -12,6 +12,7 @@
 
 #include "core/AppDelegate.h"
 #include "core/LaunchKeys.h"
+#include "core/PhoneData.h"
 #include "core/StartupPrompts.h"
 #include "platform/foundation/Text.h"
 
@@ -27,7 +28,8 @@ inline constexpr char kLaunchPictureSeconds[] = "8";
 // launch to home.
 inline std::string returningUserScript() {
   const std::string version = vorn::AppDelegate::getCurrentVersion();
-  return std::string("defaults-set ") + vorn::kCityChosenFlag + " \"1\"\n" + "defaults-set " +
+  return std::string("defaults-set ") + vorn::kCityChosenFlag + " \"1\"\n" + "defaults-set " + vorn::kChosenCityIDKey +
+         " \"475\"\ndefaults-set " + vorn::kChosenCityNameKey + " \"北京\"\n" + "defaults-set " +
          platform::replaceAll(vorn::kFeatureKeyFormat, "%@", version) + " \"" + vorn::kFeatureDone + "\"\n" +
          "defaults-set " + vorn::kThemeVersionKey + " \"" + version + "\"\n" + "defaults-set " +
          vorn::kThemeBlackHasAlertKey + " true\n" + "defaults-set " + vorn::kThemeNormalHasAlertKey + " true\n" +

@@ -23,6 +23,7 @@
 #include "application/VornAppDelegate.h"
 #include "core/LaunchKeys.h"
 #include "core/ParentViewController.h"
+#include "core/PhoneData.h"
 #include "news/NewsContentViewController.h"
 #include "core/StartupPrompts.h"
 #include "platform/foundation/Bundle.h"
@@ -47,6 +48,8 @@ void returningVisitor() {
   auto& defaults = platform::UserDefaults::standardUserDefaults();
   defaults.reset();
   defaults.setString(vorn::kCityChosenFlag, "1");
+  defaults.setString(vorn::kChosenCityIDKey, "475");
+  defaults.setString(vorn::kChosenCityNameKey, "北京");
   defaults.setString(platform::replaceAll(vorn::kFeatureKeyFormat, "%@", vorn::AppDelegate::getCurrentVersion()),
                      vorn::kFeatureDone);
   defaults.setString(vorn::kThemeVersionKey, platform::Bundle::mainBundle().bundleVersion());

@@ -20,6 +20,7 @@
 #include "bench/AppLaunchBench.h"
 #include "app/PortalProcess.h"
 #include "application/VornAppDelegate.h"
+#include "core/PhoneData.h"
 #include "core/StartupKeys.h"
 #include "net/Vorn5APIClient.h"
 #include "platform/foundation/Files.h"
@@ -50,7 +51,9 @@ void useHome(const std::string& home) {
   defaults.reset();
   defaults.load();
   // A returning user: the whole launch picture runs.
-  defaults.setString("flag", "1");
+  defaults.setString(vorn::kChosenCityFlagKey, "1");
+  defaults.setString(vorn::kChosenCityIDKey, "475");
+  defaults.setString(vorn::kChosenCityNameKey, "北京");
   defaults.setString("feature" + vorn::AppDelegate::getCurrentVersion(), "Done");
 }
 

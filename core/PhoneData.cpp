@@ -203,20 +203,14 @@ void PhoneData::lookupAnswered(platform::Value record, const ApiAnswer& answer) 
   post(kGetLocationInfo, record);
 }
 
+// The chosen city stands in for a look-up that named none: as kept, never
+// the default city in place of a choice whose record was lost (the launch
+// asks for that choice again).
 void PhoneData::takeChosenCity() {
   auto& store = defaults();
-  if (!store.hasObjectForKey(kChosenCityFlagKey) || store.integerForKey(kChosenCityFlagKey) == 0) {
-    cityID_ = "";
-    cityName_ = "";
-    return;
-  }
-  if (!store.hasObjectForKey(kChosenCityIDKey) || !store.hasObjectForKey(kChosenCityNameKey)) {
-    if (!store.hasObjectForKey(kChosenCityIDKey)) store.setString(kChosenCityIDKey, kDefaultChosenCityID);
-    if (!store.hasObjectForKey(kChosenCityNameKey)) store.setString(kChosenCityNameKey, kDefaultChosenCityName);
-    store.synchronizeInBackground();
-  }
-  cityID_ = store.stringForKey(kChosenCityIDKey).value_or("");
-  cityName_ = store.stringForKey(kChosenCityNameKey).value_or("");
+  const bool chosen = store.hasObjectForKey(kChosenCityFlagKey) && store.integerForKey(kChosenCityFlagKey) != 0;
+  cityID_ = chosen ? store.stringForKey(kChosenCityIDKey).value_or("") : "";
+  cityName_ = chosen ? store.stringForKey(kChosenCityNameKey).value_or("") : "";
 }
 
 }  // namespace vorn

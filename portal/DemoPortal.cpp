@@ -12,11 +12,13 @@
 #include <algorithm>
 #include <cctype>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <deque>
 #include <fstream>
@@ -678,6 +680,9 @@ struct DemoPortal::Impl {
   // it last read whole: once a spell, not once a request.
   std::string busyCause;
   bool busyTold = false;
+  // Whether stderr was told why writes cannot be kept since the last one
+  // was: once a spell, not once a write; a spell ends with a write kept.
+  bool notKeptTold = false;
   // How long a write waits for another program that holds the world's file.
   std::chrono::milliseconds worldWait = SqliteMembersStore::kWaitForOthers;
 
@@ -742,6 +747,9 @@ struct DemoPortal::Impl {
   WorldReading readWorldFromFile(bool contentAsMade);
   // Says on stderr, once until the world reads whole again, why it answers busy.
   void tellWhyBusy();
+  // After a write could not be kept: says on stderr why (the store's
+  // words), once a spell. `world` held.
+  void tellWhyNotKept();
   // Says on stderr that the world cannot be kept in its file, and why.
   void tellCannotKeep(const std::string& reason) const;
   // Whether requests are answered from the world now, reading it again first
@@ -886,10 +894,13 @@ bool DemoPortal::Impl::answerOwn(ReceivedRequest&& request, httplib::Response& r
     if (!answer) return false;
     // A refusal is its key's answer once it is kept, as a write is.
     if (auto refusal = writeKeys.takeRefusal()) {
-      if (store->keepRefusal(*refusal, answeredAt - kWriteKeySeconds))
+      if (store->keepRefusal(*refusal, answeredAt - kWriteKeySeconds)) {
         writeKeys.remember(*refusal);
-      else
+        notKeptTold = false;
+      } else {
         answer = worldBusyAnswer();
+        tellWhyNotKept();
+      }
     }
     // Every answer names each member it shows as they go by now, with the
     // head picture they have now; then what members wrote is given back as
@@ -906,10 +917,14 @@ bool DemoPortal::Impl::answerOwn(ReceivedRequest&& request, httplib::Response& r
     }
     // Kept before the answer goes out: an answer the client got is never lost.
     if (!writeKeyOf(request).empty()) request.headers.emplace(kWrittenContentHeader, written);
-    if (answer->kept &&
-        !store->keep(keptWithMembersByUid(keptRequestOf(std::move(request), answeredAt, numbering.written())))) {
-      answer = worldBusyAnswer();
-      rebuildWorld();
+    if (answer->kept) {
+      if (store->keep(keptWithMembersByUid(keptRequestOf(std::move(request), answeredAt, numbering.written())))) {
+        notKeptTold = false;
+      } else {
+        answer = worldBusyAnswer();
+        tellWhyNotKept();
+        rebuildWorld();
+      }
     }
   }
   giveAnswer(res, *answer);
@@ -1285,6 +1300,14 @@ void DemoPortal::Impl::tellCannotKeep(const std::string& reason) const {
                reason.empty() ? "it cannot be opened" : reason.c_str());
 }
 
+void DemoPortal::Impl::tellWhyNotKept() {
+  if (notKeptTold) return;
+  notKeptTold = true;
+  const std::string why = store->whyNotKept();
+  std::fprintf(stderr, "demo portal: writes cannot be kept in the members' world in %s: %s; answering them busy until they can\n",
+               worldFile.empty() ? "memory" : worldFile.c_str(), why.empty() ? "its store refused them" : why.c_str());
+}
+
 void DemoPortal::Impl::tellWhyBusy() {
   if (busyTold) return;
   busyTold = true;
@@ -1498,9 +1521,14 @@ bool DemoPortal::start(int port) {
   server->Put(".*", withBody);
   server->Delete(".*", withBody);
 
+  errno = 0;
   int bound = port == 0 ? server->bind_to_any_port(kLoopbackHost)
                         : (server->bind_to_port(kLoopbackHost, port) ? port : -1);
-  if (bound <= 0) return false;
+  if (bound <= 0) {
+    std::fprintf(stderr, "demo portal: cannot listen on %s port %d: %s\n", kLoopbackHost, port,
+                 errno != 0 ? std::strerror(errno) : "the system refused it");
+    return false;
+  }
   impl_->port = bound;
   httplib::Server* raw = server.get();
   impl_->server = std::move(server);

@@ -19,7 +19,8 @@
 // it, and a generated picture is drawn outside it (only what its seed stands
 // for is looked up under it). A write whose commit fails is answered busy
 // (kWorldBusyStatus), and the world in memory is made again from what was
-// kept. A world that cannot be read back whole (another program holds its
+// kept; stderr hears why (its folder may not be written in, its disk is
+// full) once, and again only after a write was kept meanwhile. A world that cannot be read back whole (another program holds its
 // file) is no world: until it reads again, which every request tries first,
 // every request but a test's override is answered busy, and nothing is
 // remembered of them.
@@ -176,7 +177,8 @@ class DemoPortal : public PortalRoutes {
 
   // Listens on 127.0.0.1 (port 0: a free one). Returns false when it cannot bind,
   // the route table cannot be read, or the world's file cannot be opened or
-  // is another portal's (worldInUse). The first start replays what the
+  // is another portal's (worldInUse); each but the last is said on stderr,
+  // once, and only the cause. The first start replays what the
   // world's file keeps, before listening: a kept request the portal no longer
   // keeps (refused by rules made since) is left out, with a line on stderr
   // saying which and why, and the rest opens with the ids it was given; a

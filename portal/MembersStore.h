@@ -92,6 +92,10 @@ class MembersStore {
   // program held the store then: what it keeps is whole, and reads once that
   // lets go.
   virtual bool failedBusy() const { return false; }
+  // Why the last keep() or keepRefusal() that failed could not keep its
+  // write, in words that name the cause (a full disk, a folder that may not
+  // be written); "" when it cannot tell.
+  virtual std::string whyNotKept() const { return {}; }
 };
 
 }  // namespace vorn::portal

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstring>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -125,6 +126,23 @@ bool isDamage(int code) { return code == SQLITE_NOTADB || code == SQLITE_CORRUPT
 // Another program holds the file just now: nothing of it is at fault.
 bool isBusy(int code) { return code == SQLITE_BUSY || code == SQLITE_LOCKED; }
 
+// Why a write to `file` did not go in, for a person to mend. SQLite writes
+// the pages a write changes to a journal it makes beside the file first: a
+// journal it cannot make is the folder's doing, which the system says why.
+std::string whyNotWritten(const std::string& file, int code) {
+  const int primary = code & 0xff;
+  if (isBusy(primary)) return "held by another process";
+  const std::string sqlite = ::sqlite3_errstr(code);
+  if (primary == SQLITE_FULL) return "the disk it lies on is full (" + sqlite + ")";
+  if (code == SQLITE_READONLY_DIRECTORY || primary == SQLITE_CANTOPEN) {
+    const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+    if (::access(folder.empty() ? "." : folder.c_str(), W_OK) != 0)
+      return std::string("its folder may not be written in (") + std::strerror(errno) +
+             "), and SQLite makes each write's journal there";
+  }
+  return sqlite;
+}
+
 // A call waits this long for another program that holds the file before it
 // fails busy (a PRAGMA takes no bound value; the number is ours).
 std::string busyTimeoutSetting(std::chrono::milliseconds wait) {
@@ -201,7 +219,7 @@ SqliteMembersStore::Opened SqliteMembersStore::open(const std::string& file, std
       !db->prepare(kSelectRefusals) || !db->prepare(kInsertRefusal) || !db->prepare(kForgetRefusals)) {
     return unreadable(true);
   }
-  return {Opening::Opened, std::unique_ptr<SqliteMembersStore>(new SqliteMembersStore(std::move(*db))), {}};
+  return {Opening::Opened, std::unique_ptr<SqliteMembersStore>(new SqliteMembersStore(file, std::move(*db))), {}};
 }
 
 std::optional<std::string> SqliteMembersStore::setAside(const std::string& file) {
@@ -215,7 +233,7 @@ std::optional<std::string> SqliteMembersStore::setAside(const std::string& file)
 }
 
 bool SqliteMembersStore::keep(const KeptRequest& request) {
-  if (!db_.execute("BEGIN IMMEDIATE")) return false;
+  if (!db_.execute("BEGIN IMMEDIATE")) return writeFailed();
   auto insert = db_.prepare(kInsertKept);
   const bool written = insert && insert->bindInteger(1, request.answeredAt) && insert->bindBlob(2, request.method) &&
                        insert->bindBlob(3, request.path) && insert->bindBlob(4, request.query) &&
@@ -224,6 +242,7 @@ bool SqliteMembersStore::keep(const KeptRequest& request) {
                        insert->step() == platform::SqliteStatement::Step::Done;
   insert.reset();
   if (written && db_.execute("COMMIT")) return true;
+  writeFailed();
   db_.execute("ROLLBACK");
   return false;
 }
@@ -274,7 +293,7 @@ bool SqliteMembersStore::noteReplay(const std::vector<KeptRequest>& learnt) {
 }
 
 bool SqliteMembersStore::keepRefusal(const KeptRefusal& refusal, std::int64_t forgottenBefore) {
-  if (!db_.execute("BEGIN IMMEDIATE")) return false;
+  if (!db_.execute("BEGIN IMMEDIATE")) return writeFailed();
   auto forget = db_.prepare(kForgetRefusals);
   bool written = forget && forget->bindInteger(1, forgottenBefore) && forget->step() == platform::SqliteStatement::Step::Done;
   forget.reset();
@@ -286,6 +305,7 @@ bool SqliteMembersStore::keepRefusal(const KeptRefusal& refusal, std::int64_t fo
             insert->step() == platform::SqliteStatement::Step::Done;
   insert.reset();
   if (written && db_.execute("COMMIT")) return true;
+  writeFailed();
   db_.execute("ROLLBACK");
   return false;
 }
@@ -320,6 +340,13 @@ std::optional<std::vector<KeptRefusal>> SqliteMembersStore::refusals() {
 void SqliteMembersStore::waitForOthers(std::chrono::milliseconds wait) { db_.execute(busyTimeoutSetting(wait)); }
 
 bool SqliteMembersStore::failedBusy() const { return readBusy_; }
+
+std::string SqliteMembersStore::whyNotKept() const { return whyNotKept_; }
+
+bool SqliteMembersStore::writeFailed() {
+  whyNotKept_ = whyNotWritten(file_, db_.extendedErrorCode());
+  return false;
+}
 
 std::nullopt_t SqliteMembersStore::readFailed() {
   readBusy_ = isBusy(db_.errorCode());

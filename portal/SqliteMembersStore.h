@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/SqliteDatabase.h"
@@ -57,14 +58,20 @@ class SqliteMembersStore : public MembersStore {
   std::optional<std::vector<KeptRefusal>> refusals() override;
   void waitForOthers(std::chrono::milliseconds wait) override;
   bool failedBusy() const override;
+  std::string whyNotKept() const override;
 
  private:
-  explicit SqliteMembersStore(platform::SqliteDatabase db) : db_(std::move(db)) {}
+  SqliteMembersStore(std::string file, platform::SqliteDatabase db) : file_(std::move(file)), db_(std::move(db)) {}
   // A read that SQLite failed: notes whether another program held the file.
   std::nullopt_t readFailed();
+  // A write that SQLite failed: notes why, before a rollback
+  // clears what the connection says of it. Returns false.
+  bool writeFailed();
 
+  std::string file_;
   platform::SqliteDatabase db_;
   bool readBusy_ = false;  // what failedBusy() says
+  std::string whyNotKept_;  // what whyNotKept() says
 };
 
 }  // namespace vorn::portal

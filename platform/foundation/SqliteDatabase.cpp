@@ -111,6 +111,8 @@ std::optional<SqliteStatement> SqliteDatabase::prepare(std::string_view sql) {
 
 int SqliteDatabase::errorCode() const { return db_ ? (sqlite3_errcode(db_) & 0xff) : SQLITE_MISUSE; }
 
+int SqliteDatabase::extendedErrorCode() const { return db_ ? sqlite3_extended_errcode(db_) : SQLITE_MISUSE; }
+
 bool SqliteDatabase::close() {
   if (!db_) return true;
   if (sqlite3_close(db_) != SQLITE_OK) return false;

@@ -69,6 +69,8 @@ class SqliteDatabase {
   // The primary result code of the last call that failed on this connection
   // (SQLITE_NOTADB, SQLITE_BUSY...): what tells a damaged file from a busy one.
   int errorCode() const;
+  // The same code with its detail (SQLITE_READONLY_DIRECTORY...).
+  int extendedErrorCode() const;
 
  private:
   explicit SqliteDatabase(sqlite3* db) : db_(db) {}

@@ -22,6 +22,7 @@
 #include "app/ShellOptions.h"
 #include "application/VornAppDelegate.h"
 #include "core/LaunchKeys.h"
+#include "core/PhoneData.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/UserDefaults.h"
@@ -161,11 +162,12 @@ class VornRunFixture : public ::testing::Test {
   std::filesystem::path dir_;
 };
 
-// The lines a returning visitor's script starts with: a city chosen and this
-// version's guide seen, so the launch runs its full course to the home screen
-// without the first-run screens.
+// The lines a returning visitor's script starts with: a city chosen (北京,
+// kept whole with its flag) and this version's guide seen, so the launch runs
+// its full course to the home screen without the first-run screens.
 inline std::string returningVisitor() {
-  return std::string("defaults-set ") + kCityChosenFlag + " \"1\"\n" + "defaults-set " +
+  return std::string("defaults-set ") + kCityChosenFlag + " \"1\"\n" + "defaults-set " + kChosenCityIDKey +
+         " \"475\"\ndefaults-set " + kChosenCityNameKey + " \"北京\"\n" + "defaults-set " +
          platform::replaceAll(kFeatureKeyFormat, "%@", AppDelegate::getCurrentVersion()) + " \"" + kFeatureDone + "\"\n";
 }
 

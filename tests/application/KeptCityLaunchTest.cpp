@@ -1,10 +1,13 @@
 // A launch over preferences that lost some of the city's records (salvaged
 // from a damaged file, say) keeps the city the person chose: a located city
 // never replaces it, a lost half of it comes back from the kept half, and the
-// price inquiry opens on it and sends it. Only preferences that hold no chosen
-// city at all make a first run, whose chooser takes the located city.
+// price inquiry opens on it and sends it. Preferences that hold no chosen
+// city at all make a first run, whose chooser takes the located city; so do
+// those whose flag says a city was chosen but kept none to say which: the
+// default city (北京) never stands in for a choice whose record was lost.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -12,6 +15,7 @@
 #include <vector>
 
 #include "application/VornAppDelegate.h"
+#include "cars/series/CarSeriesViewController.h"
 #include "core/LaunchKeys.h"
 #include "core/ParentViewController.h"
 #include "core/PhoneData.h"
@@ -20,6 +24,8 @@
 #include "dealers/SmsPriceViewController.h"
 #include "net/PortalTest.h"
 #include "platform/foundation/Files.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Text.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/LocationManager.h"
 #include "platform/services/ServicesReset.h"
@@ -27,6 +33,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PatternTextField.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TestDriver.h"
 
 namespace vorn {
@@ -103,6 +110,39 @@ class KeptCityLaunchTest : public test::PortalTest {
     }
     return form;
   }
+  // Sends 问促销价 for the series as the person fills it in: the city it sends.
+  std::string inquiryCity() {
+    auto form = openInquiry();
+    form->nam_text()->setText("王伟");
+    form->num_text()->setText("13912345678");
+    const std::size_t sent = portal().requestsTo(kSetSmsApiPath).size();
+    TestDriver::tap(form->btn_submit());
+    if (!runUntil([&] { return portal().requestsTo(kSetSmsApiPath).size() > sent; })) return "(not sent)";
+    runFor(2);
+    return portal().requestsTo(kSetSmsApiPath).back().param("cityId");
+  }
+  // Opens the series' dealer list as its tab does: the city it asks for.
+  std::string dealerListCity() {
+    auto page = CarSeriesViewController::initWithSeriesId({"3001", "沃恩轿跑"});
+    page->setSeriesID("3001");
+    page->setSeriesName("沃恩轿跑");
+    delegate().homePageNavigationController()->pushChildViewController(page);
+    runFor(0.5);
+    const std::size_t sent = portal().requestsTo(kGetDealersPath).size();
+    for (const auto& view : page->view()->subviews())
+      if (view->tag() == kDealersTabTag && dynamic_cast<platform::Button*>(view.get())) TestDriver::tap(view);
+    if (!runUntil([&] { return portal().requestsTo(kGetDealersPath).size() > sent; })) return "(not sent)";
+    runFor(1);
+    return portal().requestsTo(kGetDealersPath).back().param("cityId");
+  }
+  // The paths of the requests so far that name 北京 as their city.
+  std::vector<std::string> requestsNamingBeijing() {
+    std::vector<std::string> paths;
+    for (const auto& request : portal().requests())
+      for (const auto& [name, value] : request.params)
+        if (platform::equalsIgnoringCase(name, "cityId") && value == "475") paths.push_back(request.path);
+    return paths;
+  }
 };
 
 TEST_F(KeptCityLaunchTest, TheChosenCityOutlivesEachLostRecordAndGoesWithTheInquiry) {
@@ -123,8 +163,9 @@ TEST_F(KeptCityLaunchTest, TheChosenCityOutlivesEachLostRecordAndGoesWithTheInqu
       {"the current city lost", {kCurrentCityIDKey, kCurrentCityNameKey}, "556", "杭州"},
       {"the flag and the id lost", {kChosenCityFlagKey, kChosenCityIDKey}, "556", "杭州"},
       {"the flag and the name lost", {kChosenCityFlagKey, kChosenCityNameKey}, "556", "杭州"},
-      // The flag says a city was chosen; none is left to say which.
-      {"the city lost", {kChosenCityIDKey, kChosenCityNameKey}, kDefaultChosenCityID, kDefaultChosenCityName},
+      // The flag says a city was chosen; none is left to say which: no choice,
+      // a first run.
+      {"the city lost", {kChosenCityIDKey, kChosenCityNameKey}, "542", "上海"},
       // Nothing says a city was chosen: a first run, which takes the located city.
       {"the flag and the city lost",
        {kChosenCityFlagKey, kChosenCityIDKey, kChosenCityNameKey},
@@ -180,6 +221,8 @@ TEST_F(KeptCityLaunchTest, OnlyPreferencesWithoutAChosenCityMakeAFirstRun) {
       {"the default a first run showed, its chooser unanswered",
        {{kChosenCityFlagKey, "0"}, {kChosenCityIDKey, "475"}, {kChosenCityNameKey, "北京"}}, true, "542", "上海"},
       {"an id no city has", {{kChosenCityFlagKey, "1"}, {kChosenCityIDKey, "99999"}}, true, "542", "上海"},
+      {"the flag alone", {{kChosenCityFlagKey, "1"}}, true, "542", "上海"},
+      {"the flag alone, read from the copy of a damaged file", {{kChosenCityFlagKey, "1"}}, true, "542", "上海", true},
       {"the id 0 and no name", {{kChosenCityFlagKey, "1"}, {kChosenCityIDKey, "0"}, {kChosenCityNameKey, ""}}, true,
        "542", "上海"},
       {"the id 0 beside the name 广州", {{kChosenCityFlagKey, "1"}, {kChosenCityIDKey, "0"}, {kChosenCityNameKey, "广州"}},
@@ -202,6 +245,64 @@ TEST_F(KeptCityLaunchTest, OnlyPreferencesWithoutAChosenCityMakeAFirstRun) {
     EXPECT_EQ(stored(kChosenCityIDKey), c.id);
     EXPECT_EQ(stored(kChosenCityNameKey), c.name);
     EXPECT_EQ(stored(kChosenCityFlagKey), "1");
+    TearDown();
+    SetUp();
+  }
+}
+
+// Preferences whose flag says a city was chosen but which kept no city (a
+// salvage kept the flag and lost the city's records) leave no choice: the
+// person meets the first run's chooser, which takes the located city or the
+// one the person taps, and the dealer list and 问促销价 send that city. No
+// request names 北京 (cityId=475) unless the person chose it.
+TEST_F(KeptCityLaunchTest, AFlagKeptWithoutItsCityIsNoChoiceAndTheChooserAsks) {
+  const auto tapBeijing = [](platform::TableView& table) { TestDriver::tap(table.headerViewForSection(0)); };
+  const auto tapShijiazhuang = [](platform::TableView& table) {
+    TestDriver::tap(table.headerViewForSection(2));
+    platform::RunLoop::main().runFor(0.4);
+    TestDriver::tap(table.cellForRowAtIndexPath(platform::IndexPath::forRow(0, 2)));
+  };
+  struct Case {
+    const char* what;
+    bool damaged;  // read from the copy of a damaged file, as a salvage leaves it
+    // The person's tap in the chooser; none: the device is located in 上海,
+    // else location is denied and the chooser waits for the tap.
+    std::function<void(platform::TableView&)> choose;
+    std::string id, name;
+  } cases[] = {
+      {"located", false, nullptr, "542", "上海"},
+      {"located, the file damaged", true, nullptr, "542", "上海"},
+      {"not located, 石家庄 chosen", false, tapShijiazhuang, "477", "石家庄"},
+      {"not located, 北京 chosen", true, tapBeijing, "475", "北京"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    writePreferences({{kChosenCityFlagKey, "1"}}, c.damaged);
+    if (c.choose) services::LocationManager::setAuthorizationStatus(services::kLocationStatusDenied);
+    launch();
+    auto chooser = std::dynamic_pointer_cast<NewCityChangToolView>(delegate().CityView());
+    ASSERT_TRUE(chooser) << "the first run's chooser is what the person meets";
+    EXPECT_EQ(stored(kChosenCityFlagKey), "0") << "the default it shows is no choice";
+    if (c.choose) {
+      runFor(8);
+      EXPECT_EQ(delegate().CityView(), chooser);
+      EXPECT_TRUE(chooser->superview()) << "the chooser waits for the person";
+      EXPECT_EQ(requestsNamingBeijing(), std::vector<std::string>{}) << "before any choice";
+      c.choose(*chooser->myTableView());
+      runFor(0.5);
+    } else {
+      runPastTheLocationFix();
+    }
+    EXPECT_FALSE(chooser->superview());
+    EXPECT_EQ(stored(kChosenCityIDKey), c.id);
+    EXPECT_EQ(stored(kChosenCityNameKey), c.name);
+    EXPECT_EQ(stored(kChosenCityFlagKey), "1");
+
+    EXPECT_EQ(dealerListCity(), c.id);
+    EXPECT_EQ(inquiryCity(), c.id);
+    if (c.id != "475") {
+      EXPECT_EQ(requestsNamingBeijing(), std::vector<std::string>{});
+    }
     TearDown();
     SetUp();
   }

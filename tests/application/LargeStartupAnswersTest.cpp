@@ -103,6 +103,8 @@ class LargeStartupAnswersTest : public test::PortalTest {
   static platform::UserDefaults& defaults() { return platform::UserDefaults::standardUserDefaults(); }
   static void returningUser() {
     defaults().setString(kCityChosenFlag, "1");
+    defaults().setString(kChosenCityIDKey, "475");
+    defaults().setString(kChosenCityNameKey, "北京");
     defaults().setString(std::string("feature") + AppDelegate::getCurrentVersion(), kFeatureDone);
   }
   // Both advert pictures as an earlier launch left them, so the advert shows

@@ -88,6 +88,8 @@ class LaunchSequenceTest : public test::PortalTest {
   static void returningUser() {
     auto& defaults = platform::UserDefaults::standardUserDefaults();
     defaults.setString(kCityChosenFlag, "1");
+    defaults.setString(kChosenCityIDKey, "475");
+    defaults.setString(kChosenCityNameKey, "北京");
     defaults.setString(std::string("feature") + AppDelegate::getCurrentVersion(), kFeatureDone);
   }
   void launch(const platform::Value& options = platform::Value()) {

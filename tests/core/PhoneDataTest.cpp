@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "core/PhoneData.h"
@@ -139,19 +140,37 @@ TEST_F(PhoneDataTest, LookupWithIdButNoNameLeavesTheNameOut) {
   EXPECT_FALSE(defaults().hasObjectForKey(kCurrentCityNameKey));
 }
 
+// The chosen city as kept: never the default city in place of a choice
+// whose record was lost (the flag kept, the city not).
 TEST_F(PhoneDataTest, OfflineLookupFallsBackToTheChosenCity) {
   PortalHosts::setBaseUrl(PortalHost::CarData, "http://127.0.0.1:1");
-  defaults().setString(kChosenCityFlagKey, "1");  // chosen before, but no city stored
-  LocationManager::setDevicePosition(30, 120);
-  auto phone = PhoneData::openData();
-  ASSERT_TRUE(runUntil([&] { return !locationInfo_->empty(); }));
-  ASSERT_EQ(locationInfo_->size(), 1u);
-  EXPECT_FALSE(locationInfo_->at(0).has_value());  // no answer at all: no record
-  EXPECT_TRUE(cityPosition_->empty());
-  EXPECT_EQ(phone->cityID(), kDefaultChosenCityID);
-  EXPECT_EQ(phone->cityName(), kDefaultChosenCityName);
-  EXPECT_EQ(defaults().stringForKey(kChosenCityIDKey), kDefaultChosenCityID);
-  EXPECT_FALSE(defaults().hasObjectForKey(kCurrentCityIDKey));
+  struct Case {
+    const char* what;
+    std::optional<std::string> id, name;  // the chosen city kept beside the flag
+  } cases[] = {
+      {"a chosen city kept", "556", "杭州"},
+      {"the flag alone", std::nullopt, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PhoneData::closeData();
+    locationInfo_->clear();
+    for (const char* key : {kChosenCityIDKey, kChosenCityNameKey, kCurrentCityIDKey}) defaults().removeObject(key);
+    defaults().setString(kChosenCityFlagKey, "1");
+    if (c.id) defaults().setString(kChosenCityIDKey, *c.id);
+    if (c.name) defaults().setString(kChosenCityNameKey, *c.name);
+    LocationManager::setDevicePosition(30, 120);
+    auto phone = PhoneData::openData();
+    ASSERT_TRUE(runUntil([&] { return !locationInfo_->empty(); }));
+    ASSERT_EQ(locationInfo_->size(), 1u);
+    EXPECT_FALSE(locationInfo_->at(0).has_value());  // no answer at all: no record
+    EXPECT_TRUE(cityPosition_->empty());
+    EXPECT_EQ(phone->cityID(), c.id.value_or(""));
+    EXPECT_EQ(phone->cityName(), c.name.value_or(""));
+    EXPECT_EQ(defaults().stringForKey(kChosenCityIDKey), c.id);
+    EXPECT_EQ(defaults().stringForKey(kChosenCityNameKey), c.name);
+    EXPECT_FALSE(defaults().hasObjectForKey(kCurrentCityIDKey));
+  }
 }
 
 TEST_F(PhoneDataTest, OneInstanceLocatesOnceUntilClosed) {

@@ -24,9 +24,10 @@ inline constexpr int kPortalProgramStartMilliseconds = 120000;
 
 class PortalProgram {
  public:
-  // Starts it on `world` and waits for its address (or its end). What it says
-  // on stderr goes to `errFile` when given.
-  explicit PortalProgram(const std::string& world, const std::string& errFile = {}) {
+  // Starts it on `world` (none: "") with `moreArgs`, and waits for its
+  // address (or its end). What it says on stderr goes to `errFile` when given.
+  explicit PortalProgram(const std::string& world, const std::string& errFile = {},
+                         const std::vector<std::string>& moreArgs = {}) {
     int out[2];
     if (pipe(out) != 0) return;
     posix_spawn_file_actions_t actions;
@@ -35,7 +36,9 @@ class PortalProgram {
     posix_spawn_file_actions_addclose(&actions, out[0]);
     if (!errFile.empty())
       posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::vector<std::string> args = {VORN_PORTAL_BINARY, "--data", world};
+    std::vector<std::string> args = {VORN_PORTAL_BINARY};
+    if (!world.empty()) args.insert(args.end(), {"--data", world});
+    args.insert(args.end(), moreArgs.begin(), moreArgs.end());
     std::vector<char*> argv;
     for (auto& arg : args) argv.push_back(arg.data());
     argv.push_back(nullptr);
