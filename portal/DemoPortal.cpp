@@ -749,7 +749,7 @@ struct DemoPortal::Impl {
   void tellWhyBusy();
   // After a write could not be kept: says on stderr why (the store's
   // words), once a spell. `world` held.
-  void tellWhyNotKept();
+  void tellWhyNotKept(const std::string& why);
   // Says on stderr that the world cannot be kept in its file, and why.
   void tellCannotKeep(const std::string& reason) const;
   // Whether requests are answered from the world now, reading it again first
@@ -899,7 +899,7 @@ bool DemoPortal::Impl::answerOwn(ReceivedRequest&& request, httplib::Response& r
         notKeptTold = false;
       } else {
         answer = worldBusyAnswer();
-        tellWhyNotKept();
+        tellWhyNotKept(store->whyNotKept());
       }
     }
     // Every answer names each member it shows as they go by now, with the
@@ -922,8 +922,11 @@ bool DemoPortal::Impl::answerOwn(ReceivedRequest&& request, httplib::Response& r
         notKeptTold = false;
       } else {
         answer = worldBusyAnswer();
-        tellWhyNotKept();
+        const std::string why = store->whyNotKept();
         rebuildWorld();
+        // A world that does not read back says why itself, every request
+        // being busy; one that reads whole answers its writes alone busy.
+        if (worldWhole) tellWhyNotKept(why);
       }
     }
   }
@@ -1300,10 +1303,9 @@ void DemoPortal::Impl::tellCannotKeep(const std::string& reason) const {
                reason.empty() ? "it cannot be opened" : reason.c_str());
 }
 
-void DemoPortal::Impl::tellWhyNotKept() {
+void DemoPortal::Impl::tellWhyNotKept(const std::string& why) {
   if (notKeptTold) return;
   notKeptTold = true;
-  const std::string why = store->whyNotKept();
   std::fprintf(stderr, "demo portal: writes cannot be kept in the members' world in %s: %s; answering them busy until they can\n",
                worldFile.empty() ? "memory" : worldFile.c_str(), why.empty() ? "its store refused them" : why.c_str());
 }

@@ -165,7 +165,9 @@ TEST_F(PreferencesAcrossStartsTest, AKeptCityIdThatNamesNoCityNeverMakesTheDefau
       {"id 0 beside the name 广州",
        std::string("defaults-set ") + kChosenCityIDKey + " \"0\"\ndefaults-set " + kChosenCityNameKey + " \"广州\"\n",
        {guangzhou, "广州", "1"}},
-      {"an id no city has, no name", std::string("defaults-set ") + kChosenCityIDKey + " \"99999\"\n",
+      // The returning visitor's name of 北京 cleared: no name.
+      {"an id no city has, no name",
+       std::string("defaults-set ") + kChosenCityIDKey + " \"99999\"\ndefaults-set " + kChosenCityNameKey + " \"\"\n",
        {"542", "上海", "1"}},
       {"id 0 beside an empty name",
        std::string("defaults-set ") + kChosenCityIDKey + " \"0\"\ndefaults-set " + kChosenCityNameKey + " \"\"\n",
