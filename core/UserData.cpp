@@ -95,6 +95,8 @@ void UserData::Logout() {
   defaults.removeObject(kUserLoginInfo);
   defaults.removeObject(kICIconURL);
   defaults.synchronizeInBackground();
+  // Damaged or older generations kept aside still hold the login.
+  defaults.removeSetAsideGenerations();
 
   if (const auto web = platform::net::HttpUrl::parse(PortalHosts::baseUrl(PortalHost::MobileWeb)))
     platform::net::HttpCookieStore::shared()->deleteCookiesForHost(web->host);
