@@ -313,7 +313,7 @@ void UserDefaults::load() {
     if (g->unreadable) unreadable.push_back(shown(g->path) + " (" + *g->unreadable + ")");
   if (!unreadable.empty())
     said.push_back("cannot read " + unreadable.front() + (unreadable.size() > 1 ? " nor " + unreadable.back() : "") +
-                   ": nothing is written over it");
+                   (unreadable.size() > 1 ? ": nothing is written over them" : ": nothing is written over it"));
 
   Value values = Value::object();
   std::optional<Bytes> replacement;  // what is written over the damaged generations

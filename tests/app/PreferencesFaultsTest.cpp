@@ -93,9 +93,10 @@ TEST_F(PreferencesFaultsTest, BothGenerationsUnreadableAreNeitherWrittenOverNorS
   for (const auto& entry : fs::directory_iterator(preferences().parent_path()))
     EXPECT_EQ(entry.path().filename().string().find(platform::kDamagedFileSuffix), std::string::npos)
         << "nothing set aside: " << entry.path();
-  const std::string reason = "Permission denied";
+  // One line says why.
   std::size_t said = 0;
-  for (std::size_t at = err.find(reason); at != std::string::npos; at = err.find(reason, at + 1)) ++said;
+  for (std::size_t from = 0, end; (end = err.find('\n', from)) != std::string::npos; from = end + 1)
+    said += err.substr(from, end - from).find("Permission denied") != std::string::npos;
   EXPECT_EQ(said, 1u) << err.substr(0, 800);
   EXPECT_NE(err.find(std::string(platform::kPreferencesFolder) + "/" + platform::kUserDefaultsFileName), std::string::npos)
       << err.substr(0, 800);
