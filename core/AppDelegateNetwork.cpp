@@ -49,6 +49,7 @@ struct ReadMarkList {
   std::vector<std::string> ids;  // oldest first
   std::unordered_set<std::string> known;
   std::optional<FileIdentity> file;
+  bool unreadable = false;  // the file is there but cannot be read: never written over
 };
 
 std::map<std::string, ReadMarkList>& readMarkLists() {
@@ -66,6 +67,11 @@ ReadMarkList& readMarks(const std::string& path) {
   if (!identity) return list;
   const auto stored = platform::readPlistFile(path);
   if (!stored || !platform::isArray(*stored)) {
+    // One this user may not read is neither set aside nor replaced.
+    if (platform::readKeptFile(path).unreadable()) {
+      list.unreadable = true;
+      return list;
+    }
     platform::moveItemAside(path, platform::kDamagedFileSuffix);
     return list;
   }
@@ -79,6 +85,7 @@ ReadMarkList& readMarks(const std::string& path) {
 }
 
 void writeReadMarks(const std::string& path, ReadMarkList& list) {
+  if (list.unreadable) return;
   platform::Value stored = platform::Value::array();
   for (const auto& id : list.ids) stored.push_back(id);
   list.file = platform::writePlistFile(path, stored) ? identityOf(path) : std::nullopt;

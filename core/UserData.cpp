@@ -100,6 +100,8 @@ void UserData::Logout() {
   // The session's other traces go only with a sign-out that was kept: one the
   // disk refused leaves the member signed in, on disk and on screen.
   whenSaveActKept([] {
+    // Damaged or older generations kept aside still hold the login.
+    platform::UserDefaults::standardUserDefaults().removeSetAsideGenerations();
     if (const auto web = platform::net::HttpUrl::parse(PortalHosts::baseUrl(PortalHost::MobileWeb)))
       platform::net::HttpCookieStore::shared()->deleteCookiesForHost(web->host);
     auto& push = platform::services::PushService::shared();

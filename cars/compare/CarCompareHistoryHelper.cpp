@@ -63,6 +63,8 @@ void CarCompareHistoryHelper::insertHistory(const CarHistoryItem& item) {
   const auto path = filePath();
   auto stored = storedArray(path);
   if (!stored) {
+    // One this user may not read is neither set aside nor replaced.
+    if (platform::readKeptFile(path).unreadable()) return;
     // Kept aside, never overwritten: whoever can read it later still may.
     platform::moveItemAside(path, platform::kDamagedFileSuffix);
     stored = platform::array();

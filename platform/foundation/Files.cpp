@@ -173,14 +173,23 @@ bool writeAtomically(const std::string& path, const std::uint8_t* data, std::siz
   return true;
 }
 
+// The whole file at `path`; nullopt with the reason in `error` (an errno:
+// ENOENT or ENOTDIR when nothing is there, EISDIR for anything not a regular
+// file) when it cannot be read.
 template <typename Buffer>
-std::optional<Buffer> readWhole(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
+std::optional<Buffer> readWhole(const std::string& path, int* error = nullptr) {
+  const auto fail = [error](int code) -> std::optional<Buffer> {
+    if (error) *error = code;
     return std::nullopt;
+  };
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return fail(errno);
+  struct stat st {};
+  const bool stated = ::fstat(fd, &st) == 0;
+  if (!stated || !S_ISREG(st.st_mode)) {
+    const int code = stated ? EISDIR : errno;
+    ::close(fd);
+    return fail(code);
   }
   // The bytes go straight into a buffer of the file's size: a chunk on the
   // stack would fault in up to 16 fresh stack pages on each new thread that
@@ -203,8 +212,9 @@ std::optional<Buffer> readWhole(const std::string& path) {
     }
     if (n < 0) {
       if (errno == EINTR) continue;
+      const int code = errno;
       ::close(fd);
-      return std::nullopt;
+      return fail(code);
     }
     if (n == 0) break;
   }
@@ -391,6 +401,40 @@ void refuseFileAttributesForTesting(bool refuse) { attributesRefused = refuse; }
 
 std::optional<Bytes> readFile(const std::string& path) { return readWhole<Bytes>(path); }
 std::optional<std::string> readFileText(const std::string& path) { return readWhole<std::string>(path); }
+
+std::string KeptFile::reason() const {
+  switch (state) {
+    case State::Absent:
+      return "absent";
+    case State::Read:
+      return "read";
+    case State::Unreadable:
+      break;
+  }
+  return error == EISDIR ? std::string("not a regular file") : std::string(std::strerror(error));
+}
+
+KeptFile readKeptFile(const std::string& path) {
+  KeptFile file;
+  int error = 0;
+  if (auto bytes = readWhole<Bytes>(path, &error)) {
+    file.state = KeptFile::State::Read;
+    file.bytes = std::move(*bytes);
+    return file;
+  }
+  // A dangling link is something there that cannot be read, not nothing.
+  struct stat st {};
+  const bool nothing = (error == ENOENT || error == ENOTDIR) && ::lstat(path.c_str(), &st) != 0;
+  file.state = nothing ? KeptFile::State::Absent : KeptFile::State::Unreadable;
+  file.error = nothing ? 0 : error;
+  return file;
+}
+
+bool linkFile(const std::string& from, const std::string& to) {
+  if (::link(from.c_str(), to.c_str()) != 0) return false;
+  syncFolder(parentOf(to));
+  return true;
+}
 
 bool fileExists(const std::string& path) {
   struct stat st {};

@@ -111,6 +111,27 @@ std::optional<std::string> moveItemAside(const std::string& path, std::string_vi
 std::optional<Bytes> readFile(const std::string& path);
 std::optional<std::string> readFileText(const std::string& path);
 
+// What reading a file the client keeps (and would otherwise write over or set
+// aside) found: nothing there, something there that cannot be read (a mode or
+// owner that refuses this user, a folder in its place, a read error), or its
+// bytes. Only an absent file may be written as a first one.
+struct KeptFile {
+  enum class State { Absent, Unreadable, Read };
+  State state = State::Absent;
+  Bytes bytes;    // when read
+  int error = 0;  // when unreadable: the errno (EISDIR for anything not a regular file)
+  bool absent() const { return state == State::Absent; }
+  bool unreadable() const { return state == State::Unreadable; }
+  bool read() const { return state == State::Read; }
+  // Why it cannot be read, in the system's words ("Permission denied").
+  std::string reason() const;
+};
+KeptFile readKeptFile(const std::string& path);
+
+// A second name for the file at `from` (a hard link: it takes no room), its
+// folder synced; false when `to` is taken or the file system refuses links.
+bool linkFile(const std::string& from, const std::string& to);
+
 bool fileExists(const std::string& path);   // anything at the path (a dangling link counts)
 bool isDirectory(const std::string& path);  // a folder (links followed)
 bool isRegularFile(const std::string& path);

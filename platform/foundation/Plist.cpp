@@ -367,9 +367,18 @@ std::optional<Value> parsePlist(const Bytes& bytes) {
 }
 
 std::optional<Bytes> serializePlist(const Value& value, PlistFormat format) {
+  return serializePlistWithEntry(value, {}, {}, format);
+}
+
+std::optional<Bytes> serializePlistWithEntry(const Value& value, std::string_view key, std::string_view text,
+                                             PlistFormat format) {
   plist_t root = toPlist(value, 0);
   if (!root) return std::nullopt;
   PlistPtr owner(root);
+  if (!key.empty()) {
+    if (plist_get_node_type(root) != PLIST_DICT) return std::nullopt;
+    plist_dict_set_item(root, std::string(key).c_str(), plist_new_string(std::string(text).c_str()));
+  }
   char* out = nullptr;
   uint32_t length = 0;
   if (format == PlistFormat::Binary) {

@@ -31,6 +31,10 @@ std::optional<Value> parsePlist(const Bytes& bytes);
 
 // Serialises; nullopt when the value holds a null (or nesting deeper than 512).
 std::optional<Bytes> serializePlist(const Value& value, PlistFormat format = PlistFormat::Xml);
+// The same for a dictionary, with one more text entry `key` (last) that the
+// value itself need not hold: a record written with the values, not among them.
+std::optional<Bytes> serializePlistWithEntry(const Value& value, std::string_view key, std::string_view text,
+                                             PlistFormat format = PlistFormat::Binary);
 
 // Reads a property-list file; nullopt when it is absent, unreadable or malformed.
 std::optional<Value> readPlistFile(const std::string& path);

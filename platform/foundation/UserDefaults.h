@@ -9,25 +9,35 @@
 // the write worked ask synchronizeInBackground() instead: every such request made
 // within one turn of the main loop becomes one write, made at the end of that
 // turn on a worker, writes in the order they were asked.
-// The file is known whole by a digest of the bytes written, with the number of
-// the write, not by whether it parses: bytes another program or the disk
-// changed may still read, as the wrong values. The digest is kept with the file
-// itself (its attribute kDigestAttribute), written and synced with the bytes;
-// where the file system keeps no attributes, in a file beside it
-// (kDigestFileSuffix added to its name), placed just after it. A generation
+// Each generation is known whole by a digest of the bytes written, with the
+// number of the write, not by whether it parses: bytes another program or the
+// disk changed may still read, as the wrong values. Both travel inside the
+// file, as the text of its entry kWriteRecordKey (never among the values), so
+// every tool that copies files keeps them; the digest is taken over the bytes
+// with zeros in its own place. Files an earlier version wrote keep theirs in
+// an attribute (kDigestAttribute) or a file beside them (kDigestFileSuffix);
+// they are read, and the next write moves the record inside. A generation
 // with no digest beside one that has its own is not whole: something else was
-// put in its place. Two generations lie on disk: beside the file, a
-// copy (kLastGoodFileSuffix added) of the same bytes, written whole, synced
-// and with its digest before the file is replaced, so a write ended at any
-// point leaves one whole generation. load() takes the newest whole one as it
-// is. When neither is whole, what can still be read of them is taken record by
-// record (the file's first, then the copy's), each record as the kind
-// setRecordKinds() says. Whatever load() found damaged is kept aside
-// (kDamagedFileSuffix added, then a number), the last kDamagedFilesKept of
-// each; nothing is set aside before what replaces it is written and synced, so
-// a start ended at any point finds everything the next time. A file from before
+// put in its place. Two generations lie on disk: beside the file, a copy
+// (kLastGoodFileSuffix added) of the same bytes; a write writes and syncs
+// both, then places the copy, then the file, or reports failure, so the copy
+// is never the older and a write ended at any point leaves one whole
+// generation. load() takes the newest whole one as it is; two whole ones of
+// the same write that differ cannot be ordered: the file is taken, the copy
+// kept aside. When neither is whole, what can still be read of them is taken
+// record by record (the file's first, then the copy's), each record as the
+// kind setRecordKinds() says. Whatever load() found damaged or did not take is
+// kept aside where it lies, under a second name (kDamagedFileSuffix added,
+// then a number), the last kDamagedFilesKept of each; nothing is set aside
+// before what replaces it is written and synced, so a start ended at any
+// point finds everything the next time. A generation that is there but cannot
+// be read (its mode, its owner) is never written over nor set aside: while it
+// cannot be, no write is made. A start that could not read a generation, took
+// an older one or set one aside says so once on stderr. A file from before
 // digests were written is trusted as it reads, once: the next write gives it
-// its digest.
+// its digest. A write that failed is made again by the next save, by a retry
+// kWriteRetrySeconds later on the main loop's clock, and by finishWrites().
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -36,6 +46,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/foundation/Files.h"
 #include "platform/foundation/StoredKind.h"
 #include "platform/foundation/Value.h"
 
@@ -47,6 +58,8 @@ inline constexpr char kLastGoodFileSuffix[] = ".lastgood";
 inline constexpr char kDigestFileSuffix[] = ".sha256";
 inline constexpr char kDigestAttribute[] = "vorn.sha256";
 inline constexpr int kDamagedFilesKept = 3;
+inline constexpr char kWriteRecordKey[] = "vorn-write";
+inline constexpr double kWriteRetrySeconds = 30.0;
 
 class UserDefaults {
  public:
@@ -118,6 +131,9 @@ class UserDefaults {
   // turn, a write the worker has not taken up), after a write under way ends.
   // Before the process ends, and where a reader of the file must see it.
   void finishWrites();
+  // Removes every generation kept aside (damaged or not taken), as a sign-out
+  // does: what they hold is not to be found on the disk afterwards.
+  void removeSetAsideGenerations();
   // How many times the file was written (successfully) by this process.
   long writeCount() const;
 
@@ -132,9 +148,12 @@ class UserDefaults {
   using Held = std::shared_ptr<const Value>;
   bool takeSnapshot(const std::string& folder, Write& write);  // under mutex_
   bool writeNow(const Write& write);                            // under writeMutex_
-  // Writes `bytes` at each of `paths` in order, each with `record` (the
-  // write's number and the digest of `bytes`), synced; false when one failed.
-  bool writeGenerations(const std::vector<std::string>& paths, std::string_view bytes, const std::string& record);
+  // Writes `bytes` (a generation, its record inside) at each of `paths`,
+  // synced, placed in order; false when one could not be.
+  bool writeGenerations(const std::vector<std::string>& paths, const Bytes& bytes);
+  // Sets aside the generations load() could not; false when one still cannot be.
+  bool setAsideWhatMustBe();   // under writeMutex_
+  void retryWrite();           // main loop, kWriteRetrySeconds after a failed write
   void wrote(const std::string& path);
   void writeWhatWasAsked();                                     // under writeMutex_
   void handOver();  // main loop, at the end of the turn that asked
@@ -154,6 +173,11 @@ class UserDefaults {
   std::function<void(const std::string&)> afterWrite_;
   std::optional<std::string> setAside_;
   std::optional<std::string> lastGoodSetAside_;
+  std::vector<std::string> mustSetAside_;  // generations to set aside before the next write
+  bool writesOff_ = false;                 // a generation cannot be read: nothing is written
+  bool failed_ = false;                    // the last write failed: its changes are pending
+  std::string failedFolder_;
+  std::optional<std::uint64_t> retry_;     // the main loop's timer for the retry
   // Held while the file is written: one write at a time, in the order asked.
   std::mutex writeMutex_;
 };

@@ -86,8 +86,9 @@ std::vector<Damage> damages() {
       {"CutTo95Percent", [](platform::Bytes& b) { cutTo(b, 0.95); }, {kKeptTitles[0], kKeptTitles[1], kKeptTitles[2]}, true},
       {"CutTo80Percent", [](platform::Bytes& b) { cutTo(b, 0.80); }, {kKeptTitles[0], kKeptTitles[1], kKeptTitles[2]}, true},
       {"CutTo60Percent", [](platform::Bytes& b) { cutTo(b, 0.60); }, {kKeptTitles[0], kKeptTitles[1], kKeptTitles[2]}, true},
-      // Without the copy, what lies before the cut: the first draft.
-      {"CutTo30Percent", [](platform::Bytes& b) { cutTo(b, 0.30); }, {kKeptTitles[0]}, false},
+      // Without the copy, what lies before the cut: the first two drafts (the
+      // record of the write, kept at the end, moves the cut past the second).
+      {"CutTo30Percent", [](platform::Bytes& b) { cutTo(b, 0.30); }, {kKeptTitles[0], kKeptTitles[1]}, false},
       // What the damaged file cannot name comes from the copy beside it.
       {"CutTo30PercentBesideTheLastGoodCopy", [](platform::Bytes& b) { cutTo(b, 0.30); },
        {kKeptTitles[0], kKeptTitles[1], kKeptTitles[2]}, true, true},

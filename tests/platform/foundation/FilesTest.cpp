@@ -5,7 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Text.h"
@@ -411,4 +415,53 @@ TEST(FilesTest, AHomeOwnedByAnotherUserIsRefusedWithItsReason) {
   EXPECT_NE(why.find("belongs to another user (uid 4242"), std::string::npos) << why;
   EXPECT_EQ(homeDirectory(), mine.path()) << "the home in use stays";
   EXPECT_FALSE(isDirectory(theirs + "/Documents")) << "nothing is made in another user's folder";
+}
+
+// Absent, unreadable and read are three answers: only nothing at the path is
+// absent; a folder in the file's place, a link to nothing, or a file this user
+// may not read are there and unreadable, with the reason.
+TEST(FilesTest, AKeptFileIsAbsentUnreadableOrRead) {
+  TempHome home;
+  const std::string folder = home / "Documents";
+  ASSERT_TRUE(writeFileAtomically(folder + "/list.plist", std::string_view("bytes")));
+  ASSERT_TRUE(createDirectory(folder + "/folder.plist"));
+  ASSERT_EQ(::symlink((folder + "/nowhere").c_str(), (folder + "/dangling.plist").c_str()), 0);
+  ASSERT_TRUE(writeFileAtomically(folder + "/locked.plist", std::string_view("secret")));
+  ASSERT_EQ(::chmod((folder + "/locked.plist").c_str(), 0), 0);
+  const bool root = ::geteuid() == 0;
+  struct Case {
+    const char* name;
+    KeptFile::State state;
+    std::string reason;
+  } cases[] = {
+      {"list.plist", KeptFile::State::Read, "read"},
+      {"absent.plist", KeptFile::State::Absent, "absent"},
+      {"no-folder/absent.plist", KeptFile::State::Absent, "absent"},
+      {"folder.plist", KeptFile::State::Unreadable, "not a regular file"},
+      {"dangling.plist", KeptFile::State::Unreadable, std::strerror(ENOENT)},
+      // Root reads every mode.
+      {"locked.plist", root ? KeptFile::State::Read : KeptFile::State::Unreadable,
+       root ? "read" : std::strerror(EACCES)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const KeptFile kept = readKeptFile(joinPath(folder, c.name));
+    EXPECT_EQ(kept.state, c.state);
+    EXPECT_EQ(kept.reason(), c.reason);
+    EXPECT_EQ(readFile(joinPath(folder, c.name)).has_value(), c.state == KeptFile::State::Read);
+  }
+  EXPECT_EQ(text(std::optional<Bytes>(readKeptFile(folder + "/list.plist").bytes)), "bytes");
+}
+
+// A second name for a file takes no room and keeps the bytes when the first
+// name is replaced; a name already taken is refused.
+TEST(FilesTest, ALinkKeepsAFileWhoseNameIsWrittenOver) {
+  TempHome home;
+  const std::string path = home / "Library/Preferences/vorn.plist";
+  ASSERT_TRUE(writeFileAtomically(path, std::string(64 * 1024, 'd')));
+  ASSERT_TRUE(linkFile(path, path + ".damaged"));
+  EXPECT_FALSE(linkFile(path, path + ".damaged"));
+  EXPECT_TRUE(onAFullDisk([&] { return writeFileAtomically(path, std::string_view("whole")); }));
+  EXPECT_EQ(text(readFile(path)), "whole");
+  EXPECT_EQ(text(readFile(path + ".damaged")), std::string(64 * 1024, 'd'));
 }

@@ -5,8 +5,13 @@
 // digest kept with the file and with it kept beside the file, as on a file
 // system that keeps no attributes.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -15,6 +20,7 @@
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Plist.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sha256.h"
 #include "platform/foundation/UserDefaults.h"
 #include "TempHome.h"
@@ -27,34 +33,56 @@ namespace {
 // Thrown where a test ends a start: the process is gone from that write on.
 struct StartEnded {};
 
-// Param: whether the file system refuses attributes.
-class UserDefaultsGenerationsTest : public ::testing::TestWithParam<bool> {
+// PreferencesPlace the preferences lie: on a file system that keeps attributes, on one
+// that keeps none, or in a home copied by a tool that drops them.
+enum class PreferencesPlace { AttributesKept, AttributesRefused, CopiedByCp, CopiedByTar };
+
+// Runs a shell command; whether it ended well.
+bool runShell(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+class UserDefaultsGenerationsTest : public ::testing::TestWithParam<PreferencesPlace> {
  protected:
   void SetUp() override {
-    refuseFileAttributesForTesting(GetParam());
+    refuseFileAttributesForTesting(GetParam() == PreferencesPlace::AttributesRefused);
     defaults().load();
   }
   void TearDown() override {
     defaults().setAfterEachWriteForTesting(nullptr);
     refuseFileAttributesForTesting(false);
+    defaults().reset();
+    if (!moved_.empty()) removeItem(moved_);
   }
   static UserDefaults& defaults() { return UserDefaults::standardUserDefaults(); }
 
-  // The digest record of the generation at `path`, where it is kept.
+  // The record the generation at `path` carries inside itself.
   static std::optional<std::string> digestOf(const std::string& path) {
-    auto record = readFileAttribute(path, kDigestAttribute);
-    return record ? record : readFileText(path + kDigestFileSuffix);
+    const auto values = readPlistFile(path);
+    if (!values || !values->is_object() || !valueFor(*values, kWriteRecordKey).is_string()) return std::nullopt;
+    return valueFor(*values, kWriteRecordKey).get<std::string>();
   }
-  // Gives the generation at `path` the digest `record`, kept as a write keeps it.
-  static ::testing::AssertionResult putDigest(const std::string& path, const std::string& record) {
-    if (keepsFileAttributes(preferencesDirectory()) ? writeFileAttribute(path, {kDigestAttribute, record})
-                                                    : writeFileAtomically(path + kDigestFileSuffix, record))
-      return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "no digest put on " << path;
+  // The number of the write a generation's record holds.
+  static long long numberOf(const std::string& path) {
+    const auto record = digestOf(path);
+    return record ? std::atoll(record->c_str() + sizeof(kWriteRecordKey)) : -1;
   }
-  // The files a generation's write places: the bytes, and the digest where it
-  // lies beside them.
-  static int filesOfAGeneration() { return keepsFileAttributes(preferencesDirectory()) ? 1 : 2; }
+
+  // For the copied homes: the home moves to a copy made by the tool, which
+  // keeps no attributes, and the defaults read it again.
+  void carry() {
+    if (GetParam() != PreferencesPlace::CopiedByCp && GetParam() != PreferencesPlace::CopiedByTar) return;
+    defaults().finishWrites();
+    char pattern[] = "/tmp/vorn-carried-XXXXXX";
+    const std::string to = ::mkdtemp(pattern);
+    const std::string from = homeDirectory();
+    ASSERT_TRUE(GetParam() == PreferencesPlace::CopiedByCp
+                    ? runShell("cp -r '" + from + "/.' '" + to + "'")
+                    : runShell("tar -C '" + from + "' -cf - . | tar -C '" + to + "' -xf -"));
+    ASSERT_TRUE(setHomeDirectory(to));
+    if (!moved_.empty()) removeItem(moved_);
+    moved_ = to;
+    defaults().reset();
+    defaults().load();
+  }
 
   // A member's preferences, written whole: both generations and their digests.
   Value written() {
@@ -64,6 +92,7 @@ class UserDefaultsGenerationsTest : public ::testing::TestWithParam<bool> {
     defaults().setObject("UserLoginInfo", Value{{"status", "1"}, {"uid", "10002"}, {"uname", "沃恩车友"}});
     defaults().setObject("fid", Value::array({"12", "34", "56"}));
     EXPECT_TRUE(defaults().synchronize());
+    carry();
     return defaults().dictionaryRepresentation();
   }
 
@@ -90,7 +119,22 @@ class UserDefaultsGenerationsTest : public ::testing::TestWithParam<bool> {
   }
 
   TempHome home_;
+  std::string moved_;  // the copy the home moved to
 };
+
+// `write` run where no file may grow past 1 KB, as on a disk nearly full.
+bool onADiskWithoutRoom(const std::function<bool()>& write) {
+  struct rlimit old {};
+  if (getrlimit(RLIMIT_FSIZE, &old) != 0) ADD_FAILURE() << "no file-size limit to lower";
+  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = old;
+  small.rlim_cur = 1024;
+  if (setrlimit(RLIMIT_FSIZE, &small) != 0) ADD_FAILURE() << "the file-size limit was not lowered";
+  const bool written = write();
+  setrlimit(RLIMIT_FSIZE, &old);
+  signal(SIGXFSZ, oldHandler);
+  return written;
+}
 
 // Damaged bytes written over the file where it lies (the digest kept with it
 // stays), as a disk or another program damages it.
@@ -214,8 +258,6 @@ TEST_P(UserDefaultsGenerationsTest, WithNoWholeGenerationWhatStillReadsIsTakenAn
 TEST_P(UserDefaultsGenerationsTest, AStartOrASaveEndedAtAnyWriteLeavesEveryRecordForTheNext) {
   const Value before = written();
   const Bytes whole = *readFile(file());
-  const std::vector<std::pair<std::string, std::optional<std::string>>> generations = {{file(), digestOf(file())},
-                                                                                         {copy(), digestOf(copy())}};
   Bytes readable = whole;
   std::fill_n(readable.begin() + 40, 20, 'f');
   Bytes cut = whole;
@@ -234,12 +276,6 @@ TEST_P(UserDefaultsGenerationsTest, AStartOrASaveEndedAtAnyWriteLeavesEveryRecor
       removeItem(copy());
       if (c.copy) {
         ASSERT_TRUE(writeFileAtomically(copy(), *c.copy));
-      }
-      // Each generation there with the digest of what was written.
-      for (const auto& [path, digest] : generations) {
-        if (fileExists(path)) {
-          ASSERT_TRUE(putDigest(path, *digest));
-        }
       }
       defaults().reset();
     };
@@ -275,8 +311,8 @@ TEST_P(UserDefaultsGenerationsTest, AStartOrASaveEndedAtAnyWriteLeavesEveryRecor
         break;
       }
     }
-    // Kept aside, then the file (and the copy), each with its digest.
-    EXPECT_GE(writes, 1 + (c.copy ? 1 : 2) * filesOfAGeneration());
+    // Kept aside, then the file (and the copy), each with its record inside.
+    EXPECT_GE(writes, 1 + (c.copy ? 1 : 2));
   }
 
   // An ordinary save, ended at each of its writes.
@@ -284,7 +320,7 @@ TEST_P(UserDefaultsGenerationsTest, AStartOrASaveEndedAtAnyWriteLeavesEveryRecor
   defaults().setString("selectCityID", "1");
   ASSERT_TRUE(defaults().synchronize());
   const Value older = defaults().dictionaryRepresentation();
-  for (int endAt = 1; endAt <= 2 * filesOfAGeneration(); ++endAt) {
+  for (int endAt = 1; endAt <= 2; ++endAt) {
     SCOPED_TRACE("a save ended at write " + std::to_string(endAt));
     defaults().setString("selectCityName", "天津" + std::to_string(endAt));
     const Value newer = defaults().dictionaryRepresentation();
@@ -330,64 +366,229 @@ TEST_P(UserDefaultsGenerationsTest, OnlyTheLastFewDamagedFilesAreKept) {
     EXPECT_EQ(readFile(kept[i]), damaged[damaged.size() - kDamagedFilesKept + i]);
 }
 
-// Preferences written before digests were read as they read, once; the next
-// write gives both generations their digests.
+// Preferences written before digests were read as they read, once; a copy
+// beside them that does not read is kept aside, and both generations are
+// written again with their records inside.
 TEST_P(UserDefaultsGenerationsTest, PreferencesWithoutADigestAreReadAsTheyReadAndGetOneWhenWritten) {
   const Value old{{"selectCityID", "475"}, {"selectCityName", "北京"}, {"flag", "1"}};
   ASSERT_TRUE(createDirectory(preferencesDirectory()));
   const Bytes oldBytes = *serializePlist(old, PlistFormat::Binary);
   ASSERT_TRUE(writeFileAtomically(file(), oldBytes));
-  // Beside it, a copy that does not read: written again from the file, with
-  // a digest of its own.
   ASSERT_TRUE(writeFileAtomically(copy(), std::string_view("\x01garbage")));
   defaults().reset();
   defaults().load();
   EXPECT_EQ(defaults().dictionaryRepresentation(), old);
   EXPECT_FALSE(defaults().damagedFileSetAside());
   EXPECT_TRUE(defaults().lastGoodCopySetAside());
-  EXPECT_EQ(readFile(copy()), oldBytes);
-  EXPECT_EQ(digestOf(copy()), "1 " + sha256Hex(oldBytes) + "\n");
+  EXPECT_EQ(readFile(copy()), readFile(file()));
+  EXPECT_EQ(numberOf(copy()), 1);
 
   defaults().setString("newsNum", "3");
   ASSERT_TRUE(defaults().synchronize());
-  for (const std::string& path : {file(), copy()}) {
-    const auto record = digestOf(path);
-    ASSERT_TRUE(record) << path;
-    EXPECT_NE(record->find(sha256Hex(*readFile(path))), std::string::npos) << path;
-  }
-}
-
-// Preferences whose digests lie beside them (written where the file system
-// kept no attributes, or by an earlier version) are read whole; once written
-// where attributes are kept, the digests go with the files, and none is left
-// beside them to contradict them.
-TEST_P(UserDefaultsGenerationsTest, DigestsBesideTheFilesMoveIntoThemWhereTheFileSystemKeepsThem) {
-  refuseFileAttributesForTesting(true);
-  const Value before = written();
-  refuseFileAttributesForTesting(GetParam());
-  for (const std::string& path : {file(), copy()}) ASSERT_TRUE(fileExists(path + kDigestFileSuffix));
-  defaults().reset();
-  defaults().load();
-  EXPECT_EQ(defaults().dictionaryRepresentation(), before);
-  EXPECT_FALSE(defaults().damagedFileSetAside());
-
-  defaults().setString("newsNum", "4");
-  ASSERT_TRUE(defaults().synchronize());
-  for (const std::string& path : {file(), copy()}) {
-    EXPECT_EQ(fileExists(path + kDigestFileSuffix), GetParam()) << path;
-    const auto record = digestOf(path);
-    ASSERT_TRUE(record) << path;
-    EXPECT_NE(record->find(sha256Hex(*readFile(path))), std::string::npos) << path;
-  }
+  for (const std::string& path : {file(), copy()}) EXPECT_EQ(numberOf(path), 2) << path;
   const Value after = defaults().dictionaryRepresentation();
   defaults().reset();
   defaults().load();
   EXPECT_EQ(defaults().dictionaryRepresentation(), after);
 }
 
-INSTANTIATE_TEST_SUITE_P(DigestKept, UserDefaultsGenerationsTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                           return info.param ? "BesideTheFile" : "WithTheFile";
+// Preferences an earlier version wrote, their digests in an attribute or in a
+// file beside them, are read whole (a copy that dropped the attributes reads
+// them as from before digests); the next write moves each record inside its
+// file, and leaves nothing beside them nor on them to contradict it.
+TEST_P(UserDefaultsGenerationsTest, DigestsOfAnEarlierVersionMoveIntoTheFiles) {
+  const Value before{{"selectCityID", "542"}, {"selectCityName", "上海"}, {"flag", "1"}};
+  const Bytes bytes = *serializePlist(before, PlistFormat::Binary);
+  const std::string record = "7 " + sha256Hex(bytes) + "\n";
+  ASSERT_TRUE(createDirectory(preferencesDirectory()));
+  for (const std::string& path : {file(), copy()}) {
+    ASSERT_TRUE(writeFileAtomically(path, bytes));
+    ASSERT_TRUE(keepsFileAttributes(preferencesDirectory()) ? writeFileAttribute(path, {kDigestAttribute, record})
+                                                            : writeFileAtomically(path + kDigestFileSuffix, record));
+  }
+  defaults().reset();
+  defaults().load();
+  EXPECT_EQ(defaults().dictionaryRepresentation(), before);
+  EXPECT_FALSE(defaults().damagedFileSetAside());
+  carry();
+  EXPECT_EQ(defaults().dictionaryRepresentation(), before);
+
+  defaults().setString("newsNum", "4");
+  ASSERT_TRUE(defaults().synchronize());
+  for (const std::string& path : {file(), copy()}) {
+    EXPECT_FALSE(fileExists(path + kDigestFileSuffix)) << path;
+    EXPECT_FALSE(readFileAttribute(path, kDigestAttribute)) << path;
+    EXPECT_GE(numberOf(path), 1) << path;
+  }
+  const Value after = defaults().dictionaryRepresentation();
+  defaults().reset();
+  defaults().load();
+  EXPECT_EQ(defaults().dictionaryRepresentation(), after);
+  EXPECT_FALSE(hasKey(after, kWriteRecordKey));
+}
+
+// Two whole generations of the same write that differ cannot be ordered: the
+// file is taken, the copy kept aside (never written over), and the start says
+// so.
+TEST_P(UserDefaultsGenerationsTest, GenerationsOfOneWriteThatDifferAreNeitherWrittenOver) {
+  written();
+  const Bytes a = *readFile(file());
+  // Two starts from the same generation, each writing the next one its way.
+  const auto nextFrom = [&](const char* city) {
+    for (const std::string& path : {file(), copy()}) EXPECT_TRUE(writeFileAtomically(path, a));
+    defaults().reset();
+    defaults().load();
+    defaults().setString("selectCityName", city);
+    EXPECT_TRUE(defaults().synchronize());
+    return *readFile(file());
+  };
+  const Bytes b = nextFrom("广州");
+  const Bytes c = nextFrom("天津");
+  ASSERT_EQ(numberOf(file()), numberOf(copy()));
+  ASSERT_TRUE(writeFileAtomically(copy(), b));
+  defaults().reset();
+  ::testing::internal::CaptureStderr();
+  defaults().load();
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(defaults().stringForKey("selectCityName"), "天津");
+  EXPECT_TRUE(heldAside(copy(), b));
+  EXPECT_EQ(readFile(copy()), c);
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_NE(said.find(kLastGoodFileSuffix), std::string::npos) << said;
+}
+
+// An older backup of the file put back (with its times and modes) after the
+// home was copied: what was written since is not lost, and what the backup
+// held is not taken.
+TEST_P(UserDefaultsGenerationsTest, AnOlderBackupPutBackLosesNothingNewer) {
+  written();
+  const std::string backup = home_ / "vorn.plist.backup";
+  ASSERT_TRUE(runShell("cp -a '" + file() + "' '" + backup + "'"));
+  defaults().setString("selectCityName", "广州");
+  defaults().removeObject("UserLoginInfo");
+  ASSERT_TRUE(defaults().synchronize());
+  const Value newer = defaults().dictionaryRepresentation();
+  ASSERT_TRUE(runShell("cp -a '" + backup + "' '" + file() + "'"));
+  defaults().reset();
+  defaults().load();
+  EXPECT_EQ(defaults().dictionaryRepresentation(), newer);
+  // The file is brought level: damage to the copy later gives nothing older.
+  ASSERT_TRUE(overwrite(copy(), {'\x01', 'x'}));
+  defaults().reset();
+  defaults().load();
+  EXPECT_EQ(defaults().dictionaryRepresentation(), newer);
+}
+
+// A save the disk refused writes neither generation (the copy never falls
+// behind the file); the changes stay, are written by a retry on the main
+// loop's clock once there is room, and damage to the file afterwards gives
+// back nothing the save removed.
+TEST_P(UserDefaultsGenerationsTest, ARefusedSaveWritesNeitherAndIsMadeAgainWhenItCan) {
+  RunLoop::main().adoptCurrentThread();
+  RunLoop::main().useVirtualClock(1.8e9);
+  defaults().setString("draft", std::string(4096, 'd'));
+  written();
+  const Bytes fileBefore = *readFile(file()), copyBefore = *readFile(copy());
+  const long writes = defaults().writeCount();
+  // A sign-out on a disk with no room for the new generations.
+  defaults().removeObject("UserLoginInfo");
+  defaults().removeObject("draft");
+  defaults().setString("padding", std::string(8192, 'p'));
+  EXPECT_FALSE(onADiskWithoutRoom([] { return defaults().synchronize(); }));
+  EXPECT_EQ(readFile(file()), fileBefore);
+  EXPECT_EQ(readFile(copy()), copyBefore);
+  EXPECT_FALSE(defaults().hasObjectForKey("UserLoginInfo"));
+  // Room again: the retry writes both.
+  RunLoop::main().runFor(kWriteRetrySeconds + 1);
+  ASSERT_TRUE(RunLoop::main().settle(10));
+  EXPECT_EQ(defaults().writeCount(), writes + 1);
+  EXPECT_EQ(readFile(file()), readFile(copy()));
+  Bytes damaged = *readFile(file());
+  std::fill_n(damaged.begin() + 40, 20, 'f');
+  ASSERT_TRUE(overwrite(file(), damaged));
+  defaults().reset();
+  defaults().load();
+  EXPECT_FALSE(defaults().hasObjectForKey("UserLoginInfo"));
+  EXPECT_FALSE(defaults().hasObjectForKey("draft"));
+  RunLoop::main().useSystemClock();
+}
+
+// A save refused, then the process ending: the changes are written as it ends.
+TEST_P(UserDefaultsGenerationsTest, ARefusedSaveIsWrittenBeforeTheProcessEnds) {
+  written();
+  defaults().removeObject("UserLoginInfo");
+  defaults().setString("padding", std::string(8192, 'p'));
+  EXPECT_FALSE(onADiskWithoutRoom([] { return defaults().synchronize(); }));
+  defaults().finishWrites();
+  EXPECT_FALSE(hasKey(*readPlistFile(file()), "UserLoginInfo"));
+  EXPECT_FALSE(hasKey(*readPlistFile(copy()), "UserLoginInfo"));
+}
+
+// After damaged starts, removing the generations kept aside (as a sign-out
+// does) and writing leaves the member's name in no file under the home.
+TEST_P(UserDefaultsGenerationsTest, NoFileKeepsTheLoginOnceTheSetAsideGenerationsAreRemoved) {
+  written();
+  const Bytes whole = *readFile(file());
+  for (int n = 0; n < 2; ++n) {
+    Bytes bytes = whole;
+    std::fill_n(bytes.begin() + 40 + n, 20, 'f');
+    ASSERT_TRUE(overwrite(file(), bytes));
+    defaults().reset();
+    defaults().load();
+  }
+  ASSERT_FALSE(keptAside(file()).empty());
+  defaults().removeObject("UserLoginInfo");
+  defaults().removeSetAsideGenerations();
+  ASSERT_TRUE(defaults().synchronize());
+  const std::string name = "沃恩车友";
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(homeDirectory())) {
+    if (!entry.is_regular_file()) continue;
+    const auto text = readFileText(entry.path().string());
+    EXPECT_EQ(text.value_or("").find(name), std::string::npos) << entry.path();
+  }
+}
+
+// Whether it is a folder in the file's place (for anyone) or a file this user
+// may not read (a user that is not root), a generation that is there but does
+// not read is neither written over nor set aside, no write is made while it
+// is so, and the start says why once.
+TEST_P(UserDefaultsGenerationsTest, AGenerationThatCannotBeReadIsNeitherWrittenOverNorSetAside) {
+  written();
+  const Bytes whole = *readFile(copy());
+  ASSERT_TRUE(removeItem(file()));
+  ASSERT_TRUE(createDirectory(file()));
+  defaults().reset();
+  ::testing::internal::CaptureStderr();
+  defaults().load();
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_NE(said.find(std::string(kPreferencesFolder) + "/" + kUserDefaultsFileName + " (not a regular file)"),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(defaults().stringForKey("selectCityName"), "上海") << "the copy that reads is taken";
+  defaults().setString("selectCityName", "北京");
+  EXPECT_FALSE(defaults().synchronize());
+  EXPECT_TRUE(isDirectory(file()));
+  EXPECT_EQ(readFile(copy()), whole);
+  EXPECT_TRUE(keptAside(file()).empty());
+  EXPECT_TRUE(keptAside(copy()).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Preferences, UserDefaultsGenerationsTest,
+                         ::testing::Values(PreferencesPlace::AttributesKept, PreferencesPlace::AttributesRefused, PreferencesPlace::CopiedByCp,
+                                           PreferencesPlace::CopiedByTar),
+                         [](const ::testing::TestParamInfo<PreferencesPlace>& info) {
+                           switch (info.param) {
+                             case PreferencesPlace::AttributesKept:
+                               return "AttributesKept";
+                             case PreferencesPlace::AttributesRefused:
+                               return "AttributesRefused";
+                             case PreferencesPlace::CopiedByCp:
+                               return "CopiedByCp";
+                             case PreferencesPlace::CopiedByTar:
+                               return "CopiedByTar";
+                           }
+                           return "";
                          });
 
 TEST(Sha256Test, DigestsAreTheStandardOnes) {

@@ -13,6 +13,13 @@ using namespace platform;
 using platform::testing::TempHome;
 
 namespace {
+// The values a preferences file holds, without the record of its write.
+Value valuesIn(const std::string& path) {
+  Value values = readPlistFile(path).value_or(Value());
+  if (values.is_object()) values.erase(kWriteRecordKey);
+  return values;
+}
+
 class UserDefaultsTest : public ::testing::Test {
  protected:
   void SetUp() override { defaults().load(); }
@@ -104,7 +111,7 @@ TEST_F(UserDefaultsTest, DamagedFileWithoutACopyIsKeptAsideAndTheDefaultsStartEm
     ASSERT_TRUE(writeFileAtomically(path, c.bytes));
     defaults().load();
     EXPECT_TRUE(defaults().dictionaryRepresentation().empty());
-    EXPECT_EQ(readPlistFile(path), Value::object());
+    EXPECT_EQ(valuesIn(path), Value::object());
     EXPECT_EQ(readFileText(path + kDamagedFileSuffix), c.bytes);
     EXPECT_EQ(defaults().damagedFileSetAside(), path + kDamagedFileSuffix);
 
@@ -185,7 +192,7 @@ class UserDefaultsWritesTest : public UserDefaultsTest {
     RunLoop::main().runUntilIdle();
   }
   static void settle() { ASSERT_TRUE(RunLoop::main().settle(10)); }
-  Value fileContents() const { return readPlistFile(defaults().filePath()).value_or(Value()); }
+  Value fileContents() const { return valuesIn(defaults().filePath()); }
 };
 }  // namespace
 
