@@ -58,6 +58,14 @@ struct Damage {
 
 void cutTo(platform::Bytes& bytes, double share) { bytes.resize(std::size_t(double(bytes.size()) * share)); }
 
+// Cut in the middle of the named draft's text.
+void cutInDraft(platform::Bytes& bytes, int n) {
+  const std::string text(160, char('a' + n));
+  const auto at = std::search(bytes.begin(), bytes.end(), text.begin(), text.end());
+  ASSERT_NE(at, bytes.end());
+  bytes.resize(std::size_t(at - bytes.begin()) + 80);
+}
+
 // A byte inside the named draft's text changed so that the text no longer reads.
 void breakDraft(platform::Bytes& bytes, int n) {
   const std::string text(160, char('a' + n));
@@ -86,9 +94,10 @@ std::vector<Damage> damages() {
       {"CutTo95Percent", [](platform::Bytes& b) { cutTo(b, 0.95); }, {kKeptTitles[0], kKeptTitles[1], kKeptTitles[2]}, true},
       {"CutTo80Percent", [](platform::Bytes& b) { cutTo(b, 0.80); }, {kKeptTitles[0], kKeptTitles[1], kKeptTitles[2]}, true},
       {"CutTo60Percent", [](platform::Bytes& b) { cutTo(b, 0.60); }, {kKeptTitles[0], kKeptTitles[1], kKeptTitles[2]}, true},
-      // Without the copy, what lies before the cut: the first two drafts (the
-      // record of the write, kept at the end, moves the cut past the second).
-      {"CutTo30Percent", [](platform::Bytes& b) { cutTo(b, 0.30); }, {kKeptTitles[0], kKeptTitles[1]}, false},
+      // Without the copy, what lies before the cut: the drafts before the
+      // third one's text (cut where that text lies, whatever else the file
+      // holds before it).
+      {"CutInTheThirdDraft", [](platform::Bytes& b) { cutInDraft(b, 3); }, {kKeptTitles[0], kKeptTitles[1]}, false},
       // What the damaged file cannot name comes from the copy beside it.
       {"CutTo30PercentBesideTheLastGoodCopy", [](platform::Bytes& b) { cutTo(b, 0.30); },
        {kKeptTitles[0], kKeptTitles[1], kKeptTitles[2]}, true, true},

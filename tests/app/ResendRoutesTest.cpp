@@ -80,6 +80,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/SqliteDatabase.h"
 #include "platform/foundation/Text.h"
+#include "platform/foundation/Url.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/ImagePickerAnswers.h"
 #include "platform/services/PhotoLibrary.h"
@@ -1533,14 +1534,17 @@ TEST_F(ResendRoutesTest, EveryWriteRouteThePortalServesKeepsItsKeyWhenPressedAga
     SCOPED_TRACE(std::string(row.path) + " (" + writeKindName(row.kind) + ")");
     if (keptByContent(row.kind)) {
       EXPECT_TRUE(claimed.count(row.path)) << "no route presses it again";
-      if (keyed.count(row.path) == 0) EXPECT_TRUE(writes.count(row.path)) << "walked, yet the world keeps none";
+      if (keyed.count(row.path) == 0) {
+        EXPECT_TRUE(writes.count(row.path)) << "walked, yet the world keeps none";
+      }
     } else if (writes.count(row.path) && !keyed.count(row.path)) {
       EXPECT_TRUE(claimed.count(row.path)) << "no walk of its screen pressed again";
     }
   }
-  for (const auto& [path, route] : keyed) {
+  for (const auto& claim : keyed) {
+    const std::string& path = claim.first;
     const bool makes = std::any_of(writeRoutes().begin(), writeRoutes().end(),
-                                   [&](const WriteRoute& row) { return path == row.path && keptByContent(row.kind); });
+                                   [&path](const WriteRoute& row) { return path == row.path && keptByContent(row.kind); });
     EXPECT_TRUE(makes) << path << " is pressed again under its key here, but the table keeps none of its writes";
   }
   for (const auto& path : claimed)

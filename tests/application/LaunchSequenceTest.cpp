@@ -703,8 +703,11 @@ TEST_F(LaunchSequenceTest, ALaunchToHomeWritesThePreferencesOnceForItsStepsAndOn
                                              kLaunchAdvertPath};
   for (const auto& path : changing) ASSERT_FALSE(portal().requestsTo(path).empty()) << path;
   EXPECT_LE(defaults.writeCount() - before, 1 + static_cast<long>(changing.size()));
-  // What the launch changed is in the file.
-  EXPECT_EQ(platform::readPlistFile(defaults.filePath()), defaults.dictionaryRepresentation());
+  // What the launch changed is in the file, beside the record of its write.
+  auto inFile = platform::readPlistFile(defaults.filePath());
+  ASSERT_TRUE(inFile && inFile->is_object());
+  inFile->erase(platform::kWriteRecordKey);
+  EXPECT_EQ(*inFile, defaults.dictionaryRepresentation());
 }
 
 // A write the client gave up on is kept across damaged preferences too: each
