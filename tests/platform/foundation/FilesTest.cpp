@@ -13,6 +13,7 @@
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Text.h"
+#include "DiskWithoutRoom.h"
 #include "TempHome.h"
 
 using namespace platform;
@@ -31,21 +32,6 @@ std::vector<std::string> strays(const std::string& folder, std::vector<std::stri
     if (std::find(expected.begin(), expected.end(), name) == expected.end()) out.push_back(name);
   }
   return out;
-}
-
-// What `write` answers while the disk "fills up" in the middle of a write:
-// the file-size limit makes write() fail after 1 KiB, whoever runs the test.
-bool onAFullDisk(const std::function<bool()>& write) {
-  struct rlimit old {};
-  if (getrlimit(RLIMIT_FSIZE, &old) != 0) ADD_FAILURE() << "no file-size limit to lower";
-  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = old;
-  small.rlim_cur = 1024;
-  if (setrlimit(RLIMIT_FSIZE, &small) != 0) ADD_FAILURE() << "the file-size limit was not lowered";
-  const bool written = write();
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, oldHandler);
-  return written;
 }
 
 }  // namespace
@@ -95,7 +81,7 @@ TEST(FilesTest, FailedWriteLeavesTheEarlierFileInPlace) {
   const std::string path = folder + "/draft";
   ASSERT_TRUE(writeFileAtomically(path, std::string_view("earlier")));
 
-  EXPECT_FALSE(onAFullDisk([&] { return writeFileAtomically(path, std::string(64 * 1024, 'x')); }));
+  EXPECT_FALSE(platform::testing::writtenWithoutRoom([&] { return writeFileAtomically(path, std::string(64 * 1024, 'x')); }));
   EXPECT_EQ(text(readFile(path)), "earlier");
   EXPECT_TRUE(strays(folder, {"draft"}).empty());
 }
@@ -185,7 +171,7 @@ TEST(FilesTest, FilesWrittenTogetherArePlacedInOrderOnlyOnceAllAreWritten) {
   earlier();
 
   const std::string big(64 * 1024, 'x');
-  EXPECT_FALSE(onAFullDisk([&] { return writeFilesAtomically({{file, "newer"}, {digest, big}}, note); }));
+  EXPECT_FALSE(platform::testing::writtenWithoutRoom([&] { return writeFilesAtomically({{file, "newer"}, {digest, big}}, note); }));
   EXPECT_TRUE(placed.empty());
   EXPECT_EQ(text(readFile(file)), "earlier");
   EXPECT_EQ(text(readFile(digest)), "earlier digest");
@@ -461,7 +447,7 @@ TEST(FilesTest, ALinkKeepsAFileWhoseNameIsWrittenOver) {
   ASSERT_TRUE(writeFileAtomically(path, std::string(64 * 1024, 'd')));
   ASSERT_TRUE(linkFile(path, path + ".damaged"));
   EXPECT_FALSE(linkFile(path, path + ".damaged"));
-  EXPECT_TRUE(onAFullDisk([&] { return writeFileAtomically(path, std::string_view("whole")); }));
+  EXPECT_TRUE(platform::testing::writtenWithoutRoom([&] { return writeFileAtomically(path, std::string_view("whole")); }));
   EXPECT_EQ(text(readFile(path)), "whole");
   EXPECT_EQ(text(readFile(path + ".damaged")), std::string(64 * 1024, 'd'));
 }

@@ -23,6 +23,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sha256.h"
 #include "platform/foundation/UserDefaults.h"
+#include "DiskWithoutRoom.h"
 #include "TempHome.h"
 
 using namespace platform;
@@ -121,20 +122,6 @@ class UserDefaultsGenerationsTest : public ::testing::TestWithParam<PreferencesP
   TempHome home_;
   std::string moved_;  // the copy the home moved to
 };
-
-// `write` run where no file may grow past 1 KB, as on a disk nearly full.
-bool onADiskWithoutRoom(const std::function<bool()>& write) {
-  struct rlimit old {};
-  if (getrlimit(RLIMIT_FSIZE, &old) != 0) ADD_FAILURE() << "no file-size limit to lower";
-  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = old;
-  small.rlim_cur = 1024;
-  if (setrlimit(RLIMIT_FSIZE, &small) != 0) ADD_FAILURE() << "the file-size limit was not lowered";
-  const bool written = write();
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, oldHandler);
-  return written;
-}
 
 // Damaged bytes written over the file where it lies (the digest kept with it
 // stays), as a disk or another program damages it.
@@ -494,7 +481,7 @@ TEST_P(UserDefaultsGenerationsTest, ARefusedSaveWritesNeitherAndIsMadeAgainWhenI
   defaults().removeObject("UserLoginInfo");
   defaults().removeObject("draft");
   defaults().setString("padding", std::string(8192, 'p'));
-  EXPECT_FALSE(onADiskWithoutRoom([] { return defaults().synchronize(); }));
+  EXPECT_FALSE(platform::testing::writtenWithoutRoom([] { return defaults().synchronize(); }));
   EXPECT_EQ(readFile(file()), fileBefore);
   EXPECT_EQ(readFile(copy()), copyBefore);
   EXPECT_FALSE(defaults().hasObjectForKey("UserLoginInfo"));
@@ -518,7 +505,7 @@ TEST_P(UserDefaultsGenerationsTest, ARefusedSaveIsWrittenBeforeTheProcessEnds) {
   written();
   defaults().removeObject("UserLoginInfo");
   defaults().setString("padding", std::string(8192, 'p'));
-  EXPECT_FALSE(onADiskWithoutRoom([] { return defaults().synchronize(); }));
+  EXPECT_FALSE(platform::testing::writtenWithoutRoom([] { return defaults().synchronize(); }));
   defaults().finishWrites();
   EXPECT_FALSE(hasKey(*readPlistFile(file()), "UserLoginInfo"));
   EXPECT_FALSE(hasKey(*readPlistFile(copy()), "UserLoginInfo"));
