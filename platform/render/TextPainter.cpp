@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <new>
 
 #include "platform/ui/View.h"
 
@@ -357,12 +358,30 @@ extern "C" const char* __lsan_default_suppressions() {
 // one, in the program, is the one Cairo's call reaches, and it opens the same
 // face by FreeType's own FT_Open_Face.
 
+//
+// Opening a face and laying out text read the file in many small pieces (a
+// table's header, a character map's segment, a few bytes of a glyph's
+// metrics: hundreds of reads of under 64 bytes each at a launch), near a few
+// places of the file in turn. The stream keeps the last few pages it read
+// around those places, so each small read costs a copy, not a call into the
+// kernel; an outline, or any read larger than a page, goes to the file.
+
 namespace {
 
-unsigned long readAt(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
-  // A count of 0 is a seek: 0 says it worked.
-  if (count == 0) return offset <= stream->size ? 0 : 1;
-  const int fd = static_cast<int>(stream->descriptor.value);
+// Reads up to this size are served from a kept window of the file.
+constexpr unsigned long kFontPage = 4096;
+constexpr std::size_t kFontWindows = 4;
+
+struct FontStream {
+  FT_StreamRec rec;  // first: FreeType holds a pointer to it
+  struct Window {
+    unsigned long start = 0, length = 0;
+    unsigned char bytes[2 * kFontPage];
+  } windows[kFontWindows];
+  std::size_t next = 0;
+};
+
+unsigned long readFile(int fd, unsigned long offset, unsigned char* buffer, unsigned long count) {
   unsigned long got = 0;
   while (got < count) {
     const ssize_t n = ::pread(fd, buffer + got, count - got, static_cast<off_t>(offset + got));
@@ -373,10 +392,31 @@ unsigned long readAt(FT_Stream stream, unsigned long offset, unsigned char* buff
   return got;
 }
 
+unsigned long readAt(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
+  // A count of 0 is a seek: 0 says it worked.
+  if (count == 0) return offset <= stream->size ? 0 : 1;
+  const int fd = static_cast<int>(stream->descriptor.value);
+  if (count > kFontPage) return readFile(fd, offset, buffer, count);
+  auto* file = reinterpret_cast<FontStream*>(stream);
+  for (const auto& window : file->windows)
+    if (window.length > 0 && offset >= window.start && offset + count <= window.start + window.length) {
+      std::memcpy(buffer, window.bytes + (offset - window.start), count);
+      return count;
+    }
+  // The page the read begins in and the next: a read of at most a page fits.
+  auto& window = file->windows[file->next++ % kFontWindows];
+  window.start = offset - offset % kFontPage;
+  window.length = readFile(fd, window.start, window.bytes, sizeof window.bytes);
+  if (offset >= window.start + window.length) return 0;
+  const unsigned long got = std::min(count, window.start + window.length - offset);
+  std::memcpy(buffer, window.bytes + (offset - window.start), got);
+  return got;
+}
+
 void closeStream(FT_Stream stream) {
   ::close(static_cast<int>(stream->descriptor.value));
   std::free(stream->pathname.pointer);
-  std::free(stream);
+  delete reinterpret_cast<FontStream*>(stream);
 }
 
 }  // namespace
@@ -386,12 +426,16 @@ extern "C" FT_Error FT_New_Face(FT_Library library, const char* path, FT_Long in
   const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return FT_Err_Cannot_Open_Resource;
   struct stat st {};
-  auto* stream = static_cast<FT_Stream>(std::calloc(1, sizeof(FT_StreamRec)));
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !stream) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    std::free(stream);
     return FT_Err_Cannot_Open_Resource;
   }
+  auto* file = new (std::nothrow) FontStream{};
+  if (!file) {
+    ::close(fd);
+    return FT_Err_Out_Of_Memory;
+  }
+  FT_Stream stream = &file->rec;
   stream->size = static_cast<unsigned long>(st.st_size);
   stream->descriptor.value = fd;
   stream->pathname.pointer = ::strdup(path);

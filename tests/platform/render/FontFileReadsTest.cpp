@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Files.h"
 #include "platform/foundation/Text.h"
 #include "platform/render/Renderer.h"
 
@@ -75,6 +76,26 @@ TEST(FontFileReadsTest, AFaceOpenedByItsPathReadsItsFileAndDrawsAsTheMappedFace)
       const auto drawn = glyphBitmap(read, c);
       EXPECT_FALSE(drawn.empty());
       EXPECT_EQ(drawn, glyphBitmap(mapped, c));
+    }
+  }
+  // What the stream reads is the file's bytes, whether it comes from a page
+  // the stream kept or from the file: small reads in turn near places apart,
+  // across a page's end, a large one, and at and past the file's end.
+  {
+    const std::string bytes = platform::readFileText(file).value_or("");
+    ASSERT_EQ(bytes.size(), read->stream->size);
+    const unsigned long size = read->stream->size;
+    const struct {
+      unsigned long offset, count;
+    } reads[] = {{0, 4},       {4090, 12},       {size / 2, 64}, {8, 8},         {4095, 4096}, {4096, 4097},
+                 {size / 3, 2}, {size / 2 + 60, 8}, {size - 3, 3},  {size - 2, 8}, {size, 4},    {size + 10, 4}};
+    for (const auto& r : reads) {
+      SCOPED_TRACE(std::to_string(r.offset) + "+" + std::to_string(r.count));
+      std::vector<unsigned char> got(r.count);
+      const unsigned long n = read->stream->read(read->stream, r.offset, got.data(), r.count);
+      const std::string want = r.offset < size ? bytes.substr(r.offset, r.count) : std::string();
+      ASSERT_EQ(n, want.size());
+      EXPECT_EQ(std::string(got.begin(), got.begin() + static_cast<long>(n)), want);
     }
   }
   FT_Done_Face(mapped);
