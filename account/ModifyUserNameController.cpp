@@ -4,6 +4,7 @@
 
 #include "core/ParentViewController.h"
 #include "core/Rgb.h"
+#include "core/SaveAct.h"
 #include "core/Theme.h"
 #include "core/ProfileNotifications.h"
 #include "core/UserData.h"
@@ -296,11 +297,12 @@ void ModifyUserNameController::submitModify() {
         // The portal may have taken a name whose answer never came: the next
         // profile the client reads says, also once this screen has gone.
         if (failed) UnansweredRename::shared().gaveUpOn(uid, name);
-        if (auto self = weak.lock()) self->renameAnswered(answer, failed, name);
+        if (auto self = weak.lock()) self->renameAnswered(answer, failed, uid, name);
       });
 }
 
-void ModifyUserNameController::renameAnswered(const ApiAnswer& answer, bool failed, const std::string& name) {
+void ModifyUserNameController::renameAnswered(const ApiAnswer& answer, bool failed, const std::string& uid,
+                                              const std::string& name) {
   sending_ = false;
   if (failed) {
     // The API client shows its network notice.
@@ -322,25 +324,32 @@ void ModifyUserNameController::renameAnswered(const ApiAnswer& answer, bool fail
     showNotice(message, kRenameAnswerNoticeSeconds);
   }
   if (platform::textOf(*parsed, kAnswerStatusKey) != kRenameAccepted) return;
-  UnansweredRename::shared().taken();
   acceptedName_ = name;
+  acceptedUid_ = uid;
   updateSaveButton();
   view()->endEditing(true);
   platform::NotificationCenter::defaultCenter().post(kFerreshUserData);
   // The portal has the name: it is stored even when the member has left the
   // screen meanwhile; only the delegate's report needs the screen.
-  platform::RunLoop::main().schedule(kRenameSuccessDelay, [weak = platform::weakSelf(this), name] {
+  platform::RunLoop::main().schedule(kRenameSuccessDelay, [weak = platform::weakSelf(this), uid, name] {
     if (auto self = weak.lock()) return self->modifyNameSuccess(name);
-    storeAcceptedName(name);
+    storeAcceptedName(uid, name);
   });
 }
 
-void ModifyUserNameController::storeAcceptedName(const std::string& name) {
-  UnansweredRename::storeMemberName(name);
+bool ModifyUserNameController::storeAcceptedName(const std::string& uid, const std::string& name) {
+  // Signed out (or another member signed in) meanwhile: no record of theirs
+  // takes the name.
+  auto& member = UserData::userDataInit();
+  if (!member.checkLogin() || member.getUserID() != uid) return false;
+  if (saveAct([&] { UnansweredRename::storeMemberName(name); })) return true;
+  UnansweredRename::shared().gaveUpOn(uid, name);
+  return false;
 }
 
+// Reported done only once the name is kept.
 void ModifyUserNameController::modifyNameSuccess(const std::string& name) {
-  storeAcceptedName(name);
+  if (!storeAcceptedName(acceptedUid_, name)) return;
   if (auto listener = delegate()) listener->modifyUserNameSuccess(*this, name);
 }
 

@@ -105,16 +105,21 @@ class ModifyUserNameController : public ThemedScreen,
   bool validateData();
   void showNotice(const std::string& text, double seconds);
   void showSpinner();
-  void renameAnswered(const ApiAnswer& answer, bool failed, const std::string& name);
+  void renameAnswered(const ApiAnswer& answer, bool failed, const std::string& uid, const std::string& name);
   void updateSaveButton();
   void keepNoticesInSight();
-  // The login record and "UserAccountNameKey" take the name; "UserInfoChanged".
-  static void storeAcceptedName(const std::string& name);
+  // The login record and "UserAccountNameKey" of `uid`, still signed in,
+  // take the name the portal took ("UserInfoChanged"), as one saved act:
+  // whether it was kept. A disk that refused it is told, and the name waits
+  // for the next profile as a rename given up on does.
+  static bool storeAcceptedName(const std::string& uid, const std::string& name);
 
   std::shared_ptr<ProfileRecord> userinfoDic_;
   std::weak_ptr<ModifyUserNameControllerDelegate> delegate_;
   std::string _modified_userName;
   std::optional<std::string> acceptedName_;
+  // The member whose rename the portal took.
+  std::string acceptedUid_;
   std::shared_ptr<platform::ProgressHud> HUD;
   bool painted_ = false;
   bool sending_ = false;

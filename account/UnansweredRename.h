@@ -6,37 +6,49 @@
 // account name (the one the login form offers after a sign-out) and the
 // login record's. Nothing is stored on the rename's word alone, and a name
 // the portal does not hold is never stored.
-#include <optional>
+//
+// The rename that waits is kept in the user defaults under
+// kUnansweredRenameKey (core/UserData.h): the member's id and the name asked
+// for, nothing secret. So a client started again before the next profile
+// read still settles it; a sign-out removes it with the login. Every change
+// is written as the account's records are (writeStoreChange: inside a
+// screen's saveAct with the act, else at once), and read afresh each time.
 #include <string>
 
+#include "platform/foundation/StoredKind.h"
+
 namespace vorn {
+
+// Fields of the record: the member's id and the name asked for.
+inline constexpr char kUnansweredRenameUidKey[] = "uid";
+inline constexpr char kUnansweredRenameNameKey[] = "name";
+inline constexpr platform::StoredField kUnansweredRenameFields[] = {
+    {kUnansweredRenameUidKey, &platform::kStoredTextKind, true},
+    {kUnansweredRenameNameKey, &platform::kStoredTextKind, true}};
+inline constexpr platform::StoredKind kUnansweredRenameKind{platform::kStoredRecord, kUnansweredRenameFields};
 
 class UnansweredRename {
  public:
   static UnansweredRename& shared();
 
-  // The rename of `uid` to `name` went out and no answer came.
+  // The rename of `uid` to `name` went out and no answer came (or the name
+  // the portal took could not be stored): it waits from now on, in place of
+  // any earlier one.
   void gaveUpOn(const std::string& uid, const std::string& name);
-  // A rename's answer said the portal took its name, which is stored then:
-  // an earlier rename given up on is settled.
-  void taken();
   // A profile of `uid` arrived naming `portalName`: while a rename of the
   // signed-in `uid` waits, the name the portal holds is stored; the wait
   // ends once the portal holds the name asked for.
   void profileNamed(const std::string& uid, const std::string& portalName);
-  bool isWaiting() const { return pending_.has_value(); }
-  // Forgets the rename that waits (a fresh start of the client, for tests).
-  void reset() { pending_.reset(); }
+  bool isWaiting() const;
 
-  // The login record and "UserAccountNameKey" take `name`; "UserInfoChanged".
-  static void storeMemberName(const std::string& name);
+  // A rename's answer said the portal took `name`: the login record and
+  // "UserAccountNameKey" take it, a rename given up on before is settled, and
+  // "UserInfoChanged" is posted once the act under way has ended. Whether it
+  // was kept (writeStoreChange).
+  static bool storeMemberName(const std::string& name);
 
  private:
-  struct Pending {
-    std::string uid;
-    std::string name;
-  };
-  std::optional<Pending> pending_;
+  UnansweredRename() = default;
 };
 
 }  // namespace vorn

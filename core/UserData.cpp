@@ -95,6 +95,7 @@ void UserData::Logout() {
   auto& defaults = platform::UserDefaults::standardUserDefaults();
   defaults.removeObject(kUserLoginInfo);
   defaults.removeObject(kICIconURL);
+  defaults.removeObject(kUnansweredRenameKey);
   writeStoreChange();
 
   // The session's other traces go only with a sign-out that was kept: one the

@@ -18,6 +18,9 @@ inline constexpr char kICIconURL[] = "ICIconURL";
 // Posted when the personal centre has shown a fresh head picture.
 inline constexpr char kChangeRefreshICIcon[] = "changeRefreshICIcon";
 inline constexpr char kUserAccountNameKey[] = "UserAccountNameKey";
+// A rename of the member's the client gave up on, waiting for the portal's
+// word (account/UnansweredRename.h): the member's, so a sign-out removes it.
+inline constexpr char kUnansweredRenameKey[] = "UnansweredRename";
 // Fields of the record.
 inline constexpr char kLoginStatus[] = "status";
 inline constexpr char kLoginUid[] = "uid";
@@ -75,7 +78,7 @@ class UserData {
   void setUserName(const std::string& name);
   void setHeadImageUrl(const std::string& url);
 
-  // Signs out: removes the record and "ICIconURL", deletes the mobile-web host's
+  // Signs out: removes the record, "ICIconURL" and a rename that waits, deletes the mobile-web host's
   // cookies, clears the push alias and tags, and sets both badges to 0. Inside
   // a screen's saveAct the removal is the act's, and the rest follows only
   // once the act was kept.

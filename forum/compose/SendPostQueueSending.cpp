@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/AppDelegate.h"
 #include "core/StandardDefaults.h"
@@ -15,6 +16,8 @@
 #include "net/ImageUploadBody.h"
 #include "net/PortalHosts.h"
 #include "net/Vorn5APIClient.h"
+#include "net/WriteAct.h"
+#include "net/WriteKey.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
@@ -271,14 +274,21 @@ void SendPostQueue::uploadImageWithData(const std::string& jpeg) {
   const SendCheck current = sameSend();
   const std::string url = PortalHosts::url(PortalHost::Forum, kUploadPath) + kUploadQueryFormat +
                           platform::percentEscape(UserData::userDataInit().getUserIDForRequest(), kUidUnescaped);
+  std::string body = ImageUploadBody::build(jpeg);
+  const std::string cookie = UserData::userDataInit().getUserCookie();
+  // The upload's row of the write routes says how it is kept; it goes under
+  // the key the draft keeps for this photo, which the pending writes then
+  // hold for it too until the portal answers.
+  const WriteAct act =
+      WriteAct::upload(url, body, cookie, WriteKey::ofRecord(commentList_[currentSendIndex_], kDraftWriteKeyKey));
   Vorn5APIClient::sharedClient().post(
-      url, ImageUploadBody::build(jpeg),
-      ImageUploadBody::headers(UserData::userDataInit().getUserCookie(),
-                               WriteKey::ofRecord(commentList_[currentSendIndex_], kDraftWriteKeyKey)),
-      [current](platform::net::HttpOperation& operation, const platform::Value&) {
+      url, std::move(body), ImageUploadBody::headers(cookie, act.key()),
+      [current, act](platform::net::HttpOperation& operation, const platform::Value&) {
+        act.tried(std::nullopt);
         if (auto self = current()) self->imageUploaded(ApiAnswer(operation.sharedAnswer(), operation.answerJson()));
       },
-      [current](platform::net::HttpOperation&, const platform::net::HttpError&) {
+      [current, act](platform::net::HttpOperation&, const platform::net::HttpError& error) {
+        act.tried(error);
         auto self = current();
         if (!self) return;
         platform::Application::sharedApplication().setNetworkActivityIndicatorVisible(false);

@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "account/UnansweredRename.h"
 #include "application/ApplicationHooks.h"
 #include "forum/compose/SendPostQueue.h"
 #include "net/PortalHosts.h"
@@ -33,8 +32,6 @@ void VornTest::SetUp() {
   platform::NotificationCenter::defaultCenter().reset();
   // A send left running by an earlier test never answers into this one.
   vorn::SendPostQueue::resetShareQueue();
-  // A rename an earlier test gave up on is no rename of this one's member.
-  vorn::UnansweredRename::shared().reset();
   // What the application hands the lower layers at start (the cookie, the
   // theme, the network notice, the shared components' openers).
   vorn::installApplicationHooks();

@@ -10,7 +10,10 @@
 #include "core/ServicesFixture.h"
 #include "forum/compose/SendPostQueue.h"
 #include "net/ImageUploadBody.h"
+#include "net/PendingWrites.h"
+#include "net/Vorn5APIClient.h"
 #include "net/WriteKey.h"
+#include "net/ZorbHTTPClient.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Text.h"
@@ -18,7 +21,9 @@
 #include "platform/ui/Image.h"
 #include "portal/DemoCatalogue.h"
 #include "portal/DemoContent.h"
+#include "portal/SqliteMembersStore.h"
 #include "portal/pictures/PictureGenerator.h"
+#include "support/AnswerHeld.h"
 
 namespace vorn {
 namespace {
@@ -554,6 +559,105 @@ TEST_F(SendPostQueueSendTest, ADraftKeptWithoutKeysIsGivenThemAtItsFirstSend) {
   runFor(kSendPostSpacingSeconds + 1);
   sendAndWait(head());
   EXPECT_EQ(portal().requestsTo(kQueuedThreadPath).back().header(kHeaderIdempotencyKey), given);
+}
+
+// A draft kept by an earlier build keeps each photo's key beside it: sent
+// now, the photo's upload goes under that key, each time it is sent.
+TEST_F(SendPostQueueSendTest, ADraftKeptByAnEarlierBuildSendsItsPhotoUnderTheKeyItKept) {
+  const std::string kept = WriteKey::fresh().text();
+  Value photo = picture(addPhoto(40, 30, "earlier"), "");
+  photo[kDraftWriteKeyKey] = kept;
+  queue().saveDraft(newThread("早先存的草稿", "看图", Value::array({photo})));
+  portal().overrideRoute(kUploadPath, dropped());
+  runFor(kSendPostSpacingSeconds + 1);
+  sendAndWait(head());
+  ASSERT_FALSE(portal().requestsTo(kUploadPath).empty());
+  for (const auto& request : portal().requestsTo(kUploadPath)) EXPECT_EQ(request.header(kHeaderIdempotencyKey), kept);
+  EXPECT_EQ(platform::textOf(platform::valueAt(platform::valueFor(head(), kDraftPicDataKey), 0), kDraftWriteKeyKey),
+            kept);
+
+  portal().clearOverrides();
+  portal().clearLog();
+  runFor(kSendPostSpacingSeconds + 1);
+  sendAndWait(head());
+  ASSERT_EQ(portal().requestsTo(kUploadPath).size(), 1u);
+  EXPECT_EQ(portal().requestsTo(kUploadPath)[0].header(kHeaderIdempotencyKey), kept);
+  EXPECT_EQ(successes_->size(), 1u) << reason();
+}
+
+// The portal's world kept in a file of the test's home, so that what it keeps
+// can be counted.
+class SendPostQueueKeptUploadTest : public SendPostQueueSendTest {
+ protected:
+  void preparePortal(portal::DemoPortal& portal) override { portal.keepWorldIn(worldFile()); }
+  std::string worldFile() const { return (homeDir() / "queue-world.sqlite3").string(); }
+  // The uploads the world keeps.
+  std::size_t keptUploads() {
+    auto opened = portal::SqliteMembersStore::open(worldFile());
+    if (!opened.store) return 0;
+    std::size_t count = 0;
+    for (const auto& request : opened.store->kept().value_or(std::vector<portal::KeptRequest>{}))
+      count += request.path == kUploadPath;
+    return count;
+  }
+  // The next run of the client on the same home: the defaults read again
+  // from their file, a new send queue and API client.
+  static void startTheClientAgain() {
+    ASSERT_TRUE(defaults().synchronize());
+    SendPostQueue::resetShareQueue();
+    defaults().reset();
+    defaults().load();
+    Vorn5APIClient::resetSharedClient();
+  }
+  static std::string photoKeyOf(const Value& record) {
+    return platform::textOf(platform::valueAt(platform::valueFor(record, kDraftPicDataKey), 0), kDraftWriteKeyKey);
+  }
+};
+
+// A photo's upload that the portal kept while the client gave up on it (the
+// answer never came in time) is the same upload when its draft is sent again
+// from the box, also after the client started again: it goes under the key
+// of its first try, the portal answers it as that upload and keeps one
+// picture, which the thread then names. Until then the client's table of
+// write routes keeps it as a write given up on.
+TEST_F(SendPostQueueKeptUploadTest, APhotoUploadGivenUpOnThatThePortalKeptIsKeptOnceWhenItsDraftIsSentAgain) {
+  for (const bool restarting : {false, true}) {
+    SCOPED_TRACE(restarting ? "sent again after a restart" : "sent again from the box");
+    const std::size_t keptBefore = keptUploads();
+    const Value record = newThread(restarting ? "重启后重发的图" : "重发的图", "看图",
+                                   Value::array({picture(addPhoto(40, 30, restarting ? "again2" : "again1"), "")}));
+    runFor(kSendPostSpacingSeconds + 1);
+    portal().clearLog();
+    {
+      test::AnswerHeld held(portal(), kUploadPath);
+      queue().sendPost(record);
+      ASSERT_TRUE(awaitWithoutTime([&] { return held.judged() == 1; }));
+      runFor(kRequestTimeoutSeconds + 1);
+      EXPECT_FALSE(queue().isBusy());
+    }
+    EXPECT_EQ(reason(failures_->size() - 1), kSendReasonUploadFailed);
+    EXPECT_EQ(keptUploads(), keptBefore + 1) << "the portal kept the upload";
+    EXPECT_EQ(PendingWrites::count(), 1u) << "the upload given up on is kept by its row of the write routes";
+    const auto firstTry = portal().requestsTo(kUploadPath);
+    ASSERT_EQ(firstTry.size(), 1u);
+    const std::string key = firstTry[0].header(kHeaderIdempotencyKey);
+    ASSERT_TRUE(WriteKey::readsAsKey(key)) << key;
+    EXPECT_EQ(photoKeyOf(head()), key) << "kept with the draft";
+
+    if (restarting) startTheClientAgain();
+    portal().clearLog();
+    runFor(kSendPostSpacingSeconds + 1);
+    sendAndWait(head());
+    const auto again = portal().requestsTo(kUploadPath);
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0].header(kHeaderIdempotencyKey), key);
+    EXPECT_EQ(keptUploads(), keptBefore + 1) << "one picture";
+    EXPECT_EQ(PendingWrites::count(), 0u) << "answered";
+    ASSERT_EQ(portal().requestsTo(kQueuedThreadPath).size(), 1u);
+    EXPECT_EQ(portal().requestsTo(kQueuedThreadPath)[0].param("image_name"),
+              portal().baseUrl() + "/upload/" + std::to_string(keptBefore + 1) + ".jpg");
+    EXPECT_TRUE(queue().loadDraft().empty()) << "accepted";
+  }
 }
 
 }  // namespace
