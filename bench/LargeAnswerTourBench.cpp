@@ -19,6 +19,9 @@
 //     text or number, an empty list or a list of texts goes as it is; the
 //     bench names the services whose answers did.
 //
+// Every tour meets a portal of its own as the portal starts: a tour changes
+// the portal's world (a conversation it opens is read from then on).
+//
 // Printed: what was padded, each stop's longest main-loop task with the
 // portal's answers and with each padding (medians of the tours, the kinds of a
 // round side by side), the stops a padding adds 3 ms or more to, the tour's
@@ -55,6 +58,7 @@
 #include <regex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "bench/BenchGoal.h"
@@ -157,12 +161,11 @@ std::filesystem::path padLogOf(const std::filesystem::path& folder, const Answer
   return folder / (std::string("padded-") + kind.name + ".tsv");
 }
 
-// Starts the demo portal in a child process (made before this process starts
-// any thread) giving answers of `kind`, and returns its address. A padding
-// portal logs into `padLog` what became of each answer. The child ends when
-// this process ends.
-std::string startPortal(const AnswerKind& kind, const std::filesystem::path& padLog) {
-  return vorn::bench::startPortalInChild([&kind, padLog](vorn::portal::DemoPortal& portal) {
+// Starts the demo portal in a child process (this process starts no thread)
+// giving answers of `kind` on `port` (0: one the system picks). A padding
+// portal logs into `padLog` what became of each answer.
+vorn::bench::PortalChild startPortal(const AnswerKind& kind, const std::filesystem::path& padLog, int port = 0) {
+  return vorn::bench::startPortalChild([&kind, padLog](vorn::portal::DemoPortal& portal) {
     if (!kind.padding) return;
     auto log = std::make_shared<std::ofstream>(padLog, std::ios::app);
     auto logLock = std::make_shared<std::mutex>();
@@ -173,8 +176,11 @@ std::string startPortal(const AnswerKind& kind, const std::filesystem::path& pad
       *log << path << '\t' << what << std::endl;
       return answer;
     });
-  });
+  }, port);
 }
+
+// The port of a portal's address ("http://127.0.0.1:PORT").
+int portOf(const std::string& url) { return std::atoi(url.substr(url.rfind(':') + 1).c_str()); }
 
 struct Tour {
   double longestMs = -1;                                   // negative: the tour failed
@@ -334,20 +340,38 @@ std::filesystem::path tourFolder(const std::filesystem::path& folder, const Clie
 
 // Tours `client` once with each of `kinds` side by side (so that what the
 // machine does meanwhile weighs on all alike; each task is timed on its
-// thread's CPU clock). False when a tour failed or went otherwise than the
-// plain one.
-bool tourOnce(Client& client, const std::vector<const AnswerKind*>& kinds,
-              const std::map<const AnswerKind*, std::string>& portals, const std::filesystem::path& folder,
-              int round) {
+// thread's CPU clock), each against a portal of its own started for it. A
+// tour changes the portal's world (the conversations it opens are read from
+// then on, and its inbox shows them so), so every tour meets the world as the
+// portal starts it, and a kind's portals listen on one port (`ports`, filled
+// by the first), as the share pages show the portal's address: two tours of
+// a kind then show the same. False when a portal did not start, or a tour
+// failed or went otherwise than the plain one.
+bool tourOnce(Client& client, const std::vector<const AnswerKind*>& kinds, std::map<const AnswerKind*, int>& ports,
+              const std::filesystem::path& folder, int round) {
+  std::vector<vorn::bench::PortalChild> portals;
+  for (const auto* kind : kinds) {
+    auto portal = startPortal(*kind, padLogOf(folder, *kind), ports[kind]);
+    // Its port taken meanwhile by another program: one of the system's.
+    if (portal.url.empty() && ports[kind] != 0) portal = startPortal(*kind, padLogOf(folder, *kind));
+    if (portal.url.empty()) {
+      std::fprintf(stderr, "the demo portal did not start\n");
+      for (auto& started : portals) vorn::bench::endPortalChild(started);
+      return false;
+    }
+    if (ports[kind] == 0) ports[kind] = portOf(portal.url);
+    portals.push_back(std::move(portal));
+  }
   std::vector<pid_t> started;
-  for (const auto* kind : kinds)
-    started.push_back(startTour(client.binary, portals.at(kind), tourFolder(folder, client, *kind, round)));
+  for (std::size_t k = 0; k < kinds.size(); ++k)
+    started.push_back(startTour(client.binary, portals[k].url, tourFolder(folder, client, *kinds[k], round)));
   bool ok = true;
   for (std::size_t k = 0; k < kinds.size(); ++k) {
     auto& tours = client.tours[kinds[k]];
     tours.push_back(finishTour(started[k], tourFolder(folder, client, *kinds[k], round)));
     ok = ok && tours.back().longestMs >= 0 && stopNames(tours.back()) == stopNames(client.tours[kinds[0]].back());
   }
+  for (auto& portal : portals) vorn::bench::endPortalChild(portal);
   if (!ok) return false;
   std::printf("%s, tour %d: longest main-loop task", client.binary.c_str(), round);
   for (const auto* kind : kinds) std::printf(" %.2f ms %s;", client.tours[kind].back().longestMs, kind->name);
@@ -427,13 +451,16 @@ void report(const Client& client, const std::vector<const AnswerKind*>& kinds, c
     printLargestKeys(preferencesFile(tourFolder(folder, client, *kinds[k], 1)));
   }
 
-  // The padding is read by nothing: a padded tour shows what the plain one does.
+  // Two plain tours show the same, and the padding is read by nothing: a
+  // padded tour shows what the plain one does, but for the share pages, which
+  // name each portal's own address.
   const auto plainFirst = tourFolder(folder, client, *kinds[0], 1);
   if (tours > 1)
     printNames("pictures that differ between two plain tours",
                differingPictures(plainFirst, tourFolder(folder, client, *kinds[0], 2)));
   for (std::size_t k = 1; k < kinds.size(); ++k)
-    printNames(std::string("pictures that differ between the plain tour and the one with ") + kinds[k]->described,
+    printNames(std::string("pictures that differ between the plain tour and the one with ") + kinds[k]->described +
+                   " (its portal's address on the share pages)",
                differingPictures(plainFirst, tourFolder(folder, client, *kinds[k], 1)));
 }
 
@@ -488,7 +515,7 @@ void sideBySide(const std::vector<Client>& clients, const std::vector<const Answ
 
 int serve(const std::vector<const AnswerKind*>& padded, const std::filesystem::path& folder) {
   for (const auto* kind : padded) {
-    const std::string portal = startPortal(*kind, padLogOf(folder, *kind));
+    const std::string portal = startPortal(*kind, padLogOf(folder, *kind)).url;
     if (portal.empty()) return 1;
     std::printf("the portal of %s: %s (what it padded: %s)\n", kind->described, portal.c_str(),
                 padLogOf(folder, *kind).c_str());
@@ -532,20 +559,13 @@ int main(int argc, char** argv) {
 
   std::vector<const AnswerKind*> kinds{&kPlainAnswers};
   kinds.insert(kinds.end(), padded.begin(), padded.end());
-  std::map<const AnswerKind*, std::string> portals;
-  for (const auto* kind : kinds) {
-    portals[kind] = startPortal(*kind, padLogOf(folder, *kind));
-    if (portals[kind].empty()) {
-      std::fprintf(stderr, "the demo portal did not start\n");
-      return 1;
-    }
-  }
+  std::map<const AnswerKind*, int> ports;
   for (int round = 1; round <= tours; ++round) {
     // Clients in turns, the first of a round changing, so that a drift of the
     // machine's speed weighs on each alike.
     for (std::size_t c = 0; c < clients.size(); ++c) {
       auto& client = clients[(c + static_cast<std::size_t>(round) - 1) % clients.size()];
-      if (!tourOnce(client, kinds, portals, folder, round)) {
+      if (!tourOnce(client, kinds, ports, folder, round)) {
         std::fprintf(stderr, "a tour of %s failed: see %s\n", client.binary.c_str(), folder.c_str());
         return 1;
       }

@@ -3,14 +3,18 @@
 #include "core/LaunchKeys.h"
 #include "net/PortalHosts.h"
 #include "news/NewsCommentListViewController.h"
+#include "news/VornAdCarView.h"
 #include "ui/PyxoPhotoBrowser.h"
 
 namespace vorn {
 
 void addNewsTourStops(TourStops& stops) {
+  // The article's advert badge stands at an edge drawn at random: the tour
+  // draws the left one, so that every tour shows the same page.
   stops.push_back({"news-article", "NewsContentViewController",
                    "open-url \"" + tour::productAddress(std::string("action=newsdetail&newsId=") + tour::kNewsId) + "\"\n",
-                   {}, tour::kOwnBackButton, {}});
+                   [] { VornAdCarView::setRandomSource([](unsigned) { return 0u; }); }, tour::kOwnBackButton,
+                   [] { VornAdCarView::setRandomSource(nullptr); }});
   stops.push_back({"news-comments", "NewsCommentListViewController", "",
                    [] {
                      auto page = std::make_shared<NewsCommentListViewController>();

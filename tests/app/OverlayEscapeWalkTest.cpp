@@ -2,15 +2,17 @@
 // out does, and only it. They are found, not named: every screen the tour
 // visits is opened, each control a finger reaches on it (and each field of a
 // web page on it) is clicked through the window, each kind of view that
-// takes a long press is held, and the first row a finger reaches of each list
-// is swiped to the left (which a list whose rows can be deleted answers with
-// the row's 删除), and what then lies over the screen (the screen still in front, some
-// of its views now under another that is no part of them) is an overlay. What
-// the click revealed in the screen itself is a panel (a group panel pulled
-// down, a folder opened in place): one whose way out the click opened in the
-// Escape key's registry, or one that a second click at the same point takes
-// away again. The Escape key, through the window's own handling of keys, must
-// take that overlay or panel away and leave the same screen in front.
+// takes a long press is held, and a row a finger reaches of each list is
+// swiped to the left: the first the list lets be deleted, which it answers
+// with the row's 删除 (Escape puts that away and stays, a second press
+// leaves the screen), else its first. What then lies over the screen (the
+// screen still in front, some of its views now under another that is no
+// part of them) is an overlay. What the click revealed in the screen itself
+// is a panel (a group panel pulled down, a folder opened in place): one whose
+// way out the click opened in the Escape key's registry, or one that a second
+// click at the same point takes away again. The Escape key, through the
+// window's own handling of keys, must take that overlay or panel away and
+// leave the same screen in front.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -204,6 +206,8 @@ struct FingerGesture {
   enum class Kind { Click, Hold, SwipeLeft };
   std::shared_ptr<View> view;
   Kind kind;
+  // The list of a swiped row it lets be deleted: the swipe must show its 删除.
+  std::shared_ptr<platform::TableView> deletesFrom = nullptr;
 };
 constexpr const char* kGestureNames[] = {"", "held ", "swiped "};
 // A press held this long is a long press; a swipe moves in this many steps.
@@ -267,12 +271,12 @@ class OverlayEscapeWalkTest : public InProcessWindowSession, public ::testing::W
   // web pages on it, front-most first, less the screen's own way out (its
   // back or close button, which Escape's own test presses), each to click;
   // then the first view of each kind that takes a long press, to hold, and
-  // the first row of each list, to swipe.
+  // a row of each list, to swipe: the first the list's data source lets be
+  // deleted (before the clicks), else the first.
   static std::vector<FingerGesture> gesturesInFingerReach() {
     std::vector<FingerGesture> gestures;
     std::vector<FingerGesture> held, swiped;
     std::set<std::string> heldKinds;
-    std::set<const View*> swipedLists;
     const auto wayOut = platform::EscapeKey::frontControl();
     for (const auto& view : TestDriver::visibleViews()) {
       if (inKeyboardWindow(*view)) continue;
@@ -287,10 +291,7 @@ class OverlayEscapeWalkTest : public InProcessWindowSession, public ::testing::W
           if (dynamic_cast<const platform::LongPressGestureRecognizer*>(recognizer.get()) && recognizer->isEnabled() &&
               heldKinds.insert(view->className()).second)
             held.push_back({view, FingerGesture::Kind::Hold});
-        if (const auto row = FingerReach::rowOf(*view)) {
-          if (auto list = row->list.lock(); list && swipedLists.insert(list.get()).second)
-            swiped.push_back({view, FingerGesture::Kind::SwipeLeft});
-        }
+        if (const auto row = FingerReach::rowOf(*view)) swipeRowOnce(swiped, view, *row);
       }
       // A page's field takes no touch of its own: the page it lies on does.
       if (auto node = std::dynamic_pointer_cast<platform::WebPageNode>(view);
@@ -303,8 +304,37 @@ class OverlayEscapeWalkTest : public InProcessWindowSession, public ::testing::W
       if (reaches(*control)) gestures.push_back({control, FingerGesture::Kind::Click});
     }
     gestures.insert(gestures.end(), held.begin(), held.end());
-    gestures.insert(gestures.end(), swiped.begin(), swiped.end());
+    // A row that can be deleted is swiped first, on the screen as it opened:
+    // a click may show another of its tabs, and the swipe ends by leaving it.
+    const auto deleting = std::stable_partition(swiped.begin(), swiped.end(), [](const FingerGesture& swipe) {
+      return swipe.deletesFrom != nullptr;
+    });
+    gestures.insert(gestures.begin(), swiped.begin(), deleting);
+    gestures.insert(gestures.end(), deleting, swiped.end());
     return gestures;
+  }
+
+  // Adds the row to swipe of its list to `swiped`, or takes the place of the
+  // list's row there when this one can be deleted and that one cannot: the
+  // list's data source lets it be edited and its delegate's way of editing it
+  // is deletion, while the list is not being edited as a whole.
+  static void swipeRowOnce(std::vector<FingerGesture>& swiped, const std::shared_ptr<View>& view,
+                           const FingerReach::Row& row) {
+    auto list = std::dynamic_pointer_cast<platform::TableView>(row.list.lock());
+    if (!list) return;
+    const auto source = list->dataSource();
+    const auto delegate = list->tableDelegate();
+    FingerGesture gesture{view, FingerGesture::Kind::SwipeLeft};
+    if (source && !list->isEditing() && source->canEditRowAtIndexPath(*list, row.place) &&
+        (!delegate || delegate->editingStyleForRowAtIndexPath(*list, row.place) ==
+                          platform::TableViewCellEditingStyle::Delete))
+      gesture.deletesFrom = list;
+    const auto same = std::find_if(swiped.begin(), swiped.end(), [&list](const FingerGesture& other) {
+      const auto otherRow = FingerReach::rowOf(*other.view);
+      return otherRow && otherRow->list.lock() == list;
+    });
+    if (same == swiped.end()) swiped.push_back(gesture);
+    else if (!same->deletesFrom && gesture.deletesFrom) *same = gesture;
   }
 
   // The gesture through the window: a click; a press held past a long
@@ -366,6 +396,7 @@ class OverlayEscapeWalkTest : public InProcessWindowSession, public ::testing::W
                              [&before] { return !before.coveringNow().empty(); });
     }
     const ViewSet declared = viewsLessThose(openPanelsNow(), panelsBefore);
+    if (gesture.deletesFrom) return deleteButtonGoesByEscape(screen, what, gesture, declared);
     auto revealed = before.revealedNow();
     // A click that closed a panel (its tab, a row of a drop-down) revealed
     // what the panel lay over: the screen's own.
@@ -391,6 +422,26 @@ class OverlayEscapeWalkTest : public InProcessWindowSession, public ::testing::W
       return declared.empty() ? !before.revealedNow().empty()
                               : !viewsLessThose(openPanelsNow(), panelsBefore).empty();
     });
+  }
+
+  // A row its list lets be deleted, swiped: its 删除 shows, as a way out
+  // the key knows; Escape puts it away and stays on the screen, and a second
+  // press leaves the screen as its own way out does. False: the stop must
+  // be opened again.
+  bool deleteButtonGoesByEscape(const std::shared_ptr<platform::ViewController>& screen, const std::string& what,
+                                const FingerGesture& gesture, const ViewSet& declared) {
+    const auto& list = gesture.deletesFrom;
+    EXPECT_TRUE(list->deleteConfirmationIndexPath()) << what << " showed no 删除";
+    EXPECT_FALSE(declared.empty()) << what << " showed a 删除 the Escape key does not know";
+    if (!list->deleteConfirmationIndexPath() || declared.empty()) return true;
+    ++panelsFound_;
+    ++swipedPanelsFound_;
+    const auto shown = [&list] { return list->deleteConfirmationIndexPath().has_value(); };
+    if (!escapeTakesAway(screen, what + " showed 删除", shown)) return false;
+    sendKey(DesktopEvent::Key::Escape);
+    if (run(kAfterClick) != shell::kScriptDone) return false;
+    EXPECT_NE(front(), screen) << what << ": with its 删除 put away, a second Escape stayed on the screen";
+    return false;
   }
 
   // Presses Escape while `up` holds (one press for each overlay laid over

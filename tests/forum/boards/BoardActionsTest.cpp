@@ -3,6 +3,7 @@
 // send queue's banners under the top bar.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "platform/ui/UrlRequest.h"
 #include "platform/ui/WebView.h"
 #include "home/HomeFixture.h"
+#include "support/BoardListTools.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/TableView.h"
@@ -38,13 +40,9 @@ class BoardActionsTest : public test::HomeTest {
   }
   // Board 12 pushed over what is in front, once its list has come.
   void pushBoard() {
-    board = std::make_shared<PostListViewController>();
-    board->setForumName("奥迪A4L论坛");
-    board->setForumId("12");
-    container->pushChildViewController(board);
-    settle();
-    ASSERT_TRUE(runUntil([&] { return !board->isLoading(); }));
-    settle();
+    board = test::pushDemoBoard(
+        *container, [this] { settle(); }, [this](const std::function<bool()>& done) { return runUntil(done); });
+    ASSERT_TRUE(board);
   }
   template <typename Screen>
   std::shared_ptr<Screen> modal(const ModalContainers::Container& (ModalContainers::*slot)() const) {

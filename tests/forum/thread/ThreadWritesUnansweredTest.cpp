@@ -25,6 +25,7 @@
 #include "platform/ui/UrlRequest.h"
 #include "portal/MemberCheck.h"
 #include "support/AnswerHeld.h"
+#include "support/BoardListTools.h"
 #include "support/PortalClient.h"
 #include "support/ThreadPageTools.h"
 
@@ -192,13 +193,9 @@ TEST_F(ThreadWritesUnansweredTest, ADeletionPressedAgainWithAnotherReasonLeavesT
   const Case cases[] = {
       {"the board's list", kUnansweredBoardThread,
        [&] {
-         board = std::make_shared<PostListViewController>();
-         board->setForumName("奥迪A4L论坛");
-         board->setForumId("12");
-         container->pushChildViewController(board);
-         settle();
-         ASSERT_TRUE(runUntil([&] { return !board->isLoading(); }));
-         settle();
+         board = pushDemoBoard(
+             *container, [this] { settle(); }, [this](const std::function<bool()>& done) { return runUntil(done); });
+         ASSERT_TRUE(board);
        },
        [&] { return top() == board && !board->isLoading(); }},
       {"the member's own threads in the hub", kUnansweredOwnThread,
