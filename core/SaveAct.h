@@ -31,6 +31,11 @@ bool saveAct(const std::function<void()>& change);
 // then); inside an act, left to the act's write (true: the act answers).
 bool writeStoreChange();
 
+// The same, for a store whose change outside an act is not waited for: asked
+// of the background writer (synchronizeInBackground) then; inside an act, left
+// to the act's write.
+void writeStoreChangeSoon();
+
 // Runs `then` once the act under way has ended, kept or not (at once outside
 // an act): what tells other screens that a store changed.
 void afterSaveAct(std::function<void()> then);
