@@ -47,8 +47,10 @@
 #include "forum/compose/DraftBoxToolCell.h"
 #include "forum/compose/PostNewPostViewController2.h"
 #include "forum/compose/SendPostQueue.h"
+#include "forum/thread/ActivityToSignUpViewController.h"
 #include "home/HomeFixture.h"
 #include "platform/foundation/Files.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/ImagePickerAnswers.h"
 #include "platform/services/WeiboConnect.h"
@@ -62,6 +64,7 @@
 #include "platform/ui/PatternTextField.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/StatusBarNotice.h"
+#include "platform/ui/SystemNotice.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/TextField.h"
@@ -114,6 +117,7 @@ class RefusedSavesTest : public HomeTest, public ::testing::WithParamInterface<i
     webPage_.reset();
     editor_.reset();
     inquiry_.reset();
+    signUp_.reset();
     if (loginForm_) loginForm_->removeFromSuperview();
     loginForm_.reset();
     platform::Keyboard::shared().reset();
@@ -225,6 +229,21 @@ class RefusedSavesTest : public HomeTest, public ::testing::WithParamInterface<i
     ASSERT_TRUE(platform::UserDefaults::standardUserDefaults().synchronize());
     platform::services::WeiboConnect::shared().registerApp("refused-saves-test");
     open();
+  }
+
+  // The activity sign-up remembered a number.
+  void signedInWithARememberedSignUpNumber() {
+    storeSignedInMember("10001", "沃恩车友", "c0ffee10001");
+    platform::UserDefaults::standardUserDefaults().setObject(kSmsPhoneKey, Value(kRememberedPhone));
+    ASSERT_TRUE(platform::UserDefaults::standardUserDefaults().synchronize());
+    open();
+  }
+  // Late in the evening, in the day theme: the launch offers the night one.
+  void inTheDayThemeLateInTheEvening() {
+    open();
+    platform::RunLoop::main().useVirtualClock(kTestStartEpochSeconds + (23 - 12) * 3600.0);
+    delegate().checkChangeThemeNofity();
+    settle();
   }
 
   // ---- The acts, as a finger makes them ----
@@ -395,6 +414,34 @@ class RefusedSavesTest : public HomeTest, public ::testing::WithParamInterface<i
     ASSERT_TRUE(runUntil([&] { return !container->isPushing(); }));
   }
 
+  std::shared_ptr<ActivityToSignUpViewController> openSignUpForm() {
+    auto form = std::make_shared<ActivityToSignUpViewController>();
+    form->setTid(2002);
+    form->setFid(88);
+    form->setIsHidePhone(1);
+    container->pushChildViewController(form);
+    settle();
+    return form;
+  }
+  void signUpWithANewNumber() {
+    signUp_ = openSignUpForm();
+    ASSERT_EQ(signUp_->phoneNumberTextFild()->text(), kRememberedPhone);
+    signUp_->phoneNumberTextFild()->setText(kRefusedPhone);
+    fillTheDisk();
+    TestDriver::tap(signUp_->submitButton());
+    ASSERT_TRUE(runUntil([&] { return portal().requestsTo(kSignUpPath).size() == 1 && !signUp_->isSending(); }));
+    // An accepted sign-up closes the form, a little later.
+    runFor(2);
+    ASSERT_TRUE(runUntil([&] { return !container->isPushing(); }));
+    runFor(0.6);
+  }
+  void takeTheOfferedNightTheme() {
+    ASSERT_EQ(AppDelegate::getCurrentMode(), kThemeModeNormal);
+    fillTheDisk();
+    ASSERT_TRUE(platform::tapSystemNoticeButton("确定"));
+    settle();
+  }
+
   // ---- What the screen shows right after ----
   void composerStaysWithWhatWasTyped() {
     EXPECT_TRUE(delegate().modalContainers().postNewPostNavController()) << "the composer stayed open";
@@ -464,6 +511,15 @@ class RefusedSavesTest : public HomeTest, public ::testing::WithParamInterface<i
     EXPECT_EQ(store.stringForKey(kSmsPhoneDefaultsKey), kRememberedPhone);
   }
 
+  void signUpWentWithTheTypedNumber() {
+    EXPECT_EQ(portal().requestsTo(kSignUpPath).front().param("contact"), kRefusedPhone) << "the sign-up went all the same";
+    EXPECT_EQ(platform::UserDefaults::standardUserDefaults().stringForKey(kSmsPhoneKey), kRememberedPhone);
+  }
+  void screensStayInTheDayTheme() {
+    EXPECT_EQ(AppDelegate::getCurrentMode(), kThemeModeNormal);
+    EXPECT_TRUE(isDayTheme()) << "the screens stay in the stored theme";
+  }
+
   // ---- What a start after space returned finds ----
   void theDraftBoxAsBefore() { EXPECT_EQ(storedDraftTitles(), (std::vector<std::string>{"较新的草稿", "较早的草稿"})); }
   void fullScreenReadingStillOff() {
@@ -495,6 +551,12 @@ class RefusedSavesTest : public HomeTest, public ::testing::WithParamInterface<i
   void weiboStillUnbound() {
     EXPECT_TRUE(platform::UserDefaults::standardUserDefaults().objectForKey(kSinaWeiboAuthData).is_null());
   }
+  // The next sign-up form offers the number remembered before the full disk.
+  void theNextSignUpOffersTheEarlierNumber() {
+    signUp_ = openSignUpForm();
+    EXPECT_EQ(signUp_->phoneNumberTextFild()->text(), kRememberedPhone);
+  }
+  void stillInTheDayTheme() { EXPECT_EQ(AppDelegate::getCurrentMode(), kThemeModeNormal); }
   // The next inquiry form offers what was remembered before the full disk.
   void theNextInquiryOffersTheEarlierFields() {
     inquiry_ = openInquiryForm();
@@ -511,6 +573,7 @@ class RefusedSavesTest : public HomeTest, public ::testing::WithParamInterface<i
   std::shared_ptr<UserLoginView> loginForm_;
   std::shared_ptr<SelfInfoController> editor_;
   std::shared_ptr<SmsPriceViewController> inquiry_;
+  std::shared_ptr<ActivityToSignUpViewController> signUp_;
   std::string storedHeadPicture_;
   double shownHeadWidth_ = 0;
 
@@ -553,6 +616,10 @@ const RefusedAct kRefusedActs[] = {
      &T::weiboStillUnbound},
     {"InquiryFields", "询价 with a new name and number to remember", &T::signedOutWithRememberedFields,
      &T::askThePriceWithNewFields, &T::inquiryFormKeepsWhatWasTyped, &T::theNextInquiryOffersTheEarlierFields},
+    {"SignUpNumber", "报名 with a new number to remember", &T::signedInWithARememberedSignUpNumber,
+     &T::signUpWithANewNumber, &T::signUpWentWithTheTypedNumber, &T::theNextSignUpOffersTheEarlierNumber},
+    {"OfferedNightTheme", "确定 on the launch's offer of the night theme", &T::inTheDayThemeLateInTheEvening,
+     &T::takeTheOfferedNightTheme, &T::screensStayInTheDayTheme, &T::stillInTheDayTheme},
 };
 
 TEST_P(RefusedSavesTest, AnActTheFullDiskRefusedIsToldOnceAndTheScreensLastWordStandsAfterARestart) {
