@@ -2,10 +2,11 @@
 // its own, filled before the act. Keeping a draft, deleting one, turning a
 // setting, signing out, signing in (after a registration, from a web page's
 // login, from the login form), a new head picture, binding and unbinding
-// Weibo and the fields a form remembers each say once that it was not kept,
-// and the screen shows what is stored (a form stays with what was typed).
-// Once space returns and the client writes what it holds, a restart finds what
-// the screen last said: nothing the screen called not kept comes back as done.
+// Weibo, the fields a form remembers and the theme taken from the launch's
+// offer each say once that it was not kept, and the screen shows what is
+// stored (a form stays with what was typed). Once space returns and the client
+// writes what it holds, a restart finds what the screen last said: nothing the
+// screen called not kept comes back as done.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <unistd.h>
