@@ -8,6 +8,7 @@
 #include "core/AppDelegate.h"
 #include "core/ParentViewController.h"
 #include "core/PushSettingUpload.h"
+#include "core/SaveAct.h"
 #include "core/StandardDefaults.h"
 #include "core/UserData.h"
 #include "net/PortalHosts.h"
@@ -264,7 +265,6 @@ void RegisteredUsersViewController::judgeCode(long long code) {
 // ---- Signed in -------------------------------------------------------------------------------
 
 void RegisteredUsersViewController::registrationSucceeded(const platform::Value& answer) {
-  showNotice(kRegistrationSucceeded);
   // The same record a password login stores. A null field is kept as "" so
   // that the record stays storable; an absent one stays out.
   platform::Value record = platform::dictionary();
@@ -278,14 +278,19 @@ void RegisteredUsersViewController::registrationSucceeded(const platform::Value&
   // The head picture is kept by its stable name, as a sign-in keeps it.
   if (platform::isText(platform::valueFor(record, kLoginIcon)))
     record[kLoginIcon] = PortalHosts::stableAddress(platform::plainTextOf(record, kLoginIcon));
+  // A sign-in the disk refused is not shown done: the member, told once,
+  // stays signed out on this form as it was typed (the portal holds the new
+  // member, who signs in with the name and password as any member does).
+  const bool kept = saveAct([&record] {
+    defaults().setObject(kUserLoginInfo, record);
+    if (platform::hasKey(record, kLoginUname))
+      defaults().setString(kUserAccountNameKey, platform::plainTextOf(record, kLoginUname));
+    else
+      defaults().removeObject(kUserAccountNameKey);
+  });
+  if (!kept) return;
   userInfo_ = record;
-  defaults().setObject(kUserLoginInfo, userInfo_);
-  defaults().synchronizeInBackground();
-  if (platform::hasKey(userInfo_, kLoginUname))
-    defaults().setString(kUserAccountNameKey, platform::plainTextOf(userInfo_, kLoginUname));
-  else
-    defaults().removeObject(kUserAccountNameKey);
-  defaults().synchronizeInBackground();
+  showNotice(kRegistrationSucceeded);
 
   if (entryType_ == kRegistFromLoginGate) {
     // The gate's form reports to the gate, which closes its whole container

@@ -10,6 +10,7 @@
 #include "core/ProfileAnswer.h"
 #include "core/ParentViewController.h"
 #include "core/Rgb.h"
+#include "core/SaveAct.h"
 #include "core/Theme.h"
 #include "core/ProfileNotifications.h"
 #include "core/UserData.h"
@@ -607,6 +608,16 @@ void SelfInfoController::result(const std::optional<platform::Value>& answer) {
     if (HUD_) HUD_->hide(true, kChangedNoticeSeconds);
     return;
   }
+  const platform::Value& address = platform::valueFor(*answer, kHeadUrlKey);
+  const bool taken = platform::textOf(*answer, kStatusKey) == kProfileChangeAccepted && platform::isText(address) &&
+                     !platform::plainTextOf(address).empty();
+  // A picture the portal took whose address the disk refused to keep is not
+  // shown changed: the member is told that instead of the portal's word, and
+  // sees the picture stored.
+  if (taken && !saveAct([&address] { UserData::userDataInit().setHeadImageUrl(platform::plainTextOf(address)); })) {
+    if (HUD_) HUD_->hide(false);
+    return showStoredHeadPicture();
+  }
   if (HUD_) {
     HUD_->setMode(platform::ProgressHudMode::Text);
     HUD_->setLabelText(platform::plainTextOf(*answer, kMsgKey));
@@ -614,12 +625,11 @@ void SelfInfoController::result(const std::optional<platform::Value>& answer) {
   }
   if (platform::textOf(*answer, kStatusKey) == kProfileChangeAccepted) {
     // A taking answer without an address stores nothing: the earlier picture stays.
-    const platform::Value& address = platform::valueFor(*answer, kHeadUrlKey);
-    if (!platform::isText(address) || platform::plainTextOf(address).empty()) return showStoredHeadPicture();
-    // The record takes the new address too: the next change sends it, and a
-    // later refused picture falls back to it, not to the one before.
+    if (!taken) return showStoredHeadPicture();
+    // The record takes the new address too (stored above): the next change
+    // sends it, and a later refused picture falls back to it, not to the one
+    // before.
     _userInfo->set(kProfileImageKey, platform::plainTextOf(address));
-    UserData::userDataInit().setHeadImageUrl(platform::plainTextOf(address));
     platform::NotificationCenter::defaultCenter().post(kRefreshICIcon);
     return;
   }

@@ -397,9 +397,9 @@ void SettingsViewController::weiboRevoked(const std::optional<std::string>& erro
     showNotice(kSettingsUnbindFailedText, kSettingsUnbindFailedSeconds);
     return;
   }
-  // The nickname stays stored; a new binding asks for it again.
-  defaults().removeObject(kSinaWeiboAuthData);
-  defaults().synchronizeInBackground();
+  // The nickname stays stored; a new binding asks for it again. An unbinding
+  // the disk refused leaves the row showing the binding stored.
+  if (!saveAct([] { defaults().removeObject(kSinaWeiboAuthData); })) return;
   platform::dispatchMain([weak = platform::weakSelf(this)] {
     if (auto self = weak.lock()) self->showWeiboUnbound();
   });

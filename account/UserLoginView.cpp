@@ -417,9 +417,8 @@ void UserLoginView::setPassNull() {
   lab_loginBtnTip_->setTextColor(labelGrey());
 }
 
-void UserLoginView::saveUserName() {
-  defaults().setString(kUserAccountNameKey, userNameTextField_->text());
-  defaults().synchronizeInBackground();
+bool UserLoginView::saveUserName() {
+  return saveAct([this] { defaults().setString(kUserAccountNameKey, userNameTextField_->text()); });
 }
 
 // ---- Signing in ----------------------------------------------------------------
@@ -439,8 +438,10 @@ void UserLoginView::stopSigningIn() {
 
 void UserLoginView::doLogin() {
   if (signingIn_) return;
+  // A name the disk refused to remember is told, and the form stays as typed:
+  // the login it would hold could not be kept either.
+  if (!saveUserName()) return;
   startSigningIn();
-  saveUserName();
   loginLoading_->startAnimating();
   lab_loginBtnTip_->setText(kSigningInText);
   const std::string& account = userNameTextField_->text();

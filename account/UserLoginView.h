@@ -97,7 +97,8 @@ class UserLoginView : public platform::View,
   // Refills the account field from "UserAccountNameKey" when one is stored,
   // empties the password and disables the login button.
   void setPassNull();
-  void saveUserName();
+  // Remembers the typed account name as the member's act; whether it was kept.
+  bool saveUserName();
   void setReceivedPushStatus();
 
   void whiteTheme();

@@ -165,9 +165,9 @@ void VornAppDelegate::willDismissWithButtonIndex(platform::AlertDialog& alertVie
     case kDayModeAlertTag:
     case kNightModeAlertTag: {
       if (isCancel(alertView, buttonIndex)) break;
-      store.setString(kThemeMode, alertView.tag() == kDayModeAlertTag ? kThemeModeNormal : kThemeModeBlack);
-      if (store.synchronize())
-        platform::NotificationCenter::defaultCenter().post(kThemeChangeNotify, static_cast<const void*>(this));
+      // As the settings' switch stores it: a mode the disk refused is told and changes nothing.
+      switchThemeMode(alertView.tag() == kDayModeAlertTag ? kThemeModeNormal : kThemeModeBlack,
+                      static_cast<const void*>(this));
       break;
     }
     default:

@@ -1,6 +1,7 @@
 // The glue between the application and the outside share services: web pages
 // shared to WeChat, and what Weibo hands back after a share or an authorisation.
 #include "core/AppDelegate.h"
+#include "core/SaveAct.h"
 #include "core/ShareKeys.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
@@ -65,9 +66,10 @@ void AppDelegate::didReceiveWeiboResponse(const services::WeiboResponse& respons
     record[kSinaAccessTokenKey] = response.accessToken;
     record[kSinaExpirationDateKey] = *response.expirationDate;
     record[kSinaUserIDKey] = response.userId;
-    auto& defaults = platform::UserDefaults::standardUserDefaults();
-    defaults.setObject(kSinaWeiboAuthData, record);
-    defaults.synchronizeInBackground();
+    // A grant the disk refused to keep binds nothing: the member is told, and
+    // no screen goes on as if bound (the settings' row, a Weibo sign-in).
+    if (!saveAct([&record] { platform::UserDefaults::standardUserDefaults().setObject(kSinaWeiboAuthData, record); }))
+      return;
     platform::NotificationCenter::defaultCenter().post(kSinaLogIn, static_cast<const void*>(this));
   }
 }

@@ -75,6 +75,10 @@ bool saveAct(const std::function<void()>& change) {
 
 bool writeStoreChange() { return act().depth > 0 || defaults().synchronize(); }
 
+void writeStoreChangeSoon() {
+  if (act().depth == 0) defaults().synchronizeInBackground();
+}
+
 void afterSaveAct(std::function<void()> then) {
   if (act().depth == 0) return then();
   act().afterwards.push_back(std::move(then));

@@ -1,12 +1,16 @@
 #pragma once
 // Saving what a person just did, for every screen that tells them it is done
-// (a draft kept in the draft box, a draft deleted, a switch turned, a
-// sign-out). The act's changes of the user defaults are written at once; when
-// the disk refuses the write, the keys the act changed go back to what they
-// held before it, so that what the client holds is what the file holds and no
-// later write (the client writes what it holds again once it can) brings back
-// what the screen said was not kept. The person is told once, by the one
-// notice box, and the screen keeps what was typed and shows what is stored.
+// (a draft kept in the draft box, a draft deleted, a switch turned, a sign-in
+// or sign-out, a head picture's new address, a Weibo binding, the fields a
+// form remembers for the next one). Every write of the user defaults that a
+// person's act makes goes through here; what the client keeps of the portal's
+// answers (a cache) or of its own prompts (shown once) does not. The act's
+// changes of the user defaults are written at once; when the disk refuses the
+// write, the keys the act changed go back to what they held before it, so
+// that what the client holds is what the file holds and no later write (the
+// client writes what it holds again once it can) brings back what the screen
+// said was not kept. The person is told once, by the one notice box, and the
+// screen keeps what was typed and shows what is stored.
 //
 // The stores a screen changes inside an act (the send queue, the signed-in
 // user) write through writeStoreChange(), which leaves their write to the act,
@@ -30,6 +34,11 @@ bool saveAct(const std::function<void()>& change);
 // act (a refused write stays pending and goes with the next write; false
 // then); inside an act, left to the act's write (true: the act answers).
 bool writeStoreChange();
+
+// The same, for a store whose change outside an act is not waited for: asked
+// of the background writer (synchronizeInBackground) then; inside an act, left
+// to the act's write.
+void writeStoreChangeSoon();
 
 // Runs `then` once the act under way has ended, kept or not (at once outside
 // an act): what tells other screens that a store changed.

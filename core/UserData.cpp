@@ -85,7 +85,7 @@ void UserData::rewriteField(const char* field, const std::string& value) {
   if (!platform::isDictionary(info)) info = platform::dictionary();
   info[field] = value;
   defaults.setObject(kUserLoginInfo, info);
-  defaults.synchronizeInBackground();
+  writeStoreChangeSoon();
 }
 
 void UserData::setUserName(const std::string& name) { rewriteField(kLoginUname, name); }

@@ -73,8 +73,9 @@ class UserData {
   std::string getUserCookie() const;
 
   // Rewrite one field of the record (creating a record with just that field
-  // when none is stored) and synchronise. The head picture's address is kept
-  // as a sign-in keeps it (loginRecordOf).
+  // when none is stored) and synchronise (inside a screen's saveAct, with the
+  // act's write). The head picture's address is kept as a sign-in keeps it
+  // (loginRecordOf).
   void setUserName(const std::string& name);
   void setHeadImageUrl(const std::string& url);
 

@@ -5,6 +5,7 @@
 #include "core/ParentViewController.h"
 #include "core/PhoneData.h"
 #include "core/Rgb.h"
+#include "core/SaveAct.h"
 #include "core/UserData.h"
 #include "dealers/AskPriceSuccessViewController.h"
 #include "dealers/CityChangViewController.h"
@@ -357,10 +358,14 @@ void SmsPriceViewController::doSubmit() {
   if (shouldReturnToOrigin_) downwardsTheView();
   if (auto notice = checkFields()) return showNotice(*notice, kNoticeSeconds);
 
-  auto& defaults = platform::UserDefaults::standardUserDefaults();
-  defaults.setObject(kSmsPhoneDefaultsKey, platform::Value(num_text_->text()));
-  defaults.setObject(kSmsNameKey, platform::Value(nam_text_->text()));
-  defaults.synchronizeInBackground();
+  // The name and number are remembered for the next form. Ones the disk
+  // refused to keep are told, and the next form offers what it kept before;
+  // the inquiry goes all the same.
+  saveAct([this] {
+    auto& defaults = platform::UserDefaults::standardUserDefaults();
+    defaults.setObject(kSmsPhoneDefaultsKey, platform::Value(num_text_->text()));
+    defaults.setObject(kSmsNameKey, platform::Value(nam_text_->text()));
+  });
   loadingView_->startAnimating();
   auto& user = UserData::userDataInit();
   userID_ = user.checkLogin() ? user.getUserID() : "0";

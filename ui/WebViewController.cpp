@@ -5,6 +5,7 @@
 #include "core/AppDelegate.h"
 #include "core/DeviceChecks.h"
 #include "core/ParentViewController.h"
+#include "core/SaveAct.h"
 #include "core/ScreenOpeners.h"
 #include "core/ShareKeys.h"
 #include "core/Theme.h"
@@ -318,17 +319,21 @@ void WebViewController::completeWebLogin(platform::WebView& webView) {
   const auto answer = platform::parseJson(webView.stringByEvaluatingJavaScriptFromString(kLoginScript));
   if (answer && platform::isDictionary(*answer) && platform::hasKey(*answer, kLoginStatus)) {
     if (platform::plainTextOf(*answer, kLoginStatus) == "1") {
-      auto& defaults = platform::UserDefaults::standardUserDefaults();
-      defaults.setObject(kUserLoginInfo, UserData::loginRecordOf(*answer));
-      defaults.synchronizeInBackground();
-      if (auto delegate = delegate_.lock()) delegate->loginViewSucBack();
-      if (auto window = AppDelegate::sharedAppDelegate()->window())
-        showNotice(kWebLoginSucceededText, window);
-      else
-        showNotice(kWebLoginSucceededText, view());
-      services::PushService::shared().setTags({}, UserData::userDataInit().getUserID());
-      platform::NotificationCenter::defaultCenter().post(kRefreshICIcon);
-      setReceivedPushStatus();
+      // A sign-in the disk refused is not shown done: the member, told once,
+      // stays signed out, and the page closes as after any answer.
+      const bool kept = saveAct([&answer] {
+        platform::UserDefaults::standardUserDefaults().setObject(kUserLoginInfo, UserData::loginRecordOf(*answer));
+      });
+      if (kept) {
+        if (auto delegate = delegate_.lock()) delegate->loginViewSucBack();
+        if (auto window = AppDelegate::sharedAppDelegate()->window())
+          showNotice(kWebLoginSucceededText, window);
+        else
+          showNotice(kWebLoginSucceededText, view());
+        services::PushService::shared().setTags({}, UserData::userDataInit().getUserID());
+        platform::NotificationCenter::defaultCenter().post(kRefreshICIcon);
+        setReceivedPushStatus();
+      }
     } else {
       // Any other status is a refusal, shown with the portal's own words.
       const std::string message = platform::plainTextOf(*answer, kLoginMsg);

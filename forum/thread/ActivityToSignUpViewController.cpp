@@ -5,6 +5,7 @@
 #include "core/ForumFlowState.h"
 #include "core/ParentViewController.h"
 #include "core/Rgb.h"
+#include "core/SaveAct.h"
 #include "core/Theme.h"
 #include "core/WriteOutcome.h"
 #include "core/ThemedKeyboard.h"
@@ -413,9 +414,10 @@ void ActivityToSignUpViewController::entryEssence() {
   const std::string phone = phoneNumberTextFild_->text();
   if (platform::utf16Length(phone) != kPhoneLength || !AppDelegate::numberIsValid(phone, kMobileNumberPattern))
     return showNotice(kSignUpBadPhoneText);
-  auto& defaults = platform::UserDefaults::standardUserDefaults();
-  defaults.setObject(kSmsPhoneKey, platform::Value(phone));
-  defaults.synchronizeInBackground();
+  // The number is remembered for the next form. One the disk refused to keep
+  // is told, and the next form offers what it kept before; the sign-up goes
+  // all the same.
+  saveAct([&phone] { platform::UserDefaults::standardUserDefaults().setObject(kSmsPhoneKey, platform::Value(phone)); });
   loadingView_->startAnimating();
   send(people, &phone);
 }

@@ -1,9 +1,12 @@
 // What a member did on a full disk: the home lies on a small file system of
 // its own, filled before the act. Keeping a draft, deleting one, turning a
-// setting and signing out each say once that it was not kept, and the screen
-// shows what is stored (the composer stays with what was typed). Once space
-// returns and the client writes what it holds, a restart finds what the screen
-// last said: nothing the screen called not kept comes back as done.
+// setting, signing out, signing in (after a registration, from a web page's
+// login, from the login form), a new head picture, binding and unbinding
+// Weibo, the fields a form remembers and the theme taken from the launch's
+// offer each say once that it was not kept, and the screen shows what is
+// stored (a form stays with what was typed). Once space returns and the client
+// writes what it holds, a restart finds what the screen last said: nothing the
+// screen called not kept comes back as done.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -18,7 +21,20 @@
 #include <string>
 #include <vector>
 
+#include "account/HeadImageHelper.h"
+#include "account/RegisteredUsersViewController.h"
+#include "account/SelfInfoController.h"
 #include "account/SettingsViewController.h"
+#include "account/UserLoginView.h"
+#include "app/DesktopServices.h"
+#include "core/ShareKeys.h"
+#include "dealers/CityChangViewController.h"
+#include "dealers/SmsInquiry.h"
+#include "dealers/SmsPriceViewController.h"
+#include "forum/compose/PhotoHandleViewController.h"
+#include "portal/pictures/PictureGenerator.h"
+#include "ui/UserLoginViewDelegate.h"
+#include "ui/WebViewController.h"
 #include "core/AppDelegate.h"
 #include "core/LaunchKeys.h"
 #include "core/ModalContainers.h"
@@ -32,19 +48,32 @@
 #include "forum/compose/DraftBoxToolCell.h"
 #include "forum/compose/PostNewPostViewController2.h"
 #include "forum/compose/SendPostQueue.h"
+#include "forum/thread/ActivityToSignUpViewController.h"
 #include "home/HomeFixture.h"
 #include "platform/foundation/Files.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/services/ImagePickerAnswers.h"
+#include "platform/services/WeiboConnect.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/AlertDialog.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/PatternTextField.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/StatusBarNotice.h"
+#include "platform/ui/SystemNotice.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TestDriver.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
+#include "platform/ui/WebView.h"
 #include "support/DraftBoxTools.h"
+#include "support/PortalClient.h"
+#include "support/SignedInMember.h"
 
 namespace vorn::test {
 namespace {
@@ -55,6 +84,23 @@ using platform::Value;
 constexpr char kFullDiskFiller[] = "filler";
 constexpr char kRefusedTitle[] = "满盘时写的标题";
 constexpr char kRefusedBody[] = "满盘时写的正文";
+// The new member a registration on the full disk makes.
+constexpr char kRefusedNewMember[] = "满盘新车友";
+constexpr char kRefusedNewMemberPhone[] = "13912345678";
+// What the price inquiry remembered before, and what is typed on the full disk.
+constexpr char kRememberedName[] = "王伟";
+constexpr char kRememberedPhone[] = "13912345678";
+constexpr char kRefusedName[] = "李娜";
+constexpr char kRefusedPhone[] = "13800001111";
+// The member of the demo portal whose head picture changes.
+constexpr char kHeadMember[] = "10001";
+constexpr char kWeiboNickname[] = "满盘前的昵称";
+
+// The screen a web login reports to.
+struct RefusedSavesLoginOwner : UserLoginViewDelegate {
+  int succeeded = 0;
+  void loginViewSucBack() override { ++succeeded; }
+};
 
 class RefusedSavesTest : public HomeTest, public ::testing::WithParamInterface<int> {
  public:
@@ -68,6 +114,13 @@ class RefusedSavesTest : public HomeTest, public ::testing::WithParamInterface<i
     composer_.reset();
     box_.reset();
     settings_.reset();
+    registration_.reset();
+    webPage_.reset();
+    editor_.reset();
+    inquiry_.reset();
+    signUp_.reset();
+    if (loginForm_) loginForm_->removeFromSuperview();
+    loginForm_.reset();
     platform::Keyboard::shared().reset();
     platform::StatusBarNotice::shared().reset();
     HomeTest::TearDown();
@@ -139,6 +192,61 @@ class RefusedSavesTest : public HomeTest, public ::testing::WithParamInterface<i
     open();
   }
 
+  void signedOut() { open(); }
+  // The registration's number has been sent its code.
+  void signedOutWithACodeSent() {
+    open();
+    auto client = portalClient(portal().baseUrl());
+    const auto sent = client.Post(kRegisterPath, httplib::Params{{"type", "verify"}, {"telephone", kRefusedNewMemberPhone}});
+    ASSERT_TRUE(sent && platform::parseJson(sent->body).has_value()) << "no code sent";
+  }
+  // The inquiry remembered a name and a number; a city is chosen.
+  void signedOutWithRememberedFields() {
+    auto& store = platform::UserDefaults::standardUserDefaults();
+    store.setObject(kSmsNameKey, Value(kRememberedName));
+    store.setObject(kSmsPhoneDefaultsKey, Value(kRememberedPhone));
+    CityChangViewController::setCityId("475", "北京");
+    ASSERT_TRUE(store.synchronize());
+    open();
+  }
+  void signedInAsTheHeadMember() {
+    storeSignedInMember(kHeadMember, "车友小王", std::string("c0ffee") + kHeadMember);
+    ASSERT_TRUE(platform::UserDefaults::standardUserDefaults().synchronize());
+    open();
+  }
+  void signedInWithWeiboBound() {
+    signIn("10002");
+    auto& store = platform::UserDefaults::standardUserDefaults();
+    store.setObject(kSinaWeiboAuthData, Value{{kSinaAccessTokenKey, shell::kDemoWeiboToken},
+                                              {"ExpirationDateKey", 1.9e9},
+                                              {kSinaUserIDKey, shell::kDemoWeiboUser}});
+    store.setString(kWeiboNiCheng, kWeiboNickname);
+    ASSERT_TRUE(store.synchronize());
+    platform::services::WeiboConnect::shared().registerApp("refused-saves-test");
+    open();
+  }
+  void signedInWithoutWeibo() {
+    signIn("10002");
+    ASSERT_TRUE(platform::UserDefaults::standardUserDefaults().synchronize());
+    platform::services::WeiboConnect::shared().registerApp("refused-saves-test");
+    open();
+  }
+
+  // The activity sign-up remembered a number.
+  void signedInWithARememberedSignUpNumber() {
+    storeSignedInMember("10001", "沃恩车友", "c0ffee10001");
+    platform::UserDefaults::standardUserDefaults().setObject(kSmsPhoneKey, Value(kRememberedPhone));
+    ASSERT_TRUE(platform::UserDefaults::standardUserDefaults().synchronize());
+    open();
+  }
+  // Late in the evening, in the day theme: the launch offers the night one.
+  void inTheDayThemeLateInTheEvening() {
+    open();
+    platform::RunLoop::main().useVirtualClock(kTestStartEpochSeconds + (23 - 12) * 3600.0);
+    delegate().checkChangeThemeNofity();
+    settle();
+  }
+
   // ---- The acts, as a finger makes them ----
   void keepANewThreadInTheDraftBox() {
     composer_ = std::make_shared<PostNewPostViewController2>();
@@ -198,6 +306,143 @@ class RefusedSavesTest : public HomeTest, public ::testing::WithParamInterface<i
     tap(quit);
   }
 
+  void registerAndBeSignedIn() {
+    registration_ = std::make_shared<RegisteredUsersViewController>();
+    container->pushChildViewController(registration_);
+    settle();
+    registration_->userName_textField()->setText(kRefusedNewMember);
+    registration_->password_textField()->setText("secret12");
+    registration_->phone_textField()->setText(kRefusedNewMemberPhone);
+    registration_->VerificationCode_textField()->setText("246810");
+    fillTheDisk();
+    TestDriver::tap(registration_->btn_submit());
+    ASSERT_TRUE(runUntil([&] { return !registration_->isRegistering(); }));
+    runFor(0.6);
+  }
+  void signInOnAWebPage() {
+    webPage_ = std::make_shared<WebViewController>();
+    webPage_->setTitleName("QQ登录");
+    webPage_->setURL(portal().baseUrl() + "/app/5/qq_login.php");
+    webPage_->setDelegate(webLoginOwner_);
+    container->pushChildViewController(webPage_);
+    ASSERT_TRUE(runUntil([&] { return webPage_->webview() && !webPage_->webview()->isLoading(); }));
+    runFor(0.5);
+    fillTheDisk();
+    ASSERT_TRUE(webPage_->webview()->followLink("授权并登录"));
+    ASSERT_TRUE(runUntil([&] { return !webPage_->webview()->isLoading(); }));
+    runFor(1.0);
+  }
+  void signInOnTheLoginForm() {
+    loginForm_ = UserLoginView::initWithFrame({0, 39, 320, 370});
+    home->view()->addSubview(loginForm_);
+    TestDriver::typeText(loginForm_->userNameTextField(), kRefusedNewMember);
+    TestDriver::typeText(loginForm_->passwordTextField(), "secret12");
+    fillTheDisk();
+    tap(loginForm_->btn_userLogin());
+    runFor(1.0);
+  }
+  void changeTheHeadPicture() {
+    editor_ = std::make_shared<SelfInfoController>();
+    container->pushChildViewController(editor_);
+    ASSERT_TRUE(runUntil([&] { return !editor_->tableView()->isHidden(); }));
+    ASSERT_TRUE(runUntil([&] { return !editor_->headImageLoadingView()->isAnimating(); }));
+    runFor(0.5);
+    storedHeadPicture_ = UserData::userDataInit().getUserHeadIcon().value_or("");
+    const auto shown = editor_->headImageButton()->backgroundImageForState(platform::ControlState::Normal);
+    ASSERT_TRUE(shown);
+    shownHeadWidth_ = shown->pixelWidth();
+    const std::string picture = (homeDir() / "head.jpg").string();
+    ASSERT_TRUE(platform::writeFileAtomically(picture, portal::PictureGenerator::jpeg(64, 32, "refused-head")));
+    TestDriver::tap(editor_->headImageButton());
+    runFor(0.4);
+    TestDriver::tap(TestDriver::findByText(kHeadPictureLibrary));
+    runFor(0.6);
+    ASSERT_TRUE(container->presentedViewController()) << "no picker";
+    platform::services::ImagePickerAnswers::shared().answer(platform::services::ImagePickerSource::PhotoLibrary,
+                                                           {false, {{picture, ""}}});
+    runFor(0.6);
+    fillTheDisk();
+    TestDriver::tap(TestDriver::findByText(kPhotoHandleAcceptTitle));
+    ASSERT_TRUE(runUntil([&] { return portal().requestsTo(kHeadUploadPath).size() == 1 &&
+                                      editor_->tableView()->isUserInteractionEnabled(); }));
+    ASSERT_TRUE(runUntil([&] { return !editor_->headImageLoadingView()->isAnimating(); }));
+    runFor(0.5);
+  }
+  void unbindWeibo() {
+    openSettings();
+    ASSERT_EQ(settings_->weiboNameLbl()->text(), kWeiboNickname);
+    tap(settings_->weiboBtn());
+    fillTheDisk();
+    tap(settings_->btn_vornLogout());
+  }
+  void bindWeibo() {
+    openSettings();
+    ASSERT_EQ(settings_->weiboNameLbl()->text(), kSettingsWeiboUnboundText);
+    tap(settings_->weiboBtn());
+    auto& weibo = platform::services::WeiboConnect::shared();
+    ASSERT_TRUE(weibo.isAuthorizationPending());
+    fillTheDisk();
+    const std::string back = weibo.answerAuthorization(shell::kDemoWeiboToken, shell::kDemoWeiboUser);
+    delegate().openURL(platform::Application::sharedApplication(), back, platform::services::kWeiboSourceApplication,
+                       Value());
+    settle();
+  }
+  std::shared_ptr<SmsPriceViewController> openInquiryForm() {
+    auto form = std::make_shared<SmsPriceViewController>();
+    form->setSeriesNam("沃恩轿跑");
+    form->setCarName("沃恩轿跑");
+    form->setSeriesID("3001");
+    form->setCarID("0");
+    container->pushChildViewController(form);
+    settle();
+    // A city located earlier is offered in place of the chosen one: kept as chosen.
+    if (const auto offer = std::dynamic_pointer_cast<platform::AlertDialog>(TestDriver::findByClass("AlertDialog"))) {
+      offer->tapButtonAtIndex(0);
+      runFor(0.5);
+    }
+    return form;
+  }
+  void askThePriceWithNewFields() {
+    inquiry_ = openInquiryForm();
+    ASSERT_EQ(inquiry_->nam_text()->text(), kRememberedName);
+    inquiry_->nam_text()->setText(kRefusedName);
+    inquiry_->num_text()->setText(kRefusedPhone);
+    fillTheDisk();
+    TestDriver::tap(inquiry_->btn_submit());
+    ASSERT_TRUE(runUntil([&] { return portal().requestsTo(kSetSmsApiPath).size() == 1 && !inquiry_->loadingView()->isAnimating(); }));
+    // The accepted inquiry's page comes over the form.
+    runFor(kSmsSubmittingSeconds + kSmsAnswerDelaySeconds);
+    ASSERT_TRUE(runUntil([&] { return !container->isPushing(); }));
+  }
+
+  std::shared_ptr<ActivityToSignUpViewController> openSignUpForm() {
+    auto form = std::make_shared<ActivityToSignUpViewController>();
+    form->setTid(2002);
+    form->setFid(88);
+    form->setIsHidePhone(1);
+    container->pushChildViewController(form);
+    settle();
+    return form;
+  }
+  void signUpWithANewNumber() {
+    signUp_ = openSignUpForm();
+    ASSERT_EQ(signUp_->phoneNumberTextFild()->text(), kRememberedPhone);
+    signUp_->phoneNumberTextFild()->setText(kRefusedPhone);
+    fillTheDisk();
+    TestDriver::tap(signUp_->submitButton());
+    ASSERT_TRUE(runUntil([&] { return portal().requestsTo(kSignUpPath).size() == 1 && !signUp_->isSending(); }));
+    // An accepted sign-up closes the form, a little later.
+    runFor(2);
+    ASSERT_TRUE(runUntil([&] { return !container->isPushing(); }));
+    runFor(0.6);
+  }
+  void takeTheOfferedNightTheme() {
+    ASSERT_EQ(AppDelegate::getCurrentMode(), kThemeModeNormal);
+    fillTheDisk();
+    ASSERT_TRUE(platform::tapSystemNoticeButton("确定"));
+    settle();
+  }
+
   // ---- What the screen shows right after ----
   void composerStaysWithWhatWasTyped() {
     EXPECT_TRUE(delegate().modalContainers().postNewPostNavController()) << "the composer stayed open";
@@ -220,25 +465,118 @@ class RefusedSavesTest : public HomeTest, public ::testing::WithParamInterface<i
     EXPECT_TRUE(UserData::userDataInit().checkLogin());
   }
 
+  void registrationFormStaysSignedOut() {
+    EXPECT_FALSE(UserData::userDataInit().checkLogin());
+    EXPECT_EQ(top(), registration_) << "the form stays";
+    EXPECT_EQ(registration_->userName_textField()->text(), kRefusedNewMember);
+    EXPECT_EQ(registration_->phone_textField()->text(), kRefusedNewMemberPhone);
+    EXPECT_EQ(std::count(notices_.begin(), notices_.end(), std::string(kRegistrationSucceeded)), 0);
+    runFor(3);
+    EXPECT_EQ(top(), registration_) << "the form does not leave as after a sign-in";
+  }
+  void webLoginLeavesTheMemberSignedOut() {
+    EXPECT_FALSE(UserData::userDataInit().checkLogin());
+    EXPECT_EQ(webLoginOwner_->succeeded, 0) << "the screen that asked for a member is not told of one";
+    EXPECT_EQ(std::count(notices_.begin(), notices_.end(), std::string(kWebLoginSucceededText)), 0);
+    EXPECT_EQ(top(), home) << "the page closes as after any answer";
+  }
+  void loginFormStaysAsTyped() {
+    EXPECT_FALSE(UserData::userDataInit().checkLogin());
+    EXPECT_EQ(loginForm_->userNameTextField()->text(), kRefusedNewMember);
+    EXPECT_EQ(loginForm_->passwordTextField()->text(), "secret12");
+    EXPECT_TRUE(portal().requestsTo(kPasswordLoginPath).empty()) << "a login the disk cannot keep is not asked for";
+  }
+  void headPictureShownAsStored() {
+    EXPECT_EQ(UserData::userDataInit().getUserHeadIcon().value_or(""), storedHeadPicture_);
+    const auto shown = editor_->headImageButton()->backgroundImageForState(platform::ControlState::Normal);
+    ASSERT_TRUE(shown);
+    EXPECT_NE(shown, platform::Image::imageNamed(kHeadPicturePlaceholder));
+    EXPECT_EQ(shown->pixelWidth(), shownHeadWidth_) << "the stored picture, not the square copy of the new one";
+    EXPECT_EQ(std::count(notices_.begin(), notices_.end(), std::string("头像修改成功")), 0);
+  }
+  void weiboRowShowsTheBinding() {
+    EXPECT_EQ(settings_->weiboNameLbl()->text(), kWeiboNickname);
+    EXPECT_FALSE(platform::UserDefaults::standardUserDefaults().objectForKey(kSinaWeiboAuthData).is_null());
+  }
+  void weiboRowShowsNoBinding() {
+    EXPECT_EQ(settings_->weiboNameLbl()->text(), kSettingsWeiboUnboundText);
+    EXPECT_TRUE(platform::UserDefaults::standardUserDefaults().objectForKey(kSinaWeiboAuthData).is_null());
+    EXPECT_TRUE(portal().requestsTo(kWeiboUserShowPath).empty()) << "no nickname asked for a binding not kept";
+  }
+  void inquiryFormKeepsWhatWasTyped() {
+    EXPECT_EQ(inquiry_->nam_text()->text(), kRefusedName);
+    EXPECT_EQ(inquiry_->num_text()->text(), kRefusedPhone);
+    EXPECT_EQ(portal().requestsTo(kSetSmsApiPath).front().param("name"), kRefusedName) << "the inquiry went all the same";
+    auto& store = platform::UserDefaults::standardUserDefaults();
+    EXPECT_EQ(store.stringForKey(kSmsNameKey), kRememberedName);
+    EXPECT_EQ(store.stringForKey(kSmsPhoneDefaultsKey), kRememberedPhone);
+  }
+
+  void signUpWentWithTheTypedNumber() {
+    EXPECT_EQ(portal().requestsTo(kSignUpPath).front().param("contact"), kRefusedPhone) << "the sign-up went all the same";
+    EXPECT_EQ(platform::UserDefaults::standardUserDefaults().stringForKey(kSmsPhoneKey), kRememberedPhone);
+  }
+  void screensStayInTheDayTheme() {
+    EXPECT_EQ(AppDelegate::getCurrentMode(), kThemeModeNormal);
+    EXPECT_TRUE(isDayTheme()) << "the screens stay in the stored theme";
+  }
+
   // ---- What a start after space returned finds ----
-  static void theDraftBoxAsBefore() { EXPECT_EQ(storedDraftTitles(), (std::vector<std::string>{"较新的草稿", "较早的草稿"})); }
-  static void fullScreenReadingStillOff() {
+  void theDraftBoxAsBefore() { EXPECT_EQ(storedDraftTitles(), (std::vector<std::string>{"较新的草稿", "较早的草稿"})); }
+  void fullScreenReadingStillOff() {
     theDraftBoxAsBefore();
     EXPECT_EQ(platform::UserDefaults::standardUserDefaults().stringForKey(kFullScreenKey), kFullScreenShots);
   }
-  static void dayModeStill() {
+  void dayModeStill() {
     theDraftBoxAsBefore();
     EXPECT_EQ(AppDelegate::getCurrentMode(), kThemeModeNormal);
   }
-  static void stillSignedInWithTheDrafts() {
+  void stillSignedInWithTheDrafts() {
     theDraftBoxAsBefore();
     EXPECT_TRUE(UserData::userDataInit().checkLogin());
     EXPECT_EQ(UserData::userDataInit().getUserID(), "10002");
+  }
+  void stillSignedOutWithNoNameRemembered() {
+    EXPECT_FALSE(UserData::userDataInit().checkLogin());
+    EXPECT_FALSE(platform::UserDefaults::standardUserDefaults().hasObjectForKey(kUserAccountNameKey));
+  }
+  void theEarlierHeadPictureStill() {
+    EXPECT_EQ(UserData::userDataInit().getUserID(), kHeadMember);
+    EXPECT_EQ(UserData::userDataInit().getUserHeadIcon().value_or(""), storedHeadPicture_);
+  }
+  void weiboStillBound() {
+    EXPECT_EQ(platform::textOf(platform::UserDefaults::standardUserDefaults().objectForKey(kSinaWeiboAuthData),
+                               kSinaAccessTokenKey),
+              shell::kDemoWeiboToken);
+  }
+  void weiboStillUnbound() {
+    EXPECT_TRUE(platform::UserDefaults::standardUserDefaults().objectForKey(kSinaWeiboAuthData).is_null());
+  }
+  // The next sign-up form offers the number remembered before the full disk.
+  void theNextSignUpOffersTheEarlierNumber() {
+    signUp_ = openSignUpForm();
+    EXPECT_EQ(signUp_->phoneNumberTextFild()->text(), kRememberedPhone);
+  }
+  void stillInTheDayTheme() { EXPECT_EQ(AppDelegate::getCurrentMode(), kThemeModeNormal); }
+  // The next inquiry form offers what was remembered before the full disk.
+  void theNextInquiryOffersTheEarlierFields() {
+    inquiry_ = openInquiryForm();
+    EXPECT_EQ(inquiry_->nam_text()->text(), kRememberedName);
+    EXPECT_EQ(inquiry_->num_text()->text(), kRememberedPhone);
   }
 
   std::shared_ptr<PostNewPostViewController2> composer_;
   std::shared_ptr<DraftBoxController> box_;
   std::shared_ptr<SettingsViewController> settings_;
+  std::shared_ptr<RegisteredUsersViewController> registration_;
+  std::shared_ptr<WebViewController> webPage_;
+  std::shared_ptr<RefusedSavesLoginOwner> webLoginOwner_ = std::make_shared<RefusedSavesLoginOwner>();
+  std::shared_ptr<UserLoginView> loginForm_;
+  std::shared_ptr<SelfInfoController> editor_;
+  std::shared_ptr<SmsPriceViewController> inquiry_;
+  std::shared_ptr<ActivityToSignUpViewController> signUp_;
+  std::string storedHeadPicture_;
+  double shownHeadWidth_ = 0;
 
  private:
   std::filesystem::path mounted_;
@@ -247,28 +585,49 @@ class RefusedSavesTest : public HomeTest, public ::testing::WithParamInterface<i
 struct RefusedAct {
   const char* name;
   const char* what;
+  void (RefusedSavesTest::*before)();
   void (RefusedSavesTest::*act)();
   void (RefusedSavesTest::*screenSaysNotDone)();
-  void (*storedAfterARestart)();
+  void (RefusedSavesTest::*storedAfterARestart)();
 };
 
+using T = RefusedSavesTest;
 const RefusedAct kRefusedActs[] = {
-    {"KeepDraft", "保存到草稿箱", &RefusedSavesTest::keepANewThreadInTheDraftBox, &RefusedSavesTest::composerStaysWithWhatWasTyped,
-     &RefusedSavesTest::theDraftBoxAsBefore},
-    {"DeleteDraft", "删除 a draft", &RefusedSavesTest::deleteTheNewestDraft, &RefusedSavesTest::deletedDraftIsListedAgain,
-     &RefusedSavesTest::theDraftBoxAsBefore},
-    {"FullScreen", "正文全屏 on", &RefusedSavesTest::turnOnFullScreenReading, &RefusedSavesTest::fullScreenSwitchShowsStoredChoice,
-     &RefusedSavesTest::fullScreenReadingStillOff},
-    {"NightMode", "夜间模式 on", &RefusedSavesTest::turnOnNightMode, &RefusedSavesTest::nightModeSwitchShowsStoredChoice,
-     &RefusedSavesTest::dayModeStill},
-    {"SignOut", "退出登录", &RefusedSavesTest::signOut, &RefusedSavesTest::accountStaysSignedIn,
-     &RefusedSavesTest::stillSignedInWithTheDrafts},
+    {"KeepDraft", "保存到草稿箱", &T::signedInWithTwoDrafts, &T::keepANewThreadInTheDraftBox,
+     &T::composerStaysWithWhatWasTyped, &T::theDraftBoxAsBefore},
+    {"DeleteDraft", "删除 a draft", &T::signedInWithTwoDrafts, &T::deleteTheNewestDraft, &T::deletedDraftIsListedAgain,
+     &T::theDraftBoxAsBefore},
+    {"FullScreen", "正文全屏 on", &T::signedInWithTwoDrafts, &T::turnOnFullScreenReading,
+     &T::fullScreenSwitchShowsStoredChoice, &T::fullScreenReadingStillOff},
+    {"NightMode", "夜间模式 on", &T::signedInWithTwoDrafts, &T::turnOnNightMode, &T::nightModeSwitchShowsStoredChoice,
+     &T::dayModeStill},
+    {"SignOut", "退出登录", &T::signedInWithTwoDrafts, &T::signOut, &T::accountStaysSignedIn,
+     &T::stillSignedInWithTheDrafts},
+    {"SignInAfterRegistration", "注册 accepted, then the sign-in it brings", &T::signedOutWithACodeSent,
+     &T::registerAndBeSignedIn, &T::registrationFormStaysSignedOut, &T::stillSignedOutWithNoNameRemembered},
+    {"WebLogin", "授权并登录 on a web login page", &T::signedOut, &T::signInOnAWebPage,
+     &T::webLoginLeavesTheMemberSignedOut, &T::stillSignedOutWithNoNameRemembered},
+    {"LoginFormName", "登录 on the form, its name remembered", &T::signedOut, &T::signInOnTheLoginForm,
+     &T::loginFormStaysAsTyped, &T::stillSignedOutWithNoNameRemembered},
+    {"HeadPicture", "确定修改 a head picture the portal takes", &T::signedInAsTheHeadMember, &T::changeTheHeadPicture,
+     &T::headPictureShownAsStored, &T::theEarlierHeadPictureStill},
+    {"WeiboUnbind", "解除绑定 of Weibo", &T::signedInWithWeiboBound, &T::unbindWeibo, &T::weiboRowShowsTheBinding,
+     &T::weiboStillBound},
+    {"WeiboBind", "绑定 Weibo, its grant", &T::signedInWithoutWeibo, &T::bindWeibo, &T::weiboRowShowsNoBinding,
+     &T::weiboStillUnbound},
+    {"InquiryFields", "询价 with a new name and number to remember", &T::signedOutWithRememberedFields,
+     &T::askThePriceWithNewFields, &T::inquiryFormKeepsWhatWasTyped, &T::theNextInquiryOffersTheEarlierFields},
+    {"SignUpNumber", "报名 with a new number to remember", &T::signedInWithARememberedSignUpNumber,
+     &T::signUpWithANewNumber, &T::signUpWentWithTheTypedNumber, &T::theNextSignUpOffersTheEarlierNumber},
+    {"OfferedNightTheme", "确定 on the launch's offer of the night theme", &T::inTheDayThemeLateInTheEvening,
+     &T::takeTheOfferedNightTheme, &T::screensStayInTheDayTheme, &T::stillInTheDayTheme},
 };
 
 TEST_P(RefusedSavesTest, AnActTheFullDiskRefusedIsToldOnceAndTheScreensLastWordStandsAfterARestart) {
   const RefusedAct& c = kRefusedActs[GetParam()];
   SCOPED_TRACE(c.what);
-  signedInWithTwoDrafts();
+  (this->*c.before)();
+  if (HasFatalFailure()) return;
   (this->*c.act)();
   if (HasFatalFailure()) return;
   (this->*c.screenSaysNotDone)();
@@ -276,7 +635,7 @@ TEST_P(RefusedSavesTest, AnActTheFullDiskRefusedIsToldOnceAndTheScreensLastWordS
   runFor(1);
   EXPECT_EQ(refusalsTold(), 1) << "told once that it was not kept";
   spaceReturnsAndTheClientStartsAgain();
-  c.storedAfterARestart();
+  (this->*c.storedAfterARestart)();
 }
 
 INSTANTIATE_TEST_SUITE_P(EachAct, RefusedSavesTest, ::testing::Range(0, static_cast<int>(std::size(kRefusedActs))),
