@@ -1669,6 +1669,16 @@ std::vector<std::string> writeKeysTo(const portal::DemoPortal& portal, const cha
 // A thread of board 12's, 车友小王's, that no one marked 精华.
 constexpr char kWalkedDigestThread[] = "121003";
 
+// A member 山路车手 follows and 沃恩车友 does not.
+constexpr char kWalkedFollowedMember[] = "60003";
+
+// The row of `member` in a list of members, or -1.
+int followRowOf(const MemberListViewController& list, const std::string& member) {
+  for (std::size_t i = 0; i < list.members().size(); ++i)
+    if (platform::plainTextOf(list.members()[i], "followId") == member) return static_cast<int>(i);
+  return -1;
+}
+
 // The screen a walk opened, as what it is.
 template <class Screen>
 Screen& walkedAs(platform::ViewController& screen) {
@@ -1815,6 +1825,43 @@ TEST_F(ResendRoutesTest, EveryStateSetGivenUpOnUndoneAndSetAgainIsWhatTheWorldHo
          return holdsField(worldAnswer(portal(), kRoutesMember, kAttentionListPath,
                                        {{"uid", kRoutesMember}, {"offset", "1"}, {"myuid", kRoutesMember}}),
                            "followId", "20002");
+       }},
+      {"following a member, from a list of follows", kSetFollowPath,
+       [=, this] {
+         // 山路车手's follows, 老陈爱自驾 among them.
+         signInAs(kRoutesMember, "沃恩车友");
+         auto list = std::make_shared<AttentionListViewController>();
+         list->setUserID("20002");
+         container->pushChildViewController(list);
+         settle();
+         runFor(0.5);
+         EXPECT_TRUE(runUntil([&] { return !list->isLoading(); }));
+         return std::shared_ptr<platform::ViewController>(list);
+       },
+       [=, this](platform::ViewController& screen, bool set) {
+         auto& list = walkedAs<AttentionListViewController>(screen);
+         const int row = followRowOf(list, kWalkedFollowedMember);
+         ASSERT_GE(row, 0) << "no row of " << kWalkedFollowedMember;
+         list.tableView()->scrollToRowAtIndexPath({0, row}, platform::TableViewScrollPosition::Top, false);
+         auto cell = std::dynamic_pointer_cast<AttentionListViewCell>(list.tableView()->cellForRowAtIndexPath({0, row}));
+         ASSERT_TRUE(cell);
+         TestDriver::press(cell->btn_attention());
+         settle();
+         if (set) return;
+         ASSERT_TRUE(dialog()) << "no question before unfollowing";
+         dialog()->tapButtonAtIndex(1);
+       },
+       nullptr,
+       [](platform::ViewController& screen) {
+         auto& list = walkedAs<AttentionListViewController>(screen);
+         const int row = followRowOf(list, kWalkedFollowedMember);
+         return row >= 0 &&
+                platform::plainTextOf(list.members()[static_cast<std::size_t>(row)], kFollowStatusKey) == "2";
+       },
+       [this] {
+         return holdsField(worldAnswer(portal(), kRoutesMember, kAttentionListPath,
+                                       {{"uid", kRoutesMember}, {"offset", "1"}, {"myuid", kRoutesMember}}),
+                           "followId", kWalkedFollowedMember);
        }},
       {"加精华, 取消精华 on a thread page's menu", kDigestApiPath,
        // A thread of 车友小王's board with no mark yet.
