@@ -31,20 +31,27 @@
 
 #include "account/EventViewController.h"
 #include "account/HeadImageHelper.h"
+#include "account/ICInfoView.h"
 #include "account/ModifyUserNameController.h"
 #include "account/RegisteredUsersViewController.h"
 #include "account/SelfInfoCellModel.h"
 #include "account/SelfInfoController.h"
+#include "account/SettingsViewController.h"
 #include "core/FavoriteServices.h"
 #include "core/SysMsgNumHelper.h"
 #include "application/VornAppDelegate.h"
 #include "core/UserData.h"
 #include "core/ModalContainers.h"
 #include "core/ModalFlow.h"
+#include "core/ParentViewController.h"
+#include "core/PushSettingUpload.h"
+#include "core/StartupKeys.h"
 #include "dealers/CityChangViewController.h"
 #include "dealers/MoreCompetingGoodsBrand.h"
 #include "dealers/SmsInquiry.h"
 #include "dealers/SmsPriceViewController.h"
+#include "forum/boards/ForumViewController.h"
+#include "forum/boards/PostListViewController.h"
 #include "forum/compose/DraftBoxCellButton.h"
 #include "forum/compose/DraftBoxController.h"
 #include "forum/compose/DraftBoxToolCell.h"
@@ -84,6 +91,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/ImagePickerAnswers.h"
 #include "platform/services/PhotoLibrary.h"
+#include "platform/services/PushService.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/PatternTextField.h"
 #include "platform/ui/TableView.h"
@@ -1015,6 +1023,9 @@ struct RepeatedWrite {
   // the world kept the write, pressed again, and what the screen shows once
   // the second answer came.
   std::function<void()> onItsScreen = nullptr;
+  // The portal answers it from a file of its own and its world keeps nothing
+  // of it (the device's old registration removed at launch).
+  bool answeredFromAFile = false;
 };
 
 // The writes a member may well press again after no answer, which the portal
@@ -1470,6 +1481,27 @@ std::vector<RepeatedWrite> ResendRoutesTest::repeatedWrites() {
          EXPECT_EQ(portal().requestsTo(kFavoriteNewsPath).back().param("type"), "del");
          EXPECT_TRUE(runUntil([&] { return !article->bottomView()->hasFav(); }));
        }},
+      {"/bbs/iphone5/user_del.php", "a device's old registration removed is removed",
+       [=](WalkedWorld& w) { w.get("", "/bbs/iphone5/user_del.php", {{"dev_num", "a1b2c3d4"}}); },
+       [=](WalkedWorld& w) { return w.read("", "/bbs/iphone5/user_del.php", {{"dev_num", "a1b2c3d4"}}); },
+       [this] {
+         // No screen sends it: the launch does, each time the push service
+         // signs in, and shows nothing of its answer. Given up on, the next
+         // sign-in of the service removes it again under a key of its own,
+         // and the device keeps its number.
+         platform::UserDefaults::standardUserDefaults().setString(kDeviceNoKey, "a1b2c3d4");
+         delegate().observePushServiceLogin();
+         const auto serviceSignsIn = [] { platform::services::PushService::shared().deliverNetworkLogin(); };
+         portal().clearLog();
+         pressedAndGivenUpOn(kRemoveDevicePath, serviceSignsIn);
+         pressedAgain(kRemoveDevicePath, serviceSignsIn);
+         const auto keys = keysTo(portal(), {kRemoveDevicePath});
+         ASSERT_EQ(keys.size(), 2u);
+         EXPECT_NE(keys[0], keys[1]);
+         EXPECT_TRUE(notices_.empty()) << ::testing::PrintToString(notices_);
+         EXPECT_EQ(platform::UserDefaults::standardUserDefaults().stringForKey(kDeviceNoKey), "a1b2c3d4");
+       },
+       true},
   };
 }
 
@@ -1562,7 +1594,11 @@ TEST_F(ResendRoutesTest, EveryWriteRouteThePortalServesKeepsItsKeyWhenPressedAga
   }
   for (const auto& write : repeated) {
     SCOPED_TRACE(std::string(write.path) + ": " + write.rule);
-    EXPECT_TRUE(writes.count(write.path)) << "its write was taken";
+    if (write.answeredFromAFile) {
+      EXPECT_FALSE(writes.count(write.path)) << "the world keeps it: say what it shows of it";
+    } else {
+      EXPECT_TRUE(writes.count(write.path)) << "its write was taken";
+    }
     const std::string shown = write.shown(world);
     EXPECT_FALSE(shown.empty());
     write.write(world);
@@ -1598,53 +1634,451 @@ std::vector<std::string> keysSentTo(const portal::DemoPortal& portal, const char
   return keysTo(portal, {path});
 }
 
-// A state given up on while the portal kept it, undone and set again, is what
-// the world holds: every press goes under a key of its own, so setting it
-// again is no replay of the first set, and the page opened again shows it.
-TEST_F(ResendRoutesTest, AStarSetGivenUpOnUndoneAndSetAgainIsWhatTheWorldHolds) {
-  const struct {
-    const char* name;
-    const char* path;
-    std::function<std::shared_ptr<platform::ViewController>()> open;
-    std::function<std::shared_ptr<platform::View>(platform::ViewController&)> star;
-    std::function<bool(platform::ViewController&)> filled;
-  } cases[] = {
-      {"a thread's 收藏", kFavoritesApiPath, [this] { return std::shared_ptr<platform::ViewController>(openThread2001()); },
-       [](platform::ViewController& screen) -> std::shared_ptr<platform::View> {
-         return dynamic_cast<PostContentViewController&>(screen).collectionButton();
-       },
-       [](platform::ViewController& screen) { return dynamic_cast<PostContentViewController&>(screen).favorateFlag(); }},
-      {"an article's star", kFavoriteNewsPath, [this] { return std::shared_ptr<platform::ViewController>(openArticle()); },
-       [](platform::ViewController& screen) -> std::shared_ptr<platform::View> {
-         return dynamic_cast<NewsContentViewController&>(screen).bottomView()->favButton();
-       },
-       [](platform::ViewController& screen) { return dynamic_cast<NewsContentViewController&>(screen).bottomView()->hasFav(); }},
+// Whether `tree`, or a text in it that reads as JSON (a list the portal
+// hands inside its "msg"), holds an object whose `key` is `value`.
+bool holdsField(const Value& tree, const std::string& key, const std::string& value) {
+  if (tree.is_string()) {
+    const auto inner = platform::parseJson(platform::plainTextOf(tree));
+    return inner && !inner->is_string() && holdsField(*inner, key, value);
+  }
+  if (tree.is_object() && platform::hasKey(tree, key) && platform::plainTextOf(tree, key) == value) return true;
+  if (tree.is_object() || tree.is_array())
+    for (const auto& child : tree)
+      if (holdsField(child, key, value)) return true;
+  return false;
+}
+
+// The portal's answer to a read of `path` by the member `uid`, its sign-in
+// cookie sent as a login hands it out (by anyone: "").
+Value worldAnswer(const portal::DemoPortal& portal, const std::string& uid, const char* path,
+                  const httplib::Params& params) {
+  auto client = portalClient(portal.baseUrl());
+  const auto answer =
+      client.Get(path, params, uid.empty() ? httplib::Headers{} : httplib::Headers{{"Cookie", "iphonecookie=c0ffee" + uid}});
+  return platform::parseJson(answer ? answer->body : std::string()).value_or(Value());
+}
+
+// The keys of the writes to `path` since the log was cleared, each once (the
+// reads the same path answers carry none).
+std::vector<std::string> writeKeysTo(const portal::DemoPortal& portal, const char* path) {
+  std::vector<std::string> keys = keysTo(portal, {path});
+  std::erase(keys, std::string());
+  return keys;
+}
+
+// A thread of board 12's, 车友小王's, that no one marked 精华.
+constexpr char kWalkedDigestThread[] = "121003";
+
+// A member 山路车手 follows and 沃恩车友 does not.
+constexpr char kWalkedFollowedMember[] = "60003";
+
+// The row of `member` in a list of members, or -1.
+int followRowOf(const MemberListViewController& list, const std::string& member) {
+  for (std::size_t i = 0; i < list.members().size(); ++i)
+    if (platform::plainTextOf(list.members()[i], "followId") == member) return static_cast<int>(i);
+  return -1;
+}
+
+// The screen a walk opened, as what it is.
+template <class Screen>
+Screen& walkedAs(platform::ViewController& screen) {
+  return dynamic_cast<Screen&>(screen);
+}
+
+// A state its member sets and may take back, walked on the screen that sets it.
+struct StateWalk {
+  const char* name;
+  const char* path;
+  // Signs its member in and opens the screen.
+  std::function<std::shared_ptr<platform::ViewController>()> open;
+  // The member's press that writes the state set (true) or undone (false),
+  // and what leads to it, done before (its answers not held): nothing when unset.
+  std::function<void(platform::ViewController&, bool set)> press;
+  std::function<void(platform::ViewController&, bool set)> before = nullptr;
+  // Whether the screen shows the state set; unset: the screen shows no mark
+  // of it, only the notice of its answer.
+  std::function<bool(platform::ViewController&)> shown;
+  // Whether the world holds it set, read from the portal.
+  std::function<bool()> held;
+  // Whether the screen reads the state from the portal when it opens. One
+  // the portal offers no read of shows the choice the client kept, the last
+  // the portal answered as taken: after a press no answer came to, the
+  // choice before it, which the member then presses again.
+  bool screenReadsTheWorld = true;
+};
+
+// The states safe to repeat that have no opposite: their press is walked
+// once more after no answer by AWriteSafeToRepeatPressedAgainShowsOnItsScreenWhatTheWorldHolds,
+// and no write of the client's takes them back.
+const std::map<std::string, std::string> kStatesWithNoOpposite = {
+    {"/bbs/iphone5/rate_api.php", "a floor rated stays rated: no write takes a rating back"},
+    {"/bbs/iphone5/poll_api.php", "a vote cast stays cast"},
+    {"/app/5/cleanMsgStatus.php", "a read mark: nothing marks replies unread"},
+    {"/app/5/getMsgContentById.php", "a read mark: nothing marks a conversation unread"},
+    {"/app/5/getMsgNumById.php", "a read mark: the messages due have arrived"},
+    {"/app/5/getNoticeList.php", "a read mark: nothing marks notices unread"},
+    {"/app/5/deleteNoticeMsg.php", "a deletion: nothing brings the replies back"},
+    {"/app/5/deleteMsgById.php", "a deletion: nothing brings the message back"},
+    {"/bbs/iphone5/user_del.php", "a deletion: the device's old registration, removed at launch"},
+};
+
+// Every state a member sets that has an opposite, found in the client's
+// table of write routes, is walked on its screen: set, the press given up on
+// while the portal kept it, the screen opened again showing it set, undone,
+// set again; every press goes under a key of its own, so setting it again is
+// no replay of the first set, and the world holds what the screen shows. A
+// state with no opposite is claimed by the walk of writes safe to repeat.
+TEST_F(ResendRoutesTest, EveryStateSetGivenUpOnUndoneAndSetAgainIsWhatTheWorldHolds) {
+  const auto signInAs = [](const std::string& uid, const std::string& name) {
+    storeSignedInMember(uid, name, "c0ffee" + uid);
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    auto screen = c.open();
-    ASSERT_TRUE(screen && !c.filled(*screen));
-    const auto press = [&] { TestDriver::tap(c.star(*screen)); };
+  const auto tapText = [](const std::string& text) {
+    auto view = TestDriver::find("\"" + text + "\"");
+    ASSERT_TRUE(view) << text;
+    TestDriver::tap(view);
+  };
+  const std::vector<StateWalk> walks = {
+      {"a thread's 收藏", kFavoritesApiPath,
+       [=, this] {
+         signInAs(kRoutesMember, "沃恩车友");
+         return std::shared_ptr<platform::ViewController>(openThread2001());
+       },
+       [](platform::ViewController& screen, bool) {
+         TestDriver::tap(walkedAs<PostContentViewController>(screen).collectionButton());
+       },
+       nullptr,
+       [](platform::ViewController& screen) { return walkedAs<PostContentViewController>(screen).favorateFlag(); },
+       [this] {
+         return holdsField(worldAnswer(portal(), kRoutesMember, kFavoritesApiPath,
+                                       {{"action", "view_threads"}, {"ftid_name", "tid"}, {"limit", "20"},
+                                        {"offset", "0"}, {"uid", kRoutesMember}}),
+                           "postId", "2001");
+       }},
+      {"an article's star", kFavoriteNewsPath,
+       [=, this] {
+         signInAs(kRoutesMember, "沃恩车友");
+         return std::shared_ptr<platform::ViewController>(openArticle());
+       },
+       [](platform::ViewController& screen, bool) {
+         TestDriver::tap(walkedAs<NewsContentViewController>(screen).bottomView()->favButton());
+       },
+       nullptr,
+       [](platform::ViewController& screen) {
+         return walkedAs<NewsContentViewController>(screen).bottomView()->hasFav();
+       },
+       [this] {
+         return holdsField(worldAnswer(portal(), kRoutesMember, "/cms/interface/5.0/favorite_list_news.php",
+                                       {{"offset", "0"}, {"limit", "20"}, {"uid", kRoutesMember}}),
+                           "newsId", "1001");
+       }},
+      {"a board's favourite, from the board", kFavoritesApiPath,
+       [=, this] {
+         signInAs(kRoutesMember, "沃恩车友");
+         auto board = std::make_shared<PostListViewController>();
+         board->setForumName("奥迪A4L论坛");
+         board->setForumId("12");
+         container->pushChildViewController(board);
+         runFor(0.6);
+         EXPECT_TRUE(runUntil([&] { return !board->isLoading(); }));
+         settle();
+         return std::shared_ptr<platform::ViewController>(board);
+       },
+       [](platform::ViewController& screen, bool) {
+         TestDriver::tap(walkedAs<PostListViewController>(screen).favoriteBtn());
+       },
+       nullptr,
+       [](platform::ViewController& screen) {
+         return walkedAs<PostListViewController>(screen).alreadyAddToFavorite();
+       },
+       [this] {
+         return holdsField(
+             worldAnswer(portal(), kRoutesMember, kFavoritesApiPath, {{"action", "view_forums"}, {"uid", kRoutesMember}}),
+             "fid", "12");
+       }},
+      {"following a member, from their centre", kSetFollowPath,
+       [=, this] {
+         signInAs(kRoutesMember, "沃恩车友");
+         auto hub = std::make_shared<ForumViewController>();
+         hub->setEntryForumType(1);
+         hub->EnterICByRoot("20002");
+         container->pushChildViewController(hub);
+         settle();
+         EXPECT_TRUE(runUntil([&] {
+           return !hub->userICInfoView()->isLoading() && hub->userICInfoView()->profile().is_object();
+         }));
+         settle();
+         return std::shared_ptr<platform::ViewController>(hub);
+       },
+       [=, this](platform::ViewController& screen, bool set) {
+         TestDriver::press(walkedAs<ForumViewController>(screen).userICInfoView()->btn_attention());
+         settle();
+         if (set) return;
+         ASSERT_TRUE(dialog()) << "no question before unfollowing";
+         dialog()->tapButtonAtIndex(1);
+       },
+       nullptr,
+       [](platform::ViewController& screen) {
+         const auto& profile = walkedAs<ForumViewController>(screen).userICInfoView()->profile();
+         return platform::plainTextOf(profile, kFollowStatusKey) == "2";
+       },
+       [this] {
+         return holdsField(worldAnswer(portal(), kRoutesMember, kAttentionListPath,
+                                       {{"uid", kRoutesMember}, {"offset", "1"}, {"myuid", kRoutesMember}}),
+                           "followId", "20002");
+       }},
+      {"following a member, from a list of follows", kSetFollowPath,
+       [=, this] {
+         // 山路车手's follows, 老陈爱自驾 among them.
+         signInAs(kRoutesMember, "沃恩车友");
+         auto list = std::make_shared<AttentionListViewController>();
+         list->setUserID("20002");
+         container->pushChildViewController(list);
+         settle();
+         runFor(0.5);
+         EXPECT_TRUE(runUntil([&] { return !list->isLoading(); }));
+         return std::shared_ptr<platform::ViewController>(list);
+       },
+       [=, this](platform::ViewController& screen, bool set) {
+         auto& list = walkedAs<AttentionListViewController>(screen);
+         const int row = followRowOf(list, kWalkedFollowedMember);
+         ASSERT_GE(row, 0) << "no row of " << kWalkedFollowedMember;
+         list.tableView()->scrollToRowAtIndexPath({0, row}, platform::TableViewScrollPosition::Top, false);
+         auto cell = std::dynamic_pointer_cast<AttentionListViewCell>(list.tableView()->cellForRowAtIndexPath({0, row}));
+         ASSERT_TRUE(cell);
+         TestDriver::press(cell->btn_attention());
+         settle();
+         if (set) return;
+         ASSERT_TRUE(dialog()) << "no question before unfollowing";
+         dialog()->tapButtonAtIndex(1);
+       },
+       nullptr,
+       [](platform::ViewController& screen) {
+         auto& list = walkedAs<AttentionListViewController>(screen);
+         const int row = followRowOf(list, kWalkedFollowedMember);
+         return row >= 0 &&
+                platform::plainTextOf(list.members()[static_cast<std::size_t>(row)], kFollowStatusKey) == "2";
+       },
+       [this] {
+         return holdsField(worldAnswer(portal(), kRoutesMember, kAttentionListPath,
+                                       {{"uid", kRoutesMember}, {"offset", "1"}, {"myuid", kRoutesMember}}),
+                           "followId", kWalkedFollowedMember);
+       }},
+      {"加精华, 取消精华 on a thread page's menu", kDigestApiPath,
+       // A thread of 车友小王's board with no mark yet.
+       [=, this] {
+         signInAsTheDemoMember();
+         return std::shared_ptr<platform::ViewController>(
+             openThreadPage(*container, kWalkedDigestThread, [this](const std::function<bool()>& done) { return runUntil(done); }));
+       },
+       [=, this](platform::ViewController& screen, bool set) {
+         if (set) return tapText(kDigestSubmitText);
+         auto& thread = walkedAs<PostContentViewController>(screen);
+         thread.shouldStartLoadWithRequest(*thread.webView(),
+                                           platform::UrlRequest::requestWithURL(
+                                               portal().baseUrl() + "/bbs/iphone5/digest.php?cancel_digest=1&tid=" +
+                                               kWalkedDigestThread),
+                                           platform::WebViewNavigationType::LinkClicked);
+         ASSERT_TRUE(dialog()) << "no question before the mark is taken away";
+         dialog()->tapButtonAtIndex(1);
+       },
+       [=, this](platform::ViewController& screen, bool set) {
+         if (!set) return;
+         // The menu's 加精华 opens the choice of its category.
+         auto& thread = walkedAs<PostContentViewController>(screen);
+         const std::size_t asked = portal().requestsTo(kDigestApiPath).size();
+         thread.shouldStartLoadWithRequest(*thread.webView(),
+                                           platform::UrlRequest::requestWithURL(
+                                               portal().baseUrl() + "/bbs/iphone5/digest.php?add_digest=1&tid=" +
+                                               kWalkedDigestThread),
+                                           platform::WebViewNavigationType::LinkClicked);
+         ASSERT_TRUE(runUntil([&] { return portal().requestsTo(kDigestApiPath).size() > asked; }));
+         runFor(0.6);
+         tapText(kDigestChooseTypeText);
+         runFor(0.6);
+         tapText("走南闯北");
+         runFor(0.4);
+         tapText("自驾游记");
+         runFor(0.6);
+       },
+       nullptr,
+       [this] {
+         // The board's list badges it 精华 (its "postType" 0).
+         const Value list = worldAnswer(portal(), "", kPostListPath,
+                                        {{"forumId", "12"}, {"type", "1"}, {"offset", "0"}, {"limit", "20"}});
+         for (const auto& row : platform::valueFor(list, "posts"))
+           if (platform::plainTextOf(row, "postId") == kWalkedDigestThread)
+             return platform::plainTextOf(row, "postType") == "0";
+         ADD_FAILURE() << "the board lists no thread " << kWalkedDigestThread << ": " << platform::toJson(list);
+         return false;
+       }},
+      {"a field of the profile: 性别", kUpdateUserInfoPath,
+       [=, this] {
+         signInAs("10001", "车友小王");
+         auto editor = std::make_shared<SelfInfoController>();
+         container->pushChildViewController(editor);
+         runFor(0.5);
+         EXPECT_TRUE(runUntil([&] { return !editor->tableView()->isHidden(); }));
+         runFor(0.1);
+         return std::shared_ptr<platform::ViewController>(editor);
+       },
+       [this](platform::ViewController&, bool set) {
+         // From 男, the member's, to 女 and back.
+         TestDriver::tap(TestDriver::findByText(kSelfInfoGenderTitle));
+         runFor(0.4);
+         TestDriver::tap(TestDriver::findByText(set ? kSelfInfoFemale : kSelfInfoMale));
+       },
+       nullptr,
+       [](platform::ViewController& screen) {
+         // The editor's second row, 性别.
+         return walkedAs<SelfInfoController>(screen).dataSource().at(1)->content.value_or("") == kSelfInfoFemale;
+       },
+       [this] {
+         return platform::plainTextOf(
+                    worldAnswer(portal(), "10001", kGetUserInfoPath, {{"uid", "10001"}, {"myuid", "10001"}}),
+                    "gender") == "2";
+       }},
+      {"the push switch of the settings", kPushStatusPath,
+       [=, this] {
+         signInAs("10001", "车友小王");
+         auto settings = std::make_shared<SettingsViewController>();
+         container->pushChildViewController(settings);
+         runFor(0.6);
+         return std::shared_ptr<platform::ViewController>(settings);
+       },
+       [](platform::ViewController& screen, bool) {
+         // Turned off, the member's choice, and on again.
+         auto& settings = walkedAs<SettingsViewController>(screen);
+         const auto& row = settings.pushSwitch();
+         const auto& scroll = settings.mainScrollViw();
+         const double top =
+             std::max(0.0, row->convertRectToView(row->bounds(), scroll.get()).maxY() - scroll->bounds().size.height);
+         scroll->setContentOffset({0, top});
+         TestDriver::tap(row);
+       },
+       nullptr,
+       [](platform::ViewController& screen) { return !walkedAs<SettingsViewController>(screen).pushSwitch()->isOn(); },
+       [this] {
+         // The portal keeps no choice but the last one it took.
+         std::string last;
+         for (const auto& request : portal().requestsTo(kPushStatusPath))
+           if (!request.header(kHeaderIdempotencyKey).empty()) last = request.param("type");
+         return last == "0";
+       },
+       false},
+  };
+
+  // The rows of the table each walk's writes went by.
+  std::map<const WriteRoute*, std::string> walked;
+  for (const auto& walk : walks) {
+    SCOPED_TRACE(walk.name);
     portal().clearLog();
-    pressedAndGivenUpOn(c.path, press);
-    leave(*screen);
-    screen = c.open();
+    std::shared_ptr<platform::ViewController> screen = walk.open();
     ASSERT_TRUE(screen);
-    EXPECT_TRUE(runUntil([&] { return c.filled(*screen); })) << "the world kept the first press";
-    pressedAgain(c.path, press);
-    EXPECT_TRUE(runUntil([&] { return !c.filled(*screen); })) << "undone";
-    runFor(3);
-    pressedAgain(c.path, press);
-    EXPECT_TRUE(runUntil([&] { return c.filled(*screen); })) << "set again";
-    runFor(3);
-    const auto keys = keysSentTo(portal(), c.path);
-    EXPECT_EQ(keys.size(), 3u);
+    ASSERT_FALSE(walk.held()) << "set before the walk";
+    if (walk.shown) {
+      ASSERT_FALSE(walk.shown(*screen)) << "shown set before the walk";
+    }
+    std::size_t presses = 0;
+    const auto turn = [&](bool set, bool givenUpOn) {
+      if (walk.before) walk.before(*screen, set);
+      if (HasFatalFailure()) return;
+      ++presses;
+      const auto press = [&] { walk.press(*screen, set); };
+      if (givenUpOn) pressedAndGivenUpOn(walk.path, press);
+      else pressedAgain(walk.path, press);
+      if (HasFatalFailure()) return;
+      runFor(3);
+      EXPECT_EQ(walk.held(), set) << (set ? "set" : "undone") << ", yet the world holds it "
+                                  << (set ? "unset" : "set");
+      if (walk.shown && !givenUpOn) {
+        EXPECT_TRUE(runUntil([&] { return walk.shown(*screen) == set; })) << "the screen shows it " << (set ? "unset" : "set");
+      }
+    };
+    const auto reopen = [&] {
+      // Off the screen, and whatever it opened over itself.
+      if (auto parent = ParentViewController::containerOf(*screen))
+        while (parent->childViewControllers().size() > 1 && parent->childViewControllers().back() != screen)
+          leave(*parent->childViewControllers().back());
+      leave(*screen);
+      screen = walk.open();
+      ASSERT_TRUE(screen);
+    };
+
+    turn(true, true);
+    ASSERT_FALSE(HasFatalFailure());
+    reopen();
+    ASSERT_FALSE(HasFatalFailure());
+    if (walk.shown && walk.screenReadsTheWorld) {
+      EXPECT_TRUE(runUntil([&] { return walk.shown(*screen); })) << "opened again, the screen shows what the world kept";
+    } else if (walk.shown) {
+      // The choice the client kept is the one before the press no answer
+      // came to: the member sets it again from there.
+      EXPECT_FALSE(walk.shown(*screen));
+      turn(true, false);
+    }
+    turn(false, false);
+    turn(true, false);
+    ASSERT_FALSE(HasFatalFailure());
+    const auto keys = writeKeysTo(portal(), walk.path);
+    EXPECT_EQ(keys.size(), presses);
     EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), keys.size()) << "a key of its own each press";
-    leave(*screen);
-    screen = c.open();
-    ASSERT_TRUE(screen);
-    EXPECT_TRUE(runUntil([&] { return c.filled(*screen); })) << "the world holds what the screen showed";
-    leave(*screen);
+    for (const auto& key : keys) EXPECT_TRUE(WriteKey::readsAsKey(key)) << key;
+
+    // The rows of the table its writes went by.
+    std::size_t claims = 0;
+    for (const auto& request : portal().requestsTo(walk.path)) {
+      if (request.header(kHeaderIdempotencyKey).empty()) continue;
+      Value parameters = Value::object();
+      for (const auto& [name, value] : request.params) parameters[name] = value;
+      const WriteRoute* row = writeRouteOf(request.path, parameters);
+      ASSERT_TRUE(row) << request.path << " " << platform::toJson(parameters) << " goes by no row of the table";
+      EXPECT_EQ(row->kind, WriteKind::SetsState) << request.path;
+      walked[row] = walk.name;
+      ++claims;
+    }
+    EXPECT_GT(claims, 0u) << "the walk wrote nothing";
+
+    reopen();
+    ASSERT_FALSE(HasFatalFailure());
+    if (walk.shown) {
+      EXPECT_TRUE(runUntil([&] { return walk.shown(*screen); })) << "opened again, it shows it set";
+    }
+    EXPECT_TRUE(walk.held()) << "the world holds what the screen showed";
+    screen.reset();
+    TearDown();
+    SetUp();
+  }
+
+  // Every state of the table is claimed: by a walk above, or as having no
+  // opposite by the walk of writes safe to repeat.
+  const std::vector<RepeatedWrite> repeated = repeatedWrites();
+  for (const WriteRoute& row : writeRoutes()) {
+    if (row.kind != WriteKind::SetsState) continue;
+    const std::string shape =
+        row.shapeParameter ? std::string(row.shapeParameter) + "=" + row.shapeValue : std::string("every write");
+    SCOPED_TRACE(std::string(row.path) + " (" + shape + ")");
+    const auto noOpposite = kStatesWithNoOpposite.find(row.path);
+    if (walked.count(&row)) {
+      EXPECT_EQ(noOpposite, kStatesWithNoOpposite.end()) << "\"" << walked[&row] << "\" undoes it, yet it is claimed "
+                                                        << "as having no opposite";
+      continue;
+    }
+    if (noOpposite == kStatesWithNoOpposite.end()) {
+      ADD_FAILURE() << row.path << " (" << shape << ") sets a state, and no walk here sets it, undoes it and sets it "
+                    << "again, nor is it claimed as having no opposite";
+      continue;
+    }
+    const bool walkedOnItsScreen = std::any_of(repeated.begin(), repeated.end(), [&](const RepeatedWrite& write) {
+      return row.path == std::string(write.path) && write.onItsScreen;
+    });
+    EXPECT_TRUE(walkedOnItsScreen) << "claimed as having no opposite (" << noOpposite->second
+                                   << "), yet no walk of writes safe to repeat presses it again";
+  }
+  for (const auto& [path, why] : kStatesWithNoOpposite) {
+    const bool aState = std::any_of(writeRoutes().begin(), writeRoutes().end(), [&](const WriteRoute& row) {
+      return path == row.path && row.kind == WriteKind::SetsState;
+    });
+    EXPECT_TRUE(aState) << path << " is claimed as a state with no opposite, yet the table names no state of it";
   }
 }
 
@@ -1676,9 +2110,9 @@ TEST_F(ResendRoutesTest, NoPasswordIsFoundFromTheHomeAfterASignInAndARegistratio
   // A sign-in, through the client's sender, whose answer never comes.
   portal().overrideRoute("/bbs/iphone5/login_api.php", answerLost());
   bool answered = false;
-  Vorn5APIClient::write(PortalHosts::url(PortalHost::Forum, "/bbs/iphone5/login_api.php"),
-                        requestParameters({{"login_type", ""}, {"uname", "重按注册"}, {"password", "secret12"}}),
-                        {}, [&](const ApiAnswer&, const std::optional<ApiError>&) { answered = true; });
+  const Value signIn = requestParameters({{"login_type", ""}, {"uname", "重按注册"}, {"password", "secret12"}});
+  Vorn5APIClient::write(PortalHosts::url(PortalHost::Forum, "/bbs/iphone5/login_api.php"), signIn, {},
+                        [&](const ApiAnswer&, const std::optional<ApiError>&) { answered = true; });
   ASSERT_TRUE(runUntil([&] { return answered; }, 30));
   // A registration, on its form.
   lose({kRegisterPath});
@@ -1700,6 +2134,33 @@ TEST_F(ResendRoutesTest, NoPasswordIsFoundFromTheHomeAfterASignInAndARegistratio
     for (unsigned char b : out) hex += "0123456789abcdef"[b >> 4], hex += "0123456789abcdef"[b & 15];
     return hex;
   };
+  // The digest the pending writes once kept a write by: an unsalted SHA-1 of
+  // its whole content, its parameters sorted by name, each name and value
+  // prefixed by its length. Rebuilt for each word from the parameters of the
+  // sign-in and the registration, as the test handed them and as they went
+  // out, the word in place of the password.
+  std::vector<Value> contents = {signIn};
+  for (const char* path : {"/bbs/iphone5/login_api.php", kRegisterPath})
+    for (const auto& request : portal().requestsTo(path)) {
+      Value sent = Value::object();
+      for (const auto& [name, value] : request.params) sent[name] = value;
+      contents.push_back(std::move(sent));
+    }
+  ASSERT_GE(contents.size(), 3u) << "the sign-in and the registration went out";
+  const auto wholeContentDigest = [](const Value& parameters, const std::string& word) {
+    const WriteRoute* route = nullptr;
+    for (const char* path : {"/bbs/iphone5/login_api.php", kRegisterPath})
+      if (!route) route = writeRouteOf(path, parameters);
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (auto it = parameters.begin(); it != parameters.end(); ++it)
+      pairs.emplace_back(it.key(), route && route->secret && it.key() == route->secret ? word
+                                                                                       : platform::plainTextOf(it.value()));
+    std::sort(pairs.begin(), pairs.end());
+    std::string content = "parameters;";
+    for (const auto& [name, value] : pairs)
+      content += std::to_string(name.size()) + ":" + name + std::to_string(value.size()) + ":" + value;
+    return platform::sha1Hex(content);
+  };
   std::size_t files = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(homeDir())) {
     if (!entry.is_regular_file()) continue;
@@ -1707,10 +2168,13 @@ TEST_F(ResendRoutesTest, NoPasswordIsFoundFromTheHomeAfterASignInAndARegistratio
     if (name.rfind("routes-world.sqlite3", 0) == 0) continue;
     ++files;
     const std::string bytes = platform::readFileText(entry.path().string()).value_or("");
-    for (const std::string word : kDictionary)
-      for (const std::string& trace : {word, platform::sha1Hex(word), platform::sha1Hex(salt + word),
-                                       platform::sha1Hex(word + salt), pbkdf2(word)})
+    for (const std::string word : kDictionary) {
+      std::vector<std::string> traces = {word, platform::sha1Hex(word), platform::sha1Hex(salt + word),
+                                         platform::sha1Hex(word + salt), pbkdf2(word)};
+      for (const auto& content : contents) traces.push_back(wholeContentDigest(content, word));
+      for (const std::string& trace : traces)
         EXPECT_EQ(bytes.find(trace), std::string::npos) << entry.path() << " holds a trace of " << word;
+    }
   }
   EXPECT_GT(files, 0u);
 }
