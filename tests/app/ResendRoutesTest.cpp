@@ -94,6 +94,7 @@
 #include "platform/services/PushService.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/PatternTextField.h"
+#include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/UrlRequest.h"
@@ -2074,7 +2075,8 @@ TEST_F(ResendRoutesTest, EveryStateSetGivenUpOnUndoneAndSetAgainIsWhatTheWorldHo
     EXPECT_TRUE(walkedOnItsScreen) << "claimed as having no opposite (" << noOpposite->second
                                    << "), yet no walk of writes safe to repeat presses it again";
   }
-  for (const auto& [path, why] : kStatesWithNoOpposite) {
+  for (const auto& claim : kStatesWithNoOpposite) {
+    const std::string& path = claim.first;
     const bool aState = std::any_of(writeRoutes().begin(), writeRoutes().end(), [&](const WriteRoute& row) {
       return path == row.path && row.kind == WriteKind::SetsState;
     });
