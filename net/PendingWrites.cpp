@@ -80,7 +80,7 @@ std::string homeSalt() {
 
 // A digest of `text` that needs this home's salt and many rounds for every
 // guess at what it was made from.
-std::string saltedDigest(std::string_view text, int rounds = kPendingDigestRounds) {
+std::string saltedDigest(std::string_view text, int rounds) {
   const std::string salt = homeSalt();
   std::array<unsigned char, 32> digest{};
   if (PKCS5_PBKDF2_HMAC(text.data(), static_cast<int>(text.size()), reinterpret_cast<const unsigned char*>(salt.data()),
@@ -92,10 +92,30 @@ std::string saltedDigest(std::string_view text, int rounds = kPendingDigestRound
   return hexOf(digest.data(), digest.size());
 }
 
+// `write` digested as `entry` was: an entry kept with the earlier rounds is
+// compared with the earlier digests, made only for an entry of the same route.
+const PendingWrite& asKept(const platform::Value& entry, const PendingWrite& write) {
+  if (platform::hasKey(entry, kPendingRoundsKey)) return write;
+  if (platform::plainTextOf(entry, kPendingRouteKey) != write.route) return write;
+  return write.earlier();
+}
+
 bool isWrite(const platform::Value& entry, const PendingWrite& write) {
-  return platform::plainTextOf(entry, kPendingRouteKey) == write.route &&
-         platform::plainTextOf(entry, kPendingMemberKey) == write.member &&
-         platform::plainTextOf(entry, kPendingContentKey) == write.content;
+  if (platform::plainTextOf(entry, kPendingRouteKey) != write.route) return false;
+  const PendingWrite& kept = asKept(entry, write);
+  return platform::plainTextOf(entry, kPendingMemberKey) == kept.member &&
+         platform::plainTextOf(entry, kPendingContentKey) == kept.content;
+}
+
+PendingWrite digested(std::string route, std::string member, std::string content, std::string subject, bool secret,
+                      int rounds) {
+  PendingWrite write{std::move(route), saltedDigest(member, rounds),
+                     saltedDigest(content, secret ? kPendingSecretDigestRounds : rounds), saltedDigest(subject, rounds)};
+  write.memberText = std::move(member);
+  write.contentText = std::move(content);
+  write.subjectText = std::move(subject);
+  write.secret = secret;
+  return write;
 }
 
 // Length-prefixed, so that no two different sequences of texts run together
@@ -129,8 +149,8 @@ PendingWrite PendingWrite::of(std::string_view url, const platform::Value& param
   if (row)
     for (const char* name : row->subject)
       if (name) appendPiece(subject, platform::plainTextOf(parameters, name));
-  return {std::move(route), saltedDigest(cookie),
-          saltedDigest(content, secret ? kPendingSecretDigestRounds : kPendingDigestRounds), saltedDigest(subject)};
+  return digested(std::move(route), std::string(cookie), std::move(content), std::move(subject), secret,
+                  kPendingDigestRounds);
 }
 
 PendingWrite PendingWrite::upload(std::string_view url, std::string_view body, std::string_view cookie) {
@@ -139,7 +159,15 @@ PendingWrite PendingWrite::upload(std::string_view url, std::string_view body, s
   std::string route = PortalHosts::stableAddress(url);
   std::string subject = "subject;";
   appendPiece(subject, route);
-  return {std::move(route), saltedDigest(cookie), saltedDigest(content), saltedDigest(subject)};
+  return digested(std::move(route), std::string(cookie), std::move(content), std::move(subject), false,
+                  kPendingDigestRounds);
+}
+
+const PendingWrite& PendingWrite::earlier() const {
+  if (!earlierDigests)
+    earlierDigests = std::make_shared<PendingWrite>(
+        digested(route, memberText, contentText, subjectText, secret, kPendingEarlierDigestRounds));
+  return *earlierDigests;
 }
 
 WriteKey PendingWrites::keyFor(const PendingWrite& write, const std::optional<WriteKey>& given) {
@@ -163,7 +191,8 @@ WriteKey PendingWrites::keyFor(const PendingWrite& write, const std::optional<Wr
                                    {kPendingContentKey, write.content},
                                    {kPendingSubjectKey, write.subject},
                                    {kPendingWriteKeyKey, key.text()},
-                                   {kPendingSinceKey, now}});
+                                   {kPendingSinceKey, now},
+                                   {kPendingRoundsKey, kPendingDigestRounds}});
   writeEntries(std::move(others));
   return key;
 }
@@ -190,8 +219,9 @@ void PendingWrites::tried(const PendingWrite& write, const WriteKey& key,
     const bool itself = isWrite(entry, write) && platform::plainTextOf(entry, kPendingWriteKeyKey) == key.text();
     // A later write of the member to the same subject was answered: what
     // the member pressed before it is over.
-    const bool overtaken = !isWrite(entry, write) && platform::plainTextOf(entry, kPendingMemberKey) == write.member &&
-                           platform::plainTextOf(entry, kPendingSubjectKey) == write.subject;
+    const PendingWrite& kept = asKept(entry, write);
+    const bool overtaken = !isWrite(entry, write) && platform::plainTextOf(entry, kPendingMemberKey) == kept.member &&
+                           platform::plainTextOf(entry, kPendingSubjectKey) == kept.subject;
     if (itself || overtaken) {
       gone = true;
       continue;

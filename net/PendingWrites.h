@@ -26,6 +26,7 @@
 // file gives back each entry that reads as kPendingWriteKind.
 #include <cstddef>
 #include <optional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -48,28 +49,44 @@ inline constexpr char kPendingContentKey[] = "content";
 inline constexpr char kPendingSubjectKey[] = "subject";
 inline constexpr char kPendingWriteKeyKey[] = "writeKey";
 inline constexpr char kPendingSinceKey[] = "since";
+// The rounds an entry's digests were made with; absent in entries kept
+// before it was written (kPendingEarlierDigestRounds).
+inline constexpr char kPendingRoundsKey[] = "rounds";
 inline constexpr platform::StoredField kPendingWriteFields[] = {
     {kPendingRouteKey, &platform::kStoredTextKind, true},
     {kPendingMemberKey, &platform::kStoredTextKind, true},
     {kPendingContentKey, &platform::kStoredTextKind, true},
     {kPendingSubjectKey, &platform::kStoredTextKind, true},
     {kPendingWriteKeyKey, &platform::kStoredTextKind, true},
-    {kPendingSinceKey, &platform::kStoredNumberKind, true}};
+    {kPendingSinceKey, &platform::kStoredNumberKind, true},
+    {kPendingRoundsKey, &platform::kStoredNumberKind, false}};
 inline constexpr platform::StoredKind kPendingWriteKind{platform::kStoredRecord, kPendingWriteFields};
 inline constexpr platform::StoredKind kPendingWritesKind{platform::kStoredList, {}, &kPendingWriteKind};
 
 // How long the portal knows a key after its write (its day for keys): an
 // entry older than that would only be refused or judged afresh.
 inline constexpr double kPendingWriteSeconds = 24 * 60 * 60;
-// The rounds of the digests: a few milliseconds a press, and as many for
-// every guess of someone who reads the home.
-inline constexpr int kPendingDigestRounds = 20000;
-// The rounds of content that carries a secret (a registration's password).
+// The rounds of the digests of what carries no password (a member's cookie,
+// a message's words, a write's subject): one salted HMAC, which costs a
+// press nothing. A cookie is a random token a guess cannot reach, and the
+// rest is no secret the home does not hold anyway.
+inline constexpr int kPendingDigestRounds = 1;
+// The rounds entries kept without kPendingRoundsKey were digested with; they
+// still match their write until their day is over.
+inline constexpr int kPendingEarlierDigestRounds = 20000;
 inline constexpr int kPendingSecretDigestRounds = 400000;
 
 // One write as the store tells writes apart.
 struct PendingWrite {
   std::string route, member, content, subject;
+  // What the digests were made from, held in memory only: an entry kept with
+  // the earlier rounds is compared with this write digested as it was then.
+  std::string memberText, contentText, subjectText;
+  bool secret = false;
+
+  // This write's member, content and subject digested with the earlier
+  // rounds, once.
+  const PendingWrite& earlier() const;
 
   // A write of `parameters` (a dictionary of texts, or null) to `url`, for the
   // member whose cookie header is `cookie` ("" for nobody). The order the
@@ -80,6 +97,9 @@ struct PendingWrite {
                          const WriteRoute* row = nullptr);
   // An upload of `body` to `url`.
   static PendingWrite upload(std::string_view url, std::string_view body, std::string_view cookie);
+
+  // earlier(), once made.
+  mutable std::shared_ptr<PendingWrite> earlierDigests;
 };
 
 class PendingWrites {

@@ -5,6 +5,7 @@
 // over.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "net/WriteAct.h"
 #include "net/WriteKey.h"
 #include "net/WriteRoutes.h"
+#include "platform/foundation/Date.h"
 #include "platform/foundation/StoredKind.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/UserDefaults.h"
@@ -212,6 +214,59 @@ TEST_F(PendingWritesTest, AnAnsweredWriteEndsItsMembersPendingWritesToTheSameSub
   EXPECT_NE(PendingWrites::keyFor(first), firstKey);
   EXPECT_EQ(PendingWrites::pendingKey(toAnother), toAnotherKey);
   EXPECT_EQ(PendingWrites::pendingKey(byAnother), byAnotherKey);
+}
+
+// Entries kept by the build before, digested with more rounds and carrying
+// no mark of them, still hold their writes until their day is over: the same
+// write pressed again goes under its first key, its answer ends it, and an
+// answered later write of its member to its subject ends it too. New entries
+// carry the rounds they were made with.
+TEST_F(PendingWritesTest, EntriesKeptWithTheEarlierRoundsStillHoldTheirWrites) {
+  const auto message = [&](const std::string& words) {
+    const platform::Value parameters = requestParameters({{"uName", "江南小周"}, {"uid", "10002"}, {"msgContent", words}});
+    return PendingWrite::of(url(kPendingPath), parameters, kAsMember, writeRouteOf(kPendingPath, parameters));
+  };
+  const auto keepEarlier = [&](const PendingWrite& write, const WriteKey& key) {
+    const PendingWrite& earlier = write.earlier();
+    EXPECT_NE(earlier.content, write.content);
+    auto& store = platform::UserDefaults::standardUserDefaults();
+    platform::Value list = store.arrayForKey(kPendingWritesKey).value_or(platform::Value::array());
+    list.push_back(platform::Value{{kPendingRouteKey, earlier.route},
+                                   {kPendingMemberKey, earlier.member},
+                                   {kPendingContentKey, earlier.content},
+                                   {kPendingSubjectKey, earlier.subject},
+                                   {kPendingWriteKeyKey, key.text()},
+                                   {kPendingSinceKey, platform::dateNow()}});
+    store.setObject(kPendingWritesKey, list);
+  };
+  struct Case {
+    const char* name;
+    std::function<void(const PendingWrite&, const WriteKey&)> end;
+  } cases[] = {
+      {"answered", [](const PendingWrite& write, const WriteKey& key) { PendingWrites::tried(write, key, std::nullopt); }},
+      {"overtaken", [&](const PendingWrite&, const WriteKey&) {
+         const PendingWrite later = message("到了");
+         PendingWrites::tried(later, PendingWrites::keyFor(later), std::nullopt);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::UserDefaults::standardUserDefaults().removeObject(kPendingWritesKey);
+    const PendingWrite write = message("路上堵车");
+    const WriteKey key = WriteKey::fresh();
+    keepEarlier(write, key);
+    EXPECT_EQ(PendingWrites::pendingKey(message("路上堵车")), key);
+    EXPECT_EQ(PendingWrites::keyFor(message("路上堵车")), key) << "pressed again under its first key";
+    EXPECT_FALSE(PendingWrites::pendingKey(message("路上塞车"))) << "other words are another write";
+    c.end(message("路上堵车"), key);
+    EXPECT_FALSE(PendingWrites::pendingKey(message("路上堵车")));
+  }
+  const PendingWrite fresh = message("新的一条");
+  PendingWrites::keyFor(fresh);
+  const auto list = platform::UserDefaults::standardUserDefaults().arrayForKey(kPendingWritesKey);
+  ASSERT_TRUE(list && !list->empty());
+  EXPECT_EQ(platform::doubleValueOf(list->back(), kPendingRoundsKey), kPendingDigestRounds);
+  EXPECT_TRUE(platform::readsAsKind(list->back(), kPendingWriteKind));
 }
 
 // Which writes are kept comes from the client's table, row by row: a write
