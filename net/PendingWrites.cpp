@@ -109,8 +109,11 @@ bool isWrite(const platform::Value& entry, const PendingWrite& write) {
 
 PendingWrite digested(std::string route, std::string member, std::string content, std::string subject, bool secret,
                       int rounds) {
-  PendingWrite write{std::move(route), saltedDigest(member, rounds),
-                     saltedDigest(content, secret ? kPendingSecretDigestRounds : rounds), saltedDigest(subject, rounds)};
+  PendingWrite write;
+  write.route = std::move(route);
+  write.member = saltedDigest(member, rounds);
+  write.content = saltedDigest(content, secret ? kPendingSecretDigestRounds : rounds);
+  write.subject = saltedDigest(subject, rounds);
   write.memberText = std::move(member);
   write.contentText = std::move(content);
   write.subjectText = std::move(subject);

@@ -53,7 +53,6 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/services/ImagePickerAnswers.h"
 #include "platform/services/WeiboConnect.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/AlertDialog.h"
@@ -72,6 +71,7 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/WebView.h"
 #include "support/DraftBoxTools.h"
+#include "support/HeadPictureTools.h"
 #include "support/PortalClient.h"
 #include "support/SignedInMember.h"
 
@@ -353,14 +353,7 @@ class RefusedSavesTest : public HomeTest, public ::testing::WithParamInterface<i
     shownHeadWidth_ = shown->pixelWidth();
     const std::string picture = (homeDir() / "head.jpg").string();
     ASSERT_TRUE(platform::writeFileAtomically(picture, portal::PictureGenerator::jpeg(64, 32, "refused-head")));
-    TestDriver::tap(editor_->headImageButton());
-    runFor(0.4);
-    TestDriver::tap(TestDriver::findByText(kHeadPictureLibrary));
-    runFor(0.6);
-    ASSERT_TRUE(container->presentedViewController()) << "no picker";
-    platform::services::ImagePickerAnswers::shared().answer(platform::services::ImagePickerSource::PhotoLibrary,
-                                                           {false, {{picture, ""}}});
-    runFor(0.6);
+    ASSERT_TRUE(pickHeadPictureFromTheLibrary(*editor_, *container, picture, [this](double s) { runFor(s); }));
     fillTheDisk();
     TestDriver::tap(TestDriver::findByText(kPhotoHandleAcceptTitle));
     ASSERT_TRUE(runUntil([&] { return portal().requestsTo(kHeadUploadPath).size() == 1 &&

@@ -89,7 +89,6 @@
 #include "platform/foundation/Text.h"
 #include "platform/foundation/Url.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/services/ImagePickerAnswers.h"
 #include "platform/services/PhotoLibrary.h"
 #include "platform/services/PushService.h"
 #include "platform/ui/ActivityIndicatorView.h"
@@ -106,6 +105,7 @@
 #include "portal/WorldFileFixture.h"
 #include "portal/pictures/PictureGenerator.h"
 #include "support/DraftBoxTools.h"
+#include "support/HeadPictureTools.h"
 #include "support/SignedInMember.h"
 #include "support/ThreadPageTools.h"
 #include "ui/NewsCommentBottomBarView.h"
@@ -1316,14 +1316,8 @@ std::vector<RepeatedWrite> ResendRoutesTest::repeatedWrites() {
          const std::string picture = (homeDir() / "head.jpg").string();
          ASSERT_TRUE(platform::writeFileAtomically(picture, portal::PictureGenerator::jpeg(64, 32, "routes-head")));
          const auto pickAndAccept = [&] {
-           TestDriver::tap(editor->headImageButton());
-           runFor(0.4);
-           TestDriver::tap(TestDriver::findByText(kHeadPictureLibrary));
-           runFor(0.6);
-           ASSERT_TRUE(container->presentedViewController()) << "no picker";
-           platform::services::ImagePickerAnswers::shared().answer(platform::services::ImagePickerSource::PhotoLibrary,
-                                                                  {false, {{picture, ""}}});
-           runFor(0.6);
+           ASSERT_TRUE(
+               pickHeadPictureFromTheLibrary(*editor, *container, picture, [this](double s) { runFor(s); }));
            TestDriver::tap(TestDriver::findByText(kPhotoHandleAcceptTitle));
          };
          pressedAndGivenUpOn(kHeadUploadPath, pickAndAccept);
