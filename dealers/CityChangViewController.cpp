@@ -1,10 +1,13 @@
 #include "dealers/CityChangViewController.h"
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "core/AppDelegate.h"
 #include "core/DeviceChecks.h"
 #include "core/PhoneData.h"
+#include "core/SaveAct.h"
 #include "core/StandardDefaults.h"
 #include "dealers/AppInfoData.h"
 
@@ -40,10 +43,18 @@ std::string CityChangViewController::getCityID() { return storedCityText(kChosen
 
 std::string CityChangViewController::getCityName() { return storedCityText(kChosenCityNameKey); }
 
-void CityChangViewController::setCityId(const std::string& cityId, const std::string& cityName) {
-  defaults().setString(kChosenCityIDKey, cityId);
-  defaults().setString(kChosenCityNameKey, cityName);
-  defaults().synchronizeInBackground();
+bool CityChangViewController::setCityId(const std::string& cityId, const std::string& cityName) {
+  // The city kept already (a screen told of the picker's choice keeps it
+  // again) is no new write.
+  const auto holds = [](const char* key, const std::string& text) {
+    const platform::Value value = defaults().objectForKey(key);
+    return platform::isText(value) && platform::textOf(value) == text;
+  };
+  if (holds(kChosenCityIDKey, cityId) && holds(kChosenCityNameKey, cityName)) return true;
+  return saveAct([&] {
+    defaults().setString(kChosenCityIDKey, cityId);
+    defaults().setString(kChosenCityNameKey, cityName);
+  });
 }
 
 bool CityChangViewController::keepsCity() {
@@ -106,6 +117,7 @@ std::shared_ptr<CityChangViewController> CityChangViewController::openCityPicker
   if (held && app->modalContainers().cityChangController()) return nullptr;
   auto picker = std::make_shared<CityChangViewController>();
   if (held) app->modalContainers().setCityChangController(picker);
+  picker->choosesBrowsingCity_ = held;
   picker->setDelegate(std::move(delegate));
   picker->AgainSatellitePositioning();
   host.presentViewController(picker, true);
@@ -132,10 +144,23 @@ void CityChangViewController::viewDidLoad() {
 void CityChangViewController::cityChosen(const CityChoice& choice) {
   if (closing_) return;
   auto protector = shared_from_this();
-  if (auto listener = delegate()) {
-    listener->SelectedCityId(choice.cityId, choice.cityName, choice.provinceId, choice.provinceName);
+  const bool keptBefore = keepsCity();
+  const std::string keptId = getCityID(), keptName = getCityName();
+  auto listener = delegate();
+  // The host hears of the choice before it is stored (during the call the
+  // kept city still reads as before); hearing and storing are one saved act.
+  const bool kept = saveAct([&] {
+    if (listener) listener->SelectedCityId(choice.cityId, choice.cityName, choice.provinceId, choice.provinceName);
+    setCityId(choice.cityId, choice.cityName);
+  });
+  // The disk refused it, and the person was told. A host browsing by the kept
+  // city hears of that city again, so that it shows what is stored, and the
+  // picker stays up to choose again or be closed. The profile's region is the
+  // profile's own (it sends it itself): the picker closes as after any choice.
+  if (!kept && choosesBrowsingCity_) {
+    if (listener && keptBefore) listener->SelectedCityId(keptId, keptName, std::nullopt, std::nullopt);
+    return;
   }
-  setCityId(choice.cityId, choice.cityName);
   close();
 }
 

@@ -34,7 +34,10 @@ class CityChangViewController : public PreferStatusBarViewController, public Cit
   // The selected city.
   static std::string getCityID();
   static std::string getCityName();
-  static void setCityId(const std::string& cityId, const std::string& cityName);
+  // Keeps a city the person chose as one saved act (core/SaveAct.h), written
+  // at once. False when the disk refused it: the person has been told, and
+  // the city kept before stands, so a screen that asked shows no other.
+  static bool setCityId(const std::string& cityId, const std::string& cityName);
   // Whether a chosen city is stored: an id or a name that is not "".
   static bool keepsCity();
   // Fills each key that is absent or holds "": with the kept key's catalogue
@@ -79,6 +82,9 @@ class CityChangViewController : public PreferStatusBarViewController, public Cit
   std::shared_ptr<CityChoicePanel> panel_;
   std::weak_ptr<CityChangViewControllerDelegate> delegate_;
   bool closing_ = false;
+  // Whether the host browses by the chosen city (every opener but the
+  // profile's, which chooses the member's region with it).
+  bool choosesBrowsingCity_ = true;
 };
 
 }  // namespace vorn

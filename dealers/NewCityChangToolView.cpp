@@ -2,6 +2,7 @@
 
 #include "core/DeviceChecks.h"
 #include "core/PhoneData.h"
+#include "core/SaveAct.h"
 #include "core/StandardDefaults.h"
 #include "dealers/CityChangViewController.h"
 #include "platform/ui/Button.h"
@@ -45,17 +46,24 @@ void NewCityChangToolView::locationNamedCity(const platform::Value& record) {
 
 void NewCityChangToolView::cityChosen(const CityChoice& choice) {
   if (leaving_) return;
-  leaving_ = true;
   auto protector = shared_from_this();
+  // The choice ends the first run and is stored, one saved act: a refused
+  // write leaves the chooser up, the person told, the first run not over.
+  const bool firstRun = ViewType_ == kCityViewTypeFirstRun;
+  const bool kept = saveAct([&] {
+    if (choice.source == CityChoiceSource::LocatedRow) {
+      tellDelegate(choice);
+      if (firstRun) keepFirstRunEnd(choice);
+    } else {
+      if (firstRun) keepFirstRunEnd(choice);
+      tellDelegate(choice);
+    }
+    CityChangViewController::setCityId(choice.cityId, choice.cityName);
+  });
+  if (!kept) return;
+  leaving_ = true;
   slideAway();
-  if (choice.source == CityChoiceSource::LocatedRow) {
-    tellDelegate(choice);
-    if (ViewType_ == kCityViewTypeFirstRun) endFirstRun(choice);
-  } else {
-    if (ViewType_ == kCityViewTypeFirstRun) endFirstRun(choice);
-    tellDelegate(choice);
-  }
-  CityChangViewController::setCityId(choice.cityId, choice.cityName);
+  if (firstRun) endFirstRun(choice);
 }
 
 void NewCityChangToolView::closeTapped() {
@@ -69,15 +77,16 @@ void NewCityChangToolView::slideAway() {
 }
 
 // The choice ends the first run: it becomes the located city as well.
+void NewCityChangToolView::keepFirstRunEnd(const CityChoice& choice) {
+  defaults().setString(kCurrentCityIDKey, choice.cityId);
+  defaults().setString(kCurrentCityNameKey, choice.cityName);
+  defaults().setString(kChosenCityFlagKey, kFirstRunDone);
+}
+
 void NewCityChangToolView::endFirstRun(const CityChoice& choice) {
   auto locator = phoneRequest() ? phoneRequest() : PhoneData::openData();
   locator->setCityID(choice.cityId);
   locator->setCityName(choice.cityName);
-  defaults().setString(kCurrentCityIDKey, choice.cityId);
-  defaults().setString(kCurrentCityNameKey, choice.cityName);
-  defaults().synchronizeInBackground();
-  defaults().setString(kChosenCityFlagKey, kFirstRunDone);
-  defaults().synchronizeInBackground();
   ViewType_ = 0;
 }
 

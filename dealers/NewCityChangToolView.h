@@ -43,6 +43,7 @@ class NewCityChangToolView : public CityChoicePanel, public CityChoicePanelOwner
 
  private:
   void slideAway();
+  void keepFirstRunEnd(const CityChoice& choice);
   void endFirstRun(const CityChoice& choice);
   void tellDelegate(const CityChoice& choice);
 

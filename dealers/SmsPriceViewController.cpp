@@ -283,11 +283,10 @@ void SmsPriceViewController::willDismissWithButtonIndex(platform::AlertDialog& d
     return;
   }
   const auto located = dataPhone_ ? dataPhone_->locatedCity() : std::nullopt;
-  if (!located) return;
+  if (!located || !CityChangViewController::setCityId(located->id, located->name)) return;
   nam_city_lbl_->setText(located->name);
   City_Name_ = located->name;
   CityId_ = located->id;
-  CityChangViewController::setCityId(located->id, located->name);
 }
 
 // ---- Changing the city -----------------------------------------------------------------------

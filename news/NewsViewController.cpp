@@ -461,10 +461,9 @@ void NewsViewController::askToSwitchCity() {
 void NewsViewController::willDismissWithButtonIndex(platform::AlertDialog&, int buttonIndex) {
   if (buttonIndex != 1 || !phoneData_) return;
   const auto located = phoneData_->locatedCity();
-  if (!located) return;
+  if (!located || !CityChangViewController::setCityId(located->id, located->name)) return;
   lab_btnCiytTip_->setText(located->name);
   currentCityId_ = located->id;
-  CityChangViewController::setCityId(located->id, located->name);
   refreshMarketList();
 }
 

@@ -504,9 +504,8 @@ void CarInfoViewController::willDismissWithButtonIndex(platform::AlertDialog& di
   if (tsalert_.get() == &dialog) tsalert_.reset();
   isAlertFlage_ = true;
   const auto located = locatedCityStored();
-  if (buttonIndex == 1 && located) {
+  if (buttonIndex == 1 && located && CityChangViewController::setCityId(located->id, located->name)) {
     scrollUpToDealers(kDealersScrollTop);
-    CityChangViewController::setCityId(located->id, located->name);
     cityID_ = intOf(located->id);
     if (btnType_ == kOrderDistance) {
       CarInforHeader(4);

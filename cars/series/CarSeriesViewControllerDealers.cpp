@@ -311,8 +311,7 @@ void CarSeriesViewController::changeCity() {
 
 void CarSeriesViewController::switchToLocatedCity() {
   const auto located = PhoneData::locatedCity(defaultsText(kCurrentCityIDKey), defaultsText(kCurrentCityNameKey));
-  if (!located) return;
-  CityChangViewController::setCityId(located->id, located->name);
+  if (!located || !CityChangViewController::setCityId(located->id, located->name)) return;
   lab_btnCiytTip_->setText(located->name);
   if (displayInfoType_ == kNewsTab) {
     reloadNewsFirstPage();

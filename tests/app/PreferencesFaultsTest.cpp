@@ -2,18 +2,26 @@
 // state: both generations owned by another user after a run under sudo (the
 // start reads neither, writes over neither, and says why once), and a
 // sign-out after damaged starts (the login is in no file under the home
-// afterwards, the generations kept aside included).
+// afterwards, the generations kept aside included), and a sign-out on a disk
+// with little room left, the file damaged afterwards (the next start shows what
+// the sign-out's screen said).
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "VornRunFixture.h"
+#include "core/SaveAct.h"
 #include "core/UserData.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/UserDefaults.h"
@@ -41,6 +49,11 @@ class PreferencesFaultsTest : public VornRunFixture {
     ASSERT_TRUE(out.good());
   }
 };
+
+// The script that signs the member out from the 我 tab's settings.
+constexpr char kSignOutFromSettings[] =
+    "tap #103\nwait 0.6\nsettle\ntap \"我\"\nwait 0.5\nexpect-text \"退出登录\"\n"
+    "tap \"退出登录\"\nwait 0.5\ntap \"退出\"\nwait 0.5\nsettle\n";
 
 struct Owner {
   uid_t uid;
@@ -119,9 +132,7 @@ TEST_F(PreferencesFaultsTest, ASignOutAfterDamagedStartsLeavesTheLoginInNoFile) 
     keptAside |= entry.path().filename().string().find(platform::kDamagedFileSuffix) != std::string::npos;
   ASSERT_TRUE(keptAside) << "the damaged starts kept the file aside";
 
-  run = runScript(returningVisitor() + kLaunchToHome +
-                  "tap #103\nwait 0.6\nsettle\ntap \"我\"\nwait 0.5\nexpect-text \"退出登录\"\n"
-                  "tap \"退出登录\"\nwait 0.5\ntap \"退出\"\nwait 0.5\nsettle\nexpect-text \"登  录\"\n");
+  run = runScript(returningVisitor() + kLaunchToHome + kSignOutFromSettings + "expect-text \"登  录\"\n");
   ASSERT_EQ(run.status, 0) << run.err;
   const fs::path home = dir() / "home";
   const fs::path portal = home / "Library" / "Portal";
@@ -138,6 +149,69 @@ TEST_F(PreferencesFaultsTest, ASignOutAfterDamagedStartsLeavesTheLoginInNoFile) 
       EXPECT_EQ(text.find(secret), std::string::npos) << secret << " in " << it->path();
   }
   EXPECT_GT(files, 2);
+}
+
+// A sign-out on a home with little room left: none, a few pages either side of
+// what the launch's own writes (the portal's world, the caches) and both
+// generations take together, and plenty. Whatever the disk kept, the
+// sign-out's screen said it (signed out, or told that it was not kept, still
+// signed in); with space back and the file then damaged where it lies, the
+// next start, from the copy, is what the screen said, never the member signed
+// in again after a sign-out shown done.
+TEST_F(PreferencesFaultsTest, ASignOutWithLittleRoomLeftThenTheFileDamagedStartsAsTheScreenSaid) {
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting a small file system as the home needs root";
+  auto run = runScript(returningVisitor() + "defaults-set " + kUserLoginInfo + " " + kFaultsLoginJson + "\n" +
+                       kLaunchToHome);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const fs::path home = dir() / "home", signedIn = dir() / "signed-in";
+  fs::rename(home, signedIn);
+  fs::create_directories(home);
+
+  int toldNotKept = 0, signedOut = 0;
+  for (const std::uintmax_t room : {0u, 45056u, 49152u, 53248u, 1u << 20}) {
+    SCOPED_TRACE("room left: " + std::to_string(room) + " bytes");
+    ASSERT_EQ(::mount("tmpfs", home.c_str(), "tmpfs", 0, "size=64m,mode=0700"), 0) << std::strerror(errno);
+    struct Unmount {
+      fs::path at;
+      ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{home};
+    fs::copy(signedIn, home, fs::copy_options::recursive);
+    // The disk filled to its last byte, then `room` bytes given back.
+    const fs::path filler = home / "filler";
+    {
+      std::ofstream out(filler, std::ios::binary);
+      const std::string block(1 << 16, 'x');
+      while (out.write(block.data(), static_cast<std::streamsize>(block.size())) && out.flush()) {
+      }
+    }
+    {
+      std::ofstream rest(filler, std::ios::binary | std::ios::app);
+      while (rest.put('x') && rest.flush()) {
+      }
+    }
+    fs::resize_file(filler, fs::file_size(filler) - std::min(room, fs::file_size(filler)));
+
+    run = runScript(returningVisitor() + kLaunchToHome + kSignOutFromSettings);
+    ASSERT_EQ(run.status, 0) << run.err;
+    bool refused = false;
+    for (const auto& notice : jsonLines("notices.jsonl"))
+      refused |= platform::plainTextOf(notice, "title") == kSaveRefusedNotice ||
+                 platform::plainTextOf(notice, "message") == kSaveRefusedNotice;
+    toldNotKept += refused;
+
+    fs::remove(filler);
+    damage(preferences());
+    run = runScript(returningVisitor() + kLaunchToHome + "defaults " + kUserLoginInfo + "\n");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const bool stillSignedIn = run.out.find("c0ffee-member-cookie") != std::string::npos;
+    EXPECT_EQ(stillSignedIn, refused) << (refused ? "told not kept, yet signed out" : "shown signed out, yet signed in")
+                                      << "\n" << run.out.substr(0, 400);
+    signedOut += !stillSignedIn;
+    fs::remove_all(outDir());
+  }
+  // The table reaches both ends: a disk that kept nothing, and one that kept it.
+  EXPECT_GT(toldNotKept, 0);
+  EXPECT_GT(signedOut, 0);
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 // setting, signing out, signing in (after a registration, from a web page's
 // login, from the login form), a new head picture, binding and unbinding
 // Weibo, the fields a form remembers and the theme taken from the launch's
-// offer each say once that it was not kept, and the screen shows what is
+// offer, a city chosen in the picker, in the first run's chooser or offered as
+// the located one each say once that it was not kept, and the screen shows what is
 // stored (a form stays with what was typed). Once space returns and the client
 // writes what it holds, a restart finds what the screen last said: nothing the
 // screen called not kept comes back as done.
@@ -29,6 +30,7 @@
 #include "app/DesktopServices.h"
 #include "core/ShareKeys.h"
 #include "dealers/CityChangViewController.h"
+#include "dealers/NewCityChangToolView.h"
 #include "dealers/SmsInquiry.h"
 #include "dealers/SmsPriceViewController.h"
 #include "forum/compose/PhotoHandleViewController.h"
@@ -36,9 +38,11 @@
 #include "ui/UserLoginViewDelegate.h"
 #include "ui/WebViewController.h"
 #include "core/AppDelegate.h"
+#include "core/DeviceChecks.h"
 #include "core/LaunchKeys.h"
 #include "core/ModalContainers.h"
 #include "core/ModalFlow.h"
+#include "core/PhoneData.h"
 #include "core/SaveAct.h"
 #include "core/Theme.h"
 #include "core/ThemeChangeBaseView.h"
@@ -95,6 +99,10 @@ constexpr char kRefusedPhone[] = "13800001111";
 // The member of the demo portal whose head picture changes.
 constexpr char kHeadMember[] = "10001";
 constexpr char kWeiboNickname[] = "满盘前的昵称";
+// The city chosen before the disk filled, and the one chosen on the full disk.
+constexpr char kCityBefore[] = "北京";
+constexpr char kCityBeforeId[] = "475";
+constexpr char kRefusedCity[] = "天津";
 
 // The screen a web login reports to.
 struct RefusedSavesLoginOwner : UserLoginViewDelegate {
@@ -121,6 +129,10 @@ class RefusedSavesTest : public HomeTest, public ::testing::WithParamInterface<i
     signUp_.reset();
     if (loginForm_) loginForm_->removeFromSuperview();
     loginForm_.reset();
+    if (chooser_) chooser_->removeFromSuperview();
+    chooser_.reset();
+    picker_.reset();
+    PhoneData::closeData();
     platform::Keyboard::shared().reset();
     platform::StatusBarNotice::shared().reset();
     HomeTest::TearDown();
@@ -238,6 +250,30 @@ class RefusedSavesTest : public HomeTest, public ::testing::WithParamInterface<i
     platform::UserDefaults::standardUserDefaults().setObject(kSmsPhoneKey, Value(kRememberedPhone));
     ASSERT_TRUE(platform::UserDefaults::standardUserDefaults().synchronize());
     open();
+  }
+  // Browsing 北京's dealers, a choice made earlier.
+  void signedOutInBeijing() {
+    ASSERT_TRUE(CityChangViewController::setCityId(kCityBeforeId, kCityBefore));
+    open();
+  }
+  // The same, where 上海 was located since.
+  void signedOutInBeijingLocatedInShanghai() {
+    signedOutInBeijing();
+    auto located = PhoneData::openData();
+    located->setCityID("542");
+    located->setCityName("上海");
+  }
+  // The first run's chooser is up over the default city, no choice made yet.
+  void atTheFirstRunsChooser() {
+    auto& store = platform::UserDefaults::standardUserDefaults();
+    for (const char* key : {kChosenCityFlagKey, kChosenCityIDKey, kChosenCityNameKey}) store.removeObject(key);
+    CityChangViewController::fillDefaultCity();
+    ASSERT_TRUE(store.synchronize());
+    open();
+    chooser_ = NewCityChangToolView::initWithFrame({0, 20, 320, screenHeight()});
+    chooser_->setViewType(kCityViewTypeFirstRun);
+    window->addSubview(chooser_);
+    settle();
   }
   // Late in the evening, in the day theme: the launch offers the night one.
   void inTheDayThemeLateInTheEvening() {
@@ -380,7 +416,7 @@ class RefusedSavesTest : public HomeTest, public ::testing::WithParamInterface<i
                        Value());
     settle();
   }
-  std::shared_ptr<SmsPriceViewController> openInquiryForm() {
+  std::shared_ptr<SmsPriceViewController> pushInquiryForm() {
     auto form = std::make_shared<SmsPriceViewController>();
     form->setSeriesNam("沃恩轿跑");
     form->setCarName("沃恩轿跑");
@@ -388,8 +424,15 @@ class RefusedSavesTest : public HomeTest, public ::testing::WithParamInterface<i
     form->setCarID("0");
     container->pushChildViewController(form);
     settle();
+    return form;
+  }
+  static std::shared_ptr<platform::AlertDialog> locatedCityOffer() {
+    return std::dynamic_pointer_cast<platform::AlertDialog>(TestDriver::findByClass("AlertDialog"));
+  }
+  std::shared_ptr<SmsPriceViewController> openInquiryForm() {
+    auto form = pushInquiryForm();
     // A city located earlier is offered in place of the chosen one: kept as chosen.
-    if (const auto offer = std::dynamic_pointer_cast<platform::AlertDialog>(TestDriver::findByClass("AlertDialog"))) {
+    if (const auto offer = locatedCityOffer()) {
       offer->tapButtonAtIndex(0);
       runFor(0.5);
     }
@@ -427,6 +470,30 @@ class RefusedSavesTest : public HomeTest, public ::testing::WithParamInterface<i
     // An accepted sign-up closes the form, a little later.
     runFor(2);
     ASSERT_TRUE(runUntil([&] { return !container->isPushing(); }));
+    runFor(0.6);
+  }
+  void chooseACityForTheInquiry() {
+    inquiry_ = openInquiryForm();
+    ASSERT_EQ(inquiry_->nam_city_lbl()->text(), kCityBefore);
+    tap(inquiry_->btn_city());
+    runFor(0.6);
+    picker_ = delegate().modalContainers().cityChangController();
+    ASSERT_TRUE(picker_);
+    fillTheDisk();
+    tap(TestDriver::findByText(kRefusedCity));
+    runFor(0.6);
+  }
+  void switchToTheLocatedCity() {
+    inquiry_ = pushInquiryForm();
+    const auto offer = locatedCityOffer();
+    ASSERT_TRUE(offer) << "the located city is offered";
+    fillTheDisk();
+    offer->tapButtonAtIndex(1);
+    runFor(0.5);
+  }
+  void chooseTheFirstCity() {
+    fillTheDisk();
+    tap(TestDriver::findByText(kRefusedCity));
     runFor(0.6);
   }
   void takeTheOfferedNightTheme() {
@@ -514,6 +581,23 @@ class RefusedSavesTest : public HomeTest, public ::testing::WithParamInterface<i
     EXPECT_TRUE(isDayTheme()) << "the screens stay in the stored theme";
   }
 
+  void pickerStaysOverTheKeptCity() {
+    EXPECT_EQ(delegate().modalContainers().cityChangController(), picker_) << "the picker stays up";
+    EXPECT_EQ(inquiry_->nam_city_lbl()->text(), kCityBefore) << "the form shows the city kept";
+    EXPECT_EQ(CityChangViewController::getCityName(), kCityBefore);
+  }
+  void inquiryFormStaysInTheKeptCity() {
+    EXPECT_EQ(inquiry_->nam_city_lbl()->text(), kCityBefore);
+    EXPECT_EQ(CityChangViewController::getCityName(), kCityBefore);
+  }
+  void firstRunChooserStays() {
+    EXPECT_TRUE(chooser_->superview()) << "the first run is not over";
+    EXPECT_EQ(chooser_->viewType(), kCityViewTypeFirstRun);
+    auto& store = platform::UserDefaults::standardUserDefaults();
+    EXPECT_NE(store.stringForKey(kChosenCityFlagKey).value_or(""), "1");
+    EXPECT_EQ(CityChangViewController::getCityName(), kCityBefore);
+  }
+
   // ---- What a start after space returned finds ----
   void theDraftBoxAsBefore() { EXPECT_EQ(storedDraftTitles(), (std::vector<std::string>{"较新的草稿", "较早的草稿"})); }
   void fullScreenReadingStillOff() {
@@ -551,6 +635,15 @@ class RefusedSavesTest : public HomeTest, public ::testing::WithParamInterface<i
     EXPECT_EQ(signUp_->phoneNumberTextFild()->text(), kRememberedPhone);
   }
   void stillInTheDayTheme() { EXPECT_EQ(AppDelegate::getCurrentMode(), kThemeModeNormal); }
+  void theCityChosenBefore() {
+    EXPECT_EQ(CityChangViewController::getCityID(), kCityBeforeId);
+    EXPECT_EQ(CityChangViewController::getCityName(), kCityBefore);
+  }
+  // The next start offers the first run's chooser again.
+  void noCityChosenYet() {
+    theCityChosenBefore();
+    EXPECT_NE(platform::UserDefaults::standardUserDefaults().stringForKey(kChosenCityFlagKey).value_or(""), "1");
+  }
   // The next inquiry form offers what was remembered before the full disk.
   void theNextInquiryOffersTheEarlierFields() {
     inquiry_ = openInquiryForm();
@@ -567,6 +660,8 @@ class RefusedSavesTest : public HomeTest, public ::testing::WithParamInterface<i
   std::shared_ptr<UserLoginView> loginForm_;
   std::shared_ptr<SelfInfoController> editor_;
   std::shared_ptr<SmsPriceViewController> inquiry_;
+  std::shared_ptr<platform::ViewController> picker_;
+  std::shared_ptr<NewCityChangToolView> chooser_;
   std::shared_ptr<ActivityToSignUpViewController> signUp_;
   std::string storedHeadPicture_;
   double shownHeadWidth_ = 0;
@@ -614,6 +709,12 @@ const RefusedAct kRefusedActs[] = {
      &T::signUpWithANewNumber, &T::signUpWentWithTheTypedNumber, &T::theNextSignUpOffersTheEarlierNumber},
     {"OfferedNightTheme", "确定 on the launch's offer of the night theme", &T::inTheDayThemeLateInTheEvening,
      &T::takeTheOfferedNightTheme, &T::screensStayInTheDayTheme, &T::stillInTheDayTheme},
+    {"ChosenCity", "a city chosen in the picker an inquiry opens", &T::signedOutInBeijing, &T::chooseACityForTheInquiry,
+     &T::pickerStaysOverTheKeptCity, &T::theCityChosenBefore},
+    {"LocatedCity", "立即切换 to the located city an inquiry offers", &T::signedOutInBeijingLocatedInShanghai,
+     &T::switchToTheLocatedCity, &T::inquiryFormStaysInTheKeptCity, &T::theCityChosenBefore},
+    {"FirstRunCity", "a city chosen in the first run's chooser", &T::atTheFirstRunsChooser, &T::chooseTheFirstCity,
+     &T::firstRunChooserStays, &T::noCityChosenYet},
 };
 
 TEST_P(RefusedSavesTest, AnActTheFullDiskRefusedIsToldOnceAndTheScreensLastWordStandsAfterARestart) {
