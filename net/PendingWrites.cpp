@@ -1,8 +1,5 @@
 #include "net/PendingWrites.h"
 
-#include <openssl/evp.h>
-#include <openssl/rand.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -12,6 +9,7 @@
 
 #include "net/PortalHosts.h"
 #include "platform/foundation/Date.h"
+#include "platform/foundation/KeyDerivation.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/UserDefaults.h"
 
@@ -67,7 +65,7 @@ std::string homeSalt() {
   std::string salt = platform::plainTextOf(store.objectForKey(kPendingWritesSaltKey));
   if (salt.size() == 32) return salt;
   std::array<unsigned char, 16> bytes{};
-  if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1) {
+  if (!platform::randomBytes(bytes.data(), bytes.size())) {
     std::fputs("vorn: no random source to salt the pending writes\n", stderr);
     std::abort();
   }
@@ -83,9 +81,7 @@ std::string homeSalt() {
 std::string saltedDigest(std::string_view text, int rounds) {
   const std::string salt = homeSalt();
   std::array<unsigned char, 32> digest{};
-  if (PKCS5_PBKDF2_HMAC(text.data(), static_cast<int>(text.size()), reinterpret_cast<const unsigned char*>(salt.data()),
-                        static_cast<int>(salt.size()), rounds, EVP_sha256(),
-                        static_cast<int>(digest.size()), digest.data()) != 1) {
+  if (!platform::pbkdf2HmacSha256(text, salt, rounds, digest.data(), digest.size())) {
     std::fputs("vorn: cannot digest a pending write\n", stderr);
     std::abort();
   }

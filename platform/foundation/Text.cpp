@@ -1,7 +1,6 @@
 #include "platform/foundation/Text.h"
 
 #include <iconv.h>
-#include <openssl/sha.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 #include <unicode/locid.h>
@@ -471,12 +470,6 @@ std::string hexOf(std::string_view bytes) {
     out += kHex[c & 0x0F];
   }
   return out;
-}
-
-std::string sha1Hex(std::string_view bytes) {
-  unsigned char digest[SHA_DIGEST_LENGTH];
-  SHA1(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), digest);
-  return hexOf(std::string_view(reinterpret_cast<const char*>(digest), sizeof digest));
 }
 
 }  // namespace platform

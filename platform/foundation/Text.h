@@ -91,7 +91,7 @@ std::optional<std::string> fromGB18030(std::string_view gb18030);
 // ---- Formatting and digests -----------------------------------------------
 // printf-style formatting: format("%.1fMB", 0.1) == "0.1MB".
 std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
-// SHA-1 of the bytes as 40 lower-case hex digits.
+// SHA-1 of the bytes as 40 lower-case hex digits (made where SHA-256 is, Sha256.cpp).
 std::string sha1Hex(std::string_view bytes);
 // Bytes as lower-case hex.
 std::string hexOf(std::string_view bytes);
