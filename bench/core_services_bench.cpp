@@ -30,6 +30,18 @@ std::vector<std::string> boardNames(std::size_t count) {
 
 void PinyinOfBoardList(benchmark::State& state) {
   const auto names = boardNames(1000);
+  // A process's first conversion loads the GB18030 converter (its tables
+  // paged in from the binary): once a process, and in the app on the worker
+  // that stores the forum list at its start. Reported on its own; the goal is
+  // a board's share of a list.
+  static const bool loaded = [&] {
+    const double before = vorn::bench::threadCpuMs();
+    benchmark::DoNotOptimize(vorn::ConversionData::pinyinFromChiniseString(names.front()));
+    vorn::bench::printAgainstGoal("pinyin: the converter's first load in a process", vorn::bench::threadCpuMs() - before,
+                                  "ms", "on the thread's CPU", 0);
+    return true;
+  }();
+  (void)loaded;
   vorn::bench::ThreadCpu cpu;
   for (auto _ : state) {
     cpu.start();
