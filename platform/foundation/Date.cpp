@@ -125,24 +125,28 @@ CivilDate civilFromDays(long long days) {
   return {yoe + era * 400 + (month <= 2), month, day};
 }
 
-icu::TimeZone* zoneFor(const std::string& zone) {
+// The zone named `name` as this thread made it (nullptr: no such zone), kept
+// for the thread's later dates: a zone's first making reads its rules, about a
+// millisecond.
+icu::TimeZone* knownZone(const std::string& name) {
   thread_local std::unordered_map<std::string, std::unique_ptr<icu::TimeZone>> cache;
-  return cached<icu::TimeZone>(cache, zone, [&] {
-    auto tz = makeZone(zone);
-    return tz ? std::move(tz) : makeZone(kDefaultTimeZone);
-  });
+  return cached<icu::TimeZone>(cache, name, [&] { return makeZone(name); });
 }
 
-// A pattern of numbers only (years, months, days, hours, minutes and seconds
-// as digits, anything but letters and quotes between them), formatted without
-// a formatter: making ICU's first one loads its calendar and locale data, a few
-// milliseconds, which a launch would otherwise pay to print today's date.
-// nullopt for any other pattern, or a time whose year is not 1600 to 9999 in
-// the zone, which the formatter prints.
-std::optional<std::string> formatNumericDate(double time, std::string_view pattern, const std::string& zone) {
-  for (char c : pattern) {
-    if (c == '\'' || (std::isalpha(static_cast<unsigned char>(c)) && !std::strchr("yMdHms", c))) return std::nullopt;
-  }
+icu::TimeZone* zoneFor(const std::string& zone) {
+  icu::TimeZone* tz = knownZone(zone);
+  return tz ? tz : knownZone(kDefaultTimeZone);
+}
+
+// A time as the zone's clock shows it: the Gregorian date and the second of
+// the day, without a calendar (ICU's first one loads its locale data, a few
+// milliseconds a launch would pay to know the hour). nullopt for a time that is
+// not finite, or whose year is not 1600 to 9999 in the zone: a calendar
+// answers for those (its dates are Julian before 1582).
+struct LocalTime {
+  long long year, month, day, secondOfDay;
+};
+std::optional<LocalTime> localTime(double time, const std::string& zone) {
   if (!std::isfinite(time) || std::fabs(time) > 2.5e11) return std::nullopt;
   icu::TimeZone* tz = zoneFor(zone);
   if (!tz) return std::nullopt;
@@ -158,7 +162,23 @@ std::optional<std::string> formatNumericDate(double time, std::string_view patte
     --days;
   }
   const auto [year, month, day] = civilFromDays(days);
-  if (year < 1600 || year > 9999) return std::nullopt;  // the formatter's calendar is Julian before 1582
+  if (year < 1600 || year > 9999) return std::nullopt;
+  return LocalTime{year, month, day, secondOfDay};
+}
+
+// A pattern of numbers only (years, months, days, hours, minutes and seconds
+// as digits, anything but letters and quotes between them), formatted without
+// a formatter: making ICU's first one loads its calendar and locale data, a few
+// milliseconds, which a launch would otherwise pay to print today's date.
+// nullopt for any other pattern, or a time whose year is not 1600 to 9999 in
+// the zone, which the formatter prints.
+std::optional<std::string> formatNumericDate(double time, std::string_view pattern, const std::string& zone) {
+  for (char c : pattern) {
+    if (c == '\'' || (std::isalpha(static_cast<unsigned char>(c)) && !std::strchr("yMdHms", c))) return std::nullopt;
+  }
+  const auto local = localTime(time, zone);
+  if (!local) return std::nullopt;
+  const auto [year, month, day, secondOfDay] = *local;
 
   std::string out;
   out.reserve(pattern.size() + 8);
@@ -209,7 +229,8 @@ bool expect(std::string_view text, std::size_t& i, char c) {
 }  // namespace
 
 bool setTimeZone(const std::string& name) {
-  if (!makeZone(name)) return false;
+  // Made on this thread (the main loop's, which shows dates) once, for its dates.
+  if (!knownZone(name)) return false;
   std::lock_guard<std::mutex> lock(zoneMutex());
   zoneSetting() = name;
   return true;
@@ -252,8 +273,14 @@ std::optional<double> parseDate(std::string_view text, std::string_view pattern)
   return date / 1000.0;
 }
 
-int hourOf(double time) { return field(time, UCAL_HOUR_OF_DAY); }
-int yearOf(double time) { return field(time, UCAL_YEAR); }
+int hourOf(double time) {
+  const auto local = localTime(time, timeZone());
+  return local ? static_cast<int>(local->secondOfDay / 3600) : field(time, UCAL_HOUR_OF_DAY);
+}
+int yearOf(double time) {
+  const auto local = localTime(time, timeZone());
+  return local ? static_cast<int>(local->year) : field(time, UCAL_YEAR);
+}
 int currentHour() { return hourOf(dateNow()); }
 int currentYear() { return yearOf(dateNow()); }
 

@@ -36,25 +36,32 @@ TEST_F(DateTest, FormatsInShanghaiWhateverTheMachineZone) {
   EXPECT_EQ(formatDate(kEvening, "yyyy-MM-dd HH:mm", "UTC"), "2026-12-10 13:30");
 }
 
-// Patterns of digits only are printed without a formatter: they must read as
-// the formatter prints them, in every zone (half-hour and 45-minute offsets,
-// summer time and its changes) and on both sides of 1970. A weekday's name
-// sends a pattern to the formatter, so the same pattern with " EEE" after it
-// is the formatter's own answer.
+// Patterns of digits only are printed without a formatter, and the hour and
+// year are read without a calendar: they must read as the formatter prints
+// them, in every zone (half-hour and 45-minute offsets, summer time and its
+// changes), on both sides of 1970 and before 1600, where a calendar answers.
+// A weekday's name sends a pattern to the formatter, so the same pattern with
+// " EEE" after it is the formatter's own answer.
 TEST_F(DateTest, NumericPatternsReadAsTheFormatterPrintsThem) {
   const char* zones[] = {"Asia/Shanghai", "UTC", "America/New_York", "Australia/Lord_Howe", "Asia/Kathmandu",
                          "America/St_Johns"};
-  const double times[] = {kEvening,      0,           -0.5,         -1e9,        1710054000,  1710053999.999,
-                          1730613600,    4102444799,  -2208988800,  951782400.7, 1796860800, 253402300799};
+  const double times[] = {kEvening,    0,          -0.5,          -1e9,        1710054000,  1710053999.999,
+                          1730613600,  4102444799, -2208988800,   951782400.7, 1796860800, 253402300799,
+                          -1.3e10};
   const char* patterns[] = {"yyyy-MM-dd HH:mm:ss", "yyyy年M月d日", "y-M-d-H-m-s", "yy/MM/dd", "HH:mm", "yyy ddd"};
+  const auto formatted = [](double t, const char* pattern, const char* zone) {
+    const std::string byFormatter = formatDate(t, std::string(pattern) + " EEE", zone);
+    EXPECT_GT(byFormatter.size(), 4u);
+    return byFormatter.substr(0, byFormatter.size() - 4);
+  };
   for (const char* zone : zones) {
+    ASSERT_TRUE(setTimeZone(zone));
     for (double t : times) {
-      for (const char* pattern : patterns) {
-        const std::string byFormatter = formatDate(t, std::string(pattern) + " EEE", zone);
-        ASSERT_GT(byFormatter.size(), 4u);
-        EXPECT_EQ(formatDate(t, pattern, zone), byFormatter.substr(0, byFormatter.size() - 4))
+      for (const char* pattern : patterns)
+        EXPECT_EQ(formatDate(t, pattern, zone), formatted(t, pattern, zone))
             << zone << " " << std::fixed << t << " " << pattern;
-      }
+      EXPECT_EQ(std::to_string(hourOf(t)), formatted(t, "H", zone)) << zone << " " << std::fixed << t;
+      EXPECT_EQ(std::to_string(yearOf(t)), formatted(t, "y", zone)) << zone << " " << std::fixed << t;
     }
   }
 }
