@@ -82,27 +82,29 @@ std::string SendPostQueue::uniqueTempId(const platform::Value& list, double now)
 
 void SendPostQueue::saveDraft(const platform::Value& record) {
   platform::Value copy = platform::isDictionary(record) ? record : platform::dictionary();
-  platform::Value list = loadDraft();
   const double now = platform::dateNow();
   copy[kTimeKey] = platform::formatDate(now, kDraftTimePattern);
 
-  bool matched = false;
-  if (platform::hasKey(copy, kDraftTempIdKey)) {
-    const std::string id = platform::textOf(copy, kDraftTempIdKey);
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      if (platform::textOf(list[i], kDraftTempIdKey) == id) {
-        list.erase(i);
-        matched = true;
-        break;
+  auto& store = defaults();
+  // The box is changed where it is kept: a full one is not copied out and
+  // replaced whole at every save.
+  store.updateObject(kDraftListKey, [&](platform::Value& list) {
+    if (!list.is_array()) list = platform::Value::array();
+    bool matched = false;
+    if (platform::hasKey(copy, kDraftTempIdKey)) {
+      const std::string id = platform::textOf(copy, kDraftTempIdKey);
+      for (std::size_t i = 0; i < list.size(); ++i) {
+        if (platform::textOf(list[i], kDraftTempIdKey) == id) {
+          list.erase(i);
+          matched = true;
+          break;
+        }
       }
     }
-  }
-  if (!matched) copy[kDraftTempIdKey] = uniqueTempId(list, now);
-  list.insert(list.begin(), std::move(copy));
-  if (list.size() > kDraftBoxLimit) list.erase(list.size() - 1);
-
-  auto& store = defaults();
-  store.setObject(kDraftListKey, std::move(list));
+    if (!matched) copy[kDraftTempIdKey] = uniqueTempId(list, now);
+    list.insert(list.begin(), std::move(copy));
+    if (list.size() > kDraftBoxLimit) list.erase(list.size() - 1);
+  });
   store.setBool(kNewSaveFlagKey, true);
   writeStoreChange();
   draftListChanged();

@@ -516,6 +516,26 @@ void UserDefaults::setObject(std::string_view key, Value&& value) {
   dirty_ = true;
 }
 
+void UserDefaults::updateObject(std::string_view key, const std::function<void(Value&)>& change) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  Value& value = values_[std::string(key)];
+  change(value);
+  if (!value.is_null() && !holdsNull(value)) {
+    dirty_ = true;
+    return;
+  }
+  // Nothing a property list cannot hold is kept. What was there was changed
+  // in place, not copied ahead: the record goes back to what the file holds
+  // (or will, once the writes handed over end), or goes if it holds none.
+  const Held& written = expected_ ? expected_ : onDisk_;
+  if (written && hasKey(*written, key)) {
+    value = valueFor(*written, key);
+    dirty_ = true;
+  } else {
+    values_.erase(values_.find(key));
+  }
+}
+
 void UserDefaults::setString(std::string_view key, const std::string& value) {
   setObject(key, Value(value));
 }

@@ -112,6 +112,11 @@ class UserDefaults {
   void setObject(std::string_view key, const Value& value);
   // The same, taking the value over instead of copying it (a large list).
   void setObject(std::string_view key, Value&& value);
+  // Changes the stored value of `key` where it lies (null when absent), so
+  // that a long list (the draft box) is neither copied out nor replaced whole.
+  // A change that leaves it null, or with a null inside, which a property
+  // list cannot hold, is not kept: the record is again what the file holds.
+  void updateObject(std::string_view key, const std::function<void(Value&)>& change);
   void setString(std::string_view key, const std::string& value);
   void setInteger(std::string_view key, long long value);
   void setBool(std::string_view key, bool value);

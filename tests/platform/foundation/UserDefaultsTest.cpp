@@ -88,6 +88,26 @@ TEST_F(UserDefaultsTest, NullIsRefused) {
   defaults().setObject("withNull", Value{{"a", nullptr}});  // a property list holds no null
   EXPECT_FALSE(defaults().hasObjectForKey("withNull"));
   EXPECT_TRUE(defaults().synchronize());
+
+  // Changed where it lies: a list grows in place; a change that leaves a null
+  // inside takes the list back to what the file holds, and one that leaves a
+  // new record null keeps none.
+  defaults().setObject("list", Value::array({"b"}));
+  ASSERT_TRUE(defaults().synchronize());
+  defaults().updateObject("list", [](Value& list) { list.insert(list.begin(), "a"); });
+  EXPECT_EQ(defaults().arrayForKey("list"), Value::array({"a", "b"}));
+  defaults().updateObject("list", [](Value& list) { list.push_back(nullptr); });
+  EXPECT_EQ(defaults().arrayForKey("list"), Value::array({"b"}));
+  defaults().updateObject("fresh", [](Value& v) { v = Value::array({"x"}); });
+  EXPECT_EQ(defaults().arrayForKey("fresh"), Value::array({"x"}));
+  defaults().updateObject("none", [](Value&) {});
+  defaults().updateObject("nullInside", [](Value& v) { v = Value::array({nullptr}); });
+  EXPECT_FALSE(defaults().hasObjectForKey("none"));
+  EXPECT_FALSE(defaults().hasObjectForKey("nullInside"));
+  ASSERT_TRUE(defaults().synchronize());
+  defaults().load();
+  EXPECT_EQ(defaults().arrayForKey("list"), Value::array({"b"}));
+  EXPECT_EQ(defaults().arrayForKey("fresh"), Value::array({"x"}));
 }
 
 // With no whole copy beside it, a file that does not read is kept aside, and
