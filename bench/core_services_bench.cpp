@@ -30,15 +30,18 @@ std::vector<std::string> boardNames(std::size_t count) {
 
 void PinyinOfBoardList(benchmark::State& state) {
   const auto names = boardNames(1000);
-  // A process's first conversion loads the GB18030 converter (its tables
-  // paged in from the binary): once a process, and in the app on the worker
+  // A process's first list loads the GB18030 converter and pages in the
+  // tables its characters use: once a process, and in the app on the worker
   // that stores the forum list at its start. Reported on its own; the goal is
-  // a board's share of a list.
+  // a board's share of a list the screens convert later.
   static const bool loaded = [&] {
     const double before = vorn::bench::threadCpuMs();
-    benchmark::DoNotOptimize(vorn::ConversionData::pinyinFromChiniseString(names.front()));
-    vorn::bench::printAgainstGoal("pinyin: the converter's first load in a process", vorn::bench::threadCpuMs() - before,
-                                  "ms", "on the thread's CPU", 0);
+    for (const std::string& name : names) {
+      benchmark::DoNotOptimize(vorn::ConversionData::to_Shouzimu(name));
+      benchmark::DoNotOptimize(vorn::ConversionData::pinyinFromChiniseString(name));
+    }
+    vorn::bench::printAgainstGoal("pinyin: a process's first list of 1000 boards, the converter loaded",
+                                  vorn::bench::threadCpuMs() - before, "ms", "on the thread's CPU", 0);
     return true;
   }();
   (void)loaded;
