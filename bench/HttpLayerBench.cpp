@@ -42,6 +42,7 @@
 #include "bench/PortalChild.h"
 #include "net/PortalHosts.h"
 #include "net/Vorn5APIClient.h"
+#include "platform/foundation/Memory.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Value.h"
 #include "platform/net/HttpClientLayer.h"
@@ -424,6 +425,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the demo portal did not start\n");
     return 1;
   }
+  // As the client's own main does, before any thread starts.
+  platform::keepFreedMemoryForReuse();
   PageFaults faults;
   gFaults = &faults;
   // A home folder for the response store, every host role at the portal.
