@@ -518,17 +518,19 @@ void UserDefaults::setObject(std::string_view key, Value&& value) {
 
 void UserDefaults::updateObject(std::string_view key, const std::function<void(Value&)>& change) {
   std::lock_guard<std::mutex> lock(mutex_);
+  const bool held = values_.contains(key);
   Value& value = values_[std::string(key)];
   change(value);
   if (!value.is_null() && !holdsNull(value)) {
     dirty_ = true;
     return;
   }
-  // Nothing a property list cannot hold is kept. What was there was changed
-  // in place, not copied ahead: the record goes back to what the file holds
-  // (or will, once the writes handed over end), or goes if it holds none.
+  // Nothing a property list cannot hold is kept. A record held before was
+  // changed in place, not copied ahead: it goes back to what the file holds
+  // (or will, once the writes handed over end), or goes if it holds none. One
+  // not held stays absent, also when a write not yet made still has it.
   const Held& written = expected_ ? expected_ : onDisk_;
-  if (written && hasKey(*written, key)) {
+  if (held && written && hasKey(*written, key)) {
     value = valueFor(*written, key);
     dirty_ = true;
   } else {

@@ -116,6 +116,7 @@ class UserDefaults {
   // that a long list (the draft box) is neither copied out nor replaced whole.
   // A change that leaves it null, or with a null inside, which a property
   // list cannot hold, is not kept: the record is again what the file holds.
+  // The change runs under the store's lock: it must not call the store.
   void updateObject(std::string_view key, const std::function<void(Value&)>& change);
   void setString(std::string_view key, const std::string& value);
   void setInteger(std::string_view key, long long value);

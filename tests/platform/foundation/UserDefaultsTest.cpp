@@ -104,6 +104,11 @@ TEST_F(UserDefaultsTest, NullIsRefused) {
   defaults().updateObject("nullInside", [](Value& v) { v = Value::array({nullptr}); });
   EXPECT_FALSE(defaults().hasObjectForKey("none"));
   EXPECT_FALSE(defaults().hasObjectForKey("nullInside"));
+  // A record removed since the last write does not come back from it.
+  defaults().removeObject("list");
+  defaults().updateObject("list", [](Value&) {});
+  EXPECT_FALSE(defaults().hasObjectForKey("list"));
+  defaults().setObject("list", Value::array({"b"}));
   ASSERT_TRUE(defaults().synchronize());
   defaults().load();
   EXPECT_EQ(defaults().arrayForKey("list"), Value::array({"b"}));
