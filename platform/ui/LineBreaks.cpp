@@ -4,6 +4,7 @@
 #include <unicode/locid.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <unicode/utext.h>
 
 #include <memory>
 
@@ -22,19 +23,40 @@ std::vector<std::size_t> lineBreakOpportunities(const std::u32string& text) {
     for (std::size_t i = 1; i < text.size(); ++i) out.push_back(i);
     return out;
   }
-  icu::UnicodeString units;
-  std::vector<std::size_t> pointAt;  // the code point index of each UTF-16 unit, and of the end
-  pointAt.reserve(text.size() + 1);
+  // The text in UTF-16, in a buffer the thread keeps, which the iterator reads
+  // in place (a string set on it would be copied, and one built a character
+  // at a time cost as much as the rules' own walk).
+  thread_local std::u16string units;
+  thread_local std::vector<std::size_t> pointAt;  // the code point index of each UTF-16 unit, and of the end
+  units.clear();
+  pointAt.clear();
   for (std::size_t i = 0; i < text.size(); ++i) {
     char32_t c = text[i];
     if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
-    units.append(static_cast<UChar32>(c));
-    pointAt.resize(static_cast<std::size_t>(units.length()), i);
+    if (c < 0x10000) {
+      units.push_back(static_cast<char16_t>(c));
+      pointAt.push_back(i);
+    } else {
+      units.push_back(static_cast<char16_t>(0xD7C0 + (c >> 10)));
+      units.push_back(static_cast<char16_t>(0xDC00 | (c & 0x3FF)));
+      pointAt.insert(pointAt.end(), 2, i);
+    }
   }
   pointAt.push_back(text.size());
-  iterator->setText(units);
+  const auto length = static_cast<int64_t>(units.size());
+  UErrorCode status = U_ZERO_ERROR;
+  UText* read = utext_openUChars(nullptr, units.data(), length, &status);
+  if (U_SUCCESS(status)) iterator->setText(read, status);
+  if (U_FAILURE(status)) {  // nothing read: any character boundary
+    utext_close(read);
+    for (std::size_t i = 1; i < text.size(); ++i) out.push_back(i);
+    return out;
+  }
   for (int32_t at = iterator->next(); at != icu::BreakIterator::DONE; at = iterator->next())
-    if (at > 0 && at < units.length()) out.push_back(pointAt[static_cast<std::size_t>(at)]);
+    if (at > 0 && at < length) out.push_back(pointAt[static_cast<std::size_t>(at)]);
+  // The iterator keeps a shallow copy of the UText, pointing into the buffer;
+  // it reads it only until the next call sets a new text.
+  utext_close(read);
   return out;
 }
 

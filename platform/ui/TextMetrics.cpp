@@ -25,10 +25,12 @@ int units(char32_t c) {
   return isWide(c) ? metrics::kWideAdvance : metrics::kOtherAdvance;
 }
 
+double pointsOf(long long units, const Font& f) { return double(units) * f.pointSize / metrics::kUnitsPerEm; }
+
 double widthOf(const std::u32string& s, std::size_t from, std::size_t to, const Font& f) {
   long long total = 0;
   for (std::size_t i = from; i < to && i < s.size(); ++i) total += units(s[i]);
-  return double(total) * f.pointSize / metrics::kUnitsPerEm;
+  return pointsOf(total, f);
 }
 
 double widthOf(const std::u32string& s, const Font& f) { return widthOf(s, 0, s.size(), f); }
@@ -71,17 +73,21 @@ std::vector<WrappedLine> wrapParagraph(const std::u32string& p, const Font& f, d
   auto place = [&](std::size_t from, std::size_t to) {
     std::size_t inked = to;
     while (inked > from && isWrapSpace(p[inked - 1])) --inked;
-    const double inkW = widthOf(p, from, inked, f);
+    long long inkUnits = 0, spaceUnits = 0;
+    for (std::size_t i = from; i < inked; ++i) inkUnits += units(p[i]);
+    for (std::size_t i = inked; i < to; ++i) spaceUnits += units(p[i]);
+    const double inkW = pointsOf(inkUnits, f);
+    const double placedW = pointsOf(inkUnits + spaceUnits, f);
     if (lineW + inkW <= width) {
       line.append(p, from, to - from);
-      lineW += widthOf(p, from, to, f);
+      lineW += placedW;
       return true;
     }
     if (inkW > width) return false;
     if (!line.empty()) flush(from);
     line.assign(p, from, to - from);
     lineStart = from;
-    lineW = widthOf(p, from, to, f);
+    lineW = placedW;
     return true;
   };
   // Places p[from, to) a character at a time.
@@ -98,6 +104,10 @@ std::vector<WrappedLine> wrapParagraph(const std::u32string& p, const Font& f, d
       lineW += w;
     }
   };
+  // A paragraph that fits the line whole is one line whichever places it could
+  // break at (the margin is far more than the rounding of the sum of its
+  // pieces' widths the walk below compares).
+  if (widthOf(p, f) <= width - 1e-6) return {WrappedLine{trimEnd(p), 0}};
   std::vector<std::size_t> ends = lineBreakOpportunities(p);
   ends.push_back(p.size());
   std::size_t i = 0;
@@ -328,7 +338,11 @@ Size sizeOfText(const std::string& text, const Font& font) {
   return {ceilPoints(w), ceilPoints(double(count) * font.lineHeight())};
 }
 
-TextLayout layoutText(const std::string& text, const Font& font, double width, LineBreakMode mode, int maxLines) {
+namespace {
+
+// The lines' texts are made only when `withText`; a measure needs their widths alone.
+TextLayout layOut(const std::string& text, const Font& font, double width, LineBreakMode mode, int maxLines,
+                  bool withText) {
   TextLayout layout;
   if (text.empty()) return layout;
   const bool unlimited = !(width > 0);
@@ -373,14 +387,20 @@ TextLayout layoutText(const std::string& text, const Font& font, double width, L
     lines[0].text = truncate32(lines[0].text, font, width, mode);
   }
   double w = 0;
-  layout.lines.reserve(lines.size());
+  if (withText) layout.lines.reserve(lines.size());
   for (auto& l : lines) {
     w = std::max(w, widthOf(l.text, font));
-    layout.lines.push_back(encode(l.text));
+    if (withText) layout.lines.push_back(encode(l.text));
   }
   if (!unlimited) w = std::min(w, width);
   layout.size = {ceilPoints(w), ceilPoints(double(lines.size()) * font.lineHeight())};
   return layout;
+}
+
+}  // namespace
+
+TextLayout layoutText(const std::string& text, const Font& font, double width, LineBreakMode mode, int maxLines) {
+  return layOut(text, font, width, mode, maxLines, true);
 }
 
 Size sizeOfText(const std::string& text, const Font& font, Size constraint, LineBreakMode mode) {
@@ -388,7 +408,7 @@ Size sizeOfText(const std::string& text, const Font& font, Size constraint, Line
   int maxLines = 0;
   const double lines = std::floor(constraint.height / font.lineHeight() + 1e-9);
   if (constraint.height > 0 && lines < double(std::numeric_limits<int>::max())) maxLines = std::max(1, int(lines));
-  return layoutText(text, font, constraint.width, mode, maxLines).size;
+  return layOut(text, font, constraint.width, mode, maxLines, false).size;
 }
 
 std::string truncate(const std::string& text, const Font& font, double width, LineBreakMode mode) {
