@@ -71,8 +71,10 @@ std::string homeSalt() {
   }
   salt = hexOf(bytes.data(), bytes.size());
   store.removeObject(kPendingWritesKey);
+  // Written with the first entry it salts (a salt no kept entry used may be
+  // lost with nothing lost): one write of the preferences, not two, on the
+  // member's first write.
   store.setObject(kPendingWritesSaltKey, platform::Value(salt));
-  store.synchronize();
   return salt;
 }
 

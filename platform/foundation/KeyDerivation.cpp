@@ -1,9 +1,11 @@
 #include "platform/foundation/KeyDerivation.h"
 
+#include <glib.h>
 #include <openssl/evp.h>
 #include <sys/random.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "platform/foundation/SharedLibrary.h"
@@ -31,9 +33,31 @@ const CryptoLibrary* cryptoLibrary() {
   return loaded;
 }
 
+// PBKDF2 of one round and one block is the HMAC of the salt and the block's
+// number (1, four bytes, most significant first) under the text as the key:
+// GLib's HMAC gives it without libcrypto, whose first digest in a process
+// fetches its algorithms (a millisecond and more of the thread that asks,
+// on the first write a member makes).
+bool oneRound(std::string_view text, std::string_view salt, unsigned char* out, std::size_t size) {
+  constexpr std::size_t kBlock = 32;
+  GHmac* hmac = g_hmac_new(G_CHECKSUM_SHA256, reinterpret_cast<const guchar*>(text.data()), text.size());
+  if (!hmac) return false;
+  static constexpr guchar kFirstBlock[] = {0, 0, 0, 1};
+  g_hmac_update(hmac, reinterpret_cast<const guchar*>(salt.data()), static_cast<gssize>(salt.size()));
+  g_hmac_update(hmac, kFirstBlock, sizeof kFirstBlock);
+  guint8 block[kBlock];
+  gsize length = sizeof block;
+  g_hmac_get_digest(hmac, block, &length);
+  g_hmac_unref(hmac);
+  if (length != kBlock) return false;
+  std::memcpy(out, block, size);
+  return true;
+}
+
 }  // namespace
 
 bool pbkdf2HmacSha256(std::string_view text, std::string_view salt, int rounds, unsigned char* out, std::size_t size) {
+  if (rounds == 1 && size > 0 && size <= 32) return oneRound(text, salt, out, size);
   const CryptoLibrary* crypto = cryptoLibrary();
   return crypto && crypto->pbkdf2(text.data(), static_cast<int>(text.size()),
                                   reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()),

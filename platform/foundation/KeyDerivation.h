@@ -9,7 +9,8 @@
 namespace platform {
 
 // Fills `out` (`size` bytes) with PBKDF2-HMAC-SHA256 of `text` under `salt`
-// and `rounds`. False when libcrypto cannot be loaded or refuses.
+// and `rounds`. False when libcrypto cannot be loaded or refuses. One round of
+// at most one block (32 bytes) is GLib's HMAC, with no libcrypto.
 bool pbkdf2HmacSha256(std::string_view text, std::string_view salt, int rounds, unsigned char* out, std::size_t size);
 
 // Fills `out` (`size` bytes) from the system's random source; false when it
