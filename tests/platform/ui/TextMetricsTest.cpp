@@ -52,6 +52,40 @@ TEST(TextMetricsTest, WrappingBreaksAtWordsOrCharactersWithinTheWidth) {
   for (auto& l : longWord.lines) EXPECT_LE(TextMetrics::lineWidth(l, f), 40);
 }
 
+// At the edge of a line: a text exactly as wide as its line is one line, a
+// hair more wraps at a place the rules allow, spaces at the end are not
+// measured; and the size asked alone is the size of the lines laid out.
+TEST(TextMetricsTest, ATextAsWideAsItsLineIsOneLineAndAnyMoreWraps) {
+  const Font cjk = Font::systemFont(14), latin = Font::systemFont(15);
+  const std::string five = "\xE4\xB8\xAD\xE6\x96\x87\xE4\xB8\xAD\xE6\x96\x87\xE4\xB8\xAD";  // 中文中文中
+  const double hello = TextMetrics::lineWidth("Hello world", latin);
+  struct Case {
+    std::string text;
+    Font font;
+    double width;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {five, cjk, 70, {five}},
+      {five + "\xE6\x96\x87", cjk, 70, {five, "\xE6\x96\x87"}},
+      {five + "  ", cjk, 70, {five}},
+      {five + "\xE3\x80\x82", cjk, 70, {"\xE4\xB8\xAD\xE6\x96\x87\xE4\xB8\xAD\xE6\x96\x87", "\xE4\xB8\xAD\xE3\x80\x82"}},
+      {"Hello world", latin, hello, {"Hello world"}},
+      {"Hello world", latin, hello - 0.01, {"Hello", "world"}},
+      {"Hello world ", latin, hello, {"Hello world"}},
+  };
+  for (const Case& c : cases) {
+    for (const auto mode : {LineBreakMode::WordWrap, LineBreakMode::CharWrap}) {
+      SCOPED_TRACE(c.text + " in " + std::to_string(c.width));
+      const TextLayout laid = TextMetrics::layoutText(c.text, c.font, c.width, mode);
+      EXPECT_EQ(laid.lines, c.lines);
+      const Size measured = TextMetrics::sizeOfText(c.text, c.font, {c.width, 0}, mode);
+      EXPECT_EQ(measured.width, laid.size.width);
+      EXPECT_EQ(measured.height, laid.size.height);
+    }
+  }
+}
+
 // Five CJK characters fill a line of 70 points at 14 points; the rules move
 // a character along with the punctuation that may not begin or end a line,
 // in texts wrapped by words and by characters alike.
