@@ -1,14 +1,16 @@
 #pragma once
 // The home folder of a bench program: made once under the temporary folder
 // (with its preferences and documents folders), made the platform's home with
-// its settings loaded and the main run loop on a virtual clock, and removed
-// when the program ends.
+// its settings loaded, the main run loop on a virtual clock and the client's
+// time zone set, as the client's session starts, and removed when the program
+// ends.
 #include <filesystem>
 #include <string>
 #include <system_error>
 
 #include <unistd.h>
 
+#include "platform/foundation/Date.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
@@ -29,6 +31,7 @@ inline const std::filesystem::path& enterBenchHome(const std::string& name) {
       auto& loop = platform::RunLoop::main();
       loop.adoptCurrentThread();
       loop.useVirtualClock(1796875200.0);
+      platform::setTimeZone(platform::kDefaultTimeZone);
     }
     ~Home() {
       std::error_code ignored;

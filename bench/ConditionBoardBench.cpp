@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "BenchGoal.h"
 #include "BenchHome.h"
 #include "application/VornAppDelegate.h"
 #include "cars/compare/CarChoosingView.h"
@@ -105,12 +106,10 @@ void ConditionBoardDrag(benchmark::State& state) {
     choosing->removeFromSuperview();
   }
   const double longest = std::max(building, dragging);
-  state.counters["longest_main_task_ms"] = longest;
   state.counters["building_ms"] = building;
   state.counters["dragging_ms"] = dragging;
-  char label[64];
-  std::snprintf(label, sizeof label, "longest task %.2f ms, goal < %.0f ms", longest, kGoalMs);
-  state.SetLabel(label);
+  vorn::bench::reportAgainstGoal(state, "condition board: built and dragged", longest, "ms",
+                                 "the longest main-loop task", kGoalMs, "longest_main_task_ms");
 }
 BENCHMARK(ConditionBoardDrag)->Unit(benchmark::kMillisecond)->Iterations(5);
 

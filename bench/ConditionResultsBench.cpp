@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchGoal.h"
 #include "BenchHome.h"
 #include "LargeAnswerBench.h"
 #include "application/VornAppDelegate.h"
@@ -76,12 +77,10 @@ void ConditionResultsLargePage(benchmark::State& state) {
     longest = std::max({longest, arrival, opening});
     loop.setTaskTiming(false);
   }
-  state.counters["longest_main_task_ms"] = longest;
   state.counters["arrival_ms"] = arrival;
   state.counters["opening_ms"] = opening;
-  char label[64];
-  std::snprintf(label, sizeof label, "longest task %.2f ms, goal < %.0f ms", longest, kGoalMs);
-  state.SetLabel(label);
+  vorn::bench::reportAgainstGoal(state, "condition results: a large page arriving and its groups opened", longest,
+                                 "ms", "the longest main-loop task", kGoalMs, "longest_main_task_ms");
 }
 BENCHMARK(ConditionResultsLargePage)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -1,15 +1,16 @@
 // The model page's dealer quotes ordered by distance: 200 dealers of the
 // selected city, the reader's position arriving after a tap on 按距离; per
 // sort the page measures every dealer's distance, sorts the list and reloads
-// its table (the rows on screen refilled). Goal: under 2 ms in a release build.
+// its table (the rows on screen refilled). Goal: under 2 ms of the main thread's
+// CPU a sort (the median), in a release build.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
-#include <ctime>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "BenchGoal.h"
 #include "BenchHome.h"
 #include "application/VornAppDelegate.h"
 #include "cars/model/CarInfoViewController.h"
@@ -30,12 +31,6 @@ namespace {
 
 constexpr int kDealers = 200;
 constexpr double kGoalMs = 2;
-
-double threadCpuMs() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1000 + static_cast<double>(now.tv_nsec) / 1e6;
-}
 
 // Dealers scattered over the city, in no order of distance.
 std::string manyDealers() {
@@ -91,31 +86,34 @@ void DistanceOrderOf200Dealers(benchmark::State& state) {
     state.SkipWithError("the dealers did not arrive");
     return;
   }
+  // The list shown, as a reader sees it before a tap: its pictures in, the
+  // answer's work done.
+  loop.settle(10);
   const platform::Value position{{"longitude", "116.400000"}, {"latitude", "39.900000"}, {"locationEnable", "YES"},
                                  {"NotAllow", "NO"},          {"NotNet", "NO"},           {"cityId", "475"},
                                  {"cityNam", "北京"}};
   auto& center = platform::NotificationCenter::defaultCenter();
 
-  long sorts = 0;
-  double spent = 0, cpu = 0;
+  std::vector<double> cpuMs;
+  double spent = 0;
   for (auto _ : state) {
     // The tap on 按距离 (the page asks for a position), then the position.
     page->SortType(*page->Header(), vorn::kDealerOrderDistance);
     const auto start = std::chrono::steady_clock::now();
-    const double cpuStart = threadCpuMs();
+    const double cpuStart = vorn::bench::threadCpuMs();
     center.post(vorn::kGetLocationInfo, position);
-    cpu += threadCpuMs() - cpuStart;
+    cpuMs.push_back(vorn::bench::threadCpuMs() - cpuStart);
     spent += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     benchmark::DoNotOptimize(page->itemInfoArray());
-    ++sorts;
   }
   if (page->btnType() != 3 || page->itemInfoArray().size() != kDealers) state.SkipWithError("no distance order");
   state.counters["dealers"] = kDealers;
+  const std::string what = "dealer list: a distance order of " + std::to_string(kDealers) + " dealers";
+  vorn::bench::reportAgainstGoal(state, what, vorn::bench::medianOf(cpuMs), "ms", "on the main thread's CPU (median)",
+                                 kGoalMs, "cpu_ms");
   // On a busy machine the wall clock also counts time the thread waited for a core.
-  std::printf(
-      "dealer list: %.3f ms a distance order of %d dealers, %.3f ms of it on the main thread's CPU "
-      "(goal: under %.0f ms in a release build)\n",
-      spent / static_cast<double>(sorts), kDealers, cpu / static_cast<double>(sorts), kGoalMs);
+  vorn::bench::printAgainstGoal(what + ", wall clock", spent / static_cast<double>(cpuMs.size()), "ms",
+                                "(mean; a busy machine adds its waits)", 0);
 
   page.reset();
   window.reset();

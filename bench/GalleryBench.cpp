@@ -1,15 +1,17 @@
 // Scrolling a model gallery of 60 pictures whose thumbnails are already in the
 // disk cache: per step a row is refilled with the next three records and the
 // step ends when its three thumbnails are shown (each read from disk and
-// decoded on the picture worker).
+// decoded on the picture worker). Goal: under 1 ms a step (the median), in a
+// release build.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "BenchGoal.h"
 #include "BenchHome.h"
 #include "application/VornAppDelegate.h"
 #include "cars/model/CarInfoImageMoreCell.h"
@@ -101,19 +103,18 @@ void ScrollCachedGallery(benchmark::State& state) {
   }
 
   int row = 0;
-  long steps = 0;
-  const auto start = std::chrono::steady_clock::now();
+  std::vector<double> micros;
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     refill(row);
     loop.runUntil([&] { return rowShown(*cell); }, 10);
+    micros.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     row = (row + 1) % kRows;
-    ++steps;
   }
-  const double micros =
-      std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count() / steps;
   state.counters["pictures"] = kPictures;
-  std::printf("cached gallery: %.1f us a row refill over %d pictures (goal: under %.0f us in a release build)\n",
-              micros, kPictures, kGoalMicroseconds);
+  vorn::bench::reportAgainstGoal(state, "cached gallery: a row refilled over " + std::to_string(kPictures) + " pictures",
+                                 vorn::bench::medianOf(micros), "us", "until its pictures show (median)",
+                                 kGoalMicroseconds, "refill_us");
 
   cell.reset();
   gallery.reset();

@@ -4,11 +4,13 @@
 // the decoded picture itself, both printed beside the figures.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "BenchGoal.h"
 #include "net/ImageUploadBody.h"
 #include "platform/ui/Image.h"
 
@@ -50,17 +52,21 @@ void HeadPictureToUploadBody(benchmark::State& state) {
   auto picture = cameraPicture();
   const long decoded = peakKilobytes();
   std::size_t bodyBytes = 0;
+  std::vector<double> ms;
   for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
     const std::string jpeg = picture->jpegData(0);
     const std::string body = vorn::ImageUploadBody::build(jpeg);
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     bodyBytes = body.size();
     benchmark::DoNotOptimize(body.data());
   }
   const double aboveMb = static_cast<double>(peakKilobytes() - decoded) / 1024.0;
   state.counters["body_kB"] = static_cast<double>(bodyBytes) / 1024.0;
-  state.counters["peak_above_picture_MB"] = aboveMb;
-  state.SetLabel("goals: under " + std::to_string(static_cast<int>(kTimeGoalMs)) + " ms; under " +
-                 std::to_string(static_cast<int>(kMemoryGoalMb)) + " MB above the picture");
+  vorn::bench::reportAgainstGoal(state, "head picture: a camera picture to its upload body",
+                                 vorn::bench::medianOf(ms), "ms", "(median)", kTimeGoalMs, "body_ms");
+  vorn::bench::reportAgainstGoal(state, "head picture: memory above the decoded picture", aboveMb, "MB",
+                                 "at its peak", kMemoryGoalMb, "peak_above_picture_MB");
 }
 BENCHMARK(HeadPictureToUploadBody)->Unit(benchmark::kMillisecond)->Iterations(5);
 

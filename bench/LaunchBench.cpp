@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <string>
 
+#include "BenchGoal.h"
 #include "bench/AppLaunchBench.h"
 #include "app/PortalProcess.h"
 #include "application/VornAppDelegate.h"
@@ -180,9 +181,12 @@ int main(int argc, char** argv) {
   MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  std::printf("cold launch to home: %.1f ms CPU (goal: under %.0f ms); warm: %.1f ms\n", figures.coldMs,
-              kColdLaunchGoalMs, figures.warmMs);
-  std::printf("longest main-loop task (thread CPU): %.2f ms at launch, %.2f ms with %d boards (goal: under %.0f ms)\n",
-              figures.longestTaskMs, figures.longestTaskThousandBoardsMs, kBoards, kLongestTaskGoalMs);
+  vorn::bench::printAgainstGoal("cold launch to home", figures.coldMs, "ms", "of the process's CPU (median)",
+                                kColdLaunchGoalMs);
+  vorn::bench::printAgainstGoal("warm launch to home", figures.warmMs, "ms", "of the process's CPU (median)", 0);
+  vorn::bench::printAgainstGoal("launch: the longest main-loop task", figures.longestTaskMs, "ms", "by the thread's CPU",
+                                kLongestTaskGoalMs);
+  vorn::bench::printAgainstGoal("launch with " + std::to_string(kBoards) + " boards: the longest main-loop task",
+                                figures.longestTaskThousandBoardsMs, "ms", "by the thread's CPU", kLongestTaskGoalMs);
   return 0;
 }

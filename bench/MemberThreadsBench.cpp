@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchGoal.h"
 #include "BenchHome.h"
 #include "account/ICInfoView.h"
 #include "account/MyPostCell.h"
@@ -67,8 +68,8 @@ void FillThreadRows(benchmark::State& state) {
     rows += kRecords;
   }
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / rows;
-  state.counters["ms_per_row"] = ms;
-  std::printf("thread row: %.4f ms a row filled over %d records (goal: under %.1f ms)\n", ms, kRecords, kGoalMsPerRow);
+  vorn::bench::reportAgainstGoal(state, "thread row: a row filled over " + std::to_string(kRecords) + " records", ms,
+                                 "ms", "(mean)", kGoalMsPerRow, "ms_per_row");
 }
 BENCHMARK(FillThreadRows)->Unit(benchmark::kMillisecond);
 
@@ -127,10 +128,9 @@ void ScrollCentreThreads(benchmark::State& state) {
   const double median = steps.empty() ? 0 : steps[steps.size() / 2];
   const double longest = steps.empty() ? 0 : steps.back();
   state.counters["ms_median_screen"] = median;
-  state.counters["ms_longest_screen"] = longest;
-  std::printf("centre's thread list: %.3f ms median, %.3f ms longest for a screen of fresh rows over %d rows "
-              "(goal: under %.0f ms)\n",
-              median, longest, kRecords, kGoalMsPerScreen);
+  const std::string what = "centre's thread list: a screen of fresh rows over " + std::to_string(kRecords) + " rows";
+  vorn::bench::printAgainstGoal(what, median, "ms", "(median)", 0);
+  vorn::bench::reportAgainstGoal(state, what, longest, "ms", "(the longest)", kGoalMsPerScreen, "ms_longest_screen");
 
   centre->removeFromSuperview();
   centre.reset();

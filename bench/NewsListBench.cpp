@@ -8,14 +8,14 @@
 // - one pass of the in-view check over 200 placed cards, which loads the
 //   pictures of the cards on screen and lets the others go.
 // The frame and the placing run with no read marks and with the full history
-// of 500: a page costs the same either way (within 10 %).
+// of 500: a page costs the same either way (within 10 %, round by round).
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <ctime>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "BenchGoal.h"
 #include "BenchHome.h"
 #include "application/VornAppDelegate.h"
 #include "core/AppDelegateNetwork.h"
@@ -30,13 +30,12 @@
 namespace {
 
 constexpr double kFrameGoalMs = 2;
+constexpr double kPassGoalMs = 8;  // one frame at 120 Hz
+constexpr double kMarksGoalPercent = 10;
 constexpr int kFullReadHistory = 500;
+constexpr int kPagesARound = 20;
 
-double threadCpuMs() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1000 + static_cast<double>(now.tv_nsec) / 1e6;
-}
+using vorn::bench::threadCpuMs;
 
 void setUpHome() {
   static bool done = false;
@@ -115,12 +114,11 @@ void NewsListFrame(benchmark::State& state) {
     ++frames;
   }
   const double frameMs = cpu / static_cast<double>(frames);
-  state.counters["cpu_ms_per_frame"] = frameMs;
   state.counters["views_painted"] = static_cast<double>(platform::render::viewsPaintedInLastPicture());
-  char label[96];
-  std::snprintf(label, sizeof label, "%zu cards, %d marks: %.3f ms a frame (goal: under %.0f ms at every size)",
-                screen->cellArray().size(), marks, frameMs, kFrameGoalMs);
-  state.SetLabel(label);
+  vorn::bench::reportAgainstGoal(state,
+                                 "news list: a frame, " + std::to_string(screen->cellArray().size()) + " cards, " +
+                                     std::to_string(marks) + " marks",
+                                 frameMs, "ms", "on the thread's CPU (mean)", kFrameGoalMs, "cpu_ms_per_frame");
   platform::Application::sharedApplication().reset();
 }
 BENCHMARK(NewsListFrame)
@@ -128,34 +126,42 @@ BENCHMARK(NewsListFrame)
     ->ArgNames({"cards", "marks"})
     ->Unit(benchmark::kMillisecond);
 
+// Pages placed in rounds, with no read marks and with the full history in
+// turn, so that both meet the machine alike; each round's cost with the marks
+// over its cost without them.
 void PlacePageOfTenCards(benchmark::State& state) {
   setUpHome();
-  const int marks = static_cast<int>(state.range(0));
-  useReadMarks(marks);
   const platform::Value page = pageOfCards(0);
-  double cpu = 0;
-  long pages = 0;
+  auto timedPages = [&](int marks) {
+    state.PauseTiming();
+    useReadMarks(marks);
+    vorn::bench::ThreadCpu cpu;
+    for (int n = 0; n < kPagesARound; ++n) {
+      auto screen = newsScreen();
+      cpu.start();
+      screen->placeCards(page);
+      cpu.stop();
+      benchmark::DoNotOptimize(screen->cellArray().size());
+    }
+    state.ResumeTiming();
+    return cpu.perPartMs();
+  };
+  std::vector<double> none, full, over;
   for (auto _ : state) {
-    state.PauseTiming();
-    auto screen = newsScreen();
-    state.ResumeTiming();
-    const double start = threadCpuMs();
-    screen->placeCards(page);
-    cpu += threadCpuMs() - start;
-    ++pages;
-    benchmark::DoNotOptimize(screen->cellArray().size());
-    state.PauseTiming();
-    screen.reset();
-    state.ResumeTiming();
+    none.push_back(timedPages(0));
+    full.push_back(timedPages(kFullReadHistory));
+    over.push_back((full.back() / none.back() - 1) * 100);
   }
-  const double pageMs = cpu / static_cast<double>(pages);
-  state.counters["cpu_ms_per_page"] = pageMs;
-  char label[96];
-  std::snprintf(label, sizeof label, "%d marks: %.3f ms a page (goal: the same with 0 and %d marks, within 10 %%)",
-                marks, pageMs, kFullReadHistory);
-  state.SetLabel(label);
+  const std::string label = "news list: a page of ten cards placed, ";
+  vorn::bench::printAgainstGoal(label + "0 read marks", vorn::bench::medianOf(none), "ms",
+                                "a page on the main thread's CPU (median)", 0);
+  vorn::bench::printAgainstGoal(label + std::to_string(kFullReadHistory) + " read marks",
+                                vorn::bench::medianOf(full), "ms", "a page on the main thread's CPU (median)", 0);
+  vorn::bench::reportAgainstGoal(state, label + std::to_string(kFullReadHistory) + " read marks over none, by round",
+                                 vorn::bench::medianOf(over), "%", "more (median)", kMarksGoalPercent,
+                                 "percent_over_no_marks");
 }
-BENCHMARK(PlacePageOfTenCards)->Arg(0)->Arg(kFullReadHistory)->ArgName("marks")->Unit(benchmark::kMicrosecond);
+BENCHMARK(PlacePageOfTenCards)->Iterations(31)->Unit(benchmark::kMillisecond);
 
 void ShowRectOverTwoHundredCards(benchmark::State& state) {
   setUpHome();
@@ -178,10 +184,8 @@ void ShowRectOverTwoHundredCards(benchmark::State& state) {
   }
   const double passMs = cpu / static_cast<double>(passes);
   state.counters["cards"] = static_cast<double>(screen->cellArray().size());
-  state.counters["cpu_ms_per_pass"] = passMs;
-  char label[96];
-  std::snprintf(label, sizeof label, "%.3f ms a pass (goal: under 8 ms, one frame at 120 Hz)", passMs);
-  state.SetLabel(label);
+  vorn::bench::reportAgainstGoal(state, "news list: the in-view check over 200 cards", passMs, "ms",
+                                 "a pass on the thread's CPU (mean)", kPassGoalMs, "cpu_ms_per_pass");
 }
 BENCHMARK(ShowRectOverTwoHundredCards)->Unit(benchmark::kMicrosecond);
 

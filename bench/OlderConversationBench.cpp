@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchGoal.h"
 #include "BenchHome.h"
 #include "application/VornAppDelegate.h"
 #include "core/ParentViewController.h"
@@ -104,9 +105,10 @@ void OlderPageOverTwoHundredBubbles(benchmark::State& state) {
   }
   std::sort(longest.begin(), longest.end());
   const double median = longest.empty() ? 0 : longest[longest.size() / 2];
-  state.counters["ms_longest_task"] = median;
-  std::printf("older page over %d bubbles: longest main-loop task %.2f ms of thread CPU (median of %zu; goal: under %.0f ms)\n",
-              kShown, median, longest.size(), kGoalMs);
+  const std::string each =
+      "the longest main-loop task by the thread's CPU (median of " + std::to_string(longest.size()) + ")";
+  vorn::bench::reportAgainstGoal(state, "older page over " + std::to_string(kShown) + " bubbles", median, "ms",
+                                 each.c_str(), kGoalMs, "ms_longest_task");
 
   window.reset();
   platform::Application::sharedApplication().reset();

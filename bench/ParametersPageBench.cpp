@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchGoal.h"
 #include "BenchHome.h"
 #include "application/VornAppDelegate.h"
 #include "cars/model/CarInfoDetail.h"
@@ -93,8 +94,10 @@ void ScrollParameterTable(benchmark::State& state) {
   state.counters["rows"] = kRows;
   if (auto panel = page->carInfoDeatailHeader())
     state.counters["lit_group"] = panel->lastSelectedBtnIndex() - vorn::kGroupButtonTagBase;
-  std::printf("parameters table: %.1f us a scroll step over %d rows in %d groups (goal: under %.0f us)\n", micros,
-              kRows, kGroups, kGoalMicroseconds);
+  vorn::bench::reportAgainstGoal(state,
+                                 "parameters table: a scroll step over " + std::to_string(kRows) + " rows in " +
+                                     std::to_string(kGroups) + " groups",
+                                 micros, "us", "(mean)", kGoalMicroseconds, "step_us");
 
   page.reset();
   window.reset();

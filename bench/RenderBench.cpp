@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchGoal.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Application.h"
@@ -121,12 +122,9 @@ void BM_RenderFullFrame(benchmark::State& state) {
     ++frames;
   }
   const double frameMs = cpu / static_cast<double>(frames);
-  state.counters["cpu_ms_per_frame"] = frameMs;
   state.counters["budget_left_ms_60hz"] = kFrameBudgetMs - frameMs;
-  char label[96];
-  std::snprintf(label, sizeof label, "%d rows: %.3f ms a frame (goal: under %.0f ms at every size)", rows, frameMs,
-                kFrameGoalMs);
-  state.SetLabel(label);
+  vorn::bench::reportAgainstGoal(state, "a full frame, " + std::to_string(rows) + " rows", frameMs, "ms",
+                                 "on the thread's CPU (mean)", kFrameGoalMs, "cpu_ms_per_frame");
   Application::sharedApplication().reset();
 }
 BENCHMARK(BM_RenderFullFrame)->Arg(30)->Arg(210)->Arg(1010)->ArgName("rows")->Unit(benchmark::kMillisecond);
