@@ -5,7 +5,9 @@
 namespace platform {
 
 NotificationCenter& NotificationCenter::defaultCenter() {
-  static NotificationCenter center;
+  // Never ended: objects that outlive it at exit (a notice panel still up
+  // holds its window's screens) take their observers off it as they go.
+  static NotificationCenter& center = *new NotificationCenter;
   return center;
 }
 
