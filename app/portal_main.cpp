@@ -13,18 +13,26 @@
 // first bytes and its length: the client that starts the portal reads there
 // what it received, and keeps the file in memory for its whole session.
 #include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "app/PortalProcess.h"
 #include "platform/foundation/Date.h"
 #include "portal/DemoPortal.h"
+#include "portal/pictures/PictureGenerator.h"
 
 namespace {
+
+// The niceness of the thread that prepares the pictures.
+constexpr int kPreparingNice = 10;
 
 void usage() {
   std::fprintf(stderr,
@@ -113,8 +121,21 @@ int main(int argc, char** argv) {
   std::printf("%s\n", portal.baseUrl().c_str());
   std::fflush(stdout);
 
+  // The pictures' fonts load while the client starts, not under its first
+  // screen of pictures; at a lower priority, so the client's start beside it
+  // goes first on a busy machine.
+  std::thread preparing;
+  try {
+    preparing = std::thread([] {
+      ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kPreparingNice);
+      vorn::portal::PictureGenerator::prepare();
+    });
+  } catch (const std::system_error&) {
+  }
+
   int received = 0;
   sigwait(&stopSignals, &received);
   portal.stop();
+  if (preparing.joinable()) preparing.join();
   return 0;
 }

@@ -533,6 +533,15 @@ std::string PictureGenerator::make(const PictureRequest& request) {
   return makePicture(request.width, request.height, request.seed, request.subject, request.png);
 }
 
+void PictureGenerator::prepare() {
+  // A scene with a caption in each format: the caption's font and its glyphs,
+  // Cairo's fills and both encoders.
+  PictureSubject subject;
+  subject.caption = "沃恩汽车";
+  makePicture(200, 120, "prepare", subject, false);
+  makePicture(64, 64, "prepare", subject, true);
+}
+
 const char* PictureGenerator::contentType(const PictureRequest& request) {
   return request.png ? "image/png" : "image/jpeg";
 }

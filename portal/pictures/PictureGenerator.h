@@ -49,6 +49,12 @@ class PictureGenerator {
   static std::string png(int width, int height, const std::string& seed);
   static std::string make(const PictureRequest& request);
   static const char* contentType(const PictureRequest& request);
+
+  // Makes a picture of each kind once and lets it go: a process's first
+  // caption loads the fonts (some 30 ms of a core), which the first screen of
+  // pictures would otherwise wait for. The portal program calls it as it
+  // starts, on a thread of its own.
+  static void prepare();
 };
 
 }  // namespace vorn::portal
