@@ -4,6 +4,7 @@
 // for a city without dealers of the kind, the header with the kinds, orders
 // and the city, and the prompts about the reader's position and city.
 #include <algorithm>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -327,8 +328,13 @@ void CarInfoViewController::distanceSorting() {
     for (const auto& [metres, index] : order) {
       const platform::Value& dealer = dealers[index];
       platform::Value entry = platform::dictionary();
-      for (const char* key : kCopiedKeys) {
-        if (platform::hasKey(dealer, key)) entry[key] = platform::valueFor(dealer, key);
+      if (dealer.is_object()) {
+        // Each key looked up once, and made in place.
+        entry.get_ref<platform::Value::object_t&>().reserve(std::size(kCopiedKeys) + 3);
+        for (const char* key : kCopiedKeys) {
+          const auto found = dealer.find(key);
+          if (found != dealer.end()) entry.emplace(std::string(key), platform::Value(*found));
+        }
       }
       entry["did"] = platform::valueFor(dealer, "id");
       entry["distance"] = platform::format("%0.2f", static_cast<double>(metres) / 1000);
